@@ -1,0 +1,243 @@
+#include "KxParams.h"
+
+#include "BoundControl.h"
+
+#include <QRegularExpression>
+
+// Stand-ins until the utility unit offers these routines.
+namespace {
+
+QStringList SplitText(const QString &text, const QString &separator)
+{
+    return text.split(separator);
+}
+
+int ToInt(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    bool ok = true;
+    const int n = digits.isEmpty() ? 0 : digits.toInt(&ok);
+    if (!ok)
+        return -1;
+    return text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('(')) ? -n : n;
+}
+
+QString LowerCaseAccents(const QString &text)
+{
+    return text.toLower();
+}
+
+bool IsValidDate(const QString &text)
+{
+    static const QRegularExpression longDate(QStringLiteral(R"(^(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/[123][0-9]{3}$)"));
+    static const QRegularExpression shortDate(QStringLiteral(R"(^(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/[0-9]{2}$)"));
+    return longDate.match(text).hasMatch() || shortDate.match(text).hasMatch();
+}
+
+} // namespace
+
+void TKxParamItem::setValue(int index, const QString &value)
+{
+    if (value.isEmpty())
+        m_values.remove(index);
+    else
+        m_values.insert(index, value);
+}
+
+bool TKxParamItem::IsMissing(int index) const
+{
+    return required && value(index).isEmpty();
+}
+
+int TKxParamItem::FilledCount() const
+{
+    int filled = 0;
+    for (int i = 1; i <= storedCount(); ++i)
+        if (!IsMissing(i))
+            ++filled;
+    return filled;
+}
+
+TKxParams::TKxParams(TKxBDados *owner, const QString &declaration, TDadosSeguranca *user)
+    : m_owner(owner), m_user(user)
+{
+    // Groups: 1 table prefix with its point (the last one when repeated), 2 the
+    // field, 3 the required mark, 5 everything between the parentheses, so that
+    // (18,2) reads as 182.
+    static const QRegularExpression piecePattern(
+        QStringLiteral(R"((.*?\.)*(.*?)(\*)*(\(((?:.*?[0-9]{1,})*)\))*$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QStringList pieces = SplitText(declaration, QStringLiteral(";"));
+    for (const QString &piece : pieces) {
+        const QRegularExpressionMatch m = piecePattern.match(piece);
+        if (!m.hasMatch() || m.captured(2).trimmed().isEmpty())
+            continue;
+        TKxParamItem item;
+        const QString prefixWithPoint = m.captured(1);
+        item.name = prefixWithPoint + m.captured(2);
+        item.required = m.captured(3).trimmed() == QLatin1String("*");
+        item.tablePrefix = QString(prefixWithPoint).remove(QLatin1Char('.'));
+        item.maxLength = ToInt(m.captured(5));
+        item.columnType = ColumnType(item.name);
+        if (!prefixWithPoint.trimmed().isEmpty()) {
+            item.multiValued = true;
+            if (!m_tablePrefixes.contains(item.tablePrefix))
+                m_tablePrefixes << item.tablePrefix;
+        }
+        m_items.push_back(item);
+    }
+}
+
+int TKxParams::IndexOfParam(const QString &name) const
+{
+    const QString wanted = LowerCaseAccents(name);
+    for (int i = 0; i < Count(); ++i)
+        if (LowerCaseAccents(m_items[i].name) == wanted)
+            return i;
+    return -1;
+}
+
+QString TKxParams::GetParamAt(const QString &name, int index) const
+{
+    const int i = IndexOfParam(name);
+    if (i < 0)
+        throw EKxParams(QStringLiteral("Parametro %1 não declarado na função XXXXXGP().").arg(name));
+    return m_items[i].value(index);
+}
+
+void TKxParams::SetParamAt(const QString &name, int index, const QString &value)
+{
+    const int i = IndexOfParam(name);
+    if (i < 0)
+        throw EKxParams(QStringLiteral("Parametro %1 não existe.").arg(name));
+    m_items[i].setValue(index, value);
+}
+
+void TKxParams::ClearValues()
+{
+    for (TKxParamItem &item : m_items)
+        item.clearValues();
+}
+
+int TKxParams::MaxValueCount(const QString &tablePrefix) const
+{
+    int rows = 0;
+    for (const TKxParamItem &item : m_items)
+        if (item.tablePrefix == tablePrefix)
+            rows = std::max(rows, item.storedCount());
+    return rows;
+}
+
+QString TKxParams::ColumnType(const QString &name)
+{
+    const QString kind = name.trimmed().left(3).toLower();
+    if (kind == QLatin1String("st_") || kind == QLatin1String("tx_"))
+        return QStringLiteral("varchar");
+    if (kind == QLatin1String("fl_") || kind == QLatin1String("id_"))
+        return QStringLiteral("integer");
+    if (kind == QLatin1String("dt_"))
+        return QStringLiteral("date");
+    if (kind == QLatin1String("mn_"))
+        return QStringLiteral("currency");
+    return QString();
+}
+
+bool TKxParams::ValidValue(const QString &value, const QString &columnType)
+{
+    if (value.trimmed().isEmpty())
+        return true;
+    if (columnType == QLatin1String("date"))
+        return IsValidDate(value);
+    return true;
+}
+
+void TKxParams::storeBound(const TKxParamItem &item, int index, const QString &value)
+{
+    if (item.multiValued)
+        SetParamAt(item.name, index, value);
+    else
+        SetParam(item.name, value);
+}
+
+void TKxParams::BindControlAt(const QString &name, int index, QObject *control)
+{
+    BoundControl bound(control);
+    if (bound.kind() == BoundControl::Kind::Other)
+        return;
+
+    bound.paint(false);
+    const int i = IndexOfParam(name);
+    const TKxParamItem *item = i < 0 ? nullptr : &m_items[i];
+    const QString text = bound.text();
+    const bool empty = bound.kind() == BoundControl::Kind::ComboBox ? !bound.hasSelection()
+                                                                    : text.trimmed().isEmpty();
+    if (item && item->required && empty)
+        bound.paint(true);
+    if (!item)
+        throw EKxParams(QStringLiteral("O Parâmetro %1, não foi cadastrado na função Gp").arg(name));
+
+    switch (bound.kind()) {
+    case BoundControl::Kind::Edit:
+        if (!ValidValue(text, item->columnType)) {
+            bound.paint(true);
+            return;
+        }
+        if (item->maxLength != bound.maxLength())
+            throw EKxParams(QStringLiteral("Caro programador, o valor da propriedade \"maxlength\" no campo "
+                                           "%1 está setada com o valor %2, altere para %3")
+                                .arg(bound.name())
+                                .arg(bound.maxLength())
+                                .arg(item->maxLength));
+        storeBound(*item, index, text);
+        break;
+    case BoundControl::Kind::ComboBox:
+        storeBound(*item, index, text);
+        break;
+    case BoundControl::Kind::DateEdit:
+        if (ValidValue(text, item->columnType))
+            storeBound(*item, index, text);
+        else
+            bound.paint(true);
+        break;
+    case BoundControl::Kind::Other:
+        break;
+    }
+}
+
+QString TKxParams::MissingFieldsText() const
+{
+    QString text;
+    for (const TKxParamItem &item : m_items)
+        if (item.tablePrefix.isEmpty() && item.IsMissing(0))
+            text += item.name + QStringLiteral(", ");
+    for (const QString &prefix : m_tablePrefixes)
+        for (int i = 0; i < Count(); ++i) {
+            const TKxParamItem &item = m_items[i];
+            if (item.tablePrefix == prefix && item.required && item.FilledCount() == 0)
+                text += item.name + QStringLiteral("[%1] , ").arg(i);
+        }
+    if (text.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("Os campos: ") + text + QStringLiteral(". São obrigatórios e não foram preenchidos.");
+}
+
+TKxParams &TKxParams::CheckParams()
+{
+    const QString missing = MissingFieldsText();
+    if (!missing.isEmpty())
+        throw EKxParams(missing);
+    return *this;
+}
+
+QStringList TKxParams::ErrorResult(int number, const QString &text)
+{
+    return {QStringLiteral("id_erro=%1").arg(number), QStringLiteral("msg_erro=") + text};
+}
+
+QStringList TKxParams::ReturnResult(int number, const QString &text)
+{
+    return {QStringLiteral("id_retorno=%1").arg(number), QStringLiteral("alerta=") + text};
+}
