@@ -26,63 +26,86 @@ Currency Currency::fromDouble(long double value)
     return fromRaw(roundHalfEven(value * Scale));
 }
 
+namespace {
+bool allDigits(QStringView s)
+{
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+} // namespace
+
+Currency Currency::fromDigits(QStringView whole, QStringView fraction, bool negative,
+                              bool *overflow)
+{
+    constexpr std::int64_t maxRaw = std::numeric_limits<std::int64_t>::max();
+    bool over = false;
+    std::int64_t units = 0;
+    for (QChar c : whole) {
+        const int d = c.unicode() - u'0';
+        if (units > (maxRaw / Scale - d) / 10) {
+            over = true;
+            break;
+        }
+        units = units * 10 + d;
+    }
+    std::int64_t frac = 0;
+    int roundDigit = 0;
+    bool sticky = false;
+    for (qsizetype i = 0; i < fraction.size() && !sticky; ++i) {
+        const int d = fraction[i].unicode() - u'0';
+        if (i < 4)
+            frac = frac * 10 + d;
+        else if (i == 4)
+            roundDigit = d;
+        else
+            sticky = d != 0;
+    }
+    for (qsizetype i = fraction.size(); i < 4; ++i)
+        frac *= 10;
+    std::int64_t raw = maxRaw;
+    if (!over && units > (maxRaw - frac) / Scale)
+        over = true;
+    if (!over) {
+        raw = units * Scale + frac;
+        if (roundDigit > 5 || (roundDigit == 5 && (sticky || raw % 2 != 0))) {
+            if (raw == maxRaw)
+                over = true;
+            else
+                ++raw;
+        }
+    }
+    if (overflow)
+        *overflow = over;
+    return fromRaw(negative ? -raw : raw);
+}
+
 Currency Currency::fromDecimalText(const QString &text, bool *ok)
 {
     const QString t = text.trimmed();
     // Plain decimal texts are read digit by digit so that nothing passes through a
     // binary float; exponent forms ("-1e-04", as the driver writes tiny values)
     // fall back to a double, which is exact for them.
-    qsizetype i = 0;
+    QStringView v(t);
     bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        negative = t[i] == QLatin1Char('-');
-        ++i;
+    if (!v.isEmpty() && (v[0] == QLatin1Char('-') || v[0] == QLatin1Char('+'))) {
+        negative = v[0] == QLatin1Char('-');
+        v = v.mid(1);
     }
-    std::int64_t whole = 0;
-    std::int64_t frac = 0;
-    int fracDigits = 0;
-    bool inFraction = false;
-    bool any = false;
-    bool plain = true;
-    bool overflow = false;
-    int roundDigit = -1;
-    bool stickyBeyond = false;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            any = true;
-            const int d = c - u'0';
-            if (!inFraction) {
-                if (whole > (std::numeric_limits<std::int64_t>::max() / Scale - 9) / 10)
-                    overflow = true;
-                else
-                    whole = whole * 10 + d;
-            } else if (fracDigits < 4) {
-                frac = frac * 10 + d;
-                ++fracDigits;
-            } else if (roundDigit < 0) {
-                roundDigit = d;
-            } else if (d != 0) {
-                stickyBeyond = true;
-            }
-        } else if (c == u'.' && !inFraction) {
-            inFraction = true;
-        } else {
-            plain = false;
-            break;
-        }
-    }
+    const qsizetype point = v.indexOf(QLatin1Char('.'));
+    const QStringView whole = point < 0 ? v : v.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : v.mid(point + 1);
     Currency result;
     bool good = false;
-    if (plain && any && !overflow) {
-        for (int k = fracDigits; k < 4; ++k)
-            frac *= 10;
-        std::int64_t raw = whole * Scale + frac;
-        if (roundDigit > 5 || (roundDigit == 5 && (stickyBeyond || (raw % 2 != 0))))
-            ++raw;
-        result = fromRaw(negative ? -raw : raw);
-        good = true;
-    } else if (!plain) {
+    if (allDigits(whole) && allDigits(fraction) && !(whole.isEmpty() && fraction.isEmpty())) {
+        bool overflow = false;
+        const Currency c = fromDigits(whole, fraction, negative, &overflow);
+        if (!overflow) {
+            result = c;
+            good = true;
+        }
+    } else {
         bool dOk = false;
         const double d = t.toDouble(&dOk);
         if (dOk && std::isfinite(d) && std::fabs(d) < 9.2e14) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <compare>
 #include <cstdint>
 
@@ -28,6 +29,13 @@ public:
     // as SQL returns NUMERIC columns ("-1234.5678", "1e-04" too). Digits past the
     // fourth decimal are rounded half to even; *ok is false for a text that is not a number.
     static Currency fromDecimalText(const QString &text, bool *ok = nullptr);
+    // The exact amount of a decimal number given as its runs of digits ('0'-'9'
+    // only), rounded half to even at the fourth decimal, the sign put on after
+    // rounding. Beyond the range *overflow is set and the amount saturates at the
+    // largest magnitude (the same on both sides, so negating stays in range).
+    static Currency fromDigits(QStringView whole, QStringView fraction, bool negative,
+                               bool *overflow = nullptr);
+    static constexpr Currency max() { return fromRaw(INT64_MAX); }
 
     constexpr std::int64_t raw() const { return m_raw; }
     long double toLongDouble() const { return static_cast<long double>(m_raw) / Scale; }
@@ -39,15 +47,28 @@ public:
 
     constexpr bool isZero() const { return m_raw == 0; }
     constexpr bool isNegative() const { return m_raw < 0; }
-    constexpr Currency abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
+    constexpr Currency abs() const { return m_raw < 0 ? -*this : *this; }
     // Rounded to the given number of decimals (0 to 4), half to even.
     Currency rounded(int decimals) const;
 
-    constexpr Currency operator-() const { return fromRaw(-m_raw); }
-    constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
-    constexpr Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    constexpr Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    // Sums and differences beyond the range saturate instead of wrapping around.
+    constexpr Currency operator-() const { return fromRaw(m_raw == INT64_MIN ? INT64_MAX : -m_raw); }
+    constexpr Currency operator+(Currency o) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+            r = o.m_raw > 0 ? INT64_MAX : INT64_MIN;
+        return fromRaw(r);
+    }
+    constexpr Currency operator-(Currency o) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+            r = o.m_raw < 0 ? INT64_MAX : INT64_MIN;
+        return fromRaw(r);
+    }
+    constexpr Currency &operator+=(Currency o) { return *this = *this + o; }
+    constexpr Currency &operator-=(Currency o) { return *this = *this - o; }
     Currency operator*(long double factor) const;
     Currency operator/(long double divisor) const;
     // The ratio of two amounts (a share, a percentage base).
