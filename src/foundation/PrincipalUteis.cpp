@@ -1,0 +1,133 @@
+#include "PrincipalUteis.h"
+
+#include "CheckDoc.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace Principal {
+
+void Progresso::atualizar(qint64 contagem)
+{
+    if (m_total <= 0)
+        return;
+    if (contagem <= 0) {
+        m_percentual = 0;
+        m_alternancia = !m_alternancia;
+        return;
+    }
+    // count * 100 / total, rounded half to even, in integers so no figure drifts
+    const qint64 dividendo = contagem * 100;
+    qint64 quociente = dividendo / m_total;
+    const qint64 resto2 = (dividendo % m_total) * 2;
+    if (resto2 > m_total || (resto2 == m_total && quociente % 2 != 0))
+        ++quociente;
+    m_percentual = int(qMin<qint64>(quociente, std::numeric_limits<int>::max()));
+}
+
+void Progresso::desenhar()
+{
+    if (m_percentual == m_ultimoDesenhado)
+        return;
+    if (m_desenho)
+        m_desenho(m_percentual);
+    m_ultimoDesenhado = m_percentual;
+}
+
+void Progresso::definirDesenho(Desenho desenho)
+{
+    m_desenho = std::move(desenho);
+    m_ultimoDesenhado = -1;
+}
+
+Progresso &progresso()
+{
+    static Progresso instancia;
+    return instancia;
+}
+
+void atualizarProgresso(qint64 contagem)
+{
+    progresso().atualizar(contagem);
+}
+
+void desenharProgresso()
+{
+    progresso().desenhar();
+}
+
+QString gerarCodigoSeguranca()
+{
+    // The system-seeded generator: two codes drawn in the same instant still differ.
+    QRandomGenerator *gerador = QRandomGenerator::global();
+    QString codigo;
+    codigo.reserve(10);
+    codigo.append(QChar(u'0' + gerador->bounded(1, 9)));
+    for (int i = 1; i < 10; ++i)
+        codigo.append(QChar(u'0' + gerador->bounded(0, 9)));
+    return codigo;
+}
+
+QString tipoDocumento(const QString &texto)
+{
+    if (texto.isEmpty())
+        return QStringLiteral("0");
+    if (TCheckDoc::cpfValido(texto))
+        return QStringLiteral("1");
+    if (TCheckDoc::cnpjValido(texto))
+        return QStringLiteral("2");
+    return QStringLiteral("0");
+}
+
+QString cnpjParaNomeArquivo(const QString &texto)
+{
+    QString resultado = texto;
+    resultado.remove(QRegularExpression(QStringLiteral("[\\\\/.\\-,]")));
+    return resultado;
+}
+
+QString lerArquivoTexto(const QString &nomeArquivo, bool *ok)
+{
+    QFile arquivo(nomeArquivo);
+    const bool aberto = arquivo.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = aberto;
+    if (!aberto)
+        return QString();
+    const QString conteudo = Win1252::toUnicode(arquivo.readAll());
+    if (conteudo.isEmpty())
+        return QString();
+    // Lines end in CR LF, LF or a lone CR; each comes back closed by CR LF.
+    QStringList linhas = conteudo.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (linhas.last().isEmpty())
+        linhas.removeLast();
+    QString resultado;
+    for (const QString &linha : std::as_const(linhas))
+        resultado += linha + QStringLiteral("\r\n");
+    return resultado;
+}
+
+QString valorDaLista(const QString &nome, const QStringList &lista)
+{
+    for (const QString &linha : lista) {
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual >= 0 && QStringView(linha).left(igual).compare(nome, Qt::CaseInsensitive) == 0)
+            return linha.mid(igual + 1);
+    }
+    return QString();
+}
+
+bool verificarPermissao(int)
+{
+    return true;
+}
+
+void registrarLog(const QString &)
+{
+}
+
+} // namespace Principal

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+// Routines every part of the system calls through the main window, kept here
+// without widgets so that domain code and tests reach them too. The main window
+// offers them and installs what only it can do (drawing the progress bar).
+namespace Principal {
+
+// The progress figures shown at the right of the main window's status bar. Long
+// work sets the total, reports its running count and asks for a redraw; a count
+// of 0 resets. Main thread only.
+class Progresso
+{
+public:
+    using Desenho = std::function<void(int percentual)>;
+
+    qint64 total() const { return m_total; }
+    void definirTotal(qint64 total) { m_total = total; }
+
+    int percentual() const { return m_percentual; }
+    int ultimoDesenhado() const { return m_ultimoDesenhado; }
+    // Flips on every reset, so a drawing can tell one run from the next.
+    bool alternancia() const { return m_alternancia; }
+
+    // Nothing while the total is 0 or less; else the count as a percentage of the
+    // total, rounded half to even. A count of 0 or less resets to 0.
+    void atualizar(qint64 contagem);
+    // Hands the percentage to the drawing when it changed since the last one.
+    void desenhar();
+
+    // The main window's drawing; an empty one draws nothing. A new drawing has
+    // drawn nothing yet, so the next desenhar() reaches it whatever the figure.
+    void definirDesenho(Desenho desenho);
+
+private:
+    qint64 m_total = 0;
+    int m_percentual = 0;
+    int m_ultimoDesenhado = -1;
+    bool m_alternancia = false;
+    Desenho m_desenho;
+};
+
+// The one progress of the program.
+Progresso &progresso();
+void atualizarProgresso(qint64 contagem);
+void desenharProgresso();
+
+// A new company security code: ten digits, the first 1 to 8, the others 0 to 8.
+QString gerarCodigoSeguranca();
+
+// "1" for a valid CPF, "2" for a valid CNPJ, "0" for anything else (empty included).
+QString tipoDocumento(const QString &texto);
+
+// The text without \ / . - and , (a CNPJ becomes the name of its database file).
+QString cnpjParaNomeArquivo(const QString &texto);
+
+// The whole text of a file in the 8-bit code page, every line closed by CR LF.
+// A file that cannot be read gives an empty text and ok false.
+QString lerArquivoTexto(const QString &nomeArquivo, bool *ok = nullptr);
+
+// The value of a name in a list of name=value lines (the name found without regard
+// to case); empty when the name is missing.
+QString valorDaLista(const QString &nome, const QStringList &lista);
+
+// The permission test of a few menu entries: it grants every right.
+bool verificarPermissao(int direito);
+
+// The main window's log sink: it keeps nothing.
+void registrarLog(const QString &texto);
+
+} // namespace Principal
