@@ -1,6 +1,7 @@
 #include "PrincipalUteis.h"
 
 #include "CheckDoc.h"
+#include "KxUteisConversoes.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -81,6 +82,34 @@ QString tipoDocumento(const QString &texto)
     if (TCheckDoc::cnpjValido(texto))
         return QStringLiteral("2");
     return QStringLiteral("0");
+}
+
+QString valorParaDecimal(Currency valor)
+{
+    return KxUteis::CurrencyToDecimalText(valor);
+}
+
+QString ultimoDiaDoMes(const QString &mesAno)
+{
+    return KxUteis::LastDayOfMonth(mesAno);
+}
+
+namespace {
+QString &enderecoEmpresaCarregada()
+{
+    static QString endereco;
+    return endereco;
+}
+} // namespace
+
+QString enderecoEmpresa()
+{
+    return enderecoEmpresaCarregada();
+}
+
+void definirEnderecoEmpresa(const QString &endereco)
+{
+    enderecoEmpresaCarregada() = endereco;
 }
 
 QString cnpjParaNomeArquivo(const QString &texto)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -54,6 +56,18 @@ QString gerarCodigoSeguranca();
 
 // "1" for a valid CPF, "2" for a valid CNPJ, "0" for anything else (empty included).
 QString tipoDocumento(const QString &texto);
+
+// Money as a plain decimal with a point and a leading minus: «1234.50», «-10.00».
+QString valorParaDecimal(Currency valor);
+
+// "MM/YYYY" -> the month's last day as "DD/MM/YY"; "" when the text is not a month.
+QString ultimoDiaDoMes(const QString &mesAno);
+
+// The loaded company's address block (reference name, address, complement, CEP,
+// city/state), which the main window prepares when it loads the company and the
+// letter windows print as the sender.
+QString enderecoEmpresa();
+void definirEnderecoEmpresa(const QString &endereco);
 
 // The text without \ / . - and , (a CNPJ becomes the name of its database file).
 QString cnpjParaNomeArquivo(const QString &texto);

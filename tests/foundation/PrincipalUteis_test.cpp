@@ -1,3 +1,4 @@
+#include "KxUteisConversoes.h"
 #include "PrincipalUteis.h"
 
 #include <QFile>
@@ -121,6 +122,17 @@ TEST(Principal, SmallTextRoutines)
     EXPECT_EQ(Principal::valorDaLista(QStringLiteral("msg"), lista), QStringLiteral("a=b"));
     EXPECT_EQ(Principal::valorDaLista(QStringLiteral("vazio"), lista), QString());
     EXPECT_EQ(Principal::valorDaLista(QStringLiteral("outro"), lista), QString());
+
+    const struct { const char *valor, *decimal; } valores[] = {
+        {"1.234,50", "1234.50"}, {"(10,00)", "-10.00"}, {"-1.234.567,891", "-1234567.89"},
+        {"0", "0.00"}, {"0,005", "0.00"}, {"0,015", "0.02"},
+    };
+    for (const auto &v : valores)
+        EXPECT_EQ(Principal::valorParaDecimal(KxUteis::ToCurrency(QString::fromUtf8(v.valor))),
+                  QLatin1String(v.decimal)) << v.valor;
+
+    EXPECT_EQ(Principal::ultimoDiaDoMes(QStringLiteral("02/2012")), QStringLiteral("29/02/12"));
+    EXPECT_EQ(Principal::ultimoDiaDoMes(QStringLiteral("12/2011")), QStringLiteral("31/12/11"));
 
     EXPECT_TRUE(Principal::verificarPermissao(39));
     EXPECT_TRUE(Principal::verificarPermissao(0));
