@@ -1,0 +1,80 @@
+#include "ConexaoDados.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+
+namespace {
+QAtomicInteger<quint64> proximaConexao;
+}
+
+ConexaoDados::ConexaoDados()
+    : m_nomeConexao(QStringLiteral("redararorara-%1").arg(proximaConexao.fetchAndAddRelaxed(1)))
+{
+}
+
+ConexaoDados::~ConexaoDados()
+{
+    fechar();
+    if (m_db.isValid()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nomeConexao);
+    }
+}
+
+ConexaoDados &ConexaoDados::compartilhada()
+{
+    // Never destroyed: query objects may outlive any static owner at exit.
+    static ConexaoDados *conexao = new ConexaoDados;
+    return *conexao;
+}
+
+bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usuario,
+                         const QString &senha)
+{
+    fechar();
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeConexao);
+    QSqlDatabase &db = m_db;
+    db.setDatabaseName(banco);
+    db.setUserName(usuario);
+    db.setPassword(senha);
+    // The database keeps WIN1252; attaching as UTF8 lets the server transliterate.
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    m_banco = banco;
+    m_usuario = usuario;
+    ++m_geracao;
+    if (db.open())
+        return true;
+    if (erro) {
+        const QSqlError e = db.lastError();
+        *erro = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    }
+    return false;
+}
+
+void ConexaoDados::fechar()
+{
+    if (m_db.isOpen())
+        m_db.close();
+}
+
+bool ConexaoDados::conectado() const
+{
+    return m_db.isOpen();
+}
+
+QSqlDatabase ConexaoDados::database() const
+{
+    return m_db;
+}
+
+bool ConexaoDados::nomeDeServidor(const QString &banco)
+{
+    // "C:\..." style names stay local; anything else before a ':' is a host.
+    const int doisPontos = banco.indexOf(QLatin1Char(':'));
+    if (doisPontos <= 0)
+        return false;
+    if (doisPontos == 1 && banco.at(0).isLetter())
+        return false;
+    return !banco.startsWith(QLatin1Char('/')) && !banco.startsWith(QLatin1Char('.'));
+}

@@ -1,0 +1,926 @@
+#include "customDados.h"
+
+#include "ConexaoDados.h"
+#include "KxUteisArquivos.h"
+#include "Paths.h"
+#include "SqlTexto.h"
+#include "Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaType>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+QRecursiveMutex secaoCriticaDados;
+
+namespace {
+
+using Trava = QMutexLocker<QRecursiveMutex>;
+
+const QString Crlf = QStringLiteral("\r\n");
+constexpr int LimiteUrgente = 3000;
+const QLatin1String ErroDeRede("Unable to complete network request to host");
+
+// Firebird's type numbers (nullable ones are one more).
+constexpr int SqlText = 452;
+constexpr int SqlVarying = 448;
+
+// The lenient readers of the utility unit, as the in-memory rows need them.
+int paraInt(const QString &texto)
+{
+    QString digitos;
+    for (QChar c : texto) {
+        if (c.isDigit() && c.unicode() < 128)
+            digitos += c;
+    }
+    if (digitos.isEmpty())
+        return 0;
+    bool ok = false;
+    const int valor = digitos.toInt(&ok);
+    if (!ok)
+        return -1;
+    const bool negativo = texto.contains(QLatin1Char('-')) || texto.contains(QLatin1Char('('));
+    return negativo ? -valor : valor;
+}
+
+bool paraBool(const QString &texto)
+{
+    return texto == QLatin1String("1") || texto.compare(QLatin1String("SIM"), Qt::CaseInsensitive) == 0;
+}
+
+Currency deTextoDecimal(const QString &digitos, bool negativo, const QString &original)
+{
+    bool ok = false;
+    Currency valor = Currency::fromDecimalText(digitos, &ok);
+    if (!ok)
+        throw ErroDados(QStringLiteral("'%1' não é um valor válido.").arg(original));
+    return negativo ? -valor : valor;
+}
+
+Currency paraMoeda(const QString &texto, bool estrito)
+{
+    QString numero;
+    bool virgula = false;
+    for (QChar c : texto) {
+        if (c.isDigit() && c.unicode() < 128) {
+            numero += c;
+        } else if (c == QLatin1Char(',')) {
+            if (virgula && estrito)
+                throw ErroDados(QStringLiteral("'%1' não é um valor válido.").arg(texto));
+            if (!virgula)
+                numero += QLatin1Char('.');
+            virgula = true;
+        }
+    }
+    if (numero.isEmpty() || numero == QLatin1String("."))
+        return Currency();
+    if (numero.startsWith(QLatin1Char('.')))
+        numero.prepend(QLatin1Char('0'));
+    const bool negativo = texto.contains(QLatin1Char('-')) || texto.contains(QLatin1Char('('));
+    return deTextoDecimal(numero, negativo, texto);
+}
+
+bool dataValida(const QString &t)
+{
+    auto dois = [&](int i, int min, int max) {
+        if (!t.at(i).isDigit() || !t.at(i + 1).isDigit())
+            return false;
+        const int n = t.mid(i, 2).toInt();
+        return n >= min && n <= max;
+    };
+    if (t.size() != 10 && t.size() != 8)
+        return false;
+    if (t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/') || !dois(0, 1, 31)
+        || !dois(3, 1, 12))
+        return false;
+    for (int i = 6; i < t.size(); ++i) {
+        if (!t.at(i).isDigit())
+            return false;
+    }
+    return t.size() == 8 || (t.at(6) >= QLatin1Char('1') && t.at(6) <= QLatin1Char('3'));
+}
+
+// A two-digit year falls within fifty years of today, as the regional settings say.
+QDate lerData(const QString &texto)
+{
+    const int dia = texto.left(2).toInt();
+    const int mes = texto.mid(3, 2).toInt();
+    int ano = texto.mid(6).toInt();
+    if (texto.size() == 8) {
+        const int limite = QDate::currentDate().year() - 50;
+        ano += limite - limite % 100;
+        if (ano < limite)
+            ano += 100;
+    }
+    return QDate(ano, mes, dia);
+}
+
+// "12.3400" -> "12,34", "-0.5000" -> "-0,5", "7.0000" -> "7".
+QString decimalParaTexto(QString texto)
+{
+    const qsizetype e = texto.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e >= 0) {
+        bool ok = false;
+        const Currency c = Currency::fromDecimalText(texto, &ok);
+        if (ok)
+            texto = c.toDecimalText();
+    }
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    return texto;
+}
+
+bool ehTexto(const QSqlField &campo)
+{
+    const int tipo = campo.typeID() & ~1;
+    return tipo == SqlText || tipo == SqlVarying;
+}
+
+bool ehNumericoExato(const QSqlField &campo, const QVariant &v)
+{
+    return campo.metaType().id() == QMetaType::Double && v.typeId() == QMetaType::QString;
+}
+
+} // namespace
+
+ErroDados::ErroDados(const QString &mensagem, const QString &sql)
+    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem), m_sql(sql)
+{
+}
+
+QString TCustomDadosLinha::valor(const QString &nome) const
+{
+    if (!m_valores)
+        return QString();
+    const QString procurado = nome.trimmed();
+    for (const auto &par : *m_valores) {
+        if (par.first.compare(procurado, Qt::CaseInsensitive) == 0)
+            return par.second;
+    }
+    return QString();
+}
+
+bool TCustomDadosLinha::temValor(const QString &nome) const
+{
+    if (!m_valores)
+        return false;
+    const QString procurado = nome.trimmed();
+    for (const auto &par : *m_valores) {
+        if (par.first == procurado)
+            return true;
+    }
+    return false;
+}
+
+void TCustomDadosLinha::adicionar(const QString &nome, const QString &valor)
+{
+    if (!m_valores)
+        m_valores = std::make_unique<QList<QPair<QString, QString>>>();
+    m_valores->append({nome.trimmed(), valor});
+}
+
+// What a getter found: a text of an in-memory row, or a value of the query.
+struct TcustomDados::ValorLido
+{
+    bool daLinha = false;
+    bool existe = false;
+    QString texto;
+    QVariant campo;
+    QSqlField definicao;
+};
+
+TcustomDados::TcustomDados(ConexaoDados *conexao)
+    : m_conexao(conexao ? conexao : &ConexaoDados::compartilhada())
+{
+    Trava trava(&secaoCriticaDados);
+    prepararQuery();
+    m_logPath = pastaDebug() + QStringLiteral("debug.txt");
+    m_logEnabled = QFileInfo::exists(m_logPath);
+}
+
+TcustomDados::~TcustomDados()
+{
+    Trava trava(&secaoCriticaDados);
+    m_query.reset();
+    liberarLinhas();
+}
+
+QString TcustomDados::pastaDebug()
+{
+    return Paths::userDataDir() + QStringLiteral("/Debug/");
+}
+
+void TcustomDados::prepararQuery()
+{
+    if (m_query && m_geracaoQuery == m_conexao->geracao())
+        return;
+    // A query made before the connection was opened again would use the old handle.
+    m_query = std::make_unique<QSqlQuery>(m_conexao->database());
+    m_query->setForwardOnly(true);
+    m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    m_geracaoQuery = m_conexao->geracao();
+    m_record.clear();
+    m_fim = true;
+}
+
+void TcustomDados::liberarLinhas()
+{
+    m_cache.clear();
+    m_anexadas.clear();
+    m_atual = nullptr;
+}
+
+bool TcustomDados::noFim() const
+{
+    return !m_query || m_fim;
+}
+
+void TcustomDados::avancarQuery()
+{
+    m_fim = !m_query->next();
+    ++m_posicao;
+}
+
+void TcustomDados::reexecutar()
+{
+    if (m_sqlAberto.isEmpty() || !m_conexao->conectado())
+        return;
+    if (!m_query->exec(m_sqlAberto))
+        falhou(m_sqlAberto, nullptr);
+    m_fim = !m_query->next();
+    m_posicao = 0;
+}
+
+void TcustomDados::falhou(const QString &sql, QString *sqlErro)
+{
+    const QSqlError erro = m_query->lastError();
+    const QString mensagem = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+    if (mensagem.startsWith(ErroDeRede)) {
+        m_conexao->fechar();
+    } else {
+        WriteLog(sql + Crlf + QStringLiteral("Executado em: 0 ms (Bug!!)"));
+    }
+    if (sqlErro)
+        *sqlErro = sql;
+    throw ErroDados(mensagem, sql);
+}
+
+void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, QString *sqlErro)
+{
+    Trava trava(&secaoCriticaDados);
+    if (!m_conexao->conectado())
+        return;
+    prepararQuery();
+    const QString sql = SqlTexto::trocarAcentoAgudo(texto);
+    m_nivel = nivel;
+    if (consulta) {
+        m_query->finish();
+        m_record.clear();
+        m_sqlAberto.clear();
+    }
+    const quint32 inicio = KxUteis::TickCount();
+    bool ok;
+    if (m_blobs.isEmpty()) {
+        ok = m_query->exec(sql);
+    } else {
+        ok = m_query->prepare(sql);
+        for (const auto &blob : m_blobs) {
+            if (ok && sql.contains(QLatin1Char(':') + blob.first))
+                m_query->bindValue(QLatin1Char(':') + blob.first, blob.second);
+        }
+        ok = ok && m_query->exec();
+    }
+    if (!ok) {
+        m_fim = true;
+        falhou(sql, sqlErro);
+    }
+    if (consulta) {
+        m_record = m_query->record();
+        m_sqlAberto = m_blobs.isEmpty() ? sql : QString();
+        m_fim = !m_query->next();
+        m_posicao = 0;
+    }
+    const quint32 ms = KxUteis::TickCount() - inicio;
+    if (m_logEnabled) {
+        QString linha = sql + Crlf + QStringLiteral("Executado em: %1 ms").arg(ms);
+        if (ms >= LimiteUrgente)
+            linha += QStringLiteral(" (Urg!!)");
+        WriteLog(linha);
+    }
+    liberarLinhas();
+    m_linhaLida = 0;
+    if (consulta) {
+        m_cache.push_back(std::make_unique<TCustomDadosLinha>());
+        m_atual = m_cache.front().get();
+        m_linhaAnexada = 0;
+    } else {
+        m_record.clear();
+        m_sqlAberto.clear();
+        m_fim = true;
+        m_linhaAnexada = -1;
+        if (sqlErro)
+            sqlErro->clear();
+    }
+}
+
+void TcustomDados::ExecSql(const QString &sql, qint16 nivel, QString *sqlErro)
+{
+    executar(sql, false, nivel, sqlErro);
+}
+
+void TcustomDados::OpenSql(const QString &sql, qint16, QString *sqlErro)
+{
+    executar(sql, true, 2, sqlErro);
+}
+
+bool TcustomDados::Eof()
+{
+    Trava trava(&secaoCriticaDados);
+    const int anexadas = int(m_anexadas.size());
+    return noFim() && !(anexadas > m_linhaAnexada && anexadas > 0);
+}
+
+void TcustomDados::First()
+{
+    Trava trava(&secaoCriticaDados);
+    if (m_query && !m_record.isEmpty() && (m_posicao != 0 || m_fim))
+        reexecutar();
+    m_linhaLida = 0;
+    m_linhaAnexada = -1;
+    if (!noFim()) {
+        if (m_cache.empty())
+            m_cache.push_back(std::make_unique<TCustomDadosLinha>());
+        m_atual = m_cache.front().get();
+    } else if (!Eof()) {
+        m_linhaAnexada = 0;
+        m_atual = m_anexadas.front().get();
+    }
+    if (m_atual && m_atual->deleted)
+        Next();
+}
+
+void TcustomDados::passo()
+{
+    if (!noFim()) {
+        ++m_linhaLida;
+        while (int(m_cache.size()) <= m_linhaLida)
+            m_cache.push_back(std::make_unique<TCustomDadosLinha>());
+        m_atual = m_cache[m_linhaLida].get();
+        avancarQuery();
+    }
+    if (noFim() && !Eof()) {
+        ++m_linhaAnexada;
+        if (m_linhaAnexada >= 0 && m_linhaAnexada < int(m_anexadas.size()))
+            m_atual = m_anexadas[m_linhaAnexada].get();
+    }
+}
+
+void TcustomDados::Next()
+{
+    Trava trava(&secaoCriticaDados);
+    passo();
+    // Deleted rows are skipped; a loop rather than recursion for long runs of them.
+    while (m_atual && m_atual->deleted && !Eof())
+        passo();
+}
+
+void TcustomDados::Prior()
+{
+    throw ErroDados(QStringLiteral("Prior desativado."));
+}
+
+int TcustomDados::RecordCount()
+{
+    Trava trava(&secaoCriticaDados);
+    int total = 0;
+    if (HasResult()) {
+        // Counts the records still ahead in the query; the rows in memory are
+        // added once below (walking them too would count them twice).
+        while (!noFim()) {
+            Next();
+            ++total;
+        }
+        First();
+    }
+    return total + int(m_anexadas.size());
+}
+
+int TcustomDados::FieldCount()
+{
+    Trava trava(&secaoCriticaDados);
+    return m_record.count();
+}
+
+QString TcustomDados::FieldName(int posicao)
+{
+    Trava trava(&secaoCriticaDados);
+    return m_record.fieldName(posicao);
+}
+
+int TcustomDados::FieldSize(int posicao)
+{
+    Trava trava(&secaoCriticaDados);
+    if (posicao < 0 || posicao >= m_record.count())
+        return -1;
+    const QSqlField campo = m_record.field(posicao);
+    if (ehTexto(campo))
+        return campo.length() / 4; // UTF8 attachment: four bytes per character
+    if (campo.metaType().id() == QMetaType::Double && campo.precision() > 0)
+        return campo.precision();
+    return 0;
+}
+
+bool TcustomDados::FieldTypeName(int posicao, QString &tipo)
+{
+    Trava trava(&secaoCriticaDados);
+    if (posicao < 0 || posicao >= m_record.count())
+        return false;
+    switch (m_record.field(posicao).metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        tipo = QStringLiteral("etInteger");
+        break;
+    case QMetaType::Bool:
+        tipo = QStringLiteral("etBoolean");
+        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        tipo = QStringLiteral("etFloat");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        tipo = QStringLiteral("etDate");
+        break;
+    case QMetaType::QByteArray:
+        tipo = QStringLiteral("etBlob");
+        break;
+    default:
+        tipo = QStringLiteral("etString");
+    }
+    return true;
+}
+
+bool TcustomDados::HasResult()
+{
+    Trava trava(&secaoCriticaDados);
+    return m_query && !m_record.isEmpty();
+}
+
+TcustomDados::ValorLido TcustomDados::ler(const QString &coluna)
+{
+    ValorLido lido;
+    if (m_atual && (m_atual->appended || m_atual->temValor(coluna))) {
+        lido.daLinha = true;
+        lido.existe = true;
+        lido.texto = m_atual->valor(coluna);
+        return lido;
+    }
+    const int indice = m_record.indexOf(coluna.trimmed());
+    if (!m_query || indice < 0)
+        return lido;
+    lido.existe = true;
+    lido.definicao = m_record.field(indice);
+    if (!m_fim && m_query->isValid())
+        lido.campo = m_query->value(indice);
+    return lido;
+}
+
+namespace {
+QString naoEncontrada(const QString &coluna)
+{
+    return QStringLiteral("Coluna %1 não encontrada.").arg(coluna);
+}
+} // namespace
+
+QString TcustomDados::AsString(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    if (lido.daLinha)
+        return lido.texto;
+    const QVariant &v = lido.campo;
+    if (!lido.existe || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        if (ehNumericoExato(lido.definicao, v))
+            return decimalParaTexto(v.toString());
+        QString texto = v.toString();
+        if ((lido.definicao.typeID() & ~1) == SqlText && lido.definicao.length() > 0)
+            texto.truncate(lido.definicao.length() / 4); // CHAR comes padded to its bytes
+        return texto;
+    }
+    case QMetaType::QByteArray:
+        // A text blob arrives transliterated to UTF8; other blobs are raw bytes.
+        return lido.definicao.precision() != 0 ? QString::fromUtf8(v.toByteArray())
+                                               : Win1252::toUnicode(v.toByteArray());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    default:
+        return v.toString();
+    }
+}
+
+int TcustomDados::AsInteger(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    if (lido.daLinha)
+        return paraInt(lido.texto);
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return v.toInt();
+    case QMetaType::Double:
+        return int(v.toDouble());
+    case QMetaType::QString: {
+        if (ehNumericoExato(lido.definicao, v))
+            return int(Currency::fromDecimalText(v.toString()).raw() / Currency::Scale);
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        if (!ok)
+            throw ErroDados(QStringLiteral("'%1' não é um valor inteiro válido.").arg(v.toString()));
+        return n;
+    }
+    default:
+        throw ErroDados(QStringLiteral("Coluna %1 não é um valor inteiro.").arg(coluna));
+    }
+}
+
+bool TcustomDados::AsBoolean(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    if (lido.daLinha)
+        return paraBool(lido.texto);
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString && !ehNumericoExato(lido.definicao, v)) {
+        const QString t = v.toString().trimmed().toUpper();
+        return paraBool(t) || t.startsWith(QLatin1Char('T')) || t.startsWith(QLatin1Char('S'))
+               || t.startsWith(QLatin1Char('Y'));
+    }
+    if (v.typeId() == QMetaType::QString)
+        return !Currency::fromDecimalText(v.toString()).isZero();
+    return v.toDouble() != 0;
+}
+
+Currency TcustomDados::AsCurrency(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    if (lido.daLinha)
+        return paraMoeda(lido.texto, false);
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return Currency();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Currency::fromUnits(v.toLongLong());
+    case QMetaType::Double:
+        return Currency::fromDouble(v.toDouble());
+    case QMetaType::QString:
+        if (ehNumericoExato(lido.definicao, v))
+            return deTextoDecimal(v.toString(), false, v.toString());
+        return paraMoeda(v.toString(), false);
+    default:
+        throw ErroDados(QStringLiteral("Coluna %1 não é um valor monetário.").arg(coluna));
+    }
+}
+
+double TcustomDados::AsFloat(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    if (lido.daLinha)
+        return paraMoeda(lido.texto, true).toDouble();
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString && !ehNumericoExato(lido.definicao, v))
+        return paraMoeda(v.toString(), true).toDouble();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw ErroDados(QStringLiteral("Coluna %1 não é um número.").arg(coluna));
+    return d;
+}
+
+QDateTime TcustomDados::AsDateTime(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    const QString invalida = QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna);
+    auto deTexto = [&](const QString &texto) {
+        const QDate data = dataValida(texto) ? lerData(texto) : QDate();
+        if (!data.isValid())
+            throw ErroDados(invalida);
+        return QDateTime(data, QTime(0, 0));
+    };
+    if (lido.daLinha)
+        return deTexto(lido.texto);
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return QDateTime();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QString:
+        return deTexto(v.toString().trimmed());
+    default:
+        throw ErroDados(invalida);
+    }
+}
+
+QByteArray TcustomDados::BlobStream(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const int indice = m_record.indexOf(coluna);
+    if (!m_query || indice < 0 || m_fim || !m_query->isValid())
+        return QByteArray();
+    const QVariant v = m_query->value(indice);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+void TcustomDados::SetValue(const QString &coluna, const QString &valor)
+{
+    const int indice = m_record.indexOf(coluna.trimmed());
+    if (!m_query || indice < 0 || !m_atual)
+        throw ErroDados(QStringLiteral("Não é possível alterar o valor da coluna %1 pois ela não existe.")
+                            .arg(coluna));
+    if (m_record.field(indice).metaType().id() == QMetaType::QByteArray)
+        throw ErroDados(QStringLiteral("Não é possível alterar o valor da coluna %1 pois é do tipo blob.")
+                            .arg(coluna));
+    m_atual->adicionar(coluna, valor);
+}
+
+void TcustomDados::AppendRow()
+{
+    auto linha = std::make_unique<TCustomDadosLinha>();
+    linha->appended = true;
+    m_atual = linha.get();
+    m_anexadas.push_back(std::move(linha));
+}
+
+void TcustomDados::DeleteRow()
+{
+    Trava trava(&secaoCriticaDados);
+    if (!m_atual)
+        return;
+    m_atual->deleted = true;
+    Next();
+}
+
+void TcustomDados::CloseQuery()
+{
+    Trava trava(&secaoCriticaDados);
+    if (!m_query)
+        return;
+    m_query->finish();
+    m_record.clear();
+    m_sqlAberto.clear();
+    m_fim = true;
+    liberarLinhas();
+    m_query.reset();
+}
+
+void TcustomDados::WriteLog(const QString &texto)
+{
+    if (!m_logEnabled)
+        return;
+    Trava trava(&secaoCriticaDados);
+    QFile arquivo(m_logPath);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        return; // the log never stops the work it records
+    arquivo.write(QByteArray(60, '*') + "\r\n" + Win1252::fromUnicode(texto) + "\r\n");
+}
+
+// --- builders ---------------------------------------------------------------
+
+namespace {
+void exigirIdentificador(const QString &nome, const QString &oque)
+{
+    if (!SqlTexto::identificador(nome))
+        throw ErroDados(QStringLiteral("Nome de %1 inválido: %2").arg(oque, nome));
+}
+
+void exigirFragmento(const QString &sql, const QString &oque)
+{
+    if (!SqlTexto::fragmentoSeguro(sql))
+        throw ErroDados(QStringLiteral("%1 inválido(a): %2").arg(oque, sql));
+}
+
+// "(select ...)" whose outer parentheses hold the whole text.
+bool subSelect(const QString &valor)
+{
+    if (!valor.startsWith(QLatin1Char('(')) || !valor.endsWith(QLatin1Char(')'))
+        || !valor.contains(QLatin1String("select"), Qt::CaseInsensitive))
+        return false;
+    if (!SqlTexto::fragmentoSeguro(valor))
+        return false;
+    // The parenthesis opened first must be the last one closed.
+    int nivel = 0;
+    QChar aspa;
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if (!aspa.isNull()) {
+            if (c == aspa)
+                aspa = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            aspa = c;
+        else if (c == QLatin1Char('('))
+            ++nivel;
+        else if (c == QLatin1Char(')') && --nivel == 0 && i != valor.size() - 1)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void TcustomDados::BeginFields()
+{
+    m_valores.clear();
+    m_colunas.clear();
+    m_blobs.clear();
+}
+
+void TcustomDados::AddField(const QString &coluna, const QString &valor, bool raw)
+{
+    exigirIdentificador(coluna, QStringLiteral("coluna"));
+    QString texto = valor;
+    texto.replace(QLatin1Char('\''), QLatin1Char('"'));
+    if (raw)
+        exigirFragmento(texto, QStringLiteral("Valor da coluna ") + coluna);
+    else if (!texto.isEmpty())
+        texto = QLatin1Char('\'') + texto + QLatin1Char('\'');
+    m_valores.append(texto);
+    m_colunas.append(coluna);
+}
+
+void TcustomDados::AddBlobField(const QString &coluna, const QString &valor)
+{
+    exigirIdentificador(coluna, QStringLiteral("coluna"));
+    {
+        Trava trava(&secaoCriticaDados);
+        prepararQuery();
+    }
+    const QString nome = QStringLiteral("BLOB%1").arg(m_blobs.size() + 1);
+    m_blobs.append({nome, valor});
+    m_valores.append(QLatin1Char(':') + nome);
+    m_colunas.append(coluna);
+}
+
+QString TcustomDados::montarInsert(const QString &tabela) const
+{
+    exigirIdentificador(tabela, QStringLiteral("tabela"));
+    if (m_colunas.isEmpty())
+        throw ErroDados(QStringLiteral("Nenhuma coluna para gravar em %1.").arg(tabela));
+    QString sql = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" ( ") + m_colunas.first() + Crlf;
+    for (qsizetype i = 1; i < m_colunas.size(); ++i)
+        sql += QLatin1Char(',') + m_colunas.at(i) + Crlf;
+    sql += QStringLiteral(") VALUES ( ")
+           + (m_valores.first().isEmpty() ? QStringLiteral("null") : m_valores.first()) + Crlf;
+    for (qsizetype i = 1; i < m_valores.size(); ++i)
+        sql += QStringLiteral(", ") + (m_valores.at(i).isEmpty() ? QStringLiteral("null") : m_valores.at(i)) + Crlf;
+    sql += QStringLiteral(") ") + Crlf;
+    return sql;
+}
+
+QString TcustomDados::montarUpdate(const QString &tabela, const QString &condicao) const
+{
+    exigirIdentificador(tabela, QStringLiteral("tabela"));
+    if (m_colunas.isEmpty())
+        throw ErroDados(QStringLiteral("Nenhuma coluna para gravar em %1.").arg(tabela));
+    if (!condicao.isEmpty())
+        exigirFragmento(condicao, QStringLiteral("Condição"));
+    QString sql = QStringLiteral("UPDATE ") + tabela + Crlf;
+    for (qsizetype i = 0; i < m_colunas.size(); ++i) {
+        const QString &valor = m_valores.at(i);
+        sql += (i == 0 ? QStringLiteral("SET ") : QStringLiteral(",")) + m_colunas.at(i) + QLatin1Char('=')
+               + (valor.isEmpty() ? QStringLiteral("null") : valor) + Crlf;
+    }
+    if (!condicao.isEmpty())
+        sql += QStringLiteral("Where ") + condicao + Crlf;
+    return sql;
+}
+
+void TcustomDados::rodarComposto(const QString &sql, bool apenasTexto, QString *texto)
+{
+    if (apenasTexto) {
+        if (texto)
+            *texto = sql;
+        return;
+    }
+    ExecSql(sql, 2, texto);
+}
+
+void TcustomDados::InsertFields(const QString &tabela, bool apenasTexto, QString *texto)
+{
+    rodarComposto(montarInsert(tabela), apenasTexto, texto);
+}
+
+void TcustomDados::UpdateFields(const QString &tabela, const QString &condicao, QString *texto,
+                                bool apenasTexto)
+{
+    rodarComposto(montarUpdate(tabela, condicao), apenasTexto, texto);
+}
+
+void TcustomDados::InsertValues(const QString &tabela, const QStringList &colunas,
+                                const QStringList &valores)
+{
+    exigirIdentificador(tabela, QStringLiteral("tabela"));
+    QStringList escritos;
+    for (qsizetype k = 0; k < colunas.size(); ++k) {
+        exigirIdentificador(colunas.at(k), QStringLiteral("coluna"));
+        QString valor = k < valores.size() ? valores.at(k) : QString();
+        if (valor == QLatin1String("$NEWID$")) {
+            OpenSql(QStringLiteral("SELECT MAX(%1) as NEWID FROM %2").arg(colunas.at(k), tabela));
+            valor = QString::number(AsInteger(QStringLiteral("NEWID")) + 1);
+        }
+        if (valor.isEmpty())
+            escritos.append(QStringLiteral("''"));
+        else if (subSelect(valor))
+            escritos.append(valor);
+        else if (valor == QLatin1String("#null#"))
+            escritos.append(QStringLiteral("null"));
+        else
+            escritos.append(SqlTexto::literal(valor));
+    }
+    ExecSql(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", "))
+            + QStringLiteral(") values(") + escritos.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+void TcustomDados::AddFilter(const QString &condicao)
+{
+    exigirFragmento(condicao, QStringLiteral("Condição"));
+    if (!m_filtro)
+        m_filtro = std::make_unique<QStringList>();
+    m_filtro->append(condicao);
+}
+
+QString TcustomDados::FilterText() const
+{
+    if (!m_filtro)
+        return QString();
+    QString texto;
+    for (qsizetype i = 0; i < m_filtro->size(); ++i)
+        texto += (i == 0 ? QString() : QStringLiteral("AND ")) + m_filtro->at(i) + Crlf;
+    return texto;
+}
+
+void TcustomDados::ClearFilter()
+{
+    if (m_filtro)
+        m_filtro->clear();
+}
