@@ -1,5 +1,6 @@
 #include "KxUteisArquivos.h"
 
+#include "Errors.h"
 #include "Paths.h"
 #include "Win1252.h"
 
@@ -21,7 +22,6 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -259,11 +259,9 @@ QString SpecialFolder(const QString &nome)
     else if (n == QLatin1String("PROGRAMFILES"))
         pasta = QStringLiteral("/opt");
     else
-        throw std::runtime_error(
-            (QStringLiteral("Não definido constante para o folder ") + nome).toStdString());
+        throw KxError(QStringLiteral("Não definido constante para o folder ") + nome);
     if (pasta.isEmpty())
-        throw std::runtime_error(
-            (QStringLiteral("Erro ao obter folder especial (2) ") + nome).toStdString());
+        throw KxError(QStringLiteral("Erro ao obter folder especial (2) ") + nome);
     return pasta;
 }
 

@@ -28,7 +28,7 @@ QString FileVersionText(const QString &arquivo);
 // Writes the program's resource ":/<nome>" to the file, making its folder first.
 void SaveResourceToFile(const QString &nome, const QString &arquivo);
 // "ALLUSERSPROFILE", "APPDATA", "DESKTOP", "MYDOCUMENTS", "FONTS", "PROGRAMFILES",
-// "ALLUSERSDESKTOP" in any case; anything else throws std::runtime_error.
+// "ALLUSERSDESKTOP" in any case; anything else throws KxError.
 QString SpecialFolder(const QString &nome);
 // No drive letters here: the root's '/'.
 QChar WindowsDriveLetter();

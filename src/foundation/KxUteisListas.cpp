@@ -1,11 +1,11 @@
 #include "KxUteisListas.h"
 
+#include "Errors.h"
 #include "Paths.h"
 #include "Win1252.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
-#include <stdexcept>
 
 namespace KxUteis {
 
@@ -129,8 +129,7 @@ QString SqlInList(const QList<TListaId> &ids, const QString &coluna)
     for (const TListaId &item : ids) {
         const QString id = item.id.trimmed();
         if (!soDigitos(id))
-            throw std::invalid_argument(
-                QStringLiteral("Código inválido na lista de seleção: %1").arg(item.id).toStdString());
+            throw KxError(QStringLiteral("Código inválido na lista de seleção: %1").arg(item.id));
         corrente += QLatin1Char(',') + id;
         if (corrente.size() > TamanhoDoBloco)
             fechar();

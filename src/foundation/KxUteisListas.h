@@ -27,7 +27,7 @@ QString EscapeTokens(const QString &texto);
 QString UnescapeTokens(const QString &texto);
 
 // "(COL IN(1,2,...) or COL IN(...))" in chunks of about 1490 characters; empty for
-// no ids. An id that is not made of digits only throws std::invalid_argument: a
+// no ids. An id that is not made of digits only throws KxError: a
 // list of keys never carries anything else into the statement.
 QString SqlInList(const QList<TListaId> &ids, const QString &coluna);
 

@@ -2,6 +2,7 @@
 
 #include "ConexaoDados.h"
 #include "KxUteisArquivos.h"
+#include "KxUteisConversoes.h"
 #include "Paths.h"
 #include "SqlTexto.h"
 #include "Win1252.h"
@@ -29,79 +30,13 @@ const QLatin1String ErroDeRede("Unable to complete network request to host");
 constexpr int SqlText = 452;
 constexpr int SqlVarying = 448;
 
-// The lenient readers of the utility unit, as the in-memory rows need them.
-int paraInt(const QString &texto)
-{
-    QString digitos;
-    for (QChar c : texto) {
-        if (c.isDigit() && c.unicode() < 128)
-            digitos += c;
-    }
-    if (digitos.isEmpty())
-        return 0;
-    bool ok = false;
-    const int valor = digitos.toInt(&ok);
-    if (!ok)
-        return -1;
-    const bool negativo = texto.contains(QLatin1Char('-')) || texto.contains(QLatin1Char('('));
-    return negativo ? -valor : valor;
-}
-
-bool paraBool(const QString &texto)
-{
-    return texto == QLatin1String("1") || texto.compare(QLatin1String("SIM"), Qt::CaseInsensitive) == 0;
-}
-
-Currency deTextoDecimal(const QString &digitos, bool negativo, const QString &original)
+Currency exato(const QString &decimal)
 {
     bool ok = false;
-    Currency valor = Currency::fromDecimalText(digitos, &ok);
+    const Currency valor = Currency::fromDecimalText(decimal, &ok);
     if (!ok)
-        throw ErroDados(QStringLiteral("'%1' não é um valor válido.").arg(original));
-    return negativo ? -valor : valor;
-}
-
-Currency paraMoeda(const QString &texto, bool estrito)
-{
-    QString numero;
-    bool virgula = false;
-    for (QChar c : texto) {
-        if (c.isDigit() && c.unicode() < 128) {
-            numero += c;
-        } else if (c == QLatin1Char(',')) {
-            if (virgula && estrito)
-                throw ErroDados(QStringLiteral("'%1' não é um valor válido.").arg(texto));
-            if (!virgula)
-                numero += QLatin1Char('.');
-            virgula = true;
-        }
-    }
-    if (numero.isEmpty() || numero == QLatin1String("."))
-        return Currency();
-    if (numero.startsWith(QLatin1Char('.')))
-        numero.prepend(QLatin1Char('0'));
-    const bool negativo = texto.contains(QLatin1Char('-')) || texto.contains(QLatin1Char('('));
-    return deTextoDecimal(numero, negativo, texto);
-}
-
-bool dataValida(const QString &t)
-{
-    auto dois = [&](int i, int min, int max) {
-        if (!t.at(i).isDigit() || !t.at(i + 1).isDigit())
-            return false;
-        const int n = t.mid(i, 2).toInt();
-        return n >= min && n <= max;
-    };
-    if (t.size() != 10 && t.size() != 8)
-        return false;
-    if (t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/') || !dois(0, 1, 31)
-        || !dois(3, 1, 12))
-        return false;
-    for (int i = 6; i < t.size(); ++i) {
-        if (!t.at(i).isDigit())
-            return false;
-    }
-    return t.size() == 8 || (t.at(6) >= QLatin1Char('1') && t.at(6) <= QLatin1Char('3'));
+        throw ConversionError(QStringLiteral("'%1' não é um valor válido.").arg(decimal));
+    return valor;
 }
 
 // A two-digit year falls within fifty years of today, as the regional settings say.
@@ -151,11 +86,6 @@ bool ehNumericoExato(const QSqlField &campo, const QVariant &v)
 }
 
 } // namespace
-
-ErroDados::ErroDados(const QString &mensagem, const QString &sql)
-    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem), m_sql(sql)
-{
-}
 
 QString TCustomDadosLinha::valor(const QString &nome) const
 {
@@ -553,7 +483,7 @@ int TcustomDados::AsInteger(const QString &coluna)
     Trava trava(&secaoCriticaDados);
     const ValorLido lido = ler(coluna);
     if (lido.daLinha)
-        return paraInt(lido.texto);
+        return KxUteis::ToInt(lido.texto);
     if (!lido.existe)
         throw ErroDados(naoEncontrada(coluna));
     const QVariant &v = lido.campo;
@@ -569,11 +499,11 @@ int TcustomDados::AsInteger(const QString &coluna)
         return int(v.toDouble());
     case QMetaType::QString: {
         if (ehNumericoExato(lido.definicao, v))
-            return int(Currency::fromDecimalText(v.toString()).raw() / Currency::Scale);
+            return int(exato(v.toString()).raw() / Currency::Scale);
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw ErroDados(QStringLiteral("'%1' não é um valor inteiro válido.").arg(v.toString()));
+            throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(v.toString()));
         return n;
     }
     default:
@@ -586,7 +516,7 @@ bool TcustomDados::AsBoolean(const QString &coluna)
     Trava trava(&secaoCriticaDados);
     const ValorLido lido = ler(coluna);
     if (lido.daLinha)
-        return paraBool(lido.texto);
+        return KxUteis::ToBool(lido.texto);
     if (!lido.existe)
         throw ErroDados(naoEncontrada(coluna));
     const QVariant &v = lido.campo;
@@ -594,11 +524,11 @@ bool TcustomDados::AsBoolean(const QString &coluna)
         return false;
     if (v.typeId() == QMetaType::QString && !ehNumericoExato(lido.definicao, v)) {
         const QString t = v.toString().trimmed().toUpper();
-        return paraBool(t) || t.startsWith(QLatin1Char('T')) || t.startsWith(QLatin1Char('S'))
+        return KxUteis::ToBool(t) || t.startsWith(QLatin1Char('T')) || t.startsWith(QLatin1Char('S'))
                || t.startsWith(QLatin1Char('Y'));
     }
     if (v.typeId() == QMetaType::QString)
-        return !Currency::fromDecimalText(v.toString()).isZero();
+        return !exato(v.toString()).isZero();
     return v.toDouble() != 0;
 }
 
@@ -607,7 +537,7 @@ Currency TcustomDados::AsCurrency(const QString &coluna)
     Trava trava(&secaoCriticaDados);
     const ValorLido lido = ler(coluna);
     if (lido.daLinha)
-        return paraMoeda(lido.texto, false);
+        return KxUteis::ToCurrency(lido.texto);
     if (!lido.existe)
         throw ErroDados(naoEncontrada(coluna));
     const QVariant &v = lido.campo;
@@ -622,8 +552,8 @@ Currency TcustomDados::AsCurrency(const QString &coluna)
         return Currency::fromDouble(v.toDouble());
     case QMetaType::QString:
         if (ehNumericoExato(lido.definicao, v))
-            return deTextoDecimal(v.toString(), false, v.toString());
-        return paraMoeda(v.toString(), false);
+            return exato(v.toString());
+        return KxUteis::ToCurrency(v.toString());
     default:
         throw ErroDados(QStringLiteral("Coluna %1 não é um valor monetário.").arg(coluna));
     }
@@ -634,14 +564,14 @@ double TcustomDados::AsFloat(const QString &coluna)
     Trava trava(&secaoCriticaDados);
     const ValorLido lido = ler(coluna);
     if (lido.daLinha)
-        return paraMoeda(lido.texto, true).toDouble();
+        return KxUteis::ToCurrencyStrict(lido.texto).toDouble();
     if (!lido.existe)
         throw ErroDados(naoEncontrada(coluna));
     const QVariant &v = lido.campo;
     if (v.isNull())
         return 0;
     if (v.typeId() == QMetaType::QString && !ehNumericoExato(lido.definicao, v))
-        return paraMoeda(v.toString(), true).toDouble();
+        return KxUteis::ToCurrencyStrict(v.toString()).toDouble();
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
@@ -655,7 +585,7 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
     const ValorLido lido = ler(coluna);
     const QString invalida = QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna);
     auto deTexto = [&](const QString &texto) {
-        const QDate data = dataValida(texto) ? lerData(texto) : QDate();
+        const QDate data = KxUteis::IsValidDate(texto) ? lerData(texto) : QDate();
         if (!data.isValid())
             throw ErroDados(invalida);
         return QDateTime(data, QTime(0, 0));

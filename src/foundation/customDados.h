@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "Errors.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class ConexaoDados;
@@ -22,17 +22,20 @@ class QSqlQuery;
 // the plug-in interface and the backup engine hold it across calls.
 extern QRecursiveMutex secaoCriticaDados;
 
-// A failing statement, a bad column or value. mensagem() is the text for the user
-// (the server's own text for a failing statement); sql() the statement, when one ran.
-class ErroDados : public std::runtime_error
+// A failing statement, a missing column, a name or piece of SQL refused by the
+// builders. message() is the text for the user (the server's own text for a failing
+// statement); sql() the statement, when one ran. Conversions of values that are not
+// numbers or dates raise ConversionError.
+class ErroDados : public KxError
 {
 public:
-    explicit ErroDados(const QString &mensagem, const QString &sql = QString());
-    QString mensagem() const { return m_mensagem; }
+    explicit ErroDados(const QString &mensagem, const QString &sql = QString())
+        : KxError(mensagem), m_sql(sql)
+    {
+    }
     QString sql() const { return m_sql; }
 
 private:
-    QString m_mensagem;
     QString m_sql;
 };
 
