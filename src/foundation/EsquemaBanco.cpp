@@ -22,22 +22,20 @@ namespace EsquemaBanco {
 
 namespace {
 
-// isql commands that are not SQL; our runner commits each statement by itself.
+// isql commands that are not SQL (COMMIT is kept: it ends a transaction).
 bool comandoDoIsql(const QString &comando)
 {
     static const QRegularExpression re(
         QStringLiteral("^(SET\\s+(TERM|NAMES|SQL\\s+DIALECT|AUTODDL|ECHO|BAIL|LIST|COUNT|PLAN|STATS|"
-                       "WARNINGS|HEADING|BLOBDISPLAY|ROWCOUNT|TIME)\\b|COMMIT\\b|ROLLBACK\\b|"
-                       "CONNECT\\b|INPUT\\b|OUTPUT\\b|QUIT\\b|EXIT\\b)"),
+                       "WARNINGS|HEADING|BLOBDISPLAY|ROWCOUNT|TIME)\\b|CONNECT\\b|INPUT\\b|OUTPUT\\b|"
+                       "QUIT\\b|EXIT\\b)"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(comando).hasMatch();
 }
 
-// Statements that change metadata must be committed before later statements
-// can use what they created; the rows can share one transaction.
-bool ehDados(const QString &comando)
+bool ehCommit(const QString &comando)
 {
-    static const QRegularExpression re(QStringLiteral("^(INSERT|UPDATE|DELETE|EXECUTE\\s+BLOCK)\\b"),
+    static const QRegularExpression re(QStringLiteral("^COMMIT(\\s+WORK)?$"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(comando).hasMatch();
 }
@@ -61,32 +59,33 @@ QString resumo(const QString &comando)
     return s;
 }
 
+// Each stretch between COMMITs runs in one transaction: a script commits where
+// later statements need what it created (a trigger needs its table), and
+// committing less often keeps creation fast.
 bool executar(QSqlDatabase &db, const QString &script, const QStringList &comandos, QString *erro)
 {
-    bool emTransacao = false;
+    auto falhou = [&](const QString &texto, const QString &comando) {
+        if (erro)
+            *erro = QStringLiteral("%1: %2\n%3").arg(QFileInfo(script).fileName(), texto, resumo(comando));
+        db.rollback();
+        return false;
+    };
+    if (!db.transaction())
+        return falhou(db.lastError().text(), QString());
     for (const QString &comando : comandos) {
-        const bool dados = ehDados(comando);
-        if (dados && !emTransacao)
-            emTransacao = db.transaction();
-        if (!dados && emTransacao) {
-            db.commit();
-            emTransacao = false;
+        if (ehCommit(comando)) {
+            if (!db.commit())
+                return falhou(db.lastError().text(), comando);
+            if (!db.transaction())
+                return falhou(db.lastError().text(), comando);
+            continue;
         }
         QSqlQuery q(db);
-        if (!q.exec(comando)) {
-            if (erro)
-                *erro = QStringLiteral("%1: %2\n%3")
-                            .arg(QFileInfo(script).fileName(), q.lastError().text(), resumo(comando));
-            if (emTransacao)
-                db.rollback();
-            return false;
-        }
+        if (!q.exec(comando))
+            return falhou(q.lastError().text(), comando);
     }
-    if (emTransacao && !db.commit()) {
-        if (erro)
-            *erro = db.lastError().text();
-        return false;
-    }
+    if (!db.commit())
+        return falhou(db.lastError().text(), QString());
     return true;
 }
 

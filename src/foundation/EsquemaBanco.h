@@ -20,7 +20,8 @@ QStringList scripts();
 
 // Statements of one script, split the way isql does: ";" ends a statement
 // unless SET TERM chose another terminator; comments and isql's own commands
-// (SET ..., COMMIT) are left out.
+// (SET TERM, SET NAMES, ...) are left out. COMMIT stays: the statements between
+// two COMMITs run in one transaction.
 QStringList dividirScript(const QString &texto);
 
 } // namespace EsquemaBanco

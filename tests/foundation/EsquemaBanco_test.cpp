@@ -374,6 +374,71 @@ TEST_F(EsquemaBancoTest, DinheiroGuardaQuatroCasas)
               QStringLiteral("12345678901.2345"));
 }
 
+TEST_F(EsquemaBancoTest, DinheiroTemQuatroCasasEmTodaColuna)
+{
+    // Every money column is NUMERIC(18,4); the ICMS/IPI rates and base stay floating.
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT TRIM(R.RDB$RELATION_NAME) || '.' || TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE "
+        "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+        "WHERE (R.RDB$FIELD_NAME STARTING WITH 'VL_' OR R.RDB$FIELD_NAME STARTING WITH 'MN_' "
+        "OR R.RDB$FIELD_NAME IN ('ST_VALOR_COMP', 'ST_VALOR_MENS')) "
+        "AND R.RDB$FIELD_NAME NOT IN ('VL_ALIQICMS_PRD', 'VL_ALIQIPI_PRD', 'VL_BASEICMS_PRD')")));
+    int colunas = 0;
+    while (q.next()) {
+        ++colunas;
+        EXPECT_EQ(q.value(1).toInt(), 16) << q.value(0).toString().toStdString(); // 64-bit integer
+        EXPECT_EQ(q.value(2).toInt(), -4) << q.value(0).toString().toStdString();
+    }
+    EXPECT_GT(colunas, 20);
+}
+
+// The migration to the treasury adds these keys when they are missing; on a new
+// database they must go in (and the cost-centre key is already there by name).
+TEST_F(EsquemaBancoTest, ChavesDaMigracaoCabemNoBancoNovo)
+{
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT A.RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS A, RDB$REF_CONSTRAINTS B, "
+                  "RDB$RELATION_CONSTRAINTS C WHERE A.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND "
+                  "A.RDB$CONSTRAINT_NAME = B.RDB$CONSTRAINT_NAME AND B.RDB$CONST_NAME_UQ = C.RDB$CONSTRAINT_NAME AND "
+                  "C.RDB$RELATION_NAME = 'CENTRO_CUSTO' AND A.RDB$RELATION_NAME = 'PRODUTO_CC' AND "
+                  "A.RDB$CONSTRAINT_NAME = 'CENTROCUSTO_PRODUTO_CC_FK'"))
+                  .trimmed(),
+              QStringLiteral("CENTROCUSTO_PRODUTO_CC_FK"));
+
+    QTemporaryDir pasta;
+    const QString outro = pasta.filePath(QStringLiteral("migracao.GDB"));
+    QString erro;
+    ASSERT_TRUE(EsquemaBanco::criarBancoVazio(outro, &erro)) << erro.toStdString();
+    {
+        QSqlDatabase m = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("migracao"));
+        m.setDatabaseName(outro);
+        m.setUserName(QStringLiteral("SYSDBA"));
+        m.setPassword(QStringLiteral("masterkey"));
+        ASSERT_TRUE(m.open());
+        const char *chaves[] = {
+            "ALTER TABLE COMPO_RECEBIMENTO ADD CONSTRAINT FK_COMPORECEBIMENTO_PRODUTO FOREIGN KEY (ID_PRODUTO_PRD) "
+            "REFERENCES PRODUTOS(ID_PRODUTO_PRD)",
+            "ALTER TABLE COMPO_RECEBIMENTO ADD CONSTRAINT FK_COMPORECEBIMENTO_RECB FOREIGN KEY (ID_BOLETO_COMP) "
+            "REFERENCES RECEBIMENTO(ID_RECEBIMENTO_RECB)",
+            "ALTER TABLE PRODUTOS ADD CONSTRAINT FK_PRODUTOS_CONTAS FOREIGN KEY (ST_CONTAS_CONT,ID_PLANOCONTA_PLC) "
+            "REFERENCES CONTAS(ST_CONTAS_CONT,ID_PLANOCONTA_PLC)",
+            "ALTER TABLE IMPOSTO ADD CONSTRAINT FK_IMPOSTO_FAVORECIDO FOREIGN KEY (ID_FAVORECIDO_FAV) "
+            "REFERENCES FAVORECIDO(ID_FAVORECIDO_FAV)",
+            "ALTER TABLE IMPOSTO ADD CONSTRAINT FK_IMPOSTO_CONTAS FOREIGN KEY (ST_CONTAS_CONT,ID_PLANOCONTA_PLC) "
+            "REFERENCES CONTAS(ST_CONTAS_CONT,ID_PLANOCONTA_PLC)",
+            "ALTER TABLE PRODUTO_CC ADD CONSTRAINT PRODUTO_PRODUTOCC_FK FOREIGN KEY (ID_PRODUTO_PRD) "
+            "REFERENCES PRODUTOS(ID_PRODUTO_PRD)",
+        };
+        for (const char *sql : chaves) {
+            QSqlQuery q(m);
+            EXPECT_TRUE(q.exec(QLatin1String(sql))) << sql << ": " << q.lastError().text().toStdString();
+        }
+        m.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("migracao"));
+}
+
 TEST(EsquemaBancoScript, DivideComandosComoOIsql)
 {
     const QString texto = QStringLiteral(
@@ -388,7 +453,7 @@ TEST(EsquemaBancoScript, DivideComandosComoOIsql)
         "COMMIT;\n"
         "SET NAMES UTF8;\n");
     const QStringList comandos = EsquemaBanco::dividirScript(texto);
-    ASSERT_EQ(comandos.size(), 5) << comandos.join(QStringLiteral("\n|\n")).toStdString();
+    ASSERT_EQ(comandos.size(), 6) << comandos.join(QStringLiteral("\n|\n")).toStdString();
     EXPECT_EQ(comandos[0], QStringLiteral("CREATE TABLE A (X VARCHAR(10))"));
     EXPECT_EQ(comandos[1], QStringLiteral("INSERT INTO A VALUES ('a;b -- c')"));
     EXPECT_EQ(comandos[2], QStringLiteral("INSERT INTO A VALUES ('it''s')"));
@@ -396,6 +461,7 @@ TEST(EsquemaBancoScript, DivideComandosComoOIsql)
     EXPECT_TRUE(comandos[3].endsWith(QStringLiteral("END")));
     EXPECT_TRUE(comandos[3].contains(QStringLiteral("NEW.X = 'x;y';")));
     EXPECT_EQ(comandos[4], QStringLiteral("SET GENERATOR G TO 5"));
+    EXPECT_EQ(comandos[5], QStringLiteral("COMMIT"));
 }
 
 TEST(EsquemaBancoCriacao, RecusaArquivoExistenteEPastaInexistente)
