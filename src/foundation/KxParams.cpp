@@ -1,42 +1,16 @@
 #include "KxParams.h"
 
 #include "BoundControl.h"
+#include "KxUteis.h"
 
 #include <QRegularExpression>
 
-// Stand-ins until the utility unit offers these routines.
+// Until the list routines land in the utility unit.
 namespace {
-
 QStringList SplitText(const QString &text, const QString &separator)
 {
     return text.split(separator);
 }
-
-int ToInt(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit())
-            digits += c;
-    bool ok = true;
-    const int n = digits.isEmpty() ? 0 : digits.toInt(&ok);
-    if (!ok)
-        return -1;
-    return text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('(')) ? -n : n;
-}
-
-QString LowerCaseAccents(const QString &text)
-{
-    return text.toLower();
-}
-
-bool IsValidDate(const QString &text)
-{
-    static const QRegularExpression longDate(QStringLiteral(R"(^(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/[123][0-9]{3}$)"));
-    static const QRegularExpression shortDate(QStringLiteral(R"(^(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/[0-9]{2}$)"));
-    return longDate.match(text).hasMatch() || shortDate.match(text).hasMatch();
-}
-
 } // namespace
 
 void TKxParamItem::setValue(int index, const QString &value)
@@ -80,7 +54,7 @@ TKxParams::TKxParams(TKxBDados *owner, const QString &declaration, TDadosSeguran
         item.name = prefixWithPoint + m.captured(2);
         item.required = m.captured(3).trimmed() == QLatin1String("*");
         item.tablePrefix = QString(prefixWithPoint).remove(QLatin1Char('.'));
-        item.maxLength = ToInt(m.captured(5));
+        item.maxLength = KxUteis::ToInt(m.captured(5));
         item.columnType = ColumnType(item.name);
         if (!prefixWithPoint.trimmed().isEmpty()) {
             item.multiValued = true;
@@ -93,9 +67,9 @@ TKxParams::TKxParams(TKxBDados *owner, const QString &declaration, TDadosSeguran
 
 int TKxParams::IndexOfParam(const QString &name) const
 {
-    const QString wanted = LowerCaseAccents(name);
+    const QString wanted = KxUteis::LowerCaseAccents(name);
     for (int i = 0; i < Count(); ++i)
-        if (LowerCaseAccents(m_items[i].name) == wanted)
+        if (KxUteis::LowerCaseAccents(m_items[i].name) == wanted)
             return i;
     return -1;
 }
@@ -150,7 +124,7 @@ bool TKxParams::ValidValue(const QString &value, const QString &columnType)
     if (value.trimmed().isEmpty())
         return true;
     if (columnType == QLatin1String("date"))
-        return IsValidDate(value);
+        return KxUteis::IsValidDate(value);
     return true;
 }
 

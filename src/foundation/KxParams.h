@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Errors.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 #include <vector>
 
 class QObject;
@@ -12,15 +13,10 @@ class TDadosSeguranca;
 
 // A parameter set refuses a name it does not declare, a missing required value
 // or a badly designed control with this error; message() is the user's text.
-class EKxParams : public std::runtime_error
+class EKxParams : public KxError
 {
 public:
-    explicit EKxParams(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using KxError::KxError;
 };
 
 // One declared parameter of an operation. A single-valued one keeps its value at
