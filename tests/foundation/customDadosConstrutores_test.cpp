@@ -25,7 +25,7 @@ protected:
         return d.AsInteger(QStringLiteral("N"));
     }
 
-    TempDatabase db;
+    TempDatabase db{TempDatabase::Esquema::Vazio};
 };
 
 TEST_F(ConstrutoresTest, InsertAndUpdateTextsHaveTheirExactShape)

@@ -49,7 +49,7 @@ protected:
         return livre;
     }
 
-    TempDatabase db;
+    TempDatabase db{TempDatabase::Esquema::Vazio};
 };
 
 TEST_F(DadosTest, ReadsTypedValuesByNameAndPosition)
@@ -349,4 +349,19 @@ TEST_F(DadosTest, TextAndMoneyComeBackExactly)
     }
 }
 
+} // namespace
+
+namespace {
+// The fixture later database tests start from: the program's empty company database.
+TEST(TempDatabaseCompleto, OpensTheCompanyDatabaseAtTheCurrentVersion)
+{
+    for (int i = 0; i < 2; ++i) { // the second one comes from the same template
+        TempDatabase db;
+        ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT GEN_ID(VERSAO, 0) AS V FROM RDB$DATABASE"));
+        EXPECT_EQ(d.AsInteger(QStringLiteral("V")), 121);
+        d.ExecSql(QStringLiteral("CREATE TABLE SO_NESTE (ID INTEGER)"));
+    }
+}
 } // namespace

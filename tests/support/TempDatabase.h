@@ -4,12 +4,19 @@
 #include <QTemporaryDir>
 
 // A temporary company database in a folder of its own, opened as the shared
-// connection for as long as the object lives. Tests declare the tables they need
-// with exec(). The connection is closed and the folder removed at the end.
+// connection for as long as the object lives. The connection is closed and the
+// folder removed at the end.
+//
+// Completo is the empty company database of the program (every table, generator,
+// trigger and starting row); it is built once per test program and copied, so each
+// test still gets its own file. Vazio is a bare file for tests that declare their
+// own tables with exec(); it is made in a fraction of the time.
 class TempDatabase
 {
 public:
-    TempDatabase();
+    enum class Esquema { Completo, Vazio };
+
+    explicit TempDatabase(Esquema esquema = Esquema::Completo);
     ~TempDatabase();
     TempDatabase(const TempDatabase &) = delete;
     TempDatabase &operator=(const TempDatabase &) = delete;
