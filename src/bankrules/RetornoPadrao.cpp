@@ -1,0 +1,315 @@
+#include "RetornoPadrao.h"
+
+#include "KxUteisConversoes.h"
+#include "Win1252.h"
+#include "rkCobranca.h"
+
+namespace {
+
+QByteArray cp1252(const char *utf8)
+{
+    return Win1252::fromUnicode(QString::fromUtf8(utf8));
+}
+
+// Positions `de` to `ate`, 1-based and inclusive, as far as the line goes.
+QByteArray campo(const QByteArray &linha, int de, int ate)
+{
+    return rkCobranca::Trecho(linha, de, ate - de + 1);
+}
+
+int numero(const QByteArray &linha, int posicao, int tamanho)
+{
+    return RetornoPadrao::Codigo(rkCobranca::Trecho(linha, posicao, tamanho));
+}
+
+void converterValor(TrkValores &valores, const QByteArray &nome)
+{
+    valores.definir(nome, RetornoPadrao::ValorEmReais(valores.valor(nome)));
+}
+
+QByteArray textoData(const QDate &data)
+{
+    return QString::asprintf("%02d/%02d/%04d", data.day(), data.month(), data.year()).toLatin1();
+}
+
+bool dataValida(int ano, int mes, int dia)
+{
+    return ano >= 1 && ano <= 9999 && QDate::isValid(ano, mes, dia);
+}
+
+const char *const kMotivos[] = {
+    "Identificação inválida",
+    "Variação da carteira inválida",
+    "Valor dos juros por um dia inválido",
+    "Valor do desconto inválido",
+    "Espécie de título inválida para carteira",
+    "Espécie de valor variável inválido",
+    "Prefixo da agência usuária inválido",
+    "Valor do título/apólice inválido",
+    "Data de vencimento inválida",
+    "Fora do prazo",
+    "Inexistência de margem para desconto",
+    "O Banco não tem agência na praça do sacado",
+    "Razões cadastrais",
+    "Sacado interligado com o sacador",
+    "Título sacado contra orgão do Poder Público",
+    "Título preenchido de forma irregular",
+    "Título rasurado",
+    "Endereço do sacado não localizado ou incompleto",
+    "Código do cedente inválido",
+    "Nome/endereco do cliente não informado /ECT/",
+    "Carteira inválida",
+    "Quantidade de valor variável inválida",
+    "Faixa nosso número excedida",
+    "Valor do abatimento inválido",
+    "Novo número do título dado pelo cedente inválido",
+    "Valor do IOF de seguro inválido",
+    "Nome do sacado/cedente inválido ou não informado",
+    "Data do novo vencimento inválida",
+    "Endereco não informado",
+    "Registro de título já liquidado",
+    "Numero do bordero inválido",
+    "Nome da pessoa autorizada inválido",
+    "Nosso número já existente",
+    "Numero da prestação do contrato inválido",
+    "Percentual de desconto inválido",
+    "Dias para fichamento de protesto inválido",
+    "Data de emissão do título inválida",
+    "Data do vencimento anterior a data da emissão do título",
+    "Comando de alteração indevido para a carteira",
+    "Tipo de moeda inválido",
+    "Abatimento não permitido",
+    "CEP do sacado inválido /ECT/",
+    "Codigo de unidade variavel incompativel com a data emissão do título",
+    "Dados para debito ao sacado inválidos",
+    "Carteira",
+    "Convenio encerrado",
+    "Título tem valor diverso do informado",
+    "Motivo de baixa inválido para a carteira",
+    "Abatimento a cancelar não consta do título",
+    "Comando incompativel com a carteira",
+    "Codigo do convenente inválido",
+    "Abatimento igual ou maior que o valor do título",
+    "Título já se encontra situação pretendida",
+    "Título fora do prazo admitido para a conta 1",
+    "Novo vencimento fora dos limites da carteira",
+    "Título não pertence ao convenente",
+    "Variação incompativel com a carteira",
+    "Impossivel a transferencia para a carteira indicada",
+    "Título vencido em transferencia para a carteira 51",
+    "Título com prazo superior a 179 dias em transferencia para carteira 51",
+    "Título já foi fichado para protesto",
+    "Alteração da situação de debito inválida para o codigo de responsabilidade",
+    "DV do nosso número inválido",
+    "Título não passivel de debito/baixa - situação anormal",
+    "Título com ordem de não protestar-não pode ser encaminhado a cartorio",
+    "Título/carne rejeitado",
+};
+const char *const kMotivos80[] = {
+    "Nosso número inválido",
+    "Data para concessão do desconto inválida",
+    "CEP do sacado inválido",
+    "Carteira/variação não localizada no cedente",
+    "Título não localizado na existencia",
+};
+
+} // namespace
+
+namespace RetornoPadrao {
+
+int Codigo(const QByteArray &texto)
+{
+    return KxUteis::ToInt(QString::fromLatin1(texto));
+}
+
+QByteArray ValorEmReais(const QByteArray &centavos)
+{
+    const Currency valor = KxUteis::ToCurrency(QString::fromLatin1(centavos)) / 100;
+    return KxUteis::CurrencyToText(valor).toLatin1();
+}
+
+TrkValores LerLinhaRetornoPadrao(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                 const QByteArray &detalhe)
+{
+    TrkValores valores;
+    switch (cabecalho.size()) {
+    case 120:
+        LerLinha120Padrao(cabecalho, segundaLinha, detalhe, valores);
+        break;
+    case 240:
+        LerLinha240Padrao(cabecalho, segundaLinha, detalhe, valores);
+        break;
+    case 400:
+        LerLinha400Padrao(cabecalho, segundaLinha, detalhe, valores);
+        break;
+    default:
+        break;
+    }
+    return valores;
+}
+
+void LerLinha120Padrao(const QByteArray &, const QByteArray &, const QByteArray &detalhe,
+                       TrkValores &valores)
+{
+    valores.definir("nossonumero", campo(detalhe, 16, 22));
+    valores.definir("codmovremessa", campo(detalhe, 24, 25));
+    const QByteArray data = LerDataRetornoPadrao(detalhe, 26, 4, 0);
+    valores.definir("dtliquidacao", data);
+    valores.definir("dtcredito", data);
+    valores.definir("taxa", ValorEmReais(campo(detalhe, 37, 49)));
+    valores.definir("valorcorrecao", valores.valor("taxa"));
+    valores.definir("valoremitido", ValorEmReais(campo(detalhe, 76, 88)));
+    valores.definir("valorpago", ValorEmReais(campo(detalhe, 76, 88)));
+    valores.definir("testado", "0");
+    if (valores.contem("codmovremessa"))
+        valores.definir("mensagem", Codigo(valores.valor("codmovremessa")) == 6
+                                        ? QByteArray()
+                                        : QByteArray("Rejeitado."));
+    valores.definir("agencia", campo(detalhe, 18, 22).trimmed());
+    valores.definir("contacorrentecob", campo(detalhe, 24, 35).trimmed());
+}
+
+void LerLinha240Padrao(const QByteArray &cabecalho, const QByteArray &, const QByteArray &detalhe,
+                       TrkValores &valores)
+{
+    valores.definir("contacorrente", campo(cabecalho, 59, 70));
+    const QByteArray segmento = campo(detalhe, 14, 14);
+    if (segmento == "T") {
+        valores.definir("codmovremessa", campo(detalhe, 16, 17));
+        valores.definir("nossonumero", campo(detalhe, 38, 57).trimmed());
+        valores.definir("valoremitido", campo(detalhe, 82, 96));
+        valores.definir("seunumero", campo(detalhe, 106, 130).trimmed());
+        valores.definir("taxa", campo(detalhe, 199, 213));
+        valores.definir("testado", "0");
+        valores.definir("motivoocorrencia", campo(detalhe, 214, 223));
+        converterValor(valores, "valoremitido");
+        converterValor(valores, "taxa");
+        valores.definir("valorcorrecao", valores.valor("taxa"));
+        valores.definir("agencia", campo(detalhe, 18, 22).trimmed());
+        valores.definir("contacorrentecob", campo(detalhe, 24, 35).trimmed());
+    } else if (segmento == "U") {
+        valores.definir("valorpago", campo(detalhe, 78, 92));
+        valores.definir("dtliquidacao", LerDataRetornoPadrao(detalhe, 138, 8, 0));
+        valores.definir("dtcredito", LerDataRetornoPadrao(detalhe, 146, 8, 0));
+        converterValor(valores, "valorpago");
+    }
+    if (!valores.contem("codmovremessa"))
+        return;
+    QByteArray mensagem;
+    switch (Codigo(valores.valor("codmovremessa"))) {
+    case 2: mensagem = "Confirmado."; break;
+    case 3: mensagem = "Rejeitado."; break;
+    case 6: break;
+    case 7:
+    case 8: mensagem = cp1252("Liquidação(Ch.)."); break;
+    case 9: mensagem = "Baixa Confirmada."; break;
+    case 19: mensagem = "Protesto confirmado."; break;
+    case 20: mensagem = "Protesto cancelado"; break;
+    default: mensagem = cp1252("Operação não suportada."); break;
+    }
+    valores.definir("mensagem", mensagem);
+}
+
+void LerLinha400Padrao(const QByteArray &cabecalho, const QByteArray &, const QByteArray &detalhe,
+                       TrkValores &valores)
+{
+    valores.definir("contacorrente", campo(cabecalho, 32, 40));
+    valores.definir("nossonumero", campo(detalhe, 63, 74));
+    valores.definir("motivoocorrencia", campo(detalhe, 81, 82));
+    valores.definir("codmovremessa", campo(detalhe, 109, 110));
+    valores.definir("dtliquidacao", LerDataRetornoPadrao(detalhe, 111, 4, 0));
+    valores.definir("seunumero", campo(detalhe, 117, 126));
+    valores.definir("valoremitido", ValorEmReais(campo(detalhe, 153, 165)));
+    valores.definir("dtcredito", LerDataRetornoPadrao(detalhe, 176, 4, 0));
+    // The fee field starts where the credit date does; banks that need the fee read it again.
+    valores.definir("taxa", ValorEmReais(campo(detalhe, 176, 188)));
+    valores.definir("testado", "0");
+    valores.definir("valorpago", ValorEmReais(campo(detalhe, 254, 266)));
+    valores.definir("valorcorrecao", valores.valor("taxa"));
+    valores.definir("agencia", campo(detalhe, 18, 21).trimmed());
+    valores.definir("contacorrentecob", campo(detalhe, 23, 30).trimmed());
+    if (!valores.contem("codmovremessa"))
+        return;
+    switch (Codigo(valores.valor("codmovremessa"))) {
+    case 3:
+        valores.definir("mensagem", "Rejeitado.");
+        valores.definir("mensagemocorrencia",
+                        MotivoRejeicaoPadrao(Codigo(valores.valor("motivoocorrencia"))));
+        break;
+    case 6:
+        valores.remover("mensagem");
+        break;
+    default:
+        valores.definir("mensagem", cp1252("Operação não suportada."));
+        break;
+    }
+}
+
+QByteArray LerDataRetornoPadrao(const QByteArray &linha, int posicao, int tipo, int modo,
+                                bool anoPrimeiro)
+{
+    const int p = posicao;
+    int dia = 0;
+    int mes = 0;
+    int ano = 0;
+    bool dataZero = false;
+    if (modo == 0) {
+        if (rkCobranca::Trecho(linha, p, 2) == "00" || rkCobranca::Trecho(linha, p, 1) == " ")
+            return {};
+        dia = numero(linha, p, 2);
+        mes = numero(linha, p + 2, 2);
+        switch (tipo) {
+        case 6:
+            ano = 2000 + numero(linha, p + 4, 2);
+            break;
+        case 4: {
+            const int aa = numero(linha, p + 4, 2);
+            ano = (aa >= 70 ? 1900 : 2000) + aa;
+            break;
+        }
+        case 8:
+            ano = numero(linha, p + 4, 4);
+            break;
+        default:
+            dataZero = true;
+            break;
+        }
+    } else if (modo == 1) {
+        dia = numero(linha, p, 2);
+        mes = numero(linha, p + 2, 2);
+        ano = (numero(linha, p + 4, 2) >= 70 ? 1900 : 2000) + numero(linha, p + 6, 2);
+    } else {
+        dataZero = true;
+    }
+    QDate data = rkCobranca::DataZero();
+    if (!dataZero) {
+        if (!dataValida(ano, mes, dia))
+            return {};
+        data = QDate(ano, mes, dia);
+    }
+    if (anoPrimeiro) {
+        ano = 2000 + numero(linha, p, 2);
+        mes = numero(linha, p + 2, 2);
+        dia = numero(linha, p + 4, 2);
+        if (!dataValida(ano, mes, dia))
+            return {};
+        data = QDate(ano, mes, dia);
+    }
+    return textoData(data);
+}
+
+QByteArray MotivoRejeicaoPadrao(int codigo)
+{
+    const char *texto = nullptr;
+    if (codigo >= 1 && codigo <= 66)
+        texto = kMotivos[codigo - 1];
+    else if (codigo >= 80 && codigo <= 84)
+        texto = kMotivos80[codigo - 80];
+    else if (codigo == 99)
+        texto = "Outros motivos";
+    if (!texto)
+        return {};
+    return QString::asprintf("%02d-", codigo).toLatin1() + cp1252(texto);
+}
+
+} // namespace RetornoPadrao

@@ -1,0 +1,44 @@
+#pragma once
+
+// The default reading of one detail line of a bank return file into name=value
+// lines. Every bank's KxLerRetorno starts from it and corrects what differs for the
+// bank. The readers never raise: a short or garbled line gives short or empty values.
+//
+// Names written: nossonumero, seunumero, codmovremessa, motivoocorrencia, mensagem,
+// mensagemocorrencia, dtliquidacao, dtcredito (DD/MM/YYYY), valoremitido, valorpago,
+// taxa, valorcorrecao (money text, two decimals), testado, agencia, contacorrentecob,
+// contacorrente.
+
+#include "TrkValores.h"
+
+#include <QByteArray>
+
+namespace RetornoPadrao {
+
+// The layout follows the length of the header line: 120, 240 or 400 characters;
+// any other length gives no values. The second line is not used.
+TrkValores LerLinhaRetornoPadrao(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                 const QByteArray &detalhe);
+void LerLinha120Padrao(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                       const QByteArray &detalhe, TrkValores &valores);
+void LerLinha240Padrao(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                       const QByteArray &detalhe, TrkValores &valores);
+void LerLinha400Padrao(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                       const QByteArray &detalhe, TrkValores &valores);
+
+// The date at 1-based `posicao` as DD/MM/YYYY, or empty when it is not a date.
+// Mode 0: empty for "00" or a blank at the position; kind 4 is DDMMYY (19YY from 70 on),
+// kind 6 DDMMYY in 20YY, kind 8 DDMMYYYY, other kinds the zero date. Mode 1: an
+// 8-digit DDMMYYYY read by its last two year digits. `anoPrimeiro` reads YYMMDD instead.
+QByteArray LerDataRetornoPadrao(const QByteArray &linha, int posicao, int tipo, int modo,
+                                bool anoPrimeiro = false);
+
+// "21-Carteira inválida" and the like; empty for 0 and codes without a text.
+QByteArray MotivoRejeicaoPadrao(int codigo);
+
+// A field of cents as money text: "0000000012345" gives "123,45", blanks "0,00".
+QByteArray ValorEmReais(const QByteArray &centavos);
+// A movement or reason code read leniently ("06" and "6" are 6).
+int Codigo(const QByteArray &texto);
+
+} // namespace RetornoPadrao

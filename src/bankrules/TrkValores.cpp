@@ -1,0 +1,60 @@
+#include "TrkValores.h"
+
+void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
+{
+    const qsizetype i = indice(nome);
+    if (valor.isEmpty()) {
+        if (i >= 0)
+            m_linhas.removeAt(i);
+        return;
+    }
+    QByteArray limpo = valor;
+    for (char &c : limpo)
+        if (static_cast<unsigned char>(c) < ' ')
+            c = ' ';
+    if (i >= 0)
+        m_linhas[i].second = limpo;
+    else
+        m_linhas.append({nome, limpo});
+}
+
+QByteArray TrkValores::valor(const QByteArray &nome) const
+{
+    const qsizetype i = indice(nome);
+    return i >= 0 ? m_linhas[i].second : QByteArray();
+}
+
+bool TrkValores::contem(const QByteArray &nome) const
+{
+    return indice(nome) >= 0;
+}
+
+void TrkValores::remover(const QByteArray &nome)
+{
+    definir(nome, {});
+}
+
+QByteArrayList TrkValores::linhas() const
+{
+    QByteArrayList r;
+    r.reserve(m_linhas.size());
+    for (const auto &[nome, valor] : m_linhas)
+        r << nome + '=' + valor;
+    return r;
+}
+
+QByteArray TrkValores::texto() const
+{
+    QByteArray r;
+    for (const auto &[nome, valor] : m_linhas)
+        r += nome + '=' + valor + "\r\n";
+    return r;
+}
+
+qsizetype TrkValores::indice(const QByteArray &nome) const
+{
+    for (qsizetype i = 0; i < m_linhas.size(); ++i)
+        if (m_linhas[i].first.compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}

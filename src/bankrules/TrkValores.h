@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QPair>
+
+// The values of one return line as name=value lines, in the order each name was
+// first written. Names compare without regard to ASCII case.
+class TrkValores
+{
+public:
+    // Replaces the value of an existing name in place; an empty value removes the
+    // line. Control characters in the value become blanks: a value is one line, so
+    // a return file cannot slip a line of its own into the text.
+    void definir(const QByteArray &nome, const QByteArray &valor);
+    // The value, or empty when the name is absent.
+    QByteArray valor(const QByteArray &nome) const;
+    bool contem(const QByteArray &nome) const;
+    void remover(const QByteArray &nome);
+
+    qsizetype count() const { return m_linhas.size(); }
+    bool isEmpty() const { return m_linhas.isEmpty(); }
+    // "nome=valor" each.
+    QByteArrayList linhas() const;
+    // The lines, each followed by CR LF; empty when there are none.
+    QByteArray texto() const;
+
+private:
+    qsizetype indice(const QByteArray &nome) const;
+    QList<QPair<QByteArray, QByteArray>> m_linhas;
+};
