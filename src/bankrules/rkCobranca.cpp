@@ -50,12 +50,6 @@ char maiuscula(char c)
 
 namespace rkCobranca {
 
-Erro::Erro(const QString &mensagem)
-    : std::runtime_error(mensagem.toStdString())
-    , m_mensagem(mensagem)
-{
-}
-
 ErroIndiceLista::ErroIndiceLista(qsizetype indice)
     : Erro(QStringLiteral("Índice da lista fora dos limites (%1)").arg(indice))
 {

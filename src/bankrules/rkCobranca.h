@@ -7,6 +7,7 @@
 // A date that is null is the "not set" date 0 of the bank rules.
 
 #include "Currency.h"
+#include "Errors.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -16,7 +17,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 enum TTipoInscricao { tiPessoaFisica, tiPessoaJuridica, tiOutro };
@@ -90,14 +90,10 @@ using TCEP = TTextoCurto<8>;
 namespace rkCobranca {
 
 // Every failure of the bank rules: a message in Portuguese for the user.
-class Erro : public std::runtime_error
+class Erro : public KxError
 {
 public:
-    explicit Erro(const QString &mensagem);
-    QString mensagem() const { return m_mensagem; }
-
-private:
-    QString m_mensagem;
+    using KxError::KxError;
 };
 
 // An index outside a title list.

@@ -22,7 +22,7 @@ QString mensagemDe(F &&chamada)
     try {
         chamada();
     } catch (const rkCobranca::Erro &e) {
-        return e.mensagem();
+        return e.message();
     }
     return {};
 }
