@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev libqt6sql6-ibase qt6-base-dev-tools
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
+  firebird3.0-server
   zlib1g-dev
   libgtest-dev libgmock-dev
   clang

@@ -1,0 +1,27 @@
+#pragma once
+
+// The two ways the system ends itself: asking the application to end once its
+// event loop runs again (the work at hand goes on to its end), and stopping the
+// process at once after a fatal error. The program uses the real one; a test
+// installs its own to see the request instead of losing its process.
+class AppExit
+{
+public:
+    virtual ~AppExit();
+
+    // Ends the application when its event loop next runs (also when it has not
+    // started yet); the caller carries on meanwhile.
+    virtual void terminate() = 0;
+    // Stops the process now. A test's implementation may throw instead; callers
+    // never go on after it.
+    virtual void halt(int code) = 0;
+
+    // The installed implementation; without one, the real one.
+    static AppExit &instance();
+    // Takes no ownership; nullptr brings back the real one.
+    static void install(AppExit *exit);
+
+    // Short forms.
+    static void terminateApplication() { instance().terminate(); }
+    static void haltNow(int code) { instance().halt(code); }
+};
