@@ -1,0 +1,118 @@
+#include "rkCnab.h"
+
+#include "Conversion.h"
+#include "Errors.h"
+#include "KxUteisConversoes.h"
+#include "Win1252.h"
+
+#include <QMutexLocker>
+
+#include <cmath>
+
+namespace rkCnab {
+
+QByteArray Centavos(Currency valor, int largura)
+{
+    const QByteArray digitos = QByteArray::number(valor.toCents());
+    if (valor.isNegative() || digitos.size() > largura)
+        throw rkCobranca::Erro(rkCobranca::Mensagem(
+            QStringLiteral("Valor inválido para o arquivo do banco: %s"),
+            {Win1252::fromUnicode(KxUteis::CurrencyToText(valor))}));
+    return digitos.rightJustified(largura, '0');
+}
+
+QByteArray DDMMAA(const QDate &data)
+{
+    return rkCobranca::DataOuZero(data).toString(QStringLiteral("ddMMyy")).toLatin1();
+}
+
+QByteArray CodigoInscricao(TTipoInscricao tipo)
+{
+    switch (tipo) {
+    case tiPessoaFisica:
+        return "01";
+    case tiPessoaJuridica:
+        return "02";
+    case tiOutro:
+        break;
+    }
+    return "03";
+}
+
+TTipoInscricao TipoInscricao(const QByteArray &codigo)
+{
+    if (codigo == "01")
+        return tiPessoaFisica;
+    if (codigo == "02")
+        return tiPessoaJuridica;
+    return tiOutro;
+}
+
+QByteArray Aparar(const QByteArray &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && static_cast<unsigned char>(texto[inicio]) <= ' ')
+        ++inicio;
+    while (fim > inicio && static_cast<unsigned char>(texto[fim - 1]) <= ' ')
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+QByteArray Texto(const char *utf8)
+{
+    return Win1252::fromUnicode(QString::fromUtf8(utf8));
+}
+
+QDate DataDDMMAA(int dia, int mes, int ano)
+{
+    if (dia == 0 && mes == 0)
+        return {};
+    const QDate data(ano > 69 ? 1900 + ano : 2000 + ano, mes, dia);
+    if (!data.isValid() || ano < 0 || ano > 99)
+        throw ConversionError(QStringLiteral("'%1/%2/%3' não é uma data válida")
+                                  .arg(dia, 2, 10, QLatin1Char('0'))
+                                  .arg(mes, 2, 10, QLatin1Char('0'))
+                                  .arg(ano, 2, 10, QLatin1Char('0')));
+    return data;
+}
+
+QDate LerDDMMAA(const QByteArray &campo)
+{
+    if (Aparar(campo).isEmpty())
+        return {};
+    return DataDDMMAA(LerInteiro(campo.mid(0, 2)), LerInteiro(campo.mid(2, 2)),
+                      LerInteiro(campo.mid(4, 2)));
+}
+
+Currency LerCentavos(const QByteArray &campo)
+{
+    const QString texto = Win1252::toUnicode(campo);
+    const double valor = Conversion::toFloat(texto);
+    // The field holds cents; anything beyond the range of money is no amount at all.
+    const long double unidades = static_cast<long double>(valor) / 100;
+    if (std::fabs(unidades) >= static_cast<long double>(Currency::max().raw() / Currency::Scale))
+        throw ConversionError(
+            QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
+    return Currency::fromDouble(unidades);
+}
+
+int LerInteiro(const QByteArray &campo)
+{
+    return Conversion::toInt(Win1252::toUnicode(campo));
+}
+
+Currency ValorDoArquivo::valor(const QByteArray &cabecalho)
+{
+    const QMutexLocker trava(&m_trava);
+    return cabecalho == m_cabecalho ? m_valor : Currency();
+}
+
+void ValorDoArquivo::guardar(const QByteArray &cabecalho, Currency valor)
+{
+    const QMutexLocker trava(&m_trava);
+    m_cabecalho = cabecalho;
+    m_valor = valor;
+}
+
+} // namespace rkCnab

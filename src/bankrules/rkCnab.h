@@ -1,0 +1,68 @@
+#pragma once
+
+// Fields of CNAB bank files and slips, shared by the bank classes: the fixed-width
+// writers, the readers of amounts and six-digit dates, and the common codes.
+
+#include "rkCobranca.h"
+
+#include <QMutex>
+
+namespace rkCnab {
+
+// N(w): right-aligned, fill 0; a longer number keeps its low-order digits.
+inline QByteArray N(const QByteArray &texto, int largura)
+{
+    return rkCobranca::Formatar(texto, largura, false, '0');
+}
+// A(w): left-aligned, fill blank; a longer text keeps its first characters.
+inline QByteArray A(const QByteArray &texto, int largura)
+{
+    return rkCobranca::Formatar(texto, largura, true, ' ');
+}
+inline QByteArray Brancos(int largura) { return QByteArray(largura, ' '); }
+
+// An amount as whole cents in `largura` digits. A negative amount or one too wide
+// for the field would shift every later field of the record: both are refused.
+QByteArray Centavos(Currency valor, int largura = 13);
+// "ddmmyy" of a date; a date not set prints as the zero date 30/12/1899 ("301299").
+QByteArray DDMMAA(const QDate &data);
+// Inscription type of the cedente or payer: "01" person, "02" company, "03" other.
+QByteArray CodigoInscricao(TTipoInscricao tipo);
+// "01" person, "02" company, anything else other.
+TTipoInscricao TipoInscricao(const QByteArray &codigo);
+
+// Trimmed of blanks and control characters at both ends.
+QByteArray Aparar(const QByteArray &texto);
+// Windows-1252 bytes of a text written in the source as UTF-8.
+QByteArray Texto(const char *utf8);
+
+// The date of day, month and two-digit year of a return file: the century is 19
+// when the year is above 69, else 20. Day and month 0 mean the field is not set
+// (a null date); any other impossible date raises the conversion error.
+QDate DataDDMMAA(int dia, int mes, int ano);
+// Six characters ddmmyy, each pair read strictly (a pair that is not a number
+// raises the conversion error); blanks or zeros are a date not set.
+QDate LerDDMMAA(const QByteArray &campo);
+// An amount field of whole cents read strictly ("0000000012345" is 123,45); a text
+// that is not a number, or one beyond the range of money, raises the conversion error.
+Currency LerCentavos(const QByteArray &campo);
+// A whole number read strictly (leading blanks allowed); raises the conversion error.
+int LerInteiro(const QByteArray &campo);
+
+// One value a line parser carries from one line of a return file to the next. It
+// belongs to the file: a call with another header line starts again from zero, so
+// nothing leaks from one return file into the next.
+class ValorDoArquivo
+{
+public:
+    // The value kept for the file of this header line, 0 for a new file.
+    Currency valor(const QByteArray &cabecalho);
+    void guardar(const QByteArray &cabecalho, Currency valor);
+
+private:
+    QMutex m_trava;
+    QByteArray m_cabecalho;
+    Currency m_valor;
+};
+
+} // namespace rkCnab

@@ -1,0 +1,58 @@
+#pragma once
+
+// Helpers of the bank-class tests: fixed-position lines, bar codes and the calls of
+// published operations by name.
+
+#include "rkCobranca.h"
+
+#include "Errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+namespace rkCnabTeste {
+
+QByteArray cp1252(const char *utf8);
+
+// A line of `tamanho` blanks with each text put at its 1-based position.
+QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, QByteArray>> campos);
+
+// Checks a record against its layout: the fields, in order, must cover the line from
+// position 1 to its end without a gap or an overlap, and each must hold its text.
+void ConferirRegistro(const QByteArray &linha, int tamanho,
+                      std::initializer_list<std::pair<int, QByteArray>> campos);
+
+// The 44-digit bar code: bank, currency 9, check digit, due factor (4), value in
+// cents (10) and the bank's 25-character free field.
+QByteArray CodigoBarras(const QByteArray &banco, const QByteArray &fator, const QByteArray &valor,
+                        const QByteArray &campoLivre);
+
+// The published operation of a bank class by name; fails the test when absent.
+template<typename Assinatura>
+Assinatura *Operacao(const char *classe, const char *operacao)
+{
+    const rkCobranca::ClasseBanco *c = rkCobranca::ProcurarClasse(classe);
+    return c ? c->operacao<Assinatura>(operacao) : nullptr;
+}
+
+// Runs the call and gives the message it raised, or "" when it raised nothing.
+template<typename F>
+QString MensagemDe(F &&chamada)
+{
+    try {
+        chamada();
+    } catch (const rkCobranca::Erro &e) {
+        return e.mensagem();
+    } catch (const KxError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// A title of the given bank with every field the writers use filled.
+void PreencherTitulo(TrkTitulo &titulo, const QByteArray &banco, int n);
+
+} // namespace rkCnabTeste
