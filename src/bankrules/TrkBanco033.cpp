@@ -1,5 +1,6 @@
 // Bank 033, Santander. Carteiras 101, 102 and 201 follow Santander's own rules; every
 // other carteira follows the rules the bank kept from Banespa.
+#include "RetornoPadrao.h"
 #include "rkCnab.h"
 
 #include "Conversion.h"
@@ -399,6 +400,36 @@ public:
             conselho = Aparar(conselho + Texto("Campo Extra é recomendado 2 caracteres."));
     }
 
+    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, QByteArray &resultado)
+    {
+        TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
+        switch (cabecalho.size()) {
+        case 120:
+            lista.definir("valorpago", Dinheiro(LerDinheiro(lista.valor("valorpago"))
+                                                + LerDinheiro(lista.valor("valorcorrecao"))));
+            break;
+        case 240:
+            if (Trecho(detalhe, 14, 1) == "T") {
+                lista.definir("contacorrentecob", Aparar(Trecho(detalhe, 24, 13)));
+                lista.definir("nossonumero", Trecho(detalhe, 41, 12) + " " + Trecho(detalhe, 53, 1));
+                lista.definir("valoremitido", RetornoPadrao::ValorEmReais(Trecho(detalhe, 78, 15)));
+                lista.definir("taxa", RetornoPadrao::ValorEmReais(Trecho(detalhe, 194, 15)));
+            } else if (Trecho(detalhe, 14, 1) == "U") {
+                lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 138, 8, 0));
+                lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 146, 8, 0));
+            }
+            break;
+        case 400:
+            lista.definir("nossonumero", Trecho(detalhe, 63, 11));
+            break;
+        default:
+            resultado.clear();
+            return;
+        }
+        resultado = lista.texto();
+    }
+
     static QByteArray VerificaOcorrenciaOriginal(const QByteArray &ocorrencia)
     {
         if (ocorrencia == "  ")
@@ -448,5 +479,5 @@ private:
 
 RK_REGISTRAR_BANCO(TrkBanco033, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
                    FormatarBoleto, GerarRemessa, GerarRemessaCNAB400, LerRetorno, LerRetornoCNAB400,
-                   HintHomologacao, GetNossoNumero, ReverseStr, BanespaModulo,
+                   HintHomologacao, KxLerRetorno, GetNossoNumero, ReverseStr, BanespaModulo,
                    VerificaOcorrenciaOriginal, VerificaMotivoRejeicaoComando)

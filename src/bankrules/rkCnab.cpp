@@ -102,6 +102,16 @@ int LerInteiro(const QByteArray &campo)
     return Conversion::toInt(Win1252::toUnicode(campo));
 }
 
+Currency LerDinheiro(const QByteArray &texto)
+{
+    return KxUteis::ToCurrency(Win1252::toUnicode(texto));
+}
+
+QByteArray Dinheiro(Currency valor)
+{
+    return Win1252::fromUnicode(KxUteis::CurrencyToText(valor));
+}
+
 Currency ValorDoArquivo::valor(const QByteArray &cabecalho)
 {
     const QMutexLocker trava(&m_trava);

@@ -49,6 +49,10 @@ Currency LerCentavos(const QByteArray &campo);
 // A whole number read strictly (leading blanks allowed); raises the conversion error.
 int LerInteiro(const QByteArray &campo);
 
+// Money as the return-line values write it ("1.234,50"): read leniently, and written back.
+Currency LerDinheiro(const QByteArray &texto);
+QByteArray Dinheiro(Currency valor);
+
 // One value a line parser carries from one line of a return file to the next. It
 // belongs to the file: a call with another header line starts again from zero, so
 // nothing leaks from one return file into the next.

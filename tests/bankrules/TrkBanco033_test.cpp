@@ -380,3 +380,39 @@ TEST(Banco033, OccurrenceAndReasonTexts)
     EXPECT_EQ(motivo("01", "03"), "");
     EXPECT_EQ(motivo("24", "29"), "");
 }
+
+TEST(Banco033, ReturnLineParser)
+{
+    auto ler = [](const QByteArray &cabecalho, const QByteArray &detalhe) {
+        QByteArray texto = "velho";
+        rkCobranca::Executar<"KxLerRetorno">("033", kMsg, cabecalho, QByteArray(), detalhe, texto);
+        return texto;
+    };
+
+    // 120 columns: the correction is paid on top.
+    QByteArray texto = ler(QByteArray(120, ' '),
+                           Linha(120, {{24, "06"}, {37, "0000000000150"}, {76, "0000000010000"}}));
+    EXPECT_EQ(ValorDe(texto, "valorpago"), "101,50");
+    EXPECT_EQ(ValorDe(texto, "valoremitido"), "100,00");
+
+    const QByteArray cabecalho240 = Linha(240, {{59, "000012345678"}});
+    texto = ler(cabecalho240, Linha(240, {{14, "T"}, {16, "06"}, {24, "0001234567890"},
+                                          {38, "XXX123000001001"}, {53, "4"},
+                                          {78, "000000000012345"}, {194, "000000000000150"}}));
+    EXPECT_EQ(ValorDe(texto, "contacorrentecob"), "0001234567890");
+    EXPECT_EQ(ValorDe(texto, "nossonumero"), "123000001001 4");
+    EXPECT_EQ(ValorDe(texto, "valoremitido"), "123,45");
+    EXPECT_EQ(ValorDe(texto, "taxa"), "1,50");
+    EXPECT_EQ(ValorDe(texto, "contacorrente"), "000012345678");
+    EXPECT_EQ(ValorDe(texto, "mensagem"), "<ausente>");
+
+    texto = ler(cabecalho240, Linha(240, {{14, "U"}, {138, "15032024"}, {146, "00000000"}}));
+    EXPECT_EQ(ValorDe(texto, "dtliquidacao"), "15/03/2024");
+    EXPECT_EQ(ValorDe(texto, "dtcredito"), "<ausente>");
+
+    texto = ler(Cabecalho400(), Linha(400, {{63, "123000001004"}, {109, "02"}}));
+    EXPECT_EQ(ValorDe(texto, "nossonumero"), "12300000100");
+    EXPECT_EQ(ValorDe(texto, "codmovremessa"), "02");
+
+    EXPECT_EQ(ler(QByteArray(100, ' '), Linha(400, {{63, "1"}})), "");
+}

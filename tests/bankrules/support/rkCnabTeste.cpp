@@ -48,6 +48,16 @@ QByteArray CodigoBarras(const QByteArray &banco, const QByteArray &fator, const 
     return semDigito.left(4) + QByteArray::number(digito) + semDigito.mid(4);
 }
 
+QByteArray ValorDe(const QByteArray &texto, const QByteArray &nome)
+{
+    for (const QByteArray &linha : texto.split('\n')) {
+        const QByteArray l = linha.endsWith('\r') ? linha.chopped(1) : linha;
+        if (l.startsWith(nome + "="))
+            return l.mid(nome.size() + 1);
+    }
+    return "<ausente>";
+}
+
 void PreencherTitulo(TrkTitulo &t, const QByteArray &banco, int n)
 {
     t.Cedente.TipoInscricao = tiPessoaJuridica;

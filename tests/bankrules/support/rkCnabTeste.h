@@ -44,13 +44,15 @@ QString MensagemDe(F &&chamada)
 {
     try {
         chamada();
-    } catch (const rkCobranca::Erro &e) {
-        return e.mensagem();
     } catch (const KxError &e) {
         return e.message();
     }
     return {};
 }
+
+// The value of one name in a name=value text of a return line; "<ausente>" when
+// the name is not there.
+QByteArray ValorDe(const QByteArray &texto, const QByteArray &nome);
 
 // A title of the given bank with every field the writers use filled.
 void PreencherTitulo(TrkTitulo &titulo, const QByteArray &banco, int n);
