@@ -1,8 +1,14 @@
 #include "PrincipalUteis.h"
 
 #include "CheckDoc.h"
+#include "Clock.h"
+#include "ConexaoDados.h"
+#include "Dialogs.h"
 #include "KxUteisConversoes.h"
+#include "KxUteisSeguranca.h"
+#include "SqlTexto.h"
 #include "Win1252.h"
+#include "customDados.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,6 +17,11 @@
 #include <limits>
 
 namespace Principal {
+
+namespace {
+// The system's texts and files break lines the Windows way.
+const QString quebraLinha = QStringLiteral("\r\n");
+} // namespace
 
 void Progresso::atualizar(qint64 contagem)
 {
@@ -136,7 +147,7 @@ QString lerArquivoTexto(const QString &nomeArquivo, bool *ok)
         linhas.removeLast();
     QString resultado;
     for (const QString &linha : std::as_const(linhas))
-        resultado += linha + QStringLiteral("\r\n");
+        resultado += linha + quebraLinha;
     return resultado;
 }
 
@@ -148,6 +159,88 @@ QString valorDaLista(const QString &nome, const QStringList &lista)
             return linha.mid(igual + 1);
     }
     return QString();
+}
+
+bool executarSQL(const QString &sql)
+{
+    if (!ConexaoDados::compartilhada().conectado())
+        return false;
+    const BusyCursor ocupado;
+    try {
+        TcustomDados dados;
+        dados.ExecSql(sql);
+        return true;
+    } catch (const ErroDados &) {
+        return false;
+    }
+}
+
+int maximoDaColuna(const QString &tabela, const QString &coluna)
+{
+    if (!SqlTexto::identificador(tabela) || !SqlTexto::identificador(coluna))
+        throw ErroDados(QStringLiteral("Nome inválido de tabela ou coluna: %1.%2").arg(tabela, coluna));
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT MAX(%1) AS MAXIMO from %2").arg(coluna, tabela));
+    return dados.AsInteger(QStringLiteral("MAXIMO"));
+}
+
+int novaRemessa()
+{
+    TcustomDados dados;
+    dados.ExecSql(QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)")
+                      .arg(SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")))));
+    // The row just made is the one the generator numbered last. MAX would answer an
+    // older, higher number when the generator was set back to re-send one.
+    dados.OpenSql(QStringLiteral("SELECT NM_SEQUENCIAL_REM FROM REMESSA "
+                                 "WHERE ID_REMESSA_REM = GEN_ID(ID_REMESSA, 0)"));
+    const int numero = dados.AsInteger(QStringLiteral("NM_SEQUENCIAL_REM"));
+    if (numero <= 0)
+        throw ErroDados(QStringLiteral("Não foi possível registrar uma nova remessa."));
+    return numero;
+}
+
+QString enderecoSacado(const QString &idSacado)
+{
+    if (!KxUteis::IsDigitsText(idSacado))
+        return QString();
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT * FROM SACADO where ID_SACADO_SAC=")
+                  + SqlTexto::literal(idSacado));
+    if (dados.Eof())
+        return QString();
+    const auto campo = [&dados](const char *nome) {
+        return dados.AsString(QLatin1String(nome));
+    };
+    const QString numero = campo("ST_NUMERO_SAC");
+    return campo("ST_NOMEREF_SAC") + quebraLinha + campo("ST_ENDERECO_SAC")
+           + (numero.isEmpty() ? QString() : QStringLiteral(", ") + numero) + QLatin1Char(' ')
+           + campo("ST_COMPLEMENTO_SAC") + quebraLinha + campo("ST_CEP_SAC") + QLatin1Char(' ')
+           + campo("ST_CIDADE_SAC") + QLatin1Char('-') + campo("ST_ESTADO_SAC");
+}
+
+QString rodapeEmpresaGlobal()
+{
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=1"));
+    QString rodape;
+    for (const char *coluna : {"ST_RODAPE1_EMP", "ST_RODAPE2_EMP", "ST_RODAPE3_EMP"})
+        rodape += dados.AsString(QLatin1String(coluna)) + quebraLinha;
+    return rodape;
+}
+
+QString decifrarCampoEmpresa(const QString &texto, const QString &fraseSecreta, bool cifrado)
+{
+    return cifrado ? KxUteis::DecryptText(texto, fraseSecreta) : texto;
+}
+
+QString cifrarCampoEmpresa(const QString &texto, const QString &fraseSecreta, bool cifrado)
+{
+    return cifrado ? KxUteis::EncryptText(texto, fraseSecreta) : texto;
+}
+
+QString fraseSecretaEmpresa()
+{
+    return QStringLiteral("QWTRAM");
 }
 
 bool verificarPermissao(int)

@@ -80,6 +80,30 @@ QString lerArquivoTexto(const QString &nomeArquivo, bool *ok = nullptr);
 // to case); empty when the name is missing.
 QString valorDaLista(const QString &nome, const QStringList &lista);
 
+// Statements on a data object of their own, on the session's connection.
+// Runs one statement; false when it failed (the data layer logged it) or when no
+// database is open, so nothing ran. Never raises.
+bool executarSQL(const QString &sql);
+// MAX of a column as an integer, 0 for an empty table. Raises ErroDados.
+int maximoDaColuna(const QString &tabela, const QString &coluna);
+// Registers a remittance dated today and answers the number the database gave it.
+// Raises ErroDados when none could be registered, so no file is ever numbered
+// with a number that is not its own.
+int novaRemessa();
+
+// A customer's address block: reference name; address, number and complement;
+// CEP, city and state. Empty when there is no such customer (or the id is not one).
+QString enderecoSacado(const QString &idSacado);
+// The footer lines of company 1, each closed by a line break.
+QString rodapeEmpresaGlobal();
+
+// The company fields kept enciphered when the company's FL_CRIPT_EMP is 1 (the
+// security key among them). With cifrado false the text passes unchanged.
+QString decifrarCampoEmpresa(const QString &texto, const QString &fraseSecreta, bool cifrado);
+QString cifrarCampoEmpresa(const QString &texto, const QString &fraseSecreta, bool cifrado);
+// The pass phrase every caller gives the two above.
+QString fraseSecretaEmpresa();
+
 // The permission test of a few menu entries: it grants every right.
 bool verificarPermissao(int direito);
 

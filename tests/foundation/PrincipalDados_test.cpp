@@ -1,0 +1,136 @@
+#include "Clock.h"
+#include "ConexaoDados.h"
+#include "EsquemaBanco.h"
+#include "PrincipalUteis.h"
+#include "customDados.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A company database made from our schema, open as the session's connection.
+class PrincipalDadosTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        const QString caminho = pasta.filePath(QStringLiteral("EMPRESA.GDB"));
+        QString erro;
+        ASSERT_TRUE(EsquemaBanco::criarBancoVazio(caminho, &erro)) << erro.toStdString();
+        ASSERT_TRUE(ConexaoDados::compartilhada().abrir(caminho, &erro)) << erro.toStdString();
+        Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    }
+    void TearDown() override
+    {
+        Clock::release();
+        ConexaoDados::compartilhada().fechar();
+    }
+
+    static void executar(const QString &sql)
+    {
+        EXPECT_TRUE(Principal::executarSQL(sql)) << sql.toStdString();
+    }
+
+    static QString primeiro(const QString &sql, const QString &coluna)
+    {
+        TcustomDados dados;
+        dados.OpenSql(sql);
+        return dados.AsString(coluna);
+    }
+
+    QTemporaryDir pasta;
+};
+
+} // namespace
+
+TEST_F(PrincipalDadosTest, StatementsAndRemittanceNumbers)
+{
+    EXPECT_FALSE(Principal::executarSQL(QStringLiteral("INSERT INTO NAO_EXISTE VALUES (1)")));
+    EXPECT_EQ(Principal::maximoDaColuna(QStringLiteral("REMESSA"), QStringLiteral("NM_SEQUENCIAL_REM")), 0);
+    EXPECT_THROW(Principal::maximoDaColuna(QStringLiteral("REMESSA; DELETE FROM SACADO"),
+                                           QStringLiteral("NM_SEQUENCIAL_REM")),
+                 ErroDados);
+
+    // each new remittance answers the number the database gave its row, dated today
+    const int primeira = Principal::novaRemessa();
+    EXPECT_EQ(primeira, primeiro(QStringLiteral("SELECT NM_SEQUENCIAL_REM FROM REMESSA"),
+                                 QStringLiteral("NM_SEQUENCIAL_REM")).toInt());
+    EXPECT_GT(primeira, 0);
+    EXPECT_EQ(primeiro(QStringLiteral("SELECT DT_REMESSA_REM FROM REMESSA"),
+                       QStringLiteral("DT_REMESSA_REM")),
+              QStringLiteral("15/03/2024"));
+    EXPECT_EQ(Principal::novaRemessa(), primeira + 1);
+
+    // the remittance dialog sets the generator to choose the next number: the answer
+    // is the new row's number even when a higher one exists
+    executar(QStringLiteral("SET GENERATOR ID_REMESSA TO 9"));
+    EXPECT_EQ(Principal::novaRemessa(), 10);
+    executar(QStringLiteral("SET GENERATOR ID_REMESSA TO 4"));
+    EXPECT_EQ(Principal::novaRemessa(), 5);
+    EXPECT_EQ(Principal::maximoDaColuna(QStringLiteral("REMESSA"), QStringLiteral("NM_SEQUENCIAL_REM")), 10);
+
+    // a number already taken registers nothing: an error, never an old number
+    executar(QStringLiteral("SET GENERATOR ID_REMESSA TO 0"));
+    EXPECT_THROW(Principal::novaRemessa(), ErroDados);
+    EXPECT_EQ(primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM REMESSA"), QStringLiteral("N")),
+              QStringLiteral("4"));
+
+    // without a database nothing runs, and nobody is told it did
+    ConexaoDados::compartilhada().fechar();
+    EXPECT_FALSE(Principal::executarSQL(QStringLiteral("DELETE FROM REMESSA")));
+    EXPECT_THROW(Principal::novaRemessa(), ErroDados);
+}
+
+TEST_F(PrincipalDadosTest, AddressAndFooterTexts)
+{
+    // the footer of company 1 only
+    EXPECT_EQ(Principal::rodapeEmpresaGlobal(), QStringLiteral("\r\n\r\n\r\n"));
+    executar(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_RODAPE1_EMP, ST_RODAPE3_EMP) "
+                            "VALUES (2, 'outra', 'empresa')"));
+    executar(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_RODAPE1_EMP, ST_RODAPE3_EMP) "
+                            "VALUES (1, 'Atendimento: (92) 3333-4444', 'Obrigado pela preferência')"));
+    EXPECT_EQ(Principal::rodapeEmpresaGlobal(),
+              QStringLiteral("Atendimento: (92) 3333-4444\r\n\r\nObrigado pela preferência\r\n"));
+
+
+    executar(QStringLiteral(
+        "INSERT INTO SACADO (ST_NOMEREF_SAC, ST_ENDERECO_SAC, ST_NUMERO_SAC, "
+        "ST_COMPLEMENTO_SAC, ST_CEP_SAC, ST_CIDADE_SAC, ST_ESTADO_SAC) VALUES ('José da Conceição', "
+        "'Rua das Flores', '120', 'Apto 3', '69000-000', 'Manaus', 'AM')"));
+    executar(QStringLiteral(
+        "INSERT INTO SACADO (ST_NOMEREF_SAC, ST_ENDERECO_SAC, ST_NUMERO_SAC, "
+        "ST_COMPLEMENTO_SAC, ST_CEP_SAC, ST_CIDADE_SAC, ST_ESTADO_SAC) VALUES ('Maria', "
+        "'Av. Brasil', '', '', '01000-000', 'São Paulo', 'SP')"));
+    const QString jose = primeiro(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_NOMEREF_SAC LIKE 'Jos%'"),
+                                  QStringLiteral("ID_SACADO_SAC"));
+    const QString maria = primeiro(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_NOMEREF_SAC='Maria'"),
+                                   QStringLiteral("ID_SACADO_SAC"));
+
+    EXPECT_EQ(Principal::enderecoSacado(jose),
+              QStringLiteral("José da Conceição\r\nRua das Flores, 120 Apto 3\r\n69000-000 Manaus-AM"));
+    EXPECT_EQ(Principal::enderecoSacado(maria),
+              QStringLiteral("Maria\r\nAv. Brasil \r\n01000-000 São Paulo-SP"));
+    EXPECT_EQ(Principal::enderecoSacado(QStringLiteral("999999")), QString());
+    EXPECT_EQ(Principal::enderecoSacado(QStringLiteral("1' OR '1'='1")), QString());
+    EXPECT_EQ(Principal::enderecoSacado(QString()), QString());
+}
+
+TEST(Principal, CompanyFieldCipher)
+{
+    const QString frase = Principal::fraseSecretaEmpresa();
+    EXPECT_EQ(frase, QStringLiteral("QWTRAM"));
+    // RC4 under the SHA-1 of the pass phrase, in Base64
+    EXPECT_EQ(Principal::cifrarCampoEmpresa(QStringLiteral("4812345670"), frase, true),
+              QStringLiteral("hzPsntvTeiJlZA=="));
+    EXPECT_EQ(Principal::decifrarCampoEmpresa(QStringLiteral("hzPsntvTeiJlZA=="), frase, true),
+              QStringLiteral("4812345670"));
+    // a company that keeps its fields in clear
+    EXPECT_EQ(Principal::cifrarCampoEmpresa(QStringLiteral("4812345670"), frase, false),
+              QStringLiteral("4812345670"));
+    EXPECT_EQ(Principal::decifrarCampoEmpresa(QStringLiteral("hzPsntvTeiJlZA=="), frase, false),
+              QStringLiteral("hzPsntvTeiJlZA=="));
+    EXPECT_EQ(Principal::cifrarCampoEmpresa(QString(), frase, true), QString());
+}
