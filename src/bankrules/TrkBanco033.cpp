@@ -32,11 +32,7 @@ QByteArray CodigoOcorrenciaRemessa(const TrkTitulo &titulo)
     case toRemessaProtestar: return "09";
     default: break;
     }
-    // A command the bank has no code for would be refused by the bank, or worse, read
-    // as another command: better to stop before the file is written.
-    throw rkCobranca::Erro(rkCobranca::Mensagem(
-        QStringLiteral("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s"),
-        {titulo.NossoNumero, titulo.SeuNumero}));
+    OcorrenciaInvalida(titulo);
 }
 
 QByteArray CodigoEspecie(TEspecieDocumento especie)
@@ -192,11 +188,6 @@ QByteArray Procurar(const Texto2 (&tabela)[N], int codigo)
     return {};
 }
 
-[[noreturn]] void RetornoVazio()
-{
-    throw rkCobranca::Erro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-}
-
 } // namespace
 
 class TrkBanco033 : public TrkClasseBanco
@@ -303,12 +294,10 @@ public:
                       + A("BPI", 3) + Brancos(286) + "000001";
         for (qsizetype i = 0; i < cobranca.Titulos.Count(); ++i) {
             const TrkTitulo &titulo = cobranca.Titulos.Item(i);
-            if (N(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) != kCodigo)
-                throw rkCobranca::Erro(rkCobranca::Mensagem(
-                    QStringLiteral("Titulo não pertence ao banco %s - %s"), {kCodigo, kNome}));
+            ConferirBanco(titulo, kCodigo, kNome);
             linhas << Detalhe(titulo, i + 2);
         }
-        linhas << "9" + Brancos(393) + N(QByteArray::number(cobranca.Titulos.Count() + 2), 6);
+        linhas << Trailer400(cobranca.Titulos.Count());
         return true;
     }
 
@@ -345,12 +334,8 @@ public:
                 {QByteArray::number(cabecalho.size())}));
         }
         cobranca.Layout = lcCNAB400;
-        if (Trecho(cabecalho, 1, 19) != "02RETORNO01COBRANCA")
-            throw rkCobranca::Erro(cobranca.NomeArquivo
-                                   + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-        if (Trecho(cabecalho, 77, 3) != kCodigo)
-            throw rkCobranca::Erro(rkCobranca::Mensagem(
-                QStringLiteral("Este não é um retorno de cobrança do banco %s - %s"), {kCodigo, kNome}));
+        ConferirCabecalhoRetorno(cobranca, cabecalho, kCodigo, kNome,
+                                 QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
 
         const QByteArray nomeCedente = Aparar(Trecho(cabecalho, 47, 30));
         cobranca.DataArquivo = QDateTime(LerData(cabecalho, 95, true, false), QTime(0, 0));
@@ -395,9 +380,9 @@ public:
         if (codigoCedente.size() != 7)
             conselho = Texto("O campo código do cedente deve conter 7 caracteres sem o \"-\" do digito.");
         if (carteira.size() != 3)
-            conselho = Aparar(conselho + Texto(" Campo Carteira-Variação é recomendado 3 caracteres."));
+            Acrescentar(conselho, " Campo Carteira-Variação é recomendado 3 caracteres.");
         if (campoExtra.size() != 2)
-            conselho = Aparar(conselho + Texto("Campo Extra é recomendado 2 caracteres."));
+            Acrescentar(conselho, "Campo Extra é recomendado 2 caracteres.");
     }
 
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
@@ -454,8 +439,6 @@ private:
         const TrkCedente &cedente = titulo.Cedente;
         const TrkPessoa &sacado = titulo.Sacado;
         const TrkEndereco &endereco = sacado.Endereco;
-        const QByteArray dataDesconto =
-            titulo.DataDesconto.isNull() ? QByteArray("000000") : DDMMAA(titulo.DataDesconto);
         return "1" + N(CodigoInscricao(cedente.TipoInscricao), 2)
                + rkCobranca::Formatar(cedente.NumeroCPFCGC, 14, false, ' ') + N("0", 11) + Brancos(9)
                + N(cedente.ContaBancaria.CodigoAgencia, 3) + A(titulo.NossoNumero, 7) + Brancos(10)
@@ -466,7 +449,7 @@ private:
                + Centavos(titulo.ValorDocumento) + N(cedente.ContaBancaria.Banco.Codigo(), 3) + "00000"
                + N(CodigoEspecie(titulo.EspecieDocumento), 2)
                + A(titulo.AceiteDocumento == adSim ? "A" : "N", 1) + DDMMAA(titulo.DataDocumento) + "00"
-               + "00" + Centavos(titulo.ValorMoraJuros) + dataDesconto + Centavos(titulo.ValorDesconto)
+               + "00" + Centavos(titulo.ValorMoraJuros) + DDMMAAOuZeros(titulo.DataDesconto) + Centavos(titulo.ValorDesconto)
                + Centavos(titulo.ValorIOF) + Centavos(titulo.ValorAbatimento)
                + N(CodigoInscricao(sacado.TipoInscricao), 2) + N(sacado.NumeroCPFCGC, 14)
                + A(sacado.Nome, 40)

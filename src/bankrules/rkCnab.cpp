@@ -26,6 +26,50 @@ QByteArray DDMMAA(const QDate &data)
     return rkCobranca::DataOuZero(data).toString(QStringLiteral("ddMMyy")).toLatin1();
 }
 
+QByteArray DDMMAAOuZeros(const QDate &data)
+{
+    return data.isNull() ? QByteArray("000000") : DDMMAA(data);
+}
+
+QByteArray Trailer400(qsizetype titulos)
+{
+    return "9" + Brancos(393) + N(QByteArray::number(titulos + 2), 6);
+}
+
+void ConferirBanco(const TrkTitulo &titulo, const QByteArray &codigo, const QByteArray &nome)
+{
+    if (N(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) != codigo)
+        throw rkCobranca::Erro(rkCobranca::Mensagem(QStringLiteral("Titulo não pertence ao banco %s - %s"),
+                                                    {codigo, nome}));
+}
+
+void OcorrenciaInvalida(const TrkTitulo &titulo)
+{
+    throw rkCobranca::Erro(rkCobranca::Mensagem(
+        QStringLiteral("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s"),
+        {titulo.NossoNumero, titulo.SeuNumero}));
+}
+
+void RetornoVazio()
+{
+    throw rkCobranca::Erro(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+}
+
+void ConferirCabecalhoRetorno(const TrkCobranca &cobranca, const QByteArray &cabecalho,
+                              const QByteArray &codigo, const QByteArray &nome, const QString &sufixo)
+{
+    if (rkCobranca::Trecho(cabecalho, 1, 19) != "02RETORNO01COBRANCA")
+        throw rkCobranca::Erro(cobranca.NomeArquivo + sufixo);
+    if (rkCobranca::Trecho(cabecalho, 77, 3) != codigo)
+        throw rkCobranca::Erro(rkCobranca::Mensagem(
+            QStringLiteral("Este não é um retorno de cobrança do banco %s - %s"), {codigo, nome}));
+}
+
+void Acrescentar(QByteArray &conselho, const char *utf8)
+{
+    conselho = Aparar(conselho + Texto(utf8));
+}
+
 QByteArray CodigoInscricao(TTipoInscricao tipo)
 {
     switch (tipo) {

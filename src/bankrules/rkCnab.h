@@ -31,6 +31,26 @@ QByteArray CodigoInscricao(TTipoInscricao tipo);
 // "01" person, "02" company, anything else other.
 TTipoInscricao TipoInscricao(const QByteArray &codigo);
 
+// The discount date of a detail record: "000000" when there is none.
+QByteArray DDMMAAOuZeros(const QDate &data);
+// The trailer of a CNAB 400 remittance: "9", blanks and the record count.
+QByteArray Trailer400(qsizetype titulos);
+// Refuses a title whose cedente banks elsewhere: it does not belong in this bank's file.
+void ConferirBanco(const TrkTitulo &titulo, const QByteArray &codigo, const QByteArray &nome);
+// Refuses a command the bank has no code for: sent as another code it would do
+// something else at the bank.
+[[noreturn]] void OcorrenciaInvalida(const TrkTitulo &titulo);
+
+// The refusals shared by the CNAB 400 return readers: no line at all, a first line
+// that is no collection return (`sufixo` follows the file name in the message), or
+// one of another bank.
+[[noreturn]] void RetornoVazio();
+void ConferirCabecalhoRetorno(const TrkCobranca &cobranca, const QByteArray &cabecalho,
+                              const QByteArray &codigo, const QByteArray &nome, const QString &sufixo);
+
+// Advice on an account: appends the text and trims the whole.
+void Acrescentar(QByteArray &conselho, const char *utf8);
+
 // Trimmed of blanks and control characters at both ends.
 QByteArray Aparar(const QByteArray &texto);
 // Windows-1252 bytes of a text written in the source as UTF-8.

@@ -1,0 +1,350 @@
+// Bank 341, Itaú. Carteira 112 has its own nosso-número digit and carteira 198 its
+// own bar code.
+#include "RetornoPadrao.h"
+#include "rkCnab.h"
+
+#include "KxUteisConversoes.h"
+#include "Win1252.h"
+
+using namespace rkCnab;
+
+namespace {
+
+const QByteArray kCodigo = "341";
+const QByteArray kNome = "Banco Ita\xFA S.A.";
+
+QByteArray Trecho(const QByteArray &linha, int posicao, int tamanho)
+{
+    return rkCobranca::Trecho(linha, posicao, tamanho);
+}
+
+// The working values of a title: carteira, agency, account and nosso número.
+struct Campos
+{
+    explicit Campos(const TrkTitulo &titulo)
+        : cart(N(titulo.Carteira, 3))
+        , ag(N(titulo.Cedente.ContaBancaria.CodigoAgencia, 4))
+        , conta(N(titulo.Cedente.ContaBancaria.NumeroConta, 5))
+        , nn(N(titulo.NossoNumero, 8))
+    {
+    }
+    // Carteira 112 leaves agency and account out of the nosso-número digit.
+    QByteArray digito() const
+    {
+        return rkCobranca::Modulo10(cart == "112" ? cart + nn : ag + conta + cart + nn);
+    }
+
+    QByteArray cart, ag, conta, nn;
+};
+
+QByteArray CodigoOcorrenciaRemessa(const TrkTitulo &titulo)
+{
+    switch (titulo.TipoOcorrencia) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "18";
+    case toRemessaDispensarJuros: return "47";
+    case toRemessaAlterarNumeroControle: return "08";
+    default: break;
+    }
+    OcorrenciaInvalida(titulo);
+}
+
+QByteArray CodigoEspecie(TEspecieDocumento especie)
+{
+    switch (especie) {
+    case edContrato: return "06";
+    case edCosseguros: return "07";
+    case edDuplicataMercantil:
+    case edDuplicataMercantialIndicacao: return "01";
+    case edDuplicataServico:
+    case edDuplicataServicoIndicacao: return "08";
+    case edLetraCambio: return "09";
+    case edMensalidadeEscolar: return "04";
+    case edNotaDebito: return "13";
+    case edNotaPromissoria:
+    case edNotaPromissoriaRural: return "02";
+    case edNotaSeguro: return "03";
+    case edRecibo: return "05";
+    default: return "99";
+    }
+}
+
+TTipoOcorrencia OcorrenciaRetorno(int codigo)
+{
+    switch (codigo) {
+    case 2: return toRetornoRegistroConfirmado;
+    case 3: return toRetornoRegistroRecusado;
+    case 6:
+    case 8: return toRetornoLiquidado;
+    case 9: return toRetornoBaixado;
+    case 11: return toRetornoTituloEmSer;
+    case 12: return toRetornoAbatimentoConcedido;
+    case 13: return toRetornoAbatimentoCancelado;
+    case 14: return toRetornoVencimentoAlterado;
+    case 16:
+    case 17: return toRetornoComandoRecusado;
+    case 19: return toRetornoRecebimentoInstrucaoProtestar;
+    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23: return toRetornoEncaminhadoACartorio;
+    case 32: return toRetornoProtestado;
+    case 34:
+    case 45: return toRetornoDespesasProtesto;
+    case 35:
+    case 46: return toRetornoDespesasSustacaoProtesto;
+    default: break;
+    }
+    if ((codigo >= 26 && codigo <= 30) || codigo == 33 || (codigo >= 36 && codigo <= 44) || codigo == 48
+        || (codigo >= 51 && codigo <= 56))
+        return toRetornoDebitoTarifas;
+    return toRetornoOutrasOcorrencias;
+}
+
+TEspecieDocumento EspecieRetorno(const QByteArray &campo)
+{
+    if (Aparar(campo).isEmpty())
+        return edOutros;
+    switch (LerInteiro(campo)) {
+    case 1: return edDuplicataMercantil;
+    case 2: return edNotaPromissoria;
+    case 3: return edNotaSeguro;
+    case 4: return edMensalidadeEscolar;
+    case 5: return edRecibo;
+    case 6: return edContrato;
+    case 7: return edCosseguros;
+    case 8: return edDuplicataServico;
+    case 9: return edLetraCambio;
+    case 13: return edNotaDebito;
+    default: return edOutros;
+    }
+}
+
+// The fee of the last T segment or 400-column line, paid on top in the U segment
+// that follows it in the same file.
+rkCnab::ValorDoArquivo g_valorCorrecao;
+
+} // namespace
+
+class TrkBanco341 : public TrkClasseBanco
+{
+public:
+    static void GetNomeBanco(QByteArray &nome) { nome = kNome; }
+
+    static void CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray &digito)
+    {
+        digito = Campos(titulo).digito();
+    }
+
+    static void GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &campoLivre)
+    {
+        const Campos c(titulo);
+        if (Aparar(c.cart) == "198") {
+            const QByteArray curto = N(titulo.NossoNumero, 7);
+            const QByteArray empresa = N(titulo.Cedente.CodigoEmpresa, 5);
+            campoLivre = c.cart + c.nn + curto + empresa
+                         + rkCobranca::Modulo10(c.cart + c.nn + curto + empresa) + "0";
+            return;
+        }
+        campoLivre = c.cart + c.nn + c.digito() + c.ag + c.conta + rkCobranca::Modulo10(c.ag + c.conta)
+                     + "000";
+    }
+
+    static void GetNossoNumero(QByteArray &nossoNumero, const QByteArray &codigoBarras)
+    {
+        nossoNumero = Trecho(codigoBarras, 20, 3) + "/" + Trecho(codigoBarras, 23, 8);
+    }
+
+    static void FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCedente, QByteArray &nossoNumero,
+                               QByteArray &carteira, QByteArray &especie)
+    {
+        const Campos c(titulo);
+        agenciaCedente = c.ag + "/" + N(titulo.Cedente.CodigoCedente, 5) + "-"
+                         + titulo.Cedente.DigitoCodigoCedente;
+        nossoNumero = c.cart + "/" + c.nn + "-" + titulo.DigitoNossoNumero();
+        carteira = c.cart;
+        especie.clear();
+    }
+
+    // CNAB 400 whatever the batch's layout.
+    static bool GerarRemessa(TrkCobranca &cobranca, QByteArrayList &linhas)
+    {
+        linhas.clear();
+        const TrkTitulo &primeiro = cobranca.Titulos.Item(0);
+        const TrkContaBancaria &conta = primeiro.Cedente.ContaBancaria;
+        const Campos c(primeiro);
+        linhas << "01REMESSA01" + A("COBRANCA", 15) + c.ag + "00" + c.conta + A(conta.DigitoConta, 1)
+                      + Brancos(8) + A(primeiro.Cedente.Nome, 30) + N(conta.Banco.Codigo(), 3)
+                      + A(conta.Banco.Nome(), 15) + DDMMAA(cobranca.DataArquivo.date()) + Brancos(294)
+                      + "000001";
+        for (qsizetype i = 0; i < cobranca.Titulos.Count(); ++i) {
+            const TrkTitulo &titulo = cobranca.Titulos.Item(i);
+            ConferirBanco(titulo, kCodigo, kNome);
+            linhas << Detalhe(titulo, i + 2);
+        }
+        linhas << Trailer400(cobranca.Titulos.Count());
+        return true;
+    }
+
+    // Reads the CNAB 400 return; lines are not checked for length and the layout is
+    // left as it was.
+    static bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas)
+    {
+        TrkTitulo titulo;
+        cobranca.Titulos.Clear();
+        if (linhas.isEmpty())
+            RetornoVazio();
+        const QByteArray &cabecalho = linhas.first();
+        ConferirCabecalhoRetorno(cobranca, cabecalho, kCodigo, kNome,
+                                 QStringLiteral(" não é um arquivo de retorno de cobrança"));
+
+        const QByteArray nomeCedente = Aparar(Trecho(cabecalho, 47, 30));
+        cobranca.DataArquivo = QDateTime(LerDDMMAA(Trecho(cabecalho, 95, 6)), QTime(0, 0));
+        cobranca.NumeroArquivo = LerInteiro(Aparar(Trecho(cabecalho, 109, 5)));
+
+        for (qsizetype i = 1; i < linhas.size() - 1; ++i) {
+            const QByteArray &linha = linhas[i];
+            if (!linha.startsWith('1'))
+                continue;
+            TrkCedente &cedente = titulo.Cedente;
+            cedente.TipoInscricao = TipoInscricao(Trecho(linha, 2, 2));
+            cedente.NumeroCPFCGC = Trecho(linha, 4, 14);
+            cedente.ContaBancaria.Banco.setCodigo(Trecho(cabecalho, 77, 3));
+            cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
+            cedente.ContaBancaria.NumeroConta = Trecho(linha, 24, 5);
+            cedente.CodigoCedente = cedente.ContaBancaria.NumeroConta;
+            cedente.ContaBancaria.DigitoConta = Trecho(linha, 29, 1);
+            cedente.DigitoCodigoCedente = cedente.ContaBancaria.DigitoConta;
+            cedente.Nome = nomeCedente;
+            titulo.SeuNumero = Trecho(linha, 38, 25);
+            titulo.NossoNumero = Trecho(linha, 63, 8);
+            titulo.Carteira = Trecho(linha, 83, 3);
+            titulo.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
+            titulo.DataRecebimento = LerDDMMAA(Trecho(linha, 111, 6));
+            titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
+            titulo.EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
+            titulo.ValorDespesaCobranca = LerCentavos(Trecho(linha, 176, 13));
+            titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
+            titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
+            titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
+            titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
+            titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
+            titulo.DataCredito = LerDDMMAA(Trecho(linha, 296, 6));
+            titulo.Sacado.TipoInscricao = tiOutro;
+            titulo.Sacado.Nome = Trecho(linha, 325, 30);
+            cobranca.Titulos.Adicionar(titulo);
+        }
+        return true;
+    }
+
+    static void HintHomologacao(QByteArray &conselho, const QByteArray &, const QByteArray &numeroConta,
+                                const QByteArray &, const QByteArray &codigoCedente,
+                                const QByteArray &agencia, const QByteArray &, const QByteArray &campoExtra,
+                                const QByteArray &carteira)
+    {
+        conselho.clear();
+        if (Aparar(agencia).isEmpty())
+            Acrescentar(conselho, "Informar número da agência. É recomendado 4 caracteres e um digito.");
+        if (Aparar(numeroConta).isEmpty() && Aparar(codigoCedente).isEmpty())
+            Acrescentar(conselho, " Informar número da conta. É recomendado 5 caracteres e um digito");
+        if (Aparar(carteira).isEmpty())
+            Acrescentar(conselho, " Informar carteira. É recomendado 3 caracteres");
+        if (Aparar(campoExtra).isEmpty())
+            Acrescentar(conselho, " O campo extra deve conter o numero 0.");
+    }
+
+    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, QByteArray &resultado)
+    {
+        TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
+        const bool carteira112 = Aparar(Trecho(detalhe, 38, 3)) == "112";
+        const QByteArray nossoNumero112 = Trecho(detalhe, 38, 3) + "/" + Trecho(detalhe, 61, 8);
+        switch (cabecalho.size()) {
+        case 120:
+            break;
+        case 240:
+            if (Trecho(detalhe, 14, 1) == "T") {
+                lista.definir("nossonumero", carteira112 ? nossoNumero112
+                                                         : Trecho(detalhe, 38, 3) + "/" + Trecho(detalhe, 41, 8));
+                if (lista.contem("codmovremessa")) {
+                    const int codigo = RetornoPadrao::Codigo(lista.valor("codmovremessa"));
+                    if (codigo == 7)
+                        lista.definir("mensagem", Texto("Liquidação(Ch.): aguardando processamento"));
+                    else if (codigo == 8)
+                        lista.definir("mensagem", Texto("Pagto. em Cartório: aguardando processamento"));
+                }
+                g_valorCorrecao.guardar(cabecalho, Estrito(lista.valor("valorcorrecao")));
+                lista.definir("agencia", Aparar(Trecho(detalhe, 19, 5)));
+                lista.definir("contacorrentecob", Aparar(Trecho(detalhe, 31, 5)));
+            } else if (Trecho(detalhe, 14, 1) == "U") {
+                lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 138, 8, 1));
+                lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 146, 8, 1));
+                lista.definir("valorpago", Dinheiro(LerDinheiro(Trecho(detalhe, 93, 15)) / 100
+                                                    + g_valorCorrecao.valor(cabecalho)));
+            }
+            lista.definir("contacorrente", Trecho(cabecalho, 66, 4));
+            break;
+        case 400: {
+            lista.definir("nossonumero", carteira112 ? nossoNumero112
+                                                     : Trecho(detalhe, 83, 3) + "/" + Trecho(detalhe, 86, 8));
+            lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 111, 6, 0));
+            lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 296, 6, 0));
+            lista.definir("testado", "1");
+            const Currency correcao = Estrito(lista.valor("valorcorrecao"));
+            g_valorCorrecao.guardar(cabecalho, correcao);
+            lista.definir("valorpago", Dinheiro(Estrito(lista.valor("valorpago")) + correcao));
+            if (lista.contem("codmovremessa")) {
+                const int codigo = RetornoPadrao::Codigo(lista.valor("codmovremessa"));
+                if (codigo == 3) {
+                    lista.definir("mensagem", "Rejeitado.");
+                    lista.definir("mensagemocorrencia", RetornoPadrao::MotivoRejeicaoPadrao(RetornoPadrao::Codigo(
+                                                            lista.valor("motivoocorrencia"))));
+                } else if (codigo == 61) {
+                    lista.definir("mensagem", Texto("Tarifa: Movimentação de titulo"));
+                }
+            }
+            break;
+        }
+        default:
+            resultado.clear();
+            return;
+        }
+        resultado = lista.texto();
+    }
+
+private:
+    // The money texts of the default reader, read back strictly.
+    static Currency Estrito(const QByteArray &texto)
+    {
+        return KxUteis::ToCurrencyStrict(Win1252::toUnicode(texto));
+    }
+
+    static QByteArray Detalhe(const TrkTitulo &titulo, qsizetype registro)
+    {
+        const Campos c(titulo);
+        const TrkCedente &cedente = titulo.Cedente;
+        const TrkPessoa &sacado = titulo.Sacado;
+        const TrkEndereco &endereco = sacado.Endereco;
+        return "1" + N(CodigoInscricao(cedente.TipoInscricao), 2) + N(cedente.NumeroCPFCGC, 14) + c.ag
+               + "00" + c.conta + A(cedente.ContaBancaria.DigitoConta, 1) + Brancos(8)
+               + A(titulo.SeuNumero, 25) + c.nn + N("", 13) + c.cart + Brancos(21) + "I"
+               + CodigoOcorrenciaRemessa(titulo) + A(titulo.NumeroDocumento, 10)
+               + DDMMAA(titulo.DataVencimento) + Centavos(titulo.ValorDocumento)
+               + N(cedente.ContaBancaria.Banco.Codigo(), 3) + N("", 5) + CodigoEspecie(titulo.EspecieDocumento)
+               + (titulo.AceiteDocumento == adSim ? "A" : "N") + DDMMAA(titulo.DataDocumento) + Brancos(4)
+               + Centavos(titulo.ValorMoraJuros) + DDMMAAOuZeros(titulo.DataDesconto) + Centavos(titulo.ValorDesconto)
+               + Centavos(titulo.ValorIOF) + Centavos(titulo.ValorAbatimento)
+               + N(CodigoInscricao(sacado.TipoInscricao), 2) + N(sacado.NumeroCPFCGC, 14)
+               + A(sacado.Nome, 30) + Brancos(10)
+               + A(endereco.Rua + " " + endereco.Numero + " " + endereco.Complemento, 40)
+               + A(endereco.Bairro, 12) + rkCobranca::Formatar(endereco.CEP, 8, true, '0')
+               + A(endereco.Cidade, 15) + rkCobranca::Formatar(endereco.Estado, 2, false, ' ') + Brancos(43)
+               + N(QByteArray::number(registro), 6);
+    }
+};
+
+RK_REGISTRAR_BANCO(TrkBanco341, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, GetNossoNumero)
