@@ -1,0 +1,63 @@
+#pragma once
+
+// Our document library: keeps the open document in memory, numbers slips through
+// the bank rules and gives the document as XML. Rendering and printing are not here
+// yet: Visualizar ends the document like Fim.
+
+#include "NumeracaoBoleto.h"
+#include "kxxml.h"
+
+#include <QList>
+#include <QPair>
+#include <memory>
+#include <optional>
+
+class TKxXmlPadrao : public TKxXml
+{
+public:
+    using Variaveis = QList<QPair<QString, QString>>;
+
+    struct Item
+    {
+        Variaveis variaveis;
+        std::optional<TKxBoleto> dadosBoleto;
+        std::optional<TBoletoNumerado> boleto;
+    };
+
+    struct Documento
+    {
+        int tipo = 0;
+        int opcao = 0;
+        QString logo;
+        Variaveis globais;
+        Variaveis imagens;
+        QList<Item> itens;
+        Item atual; // the item being built
+    };
+
+    void Nova(int tipo, int opcao, const QString &logo) override;
+    void SetGlobalVar(const QString &nome, const QString &valor) override;
+    void SetVar(const QString &nome, const QString &valor) override;
+    void SetPngVar(const QString &nome, const QString &arquivo) override;
+    QString AdicionarBoleto(const TKxBoleto &boleto) override;
+    void Adicionar() override;
+    QString ObterXML() override;
+    void Visualizar() override;
+    void Fim() override;
+    QString HintParaHomologacao(const QString &banco, const QString &conta,
+                                const QString &digitoConta, const QString &codigoCedente,
+                                const QString &agencia, const QString &digitoAgencia,
+                                const QString &campoExtra, const QString &carteira) override;
+    QString getNossoNumeroFromCnab(const QByteArray &linha, const QString &banco,
+                                   const QString &codigoExtra, bool primeiraDe400,
+                                   bool primeiraDe120, int reservado) override;
+    QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
+                                 const QString &codigoExtra, bool primeiraDe400,
+                                 bool primeiraDe120, int reservado) override;
+
+    // The open document, or null.
+    const Documento *documento() const { return m_documento.get(); }
+
+private:
+    std::unique_ptr<Documento> m_documento;
+};

@@ -1,0 +1,244 @@
+#include "kxxml.h"
+
+#include "CodigoBarras.h"
+#include "KxXmlGravador.h"
+#include "rkCobranca.h"
+
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A slip of the test bank 909 (agreement of 7 digits).
+TKxBoleto boleto909(const QString &documento, const QString &valor = QStringLiteral("1.234,56"))
+{
+    TKxBoleto b;
+    b.banco = QStringLiteral("909");
+    b.numeroConta = QStringLiteral("12345");
+    b.digitoConta = QStringLiteral("6");
+    b.codigoCedente = QStringLiteral("777-1");
+    b.agencia = QStringLiteral("0123");
+    b.digitoAgencia = QStringLiteral("4");
+    b.valor = valor;
+    b.campoExtra = QStringLiteral("1234567");
+    b.carteira = QStringLiteral("18");
+    b.numeroDocumento = documento;
+    b.vencimento = QStringLiteral("10/03/2025");
+    b.dataProcessamento = QStringLiteral("01/03/2025");
+    b.nomeSacado = QStringLiteral("José da Silva");
+    b.cpfCnpjSacado = QStringLiteral("123.456.789-09");
+    return b;
+}
+
+// The attributes of every <boleto> of the document.
+QList<QXmlStreamAttributes> boletos(const QString &xml)
+{
+    QList<QXmlStreamAttributes> lista;
+    QXmlStreamReader leitor(xml);
+    while (!leitor.atEnd())
+        if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == u"boleto")
+            lista << leitor.attributes();
+    EXPECT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+    return lista;
+}
+
+QString attr(const QXmlStreamAttributes &atributos, const char *nome)
+{
+    return atributos.value(QLatin1String(nome)).toString();
+}
+
+class Biblioteca : public ::testing::Test
+{
+protected:
+    TKxXmlPadrao biblioteca;
+};
+
+} // namespace
+
+TEST_F(Biblioteca, NumeraOBoletoPelasRegrasDoBanco)
+{
+    biblioteca.Nova(19, 0, QString());
+    const QString nossoNumero = biblioteca.AdicionarBoleto(boleto909(QStringLiteral("42")));
+    EXPECT_EQ(nossoNumero, QStringLiteral("12345670000000042"));
+    biblioteca.Adicionar();
+
+    const auto lista = boletos(biblioteca.ObterXML());
+    ASSERT_EQ(lista.size(), 1);
+    const QXmlStreamAttributes &b = lista.first();
+    const QByteArray codigo = attr(b, "codigobarras").toLatin1();
+    // bank, currency, general digit, factor of 10/03/2025 (1016), 123456 cents, free field.
+    EXPECT_EQ(codigo.size(), 44);
+    EXPECT_TRUE(CodigoBarras::Valido(codigo));
+    EXPECT_EQ(codigo.left(4), "9099");
+    EXPECT_EQ(codigo.mid(5, 14), "10160000123456");
+    EXPECT_EQ(codigo.mid(19), "000000123456700000000421" "8");
+    EXPECT_EQ(attr(b, "linhadigitavel").toLatin1(), CodigoBarras::LinhaDigitavel(codigo));
+    EXPECT_EQ(attr(b, "nossonumero"), nossoNumero);
+    EXPECT_EQ(attr(b, "digitonossonumero").toLatin1(),
+              rkCobranca::Modulo11("12345670000000042", 9, false));
+    EXPECT_EQ(attr(b, "agenciacodigo"), QStringLiteral("0123-4/777-1"));
+    EXPECT_EQ(attr(b, "nomebanco"), QStringLiteral("BANCO DE TESTE"));
+    EXPECT_EQ(attr(b, "valor"), QStringLiteral("1234.56"));
+    EXPECT_EQ(attr(b, "vencimento"), QStringLiteral("10/03/2025"));
+}
+
+TEST_F(Biblioteca, SeuNumeroDaFaixaNumeraNoLugarDoDocumento)
+{
+    TKxBoleto b = boleto909(QStringLiteral("42"));
+    b.seuNumero = QStringLiteral("1000");
+    EXPECT_EQ(biblioteca.AdicionarBoleto(b), QStringLiteral("12345670000001000"));
+}
+
+TEST_F(Biblioteca, BancoSemRegrasRecusaComAMensagemDoRegistro)
+{
+    biblioteca.Nova(19, 0, QString());
+    TKxBoleto b = boleto909(QStringLiteral("1"));
+    b.banco = QStringLiteral("998");
+    try {
+        biblioteca.AdicionarBoleto(b);
+        FAIL() << "no error";
+    } catch (const rkCobranca::Erro &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Os boletos para o banco 998 não estão disponíveis"));
+    }
+    biblioteca.Adicionar();
+    EXPECT_TRUE(boletos(biblioteca.ObterXML()).isEmpty());
+
+    // A due date that is not a date is refused too.
+    b = boleto909(QStringLiteral("1"));
+    b.vencimento = QStringLiteral("31/02/2025");
+    EXPECT_THROW(biblioteca.AdicionarBoleto(b), KxError);
+}
+
+TEST_F(Biblioteca, DocumentoEmXmlEstavel)
+{
+    biblioteca.Nova(4, 1, QStringLiteral("/p/logo.png"));
+    biblioteca.SetGlobalVar(QStringLiteral("SOFTWARE"), QStringLiteral("ReDararorara"));
+    biblioteca.SetPngVar(QStringLiteral("anuncio"), QStringLiteral("/p/a.png"));
+    biblioteca.SetGlobalVar(QStringLiteral("texto"), QStringLiteral("a < b & \"c\""));
+    biblioteca.SetGlobalVar(QStringLiteral("SOFTWARE"), QStringLiteral("outro"));
+    biblioteca.SetVar(QStringLiteral("sacado"), QStringLiteral("Ana"));
+    biblioteca.Adicionar();
+    biblioteca.SetVar(QStringLiteral("sacado"), QStringLiteral("Beto"));
+    biblioteca.SetVar(QStringLiteral("codigo"), QStringLiteral("7"));
+    biblioteca.Adicionar();
+    // Variables set after the last Adicionar belong to no item yet.
+    biblioteca.SetVar(QStringLiteral("sacado"), QStringLiteral("Caio"));
+
+    const QString esperado = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n"
+        "<documento tipo=\"4\" opcao=\"1\" logo=\"/p/logo.png\" itens=\"2\">\n"
+        " <globais>\n"
+        "  <var nome=\"SOFTWARE\">outro</var>\n"
+        "  <var nome=\"texto\">a &lt; b &amp; &quot;c&quot;</var>\n"
+        "  <imagem nome=\"anuncio\" arquivo=\"/p/a.png\"/>\n"
+        " </globais>\n"
+        " <itens>\n"
+        "  <item numero=\"1\">\n"
+        "   <var nome=\"sacado\">Ana</var>\n"
+        "  </item>\n"
+        "  <item numero=\"2\">\n"
+        "   <var nome=\"sacado\">Beto</var>\n"
+        "   <var nome=\"codigo\">7</var>\n"
+        "  </item>\n"
+        " </itens>\n"
+        "</documento>\n");
+    EXPECT_EQ(biblioteca.ObterXML().toStdString(), esperado.toStdString());
+    EXPECT_EQ(biblioteca.ObterXML().toStdString(), esperado.toStdString());
+}
+
+TEST_F(Biblioteca, SessaoTerminaENovaDescartaAAberta)
+{
+    EXPECT_TRUE(biblioteca.ObterXML().isEmpty());
+    // Outside a document nothing breaks and numbering still answers.
+    biblioteca.SetVar(QStringLiteral("a"), QStringLiteral("b"));
+    biblioteca.Adicionar();
+    biblioteca.Fim();
+    EXPECT_EQ(biblioteca.AdicionarBoleto(boleto909(QStringLiteral("5"))),
+              QStringLiteral("12345670000000005"));
+
+    biblioteca.Nova(19, 0, QString());
+    biblioteca.AdicionarBoleto(boleto909(QStringLiteral("1")));
+    biblioteca.Adicionar();
+    // A session that is never ended is dropped by the next Nova.
+    biblioteca.Nova(3, 2, QString());
+    EXPECT_EQ(biblioteca.documento()->itens.size(), 0);
+    EXPECT_EQ(biblioteca.documento()->tipo, 3);
+    EXPECT_TRUE(boletos(biblioteca.ObterXML()).isEmpty());
+
+    biblioteca.Visualizar();
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+    EXPECT_TRUE(biblioteca.ObterXML().isEmpty());
+}
+
+TEST_F(Biblioteca, ConselhoDeHomologacao)
+{
+    const QString vazio;
+    EXPECT_EQ(biblioteca.HintParaHomologacao("909", "1", "2", "3", "4", "5", "1234567", "18"), vazio);
+    EXPECT_EQ(biblioteca.HintParaHomologacao("909", "1", "2", "3", "4", "5", "12", "18"),
+              QStringLiteral("Informe o convênio de 7 dígitos."));
+    EXPECT_EQ(biblioteca.HintParaHomologacao("998", "1", "2", "3", "4", "5", "12", "18"),
+              QStringLiteral("O banco 998 não está disponível"));
+}
+
+TEST_F(Biblioteca, NumerosDaLinhaDeRetorno)
+{
+    QByteArray linha(240, ' ');
+    linha.replace(13, 1, "T");
+    linha.replace(37, 17, "12345670000000042");
+    linha.replace(105, 10, "42        ");
+    EXPECT_EQ(biblioteca.getNossoNumeroFromCnab(linha, "909", "", false, false, 0),
+              QStringLiteral("12345670000000042"));
+    EXPECT_EQ(biblioteca.getSeuNumeroFromCnab(linha, "909", "", false, false, 0),
+              QStringLiteral("42"));
+    // A bank without rules is read by the default reader (T segment, positions 38-57
+    // and 106-130).
+    EXPECT_EQ(biblioteca.getNossoNumeroFromCnab(linha, "998", "", false, false, 0),
+              QStringLiteral("12345670000000042"));
+    EXPECT_EQ(biblioteca.getSeuNumeroFromCnab(linha, "998", "", false, false, 0),
+              QStringLiteral("42"));
+    // 400 columns by the default reader: positions 63-74 and 117-126.
+    QByteArray linha400(400, ' ');
+    linha400.replace(62, 12, "000000000123");
+    linha400.replace(116, 10, "SEU0000001");
+    EXPECT_EQ(biblioteca.getNossoNumeroFromCnab(linha400, "998", "", true, false, 0),
+              QStringLiteral("000000000123"));
+    EXPECT_EQ(biblioteca.getSeuNumeroFromCnab(linha400, "998", "", true, false, 0),
+              QStringLiteral("SEU0000001"));
+    // A short or empty line gives empty numbers, never an error.
+    EXPECT_TRUE(biblioteca.getNossoNumeroFromCnab("1", "909", "", false, false, 0).isEmpty());
+    EXPECT_TRUE(biblioteca.getNossoNumeroFromCnab("", "998", "", true, false, 0).isEmpty());
+}
+
+TEST(KxXmlGravador, GuardaCadaChamadaEmOrdemPelasFuncoesDaBiblioteca)
+{
+    TKxXmlGravador gravador;
+    {
+        kxxml::Instalacao instalacao(&gravador);
+        kxxml::Nova(19, 0, QString());
+        kxxml::SetGlobalVar(QStringLiteral("numeroboletos"), QStringLiteral("2"));
+        kxxml::SetVar(QStringLiteral("codigo"), QStringLiteral("1"));
+        EXPECT_EQ(kxxml::AdicionarBoleto(boleto909(QStringLiteral("1"))),
+                  QStringLiteral("12345670000000001"));
+        kxxml::Adicionar();
+        gravador.nossosNumeros << QStringLiteral("12345678-9");
+        EXPECT_EQ(kxxml::AdicionarBoleto(boleto909(QStringLiteral("2"))), QStringLiteral("12345678-9"));
+        kxxml::Adicionar();
+        EXPECT_EQ(boletos(kxxml::ObterXML()).size(), 1);
+        kxxml::Visualizar();
+    }
+    EXPECT_EQ(gravador.sequencia(), QStringLiteral("Nova,SetGlobalVar,SetVar,AdicionarBoleto,"
+                                                   "Adicionar,AdicionarBoleto,Adicionar,ObterXML,"
+                                                   "Visualizar"));
+    const auto slips = gravador.de(QStringLiteral("AdicionarBoleto"));
+    ASSERT_EQ(slips.size(), 2);
+    EXPECT_EQ(slips[0].argumentos.size(), 20);
+    EXPECT_EQ(slips[0].argumentos, boleto909(QStringLiteral("1")).textos());
+    EXPECT_EQ(TKxBoleto::deTextos(slips[1].argumentos).numeroDocumento, QStringLiteral("2"));
+    EXPECT_EQ(slips[1].resposta, QStringLiteral("12345678-9"));
+    EXPECT_EQ(gravador.chamadas.first().argumentos, QStringList({"19", "0", ""}));
+
+    // Uninstalled: the functions reach our own library again, not the recorder.
+    kxxml::Fim();
+    EXPECT_EQ(gravador.chamadas.size(), 9);
+}
