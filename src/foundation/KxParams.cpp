@@ -5,13 +5,6 @@
 
 #include <QRegularExpression>
 
-// Until the list routines land in the utility unit.
-namespace {
-QStringList SplitText(const QString &text, const QString &separator)
-{
-    return text.split(separator);
-}
-} // namespace
 
 void TKxParamItem::setValue(int index, const QString &value)
 {
@@ -44,7 +37,7 @@ TKxParams::TKxParams(TKxBDados *owner, const QString &declaration, TDadosSeguran
     static const QRegularExpression piecePattern(
         QStringLiteral(R"((.*?\.)*(.*?)(\*)*(\(((?:.*?[0-9]{1,})*)\))*$)"),
         QRegularExpression::DotMatchesEverythingOption);
-    const QStringList pieces = SplitText(declaration, QStringLiteral(";"));
+    const QStringList pieces = KxUteis::SplitText(declaration, QStringLiteral(";"));
     for (const QString &piece : pieces) {
         const QRegularExpressionMatch m = piecePattern.match(piece);
         if (!m.hasMatch() || m.captured(2).trimmed().isEmpty())

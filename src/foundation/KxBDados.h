@@ -1,0 +1,33 @@
+#pragma once
+
+#include "customDados.h"
+
+#include <QStringList>
+
+class QAbstractItemModel;
+
+// The base of every domain class: statement runners with the busy cursor, the
+// short forms most domain code uses, and the filler of list views.
+class TKxBDados : public TcustomDados
+{
+public:
+    using TcustomDados::TcustomDados;
+
+    // A SELECT or a statement with the busy cursor; a failing statement is handed
+    // back in *sqlErro and thrown, as ExecSql and OpenSql do.
+    void Open(const QString &sql, QString *sqlErro = nullptr);
+    void exe(const QString &sql, qint16 nivel = 2, QString *sqlErro = nullptr);
+
+    void ExecSimple(const QString &sql) { exe(sql, 2); }
+    // No busy cursor: the short SELECT of code that walks the result.
+    void OpenSimple(const QString &sql) { OpenSql(sql, 2); }
+    void InsertArray(const QString &tabela, const QStringList &colunas, const QStringList &valores)
+    {
+        InsertValues(tabela, colunas, valores);
+    }
+
+    // Appends one row per row of the current result: column 0 is the caption, the
+    // others the sub-items. Booleans read "Sim"/"Não", floats are shown with up to
+    // eight significant digits.
+    void FillListView(QAbstractItemModel *lista);
+};

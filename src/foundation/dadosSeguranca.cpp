@@ -1,0 +1,67 @@
+#include "dadosSeguranca.h"
+
+#include "Conversion.h"
+#include "KxUteis.h"
+#include "SqlTexto.h"
+
+namespace {
+const QString Crlf = QStringLiteral("\r\n");
+constexpr int TamanhoDoTextoDeAuditoria = 150;
+} // namespace
+
+bool TDadosSeguranca::HasRight(int acesso) const
+{
+    return acesso >= 1 && acesso <= NumeroDeAcessos && m_acessos[acesso - 1];
+}
+
+void TDadosSeguranca::setRight(int acesso, bool concedido)
+{
+    if (acesso >= 1 && acesso <= NumeroDeAcessos)
+        m_acessos[acesso - 1] = concedido;
+}
+
+void TDadosSeguranca::carregarAcessos()
+{
+    OpenSql(QStringLiteral("SELECT * FROM ACESSOS WHERE upper(USUARIO) = ")
+            + SqlTexto::literal(KxUteis::UpperCaseLatin(m_usuario)) + QStringLiteral(" order by ACESSO"));
+    m_acessos.fill(false);
+    for (; !Eof(); Next())
+        setRight(AsInteger(QStringLiteral("ACESSO")), true);
+}
+
+void TDadosSeguranca::WriteAudit(int empresa, const QString &texto)
+{
+    const QString linha = texto.left(TamanhoDoTextoDeAuditoria);
+    if (linha.isEmpty())
+        return;
+    try {
+        // The text is a literal like any other: an apostrophe in it must not end it.
+        ExecSql(QStringLiteral(" Insert into auditoria  (DT_DATA_AUD, ID_USUARIO_USU, ST_TEXTO_AUD, ")
+                    + QStringLiteral("ST_EMPRESA_AUD") + QStringLiteral(")")
+                    + QStringLiteral(" values ('NOW',") + SqlTexto::literal(m_usuario) + QStringLiteral(", ")
+                    + SqlTexto::literal(linha) + QStringLiteral(", ") + QString::number(empresa)
+                    + QStringLiteral(" )"),
+                2);
+        WriteLog(QStringLiteral("Gravou no log"));
+    } catch (const std::exception &) {
+        WriteLog(QStringLiteral("Falha ao gravar no log. Urg!!!"));
+    }
+}
+
+bool TDadosSeguranca::CheckMonthClosed(int empresa, const QDate &data)
+{
+    OpenSql(QStringLiteral("SELECT * FROM EMPRESA_CONF") + Crlf + QStringLiteral("WHERE ID_EMPRESA_EMP = ")
+            + QString::number(empresa) + Crlf
+            + QStringLiteral("AND ST_NOME_CONF = 'fecharmes.anterior.a'"));
+    const QString valor = AsString(QStringLiteral("ST_VALOR_CONF"));
+    if (valor.isEmpty())
+        return false;
+    const QDate fechamento = Conversion::toDate(valor);
+    if (fechamento < data)
+        return false;
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    m_mensagemFechamento = QStringLiteral(" Mês fechado: ") + data.toString(formato)
+        + QStringLiteral(" é menor ") + Crlf + QStringLiteral("que a data de fechamento ")
+        + fechamento.toString(formato);
+    return true;
+}

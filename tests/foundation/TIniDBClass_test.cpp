@@ -1,0 +1,94 @@
+#include "TIniDBClass.h"
+
+#include "TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TIniDBTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(banco.ok()) << banco.erro().toStdString();
+    }
+
+    int linhas()
+    {
+        TcustomDados d;
+        d.OpenSql("SELECT COUNT(*) AS N FROM ARQUIVO_INI");
+        return d.AsInteger("N");
+    }
+
+    QString ler(const QString &secao, const QString &chave, const QString &arquivo = "zelvarino.ini")
+    {
+        TIniDB ini(arquivo);
+        return ini.ReadString(secao, chave, "<padrão>");
+    }
+
+    void gravar(const QString &secao, const QString &chave, bool inserir, const QString &valor,
+                const QString &arquivo = "zelvarino.ini")
+    {
+        TIniDB ini(arquivo);
+        ini.WriteString(secao, chave, inserir, valor);
+    }
+
+    TempDatabase banco;
+};
+
+} // namespace
+
+TEST_F(TIniDBTest, WritesReadsAndDeletes)
+{
+    EXPECT_EQ(ler("conexao", "porta"), "<padrão>");
+
+    gravar("conexao", "porta", true, "3050");
+    EXPECT_EQ(ler("conexao", "porta"), "3050");
+    EXPECT_EQ(ler("conexao", "PORTA"), "<padrão>");
+    EXPECT_EQ(ler("conexao", "porta", "empresa_1.ini"), "<padrão>");
+
+    // An existing key written with insert first ends as an update of its row.
+    gravar("conexao", "porta", true, "3051");
+    EXPECT_EQ(ler("conexao", "porta"), "3051");
+    EXPECT_EQ(linhas(), 1);
+
+    gravar("conexao", "porta", false, "3052");
+    EXPECT_EQ(ler("conexao", "porta"), "3052");
+    EXPECT_EQ(linhas(), 1);
+
+    gravar("conexao", "porta", false, "");
+    EXPECT_EQ(ler("conexao", "porta"), "<padrão>");
+    EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(TIniDBTest, ValuesKeepTheirText)
+{
+    const QString longo = QString(3000, 'x');
+    const struct { const char *chave; QString valor; } casos[] = {
+        {"acentos", "Relatório de cobranças – ação"},
+        {"aspas", "D'Ávila \"sócio\"; a=b"},
+        {"linhas", "um\r\ndois\r\n"},
+        {"longo", longo},
+    };
+    for (const auto &c : casos)
+        gravar("ALTERAR AQUI.geral", c.chave, true, c.valor);
+    for (const auto &c : casos)
+        EXPECT_EQ(ler("ALTERAR AQUI.geral", c.chave), c.valor) << c.chave;
+}
+
+TEST_F(TIniDBTest, NamesWithApostropheAreWrittenAndFound)
+{
+    gravar("seção d'água", "chave'x", true, "1", "arq'1.ini");
+    EXPECT_EQ(ler("seção d'água", "chave'x", "arq'1.ini"), "1");
+    gravar("seção d'água", "chave'x", false, "2", "arq'1.ini");
+    EXPECT_EQ(ler("seção d'água", "chave'x", "arq'1.ini"), "2");
+    gravar("seção d'água", "chave'x", false, "", "arq'1.ini");
+    EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(TIniDBTest, UpdateOfAMissingKeyStoresNothing)
+{
+    gravar("geral", "nova", false, "valor");
+    EXPECT_EQ(ler("geral", "nova"), "<padrão>");
+}
