@@ -2,6 +2,7 @@
 // own bar code.
 #include "RetornoPadrao.h"
 #include "rkCnab.h"
+#include "rkFormasComuns.h"
 
 #include "KxUteisConversoes.h"
 #include "Win1252.h"
@@ -245,15 +246,13 @@ public:
                                 const QByteArray &agencia, const QByteArray &, const QByteArray &campoExtra,
                                 const QByteArray &carteira)
     {
-        conselho.clear();
-        if (Aparar(agencia).isEmpty())
-            Acrescentar(conselho, "Informar número da agência. É recomendado 4 caracteres e um digito.");
-        if (Aparar(numeroConta).isEmpty() && Aparar(codigoCedente).isEmpty())
-            Acrescentar(conselho, " Informar número da conta. É recomendado 5 caracteres e um digito");
-        if (Aparar(carteira).isEmpty())
-            Acrescentar(conselho, " Informar carteira. É recomendado 3 caracteres");
-        if (Aparar(campoExtra).isEmpty())
-            Acrescentar(conselho, " O campo extra deve conter o numero 0.");
+        static constexpr rkFormasComuns::PassosConselho passos = {
+            "Informar número da agência. É recomendado 4 caracteres e um digito.",
+            " Informar número da conta. É recomendado 5 caracteres e um digito",
+            " Informar carteira. É recomendado 3 caracteres",
+            " O campo extra deve conter o numero 0.",
+        };
+        conselho = rkFormasComuns::Conselho(passos, numeroConta, codigoCedente, agencia, campoExtra, carteira);
     }
 
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,

@@ -1,0 +1,56 @@
+#include "rkFormasComuns.h"
+
+#include "RetornoPadrao.h"
+
+using rkCnab::Aparar;
+
+namespace rkFormasComuns {
+
+void RecusarRemessa(const char *codigo, const char *nome)
+{
+    throw rkCobranca::Erro(rkCobranca::Mensagem(
+        QStringLiteral("Geração de arquivo remessa não está disponível para o banco %s - %s"),
+        {codigo, rkCnab::Texto(nome)}));
+}
+
+void RecusarRetorno(const char *codigo, const char *nome, Redacao redacao)
+{
+    throw rkCobranca::Erro(rkCobranca::Mensagem(
+        redacao == Redacao::Remessa
+            ? QStringLiteral("Processamento de arquivo remessa não está disponível para o banco %s - %s")
+            : QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %s - %s"),
+        {codigo, rkCnab::Texto(nome)}));
+}
+
+std::optional<TrkValores> LerLinha(FormaRetorno forma, const QByteArray &cabecalho,
+                                   const QByteArray &segunda, const QByteArray &detalhe)
+{
+    const qsizetype tamanho = cabecalho.size();
+    if (tamanho != 120 && tamanho != 240 && tamanho != 400)
+        return std::nullopt;
+    TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
+    if (forma == FormaRetorno::SegmentoT && tamanho == 240 && rkCobranca::Trecho(detalhe, 14, 1) == "T")
+        lista.remover("nossonumero");
+    return lista;
+}
+
+QByteArray Conselho(const PassosConselho &passos, const QByteArray &numeroConta,
+                    const QByteArray &codigoCedente, const QByteArray &agencia,
+                    const QByteArray &campoExtra, const QByteArray &carteira)
+{
+    QByteArray conselho;
+    if (Aparar(agencia).isEmpty())
+        rkCnab::Acrescentar(conselho, passos.agenciaVazia);
+    if (Aparar(numeroConta).isEmpty() && Aparar(codigoCedente).isEmpty())
+        rkCnab::Acrescentar(conselho, passos.contaECedenteVazios);
+    if (passos.carteiraVazia && Aparar(carteira).isEmpty())
+        rkCnab::Acrescentar(conselho, passos.carteiraVazia);
+    const QByteArray extra = Aparar(campoExtra);
+    if (extra.isEmpty())
+        rkCnab::Acrescentar(conselho, passos.campoExtraVazio);
+    else if (passos.campoExtraSemSete && extra.size() != 7)
+        rkCnab::Acrescentar(conselho, passos.campoExtraSemSete);
+    return conselho;
+}
+
+} // namespace rkFormasComuns

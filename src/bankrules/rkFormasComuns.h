@@ -1,0 +1,95 @@
+#pragma once
+
+// The forms several banks share: the refusal of remittance and return files, the
+// return-line parser (standard, or without the nosso número of a T segment) and the
+// steps of the configuration advice. A bank class derives from
+// TrkBancoFormasComuns<itself> and gives its own values:
+//
+//     class TrkBanco004 : public rkFormasComuns::TrkBancoFormasComuns<TrkBanco004>
+//     {
+//     public:
+//         static constexpr const char *Codigo = "004";
+//         static constexpr const char *Nome = "Banco do Nordeste";          // UTF-8
+//         static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Remessa;
+//         static constexpr auto Forma = rkFormasComuns::FormaRetorno::Padrao;
+//         static constexpr rkFormasComuns::PassosConselho Conselho = {...};
+//         // optional: corrects the return-line values; false gives an empty result
+//         static bool AjustarRetorno(TrkValores &, const QByteArray &cabecalho,
+//                                    const QByteArray &detalhe);
+//         ... check digit, free field, slip fields ...
+//     };
+
+#include "TrkValores.h"
+#include "rkCnab.h"
+
+#include <optional>
+
+namespace rkFormasComuns {
+
+// The wording of the return refusal: "retorno", or "remessa" as some banks have it.
+enum class Redacao { Retorno, Remessa };
+
+// Standard: the default list for 120, 240 and 400 columns. SegmentoT: the same, but
+// a T segment of a 240-column file gives no "nossonumero".
+enum class FormaRetorno { Padrao, SegmentoT };
+
+// The advice texts of one bank, in the order the steps run. Texts are UTF-8; a text
+// with a leading blank follows the previous advice after one blank.
+struct PassosConselho
+{
+    const char *agenciaVazia;
+    const char *contaECedenteVazios;
+    const char *carteiraVazia;        // null: the bank gives no carteira advice
+    const char *campoExtraVazio;
+    const char *campoExtraSemSete = nullptr; // not empty and not 7 characters, trimmed
+};
+
+[[noreturn]] void RecusarRemessa(const char *codigo, const char *nome);
+[[noreturn]] void RecusarRetorno(const char *codigo, const char *nome, Redacao redacao);
+
+// The default values of the line, or nothing for a header of another length.
+std::optional<TrkValores> LerLinha(FormaRetorno forma, const QByteArray &cabecalho,
+                                   const QByteArray &segunda, const QByteArray &detalhe);
+
+QByteArray Conselho(const PassosConselho &passos, const QByteArray &numeroConta,
+                    const QByteArray &codigoCedente, const QByteArray &agencia,
+                    const QByteArray &campoExtra, const QByteArray &carteira);
+
+// The published operations every such bank shares, from the values of `Banco`.
+template<typename Banco>
+class TrkBancoFormasComuns : public TrkClasseBanco
+{
+public:
+    static void GetNomeBanco(QByteArray &nome) { nome = rkCnab::Texto(Banco::Nome); }
+
+    static bool GerarRemessa(TrkCobranca &, QByteArrayList &)
+    {
+        RecusarRemessa(Banco::Codigo, Banco::Nome);
+    }
+
+    static bool LerRetorno(TrkCobranca &, const QByteArrayList &)
+    {
+        RecusarRetorno(Banco::Codigo, Banco::Nome, Banco::RedacaoRetorno);
+    }
+
+    static void HintHomologacao(QByteArray &conselho, const QByteArray &, const QByteArray &numeroConta,
+                                const QByteArray &, const QByteArray &codigoCedente,
+                                const QByteArray &agencia, const QByteArray &, const QByteArray &campoExtra,
+                                const QByteArray &carteira)
+    {
+        conselho = Conselho(Banco::Conselho, numeroConta, codigoCedente, agencia, campoExtra, carteira);
+    }
+
+    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, QByteArray &resultado)
+    {
+        std::optional<TrkValores> lista = LerLinha(Banco::Forma, cabecalho, segunda, detalhe);
+        resultado = lista && Banco::AjustarRetorno(*lista, cabecalho, detalhe) ? lista->texto()
+                                                                                : QByteArray();
+    }
+
+    // A bank without corrections keeps the default values.
+    static bool AjustarRetorno(TrkValores &, const QByteArray &, const QByteArray &) { return true; }
+};
+
+} // namespace rkFormasComuns
