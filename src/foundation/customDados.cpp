@@ -13,8 +13,10 @@
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <ibase.h>
 
 QRecursiveMutex secaoCriticaDados;
 
@@ -26,9 +28,6 @@ const QString Crlf = QStringLiteral("\r\n");
 constexpr int LimiteUrgente = 3000;
 const QLatin1String ErroDeRede("Unable to complete network request to host");
 
-// Firebird's type numbers (nullable ones are one more).
-constexpr int SqlText = 452;
-constexpr int SqlVarying = 448;
 
 Currency exato(const QString &decimal)
 {
@@ -74,15 +73,16 @@ QString decimalParaTexto(QString texto)
     return texto;
 }
 
-bool ehTexto(const QSqlField &campo)
+template<typename C>
+bool ehTexto(const C &c)
 {
-    const int tipo = campo.typeID() & ~1;
-    return tipo == SqlText || tipo == SqlVarying;
+    return c.tipo == SQL_TEXT || c.tipo == SQL_VARYING;
 }
 
-bool ehNumericoExato(const QSqlField &campo, const QVariant &v)
+template<typename C>
+bool ehNumericoExato(const C &c)
 {
-    return campo.metaType().id() == QMetaType::Double && v.typeId() == QMetaType::QString;
+    return c.escala < 0 && (c.tipo == SQL_SHORT || c.tipo == SQL_LONG || c.tipo == SQL_INT64);
 }
 
 } // namespace
@@ -125,7 +125,7 @@ struct TcustomDados::ValorLido
     bool existe = false;
     QString texto;
     QVariant campo;
-    QSqlField definicao;
+    const Coluna *definicao = nullptr;
 };
 
 TcustomDados::TcustomDados(ConexaoDados *conexao)
@@ -158,8 +158,55 @@ void TcustomDados::prepararQuery()
     m_query->setForwardOnly(true);
     m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
     m_geracaoQuery = m_conexao->geracao();
-    m_record.clear();
+    m_resultado.clear();
     m_fim = true;
+}
+
+// The driver's own record() asks the server for the metadata of every NUMERIC
+// column on each SELECT; the engine's description of the statement is enough.
+void TcustomDados::descreverResultado()
+{
+    m_resultado.clear();
+    const QVariant handle = m_query->result()->handle();
+    if (!handle.isValid() || !handle.constData())
+        return;
+    isc_stmt_handle stmt = *static_cast<const isc_stmt_handle *>(handle.constData());
+    ISC_STATUS_ARRAY status = {};
+    QByteArray memoria(XSQLDA_LENGTH(1), '\0');
+    auto *da = reinterpret_cast<XSQLDA *>(memoria.data());
+    da->version = SQLDA_VERSION1;
+    da->sqln = 1;
+    if (isc_dsql_describe(status, &stmt, SQL_DIALECT_V6, da))
+        return;
+    if (da->sqld > da->sqln) {
+        const short n = da->sqld;
+        memoria = QByteArray(XSQLDA_LENGTH(n), '\0');
+        da = reinterpret_cast<XSQLDA *>(memoria.data());
+        da->version = SQLDA_VERSION1;
+        da->sqln = n;
+        if (isc_dsql_describe(status, &stmt, SQL_DIALECT_V6, da))
+            return;
+    }
+    for (short i = 0; i < da->sqld; ++i) {
+        const XSQLVAR &v = da->sqlvar[i];
+        Coluna c;
+        c.nome = QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed();
+        c.tipo = v.sqltype & ~1;
+        c.escala = v.sqlscale;
+        c.tamanho = v.sqllen;
+        c.subtipo = v.sqlsubtype;
+        m_resultado.append(c);
+    }
+}
+
+int TcustomDados::indiceColuna(const QString &nome) const
+{
+    const QString procurado = nome.trimmed();
+    for (qsizetype i = 0; i < m_resultado.size(); ++i) {
+        if (m_resultado.at(i).nome.compare(procurado, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
 }
 
 void TcustomDados::liberarLinhas()
@@ -213,8 +260,7 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
     const QString sql = SqlTexto::trocarAcentoAgudo(texto);
     m_nivel = nivel;
     if (consulta) {
-        m_query->finish();
-        m_record.clear();
+        m_resultado.clear();
         m_sqlAberto.clear();
     }
     const quint32 inicio = KxUteis::TickCount();
@@ -234,7 +280,7 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
         falhou(sql, sqlErro);
     }
     if (consulta) {
-        m_record = m_query->record();
+        descreverResultado();
         m_sqlAberto = m_blobs.isEmpty() ? sql : QString();
         m_fim = !m_query->next();
         m_posicao = 0;
@@ -253,7 +299,7 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
         m_atual = m_cache.front().get();
         m_linhaAnexada = 0;
     } else {
-        m_record.clear();
+        m_resultado.clear();
         m_sqlAberto.clear();
         m_fim = true;
         m_linhaAnexada = -1;
@@ -282,7 +328,7 @@ bool TcustomDados::Eof()
 void TcustomDados::First()
 {
     Trava trava(&secaoCriticaDados);
-    if (m_query && !m_record.isEmpty() && (m_posicao != 0 || m_fim))
+    if (m_query && !m_resultado.isEmpty() && (m_posicao != 0 || m_fim))
         reexecutar();
     m_linhaLida = 0;
     m_linhaAnexada = -1;
@@ -347,55 +393,54 @@ int TcustomDados::RecordCount()
 int TcustomDados::FieldCount()
 {
     Trava trava(&secaoCriticaDados);
-    return m_record.count();
+    return int(m_resultado.size());
 }
 
 QString TcustomDados::FieldName(int posicao)
 {
     Trava trava(&secaoCriticaDados);
-    return m_record.fieldName(posicao);
+    return posicao >= 0 && posicao < m_resultado.size() ? m_resultado.at(posicao).nome : QString();
 }
 
 int TcustomDados::FieldSize(int posicao)
 {
     Trava trava(&secaoCriticaDados);
-    if (posicao < 0 || posicao >= m_record.count())
+    if (posicao < 0 || posicao >= m_resultado.size())
         return -1;
-    const QSqlField campo = m_record.field(posicao);
+    const Coluna &campo = m_resultado.at(posicao);
     if (ehTexto(campo))
-        return campo.length() / 4; // UTF8 attachment: four bytes per character
-    if (campo.metaType().id() == QMetaType::Double && campo.precision() > 0)
-        return campo.precision();
+        return campo.tamanho / 4; // UTF8 attachment: four bytes per character
+    if (ehNumericoExato(campo))
+        return -campo.escala;
     return 0;
 }
 
 bool TcustomDados::FieldTypeName(int posicao, QString &tipo)
 {
     Trava trava(&secaoCriticaDados);
-    if (posicao < 0 || posicao >= m_record.count())
+    if (posicao < 0 || posicao >= m_resultado.size())
         return false;
-    switch (m_record.field(posicao).metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        tipo = QStringLiteral("etInteger");
+    const Coluna &campo = m_resultado.at(posicao);
+    switch (campo.tipo) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        tipo = ehNumericoExato(campo) ? QStringLiteral("etFloat") : QStringLiteral("etInteger");
         break;
-    case QMetaType::Bool:
+    case SQL_BOOLEAN:
         tipo = QStringLiteral("etBoolean");
         break;
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
         tipo = QStringLiteral("etFloat");
         break;
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QDateTime:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
         tipo = QStringLiteral("etDate");
         break;
-    case QMetaType::QByteArray:
+    case SQL_BLOB:
         tipo = QStringLiteral("etBlob");
         break;
     default:
@@ -407,7 +452,7 @@ bool TcustomDados::FieldTypeName(int posicao, QString &tipo)
 bool TcustomDados::HasResult()
 {
     Trava trava(&secaoCriticaDados);
-    return m_query && !m_record.isEmpty();
+    return m_query && !m_resultado.isEmpty();
 }
 
 TcustomDados::ValorLido TcustomDados::ler(const QString &coluna)
@@ -419,11 +464,11 @@ TcustomDados::ValorLido TcustomDados::ler(const QString &coluna)
         lido.texto = m_atual->valor(coluna);
         return lido;
     }
-    const int indice = m_record.indexOf(coluna.trimmed());
+    const int indice = indiceColuna(coluna);
     if (!m_query || indice < 0)
         return lido;
     lido.existe = true;
-    lido.definicao = m_record.field(indice);
+    lido.definicao = &m_resultado.at(indice);
     if (!m_fim && m_query->isValid())
         lido.campo = m_query->value(indice);
     return lido;
@@ -447,16 +492,16 @@ QString TcustomDados::AsString(const QString &coluna)
         return QString();
     switch (v.typeId()) {
     case QMetaType::QString: {
-        if (ehNumericoExato(lido.definicao, v))
+        if (ehNumericoExato(*lido.definicao))
             return decimalParaTexto(v.toString());
         QString texto = v.toString();
-        if ((lido.definicao.typeID() & ~1) == SqlText && lido.definicao.length() > 0)
-            texto.truncate(lido.definicao.length() / 4); // CHAR comes padded to its bytes
+        if (lido.definicao->tipo == SQL_TEXT && lido.definicao->tamanho > 0)
+            texto.truncate(lido.definicao->tamanho / 4); // CHAR comes padded to its bytes
         return texto;
     }
     case QMetaType::QByteArray:
         // A text blob arrives transliterated to UTF8; other blobs are raw bytes.
-        return lido.definicao.precision() != 0 ? QString::fromUtf8(v.toByteArray())
+        return lido.definicao->subtipo == 1 ? QString::fromUtf8(v.toByteArray())
                                                : Win1252::toUnicode(v.toByteArray());
     case QMetaType::Double:
     case QMetaType::Float:
@@ -498,7 +543,7 @@ int TcustomDados::AsInteger(const QString &coluna)
     case QMetaType::Double:
         return int(v.toDouble());
     case QMetaType::QString: {
-        if (ehNumericoExato(lido.definicao, v))
+        if (ehNumericoExato(*lido.definicao))
             return int(exato(v.toString()).raw() / Currency::Scale);
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
@@ -522,7 +567,7 @@ bool TcustomDados::AsBoolean(const QString &coluna)
     const QVariant &v = lido.campo;
     if (v.isNull())
         return false;
-    if (v.typeId() == QMetaType::QString && !ehNumericoExato(lido.definicao, v)) {
+    if (v.typeId() == QMetaType::QString && !ehNumericoExato(*lido.definicao)) {
         const QString t = v.toString().trimmed().toUpper();
         return KxUteis::ToBool(t) || t.startsWith(QLatin1Char('T')) || t.startsWith(QLatin1Char('S'))
                || t.startsWith(QLatin1Char('Y'));
@@ -551,7 +596,7 @@ Currency TcustomDados::AsCurrency(const QString &coluna)
     case QMetaType::Double:
         return Currency::fromDouble(v.toDouble());
     case QMetaType::QString:
-        if (ehNumericoExato(lido.definicao, v))
+        if (ehNumericoExato(*lido.definicao))
             return exato(v.toString());
         return KxUteis::ToCurrency(v.toString());
     default:
@@ -570,7 +615,7 @@ double TcustomDados::AsFloat(const QString &coluna)
     const QVariant &v = lido.campo;
     if (v.isNull())
         return 0;
-    if (v.typeId() == QMetaType::QString && !ehNumericoExato(lido.definicao, v))
+    if (v.typeId() == QMetaType::QString && !ehNumericoExato(*lido.definicao))
         return KxUteis::ToCurrencyStrict(v.toString()).toDouble();
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -614,7 +659,7 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
 QByteArray TcustomDados::BlobStream(const QString &coluna)
 {
     Trava trava(&secaoCriticaDados);
-    const int indice = m_record.indexOf(coluna);
+    const int indice = indiceColuna(coluna);
     if (!m_query || indice < 0 || m_fim || !m_query->isValid())
         return QByteArray();
     const QVariant v = m_query->value(indice);
@@ -623,11 +668,11 @@ QByteArray TcustomDados::BlobStream(const QString &coluna)
 
 void TcustomDados::SetValue(const QString &coluna, const QString &valor)
 {
-    const int indice = m_record.indexOf(coluna.trimmed());
+    const int indice = indiceColuna(coluna);
     if (!m_query || indice < 0 || !m_atual)
         throw ErroDados(QStringLiteral("Não é possível alterar o valor da coluna %1 pois ela não existe.")
                             .arg(coluna));
-    if (m_record.field(indice).metaType().id() == QMetaType::QByteArray)
+    if (m_resultado.at(indice).tipo == SQL_BLOB)
         throw ErroDados(QStringLiteral("Não é possível alterar o valor da coluna %1 pois é do tipo blob.")
                             .arg(coluna));
     m_atual->adicionar(coluna, valor);
@@ -656,7 +701,7 @@ void TcustomDados::CloseQuery()
     if (!m_query)
         return;
     m_query->finish();
-    m_record.clear();
+    m_resultado.clear();
     m_sqlAberto.clear();
     m_fim = true;
     liberarLinhas();

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QPair>
 #include <QRecursiveMutex>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -176,7 +175,18 @@ private:
 
     std::unique_ptr<QSqlQuery> m_query;
     quint64 m_geracaoQuery = 0;
-    QSqlRecord m_record;   // columns of the open result
+    // A column of the open result, as the engine describes it.
+    struct Coluna
+    {
+        QString nome;
+        int tipo = 0;      // Firebird's SQL type, without the nullable bit
+        int escala = 0;    // negative for NUMERIC/DECIMAL
+        int tamanho = 0;   // bytes
+        int subtipo = 0;   // 1 for a text blob
+    };
+    void descreverResultado();
+    int indiceColuna(const QString &nome) const;
+    QList<Coluna> m_resultado; // columns of the open result
     QString m_sqlAberto;   // the SELECT, to run again when rewinding
     bool m_fim = true;     // the query has moved past its last record
     int m_posicao = 0;     // record of the query that is current
