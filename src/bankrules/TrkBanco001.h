@@ -1,0 +1,84 @@
+#pragma once
+
+// Bank 001. Its CNAB 240 writer is also the frame of bank 104's, its 400-column
+// writer is bank 756's, and its 400-column return header is read the same way by
+// bank 104: those pieces are offered below for those banks.
+
+#include "rkCobranca.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+class TrkBanco001 : public TrkClasseBanco
+{
+public:
+    static void GetNomeBanco(QByteArray &nome);
+    static void CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray &digito);
+    static void GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &campoLivre);
+    static void FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, QByteArray &nossoNumero,
+                               QByteArray &carteira, QByteArray &especie);
+    static bool GerarRemessa(TrkCobranca &cobranca, QByteArrayList &linhas);
+    static bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas);
+    static void HintHomologacao(QByteArray &dica, const QByteArray &banco, const QByteArray &conta,
+                                const QByteArray &digitoConta, const QByteArray &codigoCedente,
+                                const QByteArray &agencia, const QByteArray &digitoAgencia,
+                                const QByteArray &campoExtra, const QByteArray &carteira);
+    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                             const QByteArray &detalhe, QByteArray &valores);
+    static void GetNossoNumero(QByteArray &nossoNumero, const QByteArray &codigoBarras);
+
+    // Modulo 11 with weights 9 down to 2 from the right; the remainder 10 is "X".
+    static QByteArray DigitoModulo11(const QByteArray &numero);
+    static bool GerarRemessaCNAB240(TrkCobranca &cobranca, QByteArrayList &linhas);
+    static bool GerarRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas);
+    static void LerRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList &linhas);
+};
+
+namespace rkCob001 {
+
+// The code and name a shared writer or reader puts into lines and messages.
+struct Banco
+{
+    QByteArray codigo;
+    QByteArray nome; // Windows-1252
+};
+
+// The frame of a CNAB 240 remittance: the checks, one P and one Q segment per title,
+// the trailers. The bank gives its headers and its segment P.
+struct Remessa240
+{
+    Banco banco;
+    QByteArray (*cabecalhoArquivo)(const TrkCobranca &cobranca, const TrkTitulo &primeiro);
+    QByteArray (*cabecalhoLote)(const TrkCobranca &cobranca, const TrkTitulo &primeiro);
+    QByteArray (*segmentoP)(const TrkTitulo &titulo, int indice);
+};
+bool EscreverRemessaCNAB240(TrkCobranca &cobranca, QByteArrayList &linhas, const Remessa240 &layout);
+
+// The codes of segment P. Each raises the writer's message for a value it has no code for.
+QByteArray MovimentoCNAB240(const TrkTitulo &titulo);
+QByteArray EmissaoCNAB240(const TrkTitulo &titulo);
+QByteArray EspecieCNAB240(TEspecieDocumento especie);
+// "1", "2", "3" (the beneficiary of a 240 header or segment P).
+QByteArray InscricaoCedente240(TTipoInscricao tipo);
+// Rua, Numero and Complemento joined by blanks.
+QByteArray EnderecoCompleto(const TrkEndereco &endereco);
+
+// Bank 001's 400-column remittance under another bank's code and name.
+bool EscreverRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &banco);
+
+// Steps common to the 400-column return readers: clears the titles, checks the file
+// (empty, line length, "02RETORNO01COBRANCA", bank code at 77-79), sets Layout,
+// DataArquivo and NumeroArquivo (read at the given header positions) and gives the
+// beneficiary's name.
+QByteArray LerCabecalhoRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList &linhas,
+                                      const Banco &banco, int posicaoNumeroArquivo,
+                                      int larguraNumeroArquivo);
+// The movement code of a 400-column return line.
+TTipoOcorrencia OcorrenciaRetornoCNAB400(int codigo);
+
+// "O retorno está vazio. Não há dados para processar".
+[[noreturn]] void RetornoVazio();
+// "Tamanho de registro inválido: %d".
+[[noreturn]] void TamanhoInvalido(qsizetype tamanho);
+
+} // namespace rkCob001
