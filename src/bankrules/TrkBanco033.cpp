@@ -286,18 +286,7 @@ public:
 
     static bool GerarRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas)
     {
-        linhas.clear();
-        const TrkTitulo &primeiro = cobranca.Titulos.Item(0);
-        linhas << "01REMESSA01" + A("COBRANCA", 15) + A("0", 11) + Brancos(9)
-                      + A(primeiro.Cedente.Nome, 30) + N(primeiro.Cedente.ContaBancaria.Banco.Codigo(), 3)
-                      + A("BANESPA", 15) + DDMMAA(primeiro.DataProcessamento) + A("01600", 5)
-                      + A("BPI", 3) + Brancos(286) + "000001";
-        for (qsizetype i = 0; i < cobranca.Titulos.Count(); ++i) {
-            const TrkTitulo &titulo = cobranca.Titulos.Item(i);
-            ConferirBanco(titulo, kCodigo, kNome);
-            linhas << Detalhe(titulo, i + 2);
-        }
-        linhas << Trailer400(cobranca.Titulos.Count());
+        Remessa400(cobranca, linhas, kCodigo, kNome, Cabecalho, Detalhe);
         return true;
     }
 
@@ -337,36 +326,12 @@ public:
         ConferirCabecalhoRetorno(cobranca, cabecalho, kCodigo, kNome,
                                  QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
 
-        const QByteArray nomeCedente = Aparar(Trecho(cabecalho, 47, 30));
         cobranca.DataArquivo = QDateTime(LerData(cabecalho, 95, true, false), QTime(0, 0));
         cobranca.NumeroArquivo = Lenient(Aparar(Trecho(cabecalho, 109, 8)));
 
-        for (qsizetype i = 1; i < linhas.size() - 1; ++i) {
-            const QByteArray &linha = linhas[i];
-            if (!linha.startsWith('1'))
-                continue;
-            TrkCedente &cedente = titulo.Cedente;
-            cedente.TipoInscricao = TipoInscricao(Trecho(linha, 2, 2));
-            cedente.NumeroCPFCGC = Trecho(linha, 4, 14);
-            cedente.ContaBancaria.Banco.setCodigo(Trecho(cabecalho, 77, 3));
-            cedente.Nome = nomeCedente;
-            titulo.SeuNumero = Trecho(linha, 38, 25);
-            titulo.NumeroDocumento = Trecho(linha, 117, 10);
-            titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
-            titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
-            titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
-            titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
-            titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
-            titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
-            titulo.NossoNumero = Trecho(linha, 63, 11);
-            cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
-            cedente.ContaBancaria.DigitoConta = Trecho(linha, 22, 1);
-            titulo.MotivoRejeicaoComando = Trecho(linha, 302, 2);
-            titulo.Carteira = Trecho(linha, 108, 1);
-            titulo.ValorDespesaCobranca = LerCentavos(Trecho(linha, 189, 13));
-            titulo.DataCredito = LerData(linha, 111, false, true);
-            cobranca.Titulos.Adicionar(titulo);
-        }
+        titulo.Cedente.ContaBancaria.Banco.setCodigo(Trecho(cabecalho, 77, 3));
+        titulo.Cedente.Nome = Aparar(Trecho(cabecalho, 47, 30));
+        LerDetalhes400(cobranca, linhas, titulo, LerDetalhe);
         return true;
     }
 
@@ -434,6 +399,36 @@ public:
     }
 
 private:
+    static void LerDetalhe(const QByteArray &linha, TrkTitulo &titulo)
+    {
+        TrkCedente &cedente = titulo.Cedente;
+        cedente.TipoInscricao = TipoInscricao(Trecho(linha, 2, 2));
+        cedente.NumeroCPFCGC = Trecho(linha, 4, 14);
+        titulo.SeuNumero = Trecho(linha, 38, 25);
+        titulo.NumeroDocumento = Trecho(linha, 117, 10);
+        titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
+        titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
+        titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
+        titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
+        titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
+        titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
+        titulo.NossoNumero = Trecho(linha, 63, 11);
+        cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
+        cedente.ContaBancaria.DigitoConta = Trecho(linha, 22, 1);
+        titulo.MotivoRejeicaoComando = Trecho(linha, 302, 2);
+        titulo.Carteira = Trecho(linha, 108, 1);
+        titulo.ValorDespesaCobranca = LerCentavos(Trecho(linha, 189, 13));
+        titulo.DataCredito = LerData(linha, 111, false, true);
+    }
+
+    static QByteArray Cabecalho(const TrkCobranca &cobranca)
+    {
+        const TrkTitulo &primeiro = cobranca.Titulos.Item(0);
+        return "01REMESSA01" + A("COBRANCA", 15) + A("0", 11) + Brancos(9) + A(primeiro.Cedente.Nome, 30)
+               + N(primeiro.Cedente.ContaBancaria.Banco.Codigo(), 3) + A("BANESPA", 15)
+               + DDMMAA(primeiro.DataProcessamento) + A("01600", 5) + A("BPI", 3) + Brancos(286) + "000001";
+    }
+
     static QByteArray Detalhe(const TrkTitulo &titulo, qsizetype registro)
     {
         const TrkCedente &cedente = titulo.Cedente;

@@ -173,20 +173,7 @@ public:
     // CNAB 400 whatever the batch's layout.
     static bool GerarRemessa(TrkCobranca &cobranca, QByteArrayList &linhas)
     {
-        linhas.clear();
-        const TrkTitulo &primeiro = cobranca.Titulos.Item(0);
-        const TrkContaBancaria &conta = primeiro.Cedente.ContaBancaria;
-        const Campos c(primeiro);
-        linhas << "01REMESSA01" + A("COBRANCA", 15) + c.ag + "00" + c.conta + A(conta.DigitoConta, 1)
-                      + Brancos(8) + A(primeiro.Cedente.Nome, 30) + N(conta.Banco.Codigo(), 3)
-                      + A(conta.Banco.Nome(), 15) + DDMMAA(cobranca.DataArquivo.date()) + Brancos(294)
-                      + "000001";
-        for (qsizetype i = 0; i < cobranca.Titulos.Count(); ++i) {
-            const TrkTitulo &titulo = cobranca.Titulos.Item(i);
-            ConferirBanco(titulo, kCodigo, kNome);
-            linhas << Detalhe(titulo, i + 2);
-        }
-        linhas << Trailer400(cobranca.Titulos.Count());
+        Remessa400(cobranca, linhas, kCodigo, kNome, Cabecalho, Detalhe);
         return true;
     }
 
@@ -202,42 +189,12 @@ public:
         ConferirCabecalhoRetorno(cobranca, cabecalho, kCodigo, kNome,
                                  QStringLiteral(" não é um arquivo de retorno de cobrança"));
 
-        const QByteArray nomeCedente = Aparar(Trecho(cabecalho, 47, 30));
         cobranca.DataArquivo = QDateTime(LerDDMMAA(Trecho(cabecalho, 95, 6)), QTime(0, 0));
         cobranca.NumeroArquivo = LerInteiro(Aparar(Trecho(cabecalho, 109, 5)));
 
-        for (qsizetype i = 1; i < linhas.size() - 1; ++i) {
-            const QByteArray &linha = linhas[i];
-            if (!linha.startsWith('1'))
-                continue;
-            TrkCedente &cedente = titulo.Cedente;
-            cedente.TipoInscricao = TipoInscricao(Trecho(linha, 2, 2));
-            cedente.NumeroCPFCGC = Trecho(linha, 4, 14);
-            cedente.ContaBancaria.Banco.setCodigo(Trecho(cabecalho, 77, 3));
-            cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
-            cedente.ContaBancaria.NumeroConta = Trecho(linha, 24, 5);
-            cedente.CodigoCedente = cedente.ContaBancaria.NumeroConta;
-            cedente.ContaBancaria.DigitoConta = Trecho(linha, 29, 1);
-            cedente.DigitoCodigoCedente = cedente.ContaBancaria.DigitoConta;
-            cedente.Nome = nomeCedente;
-            titulo.SeuNumero = Trecho(linha, 38, 25);
-            titulo.NossoNumero = Trecho(linha, 63, 8);
-            titulo.Carteira = Trecho(linha, 83, 3);
-            titulo.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
-            titulo.DataRecebimento = LerDDMMAA(Trecho(linha, 111, 6));
-            titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
-            titulo.EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
-            titulo.ValorDespesaCobranca = LerCentavos(Trecho(linha, 176, 13));
-            titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
-            titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
-            titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
-            titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
-            titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
-            titulo.DataCredito = LerDDMMAA(Trecho(linha, 296, 6));
-            titulo.Sacado.TipoInscricao = tiOutro;
-            titulo.Sacado.Nome = Trecho(linha, 325, 30);
-            cobranca.Titulos.Adicionar(titulo);
-        }
+        titulo.Cedente.ContaBancaria.Banco.setCodigo(Trecho(cabecalho, 77, 3));
+        titulo.Cedente.Nome = Aparar(Trecho(cabecalho, 47, 30));
+        LerDetalhes400(cobranca, linhas, titulo, LerDetalhe);
         return true;
     }
 
@@ -315,6 +272,44 @@ public:
     }
 
 private:
+    static QByteArray Cabecalho(const TrkCobranca &cobranca)
+    {
+        const TrkTitulo &primeiro = cobranca.Titulos.Item(0);
+        const TrkContaBancaria &conta = primeiro.Cedente.ContaBancaria;
+        const Campos c(primeiro);
+        return "01REMESSA01" + A("COBRANCA", 15) + c.ag + "00" + c.conta + A(conta.DigitoConta, 1) + Brancos(8)
+               + A(primeiro.Cedente.Nome, 30) + N(conta.Banco.Codigo(), 3) + A(conta.Banco.Nome(), 15)
+               + DDMMAA(cobranca.DataArquivo.date()) + Brancos(294) + "000001";
+    }
+
+    static void LerDetalhe(const QByteArray &linha, TrkTitulo &titulo)
+    {
+        TrkCedente &cedente = titulo.Cedente;
+        cedente.TipoInscricao = TipoInscricao(Trecho(linha, 2, 2));
+        cedente.NumeroCPFCGC = Trecho(linha, 4, 14);
+        cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
+        cedente.ContaBancaria.NumeroConta = Trecho(linha, 24, 5);
+        cedente.CodigoCedente = cedente.ContaBancaria.NumeroConta;
+        cedente.ContaBancaria.DigitoConta = Trecho(linha, 29, 1);
+        cedente.DigitoCodigoCedente = cedente.ContaBancaria.DigitoConta;
+        titulo.SeuNumero = Trecho(linha, 38, 25);
+        titulo.NossoNumero = Trecho(linha, 63, 8);
+        titulo.Carteira = Trecho(linha, 83, 3);
+        titulo.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
+        titulo.DataRecebimento = LerDDMMAA(Trecho(linha, 111, 6));
+        titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
+        titulo.EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
+        titulo.ValorDespesaCobranca = LerCentavos(Trecho(linha, 176, 13));
+        titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
+        titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
+        titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
+        titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
+        titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
+        titulo.DataCredito = LerDDMMAA(Trecho(linha, 296, 6));
+        titulo.Sacado.TipoInscricao = tiOutro;
+        titulo.Sacado.Nome = Trecho(linha, 325, 30);
+    }
+
     // The money texts of the default reader, read back strictly.
     static Currency Estrito(const QByteArray &texto)
     {

@@ -26,6 +26,31 @@ QByteArray DDMMAA(const QDate &data)
     return rkCobranca::DataOuZero(data).toString(QStringLiteral("ddMMyy")).toLatin1();
 }
 
+void Remessa400(TrkCobranca &cobranca, QByteArrayList &linhas, const QByteArray &codigo,
+                const QByteArray &nome, QByteArray (*cabecalho)(const TrkCobranca &),
+                QByteArray (*detalhe)(const TrkTitulo &titulo, qsizetype registro))
+{
+    linhas.clear();
+    linhas << cabecalho(cobranca);
+    for (qsizetype i = 0; i < cobranca.Titulos.Count(); ++i) {
+        const TrkTitulo &titulo = cobranca.Titulos.Item(i);
+        ConferirBanco(titulo, codigo, nome);
+        linhas << detalhe(titulo, i + 2);
+    }
+    linhas << Trailer400(cobranca.Titulos.Count());
+}
+
+void LerDetalhes400(TrkCobranca &cobranca, const QByteArrayList &linhas, TrkTitulo &titulo,
+                    void (*lerDetalhe)(const QByteArray &linha, TrkTitulo &titulo))
+{
+    for (qsizetype i = 1; i < linhas.size() - 1; ++i) {
+        if (!linhas[i].startsWith('1'))
+            continue;
+        lerDetalhe(linhas[i], titulo);
+        cobranca.Titulos.Adicionar(titulo);
+    }
+}
+
 QByteArray DDMMAAOuZeros(const QDate &data)
 {
     return data.isNull() ? QByteArray("000000") : DDMMAA(data);

@@ -31,6 +31,18 @@ QByteArray CodigoInscricao(TTipoInscricao tipo);
 // "01" person, "02" company, anything else other.
 TTipoInscricao TipoInscricao(const QByteArray &codigo);
 
+// A CNAB 400 remittance: clears the lines, writes the header of the batch (its first
+// title must exist), one detail per title, each of the bank of `codigo`, and the trailer.
+void Remessa400(TrkCobranca &cobranca, QByteArrayList &linhas, const QByteArray &codigo,
+                const QByteArray &nome, QByteArray (*cabecalho)(const TrkCobranca &),
+                QByteArray (*detalhe)(const TrkTitulo &titulo, qsizetype registro));
+// Reads the details of a CNAB 400 return into the batch: every line from the second to
+// the one before the last that starts with "1" fills the working title, a copy of which
+// is added to the batch; what a line does not set stays from the lines before. The
+// last line, the trailer, is never read.
+void LerDetalhes400(TrkCobranca &cobranca, const QByteArrayList &linhas, TrkTitulo &titulo,
+                    void (*lerDetalhe)(const QByteArray &linha, TrkTitulo &titulo));
+
 // The discount date of a detail record: "000000" when there is none.
 QByteArray DDMMAAOuZeros(const QDate &data);
 // The trailer of a CNAB 400 remittance: "9", blanks and the record count.
