@@ -1,33 +1,23 @@
 #include "Clock.h"
 #include "ConexaoDados.h"
-#include "EsquemaBanco.h"
 #include "PrincipalUteis.h"
+#include "TempDatabase.h"
 #include "customDados.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A company database made from our schema, open as the session's connection.
+// An empty company database, open as the session's connection.
 class PrincipalDadosTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const QString caminho = pasta.filePath(QStringLiteral("EMPRESA.GDB"));
-        QString erro;
-        ASSERT_TRUE(EsquemaBanco::criarBancoVazio(caminho, &erro)) << erro.toStdString();
-        ASSERT_TRUE(ConexaoDados::compartilhada().abrir(caminho, &erro)) << erro.toStdString();
+        ASSERT_TRUE(banco.ok()) << banco.erro().toStdString();
         Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
     }
-    void TearDown() override
-    {
-        Clock::release();
-        ConexaoDados::compartilhada().fechar();
-    }
+    void TearDown() override { Clock::release(); }
 
     static void executar(const QString &sql)
     {
@@ -41,7 +31,7 @@ protected:
         return dados.AsString(coluna);
     }
 
-    QTemporaryDir pasta;
+    TempDatabase banco;
 };
 
 } // namespace
