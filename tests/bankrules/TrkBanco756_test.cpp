@@ -1,0 +1,232 @@
+#include "rkCobranca.h"
+
+#include "support/ConferirCampos.h"
+#include "support/rkCnabTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace rkCnabTeste;
+
+namespace {
+
+using Remessa = bool(TrkCobranca &, QByteArrayList &);
+using Retorno = bool(TrkCobranca &, const QByteArrayList &);
+using CampoLivreOp = void(const TrkTitulo &, QByteArray &);
+using BoletoOp = void(TrkTitulo &, QByteArray &, QByteArray &, QByteArray &, QByteArray &);
+using LinhaOp = void(const QByteArray &, const QByteArray &, const QByteArray &, QByteArray &);
+using DicaOp = void(QByteArray &, const QByteArray &, const QByteArray &, const QByteArray &,
+                    const QByteArray &, const QByteArray &, const QByteArray &, const QByteArray &,
+                    const QByteArray &);
+
+template<typename F>
+F *Op(const char *nome)
+{
+    F *f = Operacao<F>("TrkBanco756", nome);
+    EXPECT_TRUE(f) << nome;
+    return f;
+}
+
+// Agency 0001, code 12345, due in 2024: the worked example of the bank.
+void Titulo(TrkTitulo &t, const QByteArray &agencia = "0001")
+{
+    PreencherTitulo(t, "756", 1);
+    t.Cedente.ContaBancaria.CodigoAgencia = agencia;
+    t.Cedente.CodigoCedente = "12345";
+    t.Cedente.DigitoCodigoCedente = "6";
+    t.DataVencimento = QDate(2024, 7, 15);
+    t.SeuNumero = "42";
+    t.NossoNumero = "42";
+    t.convenio = "01";
+    t.Carteira = "1";
+}
+
+struct Boleto
+{
+    QByteArray campoLivre, agenciaCodigo, nossoNumero, carteira, especie;
+};
+
+Boleto Ler(TrkTitulo &t)
+{
+    Boleto b{"", "", "", "", "DM"};
+    Op<CampoLivreOp>("GetCampoLivreCodigoBarra")(t, b.campoLivre);
+    Op<BoletoOp>("FormatarBoleto")(t, b.agenciaCodigo, b.nossoNumero, b.carteira, b.especie);
+    return b;
+}
+
+} // namespace
+
+TEST(Banco756, PublishedOperations)
+{
+    const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco756");
+    ASSERT_TRUE(classe);
+    QByteArrayList nomes;
+    for (const auto &op : classe->operacoes)
+        nomes << op.nome;
+    std::sort(nomes.begin(), nomes.end());
+    EXPECT_EQ(nomes, QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                                     "GerarRemessaCNAB400", "GetCampoLivreCodigoBarra", "GetNomeBanco",
+                                     "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+    TrkBanco banco;
+    banco.setCodigo("756");
+    EXPECT_EQ(banco.Nome(), "BANCOOB");
+}
+
+TEST(Banco756, CheckDigitFreeFieldAndSlip)
+{
+    const struct { const char *agencia, *nosso, *seu, *digito; } digitos[] = {
+        {"0001", "42", "42", "9"},
+        {"0001", "0", "42", "0"},    // remainder 1
+        {"0001", "7", "42", "0"},    // remainder 0
+        {"0001", "4", "42", "9"},    // remainder 2
+        {"3333", "", "1234567", "1"},
+        {"3333", "", "123", "3"},    // a shorter sequence takes fewer weights
+    };
+    for (const auto &c : digitos) {
+        TrkTitulo t;
+        Titulo(t, c.agencia);
+        t.NossoNumero = c.nosso;
+        t.SeuNumero = c.seu;
+        EXPECT_EQ(t.DigitoNossoNumero(), QByteArray(c.digito)) << c.agencia << " " << c.nosso;
+    }
+
+    const struct { const char *agencia, *convenio, *seu, *campoLivre, *nossoNumero, *agenciaCodigo; } casos[] = {
+        {"0001", "01", "42", "1000101001234524000429001", "2400042-9", "0001/04/0012345"},
+        {"0001", "", "42", "1000101001234524000429001", "2400042-9", "0001/04/0012345"},
+        {"0001", "2", "42", "1000120001234524000429001", "2400042-9", "0001/04/0012345"},
+        {"3333", "02", "1234567", "1333302012345612345671001", "1234567-1", "3333/04/00123456"},
+    };
+    for (const auto &c : casos) {
+        TrkTitulo t;
+        Titulo(t, c.agencia);
+        t.convenio = c.convenio;
+        t.SeuNumero = c.seu;
+        t.Carteira = "12";
+        const Boleto b = Ler(t);
+        EXPECT_EQ(b.campoLivre, QByteArray(c.campoLivre)) << c.agencia << " " << c.convenio;
+        EXPECT_EQ(b.nossoNumero, QByteArray(c.nossoNumero)) << c.agencia;
+        EXPECT_EQ(b.agenciaCodigo, QByteArray(c.agenciaCodigo)) << c.agencia;
+        EXPECT_EQ(b.carteira, "1");
+        EXPECT_EQ(b.especie, "DM");
+    }
+
+    // A letter in the composed number stops the digit, the free field and the slip.
+    TrkTitulo letra;
+    Titulo(letra);
+    letra.Cedente.CodigoCedente = "12A45";
+    EXPECT_NE(MensagemDe([&] { letra.DigitoNossoNumero(); }), "");
+    EXPECT_NE(MensagemDe([&] { Ler(letra); }), "");
+    // A sequence longer than the weights in the 3333 variant is refused, not cut.
+    TrkTitulo longo;
+    Titulo(longo, "3333");
+    longo.SeuNumero = "12345678";
+    EXPECT_EQ(MensagemDe([&] { Ler(longo); }),
+              "O Seu Número 12345678 tem mais de 7 dígitos para o banco 756 - BANCOOB");
+}
+
+TEST(Banco756, RemittanceIsBank001sWriterUnderItsName)
+{
+    TrkCobranca cobranca;
+    cobranca.Layout = lcCNAB400;
+    cobranca.NumeroArquivo = 3;
+    TrkTitulo t;
+    Titulo(t);
+    t.DataProcessamento = QDate(2026, 2, 27);
+    t.DataVencimento = QDate(2026, 3, 9);
+    cobranca.Titulos.Adicionar(t);
+    QByteArrayList linhas;
+    ASSERT_TRUE(Op<Remessa>("GerarRemessa")(cobranca, linhas));
+    ConferirTipos(linhas, 400, 1, 1, {"0", "1", "9"});
+    ConferirCampos(linhas, {
+        {0, 1, 19, "01REMESSA01COBRANCA"}, {0, 77, 3, "756"}, {0, 80, 15, "BANCOOB" + B(8)},
+        {0, 95, 6, "270226"}, {0, 101, 7, "0000003"}, {0, 395, 6, "000001"},
+        {1, 18, 5, "00014"}, {1, 63, 16, "4200000000000000"}, {1, 83, 6, "AI 019"},
+        {1, 109, 2, "01"}, {1, 121, 6, "090326"}, {1, 127, 13, "0000000123456"}, {1, 140, 3, "756"},
+        {1, 148, 3, "01A"}, {1, 395, 6, "000002"},
+        {2, 1, 400, "9" + B(393) + "000003"},
+    });
+
+    // The published writer of its own name does the same.
+    QByteArrayList direto;
+    ASSERT_TRUE(Op<Remessa>("GerarRemessaCNAB400")(cobranca, direto));
+    EXPECT_EQ(direto, linhas);
+
+    TrkTitulo outro;
+    Titulo(outro);
+    outro.Cedente.ContaBancaria.Banco.setCodigo("001");
+    cobranca.Titulos.Adicionar(outro);
+    EXPECT_EQ(MensagemDe([&] { Op<Remessa>("GerarRemessa")(cobranca, linhas); }),
+              "Titulo não pertence ao banco 756 - BANCOOB");
+
+    // Only the 400-column layout is written.
+    cobranca.Layout = lcCNAB240;
+    QByteArrayList intocada{"x"};
+    EXPECT_FALSE(Op<Remessa>("GerarRemessa")(cobranca, intocada));
+    EXPECT_EQ(intocada, QByteArrayList{"x"});
+
+    TrkCobranca retorno;
+    EXPECT_EQ(MensagemDe([&] { Op<Retorno>("LerRetorno")(retorno, {QByteArray(400, '0')}); }),
+              "Processamento de arquivo remessa não está disponível para o banco 756 - BANCOOB");
+    EXPECT_EQ(MensagemDe([&] { Op<Retorno>("LerRetorno")(retorno, {}); }),
+              "Processamento de arquivo remessa não está disponível para o banco 756 - BANCOOB");
+}
+
+TEST(Banco756, ReturnLineParser)
+{
+    const auto ler = [](const QByteArray &cabecalho, const QByteArray &detalhe) {
+        QByteArray valores = "antes";
+        Op<LinhaOp>("KxLerRetorno")(cabecalho, "", detalhe, valores);
+        return valores;
+    };
+    const QByteArray cab240(240, '0');
+    QByteArray v = ler(cab240, Linha(240, {{14, "T"}, {16, "06"}, {38, "NOSSO"}}));
+    EXPECT_EQ(ValorDe(v, "nossonumero"), "<ausente>");
+    EXPECT_EQ(ValorDe(v, "codmovremessa"), "06");
+    v = ler(cab240, Linha(240, {{14, "U"}, {138, "15032026"}}));
+    EXPECT_EQ(ValorDe(v, "dtliquidacao"), "15/03/2026");
+
+    const QByteArray cab400 = Linha(400, {{1, "02RETORNO01COBRANCA"}, {32, "123456789"}, {77, "756"}});
+    v = ler(cab400, Linha(400, {{1, "1"}, {2, "02"}, {4, "12345678000195"}, {18, "30010"},
+                                {23, "123456789"}, {67, "0000042"}, {109, "06"}, {111, "150326"},
+                                {176, "160326"}, {182, "0000275"}}));
+    EXPECT_EQ(ValorDe(v, "contacorrente"), "123456789");
+    EXPECT_EQ(ValorDe(v, "dtliquidacao"), "15/03/2026");
+    EXPECT_EQ(ValorDe(v, "nossonumero"), "0000042");
+    EXPECT_EQ(ValorDe(v, "dtcredito"), "16/03/2026");
+    EXPECT_EQ(ValorDe(v, "taxa"), "2,75");
+    EXPECT_EQ(ValorDe(v, "agencia"), "30010");
+    EXPECT_EQ(ValorDe(v, "contacorrentecob"), "12345678");
+    EXPECT_EQ(ValorDe(v, "testado"), "1");
+
+    // Positions 2-20 holding only "0": the other layout of the bank's files.
+    v = ler(cab400, Linha(400, {{1, "1"}, {20, "0"}, {21, "3001"}, {25, "0001234567"}, {71, "00000042"},
+                                {111, "150370"}, {296, "160326"}}));
+    EXPECT_EQ(ValorDe(v, "contacorrente"), "0001234567");
+    EXPECT_EQ(ValorDe(v, "dtliquidacao"), "15/03/1970");
+    EXPECT_EQ(ValorDe(v, "nossonumero"), "00000042");
+    EXPECT_EQ(ValorDe(v, "seunumero"), "00000042");
+    EXPECT_EQ(ValorDe(v, "dtcredito"), "16/03/2026");
+    EXPECT_EQ(ValorDe(v, "agencia"), "3001");
+    EXPECT_EQ(ValorDe(v, "contacorrentecob"), "123456789");
+    EXPECT_EQ(ValorDe(v, "testado"), "1");
+
+    EXPECT_EQ(ler(QByteArray(300, '0'), ""), "");
+    EXPECT_EQ(ValorDe(ler(cab400, "1"), "testado"), "1"); // a truncated line reads what exists
+}
+
+TEST(Banco756, ConfigurationAdvice)
+{
+    const auto dica = [](const char *agencia, const char *conta, const char *cedente, const char *extra,
+                         const char *carteira) {
+        QByteArray texto = "antes";
+        Op<DicaOp>("HintHomologacao")(texto, "756", conta, "", cedente, agencia, "", extra, carteira);
+        return texto;
+    };
+    EXPECT_EQ(dica("0001", "", "", "01", "1"), cp1252("Informar número da conta. É recomendado 7 caracteres e um digito"));
+    EXPECT_EQ(dica("0001", "", "1234567", "01", "1"), "");
+    EXPECT_EQ(dica(" ", "123", "", "1", "12"),
+              cp1252("Informar número da agência. É recomendado 4 caracteres e um digito. Informar carteira. "
+                     "É recomendado preencher com 1 caracter Informar campo extra. É recomendado \"01\" para "
+                     "carteira registrada \"02\" para carteira simples."));
+}
