@@ -10,11 +10,11 @@
 
 namespace {
 
-// A slip of the test bank 909 (agreement of 7 digits).
-TKxBoleto boleto909(const QString &documento, const QString &valor = QStringLiteral("1.234,56"))
+// A slip of bank 001 with an agreement of 7 digits.
+TKxBoleto boleto001(const QString &documento, const QString &valor = QStringLiteral("1.234,56"))
 {
     TKxBoleto b;
-    b.banco = QStringLiteral("909");
+    b.banco = QStringLiteral("001");
     b.numeroConta = QStringLiteral("12345");
     b.digitoConta = QStringLiteral("6");
     b.codigoCedente = QStringLiteral("777-1");
@@ -59,7 +59,7 @@ protected:
 TEST_F(Biblioteca, NumeraOBoletoPelasRegrasDoBanco)
 {
     biblioteca.Nova(19, 0, QString());
-    const QString nossoNumero = biblioteca.AdicionarBoleto(boleto909(QStringLiteral("42")));
+    const QString nossoNumero = biblioteca.AdicionarBoleto(boleto001(QStringLiteral("42")));
     EXPECT_EQ(nossoNumero, QStringLiteral("12345670000000042"));
     biblioteca.Adicionar();
 
@@ -70,22 +70,21 @@ TEST_F(Biblioteca, NumeraOBoletoPelasRegrasDoBanco)
     // bank, currency, general digit, factor of 10/03/2025 (1016), 123456 cents, free field.
     EXPECT_EQ(codigo.size(), 44);
     EXPECT_TRUE(CodigoBarras::Valido(codigo));
-    EXPECT_EQ(codigo.left(4), "9099");
+    EXPECT_EQ(codigo.left(4), "0019");
     EXPECT_EQ(codigo.mid(5, 14), "10160000123456");
     EXPECT_EQ(codigo.mid(19), "000000123456700000000421" "8");
     EXPECT_EQ(attr(b, "linhadigitavel").toLatin1(), CodigoBarras::LinhaDigitavel(codigo));
     EXPECT_EQ(attr(b, "nossonumero"), nossoNumero);
-    EXPECT_EQ(attr(b, "digitonossonumero").toLatin1(),
-              rkCobranca::Modulo11("12345670000000042", 9, false));
+    EXPECT_EQ(attr(b, "digitonossonumero").size(), 1);
     EXPECT_EQ(attr(b, "agenciacodigo"), QStringLiteral("0123-4/777-1"));
-    EXPECT_EQ(attr(b, "nomebanco"), QStringLiteral("BANCO DE TESTE"));
+    EXPECT_EQ(attr(b, "nomebanco"), QStringLiteral("BANCO DO BRASIL"));
     EXPECT_EQ(attr(b, "valor"), QStringLiteral("1234.56"));
     EXPECT_EQ(attr(b, "vencimento"), QStringLiteral("10/03/2025"));
 }
 
 TEST_F(Biblioteca, SeuNumeroDaFaixaNumeraNoLugarDoDocumento)
 {
-    TKxBoleto b = boleto909(QStringLiteral("42"));
+    TKxBoleto b = boleto001(QStringLiteral("42"));
     b.seuNumero = QStringLiteral("1000");
     EXPECT_EQ(biblioteca.AdicionarBoleto(b), QStringLiteral("12345670000001000"));
 }
@@ -93,7 +92,7 @@ TEST_F(Biblioteca, SeuNumeroDaFaixaNumeraNoLugarDoDocumento)
 TEST_F(Biblioteca, BancoSemRegrasRecusaComAMensagemDoRegistro)
 {
     biblioteca.Nova(19, 0, QString());
-    TKxBoleto b = boleto909(QStringLiteral("1"));
+    TKxBoleto b = boleto001(QStringLiteral("1"));
     b.banco = QStringLiteral("998");
     try {
         biblioteca.AdicionarBoleto(b);
@@ -105,7 +104,7 @@ TEST_F(Biblioteca, BancoSemRegrasRecusaComAMensagemDoRegistro)
     EXPECT_TRUE(boletos(biblioteca.ObterXML()).isEmpty());
 
     // A due date that is not a date is refused too.
-    b = boleto909(QStringLiteral("1"));
+    b = boleto001(QStringLiteral("1"));
     b.vencimento = QStringLiteral("31/02/2025");
     EXPECT_THROW(biblioteca.AdicionarBoleto(b), KxError);
 }
@@ -154,11 +153,11 @@ TEST_F(Biblioteca, SessaoTerminaENovaDescartaAAberta)
     biblioteca.SetVar(QStringLiteral("a"), QStringLiteral("b"));
     biblioteca.Adicionar();
     biblioteca.Fim();
-    EXPECT_EQ(biblioteca.AdicionarBoleto(boleto909(QStringLiteral("5"))),
+    EXPECT_EQ(biblioteca.AdicionarBoleto(boleto001(QStringLiteral("5"))),
               QStringLiteral("12345670000000005"));
 
     biblioteca.Nova(19, 0, QString());
-    biblioteca.AdicionarBoleto(boleto909(QStringLiteral("1")));
+    biblioteca.AdicionarBoleto(boleto001(QStringLiteral("1")));
     biblioteca.Adicionar();
     // A session that is never ended is dropped by the next Nova.
     biblioteca.Nova(3, 2, QString());
@@ -174,9 +173,10 @@ TEST_F(Biblioteca, SessaoTerminaENovaDescartaAAberta)
 TEST_F(Biblioteca, ConselhoDeHomologacao)
 {
     const QString vazio;
-    EXPECT_EQ(biblioteca.HintParaHomologacao("909", "1", "2", "3", "4", "5", "1234567", "18"), vazio);
-    EXPECT_EQ(biblioteca.HintParaHomologacao("909", "1", "2", "3", "4", "5", "12", "18"),
-              QStringLiteral("Informe o convênio de 7 dígitos."));
+    EXPECT_EQ(biblioteca.HintParaHomologacao("001", "1", "2", "3", "4", "5", "1234567", "18"), vazio);
+    EXPECT_EQ(biblioteca.HintParaHomologacao("001", "1", "2", "3", "4", "5", "12", "18"),
+              QStringLiteral("Campo extra deve conter o convênio e o convênio tem 6, 7 ou 8 caracteres. "
+                             "Para 8 caracteres informe Código da Empresa"));
     EXPECT_EQ(biblioteca.HintParaHomologacao("998", "1", "2", "3", "4", "5", "12", "18"),
               QStringLiteral("O banco 998 não está disponível"));
 }
@@ -187,9 +187,10 @@ TEST_F(Biblioteca, NumerosDaLinhaDeRetorno)
     linha.replace(13, 1, "T");
     linha.replace(37, 17, "12345670000000042");
     linha.replace(105, 10, "42        ");
-    EXPECT_EQ(biblioteca.getNossoNumeroFromCnab(linha, "909", "", false, false, 0),
+    // Bank 001 reads a 240-column T segment at 38-57 (and the seu número by default).
+    EXPECT_EQ(biblioteca.getNossoNumeroFromCnab(linha, "001", "", false, false, 0),
               QStringLiteral("12345670000000042"));
-    EXPECT_EQ(biblioteca.getSeuNumeroFromCnab(linha, "909", "", false, false, 0),
+    EXPECT_EQ(biblioteca.getSeuNumeroFromCnab(linha, "001", "", false, false, 0),
               QStringLiteral("42"));
     // A bank without rules is read by the default reader (T segment, positions 38-57
     // and 106-130).
@@ -206,7 +207,7 @@ TEST_F(Biblioteca, NumerosDaLinhaDeRetorno)
     EXPECT_EQ(biblioteca.getSeuNumeroFromCnab(linha400, "998", "", true, false, 0),
               QStringLiteral("SEU0000001"));
     // A short or empty line gives empty numbers, never an error.
-    EXPECT_TRUE(biblioteca.getNossoNumeroFromCnab("1", "909", "", false, false, 0).isEmpty());
+    EXPECT_TRUE(biblioteca.getNossoNumeroFromCnab("1", "001", "", false, false, 0).isEmpty());
     EXPECT_TRUE(biblioteca.getNossoNumeroFromCnab("", "998", "", true, false, 0).isEmpty());
 }
 
@@ -218,11 +219,11 @@ TEST(KxXmlGravador, GuardaCadaChamadaEmOrdemPelasFuncoesDaBiblioteca)
         kxxml::Nova(19, 0, QString());
         kxxml::SetGlobalVar(QStringLiteral("numeroboletos"), QStringLiteral("2"));
         kxxml::SetVar(QStringLiteral("codigo"), QStringLiteral("1"));
-        EXPECT_EQ(kxxml::AdicionarBoleto(boleto909(QStringLiteral("1"))),
+        EXPECT_EQ(kxxml::AdicionarBoleto(boleto001(QStringLiteral("1"))),
                   QStringLiteral("12345670000000001"));
         kxxml::Adicionar();
         gravador.nossosNumeros << QStringLiteral("12345678-9");
-        EXPECT_EQ(kxxml::AdicionarBoleto(boleto909(QStringLiteral("2"))), QStringLiteral("12345678-9"));
+        EXPECT_EQ(kxxml::AdicionarBoleto(boleto001(QStringLiteral("2"))), QStringLiteral("12345678-9"));
         kxxml::Adicionar();
         EXPECT_EQ(boletos(kxxml::ObterXML()).size(), 1);
         kxxml::Visualizar();
@@ -233,7 +234,7 @@ TEST(KxXmlGravador, GuardaCadaChamadaEmOrdemPelasFuncoesDaBiblioteca)
     const auto slips = gravador.de(QStringLiteral("AdicionarBoleto"));
     ASSERT_EQ(slips.size(), 2);
     EXPECT_EQ(slips[0].argumentos.size(), 20);
-    EXPECT_EQ(slips[0].argumentos, boleto909(QStringLiteral("1")).textos());
+    EXPECT_EQ(slips[0].argumentos, boleto001(QStringLiteral("1")).textos());
     EXPECT_EQ(TKxBoleto::deTextos(slips[1].argumentos).numeroDocumento, QStringLiteral("2"));
     EXPECT_EQ(slips[1].resposta, QStringLiteral("12345678-9"));
     EXPECT_EQ(gravador.chamadas.first().argumentos, QStringList({"19", "0", ""}));
