@@ -1,0 +1,71 @@
+#include "TransacaoDados.h"
+
+#include "ConexaoDados.h"
+#include "customDados.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+// Connections with a transaction of ours open; guarded by secaoCriticaDados.
+QHash<const ConexaoDados *, quint64> &abertas()
+{
+    static QHash<const ConexaoDados *, quint64> conexoes;
+    return conexoes;
+}
+
+QString textoDoErro(const QSqlError &erro)
+{
+    return erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+}
+
+} // namespace
+
+TransacaoDados::TransacaoDados(ConexaoDados *conexao)
+    : m_conexao(conexao ? conexao : &ConexaoDados::compartilhada()),
+      m_trava(&secaoCriticaDados)
+{
+    if (!m_conexao->conectado())
+        return;
+    // A reopened connection lost whatever transaction the old one had.
+    auto it = abertas().find(m_conexao);
+    if (it != abertas().end() && it.value() == m_conexao->geracao())
+        return;
+    QSqlDatabase db = m_conexao->database();
+    if (!db.transaction())
+        throw ErroDados(textoDoErro(db.lastError()));
+    abertas().insert(m_conexao, m_conexao->geracao());
+    m_propria = true;
+}
+
+TransacaoDados::~TransacaoDados()
+{
+    if (propria())
+        rollback();
+}
+
+void TransacaoDados::commit()
+{
+    if (!propria())
+        return;
+    m_terminada = true;
+    abertas().remove(m_conexao);
+    QSqlDatabase db = m_conexao->database();
+    if (!db.commit()) {
+        const QString erro = textoDoErro(db.lastError());
+        db.rollback();
+        throw ErroDados(erro);
+    }
+}
+
+void TransacaoDados::rollback()
+{
+    if (!propria())
+        return;
+    m_terminada = true;
+    abertas().remove(m_conexao);
+    if (m_conexao->conectado())
+        m_conexao->database().rollback();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+class ConexaoDados;
+
+// All or nothing: every statement run on the connection while the object lives
+// belongs to one transaction, which commit() makes durable; leaving the scope
+// without commit() (an exception, an early return) rolls all of it back. Statements
+// otherwise commit one by one.
+//
+// The data layer's lock is held for the object's whole life, so no other thread
+// slips a statement into the transaction. A transaction begun while another is open
+// on the same connection joins the outer one: its commit() is the outer's to make,
+// and its rollback is left to the outer as well.
+class TransacaoDados
+{
+public:
+    // nullptr means the shared connection. On a closed connection nothing begins
+    // (its statements are skipped anyway) and commit() does nothing.
+    explicit TransacaoDados(ConexaoDados *conexao = nullptr);
+    ~TransacaoDados();
+    TransacaoDados(const TransacaoDados &) = delete;
+    TransacaoDados &operator=(const TransacaoDados &) = delete;
+
+    // Raises ErroDados when the engine refuses the commit; the work is then undone.
+    void commit();
+    // Undoes the work now; the destructor then has nothing left to do.
+    void rollback();
+
+    // True while this object's own transaction is open (not a joined one).
+    bool propria() const { return m_propria && !m_terminada; }
+
+private:
+    ConexaoDados *m_conexao;
+    QMutexLocker<QRecursiveMutex> m_trava;
+    bool m_propria = false;
+    bool m_terminada = false;
+};
