@@ -1,0 +1,148 @@
+#include "CobrancaEncargos.h"
+
+#include "KxUteisConversoes.h"
+#include "customDados.h"
+
+#include <cmath>
+
+namespace {
+
+// Date-times as the day count with its fraction, so differences do not depend on
+// the time zone of the machine.
+long double diaComFracao(const QDateTime &momento)
+{
+    return KxUteis::DelphiDayNumber(momento.date())
+           + momento.time().msecsSinceStartOfDay() / 86400000.0L;
+}
+
+// A month of interest without pro rata: the average month length.
+constexpr long double DiasPorMes = 30.4375L;
+
+Currency taxa(const QString &daCobranca, Currency daEmpresa)
+{
+    return daCobranca.isEmpty() ? daEmpresa : KxUteis::ToCurrency(daCobranca);
+}
+
+} // namespace
+
+ParametrosEncargos ParametrosEncargos::daLinha(TcustomDados &linha)
+{
+    const auto texto = [&](const char *coluna) { return linha.AsString(QLatin1String(coluna)); };
+    const auto inteiro = [&](const char *coluna) { return linha.AsInteger(QLatin1String(coluna)); };
+    const auto dinheiro = [&](const char *coluna) { return KxUteis::ToCurrency(texto(coluna)); };
+
+    ParametrosEncargos p;
+    p.valor = dinheiro("VL_EMITIDO_RECB");
+    p.vencimento = linha.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB"));
+    p.taxaJurosCobranca = texto("VL_TXJUROS_RECB");
+    p.taxaMultaCobranca = texto("VL_TXMULTA_RECB");
+    p.taxaJurosEmpresa = dinheiro("VL_TXJUROS_EMP");
+    p.taxaMultaEmpresa = dinheiro("VL_TXMULTA_EMP");
+    p.proRataDia = inteiro("FL_PRORATADIA_EMP");
+    p.jurosSobreCorrigido = inteiro("FL_JUROSATUALIZAR_VL_BASE_EMP");
+    p.multaSobreCorrigido = inteiro("FL_MULTAATUALIZAR_VL_BASE_EMP");
+    p.multaSobreJuros = inteiro("FL_MULTASOBREJUROS_EMP");
+    p.diasInadimplente = texto("ST_INADIMPLENTE_EMP");
+    p.atualizacaoMonetaria = inteiro("FL_ATUALIZACAO_MONETARIA_EMP");
+    p.diasParaAtualizar = inteiro("FL_DIASPARAATUALIZAR_EMP");
+    p.taxaDesconto = dinheiro("VL_TXDESCONTO_EMP");
+    p.descontoAteDia = inteiro("NM_DESCONTOATEDIA_EMP");
+    p.descontoValorFixo = inteiro("FL_DESCONTOVALORFIXO_EMP");
+    p.taxaHonorario = texto("NM_TXHONORARIO_EMP");
+    p.correcao = dinheiro("CORRECAO");
+    return p;
+}
+
+EncargosCobranca EncargosCobranca::calcular(const ParametrosEncargos &p, const QDateTime &referencia)
+{
+    EncargosCobranca e;
+    const long double r = diaComFracao(referencia);
+    const long double d = diaComFracao(p.vencimento);
+
+    if (d < r) {
+        const Currency taxaMulta = taxa(p.taxaMultaCobranca, p.taxaMultaEmpresa);
+        const Currency taxaJuros = taxa(p.taxaJurosCobranca, p.taxaJurosEmpresa);
+        const long double diferenca = std::fabs(r - d);
+        const auto dias = static_cast<std::int64_t>(diferenca);
+
+        // Correction waits the company's days after the due date, and only when the
+        // company processes it at all.
+        if (p.atualizacaoMonetaria != 0 && dias > p.diasParaAtualizar)
+            e.atualizacao = p.correcao;
+        const Currency corrigido = p.valor + e.atualizacao;
+
+        const Currency baseJuros = p.jurosSobreCorrigido != 0 ? corrigido : p.valor;
+        if (p.proRataDia != 0) {
+            e.juros = Currency::fromDouble(dias * baseJuros.toLongDouble()
+                                           * taxaJuros.toLongDouble() / 3000.0L);
+        } else {
+            const auto meses = static_cast<std::int64_t>(diferenca / DiasPorMes);
+            e.juros = Currency::fromDouble(meses * baseJuros.toLongDouble()
+                                           * taxaJuros.toLongDouble() / 100.0L);
+        }
+
+        Currency baseMulta = p.multaSobreCorrigido != 0 ? corrigido : p.valor;
+        if (p.multaSobreJuros == 1 && dias > KxUteis::ToInt(p.diasInadimplente))
+            baseMulta += e.juros;
+        e.multa = Currency::fromDouble(baseMulta.toLongDouble() * taxaMulta.toLongDouble() / 100.0L);
+
+        const Currency baseHonorario = p.valor + e.juros + e.multa + e.atualizacao;
+        if (!p.taxaHonorario.isEmpty()) {
+            e.honorarios = Currency::fromDouble(KxUteis::ToInt(p.taxaHonorario)
+                                                * baseHonorario.toLongDouble() / 100.0L);
+        }
+    }
+
+    // The discount holds until the given number of days after the due date, late
+    // or not.
+    if (d - r >= -static_cast<long double>(p.descontoAteDia)) {
+        e.desconto = p.descontoValorFixo != 0
+                         ? p.taxaDesconto
+                         : Currency::fromDouble(p.valor.toLongDouble() * p.taxaDesconto.toLongDouble()
+                                                / 100.0L);
+    }
+    return e;
+}
+
+QStringList EncargosCobranca::linhas() const
+{
+    return {
+        QStringLiteral("Juros=") + KxUteis::CurrencyToText(juros),
+        QStringLiteral("Multa=") + KxUteis::CurrencyToText(multa),
+        QStringLiteral("Atualizacao=") + KxUteis::CurrencyToText(atualizacao),
+        QStringLiteral("Desconto=") + KxUteis::CurrencyToText(desconto),
+        QStringLiteral("Honorarios=") + KxUteis::CurrencyToText(honorarios),
+    };
+}
+
+QString sqlEncargos(int idCobranca, const QDateTime &referencia)
+{
+    const QStringList linhas = {
+        QStringLiteral(" SELECT CAST((CAST((A.NM_INDICE_ATM * VL_EMITIDO_RECB ) AS NUMERIC (18,6))/ B.NM_INDICE_ATM) - VL_EMITIDO_RECB AS NUMERIC (18,2)) As CORRECAO, "),
+        QStringLiteral(" RECEBIMENTO.* , EMPRESA.FL_PRORATADIA_EMP, EMPRESA.VL_TXMULTA_EMP, EMPRESA.VL_TXJUROS_EMP, "),
+        QStringLiteral(" EMPRESA.FL_JUROSATUALIZAR_VL_BASE_EMP, EMPRESA.FL_JUROSCOMPOSTOS_EMP, EMPRESA.FL_MSGJUROSMULTA_EMP, "),
+        QStringLiteral(" EMPRESA.FL_MULTAATUALIZAR_VL_BASE_EMP, EMPRESA.FL_MULTASOBREJUROS_EMP, EMPRESA.FL_ATUALIZACAO_MONETARIA_EMP, "),
+        QStringLiteral(" EMPRESA.FL_DIASPARAATUALIZAR_EMP, EMPRESA.VL_TXDESCONTO_EMP, EMPRESA.NM_DESCONTOATEDIA_EMP, "),
+        QStringLiteral(" EMPRESA.FL_DESCONTOVALORFIXO_EMP, EMPRESA.NM_TXHONORARIO_EMP, EMPRESA.ST_INADIMPLENTE_EMP "),
+        QStringLiteral(" FROM RECEBIMENTO "),
+        QStringLiteral(" LEFT JOIN EMPRESA on RECEBIMENTO.ID_EMPRESA_EMP= EMPRESA.ID_EMPRESA_EMP"),
+        QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA A on (A.NM_ANO_ATM=") + referencia.toString(QStringLiteral("yyyy"))
+            + QStringLiteral(" AND A.NM_MES_ATM=") + referencia.toString(QStringLiteral("MM")) + QStringLiteral(")"),
+        QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
+        QStringLiteral(" WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB=") + QString::number(idCobranca),
+    };
+    return linhas.join(QStringLiteral("\r\n"));
+}
+
+QStringList calcularEncargos(TcustomDados &dados, int idCobranca, const QDateTime &referencia)
+{
+    QStringList resultado;
+    try {
+        dados.OpenSql(sqlEncargos(idCobranca, referencia));
+        for (; !dados.Eof(); dados.Next())
+            resultado += EncargosCobranca::calcular(ParametrosEncargos::daLinha(dados), referencia).linhas();
+    } catch (const KxError &) {
+        return {};
+    }
+    return resultado;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TcustomDados;
+
+// What the late-payment computation reads of one charge and its company. Flags are
+// read as integers; the rate and fee texts keep the difference between an empty
+// (NULL) column and a zero.
+struct ParametrosEncargos
+{
+    Currency valor;                 // VL_EMITIDO_RECB
+    QDateTime vencimento;           // DT_VENCIMENTO_RECB
+    QString taxaJurosCobranca;      // VL_TXJUROS_RECB as text; empty = the company's
+    QString taxaMultaCobranca;      // VL_TXMULTA_RECB as text; empty = the company's
+    Currency taxaJurosEmpresa;      // percent per month
+    Currency taxaMultaEmpresa;      // percent
+    int proRataDia = 0;
+    int jurosSobreCorrigido = 0;    // FL_JUROSATUALIZAR_VL_BASE_EMP
+    int multaSobreCorrigido = 0;    // FL_MULTAATUALIZAR_VL_BASE_EMP
+    int multaSobreJuros = 0;        // FL_MULTASOBREJUROS_EMP
+    QString diasInadimplente;       // ST_INADIMPLENTE_EMP
+    int atualizacaoMonetaria = 0;   // FL_ATUALIZACAO_MONETARIA_EMP
+    int diasParaAtualizar = 0;      // FL_DIASPARAATUALIZAR_EMP
+    Currency taxaDesconto;          // VL_TXDESCONTO_EMP
+    int descontoAteDia = 0;         // NM_DESCONTOATEDIA_EMP
+    int descontoValorFixo = 0;      // FL_DESCONTOVALORFIXO_EMP
+    QString taxaHonorario;          // NM_TXHONORARIO_EMP as text; empty = no fees
+    Currency correcao;              // CORRECAO of the index rows, 0 without them
+
+    // From the current row of the late-payment statement.
+    static ParametrosEncargos daLinha(TcustomDados &linha);
+};
+
+// Interest, fine, monetary correction, discount and lawyer's fees of a charge at a
+// reference date. Every amount is rounded to 0,0001 (half to even) once computed.
+struct EncargosCobranca
+{
+    Currency juros;
+    Currency multa;
+    Currency atualizacao;
+    Currency desconto;
+    Currency honorarios;
+
+    static EncargosCobranca calcular(const ParametrosEncargos &p, const QDateTime &referencia);
+
+    // "Juros=", "Multa=", "Atualizacao=", "Desconto=", "Honorarios=", each with its
+    // amount as money text.
+    QStringList linhas() const;
+};
+
+// The statement that reads a charge, its company's late-payment settings and the
+// correction between the due month and the reference month.
+QString sqlEncargos(int idCobranca, const QDateTime &referencia);
+
+// Five lines per row of sqlEncargos opened on dados; empty for an unknown charge or
+// a failed query.
+QStringList calcularEncargos(TcustomDados &dados, int idCobranca, const QDateTime &referencia);

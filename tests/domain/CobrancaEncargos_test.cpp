@@ -1,0 +1,206 @@
+#include "CobrancaEncargos.h"
+#include "KxBDados.h"
+#include "KxUteisConversoes.h"
+#include "TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime dia(int d, int m, int a)
+{
+    return QDateTime(QDate(a, m, d), QTime(0, 0));
+}
+
+Currency dinheiro(const char *texto)
+{
+    return KxUteis::ToCurrency(QString::fromLatin1(texto));
+}
+
+// The company of the worked example: 2 % fine, 1 % interest a month, fees 10.
+ParametrosEncargos exemplo()
+{
+    ParametrosEncargos p;
+    p.valor = dinheiro("100,00");
+    p.vencimento = dia(10, 1, 2024);
+    p.taxaMultaEmpresa = dinheiro("2");
+    p.taxaJurosEmpresa = dinheiro("1");
+    p.taxaHonorario = QStringLiteral("10");
+    return p;
+}
+
+QString textos(const EncargosCobranca &e)
+{
+    return e.linhas().join(QLatin1Char(';'));
+}
+
+TEST(EncargosCobranca, WorkedExampleByMonthsAndProRata)
+{
+    ParametrosEncargos p = exemplo();
+    EXPECT_EQ(textos(EncargosCobranca::calcular(p, dia(25, 3, 2024))),
+              QStringLiteral("Juros=2,00;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=10,40"));
+    p.proRataDia = 1;
+    EXPECT_EQ(EncargosCobranca::calcular(p, dia(25, 3, 2024)).juros, dinheiro("2,50"));
+}
+
+TEST(EncargosCobranca, InterestCountsWholeAverageMonthsUnlessProRata)
+{
+    struct Caso
+    {
+        int diasAtraso;
+        int proRata;
+        const char *juros;
+    };
+    const Caso casos[] = {
+        {0, 0, "0"},   {30, 0, "0"}, {31, 0, "1"}, {61, 0, "2"},
+        {1, 1, "0,0333"}, {30, 1, "1"}, {31, 1, "1,0333"},
+    };
+    for (const Caso &c : casos) {
+        ParametrosEncargos p = exemplo();
+        p.proRataDia = c.proRata;
+        const EncargosCobranca e =
+            EncargosCobranca::calcular(p, p.vencimento.addDays(c.diasAtraso));
+        EXPECT_EQ(e.juros, dinheiro(c.juros)) << c.diasAtraso << " dias, pro rata " << c.proRata;
+    }
+}
+
+TEST(EncargosCobranca, NothingIsDueOnTheDueDateButTheDiscount)
+{
+    ParametrosEncargos p = exemplo();
+    p.taxaDesconto = dinheiro("5");
+    const EncargosCobranca e = EncargosCobranca::calcular(p, p.vencimento);
+    EXPECT_TRUE(e.juros.isZero() && e.multa.isZero() && e.honorarios.isZero() && e.atualizacao.isZero());
+    EXPECT_EQ(e.desconto, dinheiro("5"));
+    p.descontoValorFixo = 1;
+    p.taxaDesconto = dinheiro("7,5");
+    EXPECT_EQ(EncargosCobranca::calcular(p, p.vencimento).desconto, dinheiro("7,5"));
+}
+
+TEST(EncargosCobranca, DiscountHoldsUntilItsLastDay)
+{
+    ParametrosEncargos p = exemplo();
+    p.vencimento = dia(10, 3, 2024);
+    p.taxaDesconto = dinheiro("5");
+    p.descontoAteDia = 5;
+    EXPECT_EQ(EncargosCobranca::calcular(p, dia(15, 3, 2024)).desconto, dinheiro("5"));
+    EXPECT_TRUE(EncargosCobranca::calcular(p, dia(16, 3, 2024)).desconto.isZero());
+    // Still discounted while late: the fine is there as well.
+    EXPECT_EQ(EncargosCobranca::calcular(p, dia(15, 3, 2024)).multa, dinheiro("2"));
+}
+
+TEST(EncargosCobranca, ChargeRatesReplaceTheCompanysOnlyWhenGiven)
+{
+    ParametrosEncargos p = exemplo();
+    p.taxaMultaCobranca = QStringLiteral("0");
+    EXPECT_TRUE(EncargosCobranca::calcular(p, dia(25, 3, 2024)).multa.isZero());
+    p.taxaMultaCobranca = QStringLiteral("10");
+    p.taxaJurosCobranca = QStringLiteral("3");
+    const EncargosCobranca e = EncargosCobranca::calcular(p, dia(25, 3, 2024));
+    EXPECT_EQ(e.multa, dinheiro("10"));
+    EXPECT_EQ(e.juros, dinheiro("6"));
+}
+
+TEST(EncargosCobranca, FineTakesTheInterestOnlyPastTheDefaultPeriod)
+{
+    ParametrosEncargos p = exemplo();
+    p.proRataDia = 1;
+    p.multaSobreJuros = 1;
+    p.diasInadimplente = QStringLiteral("30");
+    // 30 days: interest 1,00 stays out of the fine base.
+    EXPECT_EQ(EncargosCobranca::calcular(p, p.vencimento.addDays(30)).multa, dinheiro("2"));
+    // 31 days: fine on 101,0333.
+    EXPECT_EQ(EncargosCobranca::calcular(p, p.vencimento.addDays(31)).multa, dinheiro("2,0207"));
+}
+
+TEST(EncargosCobranca, CorrectionFeedsTheBasesItIsAskedTo)
+{
+    ParametrosEncargos p = exemplo();
+    p.correcao = dinheiro("10");
+    // The company does not process correction.
+    EncargosCobranca e = EncargosCobranca::calcular(p, dia(25, 3, 2024));
+    EXPECT_TRUE(e.atualizacao.isZero());
+
+    p.atualizacaoMonetaria = 1;
+    e = EncargosCobranca::calcular(p, dia(25, 3, 2024));
+    EXPECT_EQ(e.atualizacao, dinheiro("10"));
+    EXPECT_EQ(e.juros, dinheiro("2"));
+    EXPECT_EQ(e.multa, dinheiro("2"));
+    EXPECT_EQ(e.honorarios, dinheiro("11,4")); // 10 % of 100 + 2 + 2 + 10
+
+    p.jurosSobreCorrigido = 1;
+    p.multaSobreCorrigido = 1;
+    e = EncargosCobranca::calcular(p, dia(25, 3, 2024));
+    EXPECT_EQ(e.juros, dinheiro("2,2"));
+    EXPECT_EQ(e.multa, dinheiro("2,2"));
+
+    // Not yet past the company's waiting days.
+    p.diasParaAtualizar = 75;
+    EXPECT_TRUE(EncargosCobranca::calcular(p, dia(25, 3, 2024)).atualizacao.isZero());
+    p.diasParaAtualizar = 74;
+    EXPECT_EQ(EncargosCobranca::calcular(p, dia(25, 3, 2024)).atualizacao, dinheiro("10"));
+}
+
+TEST(EncargosCobranca, NoFeesWithoutARate)
+{
+    ParametrosEncargos p = exemplo();
+    p.taxaHonorario.clear();
+    EXPECT_TRUE(EncargosCobranca::calcular(p, dia(25, 3, 2024)).honorarios.isZero());
+}
+
+// The statement against a real company database.
+class EncargosBanco : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+        db.exec(QStringLiteral(
+            "INSERT INTO EMPRESA (ID_EMPRESA_EMP, VL_TXMULTA_EMP, VL_TXJUROS_EMP, FL_PRORATADIA_EMP, "
+            "NM_TXHONORARIO_EMP, VL_TXDESCONTO_EMP, FL_ATUALIZACAO_MONETARIA_EMP, FL_DIASPARAATUALIZAR_EMP) "
+            "VALUES (1, 2, 1, 0, 10, 0, 1, 0)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO RECEBIMENTO (ID_RECEBIMENTO_RECB, ID_EMPRESA_EMP, VL_EMITIDO_RECB, VL_TOTAL_RECB, "
+            "DT_VENCIMENTO_RECB, FL_STATUS_RECB) VALUES (0, 1, 100.00, 100.00, '01/10/2024', 0)"));
+        TKxBDados d;
+        d.OpenSql(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) AS ID FROM RECEBIMENTO"));
+        id = d.AsInteger(QStringLiteral("ID"));
+    }
+
+    QStringList encargos(const QDateTime &referencia)
+    {
+        TKxBDados d;
+        return calcularEncargos(d, id, referencia);
+    }
+
+    TempDatabase db;
+    int id = 0;
+};
+
+TEST_F(EncargosBanco, WorkedExampleThroughTheStatement)
+{
+    EXPECT_EQ(encargos(dia(25, 3, 2024)),
+              (QStringList{"Juros=2,00", "Multa=2,00", "Atualizacao=0,00", "Desconto=0,00",
+                           "Honorarios=10,40"}));
+    db.exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP = 1"));
+    EXPECT_EQ(encargos(dia(25, 3, 2024)).first(), QStringLiteral("Juros=2,50"));
+    EXPECT_TRUE(encargos(dia(25, 3, 2024)).size() == 5);
+    TKxBDados d;
+    EXPECT_TRUE(calcularEncargos(d, id + 1000, dia(25, 3, 2024)).isEmpty());
+}
+
+TEST_F(EncargosBanco, CorrectionUsesTheIndexWithItsFourDecimals)
+{
+    // 1,0000 -> 1,0234: 2,34 on 100,00. Two decimals would have read 1,02 -> 2,00.
+    db.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM) "
+                           "VALUES (1, 2024, 1, ") + KxUteis::ToSqlDecimal(QStringLiteral("1,0000")) + ")");
+    db.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM) "
+                           "VALUES (1, 2024, 3, ") + KxUteis::ToSqlDecimal(QStringLiteral("1,0234")) + ")");
+    const QStringList linhas = encargos(dia(25, 3, 2024));
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(linhas.at(2), QStringLiteral("Atualizacao=2,34"));
+    EXPECT_EQ(linhas.at(4), QStringLiteral("Honorarios=10,63")); // 10 % of 106,34
+    // No index row for the reference month: no correction.
+    EXPECT_EQ(encargos(dia(25, 4, 2024)).at(2), QStringLiteral("Atualizacao=0,00"));
+}
+
+} // namespace
