@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "Dialogs.h"
+#include "KxUteisArquivos.h"
 #include "KxUteisConversoes.h"
 #include "KxUteisSeguranca.h"
 #include "SqlTexto.h"
@@ -11,6 +12,11 @@
 #include "customDados.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -54,6 +60,39 @@ void Progresso::definirDesenho(Desenho desenho)
 {
     m_desenho = std::move(desenho);
     m_ultimoDesenhado = -1;
+}
+
+QImage imagemProgresso(int percentual, const QSize &tamanho)
+{
+    const QColor faceBotao = QGuiApplication::palette().color(QPalette::Button);
+    const int largura = tamanho.width();
+    const int altura = tamanho.height();
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    if (percentual <= 0) {
+        imagem.fill(faceBotao);
+        return imagem;
+    }
+    imagem.fill(Qt::white);
+    QPainter pintor(&imagem);
+    pintor.setPen(Qt::black);
+    pintor.setBrush(Qt::white);
+    pintor.drawRect(0, 0, largura - 1, altura - 1);
+
+    // the bar inside the frame, its width a share of the inner width
+    const QRect dentro(1, 1, largura - 2, altura - 2);
+    pintor.fillRect(dentro, faceBotao);
+    const int barra = qRound(double(largura - 2) / 100 * percentual);
+    pintor.fillRect(QRect(1, 1, qMin(barra, dentro.width()), dentro.height()),
+                    QColor(183, 236, 187));
+
+    // the figure centred over the bar, its place reckoned within the inner picture
+    pintor.setFont(QFont(QStringLiteral("Verdana")));
+    const QFontMetrics metricas = pintor.fontMetrics();
+    const QString texto = QStringLiteral(" %1% ").arg(percentual);
+    const int x = largura / 2 + 1 - metricas.horizontalAdvance(texto) / 2;
+    const int y = metricas.height() / 4;
+    pintor.drawText(1 + x, 1 + y + metricas.ascent(), texto);
+    return imagem;
 }
 
 Progresso &progresso()
@@ -149,6 +188,11 @@ QString lerArquivoTexto(const QString &nomeArquivo, bool *ok)
     for (const QString &linha : std::as_const(linhas))
         resultado += linha + quebraLinha;
     return resultado;
+}
+
+void abrirEndereco(const QString &endereco)
+{
+    KxUteis::OpenDocument(endereco, QString(), QString());
 }
 
 QString valorDaLista(const QString &nome, const QStringList &lista)

@@ -2,6 +2,8 @@
 
 #include "Currency.h"
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -46,6 +48,11 @@ private:
     Desenho m_desenho;
 };
 
+// The picture of the bar for a percentage, as the main window's progress image
+// shows it: a light green bar over the button face inside a black frame, the
+// figure centred over it; at 0 only the button face.
+QImage imagemProgresso(int percentual, const QSize &tamanho);
+
 // The one progress of the program.
 Progresso &progresso();
 void atualizarProgresso(qint64 contagem);
@@ -75,6 +82,10 @@ QString cnpjParaNomeArquivo(const QString &texto);
 // The whole text of a file in the 8-bit code page, every line closed by CR LF.
 // A file that cannot be read gives an empty text and ok false.
 QString lerArquivoTexto(const QString &nomeArquivo, bool *ok = nullptr);
+
+// Opens a web address or a file with what the desktop opens it with; a path
+// with blanks goes whole. Whether anything opened is not checked.
+void abrirEndereco(const QString &endereco);
 
 // The value of a name in a list of name=value lines (the name found without regard
 // to case); empty when the name is missing.

@@ -1,8 +1,10 @@
 #include "ZipFile.h"
 
+#include "Dialogs.h"
 #include "PrincipalUteis.h"
 #include "Win1252.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,6 +17,8 @@ namespace ZipFile {
 namespace {
 
 constexpr qint64 tamanhoBloco = 16384;
+// The longest target path, without its ".gz", that the upload's file handling takes.
+constexpr qsizetype caminhoMaximo = 240;
 
 // Brings the progress back to 0 on every way out.
 struct ProgressoZerado
@@ -110,6 +114,14 @@ bool CompressFile(const QString &fileName, QString *erro)
         // "x.gz" would be compressed over itself and lost
         return falhar(erro, QStringLiteral("O arquivo %1 não pode ser compactado sobre ele mesmo.")
                                 .arg(fileName));
+    }
+
+    // There are no short path forms here to fall back on.
+    if (QFileInfo(nomeDestino).absoluteFilePath().size() - 3 > caminhoMaximo) {
+        const QString mensagem = QStringLiteral("Unable to GZip this file: path name is too long");
+        Dialogs::instance().message(QCoreApplication::applicationName(), mensagem,
+                                    Dialogs::Icon::None, Dialogs::Ok, Dialogs::Ok);
+        return falhar(erro, mensagem);
     }
 
     // Written aside and put in place only when whole.

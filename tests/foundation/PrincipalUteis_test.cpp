@@ -1,8 +1,13 @@
 #include "KxUteisConversoes.h"
 #include "PrincipalUteis.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
 #include <QSet>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -162,3 +167,74 @@ TEST(Principal, LerArquivoTexto)
               QString());
     EXPECT_FALSE(ok);
 }
+
+TEST(Principal, ImagemProgresso)
+{
+    const QColor face = QGuiApplication::palette().color(QPalette::Button);
+    const QColor verde(183, 236, 187);
+    const QSize tamanho(102, 20); // 100 pixels inside the frame: one per percent
+
+    const QImage zero = Principal::imagemProgresso(0, tamanho);
+    ASSERT_EQ(zero.size(), tamanho);
+    for (const QPoint p : {QPoint(0, 0), QPoint(51, 10), QPoint(101, 19)})
+        EXPECT_EQ(zero.pixelColor(p), face);
+
+    const struct { int percentual, verdeAte; } casos[] = {{1, 1}, {50, 50}, {100, 100}, {133, 100}};
+    for (const auto &c : casos) {
+        const QImage imagem = Principal::imagemProgresso(c.percentual, tamanho);
+        ASSERT_EQ(imagem.size(), tamanho);
+        // the black frame round the bar
+        for (const QPoint p : {QPoint(0, 0), QPoint(101, 0), QPoint(0, 19), QPoint(101, 19)})
+            EXPECT_EQ(imagem.pixelColor(p), QColor(Qt::black)) << c.percentual;
+        // green from the left edge up to the share, button face after it (top row, above the figure)
+        EXPECT_EQ(imagem.pixelColor(1, 1), verde) << c.percentual;
+        EXPECT_EQ(imagem.pixelColor(c.verdeAte, 1), verde) << c.percentual;
+        if (c.verdeAte < 100)
+            EXPECT_EQ(imagem.pixelColor(c.verdeAte + 1, 1), face) << c.percentual;
+
+        // the figure in black about the middle
+        int pretos = 0;
+        for (int x = 20; x < 82; ++x)
+            for (int y = 2; y < 18; ++y)
+                pretos += imagem.pixelColor(x, y).lightness() < 80;
+        EXPECT_GT(pretos, 10) << c.percentual;
+    }
+}
+
+namespace {
+// Stands in for the browser and the file viewer the desktop would start.
+class Receptor : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public slots:
+    void abrir(const QUrl &url) { abertos.append(url); }
+};
+} // namespace
+
+TEST(Principal, AbrirEndereco)
+{
+    Receptor receptor;
+    for (const char *esquema : {"https", "file"})
+        QDesktopServices::setUrlHandler(QLatin1String(esquema), &receptor, "abrir");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString arquivo = dir.filePath(QStringLiteral("carta de cobrança.pdf"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    Principal::abrirEndereco(QStringLiteral("https://www.exemplo.com.br/lojavirtual.php"));
+    Principal::abrirEndereco(arquivo);
+    for (const char *esquema : {"https", "file"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(esquema));
+
+    // a blank in the path does not split it
+    EXPECT_EQ(receptor.abertos,
+              (QList<QUrl>{QUrl(QStringLiteral("https://www.exemplo.com.br/lojavirtual.php")),
+                           QUrl::fromLocalFile(arquivo)}));
+}
+
+#include "PrincipalUteis_test.moc"

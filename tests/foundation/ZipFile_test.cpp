@@ -1,4 +1,5 @@
 #include "PrincipalUteis.h"
+#include "ScriptedDialogs.h"
 #include "ZipFile.h"
 
 #include <QCryptographicHash>
@@ -202,4 +203,28 @@ TEST_F(ZipFileTest, FailuresAreReportedAndLeaveNoCutCopy)
     EXPECT_FALSE(ZipFile::CompressFile(origem, &erro));
     EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo ") + caminho("dados.gz") + '.');
     EXPECT_TRUE(desenhos.isEmpty());
+}
+
+TEST_F(ZipFileTest, PathLongerThanTheLimitIsRefusedWithTheMessage)
+{
+    // a folder that brings the target, without its ".gz", to exactly 240 characters
+    const QString base = dir.path() + QLatin1Char('/');
+    const qsizetype livre = 240 - base.size() - QStringLiteral("/remessa").size();
+    ASSERT_GT(livre, 0);
+    const QString pasta = base + QString(livre, u'p');
+    ASSERT_TRUE(QDir().mkpath(pasta));
+
+    const QString noLimite = pasta + QStringLiteral("/remessa.txt");
+    gravar(noLimite, "abc");
+    QString erro;
+    EXPECT_TRUE(ZipFile::CompressFile(noLimite, &erro)) << erro.toStdString();
+    EXPECT_EQ(gunzip({QStringLiteral("-c"), pasta + QStringLiteral("/remessa.gz")}), "abc");
+
+    // one character more
+    const QString alem = pasta + QStringLiteral("/remessa1.txt");
+    gravar(alem, "abc");
+    EXPECT_FALSE(ZipFile::CompressFile(alem, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Unable to GZip this file: path name is too long"));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), erro);
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/remessa1.gz")));
 }
