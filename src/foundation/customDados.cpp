@@ -54,6 +54,18 @@ QDate lerData(const QString &texto)
 }
 
 // "12.3400" -> "12,34", "-0.5000" -> "-0,5", "7.0000" -> "7".
+// The driver scales the stored integer through a double, so its text may carry
+// noise past the column's scale ("1234.5600000000002"): rounded back to the scale,
+// it is the stored value again.
+QString naEscala(const QString &texto, int casas)
+{
+    if (casas > 4)
+        return texto;
+    bool ok = false;
+    const Currency valor = Currency::fromDecimalText(texto, &ok);
+    return ok ? valor.toDecimalText(casas) : texto;
+}
+
 QString decimalParaTexto(QString texto)
 {
     const qsizetype e = texto.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
@@ -493,7 +505,7 @@ QString TcustomDados::AsString(const QString &coluna)
     switch (v.typeId()) {
     case QMetaType::QString: {
         if (ehNumericoExato(*lido.definicao))
-            return decimalParaTexto(v.toString());
+            return decimalParaTexto(naEscala(v.toString(), -lido.definicao->escala));
         QString texto = v.toString();
         if (lido.definicao->tipo == SQL_TEXT && lido.definicao->tamanho > 0)
             texto.truncate(lido.definicao->tamanho / 4); // CHAR comes padded to its bytes

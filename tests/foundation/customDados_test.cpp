@@ -52,6 +52,20 @@ protected:
     TempDatabase db{TempDatabase::Esquema::Vazio};
 };
 
+TEST_F(DadosTest, ExactNumericTextsAreTheStoredValues)
+{
+    db.exec(QStringLiteral("CREATE TABLE N (A NUMERIC(18,4), B NUMERIC(18,2), C NUMERIC(9,2))"));
+    db.exec(QStringLiteral("INSERT INTO N VALUES (1234.56, 0.1, 1234.56)"));
+    db.exec(QStringLiteral("INSERT INTO N VALUES (-9876543210.1234, 12345678901234.07, -0.03)"));
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT A, B, C FROM N ORDER BY A DESC"));
+    EXPECT_EQ(QStringList({d.AsString(QStringLiteral("A")), d.AsString(QStringLiteral("B")), d.AsString(QStringLiteral("C"))}),
+              QStringList({QStringLiteral("1234,56"), QStringLiteral("0,1"), QStringLiteral("1234,56")}));
+    d.Next();
+    EXPECT_EQ(QStringList({d.AsString(QStringLiteral("A")), d.AsString(QStringLiteral("B")), d.AsString(QStringLiteral("C"))}),
+              QStringList({QStringLiteral("-9876543210,1234"), QStringLiteral("12345678901234,07"), QStringLiteral("-0,03")}));
+}
+
 TEST_F(DadosTest, ReadsTypedValuesByNameAndPosition)
 {
     doisRegistros();
