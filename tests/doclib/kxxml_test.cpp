@@ -73,7 +73,10 @@ TEST_F(Biblioteca, NumeraOBoletoPelasRegrasDoBanco)
     EXPECT_EQ(codigo.left(4), "0019");
     EXPECT_EQ(codigo.mid(5, 14), "10160000123456");
     EXPECT_EQ(codigo.mid(19), "000000123456700000000421" "8");
-    EXPECT_EQ(attr(b, "linhadigitavel").toLatin1(), CodigoBarras::LinhaDigitavel(codigo));
+    // General digit 3, field digits 9, 4 and 4, worked out by hand.
+    EXPECT_EQ(codigo, "00193101600001234560000001234567000000004218");
+    EXPECT_EQ(attr(b, "linhadigitavel"),
+              QStringLiteral("00190.00009 01234.567004 00000.042184 3 10160000123456"));
     EXPECT_EQ(attr(b, "nossonumero"), nossoNumero);
     EXPECT_EQ(attr(b, "digitonossonumero").size(), 1);
     EXPECT_EQ(attr(b, "agenciacodigo"), QStringLiteral("0123-4/777-1"));
