@@ -1,0 +1,321 @@
+#include "CobrancaClass.h"
+
+#include "Clock.h"
+#include "KxUteis.h"
+#include "SqlTexto.h"
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+QString param(const TKxParams &params, const char *nome)
+{
+    return params.GetParam(QLatin1String(nome));
+}
+
+int paramInt(const TKxParams &params, const char *nome)
+{
+    return KxUteis::ToInt(param(params, nome));
+}
+
+// "0123-4": the part before the first "-" and the one after it (empty without "-").
+QPair<QString, QString> separarDigito(const QString &texto)
+{
+    const qsizetype traco = texto.indexOf(QLatin1Char('-'));
+    if (traco < 0)
+        return {texto, QString()};
+    return {texto.left(traco), texto.mid(traco + 1)};
+}
+
+QString sqlOrdem(int ordenacao)
+{
+    switch (ordenacao) {
+    case 0:
+    case 2: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, ID_RECEBIMENTO_RECB");
+    case 1: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, ID_RECEBIMENTO_RECB DESC");
+    case 3: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, DT_VENCIMENTO_RECB DESC");
+    case 4: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, DT_VENCIMENTO_RECB");
+    case 5: return QStringLiteral(" ORDER BY  SACADO.ID_SACADO_SAC DESC,FL_STATUS_RECB ASC");
+    case 6: return QStringLiteral(" ORDER BY SACADO.ID_SACADO_SAC ASC, FL_STATUS_RECB ASC ");
+    case 7: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, VL_EMITIDO_RECB DESC");
+    case 8: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, VL_EMITIDO_RECB");
+    case 9: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, VL_TOTAL_RECB DESC");
+    case 10: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, VL_TOTAL_RECB");
+    case 11: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, DT_LIQUIDACAO_RECB DESC");
+    case 12: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, DT_LIQUIDACAO_RECB ASC");
+    case 13: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, DT_RECEBIMENTO_RECB DESC");
+    case 14: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, DT_RECEBIMENTO_RECB ASC");
+    case 15: return QStringLiteral(" ORDER by ST_NOSSONUMERO_RECB DESC");
+    case 16: return QStringLiteral(" ORDER by ST_NOSSONUMERO_RECB ASC");
+    case 17: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, SACADO.ST_NOME_SAC DESC");
+    case 18: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, SACADO.ST_NOME_SAC");
+    default: return {};
+    }
+}
+
+QString sqlStatus(int status)
+{
+    switch (status) {
+    case 0: return QStringLiteral("(RECEBIMENTO.FL_STATUS_RECB <> -1)");
+    case 1: return QStringLiteral("(RECEBIMENTO.FL_STATUS_RECB in (0,3))");
+    case 2: return QStringLiteral("RECEBIMENTO.FL_STATUS_RECB=1");
+    case 3:
+        return QStringLiteral("(RECEBIMENTO.FL_STATUS_RECB in(0,3))") + Crlf
+               + QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB < ")
+               + SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")));
+    case 4: return QStringLiteral("RECEBIMENTO.FL_STATUS_RECB=2");
+    default: return {};
+    }
+}
+
+// The month filter: due in the month, or credited (settled) or cancelled in it.
+QString sqlMes(const QString &mes, int filtroCancelamento)
+{
+    const QString primeiro = SqlTexto::literal(QStringLiteral("01.") + QString(mes).replace(QLatin1Char('/'), QLatin1Char('.')));
+    const QString ultimo = SqlTexto::literal(KxUteis::LastDayOfMonth(mes).replace(QLatin1Char('/'), QLatin1Char('.')));
+    if (filtroCancelamento == 0)
+        return Crlf + QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB between ") + primeiro + Crlf
+               + QStringLiteral("and ") + ultimo;
+    if (filtroCancelamento == 1)
+        return Crlf + QStringLiteral("and ((RECEBIMENTO.DT_RECEBIMENTO_RECB between ") + primeiro + Crlf
+               + QStringLiteral("and ") + ultimo
+               + QStringLiteral(" and RECEBIMENTO.FL_STATUS_RECB=1) or (RECEBIMENTO.DT_CANCELAMENTO_RECB between ")
+               + primeiro + QStringLiteral(" and ") + ultimo
+               + QStringLiteral(" and RECEBIMENTO.FL_STATUS_RECB=2))");
+    return {};
+}
+
+QString composicaoSql(const QString &selecao, const QString &idCobranca)
+{
+    const QString onde = idCobranca.isEmpty()
+                             ? QStringLiteral("WHERE ID_BOLETO_COMP is NULL")
+                             : QStringLiteral("WHERE ID_BOLETO_COMP=") + SqlTexto::literal(idCobranca);
+    return QStringList{selecao, QStringLiteral("FROM COMPO_RECEBIMENTO "),
+                       QStringLiteral("     LEFT JOIN PRODUTOS ON (PRODUTOS.ID_PRODUTO_PRD = "
+                                      "COMPO_RECEBIMENTO.ID_PRODUTO_PRD) "),
+                       onde,
+                       QStringLiteral("GROUP BY COMPO_RECEBIMENTO.ID_PRODUTO_PRD, ST_VALOR_COMP, "
+                                      "ST_DESCRICAO_PRD,ST_COMPLEMENTO_COMP")}
+        .join(Crlf);
+}
+
+} // namespace
+
+TCobranca::TCobranca(ConexaoDados *conexao)
+    : TKxBDados(conexao), m_auxiliar(std::make_unique<TKxBDados>(conexao))
+{
+}
+
+TCobranca::~TCobranca() = default;
+
+void TCobranca::composicaoCobranca(const QString &idCobranca, TComposicao &linhas)
+{
+    try {
+        OpenSql(composicaoSql(QStringLiteral("SELECT COUNT(*) AS SOMA, COMPO_RECEBIMENTO.ID_PRODUTO_PRD, "
+                                             "ST_VALOR_COMP,ST_DESCRICAO_PRD AS ST_DESCRICAO_COMP,"
+                                             "ST_COMPLEMENTO_COMP "),
+                              idCobranca));
+    } catch (const KxError &) {
+        return;
+    }
+    linhas.clear();
+    for (; !Eof(); Next()) {
+        const int soma = AsInteger(QStringLiteral("SOMA"));
+        const QString descricao = AsString(QStringLiteral("ST_DESCRICAO_COMP"));
+        const QString complemento = AsString(QStringLiteral("ST_COMPLEMENTO_COMP"));
+        _TComposicao linha;
+        linha.texto = soma < 2 ? descricao + QStringLiteral("  ") + complemento
+                               : QString::number(soma) + QStringLiteral("x ") + descricao
+                                     + QLatin1Char(' ') + complemento;
+        linha.valor = AsFloat(QStringLiteral("ST_VALOR_COMP"));
+        linhas.append(linha);
+    }
+}
+
+TKxParams TCobranca::listarComposicaoAgrupadaGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(this, QStringLiteral("ID_BOLETO_COMP;"), usuario);
+}
+
+QStringList TCobranca::listarComposicaoAgrupada(const TKxParams &params)
+{
+    try {
+        OpenSql(composicaoSql(QStringLiteral("SELECT COUNT(*) AS SOMA, COMPO_RECEBIMENTO.ID_PRODUTO_PRD, "
+                                             "ST_DESCRICAO_PRD  AS ST_DESCRICAO_COMP, ST_VALOR_COMP, "
+                                             "ST_COMPLEMENTO_COMP"),
+                              param(params, "ID_BOLETO_COMP").trimmed()));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(1, QStringLiteral("Erro ao atualizar boletos."));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
+TKxParams TCobranca::listarCobrancasGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(this,
+                     QStringLiteral("LIMITE_BOL*;INDEX_BOL;FL_STATUS_RECB*;ST_MESANO_COMP;"
+                                    "DT_VENCIMENTO_RECB;ID_SACADO_SAC;ID_GRUPO_GRP;FL_ONLINE_COMP;"
+                                    "ID_BOLETO_COMP;FILTRO_RECB_CANCEL;ORDENACAO;ISLOTE;"
+                                    "DIAS_VENCIMENTO;NM_IMPRESSOES_RECB;NUMERO_LOTE"),
+                     usuario);
+}
+
+QString TCobranca::sqlListarCobrancas(const TKxParams &params)
+{
+    // The page size goes into the statement as it is: only a number may.
+    const QString limite = param(params, "LIMITE_BOL").trimmed();
+    if (!KxUteis::IsDigitsText(limite))
+        throw KxError(QStringLiteral("Limite de boletos inválido: ") + limite);
+
+    const bool contagem = paramInt(params, "NUMERO_LOTE") > 0;
+    // The count is of the page's charges: the same tables, no order (an aggregate
+    // cannot be ordered by a column).
+    QString sql = contagem
+                      ? QStringLiteral("SELECT first ") + limite
+                            + QStringLiteral(" skip 0 COUNT(*) AS CONT FROM RECEBIMENTO , SACADO ")
+                      : QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip ")
+                            + QString::number(paramInt(params, "INDEX_BOL")) + QStringLiteral(" *")
+                            + Crlf + QStringLiteral("FROM RECEBIMENTO , SACADO ");
+    sql += QStringLiteral("    LEFT JOIN GRUPO_CLIENTE ON (SACADO.ID_GRUPO_GRP = GRUPO_CLIENTE.ID_GRUPO_GRP),")
+           + Crlf + QStringLiteral("CONTA_BANCO WHERE RECEBIMENTO.FL_STATUS_RECB <> 4 AND");
+    sql += Crlf + sqlStatus(paramInt(params, "FL_STATUS_RECB"));
+
+    const QString mes = param(params, "DT_VENCIMENTO_RECB").trimmed();
+    if (!mes.isEmpty())
+        sql += sqlMes(mes, paramInt(params, "FILTRO_RECB_CANCEL"));
+
+    const QString grupo = param(params, "ID_GRUPO_GRP").trimmed();
+    if (KxUteis::ToCurrency(grupo) > Currency())
+        sql += Crlf + QStringLiteral("and((ST_HIERARQUIA_GRP STARTING ")
+               + SqlTexto::literal(grupo + QLatin1Char('.'))
+               + QStringLiteral(") OR (ST_HIERARQUIA_GRP =") + SqlTexto::literal(grupo)
+               + QStringLiteral("))");
+
+    const QString sacado = param(params, "ID_SACADO_SAC");
+    if (!sacado.trimmed().isEmpty())
+        sql += QStringLiteral(" and RECEBIMENTO.ID_SACADO_SAC=") + SqlTexto::literal(sacado);
+
+    sql += Crlf + QStringLiteral("and SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC and "
+                                 "CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB ");
+
+    // A negative number lists both kinds.
+    const QString online = param(params, "FL_ONLINE_COMP");
+    if (!online.trimmed().isEmpty() && KxUteis::ToInt(online) >= 0)
+        sql += Crlf + QStringLiteral("AND RECEBIMENTO.FL_ONLINE_RECB=") + SqlTexto::literal(online.trimmed());
+
+    const QString desde = param(params, "DIAS_VENCIMENTO");
+    if (KxUteis::ToInt(desde) != 0)
+        sql += QStringLiteral(" AND DT_VENCIMENTO_RECB>=") + SqlTexto::literal(desde)
+               + QStringLiteral(" AND FL_STATUS_RECB=0 ");
+    if (paramInt(params, "NM_IMPRESSOES_RECB") != 0)
+        sql += QStringLiteral(" AND (RECEBIMENTO.NM_IMPRESSOES_RECB=0 or RECEBIMENTO.NM_IMPRESSOES_RECB is NULL)");
+    if (paramInt(params, "ISLOTE") > 0)
+        sql += QStringLiteral(" AND RECEBIMENTO.FL_ONLINE_RECB=0");
+
+    const QString idBoleto = param(params, "ID_BOLETO_COMP");
+    if (KxUteis::ToInt(idBoleto) > 0) {
+        const QString id = SqlTexto::literal(idBoleto.trimmed());
+        sql = QStringList{QStringLiteral("SELECT *"),
+                          QStringLiteral("FROM RECEBIMENTO , EMPRESA , SACADO , CONTA_BANCO "),
+                          QStringLiteral("WHERE EMPRESA.ID_EMPRESA_EMP=RECEBIMENTO.ID_EMPRESA_EMP"),
+                          QStringLiteral("AND RECEBIMENTO.FL_STATUS_RECB <> 4"),
+                          QStringLiteral("AND SACADO.ID_SACADO_SAC=RECEBIMENTO.ID_SACADO_SAC"),
+                          QStringLiteral("AND CONTA_BANCO.ID_CONTA_CB=RECEBIMENTO.ID_CONTA_CB"),
+                          QStringLiteral("AND (ID_RECEBIMENTO_RECB = ") + id,
+                          QStringLiteral("OR ID_ONLINE_RECB = ") + id + QLatin1Char(')')}
+                  .join(Crlf);
+    }
+
+    if (!contagem) {
+        const QString ordem = sqlOrdem(paramInt(params, "ORDENACAO"));
+        if (!ordem.isEmpty())
+            sql += Crlf + ordem;
+    }
+    return sql;
+}
+
+QStringList TCobranca::listarCobrancas(const TKxParams &params)
+{
+    try {
+        OpenSql(sqlListarCobrancas(params), 2);
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(1, QStringLiteral("Erro ao carregas boletos."));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
+void TCobranca::lerDado(_TDado &dado)
+{
+    auto s = [this](const char *coluna) { return AsString(QLatin1String(coluna)); };
+
+    dado.idRecebimento = AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
+    dado.agencia = s("ST_AGENCIABANCO_CB");
+    const auto agencia = separarDigito(dado.agencia);
+    dado.numeroAgencia = agencia.first;
+    dado.digitoAgencia = agencia.second;
+    dado.banco = s("ST_BANCO_CB");
+    dado.campo1 = s("CAMPO1");
+    dado.campo2 = s("CAMPO2");
+    dado.campo3 = s("CAMPO3");
+    dado.campo4 = s("CAMPO4");
+    dado.campoExtra = s("ST_CAMPOEXTRA_CB");
+    dado.carteira = s("ST_CARTEIRA_CB");
+    dado.codigoCedente = s("ST_CODIGOACENTE_CB");
+    dado.flComposicao = s("FL_COMPOSICAO_RECB");
+    dado.conta = s("ST_CONTA_CB");
+    const auto conta = separarDigito(dado.codigoCedente.isEmpty() ? dado.conta : dado.codigoCedente);
+    dado.numeroConta = conta.first;
+    dado.digitoConta = conta.second;
+    dado.especieDoc = s("ST_ESPECIEDOC_CB");
+    dado.dataProcessamento = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString sincro = s("ST_SINCRO_SAC");
+    dado.codigoSacado = sincro.isEmpty() ? s("ID_SACADO_SAC") : sincro;
+    dado.instrucoes = s("ST_INSTRUCOES_RECB");
+    dado.idConta = s("ID_CONTA_CB");
+    dado.txJuros = s("VL_TXJUROS_RECB");
+    dado.localPagamento = s("ST_LOCALPAGAMENTO_CB");
+    dado.txMulta = s("VL_TXMULTA_RECB");
+    dado.md5Conta = s("ST_MD5_CB");
+    dado.nossoNumero = s("ST_NOSSONUMERO_RECB");
+    dado.nossoNumeroFixo = s("FL_NOSSONUMEROFIXO_RECB");
+    dado.tipoProtesto = s("NM_TIPOPROTESTO_CB");
+    dado.diasProtesto = s("NM_DIAPROTESTO_CB");
+    dado.numeroRemessa = s("NM_REMESSA_RECB");
+    dado.remessaCarteira = s("NM_REMESSACARTEIRA_CB");
+    dado.cnab = s("NM_CNAB_CB");
+    dado.distribuicao = s("NM_DISTRIBUICAO_CB");
+    dado.emissao = s("NM_EMISSAO_CB");
+    dado.sacadoNome = s("ST_NOME_SAC");
+    dado.sacadoComplemento = s("ST_COMPLEMENTO_SAC");
+    dado.sacadoCep = s("ST_CEP_SAC");
+    dado.sacadoCidade = s("ST_CIDADE_SAC");
+    dado.sacadoCpfCnpj = s("ST_CGC_SAC");
+    dado.sacadoEmail = s("ST_EMAIL_SAC");
+    const QString numero = s("ST_NUMERO_SAC");
+    dado.sacadoEndereco = s("ST_ENDERECO_SAC") + (numero.isEmpty() ? QString() : QStringLiteral(", ") + numero);
+    dado.idSacado = s("ID_SACADO_SAC");
+    dado.sacadorCpfCnpj = s("ST_SACADORCGC_SAC");
+    dado.sacadorNome = s("ST_SACADORNOME_SAC");
+    dado.sacadoEstado = s("ST_ESTADO_SAC");
+    dado.formaPagamento = s("ID_FORMAPAGAMENTO_RECB");
+    dado.usoDoBanco = s("ST_USODOBANCO_CB");
+    dado.valorEmitido = s("VL_EMITIDO_RECB");
+    dado.status = AsInteger(QStringLiteral("FL_STATUS_RECB"));
+    dado.valorPago = dado.status != 0 ? s("VL_TOTAL_RECB") : dado.valorEmitido;
+    const QDateTime vencimento = AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB"));
+    dado.vencimento = vencimento.isValid() ? vencimento.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    dado.diaVencimento = s("ST_DIAVENCIMENTO_SAC");
+    dado.observacao = s("ST_COMPLEMENTO_RECB");
+    dado.instrucoesSegundaVia = dado.instrucoes;
+    dado.seuNumero = s("ST_DOCUMENTOEX_RECB");
+    dado.valores = {};
+    dado.importado = s("FL_IMPORTACAO_RECB") == QLatin1String("1");
+    dado.tipoOnline = AsInteger(QStringLiteral("FL_ONLINE_RECB"));
+    dado.online = dado.tipoOnline == 1;
+    dado.idOnline = AsInteger(QStringLiteral("ID_ONLINE_RECB"));
+    dado.statusRemessa = AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"));
+    dado.impressoes = AsInteger(QStringLiteral("NM_IMPRESSOES_RECB"));
+    dado.dataCredito = AsDateTime(QStringLiteral("DT_RECEBIMENTO_RECB"));
+    dado.dataLiquidacao = AsDateTime(QStringLiteral("DT_LIQUIDACAO_RECB"));
+    dado.dataCancelamento = AsDateTime(QStringLiteral("DT_CANCELAMENTO_RECB"));
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+// Charges ("cobranças"): the bank slips of table RECEBIMENTO and their composition
+// lines in COMPO_RECEBIMENTO. Status codes of FL_STATUS_RECB: 0 open, 1 settled,
+// 2 cancelled, 3 open as well, 4 replaced by an agreement (never listed), -1 left
+// out of the list of all charges, -2 temporary rows of the main window.
+
+#include "Currency.h"
+#include "KxBDados.h"
+#include "KxParams.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class TDadosSeguranca;
+
+// One grouped composition line of a charge, as the charge windows show it.
+struct _TComposicao
+{
+    QString texto;
+    double valor = 0;
+    bool mostrar = true;
+};
+using TComposicao = QList<_TComposicao>;
+
+// One listed charge: the charges list fills one per row and hands single records to
+// printing, the second copy, upload and remittance. Texts as the list reads them.
+struct _TDado
+{
+    int idRecebimento = 0;          // ID_RECEBIMENTO_RECB
+    QString numeroAgencia;          // ST_AGENCIABANCO_CB before its first "-"
+    QString agencia;                // ST_AGENCIABANCO_CB
+    QString banco;                  // ST_BANCO_CB
+    QString campo1, campo2, campo3, campo4; // the customer's CAMPO1 to CAMPO4
+    QString campoExtra;             // ST_CAMPOEXTRA_CB
+    QString carteira;               // ST_CARTEIRA_CB
+    // The beneficiary: the company's own fields.
+    QString cedenteNome, cedenteComplemento, cedenteCep, cedenteCidade, cedenteCnpj,
+        cedenteEndereco, cedenteNomeRef, cedenteTelefone, cedenteEstado;
+    QString codigoCedente;          // ST_CODIGOACENTE_CB
+    QString flComposicao;           // FL_COMPOSICAO_RECB
+    QString numeroConta;            // beneficiary code (or account) before its first "-"
+    QString conta;                  // ST_CONTA_CB
+    QString digitoAgencia;          // ST_AGENCIABANCO_CB after its first "-"
+    QString digitoConta;            // after the "-" of the text that gave numeroConta
+    QString especieDoc;             // ST_ESPECIEDOC_CB
+    QString dataProcessamento;      // today
+    QString codigoSacado;           // ST_SINCRO_SAC, else ID_SACADO_SAC
+    QString instrucoes;             // ST_INSTRUCOES_RECB
+    QString idConta;                // ID_CONTA_CB
+    QString txJuros;                // VL_TXJUROS_RECB as stored
+    QString localPagamento;         // ST_LOCALPAGAMENTO_CB
+    QString txMulta;                // VL_TXMULTA_RECB as stored
+    QString md5Conta;               // ST_MD5_CB
+    QString nossoNumero;            // ST_NOSSONUMERO_RECB
+    QString nossoNumeroFixo;        // FL_NOSSONUMEROFIXO_RECB
+    QString tipoProtesto, diasProtesto; // NM_TIPOPROTESTO_CB, NM_DIAPROTESTO_CB
+    QString numeroRemessa;          // NM_REMESSA_RECB
+    QString remessaCarteira, cnab, distribuicao, emissao; // NM_REMESSACARTEIRA_CB ... NM_EMISSAO_CB
+    QString sacadoNome, sacadoComplemento, sacadoCep, sacadoCidade, sacadoCpfCnpj, sacadoEmail;
+    QString sacadoEndereco;         // address, then ", " and the number when there is one
+    QString idSacado;               // ID_SACADO_SAC
+    QString sacadorCpfCnpj, sacadorNome; // ST_SACADORCGC_SAC, ST_SACADORNOME_SAC
+    QString sacadoEstado;           // ST_ESTADO_SAC
+    QString formaPagamento;         // ID_FORMAPAGAMENTO_RECB
+    QString usoDoBanco;             // ST_USODOBANCO_CB
+    QString valorEmitido;           // VL_EMITIDO_RECB
+    QString valorPago;              // VL_TOTAL_RECB unless open, then the issued amount
+    QString vencimento;             // DT_VENCIMENTO_RECB, dd/mm/yyyy
+    QString diaVencimento;          // ST_DIAVENCIMENTO_SAC
+    QString observacao;             // ST_COMPLEMENTO_RECB
+    QString instrucoesSegundaVia;   // ST_INSTRUCOES_RECB
+    QString seuNumero;              // ST_DOCUMENTOEX_RECB
+    // Left 0 by the list; the settlement from the list adds the first, second, third
+    // and fifth to a charge's value and subtracts the fourth.
+    std::array<Currency, 5> valores{};
+    bool importado = false;         // FL_IMPORTACAO_RECB = "1"
+    bool online = false;            // FL_ONLINE_RECB = 1
+    int status = 0;                 // FL_STATUS_RECB
+    int idOnline = 0;               // ID_ONLINE_RECB
+    int proRata = 0;                // the company's FL_PRORATADIA_EMP
+    int statusRemessa = 0;          // FL_REMESSASTATUS_RECB
+    int impressoes = 0;             // NM_IMPRESSOES_RECB
+    int tipoOnline = 0;             // FL_ONLINE_RECB
+    QDateTime dataCredito, dataLiquidacao, dataCancelamento;
+};
+
+// The data object of charges. Operations come in pairs: X takes the set that XGp
+// declares and answers a result list ("id_erro"/"msg_erro" or "id_retorno"/"alerta").
+class TCobranca : public TKxBDados
+{
+public:
+    // nullptr means the shared connection.
+    explicit TCobranca(ConexaoDados *conexao = nullptr);
+    ~TCobranca() override;
+
+    // A second cursor on the same connection, for statements run while this
+    // object's own rows are being walked.
+    TKxBDados *auxiliar() const { return m_auxiliar.get(); }
+
+    // The charges list ----------------------------------------------------------
+
+    // The grouped composition of a charge (an empty id: the pending lines). A query
+    // that fails leaves the lines as they were.
+    void composicaoCobranca(const QString &idCobranca, TComposicao &linhas);
+
+    TKxParams listarComposicaoAgrupadaGp(TDadosSeguranca *usuario);
+    // Opens the grouped composition lines of ID_BOLETO_COMP on the object.
+    QStringList listarComposicaoAgrupada(const TKxParams &params);
+
+    TKxParams listarCobrancasGp(TDadosSeguranca *usuario);
+    // Opens one page of charges, one charge (ID_BOLETO_COMP, by its id or its online
+    // id) or the count of the page's charges (NUMERO_LOTE, column CONT).
+    QStringList listarCobrancas(const TKxParams &params);
+    // The statement listarCobrancas opens; throws KxError for a value that cannot
+    // go into it.
+    static QString sqlListarCobrancas(const TKxParams &params);
+
+    // Fills the record from the current row of listarCobrancas; the beneficiary
+    // fields and the pro-rata flag are the company's and stay as they were.
+    void lerDado(_TDado &dado);
+
+    // Issuing, editing and deleting --------------------------------------------
+
+    TKxParams gerarBoletoGp(TDadosSeguranca *usuario);
+    // A new charge with its nosso número from the document library.
+    QStringList gerarBoleto(const TKxParams &params);
+
+    TKxParams editarCobrancaGp(TDadosSeguranca *usuario);
+    QStringList editarCobranca(const TKxParams &params);
+
+    TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
+    // Deletes the charge; its composition lines become pending again, or are deleted
+    // with FL_DELETE_COMP unless the online service knows them.
+    QStringList excluirCobranca(const TKxParams &params);
+
+    TKxParams alterarTaxaCobrancaGp(TDadosSeguranca *usuario);
+    // TIPO "MULTA" or "JUROS"; VALOR a decimal with a point, or NULL for the
+    // company's rate.
+    QStringList alterarTaxaCobranca(const TKxParams &params);
+
+    // Writes one composition line (update: the line compositionId). Errors raise.
+    void gravarComposicao(const QString &valor, const QString &idCobranca,
+                          const QString &idSacado, const QString &idComposicao,
+                          const QString &banco, const QString &agencia, const QString &conta,
+                          const QString &idProduto, const QString &idConta, const QDate &mes,
+                          int idCobrancaPgmtIndevido, const QString &complemento,
+                          bool atualizar);
+
+    // Late-payment amounts, settlement and reversal, remittance marks ------------
+    // (declared here, defined in their own files)
+
+private:
+    std::unique_ptr<TKxBDados> m_auxiliar;
+};
