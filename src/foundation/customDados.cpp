@@ -149,6 +149,14 @@ TcustomDados::TcustomDados(ConexaoDados *conexao)
     m_logEnabled = QFileInfo::exists(m_logPath);
 }
 
+void TcustomDados::definirConexao(ConexaoDados *conexao)
+{
+    Trava trava(&secaoCriticaDados);
+    CloseQuery();
+    m_conexao = conexao ? conexao : &ConexaoDados::compartilhada();
+    prepararQuery();
+}
+
 TcustomDados::~TcustomDados()
 {
     Trava trava(&secaoCriticaDados);

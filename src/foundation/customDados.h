@@ -144,6 +144,9 @@ public:
     QString debugLogPath() const { return m_logPath; }
     bool debugLogEnabled() const { return m_logEnabled; }
     ConexaoDados *conexao() const { return m_conexao; }
+    // Moves the object to another connection (nullptr: the shared one); the open
+    // result is dropped.
+    void definirConexao(ConexaoDados *conexao);
     // The folder of "debug.txt": the maker's debug folder under the user's data folder.
     static QString pastaDebug();
 
