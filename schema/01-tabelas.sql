@@ -459,8 +459,9 @@ CREATE TABLE ATUALIZACAO_MONETARIA (
     ID_INDICE_IAM                  INTEGER,
     NM_ANO_ATM                     INTEGER,
     NM_MES_ATM                     INTEGER,
-    -- index values carry four decimals or more (1,0234)
-    NM_INDICE_ATM                  NUMERIC(18,6)
+    -- index values carry four decimals (1,0234): two would round the correction
+    -- away; more would only overflow index x amount in the correction query
+    NM_INDICE_ATM                  NUMERIC(18,4)
 );
 
 /* Text models */

@@ -155,6 +155,70 @@ public:
     // Late-payment amounts, settlement and reversal, remittance marks ------------
     // (declared here, defined in their own files)
 
+    // Late-payment amounts and correction indexes (CobrancaEncargos.cpp).
+    // Five lines per charge: "Juros=", "Multa=", "Atualizacao=", "Desconto=",
+    // "Honorarios=" with money texts; empty for an unknown charge or a failed query.
+    QStringList calcularEncargos(int idCobranca, const QDateTime &referencia);
+    // Opens the company's pro-rata flag; true when the query ran.
+    bool lerProRataDia();
+    // Deletes every index row; a failure leaves the old rows and raises.
+    void excluirIndicesCorrecao();
+    bool gravarIndiceCorrecao(int tipo, int mes, const QString &valor, int ano);
+    // The index rows, newest month first.
+    void listarIndicesCorrecao();
+    void listarTiposIndiceCorrecao();
+
+    // Settlement and reversal (CobrancaLiquidacao.cpp).
+    TKxParams liquidarCobrancaGp(TDadosSeguranca *usuario);
+    // Settles a charge, or records the bank's confirmation of its remittance, with
+    // the special composition lines of the amounts that differ; all or nothing.
+    QStringList liquidarCobranca(const TKxParams &params);
+    // Removes the special lines of the settlement and puts the charge back with the
+    // status and total given; all or nothing. No right is tested.
+    bool estornarCobranca(int idCobranca, int status, Currency total);
+    // Opens the charges, with their accounts, whose nosso número begins with the number.
+    bool buscarPorNossoNumero(const QString &numero);
+    // Blanks, "-", "/" and digits, in their order.
+    static QString filtrarNossoNumero(const QString &numero);
+
+    // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
+    // Listings leave their rows open on the object.
+    TKxParams marcarRemessaGp(TDadosSeguranca *usuario);
+    // "1" marks for the next remittance; any other status also forgets the
+    // remittance number.
+    QStringList marcarRemessa(const TKxParams &params);
+    TKxParams listarMarcadasRemessaGp(TDadosSeguranca *usuario);
+    QStringList listarMarcadasRemessa(const TKxParams &params);
+    TKxParams ultimaRemessaGp(TDadosSeguranca *usuario);
+    QStringList ultimaRemessa(const TKxParams &params);
+    TKxParams listarAcordosGp(TDadosSeguranca *usuario);
+    QStringList listarAcordos(const TKxParams &params);
+    TKxParams listarItensAcordoGp(TDadosSeguranca *usuario);
+    QStringList listarItensAcordo(const TKxParams &params);
+    TKxParams listarMensalidadesReajusteGp(TDadosSeguranca *usuario);
+    QStringList listarMensalidadesReajuste(const TKxParams &params);
+    TKxParams reajustarMensalidadeGp(TDadosSeguranca *usuario);
+    QStringList reajustarMensalidade(const TKxParams &params);
+    TKxParams listarCobrancasPendentesGp(TDadosSeguranca *usuario);
+    QStringList listarCobrancasPendentes(const TKxParams &params);
+
+    bool listarPendenciaMaisAntiga(int ordem, const QDate &data);
+    // idsSacados: keys separated by commas; anything else is refused (false).
+    bool listarResumoInadimplencia(int ordem, const QString &idsSacados, bool apenasAtivos,
+                                   const QDate &data);
+    bool listarCobrancasPorFiltro(int ordem);
+    bool listarMensalidadesVigentes(int ordem, const QString &idsProdutos, bool apenasContar,
+                                    const QDate &data, const QString &idsSacados);
+    bool listarResumoRecebimentos();
+    bool listarCobrancasEmpresa(const QString &idEmpresa, bool comComposicao, bool apenasContar);
+    bool listarCobrancasSacado(int idSacado, int modo);
+    // ST_SINCRO_SAC of the customer; empty for an empty id.
+    QString identificadorSacado(const QString &idSacado);
+    // Opens the ID_CONTA_CB of the charge.
+    bool contaBancariaCobranca(int idCobranca);
+
 private:
+    void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);
+
     std::unique_ptr<TKxBDados> m_auxiliar;
 };

@@ -1,11 +1,14 @@
 #include "CobrancaEncargos.h"
 
+#include "CobrancaClass.h"
 #include "KxUteisConversoes.h"
 #include "customDados.h"
 
 #include <cmath>
 
 namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
 
 // Date-times as the day count with its fraction, so differences do not depend on
 // the time zone of the machine.
@@ -131,18 +134,59 @@ QString sqlEncargos(int idCobranca, const QDateTime &referencia)
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
         QStringLiteral(" WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB=") + QString::number(idCobranca),
     };
-    return linhas.join(QStringLiteral("\r\n"));
+    return linhas.join(Crlf);
 }
 
-QStringList calcularEncargos(TcustomDados &dados, int idCobranca, const QDateTime &referencia)
+QStringList TCobranca::calcularEncargos(int idCobranca, const QDateTime &referencia)
 {
     QStringList resultado;
     try {
-        dados.OpenSql(sqlEncargos(idCobranca, referencia));
-        for (; !dados.Eof(); dados.Next())
-            resultado += EncargosCobranca::calcular(ParametrosEncargos::daLinha(dados), referencia).linhas();
+        OpenSql(sqlEncargos(idCobranca, referencia));
+        for (; !Eof(); Next())
+            resultado += EncargosCobranca::calcular(ParametrosEncargos::daLinha(*this), referencia).linhas();
     } catch (const KxError &) {
         return {};
     }
     return resultado;
+}
+
+bool TCobranca::lerProRataDia()
+{
+    try {
+        OpenSql(QStringLiteral("SELECT FL_PRORATADIA_EMP") + Crlf + QStringLiteral("FROM EMPRESA"));
+    } catch (const KxError &) {
+        return false;
+    }
+    return true;
+}
+
+void TCobranca::excluirIndicesCorrecao()
+{
+    exe(QStringLiteral(" DELETE FROM ATUALIZACAO_MONETARIA"));
+}
+
+bool TCobranca::gravarIndiceCorrecao(int tipo, int mes, const QString &valor, int ano)
+{
+    try {
+        exe(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM) "
+                           "VALUES (%1, %2, %3, %4)")
+                .arg(tipo)
+                .arg(ano)
+                .arg(mes)
+                .arg(KxUteis::ToSqlDecimal(valor)));
+    } catch (const KxError &) {
+        return false;
+    }
+    return true;
+}
+
+void TCobranca::listarIndicesCorrecao()
+{
+    Open(QStringLiteral(" SELECT * FROM ATUALIZACAO_MONETARIA") + Crlf
+         + QStringLiteral(" ORDER BY NM_ANO_ATM DESC, NM_MES_ATM DESC"));
+}
+
+void TCobranca::listarTiposIndiceCorrecao()
+{
+    Open(QStringLiteral("SELECT * FROM INDICEATUALIZACAOMONETARIA"));
 }

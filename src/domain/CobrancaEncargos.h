@@ -56,7 +56,3 @@ struct EncargosCobranca
 // The statement that reads a charge, its company's late-payment settings and the
 // correction between the due month and the reference month.
 QString sqlEncargos(int idCobranca, const QDateTime &referencia);
-
-// Five lines per row of sqlEncargos opened on dados; empty for an unknown charge or
-// a failed query.
-QStringList calcularEncargos(TcustomDados &dados, int idCobranca, const QDateTime &referencia);

@@ -1,7 +1,6 @@
 #include "CobrancaEncargos.h"
-#include "KxBDados.h"
 #include "KxUteisConversoes.h"
-#include "TempDatabase.h"
+#include "support/CobrancaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -148,31 +147,25 @@ TEST(EncargosCobranca, NoFeesWithoutARate)
 }
 
 // The statement against a real company database.
-class EncargosBanco : public ::testing::Test
+class EncargosBanco : public CobrancaFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(db.ok()) << db.erro().toStdString();
-        db.exec(QStringLiteral(
-            "INSERT INTO EMPRESA (ID_EMPRESA_EMP, VL_TXMULTA_EMP, VL_TXJUROS_EMP, FL_PRORATADIA_EMP, "
-            "NM_TXHONORARIO_EMP, VL_TXDESCONTO_EMP, FL_ATUALIZACAO_MONETARIA_EMP, FL_DIASPARAATUALIZAR_EMP) "
-            "VALUES (1, 2, 1, 0, 10, 0, 1, 0)"));
-        db.exec(QStringLiteral(
-            "INSERT INTO RECEBIMENTO (ID_RECEBIMENTO_RECB, ID_EMPRESA_EMP, VL_EMITIDO_RECB, VL_TOTAL_RECB, "
-            "DT_VENCIMENTO_RECB, FL_STATUS_RECB) VALUES (0, 1, 100.00, 100.00, '01/10/2024', 0)"));
-        TKxBDados d;
-        d.OpenSql(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) AS ID FROM RECEBIMENTO"));
-        id = d.AsInteger(QStringLiteral("ID"));
+        CobrancaFixture::SetUp();
+        banco.exec(QStringLiteral("UPDATE EMPRESA SET VL_TXMULTA_EMP = 2, VL_TXJUROS_EMP = 1, FL_PRORATADIA_EMP = 0, "
+                                  "NM_TXHONORARIO_EMP = 10, VL_TXDESCONTO_EMP = 0, FL_ATUALIZACAO_MONETARIA_EMP = 1, "
+                                  "FL_DIASPARAATUALIZAR_EMP = 0"));
+        id = cobranca(sacado(QStringLiteral("Fulano")), conta(), 0, QStringLiteral("01/10/2024"),
+                      QStringLiteral("100.00"));
     }
 
     QStringList encargos(const QDateTime &referencia)
     {
-        TKxBDados d;
-        return calcularEncargos(d, id, referencia);
+        TCobranca c;
+        return c.calcularEncargos(id, referencia);
     }
 
-    TempDatabase db;
     int id = 0;
 };
 
@@ -181,26 +174,35 @@ TEST_F(EncargosBanco, WorkedExampleThroughTheStatement)
     EXPECT_EQ(encargos(dia(25, 3, 2024)),
               (QStringList{"Juros=2,00", "Multa=2,00", "Atualizacao=0,00", "Desconto=0,00",
                            "Honorarios=10,40"}));
-    db.exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP = 1"));
+    banco.exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP = 1"));
     EXPECT_EQ(encargos(dia(25, 3, 2024)).first(), QStringLiteral("Juros=2,50"));
-    EXPECT_TRUE(encargos(dia(25, 3, 2024)).size() == 5);
-    TKxBDados d;
-    EXPECT_TRUE(calcularEncargos(d, id + 1000, dia(25, 3, 2024)).isEmpty());
+    TCobranca c;
+    EXPECT_TRUE(c.calcularEncargos(id + 1000, dia(25, 3, 2024)).isEmpty());
+    ASSERT_TRUE(c.lerProRataDia());
+    EXPECT_EQ(c.AsInteger(QStringLiteral("FL_PRORATADIA_EMP")), 1);
 }
 
 TEST_F(EncargosBanco, CorrectionUsesTheIndexWithItsFourDecimals)
 {
+    TCobranca c;
     // 1,0000 -> 1,0234: 2,34 on 100,00. Two decimals would have read 1,02 -> 2,00.
-    db.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM) "
-                           "VALUES (1, 2024, 1, ") + KxUteis::ToSqlDecimal(QStringLiteral("1,0000")) + ")");
-    db.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM) "
-                           "VALUES (1, 2024, 3, ") + KxUteis::ToSqlDecimal(QStringLiteral("1,0234")) + ")");
+    ASSERT_TRUE(c.gravarIndiceCorrecao(1, 1, QStringLiteral("1,0000"), 2024));
+    ASSERT_TRUE(c.gravarIndiceCorrecao(1, 3, QStringLiteral("1,0234"), 2024));
     const QStringList linhas = encargos(dia(25, 3, 2024));
     ASSERT_EQ(linhas.size(), 5);
     EXPECT_EQ(linhas.at(2), QStringLiteral("Atualizacao=2,34"));
     EXPECT_EQ(linhas.at(4), QStringLiteral("Honorarios=10,63")); // 10 % of 106,34
     // No index row for the reference month: no correction.
     EXPECT_EQ(encargos(dia(25, 4, 2024)).at(2), QStringLiteral("Atualizacao=0,00"));
+
+    c.listarIndicesCorrecao();
+    EXPECT_EQ(c.AsString(QStringLiteral("NM_MES_ATM")) + QLatin1Char(' ') + c.AsString(QStringLiteral("NM_INDICE_ATM")),
+              QStringLiteral("3 1,0234"));
+    c.excluirIndicesCorrecao();
+    c.listarIndicesCorrecao();
+    EXPECT_TRUE(c.Eof());
+    c.listarTiposIndiceCorrecao();
+    EXPECT_EQ(c.AsString(QStringLiteral("ST_NOME_IAM")), QStringLiteral("TJ - SP"));
 }
 
 } // namespace
