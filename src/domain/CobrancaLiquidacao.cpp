@@ -1,0 +1,260 @@
+// Settlement and reversal of charges, and the search by nosso número.
+
+#include "CobrancaClass.h"
+
+#include "Clock.h"
+#include "Conversion.h"
+#include "KxUteis.h"
+#include "SqlTexto.h"
+#include "TransacaoDados.h"
+#include "dadosSeguranca.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+QString param(const TKxParams &params, const char *nome)
+{
+    return params.GetParam(QLatin1String(nome));
+}
+
+// A value the statement carries unquoted must be a whole number and nothing else.
+QString inteiroSql(const QString &valor)
+{
+    static const QRegularExpression inteiro(QStringLiteral("^-?[0-9]+$"));
+    const QString v = valor.trimmed();
+    if (!inteiro.match(v).hasMatch())
+        throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(valor));
+    return v;
+}
+
+QString dataSql(const QString &data)
+{
+    return SqlTexto::literal(KxUteis::SqlDate(Conversion::toDate(data.trimmed())));
+}
+
+// The special lines of a settlement, in the order they are written.
+struct LinhaEspecial
+{
+    const char *parametro;
+    qint64 produto;
+    enum Condicao { AcimaDeZero, DiferenteDeZero, AbaixoDeZero } condicao;
+    bool daCobranca; // false: a line of an undue payment, without a charge
+};
+
+constexpr LinhaEspecial LinhasEspeciais[] = {
+    {"VALOR_JUROS", 999999997, LinhaEspecial::AcimaDeZero, true},
+    {"VALOR_MULTA", 999999996, LinhaEspecial::AcimaDeZero, true},
+    {"VALOR_ATUALIZACAO", 999999995, LinhaEspecial::AcimaDeZero, true},
+    {"VALOR_HONORARIO", 999999994, LinhaEspecial::AcimaDeZero, true},
+    {"VALOR_DESCONTO", 999999993, LinhaEspecial::DiferenteDeZero, true},
+    {"VALOR_OUTROS_CUSTO", 999999992, LinhaEspecial::AcimaDeZero, true},
+    {"VALOR_PAGAMENTO_MAIOR", 999999989, LinhaEspecial::AcimaDeZero, true},
+    {"VALOR_PAGAMENTO_MENOR", 999999988, LinhaEspecial::AbaixoDeZero, true},
+    {"VALOR_CONSUMO_MAIOR", 999999991, LinhaEspecial::AbaixoDeZero, false},
+    {"VALOR_CONSUMO_MENOR", 999999990, LinhaEspecial::AcimaDeZero, false},
+};
+
+// The company whose closed months refuse a settlement: the domain keeps every
+// charge under company 1.
+int idEmpresaSessao()
+{
+    return 1;
+}
+
+// The session user's audit line, for operations that are given no user.
+void auditarSessao(ConexaoDados *conexao, const QString &texto)
+{
+    TDadosSeguranca usuario(conexao);
+    usuario.registrarAuditoria(texto);
+}
+
+bool vale(const LinhaEspecial &linha, Currency valor)
+{
+    switch (linha.condicao) {
+    case LinhaEspecial::AcimaDeZero:
+        return valor > Currency();
+    case LinhaEspecial::DiferenteDeZero:
+        return !valor.isZero();
+    case LinhaEspecial::AbaixoDeZero:
+        return valor < Currency();
+    }
+    return false;
+}
+
+} // namespace
+
+TKxParams TCobranca::liquidarCobrancaGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(
+        this,
+        QStringLiteral("VL_TOTAL_RECB*;ID_RECEBIMENTO_RECB*;FL_REMESSASTATUS_RECB*;ID_FORMAPAGAMENTO_RECB*;"
+                       "NM_REMESSA_RECB;ST_DOCUMENTOEX_RECB;TX_REMESSAMSG_RECB;ST_COMPLEMENTO_RECB;"
+                       "DT_RECEBIMENTO_RECB*;FL_STATUS_RECB*;CONFIRMACAO_REMESSA;VALOR_JUROS;VALOR_MULTA;"
+                       "VALOR_ATUALIZACAO;VALOR_HONORARIO;VALOR_DESCONTO;VALOR_OUTROS_CUSTO;"
+                       "DT_LIQUIDACAO_RECB*;VALOR_TAXA;ID_CONTA_CB;ST_CONTA_CB;ST_AGENCIABANCO_CB;ST_BANCO_CB;"
+                       "CONTA_DIFERENTE;VALOR_PAGAMENTO_MAIOR;VALOR_PAGAMENTO_MENOR;VALOR_CONSUMO_MAIOR;"
+                       "VALOR_CONSUMO_MENOR"),
+        usuario);
+}
+
+QStringList TCobranca::liquidarCobranca(const TKxParams &params)
+{
+    TDadosSeguranca *usuario = params.user();
+    if (!usuario || !usuario->HasRight(11))
+        return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
+
+    try {
+        const QDate credito = Conversion::toDate(param(params, "DT_RECEBIMENTO_RECB").trimmed());
+        if (usuario->CheckMonthClosed(idEmpresaSessao(), credito))
+            return TKxParams::ErrorResult(2, usuario->mensagemFechamento());
+        const QDate liquidacao = Conversion::toDate(param(params, "DT_LIQUIDACAO_RECB").trimmed());
+        if (credito < liquidacao)
+            return TKxParams::ErrorResult(
+                5, QStringLiteral("A data de crédito não pode ser menor que a data de liquidação."));
+
+        const QString id = inteiroSql(param(params, "ID_RECEBIMENTO_RECB"));
+        const bool confirmacao = KxUteis::ToBool(param(params, "CONFIRMACAO_REMESSA"));
+        const bool outraConta = KxUteis::ToBool(param(params, "CONTA_DIFERENTE"));
+
+        QString sql = QStringLiteral("UPDATE RECEBIMENTO SET ") + Crlf;
+        if (confirmacao) {
+            sql += QStringLiteral("FL_REMESSASTATUS_RECB=") + SqlTexto::literal(param(params, "FL_REMESSASTATUS_RECB")) + Crlf
+                   + QStringLiteral(", TX_REMESSAMSG_RECB=") + SqlTexto::literal(param(params, "TX_REMESSAMSG_RECB")) + Crlf
+                   + QStringLiteral(", ST_DOCUMENTOEX_RECB=") + SqlTexto::literal(param(params, "ST_DOCUMENTOEX_RECB")) + Crlf;
+        } else {
+            sql += QStringLiteral("DT_RECEBIMENTO_RECB=") + dataSql(param(params, "DT_RECEBIMENTO_RECB")) + Crlf
+                   + QStringLiteral(",DT_LIQUIDACAO_RECB=") + dataSql(param(params, "DT_LIQUIDACAO_RECB")) + Crlf
+                   + QStringLiteral(", VL_TOTAL_RECB=")
+                   + SqlTexto::literal(KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(param(params, "VL_TOTAL_RECB"))))
+                   + Crlf + QStringLiteral(", FL_STATUS_RECB=") + SqlTexto::literal(param(params, "FL_STATUS_RECB")) + Crlf
+                   + QStringLiteral(", FL_REMESSASTATUS_RECB=") + SqlTexto::literal(param(params, "FL_REMESSASTATUS_RECB")) + Crlf;
+            const QString remessa = param(params, "NM_REMESSA_RECB");
+            if (KxUteis::ToInt(remessa) != 0)
+                sql += QStringLiteral(", NM_REMESSA_RECB=") + inteiroSql(remessa) + Crlf;
+            sql += QStringLiteral(", ST_COMPLEMENTO_RECB=") + SqlTexto::literal(param(params, "ST_COMPLEMENTO_RECB")) + Crlf
+                   + QStringLiteral(", ID_FORMAPAGAMENTO_RECB=") + inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")) + Crlf;
+        }
+
+        // Everything from here on stands or falls together.
+        TransacaoDados transacao(conexao());
+        if (outraConta) {
+            const QString conta = inteiroSql(param(params, "ID_CONTA_CB"));
+            const QString stConta = SqlTexto::literal(param(params, "ST_CONTA_CB"));
+            const QString agencia = SqlTexto::literal(param(params, "ST_AGENCIABANCO_CB"));
+            const QString banco = SqlTexto::literal(param(params, "ST_BANCO_CB"));
+            sql += QStringLiteral(", ID_CONTA_CB=") + conta + Crlf + QStringLiteral(", ST_CONTA_CB=") + stConta + Crlf
+                   + QStringLiteral(", ST_AGENCIABANCO_CB=") + agencia + Crlf + QStringLiteral(", ST_BANCO_CB=") + banco + Crlf;
+            exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET") + Crlf + QStringLiteral("ID_CONTA_CB=") + conta + Crlf
+                + QStringLiteral(",ST_CONTA_CB=") + stConta + Crlf + QStringLiteral(",ST_AGENCIABANCO_CB=") + agencia + Crlf
+                + QStringLiteral(",ST_BANCO_CB=") + banco + Crlf + QStringLiteral("WHERE ID_BOLETO_COMP=") + id);
+        }
+        sql += QStringLiteral("WHERE ID_RECEBIMENTO_RECB =") + id;
+        exe(sql);
+
+        gravarLinhasEspeciais(params, id);
+
+        usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
+                                   + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
+                                   + QStringLiteral(" na conta ") + param(params, "ID_CONTA_CB"));
+        transacao.commit();
+    } catch (const std::exception &) {
+        return TKxParams::ErrorResult(2, QStringLiteral("Erro a liquidar boleto"));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
+void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id)
+{
+    bool alguma = KxUteis::ToCurrency(param(params, "VALOR_TAXA")) > Currency();
+    for (const LinhaEspecial &linha : LinhasEspeciais)
+        alguma = alguma || vale(linha, KxUteis::ToCurrency(param(params, linha.parametro)));
+    if (!alguma)
+        return;
+
+    // The copies as the charge holds them now, after an account change.
+    TKxBDados copias(conexao());
+    copias.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC, ST_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ID_EMPRESA_EMP, "
+                                  "ID_CONTA_CB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ")
+                   + id);
+    const auto copia = [&](const char *coluna) { return copias.AsString(QLatin1String(coluna)); };
+    const QString hoje = KxUteis::SqlDate(Clock::today());
+
+    for (const LinhaEspecial &linha : LinhasEspeciais) {
+        QString valor = param(params, linha.parametro);
+        if (!vale(linha, KxUteis::ToCurrency(valor)))
+            continue;
+        if (linha.produto == 999999993)
+            valor = KxUteis::CurrencyToText(-KxUteis::ToCurrency(valor));
+        TKxBDados *gravar = auxiliar();
+        gravar->BeginFields();
+        gravar->AddField(QStringLiteral("ID_PRODUTO_PRD"), QString::number(linha.produto));
+        gravar->AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(valor), true);
+        if (linha.daCobranca)
+            gravar->AddField(QStringLiteral("ID_BOLETO_COMP"), id);
+        gravar->AddField(QStringLiteral("ID_SACADO_COMP"), copia("ID_SACADO_SAC"));
+        gravar->AddField(QStringLiteral("ST_CONTA_CB"), copia("ST_CONTA_CB"));
+        gravar->AddField(QStringLiteral("ST_BANCO_CB"), copia("ST_BANCO_CB"));
+        gravar->AddField(QStringLiteral("ST_AGENCIABANCO_CB"), copia("ST_AGENCIABANCO_CB"));
+        gravar->AddField(QStringLiteral("ID_EMPRESA_COMP"), copia("ID_EMPRESA_EMP"));
+        gravar->AddField(QStringLiteral("ID_CONTA_CB"), copia("ID_CONTA_CB"));
+        gravar->AddField(QStringLiteral("FL_ESPECIAL_COMP"), QStringLiteral("1"));
+        if (!linha.daCobranca)
+            gravar->AddField(QStringLiteral("ID_PGMTINDEVIDO_COMP"), id);
+        gravar->AddField(QStringLiteral("ST_MESANO_COMP"), hoje);
+        gravar->InsertFields(QStringLiteral("COMPO_RECEBIMENTO"));
+    }
+}
+
+bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total)
+{
+    const QString id = QString::number(idCobranca);
+    try {
+        // A reversal that stopped half-way would leave a settled charge without the
+        // lines that explain its total.
+        TransacaoDados transacao(conexao());
+        exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
+            + QStringLiteral(" AND FL_ESPECIAL_COMP = 1"));
+        exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP=") + id
+            + QStringLiteral(" AND ID_BOLETO_COMP IS NULL"));
+        exe(QStringLiteral("UPDATE RECEBIMENTO ") + Crlf + QStringLiteral("SET FL_STATUS_RECB=")
+            + SqlTexto::literal(QString::number(status)) + QStringLiteral(", VL_TOTAL_RECB=")
+            + KxUteis::CurrencyToDecimalText(total) + Crlf
+            + QStringLiteral(" ,DT_LIQUIDACAO_RECB=NULL, DT_RECEBIMENTO_RECB=NULL") + Crlf
+            + QStringLiteral("WHERE ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id));
+        auditarSessao(conexao(), QStringLiteral("Cobrança estornada por arquivo retorno: #") + id
+                      + QStringLiteral(" no valor de ") + KxUteis::CurrencyToText(total));
+        transacao.commit();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+QString TCobranca::filtrarNossoNumero(const QString &numero)
+{
+    QString filtrado;
+    for (const QChar c : numero) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('/')
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            filtrado.append(c);
+    }
+    return filtrado;
+}
+
+bool TCobranca::buscarPorNossoNumero(const QString &numero)
+{
+    const QString n = filtrarNossoNumero(numero);
+    try {
+        OpenSql(QStringLiteral("SELECT * FROM RECEBIMENTO") + Crlf
+                + QStringLiteral("    left join conta_banco on (conta_banco.ID_CONTA_CB= recebimento.ID_CONTA_CB)") + Crlf
+                + QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB LIKE ") + SqlTexto::literal(n)
+                + QStringLiteral(" ||") + QStringLiteral("'%'") + Crlf
+                + QStringLiteral("AND RECEBIMENTO.ST_NOSSONUMERO_RECB <> ''"));
+    } catch (const KxError &) {
+        return false;
+    }
+    return true;
+}
