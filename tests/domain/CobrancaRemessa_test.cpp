@@ -1,0 +1,206 @@
+#include "support/CobrancaFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two customers (the second deactivated) and one account.
+class RemessaTest : public CobrancaFixture
+{
+protected:
+    void SetUp() override
+    {
+        CobrancaFixture::SetUp();
+        Clock::fix(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+        banco.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_SINCRO_SAC) VALUES ('Beatriz', 'B-1')"));
+        ativo = QString::number(ultimoId(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC")));
+        banco.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, DT_DESATIVACAO_SAC) VALUES ('Ana', '01/01/2024')"));
+        inativo = QString::number(ultimoId(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC")));
+        idConta = QString::number(conta());
+    }
+
+    // Dates as SQL takes them, mm/dd/yyyy.
+    QString nova(const QString &sacado, int status, const char *vencimento, const char *liquidacao = nullptr,
+                 int remessa = 0)
+    {
+        QStringList extras = {QStringLiteral("NM_REMESSA_RECB=%1").arg(remessa),
+                              QStringLiteral("FL_REMESSASTATUS_RECB=0")};
+        if (liquidacao)
+            extras << QStringLiteral("DT_LIQUIDACAO_RECB='%1'").arg(QLatin1String(liquidacao))
+                   << QStringLiteral("DT_RECEBIMENTO_RECB='%1'").arg(QLatin1String(liquidacao));
+        return QString::number(cobranca(sacado.toInt(), idConta.toInt(), status, QLatin1String(vencimento),
+                                        QStringLiteral("10"), extras));
+    }
+
+    // One column of every row left open on the object.
+    static QStringList linhas(TcustomDados &d, const char *nome)
+    {
+        QStringList valores;
+        for (; !d.Eof(); d.Next())
+            valores << d.AsString(QLatin1String(nome));
+        return valores;
+    }
+
+    static std::string lista(const QStringList &linhas) { return linhas.join(QLatin1Char('|')).toStdString(); }
+
+    QString ativo, inativo, idConta;
+};
+
+TEST_F(RemessaTest, UnmarkingForgetsTheRemittanceNumber)
+{
+    const QString id = nova(ativo, 0, "03/10/2024", nullptr, 57);
+    const auto marcar = [&](const char *status) {
+        TCobranca c;
+        TKxParams p = c.marcarRemessaGp(&usuario);
+        p.SetParam(QStringLiteral("ID_BOLETO"), id);
+        p.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QLatin1String(status));
+        const std::string r = lista(c.marcarRemessa(p));
+        return r + " "
+               + valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB FROM RECEBIMENTO "
+                                      "WHERE ID_RECEBIMENTO_RECB = ") + id).toStdString();
+    };
+    EXPECT_EQ(marcar("1"), "id_retorno=-1|alerta= 1/57");
+    EXPECT_EQ(marcar("0"), "id_retorno=-1|alerta= 0/0");
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET NM_REMESSA_RECB = 58"));
+    EXPECT_EQ(marcar("2"), "id_retorno=-1|alerta= 2/0");
+    EXPECT_EQ(marcar("x"), "id_erro=1|msg_erro=Impossível desmarcar da remessa as cobranças marcadas 2/0");
+}
+
+TEST_F(RemessaTest, MarkedListIsPerCompanyAndAccount)
+{
+    const QString marcada = nova(ativo, 0, "03/10/2024");
+    nova(ativo, 0, "03/10/2024");
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 1 WHERE ID_RECEBIMENTO_RECB = ") + marcada);
+    TCobranca c;
+    TKxParams p = c.listarMarcadasRemessaGp(&usuario);
+    p.SetParam(QStringLiteral("ID_EMPRESA_EMP"), QStringLiteral("1"));
+    p.SetParam(QStringLiteral("ID_CONTA_CB"), idConta);
+    EXPECT_EQ(lista(c.listarMarcadasRemessa(p)), "id_retorno=-1|alerta=");
+    EXPECT_EQ(linhas(c, "ID_RECEBIMENTO_RECB"), QStringList{marcada});
+    // Without an account the statement cannot run.
+    p.SetParam(QStringLiteral("ID_CONTA_CB"), QString());
+    EXPECT_EQ(lista(c.listarMarcadasRemessa(p)), "id_erro=1|msg_erro=Erro ao abrir tabela .");
+}
+
+TEST_F(RemessaTest, PendingChargesOfACustomer)
+{
+    const QString antiga = nova(ativo, 0, "01/05/2024");
+    const QString aberta = nova(ativo, 3, "02/05/2024");
+    const QString futura = nova(ativo, 0, "06/05/2024");
+    nova(ativo, 1, "01/01/2024", "01/02/2024");
+    nova(inativo, 0, "01/01/2024");
+
+    TCobranca c;
+    TKxParams p = c.listarCobrancasPendentesGp(&usuario);
+    p.SetParam(QStringLiteral("ID_SACADO_SAC"), ativo);
+    p.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), antiga);
+    EXPECT_EQ(lista(c.listarCobrancasPendentes(p)), "id_retorno=-1|alerta=");
+    // Without DATA the charge id is ignored: every unpaid charge of the active customer.
+    EXPECT_EQ(linhas(c, "ID_RECEBIMENTO_RECB").size(), 3);
+
+    p.SetParam(QStringLiteral("DATA"), QStringLiteral("05/02/2024"));
+    c.listarCobrancasPendentes(p);
+    EXPECT_EQ(linhas(c, "ID_RECEBIMENTO_RECB"), QStringList{aberta}); // not the later one, nor itself
+    Q_UNUSED(futura);
+
+    p.SetParam(QStringLiteral("ID_SACADO_SAC"), inativo);
+    p.SetParam(QStringLiteral("DATA"), QString());
+    c.listarCobrancasPendentes(p);
+    EXPECT_TRUE(c.Eof());
+}
+
+TEST_F(RemessaTest, OldestPendencyAndDefaultSummary)
+{
+    nova(ativo, 0, "01/05/2024");
+    nova(ativo, 0, "02/10/2024");
+    banco.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (0, 'Carlos')"));
+    const QString terceiro = valor(QStringLiteral("SELECT MAX(ID_SACADO_SAC) FROM SACADO"));
+    nova(terceiro, 0, "02/20/2024");
+    // Settled after the date: still overdue at that date.
+    nova(terceiro, 1, "02/01/2024", "03/05/2024");
+    nova(inativo, 0, "01/01/2024");
+
+    TCobranca c;
+    ASSERT_TRUE(c.listarPendenciaMaisAntiga(2, QDate(2024, 3, 1)));
+    EXPECT_EQ(linhas(c, "ID_SACADO_SAC"), (QStringList{terceiro, ativo}));
+
+    ASSERT_TRUE(c.listarResumoInadimplencia(2, QString(), true, QDate(2024, 3, 1)));
+    EXPECT_EQ(linhas(c, "QUANTIDADE"), (QStringList{"2", "2"}));
+    ASSERT_TRUE(c.listarResumoInadimplencia(0, ativo + QStringLiteral(",") + inativo, false, QDate(2024, 3, 1)));
+    EXPECT_EQ(linhas(c, "ID_SACADO_SAC"), (QStringList{ativo, inativo}));
+    // A list that is not a list of keys never reaches the database.
+    EXPECT_FALSE(c.listarResumoInadimplencia(0, QStringLiteral("1) OR (1=1"), false, QDate(2024, 3, 1)));
+}
+
+TEST_F(RemessaTest, CustomerChargesByMode)
+{
+    nova(ativo, 0, "03/01/2024");
+    nova(ativo, 3, "04/01/2024");
+    nova(ativo, 2, "01/01/2024");
+    TCobranca c;
+    const int id = ativo.toInt();
+    ASSERT_TRUE(c.listarCobrancasSacado(id, 0));
+    EXPECT_EQ(linhas(c, "FL_STATUS_RECB").size(), 3);
+    ASSERT_TRUE(c.listarCobrancasSacado(id, 1));
+    EXPECT_EQ(linhas(c, "FL_STATUS_RECB").size(), 2);
+    ASSERT_TRUE(c.listarCobrancasSacado(id, 2));
+    EXPECT_EQ(linhas(c, "FL_STATUS_RECB"), QStringList{"0"});
+}
+
+// Every listing runs against the company schema.
+TEST_F(RemessaTest, EveryListingRuns)
+{
+    const QString id = nova(ativo, 0, "03/01/2024");
+    usuario.setRight(9, true);
+    usuario.setRight(38, true);
+    TCobranca c;
+    const QDate dia(2024, 3, 1);
+    EXPECT_TRUE(c.listarCobrancasPorFiltro(3));
+    EXPECT_EQ(linhas(c, "ID_RECEBIMENTO_RECB"), QStringList{id});
+    EXPECT_TRUE(c.listarMensalidadesVigentes(1, QStringLiteral("1,2"), false, dia, ativo));
+    EXPECT_TRUE(c.listarMensalidadesVigentes(0, QString(), true, dia, QString()));
+    EXPECT_TRUE(c.listarResumoRecebimentos());
+    EXPECT_TRUE(c.listarCobrancasEmpresa(QStringLiteral("1"), true, false));
+    EXPECT_EQ(linhas(c, "ID_RECEBIMENTO_RECB"), QStringList{id});
+    EXPECT_TRUE(c.listarCobrancasEmpresa(QStringLiteral("1"), false, true));
+    EXPECT_TRUE(c.contaBancariaCobranca(id.toInt()));
+    EXPECT_EQ(c.AsString(QStringLiteral("ID_CONTA_CB")), idConta);
+    EXPECT_EQ(c.identificadorSacado(ativo), QStringLiteral("B-1"));
+    EXPECT_EQ(c.identificadorSacado(QString()), QString());
+
+    const auto roda = [&](TKxParams p, QStringList (TCobranca::*op)(const TKxParams &),
+                          std::initializer_list<std::pair<const char *, QString>> valores) {
+        for (const auto &v : valores)
+            p.SetParam(QLatin1String(v.first), v.second);
+        return lista((c.*op)(p));
+    };
+    const std::string ok = "id_retorno=-1|alerta=";
+    EXPECT_EQ(roda(c.ultimaRemessaGp(&usuario), &TCobranca::ultimaRemessa, {}), ok);
+    EXPECT_EQ(roda(c.listarAcordosGp(&usuario), &TCobranca::listarAcordos,
+                   {{"ID_EMPRESA_EMP", "1"}, {"ID_SACADO_SAC", ativo}, {"NAO_DESFEITO", "1"}, {"DT_ACORDO_ACO", "03/01/2024"}}),
+              ok);
+    EXPECT_EQ(roda(c.listarAcordosGp(&usuario), &TCobranca::listarAcordos, {{"ID_EMPRESA_EMP", "1"}}), ok);
+    EXPECT_EQ(roda(c.listarItensAcordoGp(&usuario), &TCobranca::listarItensAcordo, {{"ID_RECEBIMENTO_RECB", id}}), ok);
+    EXPECT_EQ(roda(c.listarMensalidadesReajusteGp(&usuario), &TCobranca::listarMensalidadesReajuste,
+                   {{"DT_INICIO_MENS", "01/01/2024"}, {"DT_FIM_MENS", "31/01/2024"}}),
+              ok);
+    banco.exec(QStringLiteral("INSERT INTO MENSALIDADE (ID_MENSALIDADE_MENS, ID_CLIENTE_MENS, ST_VALOR_MENS) VALUES (0, %1, 10)").arg(ativo));
+    const QString mensalidade = valor(QStringLiteral("SELECT MAX(ID_MENSALIDADE_MENS) FROM MENSALIDADE"));
+    EXPECT_EQ(roda(c.reajustarMensalidadeGp(&usuario), &TCobranca::reajustarMensalidade,
+                   {{"ID_MENSALIDADE_MENS", mensalidade}, {"ST_VALOR_MENS", "12,34"}, {"DT_ATUALIZACAO_MENS", "15/03/2024"}}),
+              ok);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_VALOR_MENS || ' ' || DT_ATUALIZACAO_MENS FROM MENSALIDADE")),
+              QStringLiteral("12.3400 2024-03-15"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA")),
+              QStringLiteral("Mensalidade reajustada, id \"") + mensalidade + QStringLiteral("\""));
+
+    usuario.setRight(9, false);
+    usuario.setRight(38, false);
+    const std::string negado = "id_erro=1|msg_erro=Acesso negado.";
+    EXPECT_EQ(roda(c.listarAcordosGp(&usuario), &TCobranca::listarAcordos, {{"ID_EMPRESA_EMP", "1"}}), negado);
+    EXPECT_EQ(roda(c.reajustarMensalidadeGp(&usuario), &TCobranca::reajustarMensalidade,
+                   {{"ID_MENSALIDADE_MENS", mensalidade}, {"ST_VALOR_MENS", "1"}, {"DT_ATUALIZACAO_MENS", "15/03/2024"}}),
+              negado);
+}
+
+} // namespace
