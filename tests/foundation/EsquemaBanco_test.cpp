@@ -167,7 +167,7 @@ TEST_F(EsquemaBancoTest, FuncoesUdfRespondemSeuSignificado)
     EXPECT_EQ(valor(QStringLiteral("SELECT CAST(NM_INDICE_ATM AS VARCHAR(30)) FROM ATUALIZACAO_MONETARIA WHERE "
                                    "NM_ANO_ATM = UDF_COPY(CAST('2024-03-20' AS DATE), 1, 4) AND "
                                    "NM_MES_ATM = UDF_COPY(CAST('2024-03-20' AS DATE), 6, 2)")),
-              QStringLiteral("1.023400"));
+              QStringLiteral("1.0234"));
     exec(QStringLiteral("DELETE FROM ATUALIZACAO_MONETARIA"));
 }
 
