@@ -6,6 +6,7 @@
 #include "Conversion.h"
 #include "KxUteis.h"
 #include "SqlTexto.h"
+#include "TransacaoDados.h"
 #include "dadosSeguranca.h"
 #include "kxxml.h"
 
@@ -108,6 +109,9 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     const bool liquidada = KxUteis::ToInt(param(params, "IS_LIQUIDADA")) == 1;
     const QString recebimentoSql = liquidada ? dataSql(param(params, "dtRecebimento")) : QString();
 
+    // All or nothing: a charge that cannot be issued gives its number back to the
+    // account's range.
+    TransacaoDados transacao(conexao());
     QString banco = param(params, "banco");
     QString agencia = param(params, "agenciaBanco");
     QString conta = param(params, "contabanco");
@@ -239,6 +243,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         auditar(params, QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
                             + QStringLiteral(") no valor de ") + textoMoeda(valor)
                             + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\"."));
+        transacao.commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, erroInsercao);
     }
@@ -319,13 +324,16 @@ QStringList TCobranca::excluirCobranca(const TKxParams &params)
         const QString auditoria = QStringLiteral("Cobrança excluida: #") + idTexto + QStringLiteral(" no valor de ")
                                   + KxUteis::CurrencyToText(KxUteis::ToCurrencyStrict(param(params, "VL_VALOR_COMP")))
                                   + QStringLiteral(" cliente:") + param(params, "ID_SACADO_SAC");
-        // Lines the online service knows survive as pending lines.
+        // Lines the online service knows survive as pending lines. All or nothing: a
+        // charge that stays keeps its lines.
+        TransacaoDados transacao(conexao());
         if (KxUteis::ToBool(param(params, "FL_DELETE_COMP")))
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
                 + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP ='') )"));
         exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETO_COMP=NULL WHERE ID_BOLETO_COMP=") + id);
         exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id);
         auditar(params, auditoria);
+        transacao.commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao excluir boletos."));
     }

@@ -140,6 +140,19 @@ TEST_F(Edicao, ExcluirRecusas)
               QStringList({QStringLiteral("id_erro=1"), QStringLiteral("msg_erro=Erro ao excluir boletos.")}));
     EXPECT_EQ(coluna("COUNT(*)"), QStringLiteral("1"));
 
+    // A charge the database refuses to delete keeps its composition lines.
+    banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ST_VALOR_COMP) VALUES (%1, 10)").arg(id));
+    banco.exec(QStringLiteral("CREATE EXCEPTION E_PRESA 'presa'"));
+    banco.exec(QStringLiteral("CREATE TRIGGER RECEBIMENTO_PRESA FOR RECEBIMENTO BEFORE DELETE AS BEGIN "
+                              "EXCEPTION E_PRESA; END"));
+    EXPECT_EQ(rodar(&TCobranca::excluirCobrancaGp, &TCobranca::excluirCobranca,
+                    {{"ID_BOLETO_COMP", QString::number(id)}, {"FL_DELETE_COMP", "1"}, {"VL_VALOR_COMP", "100"},
+                     {"ID_SACADO_SAC", QString::number(cliente)}}),
+              QStringList({QStringLiteral("id_erro=1"), QStringLiteral("msg_erro=Erro ao excluir boletos.")}));
+    EXPECT_EQ(coluna("COUNT(*)"), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=%1").arg(id)),
+              QStringLiteral("1"));
+
     usuario.setRight(13, false);
     EXPECT_EQ(rodar(&TCobranca::excluirCobrancaGp, &TCobranca::excluirCobranca,
                     {{"ID_BOLETO_COMP", QString::number(id)}, {"VL_VALOR_COMP", "1"},

@@ -226,12 +226,18 @@ TEST_F(Emissao, LiquidadaImportadaEOnline)
 
 TEST_F(Emissao, FalhasNaoGravamACobranca)
 {
-    // A bank without rules: the registry's refusal reaches the caller.
-    QStringList r = gerar(conta({"ST_BANCO_CB='998'"}));
+    // A bank without rules: the registry's refusal reaches the caller, and the
+    // number taken from the account's range is given back.
+    const int sem = conta({"ST_BANCO_CB='998'", "FL_USARFAIXANN_CB=1", "ST_PROXIMONN_CB='10'"});
+    banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS (ID_CONTA_CB, ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX) "
+                              "VALUES (%1, '1', '99')").arg(sem));
+    QStringList r = gerar(sem);
     EXPECT_EQ(resultado(r, QStringLiteral("id_erro")), QStringLiteral("1"));
     EXPECT_TRUE(resultado(r, QStringLiteral("msg_erro")).contains(QStringLiteral("Os boletos para o banco 998 não estão disponíveis")))
         << resultado(r, QStringLiteral("msg_erro")).toStdString();
     EXPECT_EQ(quantas(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(sem)),
+              QStringLiteral("10"));
 
     // An insert the database refuses.
     biblioteca.nossosNumeros = {QStringLiteral("1")};
