@@ -144,6 +144,10 @@ public:
     // company's rate.
     QStringList alterarTaxaCobranca(const TKxParams &params);
 
+    // Marks the charge's nosso número as never (or again) recomputed by printing;
+    // the session user's audit line tells which. False when the update failed.
+    bool fixarNossoNumero(int idCobranca, bool fixo);
+
     // Writes one composition line (update: the line compositionId). Errors raise.
     void gravarComposicao(const QString &valor, const QString &idCobranca,
                           const QString &idSacado, const QString &idComposicao,

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Conversion.h"
 #include "KxUteis.h"
+#include "ReDararoraraThread.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"
@@ -377,6 +378,22 @@ QStringList TCobranca::alterarTaxaCobranca(const TKxParams &params)
                                              + QStringLiteral(" das cobranças marcadas."));
     }
     return TKxParams::ReturnResult(-1);
+}
+
+bool TCobranca::fixarNossoNumero(int idCobranca, bool fixo)
+{
+    bool gravou = true;
+    try {
+        exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_NOSSONUMEROFIXO_RECB = ") + (fixo ? QStringLiteral("1") : QStringLiteral("0"))
+            + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ") + QString::number(idCobranca));
+    } catch (const KxError &) {
+        gravou = false;
+    }
+    if (usuarioGlobal)
+        usuarioGlobal->registrarAuditoria(QStringLiteral("Cobrança #") + QString::number(idCobranca)
+                                          + (fixo ? QStringLiteral(" marcada para nunca alterar nossonumero.")
+                                                  : QStringLiteral(" marcada para sempre alterar nossonumero.")));
+    return gravou;
 }
 
 void TCobranca::gravarComposicao(const QString &valor, const QString &idCobranca,

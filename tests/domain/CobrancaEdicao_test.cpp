@@ -2,6 +2,13 @@
 
 #include "support/CobrancaFixture.h"
 
+#include "IniFile.h"
+#include "Paths.h"
+#include "ReDararoraraThread.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
 #include <initializer_list>
 #include <utility>
 
@@ -229,4 +236,28 @@ TEST_F(Edicao, GravarComposicaoInsereEAtualiza)
                                             QString(), QString(), QString(), QString(), QDate(2024, 3, 1), 0,
                                             QString(), false),
                  KxError);
+}
+
+TEST_F(Edicao, FixarNossoNumeroComAuditoriaDaSessao)
+{
+    // The session user of a program folder whose database list is the test's folder.
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
+        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), banco.dir());
+    auto sessao = std::make_unique<TUsuario>();
+    sessao->setUsuario(QStringLiteral("SESSAO"));
+    usuarioGlobal = sessao.get();
+
+    TCobranca cobrancas;
+    EXPECT_TRUE(cobrancas.fixarNossoNumero(id, true));
+    EXPECT_EQ(coluna("FL_NOSSONUMEROFIXO_RECB"), QStringLiteral("1"));
+    EXPECT_TRUE(cobrancas.fixarNossoNumero(id, false));
+    EXPECT_EQ(coluna("FL_NOSSONUMEROFIXO_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Cobrança #%1 marcada para nunca alterar nossonumero.").arg(id),
+                                        QStringLiteral("Cobrança #%1 marcada para sempre alterar nossonumero.").arg(id)}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FIRST 1 ID_USUARIO_USU FROM AUDITORIA")), QStringLiteral("SESSAO"));
+
+    usuarioGlobal = nullptr;
+    Paths::setProgramDir(QString());
 }
