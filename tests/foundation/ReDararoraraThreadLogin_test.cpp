@@ -1,0 +1,338 @@
+#include "AppExit.h"
+#include "ConexaoDados.h"
+#include "IniFile.h"
+#include "Paths.h"
+#include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
+#include "TempDatabase.h"
+#include "Win1252.h"
+#include "customDados.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the requests to end instead of ending; a halt leaves the code under
+// test at once, as the real one would.
+class AppExitGravado final : public AppExit
+{
+public:
+    struct Parada {};
+    AppExitGravado() { AppExit::install(this); }
+    ~AppExitGravado() override { AppExit::install(nullptr); }
+    void terminate() override { ++terminados; }
+    void halt(int) override { throw Parada{}; }
+    int terminados = 0;
+};
+
+void gravar(const QString &caminho, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString nomeDoTeste()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// A program folder of its own, its current folder there too (the upgrade writes
+// its error file in the current folder).
+class Programa : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedDialogs::current().reset();
+        Paths::setProgramDir(programa.path());
+        anterior = QDir::currentPath();
+        QDir::setCurrent(programa.path());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(anterior);
+        Paths::setProgramDir(QString());
+        ScriptedDialogs::current().reset();
+    }
+    QString caminho(const QString &nome) const { return programa.filePath(nome); }
+    // Points the database list at the temporary database's folder.
+    void usarBanco(const TempDatabase &db)
+    {
+        IniFile(caminho(QStringLiteral("Zelvarino.ini")))
+            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
+    }
+
+    QTemporaryDir programa;
+    QString anterior;
+    AppExitGravado saida;
+};
+
+int versaoDoBanco()
+{
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT GEN_ID(VERSAO,0) AS V FROM rdb$database"));
+    return dados.AsInteger(QStringLiteral("V"));
+}
+
+} // namespace
+
+TEST_F(Programa, EmptyDatabaseFolderGetsTheNewCompanyDatabase)
+{
+    TUsuario usuario;
+    const QString novo = caminho(QStringLiteral("db/Nova_empresa.GDB"));
+    EXPECT_EQ(usuario.basesDeDados(), QStringList{QStringLiteral("Nova_empresa.GDB=") + novo});
+    ASSERT_TRUE(QFileInfo::exists(novo));
+
+    // It is the program's empty company database and logs in as it is.
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao,
+                                   QStringLiteral("Nova_empresa.GDB")),
+              QString());
+    EXPECT_EQ(usuario.versao(), 121);
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+    usuario.desconectar();
+}
+
+TEST_F(Programa, DisplayNamesAndFilesOfTheProgramsOwnFolder)
+{
+    gravar(caminho(QStringLiteral("DB/12345678000199.GDB")), "x");
+    gravar(caminho(QStringLiteral("DB/99999999000191.GDB")), "x");
+    gravar(caminho(QStringLiteral("DB/DBFiles.ini")), "[12345678000199.GDB]\r\nname=Loja Centro\r\n");
+    TUsuario usuario;
+    EXPECT_EQ(usuario.basesDeDados(),
+              (QStringList{QStringLiteral("Loja Centro=") + caminho(QStringLiteral("DB/12345678000199.GDB")),
+                           QStringLiteral("99999999000191.GDB=") + caminho(QStringLiteral("DB/99999999000191.GDB"))}));
+    EXPECT_EQ(usuario.caminhoDaBase(QStringLiteral("loja centro")), caminho(QStringLiteral("DB/12345678000199.GDB")));
+
+    // Another database folder is listed first; the program's own files keep their
+    // own path instead of pointing into it.
+    QTemporaryDir outra;
+    gravar(outra.filePath(QStringLiteral("11111111000111.GDB")), "x");
+    IniFile(caminho(QStringLiteral("Zelvarino.ini")))
+        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), outra.path());
+    usuario.listarBasesDeDados();
+    ASSERT_EQ(usuario.basesDeDados().size(), 3);
+    EXPECT_EQ(usuario.basesDeDados().at(0),
+              QStringLiteral("11111111000111.GDB=") + outra.filePath(QStringLiteral("11111111000111.GDB")));
+    EXPECT_EQ(usuario.caminhoDaBase(QStringLiteral("99999999000191.GDB")),
+              caminho(QStringLiteral("DB/99999999000191.GDB")));
+}
+
+TEST_F(Programa, LockFilesBlockTheLogin)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    usarBanco(db);
+    TUsuario usuario;
+    gravar(caminho(nomeDoTeste() + QStringLiteral(".lock2")), Win1252::fromUnicode(QStringLiteral("backup")));
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QStringLiteral("[SOFT]backup\r\n"));
+    gravar(caminho(nomeDoTeste() + QStringLiteral(".lock")), Win1252::fromUnicode(QStringLiteral("manutenção")));
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QStringLiteral("[HARD]manutenção\r\n"));
+    QFile::remove(caminho(nomeDoTeste() + QStringLiteral(".lock")));
+    QFile::remove(caminho(nomeDoTeste() + QStringLiteral(".lock2")));
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("sysdba"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QString());
+}
+
+TEST_F(Programa, SysdbaLoginOpensTheSession)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("INSERT INTO ADMINISTRADORA (ST_ADMINISTRADORA_ADM) VALUES ('Admin Ltda')"));
+    db.exec(QStringLiteral("INSERT INTO ARQUIVO_INI (ST_NOMEARQUIVO_INI, ST_SESSAO_INI, ST_VARIAVEL_INI, ST_VAL_INI) "
+                           "VALUES ('zelvarino.ini', '.logo', 'retangular', 'sim')"));
+    usarBanco(db);
+    TUsuario usuario;
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("sysdba"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QString());
+    EXPECT_TRUE(usuario.conectado());
+    EXPECT_EQ(usuario.usuario(), QStringLiteral("SYSDBA"));
+    EXPECT_TRUE(usuario.HasRight(1) && usuario.HasRight(81));
+    EXPECT_EQ(usuario.prefixo(), QString());
+    EXPECT_EQ(usuario.administradora(), QStringLiteral("Admin Ltda"));
+    EXPECT_EQ(usuario.cacheIni(), QStringList{QStringLiteral(".logo.retangular=sim")});
+    EXPECT_EQ(usuario.arquivoBanco(), QStringLiteral("TESTE.GDB"));
+    EXPECT_EQ(usuario.textoBanco(), db.path());
+    // The chosen file is remembered in the file store, as the connection was closed.
+    EXPECT_EQ(IniFile(caminho(QStringLiteral("Zelvarino.ini"))).readString(QStringLiteral("conexao"), QStringLiteral("dbsel")),
+              QStringLiteral("TESTE.GDB"));
+    EXPECT_TRUE(usuario.parametrosConexao().contains(QStringLiteral("User_Name=sysdba")));
+    EXPECT_TRUE(usuario.parametrosConexao().contains(QStringLiteral("Database=") + db.path()));
+}
+
+TEST_F(Programa, OtherUsersGetTheirRightsAndAreSentAwayFromAnOldSchema)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("INSERT INTO ACESSOS (USUARIO, ACESSO) VALUES ('JOÃO', 7)"));
+    // Firebird checks the grants of a user who does not own the tables.
+    for (const char *objeto : {"TABLE ACESSOS", "TABLE ADMINISTRADORA", "TABLE ARQUIVO_INI"})
+        db.exec(QStringLiteral("GRANT SELECT ON %1 TO PUBLIC").arg(QLatin1String(objeto)));
+    db.exec(QStringLiteral("GRANT USAGE ON SEQUENCE VERSAO TO PUBLIC"));
+    usarBanco(db);
+    TUsuario usuario;
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("joão"), QStringLiteral("x"), QStringLiteral("TESTE.GDB")), QString());
+    EXPECT_EQ(usuario.usuario(), QStringLiteral("joão"));
+    EXPECT_EQ(usuario.prefixo(), QStringLiteral("ALTERAR AQUI"));
+    EXPECT_TRUE(usuario.HasRight(7));
+    EXPECT_FALSE(usuario.HasRight(6));
+    EXPECT_EQ(saida.terminados, 0);
+
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(db.path())); // as SYSDBA again
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 120"));
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("joão"), QStringLiteral("x"), QStringLiteral("TESTE.GDB")), QString());
+    EXPECT_EQ(saida.terminados, 1);
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(
+        QStringLiteral("Este software precisa ser atualizado e você não tem autorização para faze-lo.\r\n")));
+    EXPECT_EQ(versaoDoBanco(), 120); // nothing upgraded
+}
+
+TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 119"));
+    usarBanco(db);
+    const QByteArray a8("\xA8");
+    gravar(caminho(QStringLiteral("skema.sbh")),
+           "[118]\r\n" + a8 + "CREATE TABLE NUNCA (ID INTEGER)" + a8 + "\r\n"
+           "[119]\r\n" + a8 + "CREATE TABLE T119 (ID INTEGER,\r\n NOME VARCHAR(10) DEFAULT '" + a8 + a8 + "')" + a8 + "^\r\n"
+           + a8 + "INSERT INTO T119 (ID) VALUES (1)" + a8 + " ^ " + a8 + "INSERT INTO NADA VALUES (1)" + a8 + "\r\n"
+           "[120]\r\ncreate table T120 (id integer)\r\n"
+           "[121]\r\n");
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    TUsuario usuario;
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QString());
+    EXPECT_EQ(versaoDoBanco(), 121);
+    EXPECT_EQ(usuario.versao(), 121);
+
+    const QStringList vistos = ScriptedDialogs::current().texts();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos.at(0).startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
+    // One bad insert in [119]; [120] unquoted splits into five broken statements.
+    EXPECT_EQ(vistos.at(1), QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 119 para versão "
+                                           "121. 6 erro(s) encontrado(s)."));
+
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T119"));
+    EXPECT_EQ(dados.AsInteger(QStringLiteral("N")), 1); // committed one by one, the failure alone rolled back
+    dados.OpenSql(QStringLiteral("SELECT NOME FROM T119"));
+    EXPECT_EQ(dados.AsString(QStringLiteral("NOME")), QString(QChar(0xA8)));
+    dados.OpenSql(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"));
+    EXPECT_EQ(dados.AsString(QStringLiteral("ST_TEXTO_AUD")), QStringLiteral("Versão da DB atualizada de \"119\" para \"121\"."));
+    dados.CloseQuery();
+
+    QFile erros(caminho(QStringLiteral("erros-schema.txt")));
+    ASSERT_TRUE(erros.open(QIODevice::ReadOnly));
+    const QStringList linhas = Win1252::toUnicode(erros.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 6);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+    EXPECT_TRUE(linhas.at(0).startsWith(QStringLiteral("[ERRO][") + hoje + QStringLiteral("][ DB Ver. 119 ][")));
+    EXPECT_TRUE(linhas.at(0).endsWith(QStringLiteral("] INSERT INTO NADA VALUES (1)")));
+    EXPECT_TRUE(linhas.at(1).startsWith(QStringLiteral("[ERRO][") + hoje + QStringLiteral("][ DB Ver. 120 ][")));
+    EXPECT_TRUE(linhas.at(1).endsWith(QStringLiteral("] create")));
+    EXPECT_TRUE(linhas.at(5).endsWith(QStringLiteral("] integer)")));
+}
+
+TEST_F(Programa, ErrorFileKeepsEarlierRuns)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    gravar(caminho(QStringLiteral("erros-schema.txt")), "[ERRO][01/01/20][ DB Ver. 100 ][x] y\r\n");
+    TUsuario usuario;
+    EXPECT_FALSE(usuario.executarSchema(QStringLiteral("DROP TABLE NADA")));
+    EXPECT_FALSE(usuario.executarSchema(QStringLiteral("DROP TABLE NADA")));
+    EXPECT_TRUE(usuario.executarSchema(QStringLiteral("CREATE TABLE ALGO (ID INTEGER)")));
+    QFile erros(caminho(QStringLiteral("erros-schema.txt")));
+    ASSERT_TRUE(erros.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(erros.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas.at(0), QStringLiteral("[ERRO][01/01/20][ DB Ver. 100 ][x] y"));
+    EXPECT_EQ(linhas.at(1), linhas.at(2));
+}
+
+TEST_F(Programa, NewerDatabaseEndsTheProgram)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 122"));
+    usarBanco(db);
+    TUsuario usuario;
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QStringLiteral("Um erro ocorreu ao atualizar a versão. Entre em contato com o suporte.Login falhou"));
+    EXPECT_EQ(saida.terminados, 1);
+    ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1);
+    const auto &caixa = ScriptedDialogs::current().asked().first();
+    EXPECT_EQ(caixa.caption, QStringLiteral("Erro: Versão Interna menor que versão banco de dados"));
+    EXPECT_EQ(caixa.text, QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes deste software.\r\n"
+                                         "Atualize o software antes de usar a base de dados ou use um outro arquivo(*.GDB)."));
+    EXPECT_EQ(versaoDoBanco(), 122);
+}
+
+TEST_F(Programa, RefusedUpgradeEndsTheProgramAndChangesNothing)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 120"));
+    usarBanco(db);
+    ScriptedDialogs::current().answer(Dialogs::Cancel);
+    TUsuario usuario;
+    EXPECT_TRUE(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"))
+                    .endsWith(QStringLiteral("Login falhou")));
+    EXPECT_EQ(saida.terminados, 1);
+    EXPECT_EQ(versaoDoBanco(), 120);
+}
+
+TEST_F(Programa, MissingScriptOrSectionStopsAtOnce)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    TUsuario usuario;
+    EXPECT_THROW(usuario.aplicarSchema(120, QString(), true), AppExitGravado::Parada);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Um erro fatal ocorreu ao atualizar. SBH não encontrado!"));
+
+    // The last section is never found: a file must close with a header.
+    gravar(caminho(QStringLiteral("skema.sbh")), "[119]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n[120]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n");
+    EXPECT_EQ(usuario.aplicarSchema(119, QString(), false), 0);
+    EXPECT_THROW(usuario.aplicarSchema(120, QString(), false), AppExitGravado::Parada);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Um erro fatal ocorreu ao atualizar. SBH desatualizado!"));
+}
+
+TEST(SeparacaoDoSchema, StatementsOfASection)
+{
+    const QString a8(QChar(0xA8));
+    const struct { QString secao; QStringList comandos; } casos[] = {
+        {a8 + "CREATE TABLE X (ID INTEGER)" + a8, {"CREATE TABLE X (ID INTEGER)"}},
+        {"\r\n " + a8 + "A\r\nB" + a8 + " ^\r\n" + a8 + "C " + a8 + a8 + "D" + a8 + "\r\n", {"A\r\nB", "C " + a8 + "D"}},
+        {"create table X (id integer)", {"create", "table", "X", "(id", "integer)"}},
+        {a8 + "A" + a8 + "^", {"A", ""}},
+        {a8 + "A" + a8 + "^^" + a8 + "B" + a8, {"A", "", "B"}},
+        {"  \r\n", {}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TUsuario::separarComandos(c.secao), c.comandos) << c.secao.toStdString();
+}
+
+TEST(TabelasDoUsuario, NamesInTheirOrder)
+{
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    QDir().mkpath(programa.filePath(QStringLiteral("DB")));
+    QFile(programa.filePath(QStringLiteral("DB/A.GDB"))).open(QIODevice::WriteOnly);
+    TUsuario usuario;
+    Paths::setProgramDir(QString());
+    EXPECT_EQ(usuario.nomesTabelas().size(), 56);
+    EXPECT_EQ(usuario.nomesTabelas().at(28), QStringLiteral("BANCOS"));
+    EXPECT_EQ(usuario.nomesTabelas().last(), QStringLiteral("PLANILHA_DADOS"));
+    EXPECT_EQ(usuario.nomesGenerators(),
+              (QStringList{QStringLiteral("MIGRA_COMPOSICAO"), QStringLiteral("MIGRA_CONTABANCO"), QStringLiteral("NOSSONUMERO")}));
+}
