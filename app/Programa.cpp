@@ -1,5 +1,11 @@
 #include "Programa.h"
 
+#include "ConexaoDados.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Login.h"
+#include "ReDararoraraThread.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QMainWindow>
@@ -21,6 +27,7 @@ void applyFormatSettings(QApplication &app)
     QLocale::setDefault(locale);
     app.setApplicationName(QString::fromLatin1(ApplicationTitle));
     app.setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    app.setApplicationVersion(VersionText());
 }
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -51,7 +58,48 @@ int run(QApplication &app)
         return 0;
     }
     window.show();
-    return app.exec();
+
+    // The session: the user on the shared connection, bound to the session object.
+    TUsuario usuario;
+    TGlobalInfo sessao;
+    sessao.inicializar(&ConexaoDados::compartilhada(), nullptr, &usuario);
+    usuarioGlobal = &usuario;
+    globalInfo = &sessao;
+    int rc = 0;
+    if (fazerLogin(sessao, &window))
+        rc = app.exec();
+    usuario.desconectar();
+    globalInfo = nullptr;
+    usuarioGlobal = nullptr;
+    return rc;
+}
+
+bool fazerLogin(TGlobalInfo &sessao, QWidget *janela)
+{
+    TUsuario *usuario = sessao.usuario();
+    if (usuario->conectado())
+        return true;
+    for (;;) {
+        TFormLogin login(&sessao, janela);
+        if (login.exec() != QDialog::Accepted)
+            return false;
+        if (janela)
+            janela->raise();
+        QString chave = login.empresaEscolhida();
+        if (chave.trimmed() == TFormLogin::EntradaNovaEmpresa) {
+            usuario->listarBasesDeDados();
+            chave = TUsuario::NovaEmpresa;
+        }
+        QString mensagem;
+        try {
+            mensagem = usuario->efetuarLogin(login.usuarioDigitado(), login.senhaDigitada(), chave);
+        } catch (const KxError &e) {
+            mensagem = e.message();
+        }
+        if (mensagem.isEmpty())
+            return true;
+        Dialogs::error(mensagem);
+    }
 }
 
 } // namespace Programa

@@ -1,6 +1,17 @@
 #include "Programa.h"
 
+#include "ConexaoDados.h"
+#include "IniFile.h"
+#include "Login.h"
+#include "Paths.h"
+#include "ReDararoraraThread.h"
+#include "TempDatabase.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -22,18 +33,83 @@ TEST(Programa, CommandLine)
     }
 }
 
-TEST(Programa, ShowsTheMainWindowTitled)
+namespace {
+
+// A program folder of its own whose database list points at the given folder.
+struct ProgramaTemporario
+{
+    explicit ProgramaTemporario(const QString &pastaBancos)
+    {
+        Paths::setProgramDir(pasta.path());
+        IniFile(pasta.filePath(QStringLiteral("Zelvarino.ini")))
+            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), pastaBancos);
+    }
+    ~ProgramaTemporario() { Paths::setProgramDir(QString()); }
+    QTemporaryDir pasta;
+};
+
+TFormLogin *janelaDeLogin()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
+            return login;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Programa, StartsIntoTheLoginWindowAndLeavesWithSair)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    QString seen;
-    QTimer::singleShot(0, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                seen = w->windowTitle();
-        QCoreApplication::quit();
+    QTemporaryDir bancos;
+    QFile(bancos.filePath(QStringLiteral("A.GDB"))).open(QIODevice::WriteOnly);
+    ProgramaTemporario programa(bancos.path());
+
+    QStringList vistos;
+    QString produto;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (TFormLogin *login = janelaDeLogin()) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    vistos << w->windowTitle();
+            produto = login->LabelProduto->text();
+            login->BTCancelar->click();
+        }
     });
+    relogio.start(20);
     EXPECT_EQ(Programa::run(*app), 0);
-    EXPECT_EQ(seen, QStringLiteral("ReDararorara"));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("ReDararorara")));
+    EXPECT_EQ(produto, QStringLiteral("ReDararorara 3-8-14"));
+    EXPECT_EQ(globalInfo, nullptr);
     EXPECT_EQ(Programa::VersionText(), QStringLiteral("3-8-14"));
+}
+
+TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    ConexaoDados::compartilhada().fechar();
+    ProgramaTemporario programa(db.dir());
+
+    bool sessaoAberta = false;
+    QString banco;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (TFormLogin *login = janelaDeLogin()) {
+            login->BTEntrar->click();
+        } else if (usuarioGlobal && usuarioGlobal->conectado() && globalInfo) {
+            sessaoAberta = globalInfo->usuario() == usuarioGlobal;
+            banco = usuarioGlobal->arquivoBanco();
+            QCoreApplication::quit();
+        }
+    });
+    relogio.start(20);
+    EXPECT_EQ(Programa::run(*app), 0);
+    EXPECT_TRUE(sessaoAberta);
+    EXPECT_EQ(banco, QStringLiteral("TESTE.GDB"));
+    EXPECT_FALSE(ConexaoDados::compartilhada().conectado()); // closed when the program ends
 }

@@ -1,6 +1,7 @@
 #include "AppExit.h"
 #include "ConexaoDados.h"
 #include "IniFile.h"
+#include "KxUteisArquivos.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
@@ -247,6 +248,7 @@ TEST_F(Programa, ErrorFileKeepsEarlierRuns)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
+    usarBanco(db);
     gravar(caminho(QStringLiteral("erros-schema.txt")), "[ERRO][01/01/20][ DB Ver. 100 ][x] y\r\n");
     TUsuario usuario;
     EXPECT_FALSE(usuario.executarSchema(QStringLiteral("DROP TABLE NADA")));
@@ -296,6 +298,7 @@ TEST_F(Programa, MissingScriptOrSectionStopsAtOnce)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
+    usarBanco(db);
     TUsuario usuario;
     EXPECT_THROW(usuario.aplicarSchema(120, QString(), true), AppExitGravado::Parada);
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Um erro fatal ocorreu ao atualizar. SBH não encontrado!"));
@@ -335,4 +338,20 @@ TEST(TabelasDoUsuario, NamesInTheirOrder)
     EXPECT_EQ(usuario.nomesTabelas().last(), QStringLiteral("PLANILHA_DADOS"));
     EXPECT_EQ(usuario.nomesGenerators(),
               (QStringList{QStringLiteral("MIGRA_COMPOSICAO"), QStringLiteral("MIGRA_CONTABANCO"), QStringLiteral("NOSSONUMERO")}));
+}
+
+TEST_F(Programa, ShippedScriptBringsAnyOlderVersionToTheProgramsOwn)
+{
+    const QString script = QStringLiteral(PROJECT_SOURCE_DIR "/schema/skema.sbh");
+    for (int versao = 1; versao < TUsuario::VersaoPrograma; ++versao)
+        EXPECT_FALSE(TUsuario::separarComandos(KxUteis::ReadSchemaSection(QString::number(versao), script, false)).isEmpty())
+            << versao;
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 70"));
+    usarBanco(db);
+    TUsuario usuario;
+    EXPECT_EQ(usuario.aplicarSchema(70, script, true), 0);
+    EXPECT_EQ(versaoDoBanco(), 121);
+    EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("erros-schema.txt"))));
 }
