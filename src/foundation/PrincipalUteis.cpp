@@ -4,9 +4,11 @@
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "Dialogs.h"
+#include "IniFile.h"
 #include "KxUteisArquivos.h"
 #include "KxUteisConversoes.h"
 #include "KxUteisSeguranca.h"
+#include "ReDararoraraThread.h"
 #include "SqlTexto.h"
 #include "Win1252.h"
 #include "customDados.h"
@@ -27,7 +29,81 @@ namespace Principal {
 namespace {
 // The system's texts and files break lines the Windows way.
 const QString quebraLinha = QStringLiteral("\r\n");
+
+// The connection of the session's user; null (the shared one) without a user.
+ConexaoDados *conexaoDaSessao()
+{
+    return usuarioGlobal ? usuarioGlobal->conexao() : nullptr;
+}
 } // namespace
+
+bool bancoConectado()
+{
+    return usuarioGlobal && usuarioGlobal->conectado();
+}
+
+QString lerIniGlobal(const QString &secao, const QString &chave, bool doBanco)
+{
+    if (usuarioGlobal)
+        return usuarioGlobal->lerIni(secao, chave, doBanco);
+    return IniFile(TUsuario::arquivoIni()).readString(secao, chave, QString());
+}
+
+void gravarIniGlobal(const QString &secao, const QString &chave, bool noBanco, const QString &valor)
+{
+    if (usuarioGlobal)
+        usuarioGlobal->gravarIni(secao, chave, noBanco, valor);
+    else
+        IniFile(TUsuario::arquivoIni()).writeString(secao, chave, valor);
+}
+
+namespace {
+const QString secaoCamposAdicionais = QStringLiteral("camposadicionais");
+QString chaveCampoAdicional(int n)
+{
+    return QStringLiteral("campo") + QString::number(n);
+}
+} // namespace
+
+QString tituloCampoAdicional(int n)
+{
+    const QString titulo = lerIniGlobal(secaoCamposAdicionais, chaveCampoAdicional(n), true);
+    return titulo.isEmpty() ? QStringLiteral("Campo") + QString::number(n) : titulo;
+}
+
+void gravarTituloCampoAdicional(int n, const QString &titulo)
+{
+    gravarIniGlobal(secaoCamposAdicionais, chaveCampoAdicional(n), true, titulo);
+}
+
+TGlobalInfo *obterGlobalInfo()
+{
+    if (globalInfo && globalInfo->usuario() && usuarioGlobal && globalInfo->usuario() != usuarioGlobal)
+        globalInfo->usuario()->setBasesDeDados(usuarioGlobal->basesDeDados());
+    return globalInfo;
+}
+
+QString arquivoBancoAtual()
+{
+    return usuarioGlobal ? usuarioGlobal->arquivoBanco() : QString();
+}
+
+void definirArquivoBanco(const QString &arquivo)
+{
+    if (usuarioGlobal)
+        usuarioGlobal->setArquivoBanco(arquivo);
+}
+
+void definirCaminhoBanco(const QString &caminho)
+{
+    if (usuarioGlobal)
+        usuarioGlobal->setTextoBanco(caminho);
+}
+
+bool temAcesso(int direito)
+{
+    return usuarioGlobal && usuarioGlobal->HasRight(direito);
+}
 
 void Progresso::atualizar(qint64 contagem)
 {
@@ -207,11 +283,12 @@ QString valorDaLista(const QString &nome, const QStringList &lista)
 
 bool executarSQL(const QString &sql)
 {
-    if (!ConexaoDados::compartilhada().conectado())
+    ConexaoDados *conexao = conexaoDaSessao();
+    if (!(conexao ? conexao : &ConexaoDados::compartilhada())->conectado())
         return false;
     const BusyCursor ocupado;
     try {
-        TcustomDados dados;
+        TcustomDados dados(conexao);
         dados.ExecSql(sql);
         return true;
     } catch (const ErroDados &) {
@@ -223,14 +300,14 @@ int maximoDaColuna(const QString &tabela, const QString &coluna)
 {
     if (!SqlTexto::identificador(tabela) || !SqlTexto::identificador(coluna))
         throw ErroDados(QStringLiteral("Nome inválido de tabela ou coluna: %1.%2").arg(tabela, coluna));
-    TcustomDados dados;
+    TcustomDados dados(conexaoDaSessao());
     dados.OpenSql(QStringLiteral("SELECT MAX(%1) AS MAXIMO from %2").arg(coluna, tabela));
     return dados.AsInteger(QStringLiteral("MAXIMO"));
 }
 
 int novaRemessa()
 {
-    TcustomDados dados;
+    TcustomDados dados(conexaoDaSessao());
     dados.ExecSql(QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)")
                       .arg(SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")))));
     // The row just made is the one the generator numbered last. MAX would answer an
@@ -247,7 +324,7 @@ QString enderecoSacado(const QString &idSacado)
 {
     if (!KxUteis::IsDigitsText(idSacado))
         return QString();
-    TcustomDados dados;
+    TcustomDados dados(conexaoDaSessao());
     dados.OpenSql(QStringLiteral("SELECT * FROM SACADO where ID_SACADO_SAC=")
                   + SqlTexto::literal(idSacado));
     if (dados.Eof())
@@ -264,7 +341,7 @@ QString enderecoSacado(const QString &idSacado)
 
 QString rodapeEmpresaGlobal()
 {
-    TcustomDados dados;
+    TcustomDados dados(conexaoDaSessao());
     dados.OpenSql(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=1"));
     QString rodape;
     for (const char *coluna : {"ST_RODAPE1_EMP", "ST_RODAPE2_EMP", "ST_RODAPE3_EMP"})

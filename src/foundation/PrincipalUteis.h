@@ -9,10 +9,41 @@
 #include <QtGlobal>
 #include <functional>
 
+class TGlobalInfo;
+
 // Routines every part of the system calls through the main window, kept here
 // without widgets so that domain code and tests reach them too. The main window
 // offers them and installs what only it can do (drawing the progress bar).
 namespace Principal {
+
+// The session: the user (usuarioGlobal) who owns the connection, and the session
+// object (globalInfo). Without a user there is no session: nothing is connected,
+// no right is held and the settings live only in "Zelvarino.ini".
+
+// True when the session's user has an open connection.
+bool bancoConectado();
+
+// One setting through the session's user: the database store first (when doBanco
+// and connected to a schema that has it), "Zelvarino.ini" as the fallback. A
+// missing setting is empty.
+QString lerIniGlobal(const QString &secao, const QString &chave, bool doBanco = true);
+void gravarIniGlobal(const QString &secao, const QString &chave, bool noBanco, const QString &valor);
+
+// The caption of the customers' additional field n, "Campo" + n when none was stored.
+QString tituloCampoAdicional(int n);
+void gravarTituloCampoAdicional(int n, const QString &titulo);
+
+// The session object, its user given the session user's list of databases.
+TGlobalInfo *obterGlobalInfo();
+
+// The session user's database file (as "12345678000199.GDB") and database text
+// (the path, or server and path, given to the connection).
+QString arquivoBancoAtual();
+void definirArquivoBanco(const QString &arquivo);
+void definirCaminhoBanco(const QString &caminho);
+
+// True when the session's user holds the access right (1 to 81).
+bool temAcesso(int direito);
 
 // The progress figures shown at the right of the main window's status bar. Long
 // work sets the total, reports its running count and asks for a redraw; a count
@@ -91,7 +122,8 @@ void abrirEndereco(const QString &endereco);
 // to case); empty when the name is missing.
 QString valorDaLista(const QString &nome, const QStringList &lista);
 
-// Statements on a data object of their own, on the session's connection.
+// Statements on a data object of their own, on the session's connection (the
+// shared one when there is no session user).
 // Runs one statement; false when it failed (the data layer logged it) or when no
 // database is open, so nothing ran. Never raises.
 bool executarSQL(const QString &sql);

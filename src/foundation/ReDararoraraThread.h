@@ -37,6 +37,7 @@ public:
     // gets "Nova_empresa.GDB" written from the program's schema.
     void listarBasesDeDados();
     const QStringList &basesDeDados() const { return m_bases; }
+    void setBasesDeDados(const QStringList &bases) { m_bases = bases; }
     // The value of a display name in the list; empty when missing.
     QString caminhoDaBase(const QString &nome) const;
 
@@ -82,7 +83,9 @@ public:
 
     QString bancoConfigurado() const { return m_bancoConfigurado; }
     QString textoBanco() const { return m_textoBanco; }
+    void setTextoBanco(const QString &texto) { m_textoBanco = texto; }
     QString arquivoBanco() const { return m_arquivoBanco; }
+    void setArquivoBanco(const QString &arquivo) { m_arquivoBanco = arquivo; }
     QString prefixo() const { return m_prefixo; }
     void setPrefixo(const QString &prefixo) { m_prefixo = prefixo; }
     int versao() const { return m_versao; }

@@ -1,8 +1,13 @@
 #include "Clock.h"
 #include "ConexaoDados.h"
+#include "IniFile.h"
+#include "Paths.h"
 #include "PrincipalUteis.h"
+#include "ReDararoraraThread.h"
 #include "TempDatabase.h"
 #include "customDados.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +128,116 @@ TEST(Principal, CompanyFieldCipher)
     EXPECT_EQ(Principal::decifrarCampoEmpresa(QStringLiteral("hzPsntvTeiJlZA=="), frase, false),
               QStringLiteral("hzPsntvTeiJlZA=="));
     EXPECT_EQ(Principal::cifrarCampoEmpresa(QString(), frase, true), QString());
+}
+
+namespace {
+
+// The session as the main window holds it: a program folder whose "Zelvarino.ini"
+// points the database list at the temporary database, and a user on it.
+class PrincipalSessaoTest : public PrincipalDadosTest
+{
+protected:
+    void SetUp() override
+    {
+        PrincipalDadosTest::SetUp();
+        ASSERT_TRUE(programa.isValid());
+        Paths::setProgramDir(programa.path());
+        arquivo().writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), banco.dir());
+        usuario = std::make_unique<TUsuario>();
+        usuario->setVersao(TUsuario::VersaoPrograma);
+        usuario->setPrefixo(QStringLiteral("ALTERAR AQUI"));
+    }
+    void TearDown() override
+    {
+        usuarioGlobal = nullptr;
+        globalInfo = nullptr;
+        Paths::setProgramDir(QString());
+        PrincipalDadosTest::TearDown();
+    }
+
+    IniFile arquivo() const { return IniFile(programa.filePath(QStringLiteral("Zelvarino.ini"))); }
+
+    QTemporaryDir programa;
+    std::unique_ptr<TUsuario> usuario;
+};
+
+} // namespace
+
+TEST_F(PrincipalSessaoTest, SettingsThroughTheSessionUser)
+{
+    // before a login there is no session: the file alone, its sections unprefixed
+    EXPECT_FALSE(Principal::bancoConectado());
+    Principal::gravarIniGlobal(QStringLiteral("remessa"), QStringLiteral("dir"), true, QStringLiteral("/tmp/r"));
+    EXPECT_EQ(arquivo().readString(QStringLiteral("remessa"), QStringLiteral("dir"), QString()),
+              QStringLiteral("/tmp/r"));
+    EXPECT_EQ(Principal::lerIniGlobal(QStringLiteral("remessa"), QStringLiteral("dir")), QStringLiteral("/tmp/r"));
+    EXPECT_EQ(Principal::tituloCampoAdicional(1), QStringLiteral("Campo1"));
+
+    usuarioGlobal = usuario.get();
+    EXPECT_TRUE(Principal::bancoConectado());
+
+    // the captions of the additional fields live in the database under the user's prefix
+    EXPECT_EQ(Principal::tituloCampoAdicional(3), QStringLiteral("Campo3"));
+    Principal::gravarTituloCampoAdicional(3, QStringLiteral("Matrícula"));
+    EXPECT_EQ(Principal::tituloCampoAdicional(3), QStringLiteral("Matrícula"));
+    EXPECT_EQ(Principal::tituloCampoAdicional(4), QStringLiteral("Campo4"));
+    EXPECT_EQ(primeiro(QStringLiteral("SELECT ST_VAL_INI FROM ARQUIVO_INI WHERE ST_NOMEARQUIVO_INI='zelvarino.ini' "
+                                      "AND ST_SESSAO_INI='ALTERAR AQUI.camposadicionais' AND ST_VARIAVEL_INI='campo3'"),
+                       QStringLiteral("ST_VAL_INI")),
+              QStringLiteral("Matrícula"));
+
+    Principal::gravarIniGlobal(QStringLiteral("Cobranças"), QStringLiteral("inst1"), true, QStringLiteral("Não receber após 30 dias"));
+    EXPECT_EQ(Principal::lerIniGlobal(QStringLiteral("Cobranças"), QStringLiteral("inst1")),
+              QStringLiteral("Não receber após 30 dias"));
+    // an empty caption gives the default back
+    Principal::gravarTituloCampoAdicional(3, QString());
+    EXPECT_EQ(Principal::tituloCampoAdicional(3), QStringLiteral("Campo3"));
+}
+
+TEST_F(PrincipalSessaoTest, RightsDatabaseNamesAndTheSessionObject)
+{
+    EXPECT_FALSE(Principal::temAcesso(38));
+    EXPECT_EQ(Principal::arquivoBancoAtual(), QString());
+    EXPECT_EQ(Principal::obterGlobalInfo(), nullptr);
+
+    usuarioGlobal = usuario.get();
+    EXPECT_FALSE(Principal::temAcesso(38));
+    usuario->setRight(38, true);
+    EXPECT_TRUE(Principal::temAcesso(38));
+    EXPECT_FALSE(Principal::temAcesso(37));
+    EXPECT_FALSE(Principal::temAcesso(0));
+    EXPECT_FALSE(Principal::temAcesso(82));
+
+    Principal::definirArquivoBanco(QStringLiteral("11222333000181.GDB"));
+    Principal::definirCaminhoBanco(QStringLiteral("servidor:/dados/11222333000181.GDB"));
+    EXPECT_EQ(Principal::arquivoBancoAtual(), QStringLiteral("11222333000181.GDB"));
+    EXPECT_EQ(usuario->textoBanco(), QStringLiteral("servidor:/dados/11222333000181.GDB"));
+
+    // the session object's user is shown the session user's databases
+    usuario->setBasesDeDados({QStringLiteral("Matriz=11222333000181.GDB"), QStringLiteral("Filial=x.GDB")});
+    TUsuario outro;
+    TGlobalInfo info;
+    info.inicializar(nullptr, nullptr, &outro);
+    globalInfo = &info;
+    EXPECT_EQ(Principal::obterGlobalInfo(), &info);
+    EXPECT_EQ(outro.basesDeDados(), usuario->basesDeDados());
+}
+
+TEST_F(PrincipalSessaoTest, StatementsRunOnTheSessionUsersConnection)
+{
+    ConexaoDados propria;
+    TUsuario usuarioProprio(&propria);
+    usuarioGlobal = &usuarioProprio;
+
+    // the shared connection is open, the user's own is not
+    EXPECT_FALSE(Principal::bancoConectado());
+    EXPECT_FALSE(Principal::executarSQL(QStringLiteral("DELETE FROM REMESSA")));
+    EXPECT_THROW(Principal::novaRemessa(), ErroDados);
+
+    QString erro;
+    ASSERT_TRUE(propria.abrir(banco.path(), &erro)) << erro.toStdString();
+    EXPECT_TRUE(Principal::bancoConectado());
+    EXPECT_GT(Principal::novaRemessa(), 0);
+    usuarioProprio.desconectar();
+    EXPECT_FALSE(Principal::bancoConectado());
 }
