@@ -182,7 +182,8 @@ QString TUsuario::mensagemDeFalha(const QString &erro)
     const QString corrigido = QStringLiteral("Foi detectado um problema e corrigido, tente novamente.");
     if (erro.left(LoginRecusado.size()).toUpper() == LoginRecusado.toUpper())
         return QStringLiteral("Login ou senha incorreta.");
-    if (erro.toUpper() == QLatin1String("UNAVAILABLE DATABASE\n")) {
+    // The old driver closed this text with a line feed; ours may not.
+    if (erro.trimmed().toUpper() == QLatin1String("UNAVAILABLE DATABASE")) {
         KxUteis::StartDatabaseServer(QStringLiteral("fb\\bin\\"), portaBanco());
         return corrigido;
     }

@@ -46,6 +46,10 @@ public:
     // on success.
     QString efetuarLogin(const QString &usuario, const QString &senha, const QString &chave);
 
+    // The message for the user of a connection that failed with the server's text;
+    // a stopped local server is started, a missing network service set right.
+    QString mensagemDeFalha(const QString &erro);
+
     // "[HARD]" + the ".lock" file's text, or "[SOFT]" + the ".lock2" one's, or empty.
     QString lerArquivoTrava() const;
     QString pastaBancos();
@@ -103,7 +107,6 @@ public:
 
 private:
     QString arquivoTrava(const QString &extensao) const;
-    QString mensagemDeFalha(const QString &erro);
     void lerDadosDaSessao();
     void registrarErroSchema(const QString &erro, const QString &sql);
 

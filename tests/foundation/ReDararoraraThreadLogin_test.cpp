@@ -355,3 +355,31 @@ TEST_F(Programa, ShippedScriptBringsAnyOlderVersionToTheProgramsOwn)
     EXPECT_EQ(versaoDoBanco(), 121);
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("erros-schema.txt"))));
 }
+
+TEST_F(Programa, ConnectionFailuresBecomeTheUsersMessages)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    usarBanco(db);
+    TUsuario usuario;
+    const QString corrigido = QStringLiteral("Foi detectado um problema e corrigido, tente novamente.");
+    const struct { QString erro; QString mensagem; } casos[] = {
+        {"Your user name and password are not defined. Ask your database administrator to set up a Firebird login.",
+         "Login ou senha incorreta."},
+        {"YOUR USER NAME AND PASSWORD ARE NOT DEFINED. ASK YOUR DATABASE ADMINISTRATOR TO SET UP A FIREBIRD LOGIN. Unable to complete",
+         "Login ou senha incorreta."},
+        {"unavailable database\n", corrigido},
+        {"unavailable database", corrigido},
+        {"Failed to locate host machine.\nUndefined service gds_db/tcp.", corrigido},
+        {"I/O error during \"open\" operation", "Ocorreu um erro ao se conectar, tente novamente.\r\nErro: I/O error during \"open\" operation"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(usuario.mensagemDeFalha(c.erro), c.mensagem) << c.erro.toStdString();
+
+    // A file that is not there reaches the user with the server's own words.
+    IniFile(caminho(QStringLiteral("Zelvarino.ini")))
+        .writeString(QStringLiteral("Conexao"), QStringLiteral("database"), db.dir() + QStringLiteral("/NADA.GDB"));
+    EXPECT_TRUE(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"))
+                    .startsWith(QStringLiteral("Ocorreu um erro ao se conectar, tente novamente.\r\nErro: ")));
+    EXPECT_FALSE(usuario.conectado());
+}

@@ -146,3 +146,20 @@ TEST_F(JanelaLogin, NewCompanyEntryWritesTheEmptyDatabase)
     EXPECT_GT(QFileInfo(caminho(QStringLiteral("DB/Nova_empresa.GDB"))).size(), 0);
     EXPECT_EQ(usuario->caminhoDaBase(QStringLiteral("Nova_empresa.GDB")), caminho(QStringLiteral("DB/Nova_empresa.GDB")));
 }
+
+TEST_F(JanelaLogin, NewCompanyEntryNeverWritesOverACompanysDatabase)
+{
+    // Renamed in DBFiles.ini, the new company's file no longer shows by its name,
+    // so the list offers the entry again.
+    arquivo(QStringLiteral("DB/Nova_empresa.GDB"), "dados da empresa");
+    arquivo(QStringLiteral("DB/DBFiles.ini"), "[Nova_empresa.GDB]\r\nname=Matriz\r\n");
+    iniciarSessao();
+    TFormLogin janela(&sessao);
+    janela.show();
+    EXPECT_EQ(itens(janela), (QStringList{QStringLiteral("Matriz"), QStringLiteral("Nova_empresa")}));
+    janela.ComboBox1->setCurrentIndex(1);
+    janela.BTEntrar->click();
+    QFile banco(caminho(QStringLiteral("DB/Nova_empresa.GDB")));
+    ASSERT_TRUE(banco.open(QIODevice::ReadOnly));
+    EXPECT_EQ(banco.readAll(), QByteArray("dados da empresa"));
+}
