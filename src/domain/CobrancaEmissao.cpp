@@ -3,8 +3,10 @@
 #include "CobrancaClass.h"
 
 #include "Clock.h"
+#include "ContaBancoClass.h"
 #include "Conversion.h"
 #include "KxUteis.h"
+#include "OperacaoDominio.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -17,21 +19,11 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString param(const TKxParams &params, const char *nome)
-{
-    return params.GetParam(QLatin1String(nome));
-}
+using OperacaoDominio::param;
 
-bool permitido(const TKxParams &params, int direito)
-{
-    return params.user() && params.user()->HasRight(direito);
-}
+using OperacaoDominio::permitido;
 
-void auditar(const TKxParams &params, const QString &texto)
-{
-    if (params.user())
-        params.user()->WriteAudit(1, texto);
-}
+using OperacaoDominio::auditar;
 
 QString textoMoeda(const QString &valor)
 {
@@ -135,23 +127,9 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
 
     qint64 proximo = 0;
     if (usaFaixa) {
-        proximo = KxUteis::ToInt64(AsString(QStringLiteral("ST_PROXIMONN_CB")));
-        // The lowest range not ended below the next number, lowest by number: as
-        // text "500" would sort after "1000".
-        m_auxiliar->OpenSql(QStringLiteral("SELECT FIRST 1 ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX") + Crlf
-                            + QStringLiteral("FROM RECEBIMENTO_FAIXAS") + Crlf
-                            + QStringLiteral("WHERE ID_CONTA_CB = ") + contaSql + Crlf
-                            + QStringLiteral("AND ST_FIMFAIXA_FX >= ") + QString::number(proximo) + Crlf
-                            + QStringLiteral("ORDER BY CAST(ST_INICIOFAIXA_FX AS BIGINT)"));
-        if (m_auxiliar->Eof())
-            return TKxParams::ErrorResult(
-                2, QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa."));
-        const qint64 inicio = KxUteis::ToInt64(m_auxiliar->AsString(QStringLiteral("ST_INICIOFAIXA_FX")));
-        if (proximo < inicio)
-            proximo = inicio;
-        m_auxiliar->BeginFields();
-        m_auxiliar->AddField(QStringLiteral("ST_PROXIMONN_CB"), QString::number(proximo + 1));
-        m_auxiliar->UpdateFields(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB=") + contaSql);
+        TContaBanco contas(conexao());
+        if (!contas.reservarNossoNumero(idConta, proximo))
+            return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
     }
 
     ClearFilter();
