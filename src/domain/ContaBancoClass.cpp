@@ -1,0 +1,418 @@
+#include "ContaBancoClass.h"
+
+#include "Conversion.h"
+#include "KxUteis.h"
+#include "OperacaoDominio.h"
+#include "SqlTexto.h"
+#include "TransacaoDados.h"
+
+#include <initializer_list>
+
+TContaBanco *contaBancoGlobal = nullptr;
+
+using OperacaoDominio::auditar;
+using OperacaoDominio::param;
+using OperacaoDominio::permitido;
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+// How a column of the account is written from its parameter.
+enum class Tipo { Texto, Data, Dinheiro };
+
+struct Coluna
+{
+    const char *nome;
+    Tipo tipo = Tipo::Texto;
+    // The parameter it comes from when it is not the column's own.
+    const char *origem = nullptr;
+};
+
+// A date the account must have (dd/mm/yyyy) as SQL carries it. Raises
+// ConversionError for anything else, the empty text included.
+QString dataSql(const QString &data)
+{
+    return KxUteis::SqlDate(Conversion::toDate(data.trimmed()));
+}
+
+// Adds the columns in their order; a date that is not one raises before anything
+// is written.
+void adicionar(TcustomDados &dados, const TKxParams &params, std::initializer_list<Coluna> colunas)
+{
+    for (const Coluna &c : colunas) {
+        const QString valor = param(params, c.origem ? c.origem : c.nome);
+        switch (c.tipo) {
+        case Tipo::Texto: dados.AddField(QLatin1String(c.nome), valor); break;
+        case Tipo::Data: dados.AddField(QLatin1String(c.nome), dataSql(valor)); break;
+        // Exact decimal text, unquoted: money never passes through a double.
+        case Tipo::Dinheiro: dados.AddField(QLatin1String(c.nome), KxUteis::ToSqlDecimal(valor), true); break;
+        }
+    }
+}
+
+// A closing date deactivates the account; no closing date keeps it (or makes it
+// again) active.
+void adicionarSaldoFinal(TcustomDados &dados, const TKxParams &params)
+{
+    const QString saldoFinal = param(params, "DT_SALDOFINAL_CB");
+    const bool fechada = !saldoFinal.trimmed().isEmpty();
+    dados.AddField(QStringLiteral("DT_SALDOFINAL_CB"), fechada ? dataSql(saldoFinal) : QString());
+    dados.AddField(QStringLiteral("FL_DESATIVAR_CB"), fechada ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString falha(const char *operacao, const QString &id)
+{
+    return QStringLiteral("Impossível ") + QLatin1String(operacao) + QStringLiteral(": Conta Bancária id ") + id;
+}
+
+QStringList acessoNegado()
+{
+    return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
+}
+
+// A key that goes into a statement unquoted: digits only.
+QString chave(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (!KxUteis::IsDigitsText(t))
+        throw KxError(QStringLiteral("Código inválido: ") + texto);
+    return t;
+}
+
+} // namespace
+
+TContaBanco::TContaBanco(ConexaoDados *conexao) : TKxBDados(conexao)
+{
+}
+
+TKxParams TContaBanco::novaContaGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(this,
+                     QStringLiteral("ST_BANCO_CB*;ST_AGENCIABANCO_CB*;ST_CONTA_CB*;ID_EMPRESA_EMP;ST_DESCRICAO_CB;"
+                                    "ST_CODIGOACENTE_CB;ST_CARTEIRA_CB;ST_ESPECIEDOC_CB;ST_USODOBANCO_CB;"
+                                    "ST_LOCALPAGAMENTO_CB;ST_CAMPOEXTRA_CB;NM_CNAB_CB;NM_REMESSACARTEIRA_CB;"
+                                    "NM_TIPOPROTESTO_CB;NM_DIAPROTESTO_CB;NM_EMISSAO_CB;NM_DISTRIBUICAO_CB;"
+                                    "DT_ALTERACAO_SINCRO;FL_DESATIVAR_CB;FL_FECHADA_CB;ST_MD5_CB;FL_GERARONLINE_CB;"
+                                    "ST_NOSSONUMERO_CB;ID_CONTA_CB*;ST_CODEMPRESA_CB;FL_VISA_CB;ST_CODVISA_CB;"
+                                    "FL_PARCELASVISA_CB;VL_SALDOINICIAL_CB;DT_SALDOINICIAL_CB*;DT_SALDOFINAL_CB;"
+                                    "FL_USARFAIXANN_CB;ID_TIPOCONTABANCO_CB;"),
+                     usuario);
+}
+
+QStringList TContaBanco::novaConta(const TKxParams &params)
+{
+    if (!permitido(params, 3))
+        return acessoNegado();
+    const QString id = param(params, "ID_CONTA_CB");
+    try {
+        ClearFilter();
+        BeginFields();
+        adicionar(*this, params, {{"ST_BANCO_CB"}, {"ST_AGENCIABANCO_CB"}, {"ST_CONTA_CB"}});
+        // Every account is company 1's: one database holds one company.
+        AddField(QStringLiteral("ID_EMPRESA_EMP"), QStringLiteral("1"));
+        adicionar(*this, params,
+                  {{"ST_DESCRICAO_CB"}, {"ST_CODIGOACENTE_CB"}, {"ST_CARTEIRA_CB"}, {"ST_ESPECIEDOC_CB"},
+                   {"ST_USODOBANCO_CB"}, {"ST_LOCALPAGAMENTO_CB"}, {"ST_CAMPOEXTRA_CB"}, {"NM_CNAB_CB"},
+                   {"NM_REMESSACARTEIRA_CB"}, {"NM_TIPOPROTESTO_CB"}, {"NM_DIAPROTESTO_CB"}, {"NM_EMISSAO_CB"},
+                   {"NM_DISTRIBUICAO_CB"}, {"DT_ALTERACAO_SINCRO", Tipo::Data}});
+        AddField(QStringLiteral("FL_FECHADA_CB"), QStringLiteral("0"));
+        adicionar(*this, params,
+                  {{"FL_GERARONLINE_CB"}, {"ST_NOSSONUMERO_CB"}, {"ID_CONTA_CB"}, {"ST_CODEMPRESA_CB"},
+                   {"FL_VISA_CB"}, {"ST_CODVISA_CB"}, {"FL_PARCELASVISA_CB"}, {"VL_SALDOINICIAL_CB", Tipo::Dinheiro},
+                   {"DT_SALDOINICIAL_CB", Tipo::Data}, {"FL_USARFAIXANN_CB"}, {"ID_TIPOCONTABANCO_CB"}});
+        adicionarSaldoFinal(*this, params);
+        InsertFields(QStringLiteral("CONTA_BANCO"));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(2, falha("Nova", id));
+    }
+    auditar(params, QStringLiteral("Nova Conta bancária id:") + id + QStringLiteral(" ."));
+    return TKxParams::ReturnResult(-1);
+}
+
+TKxParams TContaBanco::editarContaGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(
+        this,
+        QStringLiteral("CONTA_BANCO.ST_BANCO_CB(3);CONTA_BANCO.ST_AGENCIABANCO_CB(45);CONTA_BANCO.ST_CONTA_CB(25);"
+                       "CONTA_BANCO.ID_EMPRESA_EMP;CONTA_BANCO.ST_DESCRICAO_CB(100);CONTA_BANCO.ST_CODIGOACENTE_CB(25);"
+                       "CONTA_BANCO.ST_CARTEIRA_CB(10);CONTA_BANCO.ST_ESPECIEDOC_CB(5);CONTA_BANCO.ST_USODOBANCO_CB(5);"
+                       "CONTA_BANCO.ST_LOCALPAGAMENTO_CB(100);CONTA_BANCO.ST_CAMPOEXTRA_CB(50);CONTA_BANCO.NM_CNAB_CB;"
+                       "CONTA_BANCO.NM_REMESSACARTEIRA_CB;CONTA_BANCO.NM_TIPOPROTESTO_CB;CONTA_BANCO.NM_DIAPROTESTO_CB;"
+                       "CONTA_BANCO.NM_EMISSAO_CB;CONTA_BANCO.NM_DISTRIBUICAO_CB;CONTA_BANCO.DT_ALTERACAO_SINCRO;"
+                       "CONTA_BANCO.FL_DESATIVAR_CB;CONTA_BANCO.FL_FECHADA_CB;CONTA_BANCO.ST_MD5_CB(32);"
+                       "CONTA_BANCO.FL_GERARONLINE_CB;CONTA_BANCO.ST_NOSSONUMERO_CB;CONTA_BANCO.ID_CONTA_CB;"
+                       "CONTA_BANCO.ST_CODEMPRESA_CB(50);CONTA_BANCO.FL_VISA_CB;CONTA_BANCO.ST_CODVISA_CB(50);"
+                       "CONTA_BANCO.FL_PARCELASVISA_CB;CONTA_BANCO.VL_SALDOINICIAL_CB(18,2);"
+                       "CONTA_BANCO.DT_SALDOINICIAL_CB;CONTA_BANCO.DT_SALDOFINAL_CB;ID_TIPOCONTABANCO_CB;"),
+        usuario);
+}
+
+QStringList TContaBanco::editarConta(const TKxParams &params)
+{
+    if (!permitido(params, 77))
+        return acessoNegado();
+    // The key columns of the group: the single value, else the first row's.
+    auto valorDoGrupo = [&params](const char *nome) {
+        const QString coluna = QStringLiteral("CONTA_BANCO.") + QLatin1String(nome);
+        const QString unico = params.GetParam(coluna);
+        return unico.isEmpty() ? params.GetParamAt(coluna, 1) : unico;
+    };
+    const QString id = valorDoGrupo("ID_CONTA_CB");
+    try {
+        QStringList colunas;
+        for (int i = 0; i < params.Count(); ++i)
+            if (params.Item(i).multiValued)
+                colunas << params.ItemName(i);
+        colunas << QStringLiteral("CONTA_BANCO.ID_TIPOCONTABANCO_CB") << QStringLiteral("CONTA_BANCO.FL_USARFAIXANN_CB");
+        OpenSql(QStringList{QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")),
+                            QStringLiteral("FROM CONTA_BANCO"),
+                            QStringLiteral("WHERE ")
+                                + QStringLiteral("CONTA_BANCO.ID_EMPRESA_EMP=") + chave(valorDoGrupo("ID_EMPRESA_EMP"))
+                                + QStringLiteral(" and CONTA_BANCO.ID_CONTA_CB=") + chave(id)}
+                    .join(Crlf));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(2, falha("Editar", id));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
+TKxParams TContaBanco::alterarContaGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(this,
+                     QStringLiteral("ST_BANCO_CB;ST_AGENCIABANCO_CB;ST_CONTA_CB;ID_EMPRESA_EMP;ST_DESCRICAO_CB;"
+                                    "ST_CODIGOACENTE_CB;ST_CARTEIRA_CB;ST_ESPECIEDOC_CB;ST_USODOBANCO_CB;"
+                                    "ST_LOCALPAGAMENTO_CB;ST_CAMPOEXTRA_CB;NM_CNAB_CB;NM_REMESSACARTEIRA_CB;"
+                                    "NM_TIPOPROTESTO_CB;NM_DIAPROTESTO_CB;NM_EMISSAO_CB;NM_DISTRIBUICAO_CB;"
+                                    "DT_ALTERACAO_SINCRO;FL_DESATIVAR_CB;FL_FECHADA_CB;ST_MD5_CB;FL_GERARONLINE_CB;"
+                                    "ST_NOSSONUMERO_CB;ID_CONTA_CB;ST_CODEMPRESA_CB;FL_VISA_CB;ST_CODVISA_CB;"
+                                    "FL_PARCELASVISA_CB;VL_SALDOINICIAL_CB;DT_SALDOINICIAL_CB*;DT_SALDOFINAL_CB;"
+                                    "BANCO;AGENCIABANCO;CONTA;MD5ContaBanco;EditConta;FL_USARFAIXANN_CB;"
+                                    "ID_TIPOCONTABANCO_CB;"),
+                     usuario);
+}
+
+QStringList TContaBanco::alterarConta(const TKxParams &params)
+{
+    if (!permitido(params, 3))
+        return acessoNegado();
+    const QString id = param(params, "ID_CONTA_CB");
+    try {
+        // The account's statement is composed first: a date that is not one
+        // stops the change before anything is written.
+        ClearFilter();
+        BeginFields();
+        adicionar(*this, params,
+                  {{"ST_BANCO_CB", Tipo::Texto, "BANCO"}, {"ST_AGENCIABANCO_CB", Tipo::Texto, "AGENCIABANCO"},
+                   {"ST_CONTA_CB", Tipo::Texto, "CONTA"}, {"ST_CAMPOEXTRA_CB"}, {"ST_CODIGOACENTE_CB"},
+                   {"ST_DESCRICAO_CB"}, {"ST_CARTEIRA_CB"}, {"ST_ESPECIEDOC_CB"}, {"ST_USODOBANCO_CB"},
+                   {"ST_LOCALPAGAMENTO_CB"}, {"NM_CNAB_CB"}, {"NM_REMESSACARTEIRA_CB"}, {"NM_TIPOPROTESTO_CB"},
+                   {"NM_DIAPROTESTO_CB"}, {"NM_EMISSAO_CB"}, {"NM_DISTRIBUICAO_CB"},
+                   {"DT_ALTERACAO_SINCRO", Tipo::Data}, {"ST_CODEMPRESA_CB"}, {"VL_SALDOINICIAL_CB", Tipo::Dinheiro},
+                   {"DT_SALDOINICIAL_CB", Tipo::Data}, {"FL_USARFAIXANN_CB"}});
+        adicionarSaldoFinal(*this, params);
+        adicionar(*this, params, {{"ID_TIPOCONTABANCO_CB"}});
+        QString atualizacao;
+        UpdateFields(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB=") + chave(id), &atualizacao, true);
+
+        // All or nothing: copies rewritten for an account that then fails to change
+        // would tell another bank than their account's.
+        TransacaoDados transacao(conexao());
+        if (param(params, "MD5ContaBanco").isEmpty()) {
+            const QString condicao = param(params, "EditConta");
+            if (!SqlTexto::fragmentoSeguro(condicao))
+                throw KxError(QStringLiteral("Condição inválida: ") + condicao);
+            const QString copia = QStringLiteral("ST_BANCO_CB = ") + SqlTexto::literal(param(params, "BANCO"))
+                                  + QStringLiteral(" , ST_AGENCIABANCO_CB = ")
+                                  + SqlTexto::literal(param(params, "AGENCIABANCO"))
+                                  + QStringLiteral(" , ST_CONTA_CB = ") + SqlTexto::literal(param(params, "CONTA"))
+                                  + QStringLiteral(" WHERE ") + condicao;
+            for (const char *tabela : {"RECEBIMENTO", "COMPO_RECEBIMENTO", "MENSALIDADE"})
+                ExecSql(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ") + copia);
+        }
+        ExecSql(atualizacao);
+        auditar(params, QStringLiteral("Conta bancária alterada id:") + id + QStringLiteral(", nome: \"")
+                            + param(params, "ST_DESCRICAO_CB") + QStringLiteral("\"."));
+        transacao.commit();
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(2, falha("Alterar", id));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
+TKxParams TContaBanco::excluirContaGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(this, QStringLiteral("ID_CONTA_CB*"), usuario);
+}
+
+QStringList TContaBanco::excluirConta(const TKxParams &params)
+{
+    if (!permitido(params, 3))
+        return acessoNegado();
+    const QString id = param(params, "ID_CONTA_CB");
+    try {
+        // The charges list joins every charge to its account: an account that
+        // still has charges would take them out of sight.
+        OpenSql(QStringLiteral("SELECT FIRST 1 ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_CONTA_CB=")
+                + SqlTexto::literal(id));
+        if (!Eof())
+            return TKxParams::ErrorResult(
+                1, QStringLiteral("Impossível excluir: a Conta Bancária id ") + id
+                       + QStringLiteral(" possui cobranças. Informe a data de saldo final para desativá-la."));
+        ExecSql(QStringLiteral("DELETE FROM CONTA_BANCO WHERE ID_CONTA_CB=") + SqlTexto::literal(id));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(1, QStringLiteral("Impossível excluir: Conta Bancária id ") + id);
+    }
+    auditar(params, QStringLiteral("Conta bancária excluída id ") + id + QLatin1Char('.'));
+    return TKxParams::ReturnResult(-1);
+}
+
+TKxParams TContaBanco::listarContasGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(this, QStringLiteral("ID_EMPRESA_EMP*;FL_GERARONLINE_CB"), usuario);
+}
+
+QStringList TContaBanco::listarContas(const TKxParams &params)
+{
+    const QString online = KxUteis::ToInt(param(params, "FL_GERARONLINE_CB")) == 1 ? QStringLiteral("1")
+                                                                                     : QStringLiteral("0");
+    try {
+        OpenSql(QStringLiteral("SELECT * FROM CONTA_BANCO WHERE ID_EMPRESA_EMP = ")
+                + SqlTexto::literal(param(params, "ID_EMPRESA_EMP"))
+                + QStringLiteral(" and FL_FECHADA_CB=0 AND FL_GERARONLINE_CB=") + online
+                + QStringLiteral(" ORDER BY ID_CONTA_CB"));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(1, QStringLiteral("Impossível listar contas bancárias."));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
+void TContaBanco::abrirContas(QStringList linhas)
+{
+    m_sql = std::move(linhas);
+    OpenSql(m_sql.join(Crlf));
+    First();
+}
+
+bool TContaBanco::carregarContas(int idEmpresa, bool incluirOnline)
+{
+    QStringList linhas{QStringLiteral("SELECT * FROM CONTA_BANCO, BANCOS"),
+                       QStringLiteral("WHERE conta_banco.st_banco_cb = bancos.st_banco_cb"),
+                       QStringLiteral("AND ID_EMPRESA_EMP = '") + QString::number(idEmpresa) + QStringLiteral("' "),
+                       QStringLiteral("AND FL_DESATIVAR_CB=0"), QStringLiteral("AND FL_FECHADA_CB=0")};
+    if (!incluirOnline)
+        linhas << QStringLiteral("AND FL_GERARONLINE_CB=0");
+    const QString filtro = FilterText();
+    if (!filtro.isEmpty())
+        linhas << QStringLiteral("AND ") + filtro;
+    linhas << QStringLiteral("ORDER BY ID_TIPOCONTABANCO_CB, ID_CONTA_CB ");
+    abrirContas(linhas);
+    return true;
+}
+
+bool TContaBanco::carregarContasResumo(int idEmpresa)
+{
+    abrirContas({QStringLiteral("SELECT ID_CONTA_CB, ST_DESCRICAO_CB, ST_CONTA_CB, ST_AGENCIABANCO_CB, "
+                                "ST_BANCO_CB FROM CONTA_BANCO"),
+                 QStringLiteral("WHERE ID_EMPRESA_EMP = '") + QString::number(idEmpresa) + QStringLiteral("' "),
+                 QStringLiteral("and FL_DESATIVAR_CB=0"), QStringLiteral("and FL_FECHADA_CB=0"),
+                 QStringLiteral("AND FL_GERARONLINE_CB=0")});
+    return true;
+}
+
+bool TContaBanco::localizarConta(const QString &conta, const QString &banco, const QString &agencia)
+{
+    OpenSql(QStringList{QStringLiteral("SELECT ID_CONTA_CB, ST_DESCRICAO_CB, FL_USARFAIXANN_CB, DT_SALDOFINAL_CB, "
+                                       "DT_SALDOINICIAL_CB, ST_DESCRICAO_CB, ST_PROXIMONN_CB"),
+                        QStringLiteral("FROM CONTA_BANCO, BANCOS"),
+                        QStringLiteral("WHERE ST_CONTA_CB = ") + SqlTexto::literal(conta),
+                        QStringLiteral("AND CONTA_BANCO.ST_BANCO_CB = BANCOS.ST_BANCO_CB"),
+                        QStringLiteral("AND CONTA_BANCO.ST_BANCO_CB = ") + SqlTexto::literal(banco),
+                        QStringLiteral("AND ST_AGENCIABANCO_CB = ") + SqlTexto::literal(agencia),
+                        QStringLiteral("AND DT_SALDOFINAL_CB is null")}
+                .join(Crlf));
+    First();
+    return true;
+}
+
+QString TContaBanco::proximoIdConta()
+{
+    try {
+        OpenSql(QStringLiteral("Select max(ID_CONTA_CB) as IdContaBancaria from CONTA_BANCO"));
+        return QString::number(AsInteger(QStringLiteral("IdContaBancaria")) + 1);
+    } catch (const KxError &) {
+        return {};
+    }
+}
+
+bool TContaBanco::carregarBancos()
+{
+    try {
+        OpenSql(QStringLiteral("SELECT * FROM BANCOS ORDER BY ST_BANCO_CB"));
+    } catch (const KxError &) {
+        return false;
+    }
+    return true;
+}
+
+bool TContaBanco::carregarFaixas(int idConta)
+{
+    OpenSql(QStringList{QStringLiteral("SELECT RECEBIMENTO_FAIXAS.*"), QStringLiteral("FROM  RECEBIMENTO_FAIXAS "),
+                        QStringLiteral("WHERE  RECEBIMENTO_FAIXAS.ID_CONTA_CB=") + QString::number(idConta),
+                        QStringLiteral("ORDER BY RECEBIMENTO_FAIXAS.ST_INICIOFAIXA_FX")}
+                .join(Crlf));
+    First();
+    return true;
+}
+
+bool TContaBanco::inserirFaixa(int idConta, const QString &inicio, const QString &fim)
+{
+    exe(QStringList{QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS"),
+                    QStringLiteral("(ID_CONTA_CB,ST_INICIOFAIXA_FX,ST_FIMFAIXA_FX)"),
+                    QStringLiteral(" VALUES (") + SqlTexto::literal(QString::number(idConta)) + QLatin1Char(',')
+                        + SqlTexto::literal(inicio) + QLatin1Char(',') + SqlTexto::literal(fim) + QLatin1Char(')')}
+            .join(Crlf),
+        2);
+    return true;
+}
+
+bool TContaBanco::excluirFaixa(int idConta, qint64 idFaixa)
+{
+    exe(QStringList{QStringLiteral("DELETE FROM RECEBIMENTO_FAIXAS"),
+                    QStringLiteral("WHERE ID_CONTA_CB=") + SqlTexto::literal(QString::number(idConta)) + QLatin1Char(' '),
+                    QStringLiteral("AND ID_FAIXA_FX=") + SqlTexto::literal(QString::number(idFaixa)) + QLatin1Char(' ')}
+            .join(Crlf),
+        2);
+    return true;
+}
+
+bool TContaBanco::gravarProximoNossoNumero(const QString &proximo, int idConta)
+{
+    exe(QStringList{QStringLiteral("UPDATE CONTA_BANCO"),
+                    QStringLiteral("SET ST_PROXIMONN_CB =") + SqlTexto::literal(proximo) + QLatin1Char(' '),
+                    QStringLiteral("WHERE ID_CONTA_CB=") + SqlTexto::literal(QString::number(idConta)) + QLatin1Char(' ')}
+            .join(Crlf),
+        2);
+    return true;
+}
+
+bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 &numero)
+{
+    const QString conta = SqlTexto::literal(idConta.trimmed());
+    OpenSql(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=") + conta);
+    qint64 proximo = KxUteis::ToInt64(AsString(QStringLiteral("ST_PROXIMONN_CB")));
+    // The lowest range not ended below the next number, lowest by number: as text
+    // "500" would sort after "1000".
+    OpenSql(QStringLiteral("SELECT FIRST 1 ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX") + Crlf
+            + QStringLiteral("FROM RECEBIMENTO_FAIXAS") + Crlf + QStringLiteral("WHERE ID_CONTA_CB = ") + conta + Crlf
+            + QStringLiteral("AND ST_FIMFAIXA_FX >= ") + QString::number(proximo) + Crlf
+            + QStringLiteral("ORDER BY CAST(ST_INICIOFAIXA_FX AS BIGINT)"));
+    if (Eof())
+        return false;
+    proximo = qMax(proximo, KxUteis::ToInt64(AsString(QStringLiteral("ST_INICIOFAIXA_FX"))));
+    BeginFields();
+    AddField(QStringLiteral("ST_PROXIMONN_CB"), QString::number(proximo + 1));
+    UpdateFields(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB=") + conta);
+    numero = proximo;
+    return true;
+}

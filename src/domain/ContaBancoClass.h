@@ -1,0 +1,84 @@
+#pragma once
+
+// The company's bank accounts (CONTA_BANCO), the banks (BANCOS) and the ranges of
+// nosso número the banks hand out per account (RECEBIMENTO_FAIXAS). Charges,
+// their composition lines and recurring charges keep copies of their account's
+// bank, agency and account, rewritten by alterarConta while the account is not
+// registered at the online slip service (ST_MD5_CB empty).
+
+#include "KxBDados.h"
+#include "KxParams.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDadosSeguranca;
+
+class TContaBanco : public TKxBDados
+{
+public:
+    // The answer of a charge issued on an account whose ranges have all ended.
+    static inline const QString FaixaExcedida =
+        QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa.");
+
+    // nullptr means the shared connection.
+    explicit TContaBanco(ConexaoDados *conexao = nullptr);
+
+    // Operations with a parameter set -------------------------------------------
+
+    TKxParams novaContaGp(TDadosSeguranca *usuario);
+    // A closing date stores the account deactivated.
+    QStringList novaConta(const TKxParams &params);
+    TKxParams editarContaGp(TDadosSeguranca *usuario);
+    // Opens the account's row on the object.
+    QStringList editarConta(const TKxParams &params);
+    TKxParams alterarContaGp(TDadosSeguranca *usuario);
+    // Updates the account and, while MD5ContaBanco is empty, the copies on the rows
+    // EditConta selects; all or nothing.
+    QStringList alterarConta(const TKxParams &params);
+    TKxParams excluirContaGp(TDadosSeguranca *usuario);
+    // Refuses an account that still has charges.
+    QStringList excluirConta(const TKxParams &params);
+    TKxParams listarContasGp(TDadosSeguranca *usuario);
+    // The open accounts of the company: the online-only ones when FL_GERARONLINE_CB
+    // reads 1, else the others.
+    QStringList listarContas(const TKxParams &params);
+
+    // Listings: the rows stay open on the object, first row current. A failing
+    // statement raises.
+
+    // The active accounts with their bank, for issuing charges; the object's filter
+    // conditions narrow them.
+    bool carregarContas(int idEmpresa, bool incluirOnline);
+    // Id, name, account, agency and bank of the active accounts, for the picker.
+    bool carregarContasResumo(int idEmpresa);
+    // The lines of the statement carregarContas or carregarContasResumo composed last.
+    const QStringList &sqlContas() const { return m_sql; }
+    // The open account of that number, bank and agency.
+    bool localizarConta(const QString &conta, const QString &banco, const QString &agencia);
+    // The highest account id plus 1 ("1" for none); "" when the query failed.
+    QString proximoIdConta();
+    // False on any failure.
+    bool carregarBancos();
+
+    // Number ranges ---------------------------------------------------------------
+
+    bool carregarFaixas(int idConta);
+    // The texts are stored as given.
+    bool inserirFaixa(int idConta, const QString &inicio, const QString &fim);
+    bool excluirFaixa(int idConta, qint64 idFaixa);
+    bool gravarProximoNossoNumero(const QString &proximo, int idConta);
+    // The number a new charge of an account that numbers from its ranges takes:
+    // the account's next number, moved up to the start of the lowest range that has
+    // not ended below it; the account keeps the number after it. False, with
+    // nothing written, when every range has ended below it (FaixaExcedida).
+    bool reservarNossoNumero(const QString &idConta, qint64 &numero);
+
+private:
+    void abrirContas(QStringList linhas);
+
+    QStringList m_sql;
+};
+
+// The session's shared bank-account object, made by the main window.
+extern TContaBanco *contaBancoGlobal;
