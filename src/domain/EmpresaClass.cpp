@@ -380,11 +380,10 @@ QString TEmpresa::senhaSacado(const QString &id, const QString &identificador, i
 {
     const TEmpresa *empresaSessao = globalInfo ? globalInfo->empresa() : nullptr;
     const QString chave = empresaSessao ? empresaSessao->chavesSeguranca.value(0) : QString();
-    const QString codigo = codigoSacado(id, identificador, tipo);
     // Without the company's key the password would be the code's alone: none.
-    if (chave.isEmpty() || codigo.isEmpty())
+    if (chave.isEmpty() || tipo < 0 || tipo > 2)
         return {};
-    return KxUteis::Md5Hex(KxUteis::UpperCaseLatin(codigo) + chave).left(6);
+    return KxUteis::Md5Hex(KxUteis::UpperCaseLatin(codigoSacado(id, identificador, tipo)) + chave).left(6);
 }
 
 QString TEmpresa::senhaSacadoHP(const QString &id, const QString &identificador)

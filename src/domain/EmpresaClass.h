@@ -93,7 +93,7 @@ public:
     static QString codigoSacado(const QString &id, const QString &identificador, int tipo);
     QString loginSacadoHP(const QString &id, const QString &identificador);
     // The first 6 hexadecimal digits of the MD5 of the upper-cased code followed by
-    // the session company's security code; "" without a code or a key.
+    // the session company's security code; "" for an unknown code type or without a key.
     static QString senhaSacado(const QString &id, const QString &identificador, int tipo);
     QString senhaSacadoHP(const QString &id, const QString &identificador);
 

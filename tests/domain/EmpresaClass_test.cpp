@@ -157,7 +157,8 @@ TEST_F(Empresa, SenhaWebDoCodigoComAChaveDeSegurancaDecifrada)
     EXPECT_EQ(empresa.senhaSacadoHP(QStringLiteral("15"), QString()), md5Independente("154812345670").left(6));
     EXPECT_EQ(TEmpresa::senhaSacado(QString(), QStringLiteral("josé"), 1),
               md5Independente(QByteArray("JOS\xC9") + "4812345670").left(6));
-    EXPECT_EQ(TEmpresa::senhaSacado(QStringLiteral("15"), QString(), 1), QString());
+    // An empty identifier of code type 1 is the empty code: the key alone is hashed.
+    EXPECT_EQ(TEmpresa::senhaSacado(QStringLiteral("15"), QString(), 1), md5Independente("4812345670").left(6));
     EXPECT_EQ(TEmpresa::senhaSacado(QStringLiteral("15"), QStringLiteral("A7"), 3), QString());
 
     globalInfo = anterior;
