@@ -2,16 +2,14 @@
 
 #include "Clock.h"
 #include "KxUteis.h"
+#include "OperacaoDominio.h"
 #include "SqlTexto.h"
 
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString param(const TKxParams &params, const char *nome)
-{
-    return params.GetParam(QLatin1String(nome));
-}
+using Dominio::param;
 
 int paramInt(const TKxParams &params, const char *nome)
 {

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Conversion.h"
 #include "KxUteis.h"
+#include "OperacaoDominio.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -17,15 +18,8 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString param(const TKxParams &params, const char *nome)
-{
-    return params.GetParam(QLatin1String(nome));
-}
-
-bool permitido(const TKxParams &params, int direito)
-{
-    return params.user() && params.user()->HasRight(direito);
-}
+using Dominio::param;
+using Dominio::permitido;
 
 void auditar(const TKxParams &params, const QString &texto)
 {

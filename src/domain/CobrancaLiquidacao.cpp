@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Conversion.h"
 #include "KxUteis.h"
+#include "OperacaoDominio.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"
@@ -15,10 +16,7 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString param(const TKxParams &params, const char *nome)
-{
-    return params.GetParam(QLatin1String(nome));
-}
+using Dominio::param;
 
 // A value the statement carries unquoted must be a whole number and nothing else.
 QString inteiroSql(const QString &valor)

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Conversion.h"
 #include "KxUteis.h"
+#include "OperacaoDominio.h"
 #include "SqlTexto.h"
 #include "dadosSeguranca.h"
 
@@ -14,15 +15,8 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString param(const TKxParams &params, const char *nome)
-{
-    return params.GetParam(QLatin1String(nome));
-}
-
-bool permitido(const TKxParams &params, int direito)
-{
-    return params.user() && params.user()->HasRight(direito);
-}
+using Dominio::param;
+using Dominio::permitido;
 
 QString hojeSql()
 {

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Conversion.h"
 #include "KxUteis.h"
+#include "OperacaoDominio.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
 #include "dadosSeguranca.h"
@@ -15,15 +16,8 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString param(const TKxParams &params, const char *nome)
-{
-    return params.GetParam(QLatin1String(nome));
-}
-
-bool permitido(const TKxParams &params, int direito)
-{
-    return params.user() && params.user()->HasRight(direito);
-}
+using Dominio::param;
+using Dominio::permitido;
 
 // A date typed in the short date format, as SQL writes it; raises when it is not
 // a date (an empty text included).
