@@ -241,11 +241,8 @@ bool TSacado::buscarSacados(int modo, int tamanhoPagina, int pagina, int grupo, 
     m_sql = {QStringLiteral("SELECT first ") + QString::number(tamanhoPagina) + QStringLiteral(" skip ")
              + QString::number(qint64(tamanhoPagina) * pagina) + QLatin1Char('*')};
     if (modo != 0) {
-        m_sql << QStringLiteral("FROM SACADO");
-        // The group condition names GRUPO_CLIENTE, which the list needs joined too.
-        if (grupo > 0)
-            m_sql << JuncaoGrupo;
-        m_sql << QStringLiteral("WHERE 1=1 ");
+        // Joined as in the search: the group condition names GRUPO_CLIENTE.
+        m_sql << QStringLiteral("FROM SACADO") << JuncaoGrupo << QStringLiteral("WHERE 1=1 ");
     } else {
         m_sql << QStringLiteral("FROM SACADO") << JuncaoGrupo
               << QStringLiteral("WHERE (upper(ST_NOMEREF_SAC) like :Sacado or upper(ST_NOME_SAC) like :Sacado or "

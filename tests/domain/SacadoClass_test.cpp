@@ -109,6 +109,10 @@ TEST_F(SacadoTest, ACustomerIsStoredWithDigitsOfItsCpfAndFoundByNameCodeAndGroup
     TSacado s;
     s.buscarSacados(1, 100, 0, 1, QString(), false, QStringLiteral("1"), false);
     EXPECT_EQ(linhas(s, "ST_NOME_SAC"), QStringList{QStringLiteral("Maria da Silva")});
+    // One column searched: the picker's condition names the pattern too.
+    s.AddFilter(QStringLiteral("(upper(ST_NOMEREF_SAC) like :Sacado)"));
+    s.buscarSacados(5, 100, 0, 0, QStringLiteral("%OUTRO%"), false, QString(), false);
+    EXPECT_EQ(linhas(s, "ST_NOME_SAC"), QStringList{QStringLiteral("Outro Cliente")});
 
     EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Novo grupo de clientes criado: \"Escolas\" id: \"1\" ."),
                                         QStringLiteral("Novo grupo de clientes criado: \"Particulares\" id: \"1.2\" ."),
