@@ -803,6 +803,13 @@ void TcustomDados::AddField(const QString &coluna, const QString &valor, bool ra
     m_colunas.append(coluna);
 }
 
+void TcustomDados::AddTextField(const QString &coluna, const QString &valor)
+{
+    exigirIdentificador(coluna, QStringLiteral("coluna"));
+    m_valores.append(valor.isEmpty() ? QString() : SqlTexto::literal(valor));
+    m_colunas.append(coluna);
+}
+
 void TcustomDados::AddBlobField(const QString &coluna, const QString &valor)
 {
     exigirIdentificador(coluna, QStringLiteral("coluna"));

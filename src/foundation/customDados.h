@@ -123,6 +123,9 @@ public:
     // InsertFields or UpdateFields. A single quote in a value becomes a double quote.
     void BeginFields();
     void AddField(const QString &coluna, const QString &valor, bool raw = false);
+    // A text people typed (names, addresses), kept exactly: an inner single quote
+    // is doubled, not turned into a double quote. Empty is null.
+    void AddTextField(const QString &coluna, const QString &valor);
     void AddBlobField(const QString &coluna, const QString &valor);
     // With apenasTexto the statement is only composed into *texto; otherwise it runs
     // and *texto receives the failing statement, as ExecSql's sqlErro.

@@ -192,6 +192,15 @@ TEST_F(ConstrutoresTest, UnsafeInputNeverReshapesAStatement)
         EXPECT_EQ(contar(), depois);
         EXPECT_GE(depois, antes);
         EXPECT_EQ(contar(QStringLiteral("ID IN (1, 2)")), 2);
+        // A text field keeps the text exactly.
+        if (entrada.size() <= 300) {
+            d.BeginFields();
+            d.AddField(QStringLiteral("ID"), QString::number(++id), true);
+            d.AddTextField(QStringLiteral("ST"), entrada);
+            d.InsertFields(QStringLiteral("T"));
+            d.OpenSql(QStringLiteral("SELECT ST FROM T WHERE ID = %1").arg(id));
+            EXPECT_EQ(d.AsString(QStringLiteral("ST")), entrada);
+        }
     }
 }
 

@@ -1,0 +1,124 @@
+#pragma once
+
+// Customers ("sacados") of table SACADO, their groups (GRUPO_CLIENTE), the
+// selection of customers for reports and the list of defaulters. A customer is
+// active on a date when DT_DESATIVACAO_SAC is null or not before that date.
+
+#include "KxBDados.h"
+#include "KxParams.h"
+#include "KxUteisListas.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDadosSeguranca;
+
+// One entry of the customer column catalogue that report windows offer.
+struct TBancoDeDadosSacado
+{
+    QString titulo;
+    QString coluna;
+    QString largura;      // as the report windows take it, e.g. "100"
+    qint32 selecionado = 0; // 1 for the columns the user picked
+};
+
+// The ids (of customers, or of charges for the charge reports) that the next
+// listing restricted to the selected ones reads; filled by windows and reports,
+// emptied with TSacado::liberarListaIds. One caller at a time.
+extern QList<KxUteis::TListaId> idsSelecionados;
+
+// The data object of customers. Operations come in pairs: X takes the set that
+// XGp declares and answers a result list ("id_erro"/"msg_erro" or
+// "id_retorno"/"alerta"). Listings leave their rows open on the object; those
+// answering a bool raise the data layer's error when the query fails.
+class TSacado : public TKxBDados
+{
+public:
+    // nullptr means the shared connection.
+    explicit TSacado(ConexaoDados *conexao = nullptr);
+
+    // Customer records ---------------------------------------------------------
+
+    TKxParams lerSacadoGp(TDadosSeguranca *usuario);
+    QStringList lerSacado(const TKxParams &params);
+    // The customer joined with every company row; id 0 is the newest customer.
+    bool carregarSacadoEmpresa(int idSacado);
+
+    TKxParams gravarSacadoGp(TDadosSeguranca *usuario);
+    // Inserts, or updates with ISUPDATE "1"/"SIM"; DT_DESATIVACAO_SAC "1"
+    // reactivates. The new id is not answered: carregarSacadoEmpresa(0) reaches it.
+    QStringList gravarSacado(const TKxParams &params);
+
+    TKxParams desativarSacadoGp(TDadosSeguranca *usuario);
+    QStringList desativarSacado(const TKxParams &params);
+
+    TKxParams listarIdsSacadosGp(TDadosSeguranca *usuario);
+    QStringList listarIdsSacados(const TKxParams &params);
+
+    TKxParams sacadoDoAcordoGp(TDadosSeguranca *usuario);
+    // Opens the customer (ID_SACADO_SAC) of an agreement.
+    QStringList sacadoDoAcordo(const TKxParams &params);
+
+    // Searching and listing ----------------------------------------------------
+
+    // One page of the customer picker. Mode 0 searches the pattern (upper case,
+    // wrapped in '%' by the caller) in the text columns, and in the id with
+    // comId; other modes list everyone. grupo > 0 keeps the group codigoGrupo and
+    // the groups below it. Without comInativos only customers active today.
+    bool buscarSacados(int modo, int tamanhoPagina, int pagina, int grupo, const QString &padrao,
+                       bool comId, const QString &codigoGrupo, bool comInativos);
+    // Id, identifier and name under the pending filter and the selected ids; order
+    // 0 by id, 1 by name, others unordered.
+    bool listarSacadosPorFiltro(int ordem);
+    // Customers with their status under the pending filter and the selected ids.
+    // The order is the program's own clause text.
+    bool listarSacadosComStatus(const QString &ordem);
+    // Customers of the selected ids (every customer without them); empties the
+    // selection once the query ran.
+    bool listarSacadosSelecionados(const QString &ordem);
+
+    static void adicionarIdSelecionado(int id);
+    static void liberarListaIds(QList<KxUteis::TListaId> &lista);
+
+    // Groups -------------------------------------------------------------------
+
+    TKxParams gravarGrupoGp(TDadosSeguranca *usuario);
+    // Creates (UPDATE "0") or renames the group ID_GRUPO from a text made of an
+    // optional dotted code and a name ("1.1 Escola"); without a code it goes at
+    // the first level after the last group. At most three levels.
+    QStringList gravarGrupo(const TKxParams &params);
+    // Group names, indented, in tree order.
+    void listarNomesGrupos();
+    // Customers with their group name; grupo "Apenas desagrupados" keeps those
+    // without a group. The pattern is matched as given.
+    void listarSacadosPorGrupo(const QString &grupo, const QString &padrao);
+
+    // Defaulters and status ----------------------------------------------------
+
+    TKxParams listarInadimplentesGp(TDadosSeguranca *usuario);
+    // Customers active today with open charges of the company: summed per
+    // customer, or one row per charge with INAD.
+    QStringList listarInadimplentes(const TKxParams &params);
+    // Needs the columns RECEBIMENTO.FL_STATUSFIN_RECB and ID_UNIDADE_UNI, which a
+    // new company's database lacks: there the data layer's error is raised.
+    bool alterarStatusFinanceiro(int unidade, int status, const QDate &vencimentoAntes);
+
+    // Text routines ------------------------------------------------------------
+
+    // "Rua A, 10 Casa 2": empty parts left out with their separator.
+    static QString formatarEndereco(const QString &endereco, const QString &numero,
+                                    const QString &complemento);
+    // "Cidade-UF": an empty part left out with the "-".
+    static QString formatarCidadeEstado(const QString &cidade, const QString &estado);
+
+    // The customer column catalogue --------------------------------------------
+
+    void adicionarColunaCatalogo(const QString &titulo, const QString &coluna, const QString &largura);
+    QList<TBancoDeDadosSacado> &catalogo() { return m_catalogo; }
+
+private:
+    QStringList m_sql; // the statement of the last listing
+    QList<TBancoDeDadosSacado> m_catalogo;
+};
