@@ -400,11 +400,7 @@ QString enderecoSacado(const QString &idSacado)
 QString rodapeEmpresaGlobal()
 {
     TcustomDados dados(conexaoDaSessao());
-    dados.OpenSql(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=1"));
-    QString rodape;
-    for (const char *coluna : {"ST_RODAPE1_EMP", "ST_RODAPE2_EMP", "ST_RODAPE3_EMP"})
-        rodape += dados.AsString(QLatin1String(coluna)) + quebraLinha;
-    return rodape;
+    return TUsuario::rodapeEmpresa(dados);
 }
 
 QString decifrarCampoEmpresa(const QString &texto, const QString &fraseSecreta, bool cifrado)
