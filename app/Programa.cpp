@@ -1,5 +1,6 @@
 #include "Programa.h"
 
+#include "AppExit.h"
 #include "ConexaoDados.h"
 #include "Dialogs.h"
 #include "Errors.h"
@@ -45,6 +46,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 int run(QApplication &app)
 {
     applyFormatSettings(app);
+    AppExit::clearTerminationRequest();
     const CommandLine cl = parseCommandLine(app.arguments().mid(1));
 
     // Until the shell exists the main window is an empty frame with the title.
@@ -80,6 +82,10 @@ bool fazerLogin(TGlobalInfo &sessao, QWidget *janela)
     if (usuario->conectado())
         return true;
     for (;;) {
+        // The login may ask the program to end (a database newer than the program,
+        // a user who may not upgrade it): no further window comes up then.
+        if (AppExit::terminationRequested())
+            return false;
         TFormLogin login(&sessao, janela);
         if (login.exec() != QDialog::Accepted)
             return false;
@@ -96,6 +102,8 @@ bool fazerLogin(TGlobalInfo &sessao, QWidget *janela)
         } catch (const KxError &e) {
             mensagem = e.message();
         }
+        if (AppExit::terminationRequested())
+            return false;
         if (mensagem.isEmpty())
             return true;
         Dialogs::error(mensagem);

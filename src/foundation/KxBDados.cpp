@@ -35,7 +35,10 @@ void TKxBDados::exe(const QString &sql, qint16 nivel, QString *sqlErro)
     if (!conexao()->conectado())
         return;
     BusyCursor cursor;
-    ExecSql(sql, nivel, sqlErro);
+    // On a query of its own: a walk over this object's result may change each row
+    // as it goes, and goes on with the rows it had.
+    TcustomDados comando(conexao());
+    comando.ExecSql(sql, nivel, sqlErro);
 }
 
 void TKxBDados::FillListView(QAbstractItemModel *lista)

@@ -14,7 +14,8 @@ public:
     using TcustomDados::TcustomDados;
 
     // A SELECT or a statement with the busy cursor; a failing statement is handed
-    // back in *sqlErro and thrown, as ExecSql and OpenSql do.
+    // back in *sqlErro and thrown, as ExecSql and OpenSql do. exe leaves the
+    // current result and its rows as they were.
     void Open(const QString &sql, QString *sqlErro = nullptr);
     void exe(const QString &sql, qint16 nivel = 2, QString *sqlErro = nullptr);
 

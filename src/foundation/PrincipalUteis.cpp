@@ -8,6 +8,7 @@
 #include "KxUteisArquivos.h"
 #include "KxUteisConversoes.h"
 #include "KxUteisSeguranca.h"
+#include "KxUteisTexto.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
 #include "Win1252.h"
@@ -238,6 +239,63 @@ void definirEnderecoEmpresa(const QString &endereco)
     enderecoEmpresaCarregada() = endereco;
 }
 
+QString codigoSacado(const QString &idSacado, const QString &identificador, int tipoCodigo)
+{
+    switch (tipoCodigo) {
+    case 0:
+        return idSacado;
+    case 1:
+        return identificador;
+    case 2:
+        return identificador.isEmpty() ? idSacado : identificador;
+    default:
+        return QString();
+    }
+}
+
+QString senhaSacado(const QString &codigo, const QString &chaveSeguranca)
+{
+    if (codigo.isEmpty() || chaveSeguranca.isEmpty())
+        return QString();
+    return KxUteis::Md5Hex(KxUteis::UpperCaseLatin(codigo) + chaveSeguranca).left(6);
+}
+
+namespace {
+QString &chaveSegurancaCarregada()
+{
+    static QString chave;
+    return chave;
+}
+
+// FL_TIPOCOD_EMP of the company row; a database without one reads as type 0.
+int tipoCodigoEmpresa()
+{
+    TcustomDados dados(conexaoDaSessao());
+    dados.OpenSql(QStringLiteral("SELECT * FROM EMPRESA"));
+    return dados.AsInteger(QStringLiteral("FL_TIPOCOD_EMP"));
+}
+} // namespace
+
+QString chaveSegurancaEmpresa()
+{
+    return chaveSegurancaCarregada();
+}
+
+void definirChaveSegurancaEmpresa(const QString &chave)
+{
+    chaveSegurancaCarregada() = chave;
+}
+
+QString codigoDoSacado(const QString &idSacado, const QString &identificador)
+{
+    return codigoSacado(idSacado, identificador, tipoCodigoEmpresa());
+}
+
+QString senhaDoSacado(const QString &idSacado, const QString &identificador)
+{
+    return senhaSacado(codigoDoSacado(idSacado, identificador), chaveSegurancaEmpresa());
+}
+
 QString cnpjParaNomeArquivo(const QString &texto)
 {
     QString resultado = texto;
@@ -342,11 +400,7 @@ QString enderecoSacado(const QString &idSacado)
 QString rodapeEmpresaGlobal()
 {
     TcustomDados dados(conexaoDaSessao());
-    dados.OpenSql(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=1"));
-    QString rodape;
-    for (const char *coluna : {"ST_RODAPE1_EMP", "ST_RODAPE2_EMP", "ST_RODAPE3_EMP"})
-        rodape += dados.AsString(QLatin1String(coluna)) + quebraLinha;
-    return rodape;
+    return TUsuario::rodapeEmpresa(dados);
 }
 
 QString decifrarCampoEmpresa(const QString &texto, const QString &fraseSecreta, bool cifrado)

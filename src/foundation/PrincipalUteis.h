@@ -107,6 +107,25 @@ QString ultimoDiaDoMes(const QString &mesAno);
 QString enderecoEmpresa();
 void definirEnderecoEmpresa(const QString &endereco);
 
+// A customer's login and password on the second-copy web portal.
+// The code a customer is known by outside the system, by the company's code type
+// (FL_TIPOCOD_EMP): 0 the id, 1 the identifier, 2 the identifier unless it is
+// empty, else the id; any other type gives an empty text.
+QString codigoSacado(const QString &idSacado, const QString &identificador, int tipoCodigo);
+// The web password of a customer code: the first 6 digits of the upper-case
+// hexadecimal MD5 of the upper-cased code followed by the company's security key.
+// Without a code or a key the password is empty, so no customer is let in with a
+// password anyone could work out.
+QString senhaSacado(const QString &codigo, const QString &chaveSeguranca);
+// The security key of the loaded company (the first of the company list), which
+// the main window sets when it lists the companies; empty before that.
+QString chaveSegurancaEmpresa();
+void definirChaveSegurancaEmpresa(const QString &chave);
+// The two above for the loaded company: its code type is read from table EMPRESA
+// on the session's connection (a failing query raises ErroDados).
+QString codigoDoSacado(const QString &idSacado, const QString &identificador);
+QString senhaDoSacado(const QString &idSacado, const QString &identificador);
+
 // The text without \ / . - and , (a CNPJ becomes the name of its database file).
 QString cnpjParaNomeArquivo(const QString &texto);
 

@@ -168,12 +168,12 @@ void TUsuario::desconectar()
         conexao()->fechar();
 }
 
-QString TUsuario::rodapeEmpresa()
+QString TUsuario::rodapeEmpresa(TcustomDados &dados)
 {
-    OpenSql(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=1"));
+    dados.OpenSql(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=1"));
     QString rodape;
     for (const char *coluna : {"ST_RODAPE1_EMP", "ST_RODAPE2_EMP", "ST_RODAPE3_EMP"})
-        rodape += AsString(QLatin1String(coluna)) + Crlf;
+        rodape += dados.AsString(QLatin1String(coluna)) + Crlf;
     return rodape;
 }
 

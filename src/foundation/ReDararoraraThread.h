@@ -58,8 +58,10 @@ public:
     bool bancoLocal();
     bool conectado() const;
     void desconectar();
-    // The three footer lines of company 1, each closed by a line break.
-    QString rodapeEmpresa();
+    // The three footer lines of company 1, each closed by a line break; the second
+    // form reads them through another data object.
+    QString rodapeEmpresa() { return rodapeEmpresa(*this); }
+    static QString rodapeEmpresa(TcustomDados &dados);
 
     // Schema version and its upgrade.
     int versaoBaseDeDados();

@@ -21,7 +21,18 @@ public:
     // Takes no ownership; nullptr brings back the real one.
     static void install(AppExit *exit);
 
-    // Short forms.
-    static void terminateApplication() { instance().terminate(); }
+    // Short forms. A request to end is also remembered, so that a caller that has
+    // not started the event loop yet (the login before it) can stop at once
+    // instead of losing the request in the loop of a dialog.
+    static void terminateApplication()
+    {
+        instance().m_terminationRequested = true;
+        instance().terminate();
+    }
+    static bool terminationRequested() { return instance().m_terminationRequested; }
+    static void clearTerminationRequest() { instance().m_terminationRequested = false; }
     static void haltNow(int code) { instance().halt(code); }
+
+private:
+    bool m_terminationRequested = false;
 };

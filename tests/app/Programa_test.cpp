@@ -5,6 +5,7 @@
 #include "Login.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
 #include "TempDatabase.h"
 
 #include <QApplication>
@@ -112,4 +113,38 @@ TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
     EXPECT_TRUE(sessaoAberta);
     EXPECT_EQ(banco, QStringLiteral("TESTE.GDB"));
     EXPECT_FALSE(ConexaoDados::compartilhada().conectado()); // closed when the program ends
+}
+
+TEST(Programa, DatabaseNewerThanTheProgramEndsIt)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 122"));
+    ConexaoDados::compartilhada().fechar();
+    ProgramaTemporario programa(db.dir());
+    ScriptedDialogs::current().reset();
+
+    int logins = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (TFormLogin *login = janelaDeLogin()) {
+            // the first time it logs in; shown again, the program did not end
+            if (++logins == 1)
+                login->BTEntrar->click();
+            else
+                login->BTCancelar->click();
+        }
+    });
+    relogio.start(20);
+    EXPECT_EQ(Programa::run(*app), 0);
+    EXPECT_EQ(logins, 1);
+    const QStringList vistos = ScriptedDialogs::current().texts();
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_TRUE(vistos.first().startsWith(
+        QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes deste software.")));
+    ScriptedDialogs::current().reset();
+    // the request to end is still queued: delivered now, outside any loop, it ends nothing later
+    QCoreApplication::processEvents();
 }

@@ -59,6 +59,7 @@ protected:
         ASSERT_TRUE(banco.ok()) << banco.erro().toStdString();
         banco.exec("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, ST_NOME VARCHAR(40), "
                    "FL_ATIVO BOOLEAN, VL_VALOR NUMERIC(18,4), DT_DATA DATE)");
+        banco.exec("CREATE SEQUENCE GEN_T");
     }
 
     TempDatabase banco{TempDatabase::Esquema::Vazio};
@@ -96,6 +97,31 @@ TEST_F(KxBDadosTest, RunnersShowTheBusyCursorAndPutItBack)
     EXPECT_THROW(plano.exe("UPDATE NADA SET X = 1"), ErroDados);
     EXPECT_EQ(busy.shown, 8);
     EXPECT_EQ(busy.depth, 0);
+}
+
+// A walk over a result may change each row as it goes: the statement runner
+// leaves the rows being walked where they were.
+TEST_F(KxBDadosTest, StatementsDuringAWalkLeaveItsRows)
+{
+    for (const char *nome : {"Ana", "Bia", "Caio"})
+        banco.exec(QStringLiteral("INSERT INTO T (ID, ST_NOME) VALUES (GEN_ID(GEN_T, 1), '%1')").arg(nome));
+    TKxBDados d;
+    QStringList vistos;
+    for (d.OpenSimple("SELECT ID, ST_NOME FROM T ORDER BY ID"); !d.Eof(); d.Next()) {
+        vistos << d.AsString("ST_NOME");
+        d.exe(QStringLiteral("UPDATE T SET ST_NOME = ST_NOME || '!' WHERE ID = %1").arg(d.AsInteger("ID")));
+        vistos << d.AsString("ST_NOME");
+    }
+    EXPECT_EQ(vistos, QStringList({"Ana", "Ana", "Bia", "Bia", "Caio", "Caio"}));
+    d.OpenSimple("SELECT LIST(ST_NOME, ',') AS L FROM (SELECT ST_NOME FROM T ORDER BY ID)");
+    EXPECT_EQ(d.AsString("L"), "Ana!,Bia!,Caio!");
+
+    // a failure is still handed back and thrown
+    QString falhou;
+    d.OpenSimple("SELECT ST_NOME FROM T ORDER BY ID");
+    EXPECT_THROW(d.exe("UPDATE NADA SET X = 1", 2, &falhou), ErroDados);
+    EXPECT_EQ(falhou, "UPDATE NADA SET X = 1");
+    EXPECT_EQ(d.AsString("ST_NOME"), "Ana!");
 }
 
 TEST_F(KxBDadosTest, InsertArray)

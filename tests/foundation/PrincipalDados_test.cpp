@@ -130,6 +130,46 @@ TEST(Principal, CompanyFieldCipher)
     EXPECT_EQ(Principal::cifrarCampoEmpresa(QString(), frase, true), QString());
 }
 
+TEST(Principal, CustomerCodeAndWebPassword)
+{
+    const struct { const char *id, *identificador; int tipo; const char *codigo; } codigos[] = {
+        {"15", "", 0, "15"},   {"15", "A7", 0, "15"}, {"15", "A7", 1, "A7"}, {"15", "", 1, ""},
+        {"15", "", 2, "15"},   {"15", "A7", 2, "A7"}, {"15", "A7", 3, ""},   {"15", "A7", -1, ""},
+    };
+    for (const auto &c : codigos)
+        EXPECT_EQ(Principal::codigoSacado(QLatin1String(c.id), QLatin1String(c.identificador), c.tipo),
+                  QLatin1String(c.codigo))
+            << c.id << " " << c.identificador << " " << c.tipo;
+
+    // MD5 of the upper-cased code and the key, in the 8-bit code page
+    const QString chave = QStringLiteral("4812345670");
+    const struct { QString codigo, chave, senha; } senhas[] = {
+        {"A7", chave, "6C92DC"},   {"a7", chave, "6C92DC"}, {"15", chave, "5E5B7E"},
+        {"joão", chave, "405E85"}, {"", chave, ""},         {"A7", "", ""},
+    };
+    for (const auto &c : senhas)
+        EXPECT_EQ(Principal::senhaSacado(c.codigo, c.chave), c.senha) << c.codigo.toStdString();
+}
+
+TEST_F(PrincipalDadosTest, CustomerCodeAndPasswordOfTheLoadedCompany)
+{
+    // no company row yet: the id, and no password without the company's key
+    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QStringLiteral("A7")), QStringLiteral("15"));
+    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QStringLiteral("A7")), QString());
+
+    banco.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, FL_TIPOCOD_EMP) VALUES (1, 2)"));
+    Principal::definirChaveSegurancaEmpresa(QStringLiteral("4812345670"));
+    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QStringLiteral("A7")), QStringLiteral("A7"));
+    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QString()), QStringLiteral("15"));
+    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QStringLiteral("a7")), QStringLiteral("6C92DC"));
+    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QString()), QStringLiteral("5E5B7E"));
+
+    banco.exec(QStringLiteral("UPDATE EMPRESA SET FL_TIPOCOD_EMP = 1"));
+    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QString()), QString());
+    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QString()), QString());
+    Principal::definirChaveSegurancaEmpresa(QString());
+}
+
 namespace {
 
 // The session as the main window holds it: a program folder whose "Zelvarino.ini"

@@ -114,6 +114,15 @@ TEST_F(Sessao, CacheAndFooterOfTheCompany)
     EXPECT_EQ(usuario->rodapeEmpresa(), QStringLiteral("Linha 1\r\nLinha 2\r\n\r\n"));
 }
 
+TEST_F(Sessao, CacheOfAnOlderDatabaseReadsItsShortValueColumn)
+{
+    db.exec(QStringLiteral("ALTER TABLE ARQUIVO_INI DROP ST_VAL_INI"));
+    db.exec(QStringLiteral("INSERT INTO ARQUIVO_INI (ST_NOMEARQUIVO_INI, ST_SESSAO_INI, ST_VARIAVEL_INI, ST_VALOR_INI) "
+                           "VALUES ('zelvarino.ini', 'ALTERAR AQUI.conexao', 'dbsel', 'A.GDB')"));
+    usuario->carregarIniDoBanco();
+    EXPECT_EQ(usuario->cacheIni(), QStringList{QStringLiteral("ALTERAR AQUI.conexao.dbsel=A.GDB")});
+}
+
 TEST_F(Sessao, SessionObjectBindsUserCompanyAndConnection)
 {
     TGlobalInfo info;

@@ -244,6 +244,77 @@ TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
     EXPECT_TRUE(linhas.at(5).endsWith(QStringLiteral("] integer)")));
 }
 
+// Below 108, 110 and 113 the upgrade mends data the old program left before the
+// sections run; the old slip layouts go in any case.
+TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 105"));
+    // compositions keyed by hand past the generator, which would hand those keys out again
+    for (int id : {7, 50, 12})
+        db.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_COMPOSICAO_COMP) VALUES (%1)").arg(id));
+    // charges 1 to 3 cancelled or open; 1 and 3 went into agreements, only 1 as type 10
+    for (int status : {2, 2, 2, 0})
+        db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (FL_STATUS_RECB) VALUES (%1)").arg(status));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES (1, 1, 10)"));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES (1, 3, 1)"));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES (1, 4, 10)"));
+    usarBanco(db);
+
+    QByteArray script;
+    for (int versao = 105; versao <= 120; ++versao)
+        script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n";
+    gravar(caminho(QStringLiteral("skema.sbh")), script + "[121]\r\n");
+    for (const char *modelo : {"rels/boletoA.rav", "rels/cartaOficio.rav", "rels/meuBoleto.rav"})
+        gravar(caminho(QLatin1String(modelo)), "x");
+
+    // the additional fields' move belongs to the sheets; it runs with the old version at hand
+    int versaoVista = -1;
+    TUsuario::definirMigracaoCamposAdicionais([&](TUsuario &u) {
+        versaoVista = u.versao();
+        return QStringLiteral("Falha ao importar campos adicionais");
+    });
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    TUsuario usuario;
+    const QString mensagem =
+        usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"));
+    TUsuario::definirMigracaoCamposAdicionais({});
+    EXPECT_EQ(mensagem, QString());
+    EXPECT_EQ(versaoVista, 105);
+    EXPECT_EQ(usuario.versao(), 121);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
+                             "1 erro(s) encontrado(s)."));
+
+    EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("rels/boletoA.rav"))));
+    EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("rels/cartaOficio.rav"))));
+    EXPECT_TRUE(QFileInfo::exists(caminho(QStringLiteral("rels/meuBoleto.rav"))));
+
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT GEN_ID(GEN_COMPO_RECEBIMENTO_ID, 0) AS G FROM rdb$database"));
+    EXPECT_EQ(dados.AsInteger(QStringLiteral("G")), 50);
+    QStringList status;
+    dados.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO ORDER BY ID_RECEBIMENTO_RECB"));
+    for (; !dados.Eof(); dados.Next())
+        status << dados.AsString(QStringLiteral("FL_STATUS_RECB"));
+    EXPECT_EQ(status, (QStringList{"4", "2", "2", "0"}));
+    QStringList auditoria;
+    dados.OpenSql(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA ORDER BY ID_AUDITORIA_AUD"));
+    for (; !dados.Eof(); dados.Next())
+        auditoria << dados.AsString(QStringLiteral("ST_TEXTO_AUD"));
+    dados.CloseQuery();
+    EXPECT_EQ(auditoria, (QStringList{"Generator GEN_COMPO_RECEBIMENTO_ID setado com o valor 50",
+                                      "Versão da DB atualizada de \"105\" para \"121\"."}));
+
+    // a generator that does not exist is left alone, quietly
+    usuario.ajustarGenerator(QStringLiteral("GEN_NAO_EXISTE"), QStringLiteral("COMPO_RECEBIMENTO"),
+                             QStringLiteral("ID_COMPOSICAO_COMP"));
+    EXPECT_TRUE(usuario.colunaExiste(QStringLiteral("ARQUIVO_INI"), QStringLiteral("ST_VAL_INI")));
+    EXPECT_FALSE(usuario.colunaExiste(QStringLiteral("ARQUIVO_INI"), QStringLiteral("ST_NADA_INI")));
+    usuario.desconectar();
+}
+
 TEST_F(Programa, ErrorFileKeepsEarlierRuns)
 {
     TempDatabase db;

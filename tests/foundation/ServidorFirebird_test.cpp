@@ -15,6 +15,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 const QString Raiz = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
@@ -56,6 +59,8 @@ public:
         }
         m_servidor.setProcessEnvironment(ambiente());
         m_servidor.setProcessChannelMode(QProcess::MergedChannels);
+        // Should the test itself be killed (a ctest timeout), the server goes with it.
+        m_servidor.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_servidor.start(Servidor, {});
         if (!m_servidor.waitForStarted(10000)) {
             m_falha = QStringLiteral("the server did not start");
