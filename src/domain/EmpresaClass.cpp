@@ -357,12 +357,7 @@ QStringList TEmpresa::excluirConfiguracao(const TKxParams &params)
 
 QString TEmpresa::codigoSacado(const QString &id, const QString &identificador, int tipo)
 {
-    switch (tipo) {
-    case 0: return id;
-    case 1: return identificador;
-    case 2: return identificador.isEmpty() ? id : identificador;
-    default: return {};
-    }
+    return Principal::codigoSacado(id, identificador, tipo);
 }
 
 int TEmpresa::lerTipoCodigo()
@@ -380,10 +375,9 @@ QString TEmpresa::senhaSacado(const QString &id, const QString &identificador, i
 {
     const TEmpresa *empresaSessao = globalInfo ? globalInfo->empresa() : nullptr;
     const QString chave = empresaSessao ? empresaSessao->chavesSeguranca.value(0) : QString();
-    // Without the company's key the password would be the code's alone: none.
-    if (chave.isEmpty() || tipo < 0 || tipo > 2)
+    if (tipo < 0 || tipo > 2)
         return {};
-    return KxUteis::Md5Hex(KxUteis::UpperCaseLatin(codigoSacado(id, identificador, tipo)) + chave).left(6);
+    return Principal::senhaSacado(codigoSacado(id, identificador, tipo), chave);
 }
 
 QString TEmpresa::senhaSacadoHP(const QString &id, const QString &identificador)

@@ -255,45 +255,9 @@ QString codigoSacado(const QString &idSacado, const QString &identificador, int 
 
 QString senhaSacado(const QString &codigo, const QString &chaveSeguranca)
 {
-    if (codigo.isEmpty() || chaveSeguranca.isEmpty())
+    if (chaveSeguranca.isEmpty())
         return QString();
     return KxUteis::Md5Hex(KxUteis::UpperCaseLatin(codigo) + chaveSeguranca).left(6);
-}
-
-namespace {
-QString &chaveSegurancaCarregada()
-{
-    static QString chave;
-    return chave;
-}
-
-// FL_TIPOCOD_EMP of the company row; a database without one reads as type 0.
-int tipoCodigoEmpresa()
-{
-    TcustomDados dados(conexaoDaSessao());
-    dados.OpenSql(QStringLiteral("SELECT * FROM EMPRESA"));
-    return dados.AsInteger(QStringLiteral("FL_TIPOCOD_EMP"));
-}
-} // namespace
-
-QString chaveSegurancaEmpresa()
-{
-    return chaveSegurancaCarregada();
-}
-
-void definirChaveSegurancaEmpresa(const QString &chave)
-{
-    chaveSegurancaCarregada() = chave;
-}
-
-QString codigoDoSacado(const QString &idSacado, const QString &identificador)
-{
-    return codigoSacado(idSacado, identificador, tipoCodigoEmpresa());
-}
-
-QString senhaDoSacado(const QString &idSacado, const QString &identificador)
-{
-    return senhaSacado(codigoDoSacado(idSacado, identificador), chaveSegurancaEmpresa());
 }
 
 QString cnpjParaNomeArquivo(const QString &texto)

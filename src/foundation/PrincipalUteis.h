@@ -114,18 +114,9 @@ void definirEnderecoEmpresa(const QString &endereco);
 QString codigoSacado(const QString &idSacado, const QString &identificador, int tipoCodigo);
 // The web password of a customer code: the first 6 digits of the upper-case
 // hexadecimal MD5 of the upper-cased code followed by the company's security key.
-// Without a code or a key the password is empty, so no customer is let in with a
+// Without the company's key the password is empty: the code alone would be a
 // password anyone could work out.
 QString senhaSacado(const QString &codigo, const QString &chaveSeguranca);
-// The security key of the loaded company (the first of the company list), which
-// the main window sets when it lists the companies; empty before that.
-QString chaveSegurancaEmpresa();
-void definirChaveSegurancaEmpresa(const QString &chave);
-// The two above for the loaded company: its code type is read from table EMPRESA
-// on the session's connection (a failing query raises ErroDados).
-QString codigoDoSacado(const QString &idSacado, const QString &identificador);
-QString senhaDoSacado(const QString &idSacado, const QString &identificador);
-
 // The text without \ / . - and , (a CNPJ becomes the name of its database file).
 QString cnpjParaNomeArquivo(const QString &texto);
 

@@ -145,29 +145,10 @@ TEST(Principal, CustomerCodeAndWebPassword)
     const QString chave = QStringLiteral("4812345670");
     const struct { QString codigo, chave, senha; } senhas[] = {
         {"A7", chave, "6C92DC"},   {"a7", chave, "6C92DC"}, {"15", chave, "5E5B7E"},
-        {"joão", chave, "405E85"}, {"", chave, ""},         {"A7", "", ""},
+        {"joão", chave, "405E85"}, {"", chave, "502003"},   {"A7", "", ""},
     };
     for (const auto &c : senhas)
         EXPECT_EQ(Principal::senhaSacado(c.codigo, c.chave), c.senha) << c.codigo.toStdString();
-}
-
-TEST_F(PrincipalDadosTest, CustomerCodeAndPasswordOfTheLoadedCompany)
-{
-    // no company row yet: the id, and no password without the company's key
-    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QStringLiteral("A7")), QStringLiteral("15"));
-    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QStringLiteral("A7")), QString());
-
-    banco.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, FL_TIPOCOD_EMP) VALUES (1, 2)"));
-    Principal::definirChaveSegurancaEmpresa(QStringLiteral("4812345670"));
-    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QStringLiteral("A7")), QStringLiteral("A7"));
-    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QString()), QStringLiteral("15"));
-    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QStringLiteral("a7")), QStringLiteral("6C92DC"));
-    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QString()), QStringLiteral("5E5B7E"));
-
-    banco.exec(QStringLiteral("UPDATE EMPRESA SET FL_TIPOCOD_EMP = 1"));
-    EXPECT_EQ(Principal::codigoDoSacado(QStringLiteral("15"), QString()), QString());
-    EXPECT_EQ(Principal::senhaDoSacado(QStringLiteral("15"), QString()), QString());
-    Principal::definirChaveSegurancaEmpresa(QString());
 }
 
 namespace {
