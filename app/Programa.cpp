@@ -2,10 +2,13 @@
 
 #include "AppExit.h"
 #include "ConexaoDados.h"
+#include "ContaBancoClass.h"
 #include "Dialogs.h"
+#include "EmpresaClass.h"
 #include "Errors.h"
 #include "Login.h"
 #include "ReDararoraraThread.h"
+#include "SessaoDominio.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -61,17 +64,27 @@ int run(QApplication &app)
     }
     window.show();
 
-    // The session: the user on the shared connection, bound to the session object.
+    // The session: the user on the shared connection, the company and the shared
+    // bank-account object on the user's connection, all bound to the session object,
+    // which makes its own customer, charge and bank-account objects. They become
+    // usable once the login opens the connection.
+    SessaoDominio::instalar();
     TUsuario usuario;
+    TEmpresa empresa(usuario.conexao());
+    TContaBanco contaBanco(usuario.conexao());
     TGlobalInfo sessao;
-    sessao.inicializar(&ConexaoDados::compartilhada(), nullptr, &usuario);
+    sessao.inicializar(&ConexaoDados::compartilhada(), &empresa, &usuario);
     usuarioGlobal = &usuario;
+    empresaGlobal = &empresa;
+    contaBancoGlobal = &contaBanco;
     globalInfo = &sessao;
     int rc = 0;
     if (fazerLogin(sessao, &window))
         rc = app.exec();
     usuario.desconectar();
     globalInfo = nullptr;
+    contaBancoGlobal = nullptr;
+    empresaGlobal = nullptr;
     usuarioGlobal = nullptr;
     return rc;
 }

@@ -37,16 +37,23 @@ QString dataSql(const QString &data)
 }
 
 // Adds the columns in their order; a date that is not one raises before anything
-// is written.
+// is written. Text columns (ST_) hold what the register typed (the account's name,
+// the place of payment, the bank's codes) and keep it exactly, apostrophes too.
 void adicionar(TcustomDados &dados, const TKxParams &params, std::initializer_list<Coluna> colunas)
 {
     for (const Coluna &c : colunas) {
         const QString valor = param(params, c.origem ? c.origem : c.nome);
+        const QLatin1String nome(c.nome);
         switch (c.tipo) {
-        case Tipo::Texto: dados.AddField(QLatin1String(c.nome), valor); break;
-        case Tipo::Data: dados.AddField(QLatin1String(c.nome), dataSql(valor)); break;
+        case Tipo::Texto:
+            if (nome.startsWith(QLatin1String("ST_")))
+                dados.AddTextField(nome, valor);
+            else
+                dados.AddField(nome, valor);
+            break;
+        case Tipo::Data: dados.AddField(nome, dataSql(valor)); break;
         // Exact decimal text, unquoted: money never passes through a double.
-        case Tipo::Dinheiro: dados.AddField(QLatin1String(c.nome), KxUteis::ToSqlDecimal(valor), true); break;
+        case Tipo::Dinheiro: dados.AddField(nome, KxUteis::ToSqlDecimal(valor), true); break;
         }
     }
 }

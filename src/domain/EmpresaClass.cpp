@@ -243,18 +243,22 @@ QStringList TEmpresa::gravarEmpresa(const TKxParams &params)
         const bool insercao = param(params, "TIPO") == QLatin1String("0");
         const QString cadastro = insercao ? dataSql(param(params, "DT_CADASTRO_EMP")) : QString();
 
+        // What the register typed (names, address, contacts) is kept exactly,
+        // apostrophes too.
+        auto texto = [&](const char *coluna) { AddTextField(QLatin1String(coluna), param(params, coluna)); };
         ClearFilter();
         BeginFields();
         for (const char *coluna : {"ST_NOMEREF_EMP", "ST_INSCRICAO_EMP", "ST_CNAE_EMP", "ST_ENDERECO_EMP",
                                    "ST_COMPLEMENTO_EMP", "ST_CEP_EMP", "ST_CIDADE_EMP", "ST_ESTADO_EMP",
-                                   "ST_TELEFONE_EMP", "ST_EMAIL_EMP", "ST_SEGURANCA_EMP"})
-            AddField(QLatin1String(coluna), param(params, coluna));
+                                   "ST_TELEFONE_EMP", "ST_EMAIL_EMP"})
+            texto(coluna);
+        AddField(QStringLiteral("ST_SEGURANCA_EMP"), param(params, "ST_SEGURANCA_EMP"));
         AddField(QStringLiteral("DT_ALTERACAO_SINCRO"), alteracao);
         if (insercao) {
-            AddField(QStringLiteral("ST_NOME_EMP"), param(params, "ST_NOME_EMP"));
+            texto("ST_NOME_EMP");
             AddField(QStringLiteral("ST_CGC_EMP"), KxUteis::OnlyDigits(param(params, "ST_CGC_EMP")));
-            AddField(QStringLiteral("ST_CONTRATO_EMP"), param(params, "ST_CONTRATO_EMP"));
-            AddField(QStringLiteral("ST_APELIDO_EMP"), param(params, "ST_APELIDO_EMP"));
+            texto("ST_CONTRATO_EMP");
+            texto("ST_APELIDO_EMP");
             AddField(QStringLiteral("DT_CADASTRO_EMP"), cadastro);
             AddField(QStringLiteral("FL_INDICACAO_EMP"), param(params, "FL_INDICACAO_EMP"));
             AddField(QStringLiteral("ID_EMPRESA_EMP"), param(params, "ID_EMPRESA_EMP"));

@@ -1,10 +1,14 @@
 #include "Programa.h"
 
+#include "CobrancaClass.h"
 #include "ConexaoDados.h"
+#include "ContaBancoClass.h"
+#include "EmpresaClass.h"
 #include "IniFile.h"
 #include "Login.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
+#include "SacadoClass.h"
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
 
@@ -93,11 +97,22 @@ TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
     ASSERT_NE(app, nullptr);
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP) VALUES (1, 'Empresa')"));
+    db.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC) VALUES ('Ana d''Ávila')"));
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, DT_SALDOINICIAL_CB) "
+                           "VALUES (1, '001', 'Conta Matriz', '2024-01-01')"));
+    db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
+                           "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) "
+                           "SELECT ID_SACADO_SAC, 1, (SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO), 0, '2024-04-10', "
+                           "12.5, 12.5 FROM SACADO"));
     ConexaoDados::compartilhada().fechar();
     ProgramaTemporario programa(db.dir());
 
     bool sessaoAberta = false;
     QString banco;
+    // What the session's own objects list once the login opened the database.
+    QStringList lido;
+    bool globaisNaSessao = false;
     QTimer relogio;
     QObject::connect(&relogio, &QTimer::timeout, [&] {
         if (TFormLogin *login = janelaDeLogin()) {
@@ -105,6 +120,28 @@ TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
         } else if (usuarioGlobal && usuarioGlobal->conectado() && globalInfo) {
             sessaoAberta = globalInfo->usuario() == usuarioGlobal;
             banco = usuarioGlobal->arquivoBanco();
+            globaisNaSessao = empresaGlobal && contaBancoGlobal && globalInfo->empresa() == empresaGlobal
+                              && empresaGlobal->conexao() == usuarioGlobal->conexao()
+                              && contaBancoGlobal->conexao() == usuarioGlobal->conexao();
+            TSacado *sacado = globalInfo->sacado();
+            TCobranca *cobranca = globalInfo->cobranca();
+            TContaBanco *conta = globalInfo->contaBanco();
+            if (sacado && cobranca && conta) {
+                const ConexaoDados *doUsuario = usuarioGlobal->conexao();
+                lido << QString::number(sacado->conexao() == doUsuario && cobranca->conexao() == doUsuario
+                                        && conta->conexao() == doUsuario);
+                try {
+                    sacado->listarSacadosPorFiltro(1);
+                    lido << sacado->AsString(QStringLiteral("ST_NOME_SAC"));
+                    cobranca->listarCobrancasPorFiltro(0);
+                    lido << cobranca->AsString(QStringLiteral("VL_EMITIDO_RECB"));
+                    conta->carregarContas(1, false);
+                    lido << conta->AsString(QStringLiteral("ST_DESCRICAO_CB"))
+                         << conta->AsString(QStringLiteral("ST_NOMEBANCO_BAN"));
+                } catch (const KxError &e) {
+                    lido << e.message();
+                }
+            }
             QCoreApplication::quit();
         }
     });
@@ -112,7 +149,11 @@ TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
     EXPECT_EQ(Programa::run(*app), 0);
     EXPECT_TRUE(sessaoAberta);
     EXPECT_EQ(banco, QStringLiteral("TESTE.GDB"));
+    EXPECT_TRUE(globaisNaSessao);
+    EXPECT_EQ(lido, QStringList({"1", "Ana d'Ávila", "12,5", "Conta Matriz", "BANCO DO BRASIL"}));
     EXPECT_FALSE(ConexaoDados::compartilhada().conectado()); // closed when the program ends
+    EXPECT_EQ(empresaGlobal, nullptr);
+    EXPECT_EQ(contaBancoGlobal, nullptr);
 }
 
 TEST(Programa, DatabaseNewerThanTheProgramEndsIt)

@@ -1,5 +1,6 @@
 #include "ContaBancoClass.h"
 
+#include "SqlTexto.h"
 #include "support/CobrancaFixture.h"
 
 #include <initializer_list>
@@ -98,11 +99,18 @@ const QStringList Sucesso{QStringLiteral("id_retorno=-1"), QStringLiteral("alert
 TEST_F(ContaBanco, NovaContaAtivaOuDesativadaPelaDataDeSaldoFinal)
 {
     EXPECT_EQ(contas.proximoIdConta(), QStringLiteral("1"));
-    EXPECT_EQ(nova({{"ST_DESCRICAO_CB", "Conta Açaí – “Matriz” 100%_"}, {"VL_SALDOINICIAL_CB", "1.234,56"},
-                    {"ID_EMPRESA_EMP", "9"}, {"ST_MD5_CB", "abc"}, {"NM_CNAB_CB", "240"}}),
+    // What the register typed is stored exactly: apostrophes, accents, "%", "_"
+    // and Windows-1252 punctuation.
+    const QString digitado = QStringLiteral("D'Ávila – “Ltda” 50%_");
+    EXPECT_EQ(nova({{"ST_DESCRICAO_CB", digitado}, {"ST_LOCALPAGAMENTO_CB", "Pagável em qualquer agência d'Ávila"},
+                    {"VL_SALDOINICIAL_CB", "1.234,56"}, {"ID_EMPRESA_EMP", "9"}, {"ST_MD5_CB", "abc"},
+                    {"NM_CNAB_CB", "240"}}),
               Sucesso);
     const int aberta = ultimoId(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB"));
-    EXPECT_EQ(daConta("ST_DESCRICAO_CB", aberta), QStringLiteral("Conta Açaí – “Matriz” 100%_"));
+    EXPECT_EQ(daConta("ST_DESCRICAO_CB", aberta), digitado);
+    EXPECT_EQ(daConta("ST_LOCALPAGAMENTO_CB", aberta), QStringLiteral("Pagável em qualquer agência d'Ávila"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CONTA_BANCO WHERE ST_DESCRICAO_CB=" + SqlTexto::literal(digitado)),
+              QStringLiteral("1"));
     EXPECT_EQ(daConta("VL_SALDOINICIAL_CB", aberta), QStringLiteral("1234,56"));
     EXPECT_EQ(daConta("DT_SALDOINICIAL_CB", aberta), QStringLiteral("01/01/2024"));
     EXPECT_EQ(daConta("ID_EMPRESA_EMP || '|' || FL_DESATIVAR_CB || '|' || FL_FECHADA_CB || '|' || NM_CNAB_CB", aberta),
@@ -140,8 +148,7 @@ TEST_F(ContaBanco, AlteracaoReescreveAsCopiasSoSemRegistroOnline)
     EXPECT_EQ(alterar(local, QString(), {{"ST_DESCRICAO_CB", "Conta d'Ávila – “Sul”"}}), Sucesso);
     EXPECT_EQ(copias(local), QStringList({"0123-4", "0123-4", "0123-4"}));
     EXPECT_EQ(daConta("ST_AGENCIABANCO_CB", local), QStringLiteral("0123-4"));
-    // The column/value builder writes a single quote as a double quote.
-    EXPECT_EQ(daConta("ST_DESCRICAO_CB", local), QStringLiteral("Conta d\"Ávila – “Sul”"));
+    EXPECT_EQ(daConta("ST_DESCRICAO_CB", local), QStringLiteral("Conta d'Ávila – “Sul”"));
 
     // A registered account changes alone; the other account's copies stay as well.
     EXPECT_EQ(alterar(registrada, QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), {}), Sucesso);

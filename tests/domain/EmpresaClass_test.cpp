@@ -193,26 +193,36 @@ TEST_F(Empresa, DiasDoMes)
 TEST_F(Empresa, GravaAEmpresaNovaEAlteraSemTrocarNomeNemCnpj)
 {
     banco.exec(QStringLiteral("DELETE FROM EMPRESA"));
+    // What the register typed is stored and found exactly: apostrophes, accents,
+    // "%", "_" and Windows-1252 punctuation.
+    const QString digitado = QStringLiteral("D'Ávila – “Ltda” 50%_");
     const QStringList inclusao =
         gravarEmpresa(QStringLiteral("0"),
-                      {"ST_NOME_EMP=Padaria Pão de Açúcar", "ST_CGC_EMP=12.345.678/0001-99", "ST_NOMEREF_EMP=Padaria",
-                       "ST_ENDERECO_EMP=Rua São João – “Centro”", "ST_CIDADE_EMP=São Paulo", "ST_ESTADO_EMP=SP",
-                       "DT_ALTERACAO_SINCRO=01/02/2024", "DT_CADASTRO_EMP=15/03/2024", "ID_EMPRESA_EMP=1"});
+                      {"ST_NOME_EMP=" + digitado, "ST_CGC_EMP=12.345.678/0001-99", "ST_NOMEREF_EMP=Padaria",
+                       "ST_ENDERECO_EMP=Rua D'Ávila – “Centro”", "ST_CIDADE_EMP=Santa Bárbara d'Oeste",
+                       "ST_ESTADO_EMP=SP", "ST_APELIDO_EMP=" + digitado, "DT_ALTERACAO_SINCRO=01/02/2024",
+                       "DT_CADASTRO_EMP=15/03/2024", "ID_EMPRESA_EMP=1"});
     EXPECT_EQ(inclusao, QStringList({QStringLiteral("id_retorno=-1"), QStringLiteral("alerta=")}));
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_CGC_EMP || '|' || ST_NOME_EMP || '|' || ST_ENDERECO_EMP || '|' || "
-                                   "DT_CADASTRO_EMP FROM EMPRESA")),
-              QStringLiteral("12345678000199|Padaria Pão de Açúcar|Rua São João – “Centro”|2024-03-15"));
+                                   "ST_CIDADE_EMP || '|' || ST_APELIDO_EMP || '|' || DT_CADASTRO_EMP FROM EMPRESA")),
+              "12345678000199|" + digitado + "|Rua D'Ávila – “Centro”|Santa Bárbara d'Oeste|" + digitado
+                  + "|2024-03-15");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM EMPRESA WHERE ST_NOME_EMP=" + SqlTexto::literal(digitado)),
+              QStringLiteral("1"));
 
     // An update changes every company row but keeps name and CNPJ.
     banco.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_CGC_EMP) VALUES (2, 'B', '2')"));
-    EXPECT_EQ(gravarEmpresa(QStringLiteral("1"), {"ST_NOME_EMP=Outro", "ST_NOMEREF_EMP=Nova Ref",
+    EXPECT_EQ(gravarEmpresa(QStringLiteral("1"), {"ST_NOME_EMP=Outro", "ST_NOMEREF_EMP=" + digitado,
                                                   "DT_ALTERACAO_SINCRO=02/02/2024"})
                   .value(0),
               QStringLiteral("id_retorno=-1"));
     EXPECT_EQ(coluna(QStringLiteral("SELECT ST_NOME_EMP || '|' || ST_NOMEREF_EMP FROM EMPRESA ORDER BY 1")),
-              QStringList({QStringLiteral("B|Nova Ref"), QStringLiteral("Padaria Pão de Açúcar|Nova Ref")}));
+              QStringList({"B|" + digitado, digitado + "|" + digitado}));
     EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Empresa Padaria cadastrada."),
-                                        QStringLiteral("Cadastro da empresa \"Nova Ref\" alterado.")}));
+                                        "Cadastro da empresa \"" + digitado + "\" alterado."}));
+    ASSERT_TRUE(empresa.carregarEmpresa(1));
+    EXPECT_EQ(empresa.nome, digitado);
+    EXPECT_EQ(empresa.nomeref, digitado + QStringLiteral("\r\n"));
 
     // A date that is not one writes nothing.
     EXPECT_EQ(gravarEmpresa(QStringLiteral("1"), {"ST_NOMEREF_EMP=Errada", "DT_ALTERACAO_SINCRO=31/02/2024"}),
