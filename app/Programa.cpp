@@ -1,6 +1,7 @@
 #include "Programa.h"
 
 #include "ConexaoDados.h"
+#include "Constantes.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Login.h"
@@ -51,6 +52,7 @@ int run(QApplication &app)
     QMainWindow window;
     window.setWindowTitle(QString::fromLatin1(ApplicationTitle));
     window.resize(1024, 700);
+    constantes::posicionarJanela(&window);
 
     if (cl.mode != Mode::Normal) {
         // The backup window belongs to the integration module; without it the
