@@ -4,6 +4,7 @@
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
+#include "customDados.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,13 @@ public:
                 m_servidor.waitForFinished(5000);
             }
         }
+    }
+
+    // Ends the server as a crash would.
+    void derrubar()
+    {
+        m_servidor.kill();
+        m_servidor.waitForFinished(5000);
     }
 
     QString falha() const { return m_falha; }
@@ -169,4 +177,39 @@ TEST(ServidorFirebird, LoginThroughTheServer)
     }
     Paths::setProgramDir(QString());
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+// A server lost under an open connection: this client reports it as an error writing
+// or reading the connection, never as "Unable to complete network request to host",
+// so the connection stays as it was and every statement raises; none is skipped as
+// if it had run.
+TEST(ServidorFirebird, StatementsOnALostServerRaise)
+{
+    TempDatabase modelo;
+    ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
+    ConexaoDados::compartilhada().fechar();
+    ServidorFirebird servidor;
+    if (!servidor.falha().isEmpty())
+        GTEST_SKIP() << servidor.falha().toStdString();
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+    ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
+                                                    TUsuario::SenhaPadrao))
+        << erro.toStdString();
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM SACADO"));
+    EXPECT_EQ(d.AsInteger(QStringLiteral("N")), 0);
+
+    servidor.derrubar();
+    const QString atualizar = QStringLiteral("UPDATE SACADO SET ST_NOME_SAC = 'x'");
+    const QString contar = QStringLiteral("SELECT COUNT(*) AS N FROM SACADO");
+    for (int vez = 0; vez < 2; ++vez) {
+        QString sqlErro;
+        EXPECT_THROW(d.ExecSql(atualizar, 2, &sqlErro), ErroDados) << vez;
+        EXPECT_EQ(sqlErro, atualizar);
+        EXPECT_THROW(d.OpenSql(contar, 2, &sqlErro), ErroDados) << vez;
+        EXPECT_EQ(sqlErro, contar);
+    }
+    ConexaoDados::compartilhada().fechar();
 }
