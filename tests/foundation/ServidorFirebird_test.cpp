@@ -133,23 +133,31 @@ private:
     QString m_saida;
 };
 
+// A copy of the empty company database on a server of its own.
+class ServidorFirebirdTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
+        ConexaoDados::compartilhada().fechar();
+        if (!servidor.falha().isEmpty())
+            GTEST_SKIP() << servidor.falha().toStdString();
+        ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
+    }
+
+    TempDatabase modelo;
+    ServidorFirebird servidor;
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+};
+
 } // namespace
 
 // A company's database kept on a Firebird server: the setting [Conexao] database
 // names it with its host, and the login reaches it there.
-TEST(ServidorFirebird, LoginThroughTheServer)
+TEST_F(ServidorFirebirdTest, LoginThroughTheServer)
 {
     ScriptedDialogs::current().reset();
-    TempDatabase modelo;
-    ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
-    ConexaoDados::compartilhada().fechar();
-
-    ServidorFirebird servidor;
-    if (!servidor.falha().isEmpty())
-        GTEST_SKIP() << servidor.falha().toStdString();
-    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
-    ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
-
     QTemporaryDir programa;
     Paths::setProgramDir(programa.path());
     IniFile ini(programa.filePath(QStringLiteral("Zelvarino.ini")));
@@ -183,16 +191,8 @@ TEST(ServidorFirebird, LoginThroughTheServer)
 // or reading the connection, never as "Unable to complete network request to host",
 // so the connection stays as it was and every statement raises; none is skipped as
 // if it had run.
-TEST(ServidorFirebird, StatementsOnALostServerRaise)
+TEST_F(ServidorFirebirdTest, StatementsOnALostServerRaise)
 {
-    TempDatabase modelo;
-    ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
-    ConexaoDados::compartilhada().fechar();
-    ServidorFirebird servidor;
-    if (!servidor.falha().isEmpty())
-        GTEST_SKIP() << servidor.falha().toStdString();
-    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
-    ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
     QString erro;
     ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
                                                     TUsuario::SenhaPadrao))
