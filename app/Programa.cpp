@@ -2,6 +2,7 @@
 
 #include "AppExit.h"
 #include "ConexaoDados.h"
+#include "Constantes.h"
 #include "ContaBancoClass.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
@@ -56,6 +57,7 @@ int run(QApplication &app)
     QMainWindow window;
     window.setWindowTitle(QString::fromLatin1(ApplicationTitle));
     window.resize(1024, 700);
+    constantes::posicionarJanela(&window);
 
     if (cl.mode != Mode::Normal) {
         // The backup window belongs to the integration module; without it the

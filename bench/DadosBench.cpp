@@ -1,5 +1,6 @@
 // The data layer against bare QtSql on the same database file: 10,000 single-row
-// SELECTs by key and 10,000 INSERTs each way. Prints both times and the ratio.
+// SELECTs by key and 10,000 INSERTs each way, best of three rounds. Prints both
+// times and the ratio.
 #include "ConexaoDados.h"
 #include "FirebirdFile.h"
 #include "customDados.h"
@@ -117,21 +118,23 @@ int main(int argc, char **argv)
                                  "INSERT INTO B VALUES (:I, 'linha ' || :I, :I + 0.5); I = I + 1; END END")
                       .arg(Vezes));
     }
-    // Warm both paths once so neither pays the first-use costs.
-    qtSqlPuro();
-    {
-        TcustomDados d;
-        d.ExecSql(QStringLiteral("DELETE FROM C"));
-        d.ExecSql(QStringLiteral("DELETE FROM D"));
+    // Rounds alternate the two sides and each keeps its best time: the first round
+    // warms both paths, and a busy machine slows a round but never speeds one up.
+    constexpr int Rodadas = 3;
+    Tempos nosso{INT64_MAX, INT64_MAX}, puro{INT64_MAX, INT64_MAX};
+    auto melhor = [](Tempos &m, const Tempos &t) {
+        m.selects = qMin(m.selects, t.selects);
+        m.inserts = qMin(m.inserts, t.inserts);
+    };
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        {
+            TcustomDados d;
+            d.ExecSql(QStringLiteral("DELETE FROM C"));
+            d.ExecSql(QStringLiteral("DELETE FROM D"));
+        }
+        melhor(nosso, camadaDeDados());
+        melhor(puro, qtSqlPuro());
     }
-    camadaDeDados();
-    {
-        TcustomDados d;
-        d.ExecSql(QStringLiteral("DELETE FROM C"));
-        d.ExecSql(QStringLiteral("DELETE FROM D"));
-    }
-    const Tempos nosso = camadaDeDados();
-    const Tempos puro = qtSqlPuro();
     const double razaoS = double(nosso.selects) / double(qMax<qint64>(1, puro.selects));
     const double razaoI = double(nosso.inserts) / double(qMax<qint64>(1, puro.inserts));
     const double razao = double(nosso.selects + nosso.inserts) / double(qMax<qint64>(1, puro.selects + puro.inserts));

@@ -4,6 +4,8 @@
  * The scripts run in file-name order on a new database created with
  * DEFAULT CHARACTER SET WIN1252; they are written in UTF-8:
  *
+ *   echo "CREATE DATABASE 'Nova_empresa.GDB' USER 'SYSDBA' PASSWORD 'masterkey'
+ *         DEFAULT CHARACTER SET WIN1252;" | isql-fb -q
  *   for f in schema/[0-9]*.sql; do
  *     isql-fb -q -b -ch UTF8 -user SYSDBA -password masterkey -i "$f" Nova_empresa.GDB
  *   done
@@ -12,6 +14,7 @@
  *   02-funcoes.sql   UDF_ functions (PSQL)
  *   03-chaves.sql    generators, key triggers, foreign keys
  *   04-dados.sql     rows of the starting database
+ *   05-indices.sql   indexes of the charges list and the composition lines
  *
  * The program runs the same files through EsquemaBanco::criarBancoVazio.
  * Money is NUMERIC(18,4): the program rounds stored amounts to 0,0001.

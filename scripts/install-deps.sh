@@ -10,7 +10,6 @@ PACKAGES=(
   firebird3.0-server
   zlib1g-dev
   libgtest-dev libgmock-dev
-  clang
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -36,6 +37,21 @@ TEST(Programa, CommandLine)
         EXPECT_EQ(cl.mode, c.mode) << c.args.join(' ').toStdString();
         EXPECT_EQ(cl.endAllProcesses, c.endAll) << c.args.join(' ').toStdString();
     }
+}
+
+TEST(Programa, FormatSettingsAndTitle)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    QLocale::setDefault(QLocale::c());
+    Programa::applyFormatSettings(*app);
+    const QLocale local;
+    EXPECT_EQ(local.decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(local.groupSeparator(), QStringLiteral("."));
+    EXPECT_EQ(local.dateFormat(QLocale::ShortFormat), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(local.toString(QTime(9, 5, 7), QLocale::LongFormat).left(8), QStringLiteral("09:05:07"));
+    EXPECT_EQ(local.toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("ReDararorara"));
 }
 
 namespace {

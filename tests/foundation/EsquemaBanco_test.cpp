@@ -199,8 +199,9 @@ TEST_F(EsquemaBancoTest, GatilhoDoSacadoGuardaDigitosEOrdem)
 TEST_F(EsquemaBancoTest, GeradoresPreenchemAsChaves)
 {
     // Tables whose trigger draws the key whatever the insert gives.
+    // colunas/valores: the other NOT NULL columns of the table.
     struct Sempre {
-        const char *tabela, *chave, *gerador, *outra;
+        const char *tabela, *chave, *gerador, *outra, *colunas = "", *valores = "";
     };
     const Sempre sempre[] = {
         {"RECEBIMENTO", "ID_RECEBIMENTO_RECB", "GEN_RECEBIMENTO_ID", "ST_COMPLEMENTO_RECB"},
@@ -208,13 +209,16 @@ TEST_F(EsquemaBancoTest, GeradoresPreenchemAsChaves)
         {"GRUPO_CLIENTE", "ID_GRUPO_GRP", "GEN_ID_GRP", "ST_NOME_GRP"},
         {"CONTA_BANCO", "ID_CONTA_CB", "GEN_CONTA_BANCO", "ST_DESCRICAO_CB"},
         {"MENSALIDADE", "ID_MENSALIDADE_MENS", "GEN_MENSALIDADE_ID", "ST_DESCRICAO_MENS"},
+        {"PLANILHA", "ID_PLANILHA_PLAN", "GEN_ID_PLANILHA_PLAN", "ST_NOME_PLAN", ", ST_TABELA_PLAN", ", 'sacado'"},
+        {"PLANILHA_COLUNAS", "ID_COLUNA_PLC", "GEN_ID_COLUNA_PLC", "ST_NOME_PLC", ", ID_PLANILHA_PLAN, ST_TIPO_PLC",
+         ", 1, 'Inteiro'"},
     };
     for (const Sempre &s : sempre) {
         for (const char *dado : {"NULL", "0", "-1", "777"}) {
             const QString marca = QStringLiteral("k%1").arg(QLatin1String(dado));
-            exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, '%5')")
+            exec(QStringLiteral("INSERT INTO %1 (%2, %3%6) VALUES (%4, '%5'%7)")
                      .arg(QLatin1String(s.tabela), QLatin1String(s.chave), QLatin1String(s.outra),
-                          QLatin1String(dado), marca));
+                          QLatin1String(dado), marca, QLatin1String(s.colunas), QLatin1String(s.valores)));
             const int gerado = inteiro(QStringLiteral("SELECT GEN_ID(%1,0) FROM RDB$DATABASE").arg(QLatin1String(s.gerador)));
             EXPECT_EQ(inteiro(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
                                   .arg(QLatin1String(s.chave), QLatin1String(s.tabela), QLatin1String(s.outra), marca)),
@@ -238,6 +242,12 @@ TEST_F(EsquemaBancoTest, GeradoresPreenchemAsChaves)
         {"PRODUTOS", "ID_PRODUTO_PRD", "GEN_PRODUTOS", "ST_DESCRICAO_PRD"},
         {"CONTABANCO_MOV", "ID_CONTABANCO_MOV", "GEN_CONTABANCO_MOV_ID", "ST_HISTORICO_MOV"},
         {"OCORRENCIAS_MODELO", "ID_MODELO_MOD", "GEN_OCORRENCIAS_MODELO_ID", "ST_TITULO_MOD"},
+        {"MODELOS_PADRAO", "ID_MODELO_MOD", "IDMODELOSPADRAO", "ST_NOME_MOD"},
+        {"CONTABANCO_MOV_APROPRIACAO", "ID_CONTABANCO_MOVA", "ID_CONTABANCO_MOVA", "ST_COMPLEMENTO_MOV"},
+        {"TRANSFERENCIA", "ID_TRANSFERENCIA_TRANS", "GEN_TRANSFERENCIA_ID", "ST_OBSERVACAO_TRANS"},
+        {"PLANOCONTAS", "ID_PLANOCONTA_PLC", "GEN_PLANOCONTAS_ID", "ST_NOME_PLC"},
+        {"FAVORECIDO", "ID_FAVORECIDO_FAV", "GEN_FAVORECIDO_ID", "ST_NOME_FAV"},
+        {"IMPOSTO", "ID_COD_IMP", "GEN_IMPOSTO_ID", "ST_NOME_IMP"},
     };
     for (const SeFaltar &s : seFaltar) {
         for (const char *dado : {"NULL", "0", "-1"}) {
@@ -258,6 +268,12 @@ TEST_F(EsquemaBancoTest, GeradoresPreenchemAsChaves)
                   QStringLiteral("4321"))
             << s.tabela;
     }
+
+    // A product's share has no text column to mark the row with.
+    exec(QStringLiteral("INSERT INTO PRODUTO_CC (ID_PRODUTO_PROC, ID_PRODUTO_PRD) VALUES (NULL, 999999990)"));
+    EXPECT_EQ(inteiro(QStringLiteral("SELECT ID_PRODUTO_PROC FROM PRODUTO_CC WHERE ID_PRODUTO_PRD = 999999990")),
+              inteiro(QStringLiteral("SELECT GEN_ID(ID_PRODUTOCC,0) FROM RDB$DATABASE")));
+    EXPECT_GT(inteiro(QStringLiteral("SELECT GEN_ID(ID_PRODUTOCC,0) FROM RDB$DATABASE")), 0);
 
     // New system categories continue after the eight that come with the database.
     exec(QStringLiteral("INSERT INTO TIPO_OCORRENCIA (ST_DESCRICAO_TOCO) VALUES ('depois')"));

@@ -4,6 +4,7 @@
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
+#include "customDados.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,13 @@ public:
         }
     }
 
+    // Ends the server as a crash would.
+    void derrubar()
+    {
+        m_servidor.kill();
+        m_servidor.waitForFinished(5000);
+    }
+
     QString falha() const { return m_falha; }
     QString pasta() const { return m_pasta.path(); }
     // How the program names a database of this server.
@@ -130,23 +138,31 @@ private:
     QString m_saida;
 };
 
+// A copy of the empty company database on a server of its own.
+class ServidorFirebirdTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
+        ConexaoDados::compartilhada().fechar();
+        if (!servidor.falha().isEmpty())
+            GTEST_SKIP() << servidor.falha().toStdString();
+        ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
+    }
+
+    TempDatabase modelo;
+    ServidorFirebird servidor;
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+};
+
 } // namespace
 
 // A company's database kept on a Firebird server: the setting [Conexao] database
 // names it with its host, and the login reaches it there.
-TEST(ServidorFirebird, LoginThroughTheServer)
+TEST_F(ServidorFirebirdTest, LoginThroughTheServer)
 {
     ScriptedDialogs::current().reset();
-    TempDatabase modelo;
-    ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
-    ConexaoDados::compartilhada().fechar();
-
-    ServidorFirebird servidor;
-    if (!servidor.falha().isEmpty())
-        GTEST_SKIP() << servidor.falha().toStdString();
-    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
-    ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
-
     QTemporaryDir programa;
     Paths::setProgramDir(programa.path());
     IniFile ini(programa.filePath(QStringLiteral("Zelvarino.ini")));
@@ -174,4 +190,31 @@ TEST(ServidorFirebird, LoginThroughTheServer)
     }
     Paths::setProgramDir(QString());
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+// A server lost under an open connection: this client reports it as an error writing
+// or reading the connection, never as "Unable to complete network request to host",
+// so the connection stays as it was and every statement raises; none is skipped as
+// if it had run.
+TEST_F(ServidorFirebirdTest, StatementsOnALostServerRaise)
+{
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
+                                                    TUsuario::SenhaPadrao))
+        << erro.toStdString();
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM SACADO"));
+    EXPECT_EQ(d.AsInteger(QStringLiteral("N")), 0);
+
+    servidor.derrubar();
+    const QString atualizar = QStringLiteral("UPDATE SACADO SET ST_NOME_SAC = 'x'");
+    const QString contar = QStringLiteral("SELECT COUNT(*) AS N FROM SACADO");
+    for (int vez = 0; vez < 2; ++vez) {
+        QString sqlErro;
+        EXPECT_THROW(d.ExecSql(atualizar, 2, &sqlErro), ErroDados) << vez;
+        EXPECT_EQ(sqlErro, atualizar);
+        EXPECT_THROW(d.OpenSql(contar, 2, &sqlErro), ErroDados) << vez;
+        EXPECT_EQ(sqlErro, contar);
+    }
+    ConexaoDados::compartilhada().fechar();
 }

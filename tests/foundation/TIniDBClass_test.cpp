@@ -92,3 +92,31 @@ TEST_F(TIniDBTest, UpdateOfAMissingKeyStoresNothing)
     gravar("geral", "nova", false, "valor");
     EXPECT_EQ(ler("geral", "nova"), "<padrão>");
 }
+
+// What a user or a file supplies as a name or a value never changes a statement:
+// it is stored and found as written, or refused, and the other rows stay.
+TEST_F(TIniDBTest, UnsafeNamesAndValuesNeverReshapeAStatement)
+{
+    gravar("geral", "outra", true, "fica");
+    const QString entradas[] = {"x' OR '1'='1", "'; DELETE FROM ARQUIVO_INI; --",
+                                QString(10000, 'a') + '\''};
+    for (const QString &entrada : entradas) {
+        SCOPED_TRACE(entrada.left(30).toStdString());
+        gravar("geral", "valor", true, entrada);
+        EXPECT_EQ(ler("geral", "valor"), entrada);
+        if (entrada.size() <= 200) {
+            gravar(entrada, entrada, true, "1", entrada);
+            EXPECT_EQ(ler(entrada, entrada, entrada), "1");
+            gravar(entrada, entrada, false, "", entrada);
+        } else {
+            try {
+                gravar("geral", entrada, true, "1");
+            } catch (const KxError &e) {
+                EXPECT_FALSE(e.message().isEmpty());
+            }
+            EXPECT_EQ(ler("geral", entrada), "<padrão>");
+        }
+        EXPECT_EQ(ler("geral", "outra"), "fica");
+        EXPECT_EQ(linhas(), 2);
+    }
+}

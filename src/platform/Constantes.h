@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+// Values every window of the system shares.
+namespace constantes {
+
+enum class PosicaoJanela { CentroDaTela };
+
+// Where every window of the system opens: centred on the screen.
+constexpr PosicaoJanela DefaultFormPosition()
+{
+    return PosicaoJanela::CentroDaTela;
+}
+
+// Places a window as its position says; windows call it once they have their size.
+void posicionarJanela(QWidget *janela, PosicaoJanela posicao = DefaultFormPosition());
+
+} // namespace constantes
