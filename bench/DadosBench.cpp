@@ -1,6 +1,7 @@
 // The data layer against bare QtSql on the same database file: 10,000 single-row
 // SELECTs by key and 10,000 INSERTs each way, best of three rounds. Prints both
 // times and the ratio.
+#include "BancoBench.h"
 #include "ConexaoDados.h"
 #include "FirebirdFile.h"
 #include "customDados.h"
@@ -10,30 +11,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ibase.h>
 
 namespace {
 
 constexpr int Vezes = 10000;
-
-// Commits are the same on both sides; without forced writes the figures show the
-// code under test rather than the disk.
-bool semEscritaForcada(const QString &caminho)
-{
-    ISC_STATUS_ARRAY status = {};
-    isc_db_handle db = 0;
-    const QByteArray usuario = "SYSDBA", senha = "masterkey";
-    QByteArray dpb;
-    dpb += char(isc_dpb_version1);
-    dpb += char(isc_dpb_user_name) + QByteArray(1, char(usuario.size())) + usuario;
-    dpb += char(isc_dpb_password) + QByteArray(1, char(senha.size())) + senha;
-    dpb += char(isc_dpb_force_write) + QByteArray(1, char(1)) + QByteArray(1, char(0));
-    const QByteArray nome = caminho.toLocal8Bit();
-    if (isc_attach_database(status, 0, nome.constData(), &db, short(dpb.size()), dpb.constData()))
-        return false;
-    isc_detach_database(status, &db);
-    return true;
-}
 
 QString selecao(int id)
 {
@@ -104,7 +85,7 @@ int main(int argc, char **argv)
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("BENCH.GDB"));
     QString erro;
-    if (!FirebirdFile::create(caminho, &erro) || !semEscritaForcada(caminho)
+    if (!FirebirdFile::create(caminho, &erro) || !BancoBench::semEscritaForcada(caminho)
         || !ConexaoDados::compartilhada().abrir(caminho, &erro)) {
         std::fprintf(stderr, "database: %s\n", qPrintable(erro));
         return 1;

@@ -1,7 +1,12 @@
 /* Indexes for the charges list's filters and joins, and for the composition lines
-   that a settlement or a reversal looks up by charge. */
+   that a settlement or a reversal looks up by charge.
 
-CREATE INDEX IX_RECEBIMENTO_STATUS ON RECEBIMENTO (FL_STATUS_RECB, ID_RECEBIMENTO_RECB);
+   No index on FL_STATUS_RECB: a handful of values over every charge, and the list
+   (an outer join inside its FROM) can never walk it in order. Index statistics
+   are taken when the index is made, on the empty table, and stay there: the
+   engine then believes such an index selective and ANDs it into every lookup of
+   a customer's charges, which made one page of 100,000 charges take 10 s. */
+
 CREATE INDEX IX_RECEBIMENTO_SACADO ON RECEBIMENTO (ID_SACADO_SAC);
 CREATE INDEX IX_RECEBIMENTO_CONTA ON RECEBIMENTO (ID_CONTA_CB);
 CREATE INDEX IX_RECEBIMENTO_VENCIMENTO ON RECEBIMENTO (DT_VENCIMENTO_RECB);

@@ -211,15 +211,25 @@ public:
     bool listarResumoInadimplencia(int ordem, const QString &idsSacados, bool apenasAtivos,
                                    const QDate &data);
     bool listarCobrancasPorFiltro(int ordem);
+    // Composition lines with their charge and customer, under the pending filter
+    // conditions or else restricted to the charges of idsSelecionados; empties
+    // idsSelecionados when the query ran.
+    bool listarComposicoesPorFiltro(int ordem);
     bool listarMensalidadesVigentes(int ordem, const QString &idsProdutos, bool apenasContar,
                                     const QDate &data, const QString &idsSacados);
     bool listarResumoRecebimentos();
     bool listarCobrancasEmpresa(const QString &idEmpresa, bool comComposicao, bool apenasContar);
+    // Charges of agreements not undone: every row (detalhes) or their sum (Total);
+    // tipo 1 unpaid, 2 paid, other values all; restricted to the customers of
+    // idsSelecionados when it holds any (the list is left as it is).
+    bool listarCobrancasAcordos(bool detalhes, int ordem, int tipo);
     bool listarCobrancasSacado(int idSacado, int modo);
     // ST_SINCRO_SAC of the customer; empty for an empty id.
     QString identificadorSacado(const QString &idSacado);
     // Opens the ID_CONTA_CB of the charge.
     bool contaBancariaCobranca(int idCobranca);
+    // Empties idsSelecionados.
+    static void liberarListaIds();
 
 private:
     void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);

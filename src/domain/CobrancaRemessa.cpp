@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "Conversion.h"
+#include "IdsSelecionados.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
 #include "SqlTexto.h"
@@ -333,6 +334,35 @@ bool TCobranca::listarCobrancasPorFiltro(int ordenacao)
     return abrir(*this, linhas);
 }
 
+bool TCobranca::listarComposicoesPorFiltro(int ordenacao)
+{
+    QStringList linhas = {
+        QStringLiteral("SELECT ST_MESANO_COMP, ST_DESCRICAO_PRD as ST_DESCRICAO_COMP, ST_VALOR_COMP, VL_TOTAL_RECB, ID_BOLETO_COMP, ID_SACADO_COMP, ID_COMPOSICAO_COMP, "),
+        QStringLiteral("ID_MENSALIDADE_COMP, ST_COMPLEMENTO_COMP, ID_RECEBIMENTO_RECB, SACADO.ID_SACADO_SAC, DT_DESATIVACAO_SAC, "),
+        QStringLiteral("ST_SINCRO_SAC, ST_NOME_SAC, DT_VENCIMENTO_RECB,DT_LIQUIDACAO_RECB,DT_RECEBIMENTO_RECB,DT_CANCELAMENTO_RECB, DT_GERACAO_RECB, FL_STATUS_RECB "),
+        QStringLiteral("FROM COMPO_RECEBIMENTO"),
+        QStringLiteral("     LEFT JOIN SACADO ON (ID_SACADO_COMP = SACADO.ID_SACADO_SAC)"),
+        QStringLiteral("     LEFT JOIN RECEBIMENTO ON (ID_BOLETO_COMP = ID_RECEBIMENTO_RECB)"),
+        QStringLiteral("     LEFT JOIN PRODUTOS ON (PRODUTOS.ID_PRODUTO_PRD = COMPO_RECEBIMENTO.ID_PRODUTO_PRD)"),
+        QStringLiteral("WHERE 1=1"),
+    };
+    try {
+        // Pending filter conditions take the place of the selected charges.
+        if (!FilterText().isEmpty())
+            linhas << QStringLiteral("AND ") + FilterText();
+        else if (!idsSelecionados.isEmpty())
+            linhas << QStringLiteral(" AND ") + KxUteis::SqlInList(idsSelecionados, QStringLiteral("ID_RECEBIMENTO_RECB"));
+    } catch (const KxError &) {
+        return false;
+    }
+    linhas << ordem(ordenacao, {"ORDER BY ID_SACADO_SAC, ID_RECEBIMENTO_RECB", "ORDER BY ST_NOME_SAC, ID_RECEBIMENTO_RECB",
+                                "ORDER BY ID_RECEBIMENTO_RECB"});
+    if (!abrir(*this, linhas))
+        return false;
+    liberarListaIds();
+    return true;
+}
+
 bool TCobranca::listarMensalidadesVigentes(int ordenacao, const QString &idsProdutos, bool apenasContar,
                                            const QDate &data, const QString &idsSacados)
 {
@@ -399,6 +429,37 @@ bool TCobranca::listarCobrancasEmpresa(const QString &idEmpresa, bool comComposi
     return abrir(*this, linhas);
 }
 
+bool TCobranca::listarCobrancasAcordos(bool detalhes, int ordenacao, int tipo)
+{
+    QStringList linhas = {
+        detalhes ? QStringLiteral("SELECT * ") : QStringLiteral("SELECT sum(VL_EMITIDO_RECB) as Total"),
+        QStringLiteral("FROM ACORDO, ACORDO_ITEM , RECEBIMENTO , SACADO , EMPRESA "),
+        QStringLiteral("WHERE ACORDO_ITEM.ID_ACORDO_ACO=ACORDO.ID_ACORDO_ACO"),
+        QStringLiteral("AND SACADO.ID_SACADO_SAC = ACORDO.ID_SACADO_SAC"),
+        QStringLiteral("AND RECEBIMENTO.ID_RECEBIMENTO_RECB = ACORDO_ITEM.ID_RECEBIMENTO_RECB"),
+        QStringLiteral("AND ACORDO.DT_DESFEITO_ACO IS NULL"),
+    };
+    if (tipo == 1)
+        linhas << QStringLiteral("AND RECEBIMENTO.DT_RECEBIMENTO_RECB IS NULL");
+    else if (tipo == 2)
+        linhas << QStringLiteral("AND RECEBIMENTO.DT_RECEBIMENTO_RECB IS NOT NULL");
+    if (detalhes)
+        linhas << QStringLiteral("AND RECEBIMENTO.ID_EMPRESA_EMP = EMPRESA.ID_EMPRESA_EMP");
+    if (!FilterText().isEmpty())
+        linhas << QStringLiteral("AND ") + FilterText();
+    try {
+        if (!idsSelecionados.isEmpty())
+            linhas << QStringLiteral(" AND ") + KxUteis::SqlInList(idsSelecionados, QStringLiteral("SACADO.ID_SACADO_SAC"));
+    } catch (const KxError &) {
+        return false;
+    }
+    if (detalhes)
+        linhas << ordem(ordenacao, {" ORDER BY SACADO.ID_SACADO_SAC,RECEBIMENTO.ID_RECEBIMENTO_RECB",
+                                    " ORDER BY SACADO.ST_NOME_SAC,RECEBIMENTO.ID_RECEBIMENTO_RECB",
+                                    " ORDER BY RECEBIMENTO.ID_RECEBIMENTO_RECB"});
+    return abrir(*this, linhas);
+}
+
 bool TCobranca::listarCobrancasSacado(int idSacado, int modo)
 {
     QStringList linhas = {
@@ -432,4 +493,9 @@ bool TCobranca::contaBancariaCobranca(int idCobranca)
 {
     return abrir(*this, {QStringLiteral(" SELECT ID_CONTA_CB FROM RECEBIMENTO"),
                          QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ") + QString::number(idCobranca)});
+}
+
+void TCobranca::liberarListaIds()
+{
+    idsSelecionados.clear();
 }

@@ -10,8 +10,6 @@
 
 #include <QRegularExpression>
 
-QList<KxUteis::TListaId> idsSelecionados;
-
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");

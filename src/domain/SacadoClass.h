@@ -4,6 +4,7 @@
 // selection of customers for reports and the list of defaulters. A customer is
 // active on a date when DT_DESATIVACAO_SAC is null or not before that date.
 
+#include "IdsSelecionados.h"
 #include "KxBDados.h"
 #include "KxParams.h"
 #include "KxUteisListas.h"
@@ -23,11 +24,6 @@ struct TBancoDeDadosSacado
     QString largura;      // as the report windows take it, e.g. "100"
     qint32 selecionado = 0; // 1 for the columns the user picked
 };
-
-// The ids (of customers, or of charges for the charge reports) that the next
-// listing restricted to the selected ones reads; filled by windows and reports,
-// emptied with TSacado::liberarListaIds. One caller at a time.
-extern QList<KxUteis::TListaId> idsSelecionados;
 
 // The data object of customers. Operations come in pairs: X takes the set that
 // XGp declares and answers a result list ("id_erro"/"msg_erro" or

@@ -140,8 +140,11 @@ TEST_F(ListaCobrancas, OrdensEPaginas)
         {"3", ids({online, aberta, pagaMarco, paga, cancelada, vencida})},
         {"4", ids({aberta, online, paga, pagaMarco, cancelada, vencida})},
         {"5", ids({online, paga, cancelada, aberta, pagaMarco, vencida})},
+        {"6", ids({aberta, pagaMarco, vencida, paga, cancelada, online})},
         {"7", ids({online, aberta, paga, pagaMarco, cancelada, vencida})},
         {"8", ids({aberta, online, pagaMarco, paga, cancelada, vencida})},
+        {"9", ids({online, aberta, paga, pagaMarco, cancelada, vencida})},
+        {"10", ids({aberta, online, pagaMarco, paga, cancelada, vencida})},
         {"15", ids({pagaMarco, paga, online, aberta, cancelada, vencida})},
         {"16", ids({vencida, cancelada, aberta, online, paga, pagaMarco})},
         {"17", ids({online, aberta, paga, pagaMarco, cancelada, vencida})},
@@ -149,6 +152,21 @@ TEST_F(ListaCobrancas, OrdensEPaginas)
     };
     for (const auto &c : casos)
         EXPECT_EQ(listar({{"ORDENACAO", c.ordem}}), c.esperado) << "ORDENACAO " << c.ordem;
+
+    // Settlement and credit dates among the settled charges (the open ones have
+    // none to tell them apart); no date comes first ascending, last descending.
+    const struct
+    {
+        const char *ordem;
+        QStringList esperado;
+    } liquidadas[] = {
+        {"11", ids({paga, pagaMarco})},
+        {"12", ids({pagaMarco, paga})},
+        {"13", ids({pagaMarco, paga})},
+        {"14", ids({paga, pagaMarco})},
+    };
+    for (const auto &c : liquidadas)
+        EXPECT_EQ(listar({{"ORDENACAO", c.ordem}, {"FL_STATUS_RECB", "2"}}), c.esperado) << "ORDENACAO " << c.ordem;
 
     // 19 and -1 add no order: the same charges in any order.
     EXPECT_EQ(ordenados(listar({{"ORDENACAO", "19"}})), ordenados(porId));

@@ -1,3 +1,4 @@
+#include "IdsSelecionados.h"
 #include "support/CobrancaFixture.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,82 @@ TEST_F(RemessaTest, EveryListingRuns)
     EXPECT_EQ(roda(c.reajustarMensalidadeGp(&usuario), &TCobranca::reajustarMensalidade,
                    {{"ID_MENSALIDADE_MENS", mensalidade}, {"ST_VALOR_MENS", "1"}, {"DT_ATUALIZACAO_MENS", "15/03/2024"}}),
               negado);
+}
+
+TEST_F(RemessaTest, CompositionLinesOfTheSelectedChargesOrOfTheFilter)
+{
+    const QString primeira = nova(ativo, 0, "03/01/2024");
+    const QString segunda = nova(inativo, 1, "03/02/2024");
+    for (const QString &boleto : {primeira, segunda, QStringLiteral("NULL")})
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP) VALUES (%1, %2, 999999997, 5)")
+                       .arg(boleto, ativo));
+    const auto selecionar = [](const QStringList &ids) {
+        idsSelecionados.clear();
+        for (const QString &id : ids)
+            idsSelecionados.append({id});
+    };
+    TCobranca c;
+
+    selecionar({segunda});
+    ASSERT_TRUE(c.listarComposicoesPorFiltro(2));
+    EXPECT_EQ(linhas(c, "ID_BOLETO_COMP"), QStringList{segunda});
+    EXPECT_TRUE(idsSelecionados.isEmpty());
+
+    // Filter conditions win over the selection, which is emptied all the same.
+    selecionar({segunda});
+    c.AddFilter(QStringLiteral("ID_BOLETO_COMP=") + primeira);
+    ASSERT_TRUE(c.listarComposicoesPorFiltro(0));
+    c.ClearFilter();
+    EXPECT_EQ(linhas(c, "ST_DESCRICAO_COMP"), QStringList{"Juros"});
+    EXPECT_TRUE(idsSelecionados.isEmpty());
+
+    // Neither: every line, pending ones too.
+    ASSERT_TRUE(c.listarComposicoesPorFiltro(1));
+    EXPECT_EQ(linhas(c, "ID_COMPOSICAO_COMP").size(), 3);
+
+    // An id that is not a key never reaches the statement; the list stays.
+    selecionar({QStringLiteral("1) OR (1=1")});
+    EXPECT_FALSE(c.listarComposicoesPorFiltro(2));
+    EXPECT_EQ(idsSelecionados.size(), 1);
+    TCobranca::liberarListaIds();
+    EXPECT_TRUE(idsSelecionados.isEmpty());
+}
+
+TEST_F(RemessaTest, AgreementChargesByKindAndSelectedCustomers)
+{
+    const QString aberta = nova(ativo, 0, "03/01/2024");
+    const QString paga = nova(ativo, 1, "03/02/2024", "03/05/2024");
+    const QString deOutro = nova(inativo, 0, "03/01/2024");
+    const QString desfeita = nova(ativo, 0, "03/03/2024");
+    const auto acordo = [&](int id, const QString &sacado, const QStringList &cobrancas, const char *desfeito) {
+        banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_EMPRESA_EMP, ID_SACADO_SAC, DT_DESFEITO_ACO) "
+                                  "VALUES (%1, 1, %2, %3)")
+                       .arg(id).arg(sacado, QLatin1String(desfeito)));
+        for (const QString &cobranca : cobrancas)
+            banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB) VALUES (%1, %2)")
+                           .arg(id).arg(cobranca));
+    };
+    acordo(1, ativo, {aberta, paga}, "NULL");
+    acordo(2, inativo, {deOutro}, "NULL");
+    acordo(3, ativo, {desfeita}, "'03/04/2024'");
+
+    TCobranca c;
+    const struct { int tipo; QStringList ids; } casos[] = {
+        {0, {aberta, paga, deOutro}}, {1, {aberta, deOutro}}, {2, {paga}}};
+    for (const auto &caso : casos) {
+        ASSERT_TRUE(c.listarCobrancasAcordos(true, 2, caso.tipo));
+        EXPECT_EQ(linhas(c, "ID_RECEBIMENTO_RECB"), caso.ids) << caso.tipo;
+    }
+    ASSERT_TRUE(c.listarCobrancasAcordos(false, 0, 0));
+    EXPECT_EQ(c.AsString(QStringLiteral("TOTAL")), QStringLiteral("30"));
+
+    // Restricted to the selected customers; the selection stays for its caller.
+    idsSelecionados = {{inativo}};
+    ASSERT_TRUE(c.listarCobrancasAcordos(true, 1, 0));
+    EXPECT_EQ(linhas(c, "ID_RECEBIMENTO_RECB"), QStringList{deOutro});
+    EXPECT_EQ(idsSelecionados.size(), 1);
+    TCobranca::liberarListaIds();
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the benchmarks need of the engine itself, past the data layer: a file
+// without forced writes and the optimizer's plan of a statement.
+
+#include <QString>
+
+namespace BancoBench {
+
+// Commits are the same on both sides of a comparison; without forced writes the
+// figures show the code under test rather than the disk.
+bool semEscritaForcada(const QString &caminho);
+
+// The PLAN the engine chooses for the statement, through an attachment of its own;
+// the engine's message when it cannot prepare it.
+QString plano(const QString &caminho, const QString &sql);
+
+// The process's peak resident memory in kB (VmHWM); 0 when unknown.
+long picoDeMemoriaKb();
+
+} // namespace BancoBench
