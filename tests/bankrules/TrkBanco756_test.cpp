@@ -147,6 +147,25 @@ TEST(Banco756, RemittanceIsBank001sWriterUnderItsName)
         {2, 1, 400, "9" + B(393) + "000003"},
     });
 
+    // A second title: its own detail, and the trailer counts four lines.
+    TrkTitulo segundo;
+    Titulo(segundo, "3333");
+    segundo.SeuNumero = "1234567";
+    segundo.NumeroDocumento = cp1252("Nº 2");
+    segundo.DataVencimento = QDate(2026, 12, 31);
+    segundo.ValorDocumento = Currency::fromCents(99);
+    segundo.ValorDesconto = Currency();
+    segundo.DataDesconto = QDate();
+    segundo.TipoOcorrencia = toRemessaBaixar;
+    cobranca.Titulos.Adicionar(segundo);
+    ASSERT_TRUE(Op<Remessa>("GerarRemessa")(cobranca, linhas));
+    ConferirTipos(linhas, 400, 1, 1, {"0", "1", "1", "9"});
+    ConferirCampos(linhas, {
+        {2, 18, 5, "33334"}, {2, 109, 12, "02N  2      "}, {2, 121, 6, "311226"},
+        {2, 127, 13, "0000000000099"}, {2, 140, 3, "756"}, {2, 174, 19, "000000" + QByteArray(13, '0')},
+        {2, 395, 6, "000003"}, {3, 1, 400, "9" + B(393) + "000004"},
+    });
+
     // The published writer of its own name does the same.
     QByteArrayList direto;
     ASSERT_TRUE(Op<Remessa>("GerarRemessaCNAB400")(cobranca, direto));
