@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace rkCnabTeste;
 
 namespace {
@@ -87,15 +85,10 @@ QByteArray Trailer400()
 
 TEST(Banco001, PublishedOperations)
 {
-    const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco001");
-    ASSERT_TRUE(classe);
-    QByteArrayList nomes;
-    for (const auto &op : classe->operacoes)
-        nomes << op.nome;
-    std::sort(nomes.begin(), nomes.end());
-    EXPECT_EQ(nomes, QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
-                                     "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
-                                     "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco001"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
     TrkBanco banco;
     banco.setCodigo("1");
     EXPECT_EQ(banco.Nome(), "BANCO DO BRASIL");

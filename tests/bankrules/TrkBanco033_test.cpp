@@ -29,6 +29,15 @@ QByteArray Cabecalho400(const QByteArray &banco = "033", const QByteArray &data 
 
 } // namespace
 
+TEST(Banco033, PublishedOperations)
+{
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco033"),
+              QByteArrayList({"BanespaModulo", "CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GerarRemessaCNAB400", "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno", "LerRetornoCNAB400", "ReverseStr",
+                              "VerificaMotivoRejeicaoComando", "VerificaOcorrenciaOriginal"}));
+}
+
 TEST(Banco033, CheckDigitRoutines)
 {
     auto modulo = Operacao<QByteArray(const QByteArray &, int)>("TrkBanco033", "BanespaModulo");

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace rkCnabTeste;
 
 namespace {
@@ -149,15 +147,10 @@ QString LerRetorno(const QByteArrayList &linhas, TrkCobranca &cobranca)
 
 TEST(Banco104, PublishedOperationsAndCheckDigit)
 {
-    const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco104");
-    ASSERT_TRUE(classe);
-    QByteArrayList nomes;
-    for (const auto &op : classe->operacoes)
-        nomes << op.nome;
-    std::sort(nomes.begin(), nomes.end());
-    EXPECT_EQ(nomes, QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
-                                     "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
-                                     "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco104"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
     TrkBanco banco;
     banco.setCodigo("104");
     EXPECT_EQ(banco.Nome(), "Caixa Econ. Federal");

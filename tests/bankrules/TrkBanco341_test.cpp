@@ -42,6 +42,14 @@ QByteArray LerLinha(const QByteArray &cabecalho, const QByteArray &detalhe)
 
 } // namespace
 
+TEST(Banco341, PublishedOperations)
+{
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco341"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+}
+
 TEST(Banco341, CheckDigitFreeFieldAndSlipOfEachCarteira)
 {
     const struct

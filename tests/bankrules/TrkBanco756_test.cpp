@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace rkCnabTeste;
 
 namespace {
@@ -59,15 +57,10 @@ Boleto Ler(TrkTitulo &t)
 
 TEST(Banco756, PublishedOperations)
 {
-    const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco756");
-    ASSERT_TRUE(classe);
-    QByteArrayList nomes;
-    for (const auto &op : classe->operacoes)
-        nomes << op.nome;
-    std::sort(nomes.begin(), nomes.end());
-    EXPECT_EQ(nomes, QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
-                                     "GerarRemessaCNAB400", "GetCampoLivreCodigoBarra", "GetNomeBanco",
-                                     "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco756"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GerarRemessaCNAB400", "GetCampoLivreCodigoBarra", "GetNomeBanco",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
     TrkBanco banco;
     banco.setCodigo("756");
     EXPECT_EQ(banco.Nome(), "BANCOOB");
