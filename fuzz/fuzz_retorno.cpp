@@ -1,12 +1,77 @@
 // libFuzzer target: any header, second and detail line, any date position, kind and
 // mode, and any field for the formatter and check digits. They must answer values,
-// never fault, and the name=value text must keep one value per line.
+// never fault, and the name=value text must keep one value per line. Every bank's
+// return-line parser gets the same lines, and every bank's return reader the lines
+// as a file: a reader may refuse the file with its message, nothing else.
 #include "RetornoPadrao.h"
 #include "rkCobranca.h"
+
+#include "Errors.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+
+namespace {
+
+// One value per line, each a name and "=".
+void conferirTexto(const QByteArray &texto)
+{
+    const QByteArrayList linhas = texto.split('\n');
+    if (!texto.isEmpty() && !texto.endsWith("\r\n"))
+        std::abort();
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+        if (!linhas[i].endsWith('\r') || !linhas[i].contains('=') || linhas[i].indexOf('\r') != linhas[i].size() - 1)
+            std::abort();
+}
+
+// Puts the marks a return file of this bank starts with, so that the readers get past
+// their header checks to the details.
+void marcarArquivo(QByteArrayList &linhas, const QByteArray &codigo)
+{
+    QByteArray &cabecalho = linhas.first();
+    if (cabecalho.size() >= 79) {
+        cabecalho.replace(0, 19, "02RETORNO01COBRANCA");
+        cabecalho.replace(76, 3, codigo);
+    }
+    if (cabecalho.size() == 240) {
+        cabecalho.replace(0, 3, codigo);
+        cabecalho[7] = '0';
+        cabecalho[142] = '2';
+        if (linhas.size() > 1 && linhas[1].size() >= 11)
+            linhas[1].replace(8, 3, "T01");
+    }
+}
+
+void lerEmCadaBanco(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
+                    bool marcar)
+{
+    using LinhaRetorno = rkCobranca::AssinaturaPadrao<"KxLerRetorno">::Tipo;
+    using ArquivoRetorno = rkCobranca::AssinaturaPadrao<"LerRetorno">::Tipo;
+    for (const QByteArray &nome : rkCobranca::ClassesRegistradas()) {
+        const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse(nome);
+        if (LinhaRetorno *linha = classe->operacao<LinhaRetorno>("KxLerRetorno")) {
+            QByteArray texto;
+            linha(cabecalho, segunda, detalhe, texto);
+            conferirTexto(texto);
+        }
+        if (ArquivoRetorno *arquivo = classe->operacao<ArquivoRetorno>("LerRetorno")) {
+            QByteArrayList linhas{cabecalho};
+            linhas += detalhe.split('\n');
+            if (marcar)
+                marcarArquivo(linhas, nome.mid(8));
+            TrkCobranca cobranca;
+            cobranca.NomeArquivo = QStringLiteral("RETORNO.TXT");
+            try {
+                arquivo(cobranca, linhas);
+            } catch (const KxError &) {
+                // A refusal with its message: what a reader may answer to a bad file.
+            }
+        }
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -23,11 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool anoPrimeiro = fdp.ConsumeBool();
     const int largura = fdp.ConsumeIntegralInRange(-2, 500);
     const char fill = fdp.ConsumeIntegral<char>();
+    const bool marcar = fdp.ConsumeBool();
     const QByteArray detalhe = QByteArray::fromStdString(fdp.ConsumeRemainingBytesAsString());
 
     const TrkValores valores = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
     if (valores.texto().count('\n') != valores.count())
         std::abort();
+    conferirTexto(valores.texto());
     const QByteArray dataLida = RetornoPadrao::LerDataRetornoPadrao(detalhe, posicao, tipo, modo, anoPrimeiro);
     if (!dataLida.isEmpty() && dataLida.size() != 10)
         std::abort();
@@ -36,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (rkCobranca::Modulo10(detalhe).size() != 1 || rkCobranca::Modulo11(detalhe, largura, fill & 1).isEmpty())
         std::abort();
+    lerEmCadaBanco(cabecalho, segunda, detalhe, marcar);
     return 0;
 }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace rkCnabTeste;
 
 namespace {
@@ -87,15 +85,10 @@ QByteArray Trailer400()
 
 TEST(Banco001, PublishedOperations)
 {
-    const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco001");
-    ASSERT_TRUE(classe);
-    QByteArrayList nomes;
-    for (const auto &op : classe->operacoes)
-        nomes << op.nome;
-    std::sort(nomes.begin(), nomes.end());
-    EXPECT_EQ(nomes, QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
-                                     "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
-                                     "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco001"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
     TrkBanco banco;
     banco.setCodigo("1");
     EXPECT_EQ(banco.Nome(), "BANCO DO BRASIL");
@@ -178,6 +171,14 @@ TEST(Banco001, NossoNumeroFromTheBarCode)
         Formatar(t);
         EXPECT_EQ(t.NossoNumero, QByteArray(c.nossoNumero));
     }
+
+    // The free field of the agreement 1234567 with seu número 42 and carteira 18.
+    TrkTitulo t;
+    Titulo(t, 1);
+    t.convenio = "1234567";
+    t.Carteira = "18";
+    t.SeuNumero = "42";
+    EXPECT_EQ(CampoLivre(t), "0000001234567000000004218");
 }
 
 TEST(Banco001, Remittance240LineByLine)
@@ -345,21 +346,22 @@ TEST(Banco001, Return400Reading)
     cobranca.NomeArquivo = "RET001.TXT";
     const QByteArrayList linhas{
         Cabecalho400(),
-        Detalhe400("12345600042", "06", "100326", "0000000123456"),
+        Detalhe400("12345600042", "21", "100326", "0000000123456"), // a settlement
         Linha(400, {{1, "7"}, {153, "lixo"}}), // not a title: skipped
         Detalhe400("12345600043", "03", "000000", "0000000246912", "21"),
-        Detalhe400("12345600044", "99", "110326", "0000000000001"),
+        Detalhe400("12345600044", "99", "110326", "0000000000001"), // a rejection
+        Detalhe400("12345600045", "01", "000000", "0000000000002"), // a confirmation
         Trailer400(),
     };
     ASSERT_TRUE(TrkBanco001::LerRetorno(cobranca, linhas));
     EXPECT_EQ(cobranca.Layout, lcCNAB400);
     EXPECT_EQ(cobranca.NumeroArquivo, 17);
     EXPECT_EQ(cobranca.DataArquivo, QDateTime(QDate(2026, 2, 27), QTime(0, 0)));
-    ASSERT_EQ(cobranca.Titulos.Count(), 3);
+    ASSERT_EQ(cobranca.Titulos.Count(), 4);
 
     const TrkTitulo &t = cobranca.Titulos.Item(0);
     EXPECT_EQ(t.NossoNumero, "12345600042");
-    EXPECT_EQ(t.TipoOcorrencia, toRetornoDadosAlterados);
+    EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
     EXPECT_EQ(t.SeuNumero, "SEU-42" + B(19));
     EXPECT_EQ(t.NumeroDocumento, "DOC-1" + B(5));
     EXPECT_EQ(t.ValorDocumento, Currency::fromCents(123456));
@@ -383,6 +385,8 @@ TEST(Banco001, Return400Reading)
     EXPECT_EQ(recusado.MotivoRejeicaoComando, "21");
     EXPECT_TRUE(recusado.DataCredito.isNull()); // a date of zeros is no date
     EXPECT_EQ(cobranca.Titulos.Item(2).TipoOcorrencia, toRetornoRegistroRecusado);
+    EXPECT_EQ(cobranca.Titulos.Item(3).TipoOcorrencia, toRetornoRegistroConfirmado);
+    EXPECT_EQ(cobranca.Titulos.Item(3).ValorDocumento, Currency::fromCents(2));
 
     const struct { int codigo; TTipoOcorrencia tipo; } tabela[] = {
         {1, toRetornoRegistroConfirmado}, {2, toRetornoBaixado}, {24, toRetornoBaixado},

@@ -29,6 +29,15 @@ QByteArray Cabecalho400(const QByteArray &banco = "033", const QByteArray &data 
 
 } // namespace
 
+TEST(Banco033, PublishedOperations)
+{
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco033"),
+              QByteArrayList({"BanespaModulo", "CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GerarRemessaCNAB400", "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno", "LerRetornoCNAB400", "ReverseStr",
+                              "VerificaMotivoRejeicaoComando", "VerificaOcorrenciaOriginal"}));
+}
+
 TEST(Banco033, CheckDigitRoutines)
 {
     auto modulo = Operacao<QByteArray(const QByteArray &, int)>("TrkBanco033", "BanespaModulo");
@@ -103,6 +112,7 @@ TEST(Banco033, RemittanceOfTwoTitlesFollowsTheLayout)
     cobranca.Titulos.Adicionar(t);
     PreencherTitulo(t, "033", 2);
     t.TipoOcorrencia = toRemessaProtestar;
+    t.DataVencimento = QDate(2026, 12, 31);
     cobranca.Titulos.Adicionar(t);
 
     QByteArrayList linhas{"velha"};
@@ -128,7 +138,7 @@ TEST(Banco033, RemittanceOfTwoTitlesFollowsTheLayout)
     ConferirRegistro(linhas[2], 400,
                      {{1, "1"}, {2, "02"}, {4, "12345678000195"}, {18, "00000000000"},
                       {29, QByteArray(9, ' ')}, {38, "123"}, {41, "1002   "}, {48, QByteArray(60, ' ')},
-                      {108, "1"}, {109, "09"}, {111, "DOC-2     "}, {121, "120424"},
+                      {108, "1"}, {109, "09"}, {111, "DOC-2     "}, {121, "311226"},
                       {127, "0000000246912"}, {140, "033"}, {143, "00000"}, {148, "05"}, {150, "N"},
                       {151, "020324"}, {157, "00"}, {159, "00"}, {161, "0000000000082"},
                       {174, "000000"}, {180, "0000000001000"}, {193, "0000000000014"},

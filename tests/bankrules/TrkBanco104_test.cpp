@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace rkCnabTeste;
 
 namespace {
@@ -149,15 +147,10 @@ QString LerRetorno(const QByteArrayList &linhas, TrkCobranca &cobranca)
 
 TEST(Banco104, PublishedOperationsAndCheckDigit)
 {
-    const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco104");
-    ASSERT_TRUE(classe);
-    QByteArrayList nomes;
-    for (const auto &op : classe->operacoes)
-        nomes << op.nome;
-    std::sort(nomes.begin(), nomes.end());
-    EXPECT_EQ(nomes, QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
-                                     "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
-                                     "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco104"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
     TrkBanco banco;
     banco.setCodigo("104");
     EXPECT_EQ(banco.Nome(), "Caixa Econ. Federal");
@@ -429,13 +422,21 @@ TEST(Banco104, Return400Reading)
 {
     TrkCobranca cobranca;
     ASSERT_EQ(LerRetorno({Cabecalho400(), Detalhe400("0000001001", "021", "100326", "0000000123456"),
-                          Linha(400, {{1, "5"}}), Trailer400()},
+                          Linha(400, {{1, "5"}}), Detalhe400("0000001002", "001", "000000", "0000000246912"),
+                          Detalhe400("0000001003", "099", "000000", "0000000000100"), Trailer400()},
                          cobranca),
               "");
     EXPECT_EQ(cobranca.Layout, lcCNAB400);
     EXPECT_EQ(cobranca.NumeroArquivo, 17);
     EXPECT_EQ(cobranca.DataArquivo.date(), QDate(2026, 2, 27));
-    ASSERT_EQ(cobranca.Titulos.Count(), 1);
+    ASSERT_EQ(cobranca.Titulos.Count(), 3);
+    // A confirmation and a rejection after the settlement.
+    EXPECT_EQ(cobranca.Titulos.Item(1).NossoNumero, "0000001002");
+    EXPECT_EQ(cobranca.Titulos.Item(1).TipoOcorrencia, toRetornoRegistroConfirmado);
+    EXPECT_TRUE(cobranca.Titulos.Item(1).DataRecebimento.isNull());
+    EXPECT_EQ(cobranca.Titulos.Item(2).TipoOcorrencia, toRetornoRegistroRecusado);
+    EXPECT_EQ(cobranca.Titulos.Item(2).MotivoRejeicaoComando, "099");
+    EXPECT_EQ(cobranca.Titulos.Item(2).ValorDocumento, Currency::fromCents(100));
     const TrkTitulo &t = cobranca.Titulos.Item(0);
     EXPECT_EQ(t.NossoNumero, "0000001001");
     EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);

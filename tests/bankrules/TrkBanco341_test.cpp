@@ -42,6 +42,14 @@ QByteArray LerLinha(const QByteArray &cabecalho, const QByteArray &detalhe)
 
 } // namespace
 
+TEST(Banco341, PublishedOperations)
+{
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco341"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+}
+
 TEST(Banco341, CheckDigitFreeFieldAndSlipOfEachCarteira)
 {
     const struct
@@ -92,6 +100,7 @@ TEST(Banco341, RemittanceOfTwoTitlesFollowsTheLayout)
     t.Carteira = "112";
     t.TipoOcorrencia = toRemessaDispensarJuros;
     t.Sacado.Endereco.CEP = "1310";
+    t.DataVencimento = QDate(2026, 12, 31);
     cobranca.Titulos.Adicionar(t);
 
     QByteArrayList linhas{"velha"};
@@ -118,7 +127,7 @@ TEST(Banco341, RemittanceOfTwoTitlesFollowsTheLayout)
                      {{1, "1"}, {2, "02"}, {4, "12345678000195"}, {18, "0123"}, {22, "00"}, {24, "45678"},
                       {29, "9"}, {30, QByteArray(8, ' ')}, {38, "SEU2" + QByteArray(21, ' ')},
                       {63, "00001002"}, {71, QByteArray(13, '0')}, {84, "112"}, {87, QByteArray(21, ' ')},
-                      {108, "I"}, {109, "47"}, {111, "DOC-2     "}, {121, "120424"}, {127, "0000000246912"},
+                      {108, "I"}, {109, "47"}, {111, "DOC-2     "}, {121, "311226"}, {127, "0000000246912"},
                       {140, "341"}, {143, "00000"}, {148, "05"}, {150, "N"}, {151, "020324"},
                       {157, "    "}, {161, "0000000000082"}, {174, "000000"}, {180, "0000000001000"},
                       {193, "0000000000014"}, {206, "0000000000200"}, {219, "02"}, {221, "98765432000110"},

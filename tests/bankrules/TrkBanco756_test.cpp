@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace rkCnabTeste;
 
 namespace {
@@ -59,15 +57,10 @@ Boleto Ler(TrkTitulo &t)
 
 TEST(Banco756, PublishedOperations)
 {
-    const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco756");
-    ASSERT_TRUE(classe);
-    QByteArrayList nomes;
-    for (const auto &op : classe->operacoes)
-        nomes << op.nome;
-    std::sort(nomes.begin(), nomes.end());
-    EXPECT_EQ(nomes, QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
-                                     "GerarRemessaCNAB400", "GetCampoLivreCodigoBarra", "GetNomeBanco",
-                                     "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+    EXPECT_EQ(OperacoesPublicadas("TrkBanco756"),
+              QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
+                              "GerarRemessaCNAB400", "GetCampoLivreCodigoBarra", "GetNomeBanco",
+                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
     TrkBanco banco;
     banco.setCodigo("756");
     EXPECT_EQ(banco.Nome(), "BANCOOB");
@@ -145,6 +138,25 @@ TEST(Banco756, RemittanceIsBank001sWriterUnderItsName)
         {1, 109, 2, "01"}, {1, 121, 6, "090326"}, {1, 127, 13, "0000000123456"}, {1, 140, 3, "756"},
         {1, 148, 3, "01A"}, {1, 395, 6, "000002"},
         {2, 1, 400, "9" + B(393) + "000003"},
+    });
+
+    // A second title: its own detail, and the trailer counts four lines.
+    TrkTitulo segundo;
+    Titulo(segundo, "3333");
+    segundo.SeuNumero = "1234567";
+    segundo.NumeroDocumento = cp1252("Nº 2");
+    segundo.DataVencimento = QDate(2026, 12, 31);
+    segundo.ValorDocumento = Currency::fromCents(99);
+    segundo.ValorDesconto = Currency();
+    segundo.DataDesconto = QDate();
+    segundo.TipoOcorrencia = toRemessaBaixar;
+    cobranca.Titulos.Adicionar(segundo);
+    ASSERT_TRUE(Op<Remessa>("GerarRemessa")(cobranca, linhas));
+    ConferirTipos(linhas, 400, 1, 1, {"0", "1", "1", "9"});
+    ConferirCampos(linhas, {
+        {2, 18, 5, "33334"}, {2, 109, 12, "02N  2      "}, {2, 121, 6, "311226"},
+        {2, 127, 13, "0000000000099"}, {2, 140, 3, "756"}, {2, 174, 19, "000000" + QByteArray(13, '0')},
+        {2, 395, 6, "000003"}, {3, 1, 400, "9" + B(393) + "000004"},
     });
 
     // The published writer of its own name does the same.

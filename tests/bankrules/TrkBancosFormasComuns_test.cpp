@@ -192,6 +192,12 @@ TEST(BancosSemArquivo, SlipFields)
     QByteArray agencia, nossoNumero, carteira, especie;
     rkCobranca::Executar<"FormatarBoleto">("353", kMsg, t, agencia, nossoNumero, carteira, especie);
     EXPECT_EQ(nossoNumero, "000000001001-4");
+
+    // Bank 004's nosso número 12: 9000012 and its modulo-11 digit.
+    Preencher(t, "004");
+    t.NossoNumero = "12";
+    rkCobranca::Executar<"FormatarBoleto">("004", kMsg, t, agencia, nossoNumero, carteira, especie);
+    EXPECT_EQ(nossoNumero, "9000012-9");
 }
 
 TEST(BancosSemArquivo, ReturnLineParsers)

@@ -24,7 +24,11 @@ TEST(Registry, EveryRegisteredBankAnswersItsName)
         {"900", "BANCO DE TESTE"}, // the tests' own bank
     };
     int lidos = 0;
-    for (const QByteArray &classe : rkCobranca::ClassesRegistradas()) {
+    const QByteArrayList registradas = rkCobranca::ClassesRegistradas();
+    // The banks of this library: 001, 104, 756, 033, 341 and the seven without files.
+    for (const char *codigo : {"001", "004", "033", "038", "104", "237", "244", "291", "341", "347", "353", "756"})
+        EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
+    for (const QByteArray &classe : registradas) {
         ASSERT_TRUE(classe.startsWith("TrkBanco") && classe.size() == 11) << classe.constData();
         const QByteArray codigo = classe.mid(8);
         ASSERT_TRUE(nomes.contains(codigo)) << classe.constData();
@@ -33,6 +37,5 @@ TEST(Registry, EveryRegisteredBankAnswersItsName)
         EXPECT_EQ(banco.Nome(), cp1252(nomes.value(codigo))) << classe.constData();
         ++lidos;
     }
-    // The banks of this library at least: 033, 341 and the seven without files.
-    EXPECT_GE(lidos, 9);
+    EXPECT_GE(lidos, 12);
 }

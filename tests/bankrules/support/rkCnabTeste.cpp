@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace rkCnabTeste {
 
 QByteArray cp1252(const char *utf8)
@@ -30,6 +32,16 @@ void ConferirRegistro(const QByteArray &linha, int tamanho,
         esperada = posicao + int(texto.size());
     }
     EXPECT_EQ(esperada, tamanho + 1) << "os campos não cobrem o registro";
+}
+
+QByteArrayList OperacoesPublicadas(const char *classe)
+{
+    QByteArrayList nomes;
+    if (const rkCobranca::ClasseBanco *c = rkCobranca::ProcurarClasse(classe))
+        for (const auto &op : c->operacoes)
+            nomes << op.nome;
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
 }
 
 QByteArray CodigoBarras(const QByteArray &banco, const QByteArray &fator, const QByteArray &valor,

@@ -38,6 +38,9 @@ Assinatura *Operacao(const char *classe, const char *operacao)
     return c ? c->operacao<Assinatura>(operacao) : nullptr;
 }
 
+// The names of the operations a bank class publishes, sorted; empty for no class.
+QByteArrayList OperacoesPublicadas(const char *classe);
+
 // Runs the call and gives the message it raised, or "" when it raised nothing.
 template<typename F>
 QString MensagemDe(F &&chamada)
