@@ -100,15 +100,17 @@ qint64 emitir(TCobranca &cobrancas, TDadosSeguranca &usuario, int quantas, int c
     return relogio.elapsed();
 }
 
-TKxParams filtroPadrao(TCobranca &cobrancas, TDadosSeguranca &usuario, int indice, bool contar)
+// The window's first load: page of 100, "2. Mostrar apenas itens não liquidados.",
+// due this month ("MM/YYYY"; an empty month lists every date), every kind, order 0.
+TKxParams filtroPadrao(TCobranca &cobrancas, TDadosSeguranca &usuario, const QString &mes, int indice,
+                       bool contar)
 {
-    // The window's first load: page of 100, "2. Mostrar apenas itens não liquidados.",
-    // no month, every kind, order 0.
     TKxParams p = cobrancas.listarCobrancasGp(&usuario);
     p.SetParam(QStringLiteral("LIMITE_BOL"), QString::number(Pagina));
     p.SetParam(QStringLiteral("INDEX_BOL"), QString::number(indice));
     p.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
     p.SetParam(QStringLiteral("FILTRO_RECB_CANCEL"), QStringLiteral("0"));
+    p.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), mes);
     p.SetParam(QStringLiteral("ST_MESANO_COMP"), hoje());
     p.SetParam(QStringLiteral("ORDENACAO"), QStringLiteral("0"));
     if (contar)
@@ -259,30 +261,37 @@ int main(int argc, char **argv)
     std::printf("issued %d charges through gerarBoleto in %.1f s: %.0f charges/s\n", quantas,
                 emissao / 1000.0, quantas * 1000.0 / std::max<qint64>(emissao, 1));
 
-    cobrancas.listarCobrancas(filtroPadrao(cobrancas, usuario, 0, true));
-    const int total = cobrancas.AsInteger(QStringLiteral("CONT"));
-    const int fim = std::max(0, total - Pagina);
-    std::printf("default filter (pending charges, order 0): %d charges\n", total);
+    const struct { const char *nome; QString mes; } filtros[] = {
+        {"default filter (pending charges due this month, order 0)", Clock::today().toString(QStringLiteral("MM/yyyy"))},
+        {"every month (pending charges, order 0)", QString()},
+    };
+    for (const auto &filtro : filtros) {
+        cobrancas.listarCobrancas(filtroPadrao(cobrancas, usuario, filtro.mes, 0, true));
+        const int total = cobrancas.AsInteger(QStringLiteral("CONT"));
+        const int fim = std::max(0, total - Pagina);
+        std::printf("\n%s: %d charges\n", filtro.nome, total);
 
-    const QString sqlLista = TCobranca::sqlListarCobrancas(filtroPadrao(cobrancas, usuario, fim, false));
-    std::printf("list statement:\n%s\nPLAN: %s\n", qPrintable(QString(sqlLista).replace(QLatin1String("\r\n"), QLatin1String("\n"))),
-                qPrintable(BancoBench::plano(caminho, sqlLista)));
+        const QString sqlLista = TCobranca::sqlListarCobrancas(filtroPadrao(cobrancas, usuario, filtro.mes, fim, false));
+        std::printf("list statement:\n%s\nPLAN: %s\n",
+                    qPrintable(QString(sqlLista).replace(QLatin1String("\r\n"), QLatin1String("\n"))),
+                    qPrintable(BancoBench::plano(caminho, sqlLista)));
 
-    const struct { const char *nome; int indice; } paginas[] = {{"first page", 0}, {"page near the end", fim}};
-    for (const auto &pagina : paginas) {
-        const TKxParams params = filtroPadrao(cobrancas, usuario, pagina.indice, false);
-        const QString sql = TCobranca::sqlListarCobrancas(params);
-        // Warm both paths once.
-        paginaNossa(cobrancas, params);
-        paginaPura(sql);
-        const Tempo nossa = medir([&] { return paginaNossa(cobrancas, params); });
-        const Tempo registros = medir([&] { return paginaComRegistros(cobrancas, params); });
-        const Tempo pura = medir([&] { return paginaPura(sql); });
-        imprimirPagina(pagina.nome, nossa, registros, pura);
-        if (pagina.indice == 0)
-            std::printf("first page under 100 ms: %s\n", nossa.mediana < 100 ? "yes" : "NO");
+        const struct { const char *nome; int indice; } paginas[] = {{"first page", 0}, {"page near the end", fim}};
+        for (const auto &pagina : paginas) {
+            const TKxParams params = filtroPadrao(cobrancas, usuario, filtro.mes, pagina.indice, false);
+            const QString sql = TCobranca::sqlListarCobrancas(params);
+            // Warm both paths once.
+            paginaNossa(cobrancas, params);
+            paginaPura(sql);
+            const Tempo nossa = medir([&] { return paginaNossa(cobrancas, params); });
+            const Tempo registros = medir([&] { return paginaComRegistros(cobrancas, params); });
+            const Tempo pura = medir([&] { return paginaPura(sql); });
+            imprimirPagina(pagina.nome, nossa, registros, pura);
+            if (pagina.indice == 0)
+                std::printf("first page under 100 ms: %s\n", nossa.mediana < 100 ? "yes" : "NO");
+        }
     }
-
+    std::printf("\n");
 
     const qint64 liquidacao = liquidar(cobrancas, usuario, liquidacoes, conta);
     if (liquidacao < 0)
