@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -239,15 +240,19 @@ int main(int argc, char **argv)
     QString erro;
     QElapsedTimer relogio;
     relogio.start();
-    if (!EsquemaBanco::criarBancoVazio(caminho, &erro) || !BancoBench::semEscritaForcada(caminho)
+    const bool reaproveitar = QFileInfo::exists(caminho);
+    if ((!reaproveitar
+         && (!EsquemaBanco::criarBancoVazio(caminho, &erro) || !BancoBench::semEscritaForcada(caminho)))
         || !ConexaoDados::compartilhada().abrir(caminho, &erro)) {
         std::fprintf(stderr, "database: %s\n", qPrintable(erro));
         return 1;
     }
-    prepararEmpresa(clientes);
+    if (!reaproveitar) {
+        prepararEmpresa(clientes);
+        std::printf("company database with %d customers made in %.1f s (forced writes off)\n", clientes,
+                    relogio.elapsed() / 1000.0);
+    }
     const int conta = idDaConta();
-    std::printf("company database with %d customers made in %.1f s (forced writes off)\n", clientes,
-                relogio.elapsed() / 1000.0);
 
     TDadosSeguranca usuario;
     usuario.setUsuario(QStringLiteral("BENCH"));
@@ -255,11 +260,15 @@ int main(int argc, char **argv)
     usuario.setRight(11, true);
     TCobranca cobrancas;
 
-    const qint64 emissao = emitir(cobrancas, usuario, quantas, clientes, conta);
-    if (emissao < 0)
-        return 1;
-    std::printf("issued %d charges through gerarBoleto in %.1f s: %.0f charges/s\n", quantas,
-                emissao / 1000.0, quantas * 1000.0 / std::max<qint64>(emissao, 1));
+    if (reaproveitar) {
+        std::printf("measuring the charges already in %s\n", qPrintable(caminho));
+    } else {
+        const qint64 emissao = emitir(cobrancas, usuario, quantas, clientes, conta);
+        if (emissao < 0)
+            return 1;
+        std::printf("issued %d charges through gerarBoleto in %.1f s: %.0f charges/s\n", quantas,
+                    emissao / 1000.0, quantas * 1000.0 / std::max<qint64>(emissao, 1));
+    }
 
     const struct { const char *nome; QString mes; } filtros[] = {
         {"default filter (pending charges due this month, order 0)", Clock::today().toString(QStringLiteral("MM/yyyy"))},

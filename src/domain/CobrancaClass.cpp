@@ -168,14 +168,18 @@ QString TCobranca::sqlListarCobrancas(const TKxParams &params)
     const bool contagem = paramInt(params, "NUMERO_LOTE") > 0;
     // The count is of the page's charges: the same tables, no order (an aggregate
     // cannot be ordered by a column).
-    QString sql = contagem
-                      ? QStringLiteral("SELECT first ") + limite
-                            + QStringLiteral(" skip 0 COUNT(*) AS CONT FROM RECEBIMENTO , SACADO ")
-                      : QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip ")
-                            + QString::number(paramInt(params, "INDEX_BOL")) + QStringLiteral(" *")
-                            + Crlf + QStringLiteral("FROM RECEBIMENTO , SACADO ");
-    sql += QStringLiteral("    LEFT JOIN GRUPO_CLIENTE ON (SACADO.ID_GRUPO_GRP = GRUPO_CLIENTE.ID_GRUPO_GRP),")
-           + Crlf + QStringLiteral("CONTA_BANCO WHERE RECEBIMENTO.FL_STATUS_RECB <> 4 AND");
+    QString sql = contagem ? QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip 0 COUNT(*) AS CONT")
+                           : QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip ")
+                                 + QString::number(paramInt(params, "INDEX_BOL"))
+                                 + QStringLiteral(" RECEBIMENTO.*, SACADO.*, GRUPO_CLIENTE.*, CONTA_BANCO.*");
+    // Explicit joins, the customer's group last: Firebird then drives the page from
+    // the charges' own filters (due month, account) instead of walking every
+    // customer, and sorts before it reads the groups. The columns keep the order
+    // of the tables as the list has always read them.
+    sql += Crlf + QStringLiteral("FROM RECEBIMENTO JOIN SACADO ON (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)")
+           + Crlf + QStringLiteral("JOIN CONTA_BANCO ON (CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB)")
+           + Crlf + QStringLiteral("LEFT JOIN GRUPO_CLIENTE ON (SACADO.ID_GRUPO_GRP = GRUPO_CLIENTE.ID_GRUPO_GRP)")
+           + Crlf + QStringLiteral("WHERE RECEBIMENTO.FL_STATUS_RECB <> 4 AND");
     sql += Crlf + sqlStatus(paramInt(params, "FL_STATUS_RECB"));
 
     const QString mes = param(params, "DT_VENCIMENTO_RECB").trimmed();
@@ -192,9 +196,6 @@ QString TCobranca::sqlListarCobrancas(const TKxParams &params)
     const QString sacado = param(params, "ID_SACADO_SAC");
     if (!sacado.trimmed().isEmpty())
         sql += QStringLiteral(" and RECEBIMENTO.ID_SACADO_SAC=") + SqlTexto::literal(sacado);
-
-    sql += Crlf + QStringLiteral("and SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC and "
-                                 "CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB ");
 
     // A negative number lists both kinds.
     const QString online = param(params, "FL_ONLINE_COMP");
