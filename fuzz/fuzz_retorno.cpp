@@ -1,8 +1,9 @@
 // libFuzzer target: any header, second and detail line, any date position, kind and
 // mode, and any field for the formatter and check digits. They must answer values,
 // never fault, and the name=value text must keep one value per line. Every bank's
-// return-line parser gets the same lines, and every bank's return reader the lines
-// as a file: a reader may refuse the file with its message, nothing else.
+// return-line parser gets the same lines (it may refuse a date that is none with the
+// conversion error), and every bank's return reader the lines as a file: a reader may
+// refuse the file with its message, nothing else.
 #include "RetornoPadrao.h"
 #include "rkCobranca.h"
 
@@ -52,8 +53,12 @@ void lerEmCadaBanco(const QByteArray &cabecalho, const QByteArray &segunda, cons
         const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse(nome);
         if (LinhaRetorno *linha = classe->operacao<LinhaRetorno>("KxLerRetorno")) {
             QByteArray texto;
-            linha(cabecalho, segunda, detalhe, texto);
-            conferirTexto(texto);
+            try {
+                linha(cabecalho, segunda, detalhe, texto);
+                conferirTexto(texto);
+            } catch (const ConversionError &) {
+                // Bank 745 refuses a settlement date that is no date.
+            }
         }
         if (ArquivoRetorno *arquivo = classe->operacao<ArquivoRetorno>("LerRetorno")) {
             QByteArrayList linhas{cabecalho};

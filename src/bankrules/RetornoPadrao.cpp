@@ -298,6 +298,11 @@ QByteArray LerDataRetornoPadrao(const QByteArray &linha, int posicao, int tipo, 
     return textoData(data);
 }
 
+QByteArray TextoData(const QDate &data)
+{
+    return textoData(data);
+}
+
 QByteArray MotivoRejeicaoPadrao(int codigo)
 {
     const char *texto = nullptr;

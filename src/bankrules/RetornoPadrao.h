@@ -12,6 +12,7 @@
 #include "TrkValores.h"
 
 #include <QByteArray>
+#include <QDate>
 
 namespace RetornoPadrao {
 
@@ -32,6 +33,9 @@ void LerLinha400Padrao(const QByteArray &cabecalho, const QByteArray &segundaLin
 // 8-digit DDMMYYYY read by its last two year digits. `anoPrimeiro` reads YYMMDD instead.
 QByteArray LerDataRetornoPadrao(const QByteArray &linha, int posicao, int tipo, int modo,
                                 bool anoPrimeiro = false);
+
+// A date in the short date format of the system, DD/MM/YYYY.
+QByteArray TextoData(const QDate &data);
 
 // "21-Carteira inválida" and the like; empty for 0 and codes without a text.
 QByteArray MotivoRejeicaoPadrao(int codigo);

@@ -137,6 +137,11 @@ QDate DataDDMMAA(int dia, int mes, int ano)
 {
     if (dia == 0 && mes == 0)
         return {};
+    return CodificarDDMMAA(dia, mes, ano);
+}
+
+QDate CodificarDDMMAA(int dia, int mes, int ano)
+{
     const QDate data(ano > 69 ? 1900 + ano : 2000 + ano, mes, dia);
     if (!data.isValid() || ano < 0 || ano > 99)
         throw ConversionError(QStringLiteral("'%1/%2/%3' não é uma data válida")
@@ -152,6 +157,11 @@ QDate LerDDMMAA(const QByteArray &campo)
         return {};
     return DataDDMMAA(LerInteiro(campo.mid(0, 2)), LerInteiro(campo.mid(2, 2)),
                       LerInteiro(campo.mid(4, 2)));
+}
+
+QDate LerDDMMAAEstrita(const QByteArray &campo)
+{
+    return CodificarDDMMAA(LerInteiro(campo.mid(0, 2)), LerInteiro(campo.mid(2, 2)), LerInteiro(campo.mid(4, 2)));
 }
 
 Currency LerCentavos(const QByteArray &campo)

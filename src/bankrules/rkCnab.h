@@ -72,9 +72,13 @@ QByteArray Texto(const char *utf8);
 // when the year is above 69, else 20. Day and month 0 mean the field is not set
 // (a null date); any other impossible date raises the conversion error.
 QDate DataDDMMAA(int dia, int mes, int ano);
+// The same, but a day or month 0 is no date either: it raises the conversion error too.
+QDate CodificarDDMMAA(int dia, int mes, int ano);
 // Six characters ddmmyy, each pair read strictly (a pair that is not a number
 // raises the conversion error); blanks or zeros are a date not set.
 QDate LerDDMMAA(const QByteArray &campo);
+// Six characters ddmmyy that must form a date: blanks and zeros raise the error too.
+QDate LerDDMMAAEstrita(const QByteArray &campo);
 // An amount field of whole cents read strictly ("0000000012345" is 123,45); a text
 // that is not a number, or one beyond the range of money, raises the conversion error.
 Currency LerCentavos(const QByteArray &campo);

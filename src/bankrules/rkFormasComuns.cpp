@@ -8,9 +8,12 @@ namespace rkFormasComuns {
 
 void RecusarRemessa(const char *codigo, const char *nome)
 {
-    throw rkCobranca::Erro(rkCobranca::Mensagem(
-        QStringLiteral("Geração de arquivo remessa não está disponível para o banco %s - %s"),
-        {codigo, rkCnab::Texto(nome)}));
+    RecusarRemessa(codigo, nome, "Geração de arquivo remessa não está disponível para o banco %s - %s");
+}
+
+void RecusarRemessa(const char *codigo, const char *nome, const char *formato)
+{
+    throw rkCobranca::Erro(rkCobranca::Mensagem(QString::fromUtf8(formato), {codigo, rkCnab::Texto(nome)}));
 }
 
 void RecusarRetorno(const char *codigo, const char *nome, Redacao redacao)
@@ -34,21 +37,35 @@ std::optional<TrkValores> LerLinha(FormaRetorno forma, const QByteArray &cabecal
     return lista;
 }
 
+namespace {
+
+// Empty, or not `tamanho` characters when the bank asks for a length.
+bool Falta(const QByteArray &texto, int tamanho)
+{
+    return tamanho > 0 ? texto.size() != tamanho : texto.isEmpty();
+}
+
+} // namespace
+
 QByteArray Conselho(const PassosConselho &passos, const QByteArray &numeroConta,
                     const QByteArray &codigoCedente, const QByteArray &agencia,
                     const QByteArray &campoExtra, const QByteArray &carteira)
 {
     QByteArray conselho;
-    if (Aparar(agencia).isEmpty())
+    if (Falta(Aparar(agencia), passos.tamanhoAgencia))
         rkCnab::Acrescentar(conselho, passos.agenciaVazia);
-    if (Aparar(numeroConta).isEmpty() && Aparar(codigoCedente).isEmpty())
+    if (Falta(Aparar(numeroConta), passos.tamanhoConta)
+        && (passos.contaSemCedente || Aparar(codigoCedente).isEmpty()))
         rkCnab::Acrescentar(conselho, passos.contaECedenteVazios);
-    if (passos.carteiraVazia && Aparar(carteira).isEmpty())
+    if (passos.carteiraVazia
+        && Falta(passos.carteiraSemAparar ? carteira : Aparar(carteira), passos.tamanhoCarteira))
         rkCnab::Acrescentar(conselho, passos.carteiraVazia);
     const QByteArray extra = Aparar(campoExtra);
-    if (extra.isEmpty())
+    if (!passos.campoExtraVazio)
+        return conselho;
+    if (passos.campoExtraEsperado ? extra != passos.campoExtraEsperado : Falta(extra, passos.tamanhoCampoExtra))
         rkCnab::Acrescentar(conselho, passos.campoExtraVazio);
-    else if (passos.campoExtraSemSete && extra.size() != 7)
+    else if (passos.campoExtraSemSete && !extra.isEmpty() && extra.size() != 7)
         rkCnab::Acrescentar(conselho, passos.campoExtraSemSete);
     return conselho;
 }

@@ -34,17 +34,28 @@ enum class Redacao { Retorno, Remessa };
 enum class FormaRetorno { Padrao, SegmentoT };
 
 // The advice texts of one bank, in the order the steps run. Texts are UTF-8; a text
-// with a leading blank follows the previous advice after one blank.
+// with a leading blank follows the previous advice after one blank. A step advises
+// when its text is empty after trimming, or, for a bank that asks for a length, when
+// the text has not that many characters after trimming.
 struct PassosConselho
 {
     const char *agenciaVazia;
     const char *contaECedenteVazios;
     const char *carteiraVazia;        // null: the bank gives no carteira advice
-    const char *campoExtraVazio;
+    const char *campoExtraVazio;      // null: the bank gives no campo extra advice
     const char *campoExtraSemSete = nullptr; // not empty and not 7 characters, trimmed
+    int tamanhoAgencia = 0;
+    int tamanhoConta = 0;             // the cedente code must still be empty
+    bool contaSemCedente = false;     // the account step ignores the cedente code
+    int tamanhoCarteira = 0;
+    bool carteiraSemAparar = false;   // the carteira's length counts its blanks
+    int tamanhoCampoExtra = 0;
+    const char *campoExtraEsperado = nullptr; // advises for any other campo extra
 };
 
 [[noreturn]] void RecusarRemessa(const char *codigo, const char *nome);
+// The same with the bank's own wording (UTF-8, "%s" for code and name).
+[[noreturn]] void RecusarRemessa(const char *codigo, const char *nome, const char *formato);
 [[noreturn]] void RecusarRetorno(const char *codigo, const char *nome, Redacao redacao);
 
 // The default values of the line, or nothing for a header of another length.
@@ -64,8 +75,10 @@ public:
 
     static bool GerarRemessa(TrkCobranca &, QByteArrayList &)
     {
-        RecusarRemessa(Banco::Codigo, Banco::Nome);
+        RecusarRemessa(Banco::Codigo, Banco::Nome, Banco::RecusaRemessa);
     }
+    // A bank with its own wording hides this one.
+    static constexpr const char *RecusaRemessa = "Geração de arquivo remessa não está disponível para o banco %s - %s";
 
     static bool LerRetorno(TrkCobranca &, const QByteArrayList &)
     {
