@@ -41,9 +41,16 @@ QByteArray Conselho(const PassosConselho &passos, const QByteArray &numeroConta,
     QByteArray conselho;
     if (Aparar(agencia).isEmpty())
         rkCnab::Acrescentar(conselho, passos.agenciaVazia);
-    if (Aparar(numeroConta).isEmpty() && Aparar(codigoCedente).isEmpty())
+    const auto vazio = [&passos](const QByteArray &texto) {
+        return passos.contaComoDigitada ? texto.isEmpty() : Aparar(texto).isEmpty();
+    };
+    if (vazio(numeroConta) && vazio(codigoCedente))
         rkCnab::Acrescentar(conselho, passos.contaECedenteVazios);
-    if (passos.carteiraVazia && Aparar(carteira).isEmpty())
+    if (passos.contaSem03 && Aparar(Aparar(numeroConta).left(2)) != "03")
+        rkCnab::Acrescentar(conselho, passos.contaSem03);
+    const bool carteiraFora = passos.carteiraEsperada ? Aparar(carteira) != passos.carteiraEsperada
+                                                      : Aparar(carteira).isEmpty();
+    if (passos.carteiraVazia && carteiraFora)
         rkCnab::Acrescentar(conselho, passos.carteiraVazia);
     const QByteArray extra = Aparar(campoExtra);
     if (extra.isEmpty())

@@ -39,9 +39,15 @@ struct PassosConselho
 {
     const char *agenciaVazia;
     const char *contaECedenteVazios;
-    const char *carteiraVazia;        // null: the bank gives no carteira advice
+    const char *carteiraVazia;        // the carteira advice (empty carteira); null: none
     const char *campoExtraVazio;
     const char *campoExtraSemSete = nullptr; // not empty and not 7 characters, trimmed
+    // The account step looks at the texts as typed: a blank account counts as given.
+    bool contaComoDigitada = false;
+    // Given: the carteira advice applies whenever the trimmed carteira is not this word.
+    const char *carteiraEsperada = nullptr;
+    // After the account step: the trimmed account number does not start with "03".
+    const char *contaSem03 = nullptr;
 };
 
 [[noreturn]] void RecusarRemessa(const char *codigo, const char *nome);
