@@ -28,6 +28,9 @@ TEST(Registry, EveryRegisteredBankAnswersItsName)
     // The banks of this library: 001, 104, 756, 033, 341 and the seven without files.
     for (const char *codigo : {"001", "004", "033", "038", "104", "237", "244", "291", "341", "347", "353", "756"})
         EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
+    // The banks with the ASBACE pair.
+    for (const char *codigo : {"035", "047", "151", "453"})
+        EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
     for (const QByteArray &classe : registradas) {
         ASSERT_TRUE(classe.startsWith("TrkBanco") && classe.size() == 11) << classe.constData();
         const QByteArray codigo = classe.mid(8);
