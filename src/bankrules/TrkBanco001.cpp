@@ -129,7 +129,8 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
     return r.Linha();
 }
 
-QByteArray segmentoQ240(const rkCob001::Banco &banco, const TrkTitulo &titulo, int indice)
+QByteArray segmentoQ240(const rkCob001::Banco &banco, const TrkTitulo &titulo, int indice,
+                        QByteArray (*movimento)(const TrkTitulo &titulo))
 {
     const TrkPessoa &sacado = titulo.Sacado;
     const TrkEndereco &endereco = sacado.Endereco;
@@ -138,7 +139,7 @@ QByteArray segmentoQ240(const rkCob001::Banco &banco, const TrkTitulo &titulo, i
                                                                        : "9";
     return rkCnab::Registro(240)
         .Fixo(1, banco.codigo).Fixo(4, "0001").Fixo(8, "3").N(9, 5, 2 * indice + 2).Fixo(14, "Q")
-        .Fixo(16, rkCob001::MovimentoCNAB240(titulo))
+        .Fixo(16, movimento(titulo))
         .Fixo(18, inscricao)
         .N(19, 15, sacado.NumeroCPFCGC)
         .A(34, 40, sacado.Nome)
@@ -149,6 +150,23 @@ QByteArray segmentoQ240(const rkCob001::Banco &banco, const TrkTitulo &titulo, i
         .Campo(152, 2, endereco.Estado, false, ' ')
         .Fixo(154, "0")
         .N(155, 15, "")
+        .Linha();
+}
+
+QByteArray trailerLote240(const rkCob001::Banco &banco, int n)
+{
+    return rkCnab::Registro(240)
+        .Fixo(1, banco.codigo).Fixo(4, "0001").Fixo(8, "5")
+        .N(18, 6, 2 * n + 2).Fixo(24, "000000").N(30, 17, "")
+        .Fixo(70, "000000").N(76, 17, "")
+        .Linha();
+}
+
+QByteArray trailerArquivo240(const rkCob001::Banco &banco, int n)
+{
+    return rkCnab::Registro(240)
+        .Fixo(1, banco.codigo).Fixo(4, "9999").Fixo(8, "9")
+        .Fixo(18, "000001").N(24, 6, 2 * n + 4)
         .Linha();
 }
 
@@ -347,18 +365,13 @@ bool EscreverRemessaCNAB240(TrkCobranca &cobranca, QByteArrayList &linhas, const
     for (int i = 0; i < titulos.Count(); ++i) {
         const TrkTitulo &titulo = titulos.Item(i);
         conferirBanco(titulo);
-        linhas << layout.segmentoP(titulo, i) << segmentoQ240(layout.banco, titulo, i);
+        linhas << layout.segmentoP(titulo, i)
+               << segmentoQ240(layout.banco, titulo, i,
+                               layout.movimento ? layout.movimento : rkCob001::MovimentoCNAB240);
     }
     const int n = int(titulos.Count());
-    linhas << rkCnab::Registro(240)
-                  .Fixo(1, layout.banco.codigo).Fixo(4, "0001").Fixo(8, "5")
-                  .N(18, 6, 2 * n + 2).Fixo(24, "000000").N(30, 17, "")
-                  .Fixo(70, "000000").N(76, 17, "")
-                  .Linha();
-    linhas << rkCnab::Registro(240)
-                  .Fixo(1, layout.banco.codigo).Fixo(4, "9999").Fixo(8, "9")
-                  .Fixo(18, "000001").N(24, 6, 2 * n + 4)
-                  .Linha();
+    linhas << (layout.trailerLote ? layout.trailerLote : trailerLote240)(layout.banco, n)
+           << (layout.trailerArquivo ? layout.trailerArquivo : trailerArquivo240)(layout.banco, n);
     return true;
 }
 

@@ -51,6 +51,10 @@ struct Remessa240
     QByteArray (*cabecalhoArquivo)(const TrkCobranca &cobranca, const TrkTitulo &primeiro);
     QByteArray (*cabecalhoLote)(const TrkCobranca &cobranca, const TrkTitulo &primeiro);
     QByteArray (*segmentoP)(const TrkTitulo &titulo, int indice);
+    // A bank with codes or trailers of its own gives them; null keeps bank 001's.
+    QByteArray (*movimento)(const TrkTitulo &titulo) = nullptr;
+    QByteArray (*trailerLote)(const Banco &banco, int titulos) = nullptr;
+    QByteArray (*trailerArquivo)(const Banco &banco, int titulos) = nullptr;
 };
 bool EscreverRemessaCNAB240(TrkCobranca &cobranca, QByteArrayList &linhas, const Remessa240 &layout);
 

@@ -54,11 +54,20 @@ QByteArray Conselho(const PassosConselho &passos, const QByteArray &numeroConta,
     QByteArray conselho;
     if (Falta(Aparar(agencia), passos.tamanhoAgencia))
         rkCnab::Acrescentar(conselho, passos.agenciaVazia);
-    if (Falta(Aparar(numeroConta), passos.tamanhoConta)
-        && (passos.contaSemCedente || Aparar(codigoCedente).isEmpty()))
+    // The account as typed (blanks count as given) where the bank asks for it.
+    const auto vazio = [&passos](const QByteArray &texto) {
+        return passos.contaComoDigitada ? texto.isEmpty() : Aparar(texto).isEmpty();
+    };
+    const bool contaFalta = passos.contaComoDigitada ? numeroConta.isEmpty()
+                                                     : Falta(Aparar(numeroConta), passos.tamanhoConta);
+    if (contaFalta && (passos.contaSemCedente || vazio(codigoCedente)))
         rkCnab::Acrescentar(conselho, passos.contaECedenteVazios);
-    if (passos.carteiraVazia
-        && Falta(passos.carteiraSemAparar ? carteira : Aparar(carteira), passos.tamanhoCarteira))
+    if (passos.contaSem03 && Aparar(Aparar(numeroConta).left(2)) != "03")
+        rkCnab::Acrescentar(conselho, passos.contaSem03);
+    const bool carteiraFora =
+        passos.carteiraEsperada ? Aparar(carteira) != passos.carteiraEsperada
+                                : Falta(passos.carteiraSemAparar ? carteira : Aparar(carteira), passos.tamanhoCarteira);
+    if (passos.carteiraVazia && carteiraFora)
         rkCnab::Acrescentar(conselho, passos.carteiraVazia);
     const QByteArray extra = Aparar(campoExtra);
     if (!passos.campoExtraVazio)

@@ -51,6 +51,12 @@ struct PassosConselho
     bool carteiraSemAparar = false;   // the carteira's length counts its blanks
     int tamanhoCampoExtra = 0;
     const char *campoExtraEsperado = nullptr; // advises for any other campo extra
+    // The account step looks at the texts as typed: a blank account counts as given.
+    bool contaComoDigitada = false;
+    // Given: the carteira advice applies whenever the trimmed carteira is not this word.
+    const char *carteiraEsperada = nullptr;
+    // After the account step: the trimmed account number does not start with "03".
+    const char *contaSem03 = nullptr;
 };
 
 [[noreturn]] void RecusarRemessa(const char *codigo, const char *nome);

@@ -30,6 +30,9 @@ TEST(Registry, EveryRegisteredBankAnswersItsName)
         EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
     for (const char *codigo : {"389", "399", "422", "479", "641", "741", "745"})
         EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
+    // The banks with the ASBACE pair.
+    for (const char *codigo : {"035", "047", "151", "453"})
+        EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
     for (const QByteArray &classe : registradas) {
         ASSERT_TRUE(classe.startsWith("TrkBanco") && classe.size() == 11) << classe.constData();
         const QByteArray codigo = classe.mid(8);
