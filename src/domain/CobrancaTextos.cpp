@@ -10,109 +10,14 @@
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "RetornoPadrao.h"
 #include "ServicoOnline.h"
 
-#include <iterator>
 #include <vector>
 
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
-
-const char *const MotivosRejeicao[] = {
-    nullptr,
-    "Identificação inválida",
-    "Variação da carteira inválida",
-    "Valor dos juros por um dia inválido",
-    "Valor do desconto inválido",
-    "Espécie de título inválida para carteira",
-    "Espécie de valor variável inválido",
-    "Prefixo da agência usuária inválido",
-    "Valor do título/apólice inválido",
-    "Data de vencimento inválida",
-    "Fora do prazo",
-    "Inexistência de margem para desconto",
-    "O Banco não tem agência na praça do sacado",
-    "Razões cadastrais",
-    "Sacado interligado com o sacador",
-    "Título sacado contra orgão do Poder Público",
-    "Título preenchido de forma irregular",
-    "Título rasurado",
-    "Endereço do sacado não localizado ou incompleto",
-    "Código do cedente inválido",
-    "Nome/endereco do cliente não informado /ECT/",
-    "Carteira inválida",
-    "Quantidade de valor variável inválida",
-    "Faixa nosso número excedida",
-    "Valor do abatimento inválido",
-    "Novo número do título dado pelo cedente inválido",
-    "Valor do IOF de seguro inválido",
-    "Nome do sacado/cedente inválido ou não informado",
-    "Data do novo vencimento inválida",
-    "Endereco não informado",
-    "Registro de título já liquidado",
-    "Numero do bordero inválido",
-    "Nome da pessoa autorizada inválido",
-    "Nosso número já existente",
-    "Numero da prestação do contrato inválido",
-    "Percentual de desconto inválido",
-    "Dias para fichamento de protesto inválido",
-    "Data de emissão do título inválida",
-    "Data do vencimento anterior a data da emissão do título",
-    "Comando de alteração indevido para a carteira",
-    "Tipo de moeda inválido",
-    "Abatimento não permitido",
-    "CEP do sacado inválido /ECT/",
-    "Codigo de unidade variavel incompativel com a data emissão do título",
-    "Dados para debito ao sacado inválidos",
-    "Carteira",
-    "Convenio encerrado",
-    "Título tem valor diverso do informado",
-    "Motivo de baixa inválido para a carteira",
-    "Abatimento a cancelar não consta do título",
-    "Comando incompativel com a carteira",
-    "Codigo do convenente inválido",
-    "Abatimento igual ou maior que o valor do título",
-    "Título já se encontra situação pretendida",
-    "Título fora do prazo admitido para a conta 1",
-    "Novo vencimento fora dos limites da carteira",
-    "Título não pertence ao convenente",
-    "Variação incompativel com a carteira",
-    "Impossivel a transferencia para a carteira indicada",
-    "Título vencido em transferencia para a carteira 51",
-    "Título com prazo superior a 179 dias em transferencia para carteira 51",
-    "Título já foi fichado para protesto",
-    "Alteração da situação de debito inválida para o codigo de responsabilidade",
-    "DV do nosso número inválido",
-    "Título não passivel de debito/baixa - situação anormal",
-    "Título com ordem de não protestar - não pode ser encaminhado a cartorio",
-    "Título/carne rejeitado",
-};
-
-struct Motivo
-{
-    int codigo;
-    const char *texto;
-};
-
-const Motivo MotivosRejeicaoAltos[] = {
-    {80, "Nosso número inválido"},
-    {81, "Data para concessão do desconto inválida"},
-    {82, "CEP do sacado inválido"},
-    {83, "Carteira/variação não localizada no cedente"},
-    {84, "Título não localizado na existencia"},
-    {99, "Outros motivos"},
-};
-
-const char *motivoRejeicao(int codigo)
-{
-    if (codigo > 0 && codigo < int(std::size(MotivosRejeicao)))
-        return MotivosRejeicao[codigo];
-    for (const Motivo &m : MotivosRejeicaoAltos)
-        if (m.codigo == codigo)
-            return m.texto;
-    return nullptr;
-}
 
 // A value put into a query string: the signs that would end the value, start
 // another key or be read as a placeholder are percent-encoded; the rest goes as
@@ -148,8 +53,15 @@ void TCobranca::descricaoMotivoRejeicao(int codigo, QString &texto)
         texto.clear();
         return;
     }
-    if (const char *motivo = motivoRejeicao(codigo))
-        texto = QStringLiteral("%1 - ").arg(codigo, 2, 10, QLatin1Char('0')) + QString::fromUtf8(motivo);
+    // The same reasons the return-file reader names, with the code set apart by
+    // " - "; here reason 65 spaces its dash too.
+    const char *motivo = RetornoPadrao::TextoMotivoRejeicao(codigo);
+    if (!motivo)
+        return;
+    QString descricao = QString::fromUtf8(motivo);
+    if (codigo == 65)
+        descricao.replace(QStringLiteral("protestar-não"), QStringLiteral("protestar - não"));
+    texto = QStringLiteral("%1 - ").arg(codigo, 2, 10, QLatin1Char('0')) + descricao;
 }
 
 void TCobranca::linkSegundaVia(const QString &chave, const QString &idSacado, QString &link, bool online,

@@ -27,8 +27,6 @@ QString entreAspas(const QString &texto)
 // The day a zero date stands for; the return-date filter leaves it out.
 const QDate DataZero(1899, 12, 30);
 
-const QString ErroTipoExistente = QStringLiteral("Já existe um tipo de ocorrência com esse nome.");
-
 } // namespace
 
 // Reading ----------------------------------------------------------------------
@@ -265,15 +263,36 @@ bool TSacado::adicionarTagOcorrencia(const QString &idOcorrencia, const QString 
 
 namespace {
 
-// A blank name would make a type nobody can pick.
-const QString ErroNomeVazio = QStringLiteral("Informe o nome do tipo de ocorrência.");
-
-// True when a type of that name (trimmed, compared exactly) exists.
-bool tipoExiste(TKxBDados &dados, const QString &nome)
+// Adds a type, or renames the type of the set's id, under a name no type has yet;
+// the name is compared trimmed and exactly, and stored as given.
+QStringList gravarTipo(TSacado &dados, const TKxParams &params, bool inserir)
 {
-    dados.OpenSql(QStringLiteral("SELECT * FROM TIPO_OCORRENCIA WHERE ST_DESCRICAO_TOCO =")
-                  + SqlTexto::literal(nome.trimmed()));
-    return !dados.Eof();
+    if (!permitido(params, 81))
+        return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
+    const QString id = inserir ? QString() : param(params, "ID_TIPO_OCORRENCIA_TOCO");
+    const QString nome = param(params, "ST_DESCRICAO_TOCO");
+    // A blank name would make a type nobody can pick.
+    if (nome.trimmed().isEmpty())
+        return TKxParams::ErrorResult(5, QStringLiteral("Informe o nome do tipo de ocorrência."));
+    try {
+        dados.OpenSql(QStringLiteral("SELECT * FROM TIPO_OCORRENCIA WHERE ST_DESCRICAO_TOCO =")
+                      + SqlTexto::literal(nome.trimmed()));
+        if (!dados.Eof())
+            return TKxParams::ErrorResult(2, QStringLiteral("Já existe um tipo de ocorrência com esse nome."));
+        dados.BeginFields();
+        dados.AddTextField(QStringLiteral("ST_DESCRICAO_TOCO"), nome);
+        if (inserir)
+            dados.InsertFields(QStringLiteral("TIPO_OCORRENCIA"));
+        else
+            dados.UpdateFields(QStringLiteral("TIPO_OCORRENCIA"), QStringLiteral("ID_TIPO_OCORRENCIA_TOCO=") + chave(id));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(3, inserir ? QStringLiteral("Erro ao salvar tipo de ocorrência.")
+                                                 : QStringLiteral("Erro ao editar tipo de ocorrência."));
+    }
+    auditar(params, inserir ? QStringLiteral("Tipo de ocorrência cadastrada nome: ") + entreAspas(nome)
+                            : QStringLiteral("Tipo de occorrência id ") + entreAspas(id)
+                                  + QStringLiteral(" alterado para o nome: ") + entreAspas(nome));
+    return TKxParams::ReturnResult(-1);
 }
 
 } // namespace
@@ -285,22 +304,7 @@ TKxParams TSacado::inserirTipoOcorrenciaGp(TDadosSeguranca *usuario)
 
 QStringList TSacado::inserirTipoOcorrencia(const TKxParams &params)
 {
-    if (!permitido(params, 81))
-        return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
-    const QString nome = param(params, "ST_DESCRICAO_TOCO");
-    if (nome.trimmed().isEmpty())
-        return TKxParams::ErrorResult(5, ErroNomeVazio);
-    try {
-        if (tipoExiste(*this, nome))
-            return TKxParams::ErrorResult(2, ErroTipoExistente);
-        BeginFields();
-        AddTextField(QStringLiteral("ST_DESCRICAO_TOCO"), nome);
-        InsertFields(QStringLiteral("TIPO_OCORRENCIA"));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(3, QStringLiteral("Erro ao salvar tipo de ocorrência."));
-    }
-    auditar(params, QStringLiteral("Tipo de ocorrência cadastrada nome: ") + entreAspas(nome));
-    return TKxParams::ReturnResult(-1);
+    return gravarTipo(*this, params, true);
 }
 
 TKxParams TSacado::editarTipoOcorrenciaGp(TDadosSeguranca *usuario)
@@ -310,24 +314,7 @@ TKxParams TSacado::editarTipoOcorrenciaGp(TDadosSeguranca *usuario)
 
 QStringList TSacado::editarTipoOcorrencia(const TKxParams &params)
 {
-    if (!permitido(params, 81))
-        return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
-    const QString nome = param(params, "ST_DESCRICAO_TOCO");
-    const QString id = param(params, "ID_TIPO_OCORRENCIA_TOCO");
-    if (nome.trimmed().isEmpty())
-        return TKxParams::ErrorResult(5, ErroNomeVazio);
-    try {
-        if (tipoExiste(*this, nome))
-            return TKxParams::ErrorResult(2, ErroTipoExistente);
-        BeginFields();
-        AddTextField(QStringLiteral("ST_DESCRICAO_TOCO"), nome);
-        UpdateFields(QStringLiteral("TIPO_OCORRENCIA"), QStringLiteral("ID_TIPO_OCORRENCIA_TOCO=") + chave(id));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(3, QStringLiteral("Erro ao editar tipo de ocorrência."));
-    }
-    auditar(params, QStringLiteral("Tipo de occorrência id ") + entreAspas(id)
-                        + QStringLiteral(" alterado para o nome: ") + entreAspas(nome));
-    return TKxParams::ReturnResult(-1);
+    return gravarTipo(*this, params, false);
 }
 
 TKxParams TSacado::excluirTipoOcorrenciaGp(TDadosSeguranca *usuario)

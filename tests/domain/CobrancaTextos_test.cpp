@@ -30,6 +30,7 @@ TEST(CobrancaTextos, RejectionReasonsByCode)
         {1, "01 - Identificação inválida"},
         {9, "09 - Data de vencimento inválida"},
         {45, "45 - Carteira"},
+        {65, "65 - Título com ordem de não protestar - não pode ser encaminhado a cartorio"},
         {66, "66 - Título/carne rejeitado"},
         {80, "80 - Nosso número inválido"},
         {84, "84 - Título não localizado na existencia"},

@@ -3,23 +3,11 @@
 #include "KxUteis.h"
 #include "SqlTexto.h"
 #include "support/CobrancaFixture.h"
+#include "support/ListasResultado.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string lista(const QStringList &linhas)
-{
-    return linhas.join(QLatin1Char('|')).toStdString();
-}
-
-QStringList linhas(TcustomDados &d, const char *nome)
-{
-    QStringList valores;
-    for (; !d.Eof(); d.Next())
-        valores << d.AsString(QLatin1String(nome));
-    return valores;
-}
 
 using Valores = QList<QPair<QString, QString>>;
 
