@@ -1,8 +1,9 @@
 #pragma once
 
 // Customers ("sacados") of table SACADO, their groups (GRUPO_CLIENTE), the
-// selection of customers for reports and the list of defaulters. A customer is
-// active on a date when DT_DESATIVACAO_SAC is null or not before that date.
+// selection of customers for reports, the list of defaulters and the occurrence
+// book with its types and tags. A customer is active on a date when
+// DT_DESATIVACAO_SAC is null or not before that date.
 
 #include "IdsSelecionados.h"
 #include "KxBDados.h"

@@ -44,7 +44,6 @@ bool TSacado::carregarOcorrencia(int id)
                        "TIPO_OCORRENCIA.ID_TIPO_OCORRENCIA_TOCO)"),
         QStringLiteral("WHERE ID_OCORRENCIA_OCO=") + QString::number(id),
     }.join(Crlf));
-    First();
     return true;
 }
 
@@ -82,13 +81,14 @@ QStringList TSacado::listarOcorrencias(const TKxParams &params)
         const QString data = param(params, "DT_OCORRENCIA_OCO");
         if (!data.isEmpty())
             sql += QStringLiteral(" and OCORRENCIAS.DT_OCORRENCIA_OCO='") + dataSql(data) + QLatin1Char('\'');
-        // Due for a return up to that day. '30.12.99' is read as 30/12/1999: the
-        // placeholder day of a zero date stays out.
+        // Due for a return up to that day, after 30/12/1999: the placeholder day of
+        // a zero date stays out. The year is written whole, for the database reads
+        // a two-digit one within fifty years of its own today.
         const QString retorno = param(params, "DT_RETORNO_OCO");
         if (!retorno.isEmpty())
             sql += QStringLiteral(" and OCORRENCIAS.DT_RETORNO_OCO<='") + dataSql(retorno) + QLatin1Char('\'')
                    + QStringLiteral(" and OCORRENCIAS.DT_RETORNO_OCO is not null ")
-                   + QStringLiteral(" and OCORRENCIAS.DT_RETORNO_OCO > '30.12.99'");
+                   + QStringLiteral(" and OCORRENCIAS.DT_RETORNO_OCO > '30.12.1999'");
         const QString tag = param(params, "ID_TAG_TAG");
         if (KxUteis::ToInt(tag) != 0)
             sql += QStringLiteral(" AND OCORRENCIAS.ID_OCORRENCIA_OCO in (SELECT ID_OCORRENCIA_OCO FROM "
@@ -146,7 +146,6 @@ bool TSacado::listarTotaisTags()
 bool TSacado::listarTiposOcorrencia()
 {
     OpenSql(QStringLiteral("SELECT *") + Crlf + QStringLiteral("FROM TIPO_OCORRENCIA"));
-    First();
     return true;
 }
 

@@ -208,6 +208,11 @@ TEST_F(Ocorrencias, ListarFiltersByTypeCustomerDatesTagAndActivity)
     EXPECT_EQ(listar({{QStringLiteral("ORDENACAO"), QStringLiteral(" ORDER BY 1; DELETE FROM OCORRENCIAS")}}), erro);
     EXPECT_EQ(listar({{QStringLiteral("DT_OCORRENCIA_OCO"), QStringLiteral("01/03/2024' or ''='")}}), erro);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("4"));
+
+    // Return dates up to 30/12/1999 never come due.
+    nova({{QStringLiteral("ST_TITULO_UOC"), QStringLiteral("1999")}, {QStringLiteral("DT_RETORNO_OCO"), QStringLiteral("30/12/1999")}});
+    nova({{QStringLiteral("ST_TITULO_UOC"), QStringLiteral("2000")}, {QStringLiteral("DT_RETORNO_OCO"), QStringLiteral("31/12/1999")}});
+    EXPECT_EQ(listar({{QStringLiteral("DT_RETORNO_OCO"), QStringLiteral("15/03/2024")}}), (QStringList{"A1", "2000"}));
 }
 
 TEST_F(Ocorrencias, InserirStoresTodayAndEscapedTexts)
@@ -373,7 +378,7 @@ TEST_F(Ocorrencias, ATypeInUseIsNotDeleted)
                          &semDireito)),
               "id_erro=1|msg_erro=Acesso Negado.");
     EXPECT_EQ(nomesTipos().size(), 8);
-    EXPECT_TRUE(auditoria().size() == 1);
+    EXPECT_EQ(auditoria().size(), 1);
 
     EXPECT_EQ(excluir(QStringLiteral("8"), QStringLiteral("Outros"), &usuario), "id_retorno=-1|alerta=");
     EXPECT_FALSE(nomesTipos().contains(QStringLiteral("Outros")));
