@@ -303,15 +303,20 @@ QByteArray TextoData(const QDate &data)
     return textoData(data);
 }
 
+const char *TextoMotivoRejeicao(int codigo)
+{
+    if (codigo >= 1 && codigo <= 66)
+        return kMotivos[codigo - 1];
+    if (codigo >= 80 && codigo <= 84)
+        return kMotivos80[codigo - 80];
+    if (codigo == 99)
+        return "Outros motivos";
+    return nullptr;
+}
+
 QByteArray MotivoRejeicaoPadrao(int codigo)
 {
-    const char *texto = nullptr;
-    if (codigo >= 1 && codigo <= 66)
-        texto = kMotivos[codigo - 1];
-    else if (codigo >= 80 && codigo <= 84)
-        texto = kMotivos80[codigo - 80];
-    else if (codigo == 99)
-        texto = "Outros motivos";
+    const char *texto = TextoMotivoRejeicao(codigo);
     if (!texto)
         return {};
     return QString::asprintf("%02d-", codigo).toLatin1() + cp1252(texto);

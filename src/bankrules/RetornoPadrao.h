@@ -39,6 +39,9 @@ QByteArray TextoData(const QDate &data);
 
 // "21-Carteira inválida" and the like; empty for 0 and codes without a text.
 QByteArray MotivoRejeicaoPadrao(int codigo);
+// The text of a rejection code without the code (UTF-8); null for 0 and codes
+// without a text. The charge class words its descriptions from it too.
+const char *TextoMotivoRejeicao(int codigo);
 
 // A field of cents as money text: "0000000012345" gives "123,45", blanks "0,00".
 QByteArray ValorEmReais(const QByteArray &centavos);

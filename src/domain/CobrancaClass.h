@@ -231,6 +231,24 @@ public:
     // Empties idsSelecionados.
     static void liberarListaIds();
 
+    // Texts for people (CobrancaTextos.cpp) --------------------------------------
+
+    // The text of a bank's rejection code ("66 - Título/carne rejeitado"); code 0
+    // empties it; an unknown code leaves it as it was.
+    static void descricaoMotivoRejeicao(int codigo, QString &texto);
+    // The web address of a charge's second copy: the online service's viewing page
+    // for a charge created online, else the second-copy page (or the company's own
+    // page, setting "2viaseusite"/"link") with the customer's web login.
+    void linkSegundaVia(const QString &chave, const QString &idSacado, QString &link, bool online,
+                        const QString &idOnline, const QString &idCobranca);
+    // The fixed-width statement of a customer's overdue charges with their
+    // late-payment amounts at today, and its totals, as escaped name=value lines
+    // "vencimento", "pendencia", "cobranca", "extrato.total" and "extrato". A
+    // setting "ExtratoEspaco" that is not a whole number raises ConversionError.
+    QStringList extratoInadimplencia(int idSacado);
+    // The names written between pairs of "%", in order; "%%" gives an empty name.
+    static QStringList extrairVariaveis(const QString &texto);
+
 private:
     void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);
 

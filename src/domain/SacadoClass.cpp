@@ -14,34 +14,11 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
+using OperacaoDominio::chave;
+using OperacaoDominio::dataSql;
+using OperacaoDominio::ordemSegura;
 using OperacaoDominio::param;
 using OperacaoDominio::permitido;
-
-// A date typed in the short date format, as SQL writes it; raises when it is not
-// a date (an empty text included).
-QString dataSql(const QString &texto)
-{
-    return KxUteis::SqlDate(Conversion::toDate(texto.trimmed()));
-}
-
-// A key that goes into a statement as it is: a whole number, optionally in single
-// quotes. Anything else could change the statement, so it raises.
-QString chave(const QString &valor)
-{
-    static const QRegularExpression inteiro(QStringLiteral("^\\s*'?(-?[0-9]+)'?\\s*$"));
-    const QRegularExpressionMatch m = inteiro.match(valor);
-    if (!m.hasMatch())
-        throw ConversionError(QStringLiteral("'%1' não é um código válido.").arg(valor));
-    return m.captured(1);
-}
-
-// The program's own ORDER BY text; refused when it could end the statement.
-QString ordemSegura(const QString &ordem)
-{
-    if (!SqlTexto::fragmentoSeguro(ordem))
-        throw ErroDados(QStringLiteral("Ordenação inválida: ") + ordem);
-    return ordem;
-}
 
 QString condicaoSelecionados()
 {

@@ -1,8 +1,9 @@
 #pragma once
 
 // Customers ("sacados") of table SACADO, their groups (GRUPO_CLIENTE), the
-// selection of customers for reports and the list of defaulters. A customer is
-// active on a date when DT_DESATIVACAO_SAC is null or not before that date.
+// selection of customers for reports, the list of defaulters and the occurrence
+// book with its types and tags. A customer is active on a date when
+// DT_DESATIVACAO_SAC is null or not before that date.
 
 #include "IdsSelecionados.h"
 #include "KxBDados.h"
@@ -100,6 +101,46 @@ public:
     // Needs the columns RECEBIMENTO.FL_STATUSFIN_RECB and ID_UNIDADE_UNI, which a
     // new company's database lacks: there the data layer's error is raised.
     bool alterarStatusFinanceiro(int unidade, int status, const QDate &vencimentoAntes);
+
+    // Occurrences, occurrence types and tags (SacadoOcorrencias.cpp) ------------
+
+    // Opens one occurrence with its customer and type.
+    bool carregarOcorrencia(int id);
+    TKxParams listarOcorrenciasGp(TDadosSeguranca *usuario);
+    // Right 42. Opens the occurrences by type, customer, date, return date (due up
+    // to it), tag and activity; ORDENACAO is the caller's whole order clause.
+    QStringList listarOcorrencias(const TKxParams &params);
+    // Customers with their occurrences under the pending filter conditions.
+    bool listarOcorrenciasPorFiltro();
+    // Every tag with the number of occurrences bearing it (column TOTAL).
+    bool listarTotaisTags();
+    bool listarTiposOcorrencia();
+
+    TKxParams gravarOcorrenciaGp(TDadosSeguranca *usuario);
+    // Inserts (ID_OCORRENCIA_OCO empty or below 1) or updates one occurrence; the
+    // new id is the generator's current value. No right is tested.
+    QStringList gravarOcorrencia(const TKxParams &params);
+    // Inserts one occurrence dated today, text and letter stored escaped; a null
+    // return date is stored as 30/12/1899. Raises when the insert fails.
+    void inserirOcorrencia(int id, int idTipo, int idModelo, int inativo, const QString &idSacado,
+                           const QString &usuario, const QString &titulo, const QString &texto,
+                           const QString &carta, const QDate &dataOcorrencia, const QDate &dataRetorno);
+    TKxParams desativarOcorrenciaGp(TDadosSeguranca *usuario);
+    // Right 42.
+    QStringList desativarOcorrencia(const TKxParams &params);
+    // Attaches the tag to the occurrence, or without ocorrenciaDada to the last
+    // occurrence inserted on the database. Raises when the insert fails.
+    bool adicionarTagOcorrencia(const QString &idOcorrencia, const QString &idTag, const QDate &entrada,
+                                bool ocorrenciaDada);
+
+    // Right 81 for the three. Names are unique, compared exactly once trimmed.
+    TKxParams inserirTipoOcorrenciaGp(TDadosSeguranca *usuario);
+    QStringList inserirTipoOcorrencia(const TKxParams &params);
+    TKxParams editarTipoOcorrenciaGp(TDadosSeguranca *usuario);
+    QStringList editarTipoOcorrencia(const TKxParams &params);
+    TKxParams excluirTipoOcorrenciaGp(TDadosSeguranca *usuario);
+    // A type still used by an occurrence is kept (id_erro 2).
+    QStringList excluirTipoOcorrencia(const TKxParams &params);
 
     // Text routines ------------------------------------------------------------
 

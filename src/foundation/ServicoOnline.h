@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The maker's online slip service: second copies, synchronisation and the files it
+// publishes. Its address is a setting so that a test or another installation can
+// point elsewhere; only the paths below it are fixed.
+namespace ServicoOnline {
+
+// Used while the setting is empty.
+inline const QString EnderecoPadrao = QStringLiteral("https://www.telmarune.com.br");
+
+// Setting section "servicoonline", key "endereco": the scheme and host, optionally
+// a port and a folder, without the closing "/".
+QString endereco();
+
+// The address followed by the path, which begins with "/".
+QString url(const QString &caminho);
+
+} // namespace ServicoOnline
