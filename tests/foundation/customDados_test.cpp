@@ -326,6 +326,20 @@ TEST_F(DadosTest, FailingStatementRaisesTheServersTextAndFreesTheLock)
     EXPECT_TRUE(travaLivre());
 }
 
+// Some statements fail only when their rows are fetched: that is an error, not a
+// result without rows, on the first row as on a later one.
+TEST_F(DadosTest, StatementRefusedWhileFetchingRaises)
+{
+    db.exec(QStringLiteral("INSERT INTO T (ID, ST) VALUES (1, '7')"));
+    db.exec(QStringLiteral("INSERT INTO T (ID, ST) VALUES (2, 'sete')"));
+    TcustomDados d;
+    EXPECT_THROW(d.OpenSql(QStringLiteral("SELECT ID FROM T WHERE ID='1'' OR ''1''=''1'")), ErroDados);
+    d.OpenSql(QStringLiteral("SELECT CAST(ST AS INTEGER) AS N FROM T ORDER BY ID"));
+    EXPECT_EQ(d.AsInteger(QStringLiteral("N")), 7);
+    EXPECT_THROW(d.Next(), ErroDados);
+    EXPECT_TRUE(travaLivre());
+}
+
 // Every Windows-1252 character and money of 15 significant digits come back as written.
 TEST_F(DadosTest, TextAndMoneyComeBackExactly)
 {
