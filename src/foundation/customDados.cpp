@@ -59,8 +59,13 @@ QDate lerData(const QString &texto)
 // it is the stored value again.
 QString naEscala(const QString &texto, int casas)
 {
-    if (casas > 4)
-        return texto;
+    // The driver scales wider decimals through a double (33.3333333333 arrives as
+    // 33.33333333330004): the column's own decimals are the value.
+    if (casas > 4) {
+        bool ok = false;
+        const double valor = texto.toDouble(&ok);
+        return ok ? QString::number(valor, 'f', casas) : texto;
+    }
     bool ok = false;
     const Currency valor = Currency::fromDecimalText(texto, &ok);
     return ok ? valor.toDecimalText(casas) : texto;
