@@ -257,6 +257,8 @@ public:
 private:
     void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);
     void gravarProduto(const TKxParams &params, const QString &idProduto);
+    // Opens the statement, ended by the product's id, under right 32.
+    QStringList abrirDoProduto(const TKxParams &params, const QString &sqlAteId);
 
     std::unique_ptr<TKxBDados> m_auxiliar;
 };

@@ -78,6 +78,19 @@ void TCobranca::gravarProduto(const TKxParams &params, const QString &idProduto)
     }
 }
 
+QStringList TCobranca::abrirDoProduto(const TKxParams &params, const QString &sqlAteId)
+{
+    if (!permitido(params, DireitoProdutos))
+        return acessoNegado();
+    try {
+        // The id as a number: whatever else the text holds stays out.
+        OpenSql(sqlAteId + QString::number(KxUteis::ToInt(param(params, "ID_PRODUTO_PRD"))));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao carregar os itens."));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
 TKxParams TCobranca::inserirProdutoGp(TDadosSeguranca *usuario)
 {
     return TKxParams(this, ColunasProduto, usuario);
@@ -137,16 +150,8 @@ TKxParams TCobranca::carregarProdutoGp(TDadosSeguranca *usuario)
 
 QStringList TCobranca::carregarProduto(const TKxParams &params)
 {
-    if (!permitido(params, DireitoProdutos))
-        return acessoNegado();
-    try {
-        OpenSql(QStringLiteral("SELECT PRODUTOS.*") + Crlf + QStringLiteral("FROM PRODUTOS") + Crlf
-                + QStringLiteral("WHERE PRODUTOS.ID_PRODUTO_PRD = ")
-                + QString::number(KxUteis::ToInt(param(params, "ID_PRODUTO_PRD"))));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao carregar os itens."));
-    }
-    return TKxParams::ReturnResult(-1);
+    return abrirDoProduto(params, QStringLiteral("SELECT PRODUTOS.*") + Crlf + QStringLiteral("FROM PRODUTOS") + Crlf
+                                      + QStringLiteral("WHERE PRODUTOS.ID_PRODUTO_PRD = "));
 }
 
 TKxParams TCobranca::listarCentrosCustoProdutoGp(TDadosSeguranca *usuario)
@@ -156,18 +161,11 @@ TKxParams TCobranca::listarCentrosCustoProdutoGp(TDadosSeguranca *usuario)
 
 QStringList TCobranca::listarCentrosCustoProduto(const TKxParams &params)
 {
-    if (!permitido(params, DireitoProdutos))
-        return acessoNegado();
-    try {
-        OpenSql(QStringLiteral("SELECT CENTRO_CUSTO.*,PRODUTO_CC.*") + Crlf + QStringLiteral("FROM PRODUTO_CC") + Crlf
-                + QStringLiteral("LEFT JOIN CENTRO_CUSTO ON CENTRO_CUSTO.ID_CENTRO_CUSTO_CC = "
-                                 "PRODUTO_CC.ID_CENTRO_CUSTO_CC")
-                + Crlf + QStringLiteral("WHERE PRODUTO_CC.ID_PRODUTO_PRD = ")
-                + QString::number(KxUteis::ToInt(param(params, "ID_PRODUTO_PRD"))));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao carregar os itens."));
-    }
-    return TKxParams::ReturnResult(-1);
+    return abrirDoProduto(params, QStringLiteral("SELECT CENTRO_CUSTO.*,PRODUTO_CC.*") + Crlf
+                                      + QStringLiteral("FROM PRODUTO_CC") + Crlf
+                                      + QStringLiteral("LEFT JOIN CENTRO_CUSTO ON CENTRO_CUSTO.ID_CENTRO_CUSTO_CC = "
+                                                       "PRODUTO_CC.ID_CENTRO_CUSTO_CC")
+                                      + Crlf + QStringLiteral("WHERE PRODUTO_CC.ID_PRODUTO_PRD = "));
 }
 
 TKxParams TCobranca::alterarContaProdutoGp(TDadosSeguranca *usuario)

@@ -28,6 +28,15 @@ QString auditoria(const TKxParams &params, const QString &fim)
            + QLatin1Char('"') + fim;
 }
 
+// The name and, for a text model only, the text.
+void adicionarNomeETexto(TcustomDados &dados, const TKxParams &params)
+{
+    dados.BeginFields();
+    dados.AddTextField(QStringLiteral("ST_NOME_RESUMO_PC"), param(params, "ST_NOME_RESUMO_PC"));
+    if (modeloDeTexto(params))
+        dados.AddBlobField(QStringLiteral("ST_TEXTO_PC"), param(params, "ST_TEXTO_PC"));
+}
+
 // The key goes in as a literal: whatever the text holds, it stays one value.
 QString chave(const TKxParams &params)
 {
@@ -64,10 +73,7 @@ QStringList TResumoPc::inserirModeloPrestacao(const TKxParams &params)
     if (!permitido(params, DireitoModelos))
         return acessoNegado();
     try {
-        BeginFields();
-        AddTextField(QStringLiteral("ST_NOME_RESUMO_PC"), param(params, "ST_NOME_RESUMO_PC"));
-        if (modeloDeTexto(params))
-            AddBlobField(QStringLiteral("ST_TEXTO_PC"), param(params, "ST_TEXTO_PC"));
+        adicionarNomeETexto(*this, params);
         AddField(QStringLiteral("FL_TIPO_PC"), param(params, "FL_TIPO_PC"));
         InsertFields(QStringLiteral("RESUMO_PC"));
     } catch (const KxError &) {
@@ -88,10 +94,7 @@ QStringList TResumoPc::editarModeloPrestacao(const TKxParams &params)
     if (!permitido(params, DireitoModelos))
         return acessoNegado();
     try {
-        BeginFields();
-        AddTextField(QStringLiteral("ST_NOME_RESUMO_PC"), param(params, "ST_NOME_RESUMO_PC"));
-        if (modeloDeTexto(params))
-            AddBlobField(QStringLiteral("ST_TEXTO_PC"), param(params, "ST_TEXTO_PC"));
+        adicionarNomeETexto(*this, params);
         UpdateFields(QStringLiteral("RESUMO_PC"), QStringLiteral("ID_RESUMO_PC=") + chave(params));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao editar o modelo."));
