@@ -249,8 +249,34 @@ public:
     // The names written between pairs of "%", in order; "%%" gives an empty name.
     static QStringList extrairVariaveis(const QString &texto);
 
+    // Products and services (CobrancaProdutos.cpp): PRODUTOS with their shares in
+    // cost centres (PRODUTO_CC, one PRODUTO_APRO row each, in percent). Right 32,
+    // the product's account right 78, the listing none; listings leave their rows
+    // open on the object.
+    TKxParams inserirProdutoGp(TDadosSeguranca *usuario);
+    // The product and its shares, all or nothing.
+    QStringList inserirProduto(const TKxParams &params);
+    TKxParams editarProdutoGp(TDadosSeguranca *usuario);
+    // Rewrites the product and replaces its shares as a whole (no rows: none left);
+    // all or nothing.
+    QStringList editarProduto(const TKxParams &params);
+    TKxParams carregarProdutoGp(TDadosSeguranca *usuario);
+    QStringList carregarProduto(const TKxParams &params);
+    TKxParams listarCentrosCustoProdutoGp(TDadosSeguranca *usuario);
+    // The product's shares with their cost centres.
+    QStringList listarCentrosCustoProduto(const TKxParams &params);
+    TKxParams alterarContaProdutoGp(TDadosSeguranca *usuario);
+    QStringList alterarContaProduto(const TKxParams &params);
+    TKxParams listarProdutosGp(TDadosSeguranca *usuario);
+    // Products and services with a description, the reserved ones left out, by
+    // description.
+    QStringList listarProdutos(const TKxParams &params);
+
 private:
     void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);
+    void gravarProduto(const TKxParams &params, const QString &idProduto);
+    // Opens the statement, ended by the product's id, under right 32.
+    QStringList abrirDoProduto(const TKxParams &params, const QString &sqlAteId);
 
     std::unique_ptr<TKxBDados> m_auxiliar;
 };

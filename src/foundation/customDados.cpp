@@ -59,8 +59,13 @@ QDate lerData(const QString &texto)
 // it is the stored value again.
 QString naEscala(const QString &texto, int casas)
 {
-    if (casas > 4)
-        return texto;
+    // The driver scales wider decimals through a double (33.3333333333 arrives as
+    // 33.33333333330004): the column's own decimals are the value.
+    if (casas > 4) {
+        bool ok = false;
+        const double valor = texto.toDouble(&ok);
+        return ok ? QString::number(valor, 'f', casas) : texto;
+    }
     bool ok = false;
     const Currency valor = Currency::fromDecimalText(texto, &ok);
     return ok ? valor.toDecimalText(casas) : texto;
@@ -245,6 +250,16 @@ void TcustomDados::avancarQuery()
 {
     m_fim = !m_query->next();
     ++m_posicao;
+    falhouNaLeitura(m_sqlAberto);
+}
+
+// The engine may refuse a statement only when its rows are fetched (a text it
+// cannot convert, compared with a number column): the query then simply ends,
+// which must not read as a result without rows.
+void TcustomDados::falhouNaLeitura(const QString &sql)
+{
+    if (m_fim && m_query->lastError().isValid())
+        falhou(sql, nullptr);
 }
 
 void TcustomDados::reexecutar()
@@ -255,6 +270,7 @@ void TcustomDados::reexecutar()
         falhou(m_sqlAberto, nullptr);
     m_fim = !m_query->next();
     m_posicao = 0;
+    falhouNaLeitura(m_sqlAberto);
 }
 
 void TcustomDados::falhou(const QString &sql, QString *sqlErro)
@@ -304,6 +320,10 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
         m_sqlAberto = m_blobs.isEmpty() ? sql : QString();
         m_fim = !m_query->next();
         m_posicao = 0;
+        if (m_fim && m_query->lastError().isValid()) {
+            m_sqlAberto.clear();
+            falhou(sql, sqlErro);
+        }
     }
     const quint32 ms = KxUteis::TickCount() - inicio;
     if (m_logEnabled) {

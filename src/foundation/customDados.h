@@ -164,6 +164,7 @@ private:
     void passo();
     void executar(const QString &sql, bool consulta, qint16 nivel, QString *sqlErro);
     [[noreturn]] void falhou(const QString &sql, QString *sqlErro);
+    void falhouNaLeitura(const QString &sql);
     ValorLido ler(const QString &coluna);
     QString montarInsert(const QString &tabela) const;
     QString montarUpdate(const QString &tabela, const QString &condicao) const;

@@ -326,6 +326,33 @@ TEST_F(DadosTest, FailingStatementRaisesTheServersTextAndFreesTheLock)
     EXPECT_TRUE(travaLivre());
 }
 
+// Some statements fail only when their rows are fetched: that is an error, not a
+// result without rows, on the first row as on a later one.
+TEST_F(DadosTest, StatementRefusedWhileFetchingRaises)
+{
+    db.exec(QStringLiteral("INSERT INTO T (ID, ST) VALUES (1, '7')"));
+    db.exec(QStringLiteral("INSERT INTO T (ID, ST) VALUES (2, 'sete')"));
+    TcustomDados d;
+    EXPECT_THROW(d.OpenSql(QStringLiteral("SELECT ID FROM T WHERE ID='1'' OR ''1''=''1'")), ErroDados);
+    d.OpenSql(QStringLiteral("SELECT CAST(ST AS INTEGER) AS N FROM T ORDER BY ID"));
+    EXPECT_EQ(d.AsInteger(QStringLiteral("N")), 7);
+    EXPECT_THROW(d.Next(), ErroDados);
+    EXPECT_TRUE(travaLivre());
+}
+
+// Shares in percent keep ten decimals; the driver hands them over through a double.
+TEST_F(DadosTest, TenDecimalsComeBackAsStored)
+{
+    db.exec(QStringLiteral("CREATE TABLE P (V NUMERIC(18,10))"));
+    for (const char *v : {"33.3333333333", "66.6666666667", "-0.0000000001", "99.9999999999", "100"})
+        db.exec(QStringLiteral("INSERT INTO P (V) VALUES (%1)").arg(QLatin1String(v)));
+    TcustomDados d;
+    QStringList lidos;
+    for (d.OpenSql(QStringLiteral("SELECT V FROM P")); !d.Eof(); d.Next())
+        lidos << d.AsString(QStringLiteral("V"));
+    EXPECT_EQ(lidos, QStringList({"33,3333333333", "66,6666666667", "-0,0000000001", "99,9999999999", "100"}));
+}
+
 // Every Windows-1252 character and money of 15 significant digits come back as written.
 TEST_F(DadosTest, TextAndMoneyComeBackExactly)
 {
