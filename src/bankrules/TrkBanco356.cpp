@@ -24,14 +24,13 @@ void Ajustar240(TrkValores &lista, const QByteArray &cabecalho, const QByteArray
         lista.definir("nossonumero", Trecho(detalhe, 38, 2) == "20" ? Trecho(detalhe, 59, 15)
                                                                       : Trecho(detalhe, 45, 13));
         lista.definir("motivoocorrencia", Trecho(detalhe, 211, 10));
-        const Currency tarifa = rkCobReal::CentavosEstritos(Trecho(detalhe, 199, 15));
-        lista.definir("taxa", Dinheiro(tarifa / 100));
+        const Currency tarifa = LerCentavos(Trecho(detalhe, 199, 15));
+        lista.definir("taxa", Dinheiro(tarifa));
         lista.definir("valoremitido", RetornoPadrao::ValorEmReais(Trecho(detalhe, 82, 15)));
         lista.definir("testado", "1");
         g_tarifa.guardar(cabecalho, tarifa);
     } else if (segmento == "U") {
-        const Currency pago = rkCobReal::CentavosEstritos(Trecho(detalhe, 78, 15)) + g_tarifa.valor(cabecalho);
-        lista.definir("valorpago", Dinheiro(pago / 100));
+        lista.definir("valorpago", Dinheiro(LerCentavos(Trecho(detalhe, 78, 15)) + g_tarifa.valor(cabecalho)));
         lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 138, 4, 1));
         lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 146, 4, 1));
     }

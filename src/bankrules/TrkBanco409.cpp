@@ -36,11 +36,11 @@ void Ajustar240(TrkValores &lista, const QByteArray &segunda, const QByteArray &
             lista.definir("nossonumero", nossoNumero);
         }
         lista.definir("motivoocorrencia", Trecho(detalhe, 37, 10));
-        const Currency emitido = rkCobReal::CentavosEstritos(Trecho(detalhe, 82, 15));
-        const Currency tarifa = rkCobReal::CentavosEstritos(Trecho(detalhe, 199, 15));
-        lista.definir("valoremitido", Dinheiro(emitido / 100));
-        lista.definir("taxa", Dinheiro(tarifa / 100));
-        lista.definir("valorpago", Dinheiro((emitido + tarifa) / 100));
+        const Currency emitido = LerCentavos(Trecho(detalhe, 82, 15));
+        const Currency tarifa = LerCentavos(Trecho(detalhe, 199, 15));
+        lista.definir("valoremitido", Dinheiro(emitido));
+        lista.definir("taxa", Dinheiro(tarifa));
+        lista.definir("valorpago", Dinheiro(emitido + tarifa));
         lista.definir("agencia", Aparar(Trecho(detalhe, 18, 6)));
         lista.definir("contacorrentecob", Aparar(Trecho(detalhe, 24, 13)));
     } else if (segmento == "U") {

@@ -4,8 +4,6 @@
 #include "rkCnabRegistro.h"
 
 #include "Errors.h"
-#include "KxUteisConversoes.h"
-#include "Win1252.h"
 
 using namespace rkCnab;
 
@@ -219,11 +217,6 @@ bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas, const Banco
     return true;
 }
 
-Currency CentavosEstritos(const QByteArray &centavos)
-{
-    return KxUteis::ToCurrencyStrict(Win1252::toUnicode(centavos));
-}
-
 QByteArray LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
                             Ajuste ajustar)
 {
@@ -260,7 +253,7 @@ QByteArray AgenciaCedente(const TrkTitulo &titulo)
 
 QByteArray ValorEstrito(const QByteArray &centavos)
 {
-    return Dinheiro(CentavosEstritos(centavos) / 100);
+    return Dinheiro(LerCentavos(centavos));
 }
 
 } // namespace rkCobReal

@@ -34,11 +34,10 @@ bool GerarRemessa(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &ba
 // Fills the batch from a CNAB 400 return of this bank.
 bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas, const Banco &banco);
 
-// A field of cents read strictly, written back as money text. A field that is not a
-// number throws the conversion error: the caller gives the line up rather than an
-// amount made of what was left of it.
+// A field of cents read strictly (rkCnab::LerCentavos), written back as money text. A
+// field that is not a number throws the conversion error: the caller gives the line up
+// rather than an amount made of the digits left among letters.
 QByteArray ValorEstrito(const QByteArray &centavos);
-Currency CentavosEstritos(const QByteArray &centavos);
 
 // The default values of a return line corrected by the bank: `ajustar` gets the
 // values, the header, the second and the detail line. A field the bank reads strictly
