@@ -28,6 +28,9 @@ TEST(Registry, EveryRegisteredBankAnswersItsName)
     // The banks of this library: 001, 104, 756, 033, 341 and the seven without files.
     for (const char *codigo : {"001", "004", "033", "038", "104", "237", "244", "291", "341", "347", "353", "756"})
         EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
+    // Banks 275, 356 and 409 with their CNAB 400 files, and 021, 070, 041, 027 and 748.
+    for (const char *codigo : {"021", "027", "041", "070", "275", "356", "409", "748"})
+        EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
     for (const QByteArray &classe : registradas) {
         ASSERT_TRUE(classe.startsWith("TrkBanco") && classe.size() == 11) << classe.constData();
         const QByteArray codigo = classe.mid(8);
