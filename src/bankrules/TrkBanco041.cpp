@@ -4,14 +4,10 @@
 #include "rkFormasComuns.h"
 
 using namespace rkCnab;
+using rkCobranca::Trecho;
 using rkDuploDigito::DuploDigito;
 
 namespace {
-
-QByteArray Trecho(const QByteArray &linha, int posicao, int tamanho)
-{
-    return rkCobranca::Trecho(linha, posicao, tamanho);
-}
 
 // "AAA.DD CCCCCC.C.CC": the agency with its control pair and the nine-character
 // account; a text that tells what is wrong when either has another length.

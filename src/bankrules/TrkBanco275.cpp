@@ -5,13 +5,9 @@
 #include "Errors.h"
 
 using namespace rkCnab;
+using rkCobranca::Trecho;
 
 namespace {
-
-QByteArray Trecho(const QByteArray &linha, int posicao, int tamanho)
-{
-    return rkCobranca::Trecho(linha, posicao, tamanho);
-}
 
 QByteArray Reais(const QByteArray &linha, int posicao, int tamanho)
 {
@@ -64,14 +60,7 @@ public:
         "O campo extra deve conter o numero 0.",
     };
 
-    static void FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCedente, QByteArray &nossoNumero,
-                               QByteArray &carteira, QByteArray &especie)
-    {
-        agenciaCedente = rkCobReal::AgenciaCedente(titulo);
-        nossoNumero = N(titulo.NossoNumero, 15);
-        carteira = N(titulo.Carteira, 2);
-        especie = "RC";
-    }
+    static QByteArray NossoNumeroBoleto(const TrkTitulo &titulo) { return N(titulo.NossoNumero, 15); }
 
     // An amount that is not a number gives no values: the line is left out.
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &, const QByteArray &detalhe,

@@ -5,19 +5,15 @@
 #include "Errors.h"
 
 using namespace rkCnab;
+using rkCobranca::Trecho;
 
 namespace {
-
-QByteArray Trecho(const QByteArray &linha, int posicao, int tamanho)
-{
-    return rkCobranca::Trecho(linha, posicao, tamanho);
-}
 
 // The fee of the last T segment, paid on top in the U segment after it. It belongs
 // to one return file: another file starts again from zero.
 rkCnab::ValorDoArquivo g_tarifa;
 
-void Ajustar240(TrkValores &lista, const QByteArray &cabecalho, const QByteArray &detalhe)
+void Ajustar240(TrkValores &lista, const QByteArray &cabecalho, const QByteArray &, const QByteArray &detalhe)
 {
     const QByteArray segmento = Trecho(detalhe, 14, 1);
     if (segmento == "T") {
@@ -36,7 +32,7 @@ void Ajustar240(TrkValores &lista, const QByteArray &cabecalho, const QByteArray
     }
 }
 
-void Ajustar400(TrkValores &lista, const QByteArray &detalhe)
+void Ajustar400(TrkValores &lista, const QByteArray &, const QByteArray &, const QByteArray &detalhe)
 {
     lista.definir("nossonumero", Trecho(detalhe, 47, 13));
     lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 296, 6, 0));
@@ -47,15 +43,6 @@ void Ajustar400(TrkValores &lista, const QByteArray &detalhe)
     if (!semTarifa)
         lista.definir("nossonumero", Trecho(detalhe, 63, 2) != "00" ? Trecho(detalhe, 48, 15)
                                                                      : N(Trecho(detalhe, 65, 7), 15));
-}
-
-// A 120-column line keeps the default values.
-void Ajustar(TrkValores &lista, const QByteArray &cabecalho, const QByteArray &, const QByteArray &detalhe)
-{
-    if (cabecalho.size() == 240)
-        Ajustar240(lista, cabecalho, detalhe);
-    else if (cabecalho.size() == 400)
-        Ajustar400(lista, detalhe);
 }
 
 } // namespace
@@ -73,16 +60,11 @@ public:
     };
 
     // Carteira 20 prints a seven-character nosso número as it is.
-    static void FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCedente, QByteArray &nossoNumero,
-                               QByteArray &carteira, QByteArray &especie)
+    static QByteArray NossoNumeroBoleto(const TrkTitulo &titulo)
     {
-        agenciaCedente = rkCobReal::AgenciaCedente(titulo);
-        if (titulo.Carteira == "20")
-            nossoNumero = Aparar(titulo.NossoNumero).size() == 7 ? titulo.NossoNumero : N(titulo.NossoNumero, 15);
-        else
-            nossoNumero = N(titulo.NossoNumero, 13);
-        carteira = N(titulo.Carteira, 2);
-        especie = "RC";
+        if (titulo.Carteira != "20")
+            return N(titulo.NossoNumero, 13);
+        return Aparar(titulo.NossoNumero).size() == 7 ? titulo.NossoNumero : N(titulo.NossoNumero, 15);
     }
 
     static void GetNossoNumero(QByteArray &nossoNumero, const QByteArray &codigoBarras)
@@ -93,7 +75,7 @@ public:
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
                              QByteArray &resultado)
     {
-        resultado = rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar);
+        resultado = rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar240, Ajustar400);
     }
 };
 

@@ -6,13 +6,9 @@
 #include "Errors.h"
 
 using namespace rkCnab;
+using rkCobranca::Trecho;
 
 namespace {
-
-QByteArray Trecho(const QByteArray &linha, int posicao, int tamanho)
-{
-    return rkCobranca::Trecho(linha, posicao, tamanho);
-}
 
 // The digit of bank 409 for a nosso número, whatever bank the title is of.
 QByteArray DigitoUnibanco(const TrkTitulo &titulo)
@@ -26,7 +22,7 @@ QByteArray DigitoRegistrada(const TrkTitulo &titulo)
     return rkCobranca::Modulo11("1" + N(titulo.NossoNumero, 10) + titulo.DigitoNossoNumero(), 9, false);
 }
 
-void Ajustar240(TrkValores &lista, const QByteArray &segunda, const QByteArray &detalhe)
+void Ajustar240(TrkValores &lista, const QByteArray &, const QByteArray &segunda, const QByteArray &detalhe)
 {
     const QByteArray segmento = Trecho(detalhe, 14, 1);
     if (segmento == "T") {
@@ -49,7 +45,7 @@ void Ajustar240(TrkValores &lista, const QByteArray &segunda, const QByteArray &
     }
 }
 
-void Ajustar400(TrkValores &lista, const QByteArray &detalhe)
+void Ajustar400(TrkValores &lista, const QByteArray &, const QByteArray &, const QByteArray &detalhe)
 {
     if (Trecho(detalhe, 108, 1) != "1") {
         lista.definir("nossonumero", Trecho(detalhe, 63, 10));
@@ -61,15 +57,6 @@ void Ajustar400(TrkValores &lista, const QByteArray &detalhe)
         lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 293, 6, 1, true));
         lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 111, 4, 0));
     }
-}
-
-// A 120-column line keeps the default values.
-void Ajustar(TrkValores &lista, const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe)
-{
-    if (cabecalho.size() == 240)
-        Ajustar240(lista, segunda, detalhe);
-    else if (cabecalho.size() == 400)
-        Ajustar400(lista, detalhe);
 }
 
 } // namespace
@@ -145,7 +132,7 @@ public:
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
                              QByteArray &resultado)
     {
-        resultado = rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar);
+        resultado = rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar240, Ajustar400);
     }
 };
 

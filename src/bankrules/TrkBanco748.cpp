@@ -7,13 +7,9 @@
 #include "Errors.h"
 
 using namespace rkCnab;
+using rkCobranca::Trecho;
 
 namespace {
-
-QByteArray Trecho(const QByteArray &linha, int posicao, int tamanho)
-{
-    return rkCobranca::Trecho(linha, posicao, tamanho);
-}
 
 QByteArray Ano(const TrkTitulo &titulo)
 {

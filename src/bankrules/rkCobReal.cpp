@@ -2,19 +2,16 @@
 
 #include "RetornoPadrao.h"
 #include "rkCnabRegistro.h"
+#include "rkRetorno400.h"
 
 #include "Errors.h"
 
 using namespace rkCnab;
+using rkCobranca::Trecho;
 
 namespace rkCobReal {
 
 namespace {
-
-QByteArray Trecho(const QByteArray &linha, int posicao, int tamanho)
-{
-    return rkCobranca::Trecho(linha, posicao, tamanho);
-}
 
 QByteArray CodigoOcorrencia(const TrkTitulo &titulo, const Banco &banco)
 {
@@ -157,12 +154,7 @@ void LerDetalhe(const QByteArray &linha, TrkTitulo &titulo)
     TrkCedente &cedente = titulo.Cedente;
     cedente.TipoInscricao = TipoInscricao(Trecho(linha, 2, 2));
     cedente.NumeroCPFCGC = Trecho(linha, 4, 14);
-    titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
-    titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
-    titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
-    titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
-    titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
-    titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
+    rkRetorno400::LerValores(linha, titulo);
     titulo.NossoNumero = Trecho(linha, 45, 15);
     cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 19, 4);
     cedente.ContaBancaria.NumeroConta = Trecho(linha, 24, 7);
@@ -195,18 +187,9 @@ bool GerarRemessa(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &ba
 bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas, const Banco &banco)
 {
     TrkTitulo titulo;
-    cobranca.Titulos.Clear();
-    if (linhas.isEmpty())
-        RetornoVazio();
+    rkRetorno400::AbrirRetorno(cobranca, linhas, banco.codigo, Texto(banco.nome),
+                               QStringLiteral(" não é um arquivo de retorno de cobrança"));
     const QByteArray &cabecalho = linhas.first();
-    if (cabecalho.size() != 400) {
-        cobranca.Layout = lcInvalido;
-        throw rkCobranca::Erro(
-            QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
-    }
-    cobranca.Layout = lcCNAB400;
-    ConferirCabecalhoRetorno(cobranca, cabecalho, banco.codigo, Texto(banco.nome),
-                             QStringLiteral(" não é um arquivo de retorno de cobrança"));
     const QDate data = LerDDMMAA(Trecho(cabecalho, 95, 6));
     cobranca.DataArquivo = data.isNull() ? QDateTime() : QDateTime(data, QTime(0, 0));
     cobranca.NumeroArquivo = LerInteiro(Aparar(Trecho(cabecalho, 109, 8)));
@@ -218,14 +201,17 @@ bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas, const Banco
 }
 
 QByteArray LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
-                            Ajuste ajustar)
+                            Ajuste ajustar240, Ajuste ajustar400)
 {
     const qsizetype tamanho = cabecalho.size();
     if (tamanho != 120 && tamanho != 240 && tamanho != 400)
         return {};
     TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
     try {
-        ajustar(lista, cabecalho, segunda, detalhe);
+        if (tamanho == 240)
+            ajustar240(lista, cabecalho, segunda, detalhe);
+        else if (tamanho == 400)
+            ajustar400(lista, cabecalho, segunda, detalhe);
     } catch (const ConversionError &) {
         return {};
     }

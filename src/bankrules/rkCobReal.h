@@ -39,14 +39,15 @@ bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas, const Banco
 // rather than an amount made of the digits left among letters.
 QByteArray ValorEstrito(const QByteArray &centavos);
 
-// The default values of a return line corrected by the bank: `ajustar` gets the
-// values, the header, the second and the detail line. A field the bank reads strictly
-// that is not a number leaves the line out (an empty result), as does a header of a
-// length other than 120, 240 or 400.
+// The default values of a return line corrected by the bank: a 240-column line by
+// `ajustar240`, a 400-column one by `ajustar400`, which get the values, the header, the
+// second and the detail line; a 120-column line keeps the default values. A field the
+// bank reads strictly that is not a number leaves the line out (an empty result), as
+// does a header of any other length.
 using Ajuste = void (*)(TrkValores &lista, const QByteArray &cabecalho, const QByteArray &segunda,
                         const QByteArray &detalhe);
 QByteArray LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
-                            Ajuste ajustar);
+                            Ajuste ajustar240, Ajuste ajustar400);
 
 // Modulo 10 of nosso número (15), agency (4) and account (7).
 QByteArray Digito(const TrkTitulo &titulo);
@@ -78,6 +79,16 @@ public:
     {
         conselho = rkFormasComuns::Conselho(Banco_::Conselho, numeroConta, codigoCedente, agencia, campoExtra,
                                             carteira);
+    }
+
+    // The slip of 275 and 356: they differ in the nosso número only.
+    static void FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCedente, QByteArray &nossoNumero,
+                               QByteArray &carteira, QByteArray &especie)
+    {
+        agenciaCedente = AgenciaCedente(titulo);
+        nossoNumero = Banco_::NossoNumeroBoleto(titulo);
+        carteira = rkCnab::N(titulo.Carteira, 2);
+        especie = "RC";
     }
 
     static bool GerarRemessa(TrkCobranca &cobranca, QByteArrayList &linhas)

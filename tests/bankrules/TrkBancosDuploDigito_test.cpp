@@ -55,20 +55,7 @@ TEST(BancosDuploDigito, NamesRefusalsAndPublishedOperations)
         QByteArrayList esperadas = c.operacoes;
         std::sort(esperadas.begin(), esperadas.end());
         EXPECT_EQ(OperacoesPublicadas((QByteArray("TrkBanco") + c.codigo).constData()), esperadas) << c.codigo;
-
-        TrkCobranca cobranca;
-        cobranca.Layout = lcCNAB400;
-        TrkTitulo t;
-        cobranca.Titulos.Adicionar(t);
-        QByteArrayList linhas{"velha"};
-        EXPECT_EQ(MensagemDe([&] { rkCobranca::Executar<"GerarRemessa">(c.codigo, kMsg, cobranca, linhas); }),
-                  QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
-                      .arg(QLatin1String(c.codigo), QLatin1String(c.nome)));
-        EXPECT_EQ(MensagemDe([&] { rkCobranca::Executar<"LerRetorno">(c.codigo, kMsg, cobranca, linhas); }),
-                  QStringLiteral("Processamento de arquivo %1 não está disponível para o banco %2 - %3")
-                      .arg(QLatin1String(c.retorno), QLatin1String(c.codigo), QLatin1String(c.nome)));
-        EXPECT_EQ(linhas, QByteArrayList{"velha"});
-        EXPECT_EQ(cobranca.Titulos.Count(), 1);
+        ConferirSemArquivos(c.codigo, c.nome, c.retorno);
     }
 
     // 070 writes no remittance at all, and reads nothing from a return: it says so and
