@@ -224,6 +224,14 @@ TEST(BancosReal, RemittanceCodesAndProtestDays)
         titulo.DataProtesto = p.semData ? QDate() : titulo.DataVencimento.addDays(p.dias);
         EXPECT_EQ(detalhe().mid(156, 2), QByteArray(p.campo)) << p.dias;
     }
+
+    // A CPF of ten digits is made eleven before it is split: the fields after it stay put.
+    titulo.Sacado.NumeroCPFCGC = "1234567890";
+    EXPECT_EQ(detalhe().mid(220, 14), "01234567800090");
+    // One title: header, detail and trailer, numbered 1 to 3.
+    ASSERT_EQ(linhas.size(), 3);
+    ConferirTipos(linhas, 400, 395, 6, {"000001", "000002", "000003"});
+    EXPECT_EQ(linhas[2].left(20), "9000001" + QByteArray("0000000123456"));
 }
 
 TEST(BancosReal, RemittanceRefusals)
