@@ -10,6 +10,7 @@
 //         static constexpr const char *Codigo = "275";
 //         static constexpr const char *Nome = "Banco Real ABN AMRO";      // UTF-8
 //         static constexpr rkFormasComuns::PassosConselho Conselho = {...};
+//         static QByteArray NossoNumeroBoleto(const TrkTitulo &titulo);  // for the slip
 //         ...
 //     };
 //
