@@ -3,6 +3,7 @@
 #include "RetornoPadrao.h"
 #include "Win1252.h"
 #include "rkCnabRegistro.h"
+#include "rkRetorno400.h"
 
 using rkCobranca::Formatar;
 using rkCobranca::Trecho;
@@ -408,21 +409,9 @@ QByteArray LerCabecalhoRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayLis
                                       const Banco &banco, int posicaoNumeroArquivo,
                                       int larguraNumeroArquivo)
 {
-    cobranca.Titulos.Clear();
-    if (linhas.isEmpty())
-        RetornoVazio();
+    rkRetorno400::AbrirRetorno(cobranca, linhas, banco.codigo, banco.nome,
+                               QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
     const QByteArray &cabecalho = linhas.first();
-    if (cabecalho.size() != 400) {
-        cobranca.Layout = lcInvalido;
-        throw rkCobranca::Erro(
-            QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
-    }
-    cobranca.Layout = lcCNAB400;
-    if (Trecho(cabecalho, 1, 19) != "02RETORNO01COBRANCA")
-        throw rkCobranca::Erro(cobranca.NomeArquivo
-                               + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    if (Trecho(cabecalho, 77, 3) != banco.codigo)
-        erro("Este não é um retorno de cobrança do banco %s - %s", {banco.codigo, banco.nome});
     const QDate data = rkCnab::LerDDMMAA(Trecho(cabecalho, 95, 6));
     cobranca.DataArquivo = data.isNull() ? QDateTime() : QDateTime(data, QTime(0, 0));
     cobranca.NumeroArquivo =
@@ -624,12 +613,7 @@ void TrkBanco001::LerRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList 
         cedente.Nome = nomeCedente;
         titulo.SeuNumero = Trecho(linha, 38, 25);
         titulo.NumeroDocumento = Trecho(linha, 117, 10);
-        titulo.ValorDocumento = rkCnab::LerCentavos(Trecho(linha, 153, 13));
-        titulo.ValorIOF = rkCnab::LerCentavos(Trecho(linha, 215, 13));
-        titulo.ValorAbatimento = rkCnab::LerCentavos(Trecho(linha, 228, 13));
-        titulo.ValorDesconto = rkCnab::LerCentavos(Trecho(linha, 241, 13));
-        titulo.ValorMoraJuros = rkCnab::LerCentavos(Trecho(linha, 267, 13));
-        titulo.ValorOutrosCreditos = rkCnab::LerCentavos(rkCnab::Aparar(Trecho(linha, 280, 13)));
+        rkRetorno400::LerValores(linha, titulo);
         titulo.NossoNumero = Trecho(linha, 63, 11);
         cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
         cedente.ContaBancaria.DigitoConta = Trecho(linha, 22, 1);

@@ -2,6 +2,7 @@
 // other carteira follows the rules the bank kept from Banespa.
 #include "RetornoPadrao.h"
 #include "rkCnab.h"
+#include "rkRetorno400.h"
 
 #include "Conversion.h"
 #include "KxUteisConversoes.h"
@@ -312,19 +313,9 @@ public:
     static bool LerRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList &linhas)
     {
         TrkTitulo titulo;
-        cobranca.Titulos.Clear();
-        if (linhas.isEmpty())
-            RetornoVazio();
+        rkRetorno400::AbrirRetorno(cobranca, linhas, kCodigo, kNome,
+                                   QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
         const QByteArray &cabecalho = linhas.first();
-        if (cabecalho.size() != 400) {
-            cobranca.Layout = lcInvalido;
-            throw rkCobranca::Erro(rkCobranca::Mensagem(
-                QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %s bytes"),
-                {QByteArray::number(cabecalho.size())}));
-        }
-        cobranca.Layout = lcCNAB400;
-        ConferirCabecalhoRetorno(cobranca, cabecalho, kCodigo, kNome,
-                                 QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
 
         cobranca.DataArquivo = QDateTime(LerData(cabecalho, 95, true, false), QTime(0, 0));
         cobranca.NumeroArquivo = Lenient(Aparar(Trecho(cabecalho, 109, 8)));
@@ -406,12 +397,7 @@ private:
         cedente.NumeroCPFCGC = Trecho(linha, 4, 14);
         titulo.SeuNumero = Trecho(linha, 38, 25);
         titulo.NumeroDocumento = Trecho(linha, 117, 10);
-        titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
-        titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
-        titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
-        titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
-        titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
-        titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
+        rkRetorno400::LerValores(linha, titulo);
         titulo.NossoNumero = Trecho(linha, 63, 11);
         cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
         cedente.ContaBancaria.DigitoConta = Trecho(linha, 22, 1);

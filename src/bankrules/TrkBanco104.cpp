@@ -6,6 +6,7 @@
 
 #include "RetornoPadrao.h"
 #include "rkCnabRegistro.h"
+#include "rkRetorno400.h"
 
 using rkCnab::Aparar;
 using rkCnab::Texto;
@@ -497,12 +498,7 @@ void TrkBanco104::LerRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList 
         cedente.Nome = nomeCedente;
         titulo.SeuNumero = Trecho(linha, 38, 25);
         titulo.DataRecebimento = rkCnab::LerDDMMAA(Trecho(linha, 111, 6));
-        titulo.ValorDocumento = rkCnab::LerCentavos(Trecho(linha, 153, 13));
-        titulo.ValorIOF = rkCnab::LerCentavos(Trecho(linha, 215, 13));
-        titulo.ValorAbatimento = rkCnab::LerCentavos(Trecho(linha, 228, 13));
-        titulo.ValorDesconto = rkCnab::LerCentavos(Trecho(linha, 241, 13));
-        titulo.ValorMoraJuros = rkCnab::LerCentavos(Trecho(linha, 267, 13));
-        titulo.ValorOutrosCreditos = rkCnab::LerCentavos(Aparar(Trecho(linha, 280, 13)));
+        rkRetorno400::LerValores(linha, titulo);
         titulo.NossoNumero = Trecho(linha, 63, 10);
         cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
         cedente.ContaBancaria.NumeroConta = Trecho(linha, 22, 11);

@@ -3,6 +3,7 @@
 #include "RetornoPadrao.h"
 #include "rkCnab.h"
 #include "rkFormasComuns.h"
+#include "rkRetorno400.h"
 
 #include "KxUteisConversoes.h"
 #include "Win1252.h"
@@ -297,14 +298,9 @@ private:
         titulo.Carteira = Trecho(linha, 83, 3);
         titulo.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
         titulo.DataRecebimento = LerDDMMAA(Trecho(linha, 111, 6));
-        titulo.ValorDocumento = LerCentavos(Trecho(linha, 153, 13));
+        rkRetorno400::LerValores(linha, titulo);
         titulo.EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
         titulo.ValorDespesaCobranca = LerCentavos(Trecho(linha, 176, 13));
-        titulo.ValorIOF = LerCentavos(Trecho(linha, 215, 13));
-        titulo.ValorAbatimento = LerCentavos(Trecho(linha, 228, 13));
-        titulo.ValorDesconto = LerCentavos(Trecho(linha, 241, 13));
-        titulo.ValorMoraJuros = LerCentavos(Trecho(linha, 267, 13));
-        titulo.ValorOutrosCreditos = LerCentavos(Aparar(Trecho(linha, 280, 13)));
         titulo.DataCredito = LerDDMMAA(Trecho(linha, 296, 6));
         titulo.Sacado.TipoInscricao = tiOutro;
         titulo.Sacado.Nome = Trecho(linha, 325, 30);

@@ -44,22 +44,7 @@ TEST(BancosSemArquivo, NamesRefusalsAndPublishedOperations)
         TrkBanco banco;
         banco.setCodigo(c.codigo);
         EXPECT_EQ(banco.Nome(), QByteArray(c.nome));
-
-        TrkCobranca cobranca;
-        cobranca.Layout = lcCNAB400;
-        TrkTitulo t;
-        cobranca.Titulos.Adicionar(t);
-        QByteArrayList linhas{"velha"};
-        EXPECT_EQ(MensagemDe([&] { rkCobranca::Executar<"GerarRemessa">(c.codigo, kMsg, cobranca, linhas); }),
-                  QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
-                      .arg(QLatin1String(c.codigo), QLatin1String(c.nome)));
-        EXPECT_EQ(MensagemDe([&] { rkCobranca::Executar<"LerRetorno">(c.codigo, kMsg, cobranca, linhas); }),
-                  QStringLiteral("Processamento de arquivo %1 não está disponível para o banco %2 - %3")
-                      .arg(QLatin1String(c.retorno), QLatin1String(c.codigo), QLatin1String(c.nome)));
-        // Neither touches the batch or the lines.
-        EXPECT_EQ(linhas, QByteArrayList{"velha"});
-        EXPECT_EQ(cobranca.Titulos.Count(), 1);
-        EXPECT_EQ(cobranca.Layout, lcCNAB400);
+        ConferirSemArquivos(c.codigo, c.nome, c.retorno);
 
         const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse(QByteArray("TrkBanco") + c.codigo);
         ASSERT_TRUE(classe);

@@ -25,13 +25,12 @@ TEST(Registry, EveryRegisteredBankAnswersItsName)
     };
     int lidos = 0;
     const QByteArrayList registradas = rkCobranca::ClassesRegistradas();
-    // The banks of this library: 001, 104, 756, 033, 341 and the seven without files.
-    for (const char *codigo : {"001", "004", "033", "038", "104", "237", "244", "291", "341", "347", "353", "756"})
-        EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
-    for (const char *codigo : {"389", "399", "422", "479", "641", "741", "745"})
-        EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
-    // The banks with the ASBACE pair.
-    for (const char *codigo : {"035", "047", "151", "453"})
+    // Every bank of the library, 31 in all.
+    const char *const bancos[] = {"001", "004", "021", "027", "033", "035", "038", "041", "047", "070", "104",
+                                  "151", "237", "244", "275", "291", "341", "347", "353", "356", "389", "399",
+                                  "409", "422", "453", "479", "641", "741", "745", "748", "756"};
+    EXPECT_EQ(std::size(bancos), 31u);
+    for (const char *codigo : bancos)
         EXPECT_TRUE(registradas.contains(QByteArray("TrkBanco") + codigo)) << codigo;
     for (const QByteArray &classe : registradas) {
         ASSERT_TRUE(classe.startsWith("TrkBanco") && classe.size() == 11) << classe.constData();
@@ -42,5 +41,5 @@ TEST(Registry, EveryRegisteredBankAnswersItsName)
         EXPECT_EQ(banco.Nome(), cp1252(nomes.value(codigo))) << classe.constData();
         ++lidos;
     }
-    EXPECT_GE(lidos, 12);
+    EXPECT_EQ(lidos, 32); // with the tests' own bank
 }

@@ -44,6 +44,25 @@ QByteArrayList OperacoesPublicadas(const char *classe)
     return nomes;
 }
 
+void ConferirSemArquivos(const char *codigo, const char *nome, const char *redacao)
+{
+    const rkCobranca::Mensagens msg = {"classe %s ausente", "operação de %s ausente"};
+    TrkCobranca cobranca;
+    cobranca.Layout = lcCNAB400;
+    TrkTitulo t;
+    cobranca.Titulos.Adicionar(t);
+    QByteArrayList linhas{"velha"};
+    EXPECT_EQ(MensagemDe([&] { rkCobranca::Executar<"GerarRemessa">(codigo, msg, cobranca, linhas); }),
+              QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
+                  .arg(QLatin1String(codigo), QLatin1String(nome)));
+    EXPECT_EQ(MensagemDe([&] { rkCobranca::Executar<"LerRetorno">(codigo, msg, cobranca, linhas); }),
+              QStringLiteral("Processamento de arquivo %1 não está disponível para o banco %2 - %3")
+                  .arg(QLatin1String(redacao), QLatin1String(codigo), QLatin1String(nome)));
+    EXPECT_EQ(linhas, QByteArrayList{"velha"});
+    EXPECT_EQ(cobranca.Titulos.Count(), 1);
+    EXPECT_EQ(cobranca.Layout, lcCNAB400);
+}
+
 QByteArray CodigoBarras(const QByteArray &banco, const QByteArray &fator, const QByteArray &valor,
                         const QByteArray &campoLivre)
 {

@@ -41,6 +41,11 @@ Assinatura *Operacao(const char *classe, const char *operacao)
 // The names of the operations a bank class publishes, sorted; empty for no class.
 QByteArrayList OperacoesPublicadas(const char *classe);
 
+// A bank without remittance or return files: GerarRemessa and LerRetorno raise their
+// messages ("retorno" or "remessa" in the second, as `redacao` says) and leave the
+// batch and the lines as they were.
+void ConferirSemArquivos(const char *codigo, const char *nome, const char *redacao);
+
 // Runs the call and gives the message it raised, or "" when it raised nothing.
 template<typename F>
 QString MensagemDe(F &&chamada)
