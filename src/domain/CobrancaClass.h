@@ -224,6 +224,10 @@ public:
     // idsSelecionados when it holds any (the list is left as it is).
     bool listarCobrancasAcordos(bool detalhes, int ordem, int tipo);
     bool listarCobrancasSacado(int idSacado, int modo);
+    // The statement of a customer's overdue charges for letters (CobrancaExtrato.cpp):
+    // escaped "vencimento=", "pendencia=", "cobranca=", "extrato.total=" and
+    // "extrato=" lines. A space setting that is not a whole number raises.
+    QStringList extratoInadimplencia(int idSacado);
     // ST_SINCRO_SAC of the customer; empty for an empty id.
     QString identificadorSacado(const QString &idSacado);
     // Opens the ID_CONTA_CB of the charge.
