@@ -312,3 +312,63 @@ TEST_F(ModeloTextoTest, CartaDeInadimplenciaLevaOExtrato)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModeloTextoTest, CartaUnicaPassaTodasAsVariaveis)
+{
+    const int a = joana();
+    TModeloTexto m;
+    TDadosModelo modelo;
+    modelo.id = 3;
+    modelo.subtitulo = QStringLiteral("Sub");
+    modelo.texto = hexRtf("{\\rtf1 %sacado% deve %vencimento% %extra%\\par}");
+    const QStringList extras = {QStringLiteral("vencimento=10/02/2024"), QStringLiteral("extra=d{aspa}um")};
+    const std::optional<QString> texto = m.gerarCartas(modelo, QString::number(a), &extras, true, 0, 0, true);
+    ASSERT_TRUE(texto.has_value());
+    EXPECT_EQ(*texto, QStringLiteral("Joana d'Ávila deve 10/02/2024 d\"um\r\n"));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), 1);
+    EXPECT_TRUE(biblioteca.de(QStringLiteral("SetVar")).size() > 2);
+    for (const auto &c : biblioteca.de(QStringLiteral("SetVar")))
+        EXPECT_NE(c.argumentos.first(), QStringLiteral("destinatario"));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("SetVar")).last().argumentos,
+              (QStringList{QStringLiteral("carta_modelo"), QStringLiteral("texto")}));
+
+    // Without variables the text keeps its placeholders.
+    const std::optional<QString> cru = m.gerarCartas(modelo, QString::number(a), nullptr, false, 0, 0, true);
+    EXPECT_EQ(*cru, QStringLiteral("%sacado% deve %vencimento% %extra%\r\n"));
+}
+
+TEST_F(ModeloTextoTest, ExtratoSemCobrancasEEspacoInvalido)
+{
+    Principal::gravarIniGlobal(QStringLiteral("inadiplencia"), QStringLiteral("Reg"), false,
+                               QStringLiteral("%id_cobranca%%valor%"));
+    const int a = joana();
+    TCobranca c;
+    const QStringList extrato = c.extratoInadimplencia(a);
+    EXPECT_EQ(extrato.at(0), QStringLiteral("vencimento="));
+    EXPECT_EQ(extrato.at(1), QStringLiteral("pendencia=0{virgula}00"));
+    EXPECT_EQ(extrato.at(2), QStringLiteral("cobranca="));
+    EXPECT_EQ(KxUteis::UnescapeTokens(extrato.at(4).mid(8)),
+              QStringLiteral("CÓDIGO    ORIGINAL\r\n") + QString(80, QLatin1Char('-')) + QStringLiteral("\r\n")
+                  + QString(80, QLatin1Char('-')) + QStringLiteral("\r\nTotal inadimplente")
+                  + QString(32, QLatin1Char(' ')) + QString(26, QLatin1Char(' ')) + QStringLiteral("0,00"));
+
+    Principal::gravarIniGlobal(QStringLiteral("inadiplencia"), QStringLiteral("ExtratoEspaco"), false,
+                               QStringLiteral("dois"));
+    EXPECT_THROW(c.extratoInadimplencia(a), ConversionError);
+}
+
+TEST_F(ModeloTextoTest, NomesComAspasNaoMudamAInstrucao)
+{
+    TModeloTexto m;
+    const QString nome = QStringLiteral("x' OR '1'='1");
+    EXPECT_EQ(m.modeloPorAplicacao(nome).id, 0);
+    m.definirAplicacao(nome, 1);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM MODELOS_APLICACAO WHERE ID_MODELO_MOD IS NOT NULL")),
+              QStringList{QStringLiteral("0")});
+    m.listarModelosAplicacao(nome);
+    EXPECT_TRUE(m.Eof());
+}
+
+} // namespace
