@@ -232,33 +232,30 @@ static QString condicaoDoFiltro(const TcustomDados &dados, QString &filtro)
     return QStringLiteral("AND ") + texto;
 }
 
-bool TModeloTexto::listarModelos(int idModelo)
+// The user (modelos) or default (modelos_padrao) models with their applications.
+static QStringList listagemDeModelos(const QString &tabela, int idModelo, const QString &filtro)
 {
-    QStringList l = {QStringLiteral("select modelos.*, st_aplicacao_moa"), QStringLiteral("from modelos"),
-                     QStringLiteral("     left join modelos_aplicacao on modelos.id_modelo_mod = "
-                                    "modelos_aplicacao.id_modelo_mod"),
+    QStringList l = {QStringLiteral("select %1.*, st_aplicacao_moa").arg(tabela), QStringLiteral("from ") + tabela,
+                     QStringLiteral("     left join modelos_aplicacao on %1.id_modelo_mod = "
+                                    "modelos_aplicacao.id_modelo_mod")
+                         .arg(tabela),
                      QStringLiteral("where 1=1")};
     if (idModelo != 0)
-        l << QStringLiteral("AND modelos.ID_MODELO_MOD = ") + QString::number(idModelo);
-    const QString filtro = condicaoDoFiltro(*this, m_filtro);
+        l << QStringLiteral("AND %1.ID_MODELO_MOD = ").arg(tabela) + QString::number(idModelo);
     if (!filtro.isEmpty())
         l << filtro;
-    abrirListagem(l);
+    return l;
+}
+
+bool TModeloTexto::listarModelos(int idModelo)
+{
+    abrirListagem(listagemDeModelos(QStringLiteral("modelos"), idModelo, condicaoDoFiltro(*this, m_filtro)));
     return true;
 }
 
 bool TModeloTexto::listarModelosPadrao(int idModelo)
 {
-    QStringList l = {QStringLiteral("select modelos_padrao.*, st_aplicacao_moa"), QStringLiteral("from modelos_padrao"),
-                     QStringLiteral("     left join modelos_aplicacao on modelos_padrao.id_modelo_mod = "
-                                    "modelos_aplicacao.id_modelo_mod"),
-                     QStringLiteral("where 1=1")};
-    if (idModelo != 0)
-        l << QStringLiteral("AND modelos_padrao.ID_MODELO_MOD = ") + QString::number(idModelo);
-    const QString filtro = condicaoDoFiltro(*this, m_filtro);
-    if (!filtro.isEmpty())
-        l << filtro;
-    abrirListagem(l);
+    abrirListagem(listagemDeModelos(QStringLiteral("modelos_padrao"), idModelo, condicaoDoFiltro(*this, m_filtro)));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <cctype>
 
 namespace KxUteis {
 
@@ -11,16 +12,14 @@ namespace {
 
 constexpr int BytesPorLinha = 32;
 
-int valorHex(QChar c)
+// The byte of two hexadecimal digits of either case; -1 when they are not.
+int byteHex(QChar alto, QChar baixo)
 {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
+    if (alto.unicode() > 0x7F || baixo.unicode() > 0x7F || !std::isxdigit(alto.toLatin1())
+        || !std::isxdigit(baixo.toLatin1()))
+        return -1;
+    const char par[] = {alto.toLatin1(), baixo.toLatin1()};
+    return QByteArray::fromHex(QByteArray(par, 2)).at(0) & 0xFF;
 }
 
 bool branco(QChar c)
@@ -53,11 +52,10 @@ void HexToStream(const QString &hex, QIODevice &destino)
             ++i;
         QByteArray linha;
         while (i + 1 < n) {
-            const int alto = valorHex(hex.at(i));
-            const int baixo = valorHex(hex.at(i + 1));
-            if (alto < 0 || baixo < 0)
+            const int byte = byteHex(hex.at(i), hex.at(i + 1));
+            if (byte < 0)
                 break;
-            linha += char(alto * 16 + baixo);
+            linha += char(byte);
             i += 2;
         }
         destino.write(linha);

@@ -7,19 +7,6 @@
 
 namespace {
 
-std::string lista(const QStringList &linhas)
-{
-    return linhas.join(QLatin1Char('|')).toStdString();
-}
-
-QStringList linhas(TcustomDados &d, const char *nome)
-{
-    QStringList valores;
-    for (; !d.Eof(); d.Next())
-        valores << d.AsString(QLatin1String(nome));
-    return valores;
-}
-
 // A company database with an account, a product and two customers; today 15/03/2024.
 class MensalidadeTest : public CobrancaFixture
 {

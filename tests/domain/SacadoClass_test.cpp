@@ -8,20 +8,6 @@
 
 namespace {
 
-std::string lista(const QStringList &linhas)
-{
-    return linhas.join(QLatin1Char('|')).toStdString();
-}
-
-// One column of every row left open on the object.
-QStringList linhas(TcustomDados &d, const char *nome)
-{
-    QStringList valores;
-    for (; !d.Eof(); d.Next())
-        valores << d.AsString(QLatin1String(nome));
-    return valores;
-}
-
 // A company database with a user holding the customer rights; today 15/03/2024.
 class SacadoTest : public CobrancaFixture
 {

@@ -125,3 +125,18 @@ inline QString resultado(const QStringList &lista, const QString &nome)
             return linha.mid(nome.size() + 1);
     return QStringLiteral("<none>");
 }
+
+// A result list on one line, for failure messages.
+inline std::string lista(const QStringList &linhas)
+{
+    return linhas.join(QLatin1Char('|')).toStdString();
+}
+
+// One column of every row left open on the object.
+inline QStringList linhas(TcustomDados &d, const char *nome)
+{
+    QStringList valores;
+    for (; !d.Eof(); d.Next())
+        valores << d.AsString(QLatin1String(nome));
+    return valores;
+}
