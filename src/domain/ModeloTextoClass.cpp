@@ -65,12 +65,12 @@ void passarVariavel(const QString &nome, const QString &valor)
 
 } // namespace
 
-TModeloTexto::TModeloTexto(ConexaoDados *conexao)
-    : TKxBDados(conexao)
+// Builds the cache when it is absent or was made on another connection.
+static CacheModelos &cacheEm(ConexaoDados *conexao)
 {
     CacheModelos &c = cache();
-    if (c.dados)
-        return;
+    if (c.dados && c.dados->conexao() == conexao)
+        return c;
     auto planilha = std::make_unique<TPlanilha>(conexao);
     planilha->listarColunasPorIds(QStringLiteral("1"), QString());
     QStringList nomes, ids;
@@ -85,6 +85,13 @@ TModeloTexto::TModeloTexto(ConexaoDados *conexao)
     c.ids = idsColunas;
     c.idsTexto = ids.join(QLatin1Char(','));
     c.dados = std::make_unique<TcustomDados>(conexao);
+    return c;
+}
+
+TModeloTexto::TModeloTexto(ConexaoDados *conexao)
+    : TKxBDados(conexao)
+{
+    cacheEm(this->conexao());
 }
 
 void TModeloTexto::reiniciarCache()
@@ -99,7 +106,8 @@ void TModeloTexto::reiniciarCache()
 
 QStringList TModeloTexto::variaveisSacado(int idSacado)
 {
-    CacheModelos &c = cache();
+    // Rebuilt here too when it was dropped while this object lived.
+    CacheModelos &c = cacheEm(conexao());
     TcustomDados &d = *c.dados;
     if (idSacado == 0) {
         d.OpenSql(QStringLiteral("SELECT MAX(id_sacado_sac) as maxid FROM SACADO"));

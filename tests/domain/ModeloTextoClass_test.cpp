@@ -126,6 +126,11 @@ TEST_F(ModeloTextoTest, ClienteZeroSemClientesDaDataEUsuario)
     EXPECT_EQ(v.at(6), Sep);
     EXPECT_EQ(v.at(7), QStringLiteral("usuario.sistema="));
     EXPECT_EQ(v.last(), Sep);
+
+    // A field added and the cache dropped while the object lives: the next list has it.
+    campo(QStringLiteral("Novo"));
+    TModeloTexto::reiniciarCache();
+    EXPECT_EQ(m.variaveisSacado(0).mid(9), (QStringList{Sep, QStringLiteral("adicional.Novo= ")}));
 }
 
 TEST_F(ModeloTextoTest, ModelosGuardamTextoExato)
