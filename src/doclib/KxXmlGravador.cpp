@@ -83,6 +83,13 @@ QString TKxXmlGravador::ObterXML()
     return xml;
 }
 
+QString TKxXmlGravador::RTFEditor(const QString &texto, const QString &variaveis)
+{
+    const QString editado = textoEditado.isEmpty() ? m_biblioteca.RTFEditor(texto, variaveis) : textoEditado;
+    gravar(QStringLiteral("RTFEditor"), {texto, variaveis}).resposta = editado;
+    return editado;
+}
+
 void TKxXmlGravador::Visualizar()
 {
     gravar(QStringLiteral("Visualizar"), {});

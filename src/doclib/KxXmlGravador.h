@@ -22,6 +22,8 @@ public:
     // When not empty, AdicionarBoleto answers the first of these (and removes it)
     // instead of numbering the slip.
     QStringList nossosNumeros;
+    // When not empty, RTFEditor answers it, as if the user had edited the text.
+    QString textoEditado;
 
     // The function names in call order, separated by ",".
     QString sequencia() const;
@@ -36,6 +38,7 @@ public:
     QString AdicionarBoleto(const TKxBoleto &boleto) override;
     void Adicionar() override;
     QString ObterXML() override;
+    QString RTFEditor(const QString &texto, const QString &variaveis) override;
     void Visualizar() override;
     void Fim() override;
     QString HintParaHomologacao(const QString &banco, const QString &conta,

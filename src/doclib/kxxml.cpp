@@ -92,6 +92,11 @@ QString ObterXML()
     return biblioteca().ObterXML();
 }
 
+QString RTFEditor(const QString &texto, const QString &variaveis)
+{
+    return biblioteca().RTFEditor(texto, variaveis);
+}
+
 void Visualizar()
 {
     biblioteca().Visualizar();

@@ -66,6 +66,14 @@ public:
     virtual void Visualizar() = 0;
     // Ends the document without output.
     virtual void Fim() = 0;
+    // The library's text editor opened on a model (hex RTF) with the variables it
+    // offers (lines of text); answers the edited model. An implementation without
+    // an editor answers the model unchanged.
+    virtual QString RTFEditor(const QString &texto, const QString &variaveis)
+    {
+        Q_UNUSED(variaveis);
+        return texto;
+    }
     // Advice on a bank account's configuration; empty when it looks right.
     virtual QString HintParaHomologacao(const QString &banco, const QString &conta,
                                         const QString &digitoConta, const QString &codigoCedente,
@@ -110,6 +118,7 @@ void SetPngVar(const QString &nome, const QString &arquivo);
 QString AdicionarBoleto(const TKxBoleto &boleto);
 void Adicionar();
 QString ObterXML();
+QString RTFEditor(const QString &texto, const QString &variaveis);
 void Visualizar();
 void Fim();
 QString HintParaHomologacao(const QString &banco, const QString &conta, const QString &digitoConta,

@@ -59,4 +59,31 @@ inline QString ordemSegura(const QString &ordem)
     return ordem;
 }
 
+// A date typed as dd/mm/yyyy, as a quoted SQL date ('mm/dd/yyyy'). Raises
+// ConversionError for anything else, the empty text included.
+inline QString dataSqlQuoted(const QString &texto)
+{
+    return SqlTexto::literal(dataSql(texto));
+}
+
+// A key that goes into a statement unquoted: a whole number, nothing else.
+inline QString chaveInteira(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    t.toLongLong(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("Código inválido: ") + texto);
+    return t;
+}
+
+// A list of keys separated by "," for an IN (...): digits, commas and blanks only.
+inline QString listaDeChaves(const QString &texto)
+{
+    static const QRegularExpression lista(QStringLiteral("^\\s*[0-9]+(\\s*,\\s*[0-9]+)*\\s*$"));
+    if (!lista.match(texto).hasMatch())
+        throw ConversionError(QStringLiteral("Lista de códigos inválida: ") + texto);
+    return texto.trimmed();
+}
+
 } // namespace OperacaoDominio

@@ -64,7 +64,6 @@ protected:
         return p;
     }
 
-    static std::string lista(const QStringList &linhas) { return linhas.join(QLatin1Char('|')).toStdString(); }
 
     int idSacado = 0;
     QString conta, outraConta, id;

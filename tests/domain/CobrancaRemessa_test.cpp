@@ -33,17 +33,6 @@ protected:
                                         QStringLiteral("10"), extras));
     }
 
-    // One column of every row left open on the object.
-    static QStringList linhas(TcustomDados &d, const char *nome)
-    {
-        QStringList valores;
-        for (; !d.Eof(); d.Next())
-            valores << d.AsString(QLatin1String(nome));
-        return valores;
-    }
-
-    static std::string lista(const QStringList &linhas) { return linhas.join(QLatin1Char('|')).toStdString(); }
-
     QString ativo, inativo, idConta;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "CobrancaClass.h"
+#include "ListasResultado.h"
 #include "TempDatabase.h"
 #include "customDados.h"
 #include "dadosSeguranca.h"
@@ -125,3 +126,5 @@ inline QString resultado(const QStringList &lista, const QString &nome)
             return linha.mid(nome.size() + 1);
     return QStringLiteral("<none>");
 }
+
+

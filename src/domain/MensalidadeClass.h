@@ -1,0 +1,91 @@
+#pragma once
+
+// Recurring charges ("mensalidades", table MENSALIDADE): a product or service a
+// customer is billed for again and again, with value, quantity, bank account,
+// start, end, readjustment date, periodicity and the months it falls due in.
+// A recurring charge runs from DT_INICIO_MENS until DT_FIM_MENS (open-ended while
+// null) and only while its customer is active.
+
+#include "Currency.h"
+#include "KxBDados.h"
+#include "KxParams.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TDadosSeguranca;
+
+// One row of the report of won and deactivated recurring charges.
+class TBancoDeDadosDesativadas
+{
+public:
+    TBancoDeDadosDesativadas(int idMensalidade, const QString &codigoSacado, const QDate &fimEfetivo,
+                             const QDate &desativacaoSacado, const QString &nomeSacado, Currency total,
+                             const QDate &fim, const QString &descricao, int idSacado)
+        : idMensalidade(idMensalidade), codigoSacado(codigoSacado), fimEfetivo(fimEfetivo),
+          desativacaoSacado(desativacaoSacado), nomeSacado(nomeSacado), total(total), fim(fim),
+          descricao(descricao), idSacado(idSacado)
+    {
+    }
+
+    int idMensalidade;
+    QString codigoSacado;
+    QDate fimEfetivo; // the earlier of the end and the customer's deactivation
+    QDate desativacaoSacado;
+    QString nomeSacado;
+    Currency total; // value times quantity
+    QDate fim;
+    QString descricao;
+    int idSacado;
+};
+
+class TMensalidadeClass : public TKxBDados
+{
+public:
+    // nullptr means the shared connection.
+    explicit TMensalidadeClass(ConexaoDados *conexao = nullptr);
+
+    // Periodicities of FL_PERIODICIDADE_MENS.
+    enum Periodicidade { Mensal = 0, Bimestral = 1, Trimestral = 2, Semestral = 3, Anual = 4 };
+
+    // The twelve month flags as one text: "0" (due that month) or "-1", each
+    // followed by ";", from December back to January. Monthly gives twelve empty
+    // items; an unknown periodicity an empty text.
+    static QString mesesPorPeriodicidade(int periodicidade, int mesInicio);
+
+    // Plain register operations: no right, no audit; a failing statement (or a
+    // month pattern that is not twelve flags of "0"/"-1") raises. A null date is
+    // written as null (the end date's "no end"). The answer is always false.
+    bool inserirMensalidade(int idCliente, int idConta, int idProduto, int online, int periodicidade,
+                            const QString &descricao, const QString &conta, const QString &agencia,
+                            const QString &banco, const QString &quantidade, const QString &complemento,
+                            Currency valor, const QDate &atualizacao, const QDate &inicio,
+                            const QDate &fim, const QString &meses);
+    bool alterarMensalidade(int idMensalidade, int idCliente, int idConta, int idProduto, int online,
+                            int periodicidade, const QString &descricao, const QString &conta,
+                            const QString &agencia, const QString &banco, const QString &quantidade,
+                            const QString &complemento, Currency valor, const QDate &atualizacao,
+                            const QDate &inicio, const QDate &fim, const QString &meses);
+
+    // Operation pairs; listings leave their rows open on the object.
+    TKxParams desativarProdutosGp(TDadosSeguranca *usuario);
+    // TIPO "1" deactivates the listed products not used by any recurring charge;
+    // any other reactivates them. The counts come back in "alerta".
+    QStringList desativarProdutos(const TKxParams &params);
+
+    TKxParams listarMensalidadesGp(TDadosSeguranca *usuario);
+    QStringList listarMensalidades(TKxParams &params);
+
+    TKxParams listarMensalidadesConquistadasGp(TDadosSeguranca *usuario);
+    QStringList listarMensalidadesConquistadas(const TKxParams &params);
+
+    TKxParams listarMensalidadesDesativadasGp(TDadosSeguranca *usuario);
+    QStringList listarMensalidadesDesativadas(const TKxParams &params);
+
+    TKxParams listarClientesSemMensalidadeGp(TDadosSeguranca *usuario);
+    QStringList listarClientesSemMensalidade(const TKxParams &params);
+
+    TKxParams alterarInicioMensalidadeGp(TDadosSeguranca *usuario);
+    QStringList alterarInicioMensalidade(const TKxParams &params);
+};
