@@ -5,6 +5,7 @@
 #include "KxUteis.h"
 #include "KxVclDataTypes.h"
 #include "ReDararoraraThread.h"
+#include "TransacaoDados.h"
 
 #include <QMap>
 
@@ -453,8 +454,11 @@ void TPlanilhaDesign::gravarCamposAdicionais(const QString &tabela, TGradeDados 
 {
     if (grade.linhas() == 0)
         return;
-    excluirValoresCampos(tabela, idRegistro, idPlanilha);
-    executar(&TPlanilha::inserirDadosGp, &TPlanilha::inserirDados, [&](TKxParams &p) {
+    // The stored values go only when the new ones are in.
+    TransacaoDados transacao(conexao());
+    if (!excluirValoresCampos(tabela, idRegistro, idPlanilha))
+        return;
+    const bool inseridos = executar(&TPlanilha::inserirDadosGp, &TPlanilha::inserirDados, [&](TKxParams &p) {
         for (int r = 0; r < grade.linhas(); ++r) {
             if (!grade.temValor(r, campoValor))
                 grade.setValor(r, campoValor, QString());
@@ -466,11 +470,13 @@ void TPlanilhaDesign::gravarCamposAdicionais(const QString &tabela, TGradeDados 
         }
         p.SetParam(QStringLiteral("ST_NOME_PLAN"), QStringLiteral("Sacado"));
     });
+    if (inseridos)
+        confirmar(transacao);
 }
 
-void TPlanilhaDesign::excluirValoresCampos(const QString &, const QString &idRegistro, int idPlanilha)
+bool TPlanilhaDesign::excluirValoresCampos(const QString &, const QString &idRegistro, int idPlanilha)
 {
-    executar(&TPlanilha::excluirDadosGp, &TPlanilha::excluirDados, [&](TKxParams &p) {
+    return executar(&TPlanilha::excluirDadosGp, &TPlanilha::excluirDados, [&](TKxParams &p) {
         p.SetParam(QStringLiteral("ID_PLANILHA_PLAN"), QString::number(idPlanilha));
         p.SetParam(QStringLiteral("ID_PK_PLD"), QStringLiteral("0"));
         p.SetParam(QStringLiteral("ID_FK_PLD"), idRegistro);
@@ -584,16 +590,21 @@ bool TPlanilhaDesign::carregarPlanilha(const QString &tabela, const QString &nom
 void TPlanilhaDesign::gravarDadosPlanilha(const QString &tabela, const TGradeDados &grade, const QString &nomePlanilha,
                                           int idPlanilha, const QString &idRegistro)
 {
-    excluirDadosRegistro(tabela, idRegistro, idPlanilha);
+    // The stored rows go only when the new ones are in.
+    TransacaoDados transacao(conexao());
+    if (!excluirDadosRegistro(tabela, idRegistro, idPlanilha))
+        return;
     // Row by row, the visible cells that hold a text.
     QList<QPair<int, int>> celulas;
     for (int r = 0; r < grade.linhas(); ++r)
         for (int c = 0; c < grade.colunas(); ++c)
             if (grade.coluna(c).visivel && !grade.valor(r, c).isEmpty())
                 celulas.append({r, c});
-    if (celulas.isEmpty())
+    if (celulas.isEmpty()) {
+        confirmar(transacao);
         return;
-    executar(&TPlanilha::inserirDadosGp, &TPlanilha::inserirDados, [&](TKxParams &p) {
+    }
+    const bool inseridos = executar(&TPlanilha::inserirDadosGp, &TPlanilha::inserirDados, [&](TKxParams &p) {
         for (int n = 1; n <= celulas.size(); ++n) {
             const auto [r, c] = celulas.at(n - 1);
             p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_PLANILHA_PLAN"), n, QString::number(idPlanilha));
@@ -604,11 +615,13 @@ void TPlanilhaDesign::gravarDadosPlanilha(const QString &tabela, const TGradeDad
         }
         p.SetParam(QStringLiteral("ST_NOME_PLAN"), nomePlanilha);
     });
+    if (inseridos)
+        confirmar(transacao);
 }
 
-void TPlanilhaDesign::excluirDadosRegistro(const QString &, const QString &idRegistro, int idPlanilha)
+bool TPlanilhaDesign::excluirDadosRegistro(const QString &, const QString &idRegistro, int idPlanilha)
 {
-    executar(&TPlanilha::excluirDadosGp, &TPlanilha::excluirDados, [&](TKxParams &p) {
+    return executar(&TPlanilha::excluirDadosGp, &TPlanilha::excluirDados, [&](TKxParams &p) {
         p.SetParam(QStringLiteral("ID_PLANILHA_PLAN"), QString::number(idPlanilha));
         p.SetParam(QStringLiteral("ID_PK_PLD"), QStringLiteral("0"));
         p.SetParam(QStringLiteral("ID_FK_PLD"), idRegistro);
@@ -637,6 +650,15 @@ void TPlanilhaDesign::editarPorDialogo(TGradeDados &grade, TKxDataTypes &valor, 
         valor.setValue(grade.valor(linha, coluna));
     valor.changeIt();
     grade.setValor(linha, coluna, valor.valor);
+}
+
+void TPlanilhaDesign::confirmar(TransacaoDados &transacao)
+{
+    try {
+        transacao.commit();
+    } catch (const KxError &) {
+        Dialogs::warning(QStringLiteral("Erro ao adicionar dados na planilha."));
+    }
 }
 
 bool TPlanilhaDesign::linhaPreenchida(const TGradeDados &grade, int linha)

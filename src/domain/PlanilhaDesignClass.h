@@ -13,6 +13,7 @@
 #include <vector>
 
 class QObject;
+class TransacaoDados;
 
 // The typed values of a grid's columns (data entry) or rows (additional fields).
 using TValoresTipados = std::vector<std::unique_ptr<TKxDataTypes>>;
@@ -82,7 +83,7 @@ public:
     // idRegistro -1: a customer not stored yet (every field with its default).
     bool carregarCamposAdicionais(const QString &tabela, int idRegistro, TValoresTipados &valores, TGradeDados &grade);
     void gravarCamposAdicionais(const QString &tabela, TGradeDados &grade, int idPlanilha, const QString &idRegistro);
-    void excluirValoresCampos(const QString &tabela, const QString &idRegistro, int idPlanilha);
+    bool excluirValoresCampos(const QString &tabela, const QString &idRegistro, int idPlanilha);
     // Named sheets of the table with at least one column, its own never.
     bool carregarGradePlanilhas(const QString &tabela, TGradeDados &grade);
     // "name=id" of every sheet of the table with a column, the additional fields too.
@@ -90,12 +91,14 @@ public:
 
     // Data entry of a named sheet ----------------------------------------------
 
+    // A save replaces the record's values all or nothing: a failing insert keeps
+    // what was stored.
     // Builds the grid's columns and fills its rows; legenda gets " " + the sheet's name.
     bool carregarPlanilha(const QString &tabela, const QString &nomePlanilha, int idPlanilha, TValoresTipados &valores,
                           TGradeDados &grade, int idRegistro, QString &legenda);
     void gravarDadosPlanilha(const QString &tabela, const TGradeDados &grade, const QString &nomePlanilha,
                              int idPlanilha, const QString &idRegistro);
-    void excluirDadosRegistro(const QString &tabela, const QString &idRegistro, int idPlanilha);
+    bool excluirDadosRegistro(const QString &tabela, const QString &idRegistro, int idPlanilha);
 
     // The data-entry grid's gestures.
     // Start of editing a cell of a typed column: false when the type is edited only
@@ -115,6 +118,7 @@ private:
     template <typename Gp, typename Op, typename Preencher>
     bool executar(Gp gp, Op op, Preencher preencher);
     void marcarUso(TGradeDados &grade, const QString &idPlanilha);
+    static void confirmar(TransacaoDados &transacao);
 
     TDadosSeguranca *m_usuario;
 };

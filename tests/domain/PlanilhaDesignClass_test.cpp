@@ -104,6 +104,14 @@ TEST_F(PlanilhaDesign, SavesAndReloadsACustomersAdditionalFields)
     design.gravarCamposAdicionais(QStringLiteral("sacado"), *grade, 1, QString::number(ana));
     EXPECT_EQ(celulas(1, ana), QStringList{QStringLiteral("0:%1=#null").arg(apelido)});
 
+    // A save whose insert fails keeps what was stored.
+    grade->setValor(0, TPlanilhaDesign::campoValor, QStringLiteral("novo"));
+    grade->setValor(0, TPlanilhaDesign::campoIdColuna, QStringLiteral(" 99999"));
+    design.gravarCamposAdicionais(QStringLiteral("sacado"), *grade, 1, QString::number(ana));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Erro ao adicionar dados na planilha."));
+    EXPECT_EQ(celulas(1, ana), QStringList{QStringLiteral("0:%1=#null").arg(apelido)});
+    ScriptedDialogs::current().reset();
+
     celula(1, novaColuna(1, QStringLiteral("Cor"), QStringLiteral("Alfanumérico")), ana, 0, QStringLiteral("azul{virgula} verde"));
     valores.clear();
     design.carregarCamposAdicionais(QStringLiteral("sacado"), ana, valores, *grade);
@@ -169,6 +177,15 @@ TEST_F(PlanilhaDesign, DataEntryGridHasAShadowPerColumnAndRenumbersRowsOnSave)
     design.gravarDadosPlanilha(QStringLiteral("sacado"), grade, QStringLiteral("Vendas"), id, QString::number(ana));
     EXPECT_EQ(celulas(id, ana), (QStringList{QStringLiteral("1:%1=3").arg(b), QStringLiteral("2:%1=Sim").arg(c)}));
     EXPECT_EQ(auditoria().last(), QStringLiteral("Dados inseridos na planilha \"Vendas\" ID #%1").arg(id));
+
+    // A failing insert keeps the stored rows.
+    const QStringList guardadas = celulas(id, ana);
+    grade.setColuna(0, TGradeDados::Coluna{"col_0", "Produto", 99999, 200, true, true});
+    grade.setValor(0, 0, QStringLiteral("x"));
+    design.gravarDadosPlanilha(QStringLiteral("sacado"), grade, QStringLiteral("Vendas"), id, QString::number(ana));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Erro ao adicionar dados na planilha."));
+    EXPECT_EQ(celulas(id, ana), guardadas);
+    ScriptedDialogs::current().reset();
 
     // Emptying every row deletes them all and inserts nothing.
     grade.setLinhas(0);
