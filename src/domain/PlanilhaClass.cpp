@@ -55,11 +55,15 @@ QString colunas(const char *coluna)
     return QStringLiteral("PLANILHA_COLUNAS.") + QLatin1String(coluna);
 }
 
+QString juncaoPlanilha()
+{
+    return QStringLiteral("     LEFT JOIN PLANILHA ON (PLANILHA.ID_PLANILHA_PLAN = PLANILHA_COLUNAS.ID_PLANILHA_PLAN)");
+}
+
 // The joins and conditions of the listing of one record in one sheet.
 QStringList deUmRegistro(const QString &registro, const QString &nome, const QString &tabela)
 {
-    return {QStringLiteral("FROM PLANILHA_COLUNAS"),
-            QStringLiteral("     LEFT JOIN PLANILHA ON (PLANILHA.ID_PLANILHA_PLAN = PLANILHA_COLUNAS.ID_PLANILHA_PLAN)"),
+    return {QStringLiteral("FROM PLANILHA_COLUNAS"), juncaoPlanilha(),
             QStringLiteral("     LEFT JOIN PLANILHA_DADOS ON ((PLANILHA_DADOS.ID_PLANILHA_PLAN = "
                            "PLANILHA_COLUNAS.ID_PLANILHA_PLAN) AND (PLANILHA_DADOS.ID_COLUNA_PLC = "
                            "PLANILHA_COLUNAS.ID_COLUNA_PLC) AND (PLANILHA_DADOS.ID_FK_PLD = ")
@@ -68,15 +72,27 @@ QStringList deUmRegistro(const QString &registro, const QString &nome, const QSt
             QStringLiteral("AND PLANILHA.ST_TABELA_PLAN = ") + literal(tabela) + QLatin1Char(' ')};
 }
 
-QString erro(const char *texto)
+// The joins of the columns with their sheet, restricted to a table.
+QStringList colunasDaTabela(const QString &tabela)
 {
-    return QString::fromUtf8(texto);
+    return {QStringLiteral("FROM PLANILHA_COLUNAS"), juncaoPlanilha(),
+            QStringLiteral("WHERE PLANILHA.ST_TABELA_PLAN = ") + literal(tabela)};
 }
 
 } // namespace
 
 TPlanilha::TPlanilha(ConexaoDados *conexao) : TKxBDados(conexao)
 {
+}
+
+QStringList TPlanilha::responder(int codigoErro, const std::function<void()> &executar)
+{
+    try {
+        executar();
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(codigoErro, QStringLiteral("Erro!"));
+    }
+    return TKxParams::ReturnResult(-1);
 }
 
 QString TPlanilha::msgErro(const QStringList &resultado)
@@ -97,7 +113,7 @@ TKxParams TPlanilha::listarDadosPlanilhaGp(TDadosSeguranca *usuario)
 
 QStringList TPlanilha::listarDadosPlanilha(const TKxParams &params)
 {
-    try {
+    return responder(1, [&] {
         QStringList sql{QStringLiteral("SELECT PLANILHA.ID_PLANILHA_PLAN, PLANILHA.ST_NOME_PLAN, PLANILHA.ST_TABELA_PLAN, "
                                        "PLANILHA_DADOS.ID_COLUNA_PLC, "),
                         QStringLiteral("PLANILHA_COLUNAS.ST_NOME_PLC, PLANILHA_COLUNAS.ST_TIPO_PLC, "
@@ -112,10 +128,7 @@ QStringList TPlanilha::listarDadosPlanilha(const TKxParams &params)
             sql << ordem;
         }
         Open(linhas(sql));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(1, erro("Erro!"));
-    }
-    return TKxParams::ReturnResult(-1);
+    });
 }
 
 TKxParams TPlanilha::listarColunasPlanilhaGp(TDadosSeguranca *usuario)
@@ -125,20 +138,14 @@ TKxParams TPlanilha::listarColunasPlanilhaGp(TDadosSeguranca *usuario)
 
 QStringList TPlanilha::listarColunasPlanilha(const TKxParams &params)
 {
-    try {
-        Open(linhas({QStringLiteral("SELECT PLANILHA.ID_PLANILHA_PLAN, PLANILHA.ST_NOME_PLAN, PLANILHA.ST_TABELA_PLAN, "
-                                    "PLANILHA_COLUNAS.ID_COLUNA_PLC, PLANILHA_COLUNAS.ST_NOME_PLC, "
-                                    "PLANILHA_COLUNAS.ST_TIPO_PLC"),
-                     QStringLiteral("FROM PLANILHA_COLUNAS"),
-                     QStringLiteral("     LEFT JOIN PLANILHA ON (PLANILHA.ID_PLANILHA_PLAN = "
-                                    "PLANILHA_COLUNAS.ID_PLANILHA_PLAN)"),
-                     QStringLiteral("WHERE PLANILHA.ST_TABELA_PLAN = ") + literal(param(params, "ST_TABELA_PLAN")),
-                     QStringLiteral("AND PLANILHA.ST_NOME_PLAN = ") + literal(param(params, "ST_NOME_PLAN")),
-                     QStringLiteral("ORDER BY PLANILHA_COLUNAS.ID_COLUNA_PLC")}));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(5, erro("Erro!"));
-    }
-    return TKxParams::ReturnResult(-1);
+    return responder(5, [&] {
+        Open(linhas(QStringList{QStringLiteral("SELECT PLANILHA.ID_PLANILHA_PLAN, PLANILHA.ST_NOME_PLAN, "
+                                               "PLANILHA.ST_TABELA_PLAN, PLANILHA_COLUNAS.ID_COLUNA_PLC, "
+                                               "PLANILHA_COLUNAS.ST_NOME_PLC, PLANILHA_COLUNAS.ST_TIPO_PLC")}
+                    + colunasDaTabela(param(params, "ST_TABELA_PLAN"))
+                     << QStringLiteral("AND PLANILHA.ST_NOME_PLAN = ") + literal(param(params, "ST_NOME_PLAN"))
+                     << QStringLiteral("ORDER BY PLANILHA_COLUNAS.ID_COLUNA_PLC")));
+    });
 }
 
 TKxParams TPlanilha::contarValoresColunaGp(TDadosSeguranca *usuario)
@@ -149,16 +156,13 @@ TKxParams TPlanilha::contarValoresColunaGp(TDadosSeguranca *usuario)
 
 QStringList TPlanilha::contarValoresColuna(const TKxParams &params)
 {
-    try {
+    return responder(5, [&] {
         Open(linhas({QStringLiteral("SELECT COUNT(ID_COLUNA_PLC)"), QStringLiteral("FROM PLANILHA_DADOS"),
                      QStringLiteral("WHERE 1=1")})
              + QStringLiteral(" AND ID_PLANILHA_PLAN=") + literal(param(params, "ID_PLANILHA_PLAN"))
              + QStringLiteral(" AND ID_COLUNA_PLC=") + literal(param(params, "ID_COLUNA_PLC"))
              + QStringLiteral(" AND ST_VALOR_PLD IS NOT NULL"));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(5, erro("Erro!"));
-    }
-    return TKxParams::ReturnResult(-1);
+    });
 }
 
 TKxParams TPlanilha::listarOutrasPlanilhasGp(TDadosSeguranca *usuario)
@@ -168,17 +172,11 @@ TKxParams TPlanilha::listarOutrasPlanilhasGp(TDadosSeguranca *usuario)
 
 QStringList TPlanilha::listarOutrasPlanilhas(const TKxParams &params)
 {
-    try {
-        Open(linhas({QStringLiteral("SELECT DISTINCT PLANILHA.ID_PLANILHA_PLAN, PLANILHA.ST_NOME_PLAN"),
-                     QStringLiteral("FROM PLANILHA_COLUNAS"),
-                     QStringLiteral("     LEFT JOIN PLANILHA ON (PLANILHA.ID_PLANILHA_PLAN = "
-                                    "PLANILHA_COLUNAS.ID_PLANILHA_PLAN)"),
-                     QStringLiteral("WHERE PLANILHA.ST_TABELA_PLAN = ") + literal(param(params, "ST_TABELA_PLAN")),
-                     QStringLiteral("AND PLANILHA.ST_NOME_PLAN <> ") + literal(param(params, "ST_NOME_PLAN"))}));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(5, erro("Erro!"));
-    }
-    return TKxParams::ReturnResult(-1);
+    return responder(5, [&] {
+        Open(linhas(QStringList{QStringLiteral("SELECT DISTINCT PLANILHA.ID_PLANILHA_PLAN, PLANILHA.ST_NOME_PLAN")}
+                    + colunasDaTabela(param(params, "ST_TABELA_PLAN"))
+                    << QStringLiteral("AND PLANILHA.ST_NOME_PLAN <> ") + literal(param(params, "ST_NOME_PLAN"))));
+    });
 }
 
 TKxParams TPlanilha::buscarIdPlanilhaGp(TDadosSeguranca *usuario)
@@ -188,14 +186,11 @@ TKxParams TPlanilha::buscarIdPlanilhaGp(TDadosSeguranca *usuario)
 
 QStringList TPlanilha::buscarIdPlanilha(const TKxParams &params)
 {
-    try {
+    return responder(5, [&] {
         Open(linhas({QStringLiteral("SELECT PLANILHA.ID_PLANILHA_PLAN"), QStringLiteral("FROM PLANILHA"),
                      QStringLiteral("WHERE PLANILHA.ST_TABELA_PLAN = ") + literal(param(params, "ST_TABELA_PLAN")),
                      QStringLiteral("AND PLANILHA.ST_NOME_PLAN = ") + literal(param(params, "ST_NOME_PLAN"))}));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(5, erro("Erro!"));
-    }
-    return TKxParams::ReturnResult(-1);
+    });
 }
 
 TKxParams TPlanilha::contarLinhasColunasGp(TDadosSeguranca *usuario)
@@ -205,17 +200,14 @@ TKxParams TPlanilha::contarLinhasColunasGp(TDadosSeguranca *usuario)
 
 QStringList TPlanilha::contarLinhasColunas(const TKxParams &params)
 {
-    try {
+    return responder(5, [&] {
         QStringList sql{QStringLiteral("SELECT COUNT(DISTINCT PLANILHA_DADOS.ID_PK_PLD) AS LINHAS, "
                                        "COUNT (DISTINCT PLANILHA_COLUNAS.ID_COLUNA_PLC)   AS COLUNAS FROM PLANILHA_COLUNAS")};
         QStringList resto = deUmRegistro(param(params, "ID_FK_PLD"), param(params, "ST_NOME_PLAN"),
                                          param(params, "ST_TABELA_PLAN"));
         resto.removeFirst(); // its FROM is on the first line
         Open(linhas(sql + resto));
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(5, erro("Erro!"));
-    }
-    return TKxParams::ReturnResult(-1);
+    });
 }
 
 // Changes -----------------------------------------------------------------------
@@ -231,7 +223,7 @@ TKxParams TPlanilha::gravarColunasGp(TDadosSeguranca *usuario)
 QStringList TPlanilha::gravarColunas(const TKxParams &params)
 {
     const int n = params.MaxValueCount(QStringLiteral("PLANILHA_COLUNAS"));
-    try {
+    return responder(5, [&] {
         for (int i = 1; i <= n; ++i) {
             const QString id = params.GetParamAt(colunas("ID_COLUNA_PLC"), i);
             const QString planilha = params.GetParamAt(colunas("ID_PLANILHA_PLAN"), i);
@@ -255,10 +247,7 @@ QStringList TPlanilha::gravarColunas(const TKxParams &params)
             auditar(params, 1, auditoria.arg(nome, planilha, KxUteis::UnescapeTokens(tipo)));
             exe(sql);
         }
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(5, erro("Erro!"));
-    }
-    return TKxParams::ReturnResult(-1);
+    });
 }
 
 TKxParams TPlanilha::inserirDadosGp(TDadosSeguranca *usuario)

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDadosSeguranca;
 
@@ -88,4 +89,9 @@ public:
     // Lets the schema upgrade of old databases move the customers' additional
     // fields into sheet 1. Called once at start-up.
     static void instalarMigracao();
+
+private:
+    // Runs a statement or listing and answers success, or codigoErro "Erro!" when
+    // the data layer raised.
+    static QStringList responder(int codigoErro, const std::function<void()> &executar);
 };

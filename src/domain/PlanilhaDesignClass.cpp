@@ -74,6 +74,25 @@ QString textoDaCelula(const QString &valor)
     return resto == QLatin1String("Vazio") ? QString() : resto;
 }
 
+// One cell to insert: sheet, column, record, row number and value.
+struct CelulaNova
+{
+    int planilha;
+    QString coluna;
+    QString registro;
+    int linha;
+    QString valor;
+};
+
+void definirCelula(TKxParams &p, int n, const CelulaNova &c)
+{
+    p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_PLANILHA_PLAN"), n, QString::number(c.planilha));
+    p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_COLUNA_PLC"), n, c.coluna);
+    p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_FK_PLD"), n, c.registro);
+    p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_PK_PLD"), n, QString::number(c.linha));
+    p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ST_VALOR_PLD"), n, c.valor);
+}
+
 TGradeDados::Coluna coluna(const QString &nome, const QString &caption = QString(), int largura = 0,
                            bool visivel = false)
 {
@@ -462,11 +481,8 @@ void TPlanilhaDesign::gravarCamposAdicionais(const QString &tabela, TGradeDados 
         for (int r = 0; r < grade.linhas(); ++r) {
             if (!grade.temValor(r, campoValor))
                 grade.setValor(r, campoValor, QString());
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_PLANILHA_PLAN"), r + 1, QString::number(idPlanilha));
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_COLUNA_PLC"), r + 1, grade.valor(r, campoIdColuna).trimmed());
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_FK_PLD"), r + 1, idRegistro);
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_PK_PLD"), r + 1, QStringLiteral("0"));
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ST_VALOR_PLD"), r + 1, grade.valor(r, campoValor).trimmed());
+            definirCelula(p, r + 1, {idPlanilha, grade.valor(r, campoIdColuna).trimmed(), idRegistro, 0,
+                                     grade.valor(r, campoValor).trimmed()});
         }
         p.SetParam(QStringLiteral("ST_NOME_PLAN"), QStringLiteral("Sacado"));
     });
@@ -476,10 +492,17 @@ void TPlanilhaDesign::gravarCamposAdicionais(const QString &tabela, TGradeDados 
 
 bool TPlanilhaDesign::excluirValoresCampos(const QString &, const QString &idRegistro, int idPlanilha)
 {
+    return excluirDoRegistro(idRegistro, idPlanilha, false);
+}
+
+bool TPlanilhaDesign::excluirDoRegistro(const QString &idRegistro, int idPlanilha, bool todasAsLinhas)
+{
     return executar(&TPlanilha::excluirDadosGp, &TPlanilha::excluirDados, [&](TKxParams &p) {
         p.SetParam(QStringLiteral("ID_PLANILHA_PLAN"), QString::number(idPlanilha));
         p.SetParam(QStringLiteral("ID_PK_PLD"), QStringLiteral("0"));
         p.SetParam(QStringLiteral("ID_FK_PLD"), idRegistro);
+        if (todasAsLinhas)
+            p.SetParam(QStringLiteral("IS_PLANILHA"), QStringLiteral("1"));
     });
 }
 
@@ -607,11 +630,8 @@ void TPlanilhaDesign::gravarDadosPlanilha(const QString &tabela, const TGradeDad
     const bool inseridos = executar(&TPlanilha::inserirDadosGp, &TPlanilha::inserirDados, [&](TKxParams &p) {
         for (int n = 1; n <= celulas.size(); ++n) {
             const auto [r, c] = celulas.at(n - 1);
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_PLANILHA_PLAN"), n, QString::number(idPlanilha));
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_COLUNA_PLC"), n, QString::number(grade.coluna(c).tag));
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_FK_PLD"), n, idRegistro);
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ID_PK_PLD"), n, QString::number(r + 1));
-            p.SetParamAt(QStringLiteral("PLANILHA_DADOS.ST_VALOR_PLD"), n, grade.valor(r, c).trimmed());
+            definirCelula(p, n, {idPlanilha, QString::number(grade.coluna(c).tag), idRegistro, r + 1,
+                                 grade.valor(r, c).trimmed()});
         }
         p.SetParam(QStringLiteral("ST_NOME_PLAN"), nomePlanilha);
     });
@@ -621,12 +641,7 @@ void TPlanilhaDesign::gravarDadosPlanilha(const QString &tabela, const TGradeDad
 
 bool TPlanilhaDesign::excluirDadosRegistro(const QString &, const QString &idRegistro, int idPlanilha)
 {
-    return executar(&TPlanilha::excluirDadosGp, &TPlanilha::excluirDados, [&](TKxParams &p) {
-        p.SetParam(QStringLiteral("ID_PLANILHA_PLAN"), QString::number(idPlanilha));
-        p.SetParam(QStringLiteral("ID_PK_PLD"), QStringLiteral("0"));
-        p.SetParam(QStringLiteral("ID_FK_PLD"), idRegistro);
-        p.SetParam(QStringLiteral("IS_PLANILHA"), QStringLiteral("1"));
-    });
+    return excluirDoRegistro(idRegistro, idPlanilha, true);
 }
 
 bool TPlanilhaDesign::iniciarEdicaoCelula(TGradeDados &grade, TKxDataTypes &valor, int linha, int coluna)

@@ -119,6 +119,8 @@ private:
     bool executar(Gp gp, Op op, Preencher preencher);
     void marcarUso(TGradeDados &grade, const QString &idPlanilha);
     static void confirmar(TransacaoDados &transacao);
+    // Row 0 of the record in the sheet, or every row.
+    bool excluirDoRegistro(const QString &idRegistro, int idPlanilha, bool todasAsLinhas);
 
     TDadosSeguranca *m_usuario;
 };

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,12 +39,6 @@ TFormCadPlanilha::TFormCadPlanilha(QWidget *parent)
     topo->addWidget(edNome, 1);
 
     GridTiposCamposAdicionais = new QTableView(this);
-    GridTiposCamposAdicionais->setShowGrid(false);
-    GridTiposCamposAdicionais->setSortingEnabled(false);
-    GridTiposCamposAdicionais->horizontalHeader()->setSectionsMovable(false);
-    GridTiposCamposAdicionais->setSelectionBehavior(QAbstractItemView::SelectItems);
-    GridTiposCamposAdicionais->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                                               | QAbstractItemView::SelectedClicked);
     GradeVisao::ligar(GridTiposCamposAdicionais, m_grade);
     GridTiposCamposAdicionais->setItemDelegate(new TKxDataTypesDelegate(
         [this](const QModelIndex &i) {

@@ -4,7 +4,6 @@
 #include "KxDataTypesDelegate.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -37,11 +36,6 @@ TformPlanilha::TformPlanilha(QWidget *parent) : QDialog(parent), m_grade(new TGr
     resize(695, 412);
 
     GridPlanilha = new QTableView(this);
-    GridPlanilha->setShowGrid(false);
-    GridPlanilha->setSortingEnabled(false);
-    GridPlanilha->horizontalHeader()->setSectionsMovable(false);
-    GridPlanilha->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::SelectedClicked);
     GradeVisao::ligar(GridPlanilha, m_grade);
     GridPlanilha->setItemDelegate(new TKxDataTypesDelegate(
         [this](const QModelIndex &i) {

@@ -35,6 +35,11 @@ void aoMudarFoco(QTableView *visao, bool entrando, std::function<void()> acao)
 
 void GradeVisao::ligar(QTableView *visao, TGradeDados *grade)
 {
+    visao->setShowGrid(false);
+    visao->setSortingEnabled(false);
+    visao->horizontalHeader()->setSectionsMovable(false);
+    visao->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::SelectedClicked);
     visao->setModel(grade);
     aplicar(visao, grade);
     QObject::connect(grade, &TGradeDados::colunasRedefinidas, visao, [visao, grade] { aplicar(visao, grade); });

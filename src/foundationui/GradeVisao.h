@@ -11,7 +11,9 @@ class TGradeDados;
 
 namespace GradeVisao {
 
-// Applies widths and hidden columns now and whenever the grid's columns change.
+// Shows the grid as the data windows do (no grid lines, no sorting or moving of
+// columns, editing started by typing or a click on the current cell) and applies
+// widths and hidden columns now and whenever the grid's columns change.
 void ligar(QTableView *visao, TGradeDados *grade);
 void aoEntrar(QTableView *visao, std::function<void()> acao);
 void aoSair(QTableView *visao, std::function<void()> acao);

@@ -1,51 +1,13 @@
 #include "PlanilhaDesignClass.h"
 
 #include "KxVclDataTypes.h"
-#include "ScriptedDialogs.h"
-#include "support/CobrancaFixture.h"
+#include "support/PlanilhaFixture.h"
 
 namespace {
 
-class PlanilhaDesign : public CobrancaFixture
+class PlanilhaDesign : public PlanilhaFixture
 {
 protected:
-    void SetUp() override
-    {
-        CobrancaFixture::SetUp();
-        ScriptedDialogs::current().reset();
-    }
-
-    int novaPlanilha(const QString &nome)
-    {
-        banco.exec(QStringLiteral("INSERT INTO PLANILHA (ST_NOME_PLAN, ST_TABELA_PLAN) VALUES ('%1', 'sacado')").arg(nome));
-        return ultimoId(QStringLiteral("PLANILHA"), QStringLiteral("ID_PLANILHA_PLAN"));
-    }
-    int novaColuna(int planilha, const QString &nome, const QString &tipo)
-    {
-        banco.exec(QStringLiteral("INSERT INTO PLANILHA_COLUNAS (ID_PLANILHA_PLAN, ST_NOME_PLC, ST_TIPO_PLC) "
-                                  "VALUES (%1, '%2', '%3')")
-                       .arg(planilha)
-                       .arg(nome, tipo));
-        return ultimoId(QStringLiteral("PLANILHA_COLUNAS"), QStringLiteral("ID_COLUNA_PLC"));
-    }
-    void celula(int planilha, int coluna, int sacado, int linha, const QString &valor)
-    {
-        banco.exec(QStringLiteral("INSERT INTO PLANILHA_DADOS (ID_PLANILHA_PLAN, ID_COLUNA_PLC, ID_FK_PLD, "
-                                  "ID_PK_PLD, ST_VALOR_PLD) VALUES (%1, %2, %3, %4, '%5')")
-                       .arg(planilha)
-                       .arg(coluna)
-                       .arg(sacado)
-                       .arg(linha)
-                       .arg(valor));
-    }
-    QStringList celulas(int planilha, int sacado)
-    {
-        return coluna(QStringLiteral("SELECT ID_PK_PLD || ':' || ID_COLUNA_PLC || '=' || COALESCE(ST_VALOR_PLD, '#null') "
-                                     "FROM PLANILHA_DADOS WHERE ID_PLANILHA_PLAN=%1 AND ID_FK_PLD=%2 "
-                                     "ORDER BY ID_PK_PLD, ID_COLUNA_PLC")
-                          .arg(planilha)
-                          .arg(sacado));
-    }
     QStringList linha(const TGradeDados &grade, int r)
     {
         QStringList v;
@@ -68,10 +30,10 @@ TEST_F(PlanilhaDesign, TypeCycle)
 
 TEST_F(PlanilhaDesign, AdditionalFieldsOfANewCustomerShowTheirDefaults)
 {
-    const int data = novaColuna(1, QStringLiteral("Aniversário"), QStringLiteral("Data,Hoje"));
-    novaColuna(1, QStringLiteral("Plano"), QStringLiteral("Seleção,Ouro{ponto-e-virgula}Prata"));
-    novaColuna(1, QStringLiteral("Apelido"), QStringLiteral("Alfanumérico,Padrão{dois-pontos} Vazio"));
-    novaColuna(1, QStringLiteral("Filhos"), QStringLiteral("Inteiro"));
+    const int data = colunaPlanilha(1, QStringLiteral("Aniversário"), QStringLiteral("Data,Hoje"));
+    colunaPlanilha(1, QStringLiteral("Plano"), QStringLiteral("Seleção,Ouro{ponto-e-virgula}Prata"));
+    colunaPlanilha(1, QStringLiteral("Apelido"), QStringLiteral("Alfanumérico,Padrão{dois-pontos} Vazio"));
+    colunaPlanilha(1, QStringLiteral("Filhos"), QStringLiteral("Inteiro"));
 
     TValoresTipados valores;
     std::unique_ptr<TGradeDados> grade(TPlanilhaDesign::novaGradeCampos());
@@ -89,7 +51,7 @@ TEST_F(PlanilhaDesign, AdditionalFieldsOfANewCustomerShowTheirDefaults)
 TEST_F(PlanilhaDesign, SavesAndReloadsACustomersAdditionalFields)
 {
     // One field alone is saved too.
-    const int apelido = novaColuna(1, QStringLiteral("Apelido"), QStringLiteral("Alfanumérico"));
+    const int apelido = colunaPlanilha(1, QStringLiteral("Apelido"), QStringLiteral("Alfanumérico"));
     const int ana = sacado(QStringLiteral("Ana"));
     TValoresTipados valores;
     std::unique_ptr<TGradeDados> grade(TPlanilhaDesign::novaGradeCampos());
@@ -112,7 +74,7 @@ TEST_F(PlanilhaDesign, SavesAndReloadsACustomersAdditionalFields)
     EXPECT_EQ(celulas(1, ana), QStringList{QStringLiteral("0:%1=#null").arg(apelido)});
     ScriptedDialogs::current().reset();
 
-    celula(1, novaColuna(1, QStringLiteral("Cor"), QStringLiteral("Alfanumérico")), ana, 0, QStringLiteral("azul{virgula} verde"));
+    celula(1, colunaPlanilha(1, QStringLiteral("Cor"), QStringLiteral("Alfanumérico")), ana, 0, QStringLiteral("azul{virgula} verde"));
     valores.clear();
     design.carregarCamposAdicionais(QStringLiteral("sacado"), ana, valores, *grade);
     ASSERT_EQ(grade->linhas(), 2);
@@ -122,16 +84,16 @@ TEST_F(PlanilhaDesign, SavesAndReloadsACustomersAdditionalFields)
 
 TEST_F(PlanilhaDesign, NamedSheetListsLeaveOutTheAdditionalFields)
 {
-    const int vendas = novaPlanilha(QStringLiteral("Vendas"));
-    novaPlanilha(QStringLiteral("Sem colunas"));
-    novaColuna(vendas, QStringLiteral("Produto"), QStringLiteral("Alfanumérico"));
+    const int vendas = planilha(QStringLiteral("Vendas"));
+    planilha(QStringLiteral("Sem colunas"));
+    colunaPlanilha(vendas, QStringLiteral("Produto"), QStringLiteral("Alfanumérico"));
     std::unique_ptr<TGradeDados> grade(new TGradeDados);
     ASSERT_TRUE(design.carregarGradePlanilhas(QStringLiteral("sacado"), *grade));
     ASSERT_EQ(grade->linhas(), 1);
     EXPECT_EQ(linha(*grade, 0), (QStringList{QStringLiteral(" %1").arg(vendas), " Vendas"}));
     EXPECT_EQ(design.listarPlanilhasTabela(QStringLiteral("sacado")), QStringList{QStringLiteral("Vendas=%1").arg(vendas)});
 
-    novaColuna(1, QStringLiteral("Apelido"), QStringLiteral("Alfanumérico"));
+    colunaPlanilha(1, QStringLiteral("Apelido"), QStringLiteral("Alfanumérico"));
     EXPECT_EQ(design.listarPlanilhasTabela(QStringLiteral("sacado")).size(), 2);
     design.carregarGradePlanilhas(QStringLiteral("sacado"), *grade);
     EXPECT_EQ(grade->linhas(), 1);
@@ -139,10 +101,10 @@ TEST_F(PlanilhaDesign, NamedSheetListsLeaveOutTheAdditionalFields)
 
 TEST_F(PlanilhaDesign, DataEntryGridHasAShadowPerColumnAndRenumbersRowsOnSave)
 {
-    const int id = novaPlanilha(QStringLiteral("Vendas"));
-    const int a = novaColuna(id, QStringLiteral("Produto"), QStringLiteral("Alfanumérico"));
-    const int b = novaColuna(id, QStringLiteral("Qtde"), QStringLiteral("Inteiro"));
-    const int c = novaColuna(id, QStringLiteral("Pago"), QStringLiteral("Sim_ou_Não"));
+    const int id = planilha(QStringLiteral("Vendas"));
+    const int a = colunaPlanilha(id, QStringLiteral("Produto"), QStringLiteral("Alfanumérico"));
+    const int b = colunaPlanilha(id, QStringLiteral("Qtde"), QStringLiteral("Inteiro"));
+    const int c = colunaPlanilha(id, QStringLiteral("Pago"), QStringLiteral("Sim_ou_Não"));
     const int ana = sacado(QStringLiteral("Ana"));
     celula(id, b, ana, 4, QStringLiteral("3"));
     celula(id, a, ana, 7, QStringLiteral("Pão{virgula} leite"));
@@ -226,7 +188,7 @@ TEST_F(PlanilhaDesign, EditingACellFollowsItsTypedValue)
 TEST_F(PlanilhaDesign, ValidatesTheDesignBeforeSaving)
 {
     auto &dialogos = ScriptedDialogs::current();
-    novaPlanilha(QStringLiteral("Vendas"));
+    planilha(QStringLiteral("Vendas"));
     std::unique_ptr<TGradeDados> grade(TPlanilhaDesign::novaGradeDesign());
     auto linhaDesign = [&](const QString &nome, const QString &tipo, const QString &opcoes = QString()) {
         const int r = grade->adicionarLinha();

@@ -35,14 +35,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         return janela;
     }
-    QStringList celulas()
-    {
-        return coluna(QStringLiteral("SELECT ID_PK_PLD || ':' || ID_COLUNA_PLC || '=' || COALESCE(ST_VALOR_PLD, '#null') "
-                                     "FROM PLANILHA_DADOS WHERE ID_PLANILHA_PLAN=%1 AND ID_FK_PLD=%2 "
-                                     "ORDER BY ID_PK_PLD, ID_COLUNA_PLC")
-                          .arg(id)
-                          .arg(ana));
-    }
+    QStringList celulas() { return PlanilhaFixture::celulas(id, ana); }
 
     int id = 0, produto = 0, qtde = 0, data = 0, ana = 0;
 };
