@@ -144,14 +144,11 @@ void TFormCadPlanilha::garantirLinha()
 
 bool TFormCadPlanilha::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // Enter needs nothing here: the cell's editor ends the editing and keeps the
+    // focus in the grid.
     if (objeto == GridTiposCamposAdicionais && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_Delete) {
+        if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete) {
             excluirLinhaFocada();
-            return true;
-        }
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            GridTiposCamposAdicionais->setFocus();
             return true;
         }
     }
@@ -179,12 +176,15 @@ void TFormCadPlanilha::btSalvarClick()
         const TPlanilhaDesign::CamposDesign campos{edPlanilha->text(), edNome->text(), edTabelaNome->text()};
         if (!m_design->validarDesignPlanilha(*m_grade, campos))
             return;
+        // A new sheet keeps its id even when its columns failed: saving again
+        // must not insert it twice.
         QString id = edPlanilha->text();
-        if (!m_design->gravarDesignPlanilha(edTabelaNome->text(), *m_grade, edNome, id)) {
+        const bool gravou = m_design->gravarDesignPlanilha(edTabelaNome->text(), *m_grade, edNome, id);
+        edPlanilha->setText(id);
+        if (!gravou) {
             Dialogs::warning(QStringLiteral("Impossível continuar, nome do campo não foi preenchido."));
             return;
         }
-        edPlanilha->setText(id);
     } else {
         if (!m_design->validarDesignCamposAdicionais(*m_grade))
             return;

@@ -105,6 +105,19 @@ TEST_F(JanelaDesigner, RefusesWhatCannotBeSaved)
               (QStringList{"Impossível continuar. Nome da planilha é igual ao nome da tabela.",
                            "Impossível continuar. Já existe uma planilha com esse nome."}));
 
+    // A new sheet whose columns fail keeps its id: the next save does not insert it twice.
+    janela.edNome->setText(QStringLiteral("Nova"));
+    janela.grade()->setValor(0, D::colNomecampo, QString(400, QLatin1Char('x')));
+    janela.btSalvar->click();
+    EXPECT_EQ(dialogos.texts().mid(dialogos.texts().size() - 2),
+              (QStringList{"Erro!", "Impossível continuar, nome do campo não foi preenchido."}));
+    const QString id = janela.edPlanilha->text();
+    EXPECT_FALSE(id.isEmpty());
+    janela.grade()->setValor(0, D::colNomecampo, QStringLiteral("A"));
+    janela.btSalvar->click();
+    EXPECT_EQ(janela.result(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_PLANILHA_PLAN FROM PLANILHA WHERE ST_NOME_PLAN='Nova'")), QStringList{id});
+
     // The additional fields: an empty grid is an error of the save; "Excluir" is off.
     abrir(false);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Configurar Campos Adicionais"));
