@@ -195,3 +195,25 @@ TEST_F(ValorTipado, HandlerExceptionReachesTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+// A typed value that overrides nothing: what a new type forgot to implement.
+class SemTipo : public TKxDataTypes
+{
+};
+
+TEST_F(ValorTipado, BaseOperationsSayWhatIsMissing)
+{
+    SemTipo valor;
+    valor.setValue(QStringLiteral("x"));
+    valor.setDefault(QStringLiteral("x"));
+    EXPECT_EQ(valor.getValue(), QString());
+    EXPECT_EQ(ScriptedDialogs::current().texts(),
+              (QStringList{"Abstract error. Não foi implementado a função setValue na classe.",
+                           "Abstract error. Não foi implementado a função setDefault na classe.",
+                           "Abstract error. Não foi implementado a função getValue na classe."}));
+    EXPECT_EQ(valor.valor, QString());
+}
+
+} // namespace
