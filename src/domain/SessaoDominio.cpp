@@ -2,6 +2,7 @@
 
 #include "CobrancaClass.h"
 #include "ContaBancoClass.h"
+#include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
 #include "SacadoClass.h"
 
@@ -23,6 +24,7 @@ T *criar(TGlobalInfo::ObjetosDaSessao &objetos, ConexaoDados *conexao)
 
 void SessaoDominio::instalar()
 {
+    TPlanilha::instalarMigracao();
     TGlobalInfo::definirFabrica([](ConexaoDados *conexao) {
         TGlobalInfo::ObjetosDaSessao objetos;
         objetos.sacado = criar<TSacado>(objetos, conexao);
