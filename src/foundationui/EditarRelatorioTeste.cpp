@@ -1,6 +1,7 @@
 #include "EditarRelatorioTeste.h"
 
 #include "Constantes.h"
+#include "LinhaBotoes.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -39,17 +40,10 @@ TFormEditarRelatorioTeste::TFormEditarRelatorioTeste(QWidget *parent) : QDialog(
     campos->addRow(QStringLiteral("MD5 Atual"), EdMd5Atual);
     campos->addRow(QStringLiteral("MD5 Antigo"), EdMd5antigo);
     layout->addLayout(campos);
-    auto *botoes = new QHBoxLayout;
-    BtGravar = new QPushButton(QStringLiteral("Gravar"), this);
-    BtCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BtGravar->setDefault(true);
-    BtCancelar->setAutoDefault(false);
-    botoes->addStretch();
-    botoes->addWidget(BtGravar);
-    botoes->addWidget(BtCancelar);
-    layout->addLayout(botoes);
-    connect(BtGravar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    const LinhaBotoes botoes = LinhaBotoes::criar(this, layout, QStringLiteral("Gravar"),
+                                                  QStringLiteral("Cancelar"));
+    BtGravar = botoes.ok;
+    BtCancelar = botoes.cancelar;
     // Enter in any field presses "Gravar".
     for (QLineEdit *campo : {EdRelatorio, EdParametros, EdMd5Atual, EdMd5antigo})
         connect(campo, &QLineEdit::returnPressed, BtGravar, &QPushButton::click);

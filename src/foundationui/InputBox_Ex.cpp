@@ -2,6 +2,7 @@
 
 #include "Constantes.h"
 #include "Dialogs.h"
+#include "LinhaBotoes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,17 +21,10 @@ TFormInputBox::TFormInputBox(QWidget *parent) : QDialog(parent)
     layout->addWidget(LbPrompt);
     layout->addWidget(EdValue);
     layout->addWidget(SpValue);
-    auto *botoes = new QHBoxLayout;
-    BtOk = new QPushButton(QStringLiteral("&OK"), this);
-    BtCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    BtOk->setDefault(true);
-    BtCancel->setAutoDefault(false);
-    botoes->addStretch();
-    botoes->addWidget(BtOk);
-    botoes->addWidget(BtCancel);
-    layout->addLayout(botoes);
-    connect(BtOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const LinhaBotoes botoes = LinhaBotoes::criar(this, layout, QStringLiteral("&OK"),
+                                                  QStringLiteral("&Cancel"));
+    BtOk = botoes.ok;
+    BtCancel = botoes.cancelar;
     connect(EdValue, &QLineEdit::textEdited, this, &TFormInputBox::filtrar);
     SpValue->hide();
     constantes::posicionarJanela(this);

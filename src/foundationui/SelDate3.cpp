@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Constantes.h"
 #include "Dialogs.h"
+#include "LinhaBotoes.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -49,18 +50,11 @@ TFormSelData3::TFormSelData3(QWidget *parent) : QDialog(parent)
     PageControl1->addTab(KxCalendar1, QString());
     layout->addWidget(PageControl1);
 
-    auto *botoes = new QHBoxLayout;
-    BtSelecionar = new QPushButton(QStringLiteral("&Selecionar"), this);
-    BtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtSelecionar->setDefault(true);
-    BtCancelar->setAutoDefault(false);
-    botoes->addStretch();
-    botoes->addWidget(BtSelecionar);
-    botoes->addWidget(BtCancelar);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes = LinhaBotoes::criar(this, layout, QStringLiteral("&Selecionar"),
+                                                  QStringLiteral("&Cancelar"));
+    BtSelecionar = botoes.ok;
+    BtCancelar = botoes.cancelar;
 
-    connect(BtSelecionar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtAnterior, &QPushButton::clicked, KxCalendar1, &TKxCalendarVCL::mesAnterior);
     connect(BtProximo, &QPushButton::clicked, KxCalendar1, &TKxCalendarVCL::proximoMes);
     connect(KxCalendar1, &TKxCalendarVCL::OnDblClick, this, &QDialog::accept);

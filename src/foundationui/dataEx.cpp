@@ -5,6 +5,7 @@
 #include "Conversion.h"
 #include "Errors.h"
 #include "KxUteisConversoes.h"
+#include "LinhaBotoes.h"
 #include "SelDate3.h"
 #include "SelecaoPeriodo.h"
 
@@ -99,16 +100,10 @@ TFormDateEx::TFormDateEx(QWidget *parent) : QDialog(parent)
     montarAno();
     layout->addWidget(PgPrincipal);
 
-    auto *botoes = new QHBoxLayout;
-    BtOk = new QPushButton(QStringLiteral("&Próximo >>"), this);
-    BtFechar = botao(QStringLiteral("&Fechar"), this);
-    BtOk->setDefault(true);
-    botoes->addStretch();
-    botoes->addWidget(BtOk);
-    botoes->addWidget(BtFechar);
-    layout->addLayout(botoes);
-    connect(BtOk, &QPushButton::clicked, this, &TFormDateEx::accept);
-    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    const LinhaBotoes botoes = LinhaBotoes::criar(this, layout, QStringLiteral("&Próximo >>"),
+                                                  QStringLiteral("&Fechar"));
+    BtOk = botoes.ok;
+    BtFechar = botoes.cancelar;
 
     iniciarCampos();
     constantes::posicionarJanela(this);
