@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ScriptedDialogs.h"
+#include "support/HojeFixo.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -89,11 +90,8 @@ TEST(CalendarioMes, PreviousAndNextMonthKeepTheDayAsFarAsTheMonthHasIt)
         EXPECT_EQ(CalendarioMes::mudarMes(c.de, c.delta), c.para) << c.de.toString().toStdString();
 }
 
-class Calendario : public ::testing::Test
+class Calendario : public HojeFixo
 {
-protected:
-    void SetUp() override { Clock::fix(QDateTime(QDate(2012, 5, 17), QTime(10, 0))); }
-    void TearDown() override { Clock::release(); }
 };
 
 TEST_F(Calendario, TheGridShowsTheMonthAndClicksSelectDays)

@@ -3,6 +3,7 @@
 #include "Calendario_vcl.h"
 #include "Clock.h"
 #include "DialogosJanelas.h"
+#include "support/HojeFixo.h"
 #include "support/JanelaModal.h"
 #include "ScriptedDialogs.h"
 
@@ -14,15 +15,8 @@
 
 namespace {
 
-class SeletorData : public ::testing::Test
+class SeletorData : public HojeFixo
 {
-protected:
-    void SetUp() override
-    {
-        ScriptedDialogs::current().reset();
-        Clock::fix(QDateTime(QDate(2012, 5, 17), QTime(10, 0)));
-    }
-    void TearDown() override { Clock::release(); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "DialogosJanelas.h"
 #include "ScriptedDialogs.h"
 #include "SelecaoPeriodo.h"
+#include "support/HojeFixo.h"
 #include "support/JanelaModal.h"
 
 #include <QComboBox>
@@ -17,16 +18,9 @@
 
 namespace {
 
-class DialogoPeriodo : public ::testing::Test
+class DialogoPeriodo : public HojeFixo
 {
 protected:
-    void SetUp() override
-    {
-        ScriptedDialogs::current().reset();
-        Clock::fix(QDateTime(QDate(2012, 5, 17), QTime(10, 0)));
-    }
-    void TearDown() override { Clock::release(); }
-
     static QDateTime dia(int d, int m, int a) { return QDateTime(QDate(a, m, d), QTime(0, 0)); }
     static QDateTime fimDoDia(int d, int m, int a)
     {
