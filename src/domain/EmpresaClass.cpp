@@ -401,7 +401,7 @@ QString TEmpresa::cifrarChaveSeguranca(const QString &chave, bool cifrada)
 
 QDate TEmpresa::primeiroDiaMesAno(quint16 mes, quint16 ano)
 {
-    return Conversion::toDate(QStringLiteral("01/%1/%2").arg(mes).arg(ano));
+    return KxUteis::FirstDayOfMonth(mes, ano);
 }
 
 QDate TEmpresa::primeiroDiaMes(const QDate &data)
@@ -411,10 +411,7 @@ QDate TEmpresa::primeiroDiaMes(const QDate &data)
 
 QDateTime TEmpresa::ultimoDiaMesAno(quint16 mes, quint16 ano)
 {
-    const QDate primeiro(ano == 0 ? 1800 : ano, mes == 0 ? 1 : mes, 1);
-    if (!primeiro.isValid())
-        throw ConversionError(QStringLiteral("Mês inválido: %1/%2").arg(mes).arg(ano));
-    return QDateTime(QDate(primeiro.year(), primeiro.month(), primeiro.daysInMonth()), QTime(23, 59, 59, 999));
+    return KxUteis::LastMomentOfMonth(mes, ano);
 }
 
 QDateTime TEmpresa::ultimoDiaMes(const QDate &data)

@@ -327,6 +327,19 @@ QString LastDayOfMonth(const QString &monthText)
     return {};
 }
 
+QDate FirstDayOfMonth(int month, int year)
+{
+    return Conversion::toDate(QStringLiteral("01/%1/%2").arg(month).arg(year));
+}
+
+QDateTime LastMomentOfMonth(int month, int year)
+{
+    const QDate first(year == 0 ? 1800 : year, month == 0 ? 1 : month, 1);
+    if (!first.isValid())
+        throw ConversionError(QStringLiteral("Mês inválido: %1/%2").arg(month).arg(year));
+    return QDateTime(QDate(first.year(), first.month(), first.daysInMonth()), QTime(23, 59, 59, 999));
+}
+
 QString TwoDigitYear(int year)
 {
     if (year < 100)

@@ -57,6 +57,11 @@ QString SqlDate(const QDate &date);
 inline QString SqlDate(const QDateTime &moment) { return SqlDate(moment.date()); }
 // "02/2012" -> «29/02/12»; "" when the month text is not a month.
 QString LastDayOfMonth(const QString &monthText);
+// The first day of a month; raises ConversionError for a month or year that makes
+// no date.
+QDate FirstDayOfMonth(int month, int year);
+// The last millisecond of a month; month 0 is January, year 0 is 1800.
+QDateTime LastMomentOfMonth(int month, int year);
 // 2011 -> "11"; below 100 the number unchanged.
 QString TwoDigitYear(int year);
 // "Jan".."Dez" or "Janeiro".."Dezembro", exactly; 0 when none.

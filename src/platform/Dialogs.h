@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,28 @@ public:
     virtual std::optional<QDate> date(const QString &caption, const QDate &initial) = 0;
     // The hourglass around long work; calls nest.
     virtual void setBusy(bool busy) = 0;
+
+    // The common input boxes and period choices. Each falls back on the plain
+    // entries above, so a layer that answers those answers these too.
+    // A text: with password the typed characters are hidden; when accepted is not
+    // empty only its characters can be typed. nullopt when cancelled.
+    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                             const QString &initial, bool password,
+                                             const QString &accepted);
+    // A whole number from minimum to maximum; a blank answer is the value given.
+    virtual std::optional<int> number(const QString &caption, const QString &prompt, int value,
+                                      int maximum, int minimum);
+    // A period of days, asked as its first and its last day.
+    struct Period
+    {
+        QDateTime start;
+        QDateTime end;
+    };
+    virtual std::optional<Period> period(const QString &title);
+    // A month, answered as its first day.
+    virtual std::optional<QDate> month(const QString &title, const QDate &initial);
+    // A year.
+    virtual std::optional<int> year(const QString &title, int initial);
 
     // The installed implementation. Without one installed, the Qt one is used.
     static Dialogs &instance();

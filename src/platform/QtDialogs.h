@@ -3,7 +3,8 @@
 #include "Dialogs.h"
 
 // The real dialogs: Qt message boxes, input dialog, file dialogs and a calendar.
-class QtDialogs final : public Dialogs
+// The program installs a descendant whose date and input boxes are its own windows.
+class QtDialogs : public Dialogs
 {
 public:
     Button message(const QString &caption, const QString &text, Icon icon, Buttons buttons,

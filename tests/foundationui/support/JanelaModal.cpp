@@ -1,0 +1,8 @@
+#include "JanelaModal.h"
+
+#include "ScriptedDialogs.h"
+
+ComCamadaDialogos::~ComCamadaDialogos()
+{
+    Dialogs::install(&ScriptedDialogs::current());
+}
