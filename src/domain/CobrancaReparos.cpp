@@ -522,8 +522,8 @@ QStringList TCobranca::migrarProdutosEspeciais(const TKxParams &params)
     // Reserved products with one whole share on each default centre, and their accounts.
     bool apropriados = true;
     try {
-        TransacaoDados transacao(conexao());
         garantirProdutosEspeciais(*auxiliar());
+        TransacaoDados transacao(conexao());
         apropriarProdutosEspeciais(*this, centroSql(params, "ID_CENTRO_CUSTO_CC_PROJ"));
         apropriarProdutosEspeciais(*this, centroSql(params, "ID_CENTRO_CUSTO_CC_DEP"));
         transacao.commit();

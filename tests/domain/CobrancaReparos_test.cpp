@@ -188,6 +188,20 @@ TEST_F(Reparos, TotaisDoPeriodoSoLiquidadasNoCreditoEAbertasNoVencimento)
     EXPECT_EQ(contagem(QStringLiteral("COMPO_RECEBIMENTO")), QStringLiteral("2"));
 }
 
+TEST_F(Reparos, TotaisQueFalhamNaoGravamNenhumaLinha)
+{
+    const int primeira = cobranca(idSacado, idConta, 0, QStringLiteral("2024-03-10"), QStringLiteral("5"));
+    const int segunda = cobranca(idSacado, idConta, 0, QStringLiteral("2024-03-10"), QStringLiteral("7"));
+    // The engine refuses the second charge's line.
+    banco.exec(QStringLiteral("CREATE EXCEPTION RECUSADA 'recusada'"));
+    banco.exec(QStringLiteral("CREATE TRIGGER RECUSA_SETE FOR COMPO_RECEBIMENTO BEFORE INSERT AS BEGIN "
+                              "IF (NEW.ST_VALOR_COMP = 7) THEN EXCEPTION RECUSADA; END"));
+    EXPECT_EQ(totais(),
+              TKxParams::ErrorResult(0, QStringLiteral("Erro ao tentar corrigir os lançantos de desconto e acréscimo.")));
+    EXPECT_TRUE(linhas(primeira).isEmpty());
+    EXPECT_TRUE(linhas(segunda).isEmpty());
+}
+
 // Settlement dates ----------------------------------------------------------------
 
 TEST_F(Reparos, DatasLiquidacaoRelatadasELimpas)
