@@ -179,6 +179,16 @@ void corrigirLinhasAcordo(TCobranca &cobranca)
 
 // Creates the foreign key unless a key of that name already links the tables.
 // Answers the failure's message, written as an audit line too; empty on success.
+// The message of a metadata change that failed ("a coluna", "a FOREIGN KEY"),
+// written as an audit line too.
+QString falhaAoCriar(const TKxParams &params, const QString &objeto, const QString &nome, const QString &tabela)
+{
+    const QString mensagem = QStringLiteral("Erro ao criar ") + objeto + QStringLiteral(" \"") + nome
+                             + QStringLiteral("\" na tabela \"") + tabela + QStringLiteral("\".");
+    auditar(params, mensagem);
+    return mensagem;
+}
+
 // Rows whose columns, all filled, name no row of the referenced table.
 bool temLinhasSemReferencia(TcustomDados &dados, const QString &tabela, const QString &referenciada,
                             const QStringList &colunas, const QStringList &referencias)
@@ -202,22 +212,22 @@ QString criarChaveEstrangeira(TKxBDados &dados, const TKxParams &params, const Q
                               const QString &referenciada, const QString &colunas, const QString &nome,
                               const QString &colunasReferenciadas)
 {
-    dados.OpenSql(QStringLiteral("select A.RDB$CONSTRAINT_NAME as nome") + Crlf
-                  + QStringLiteral("from  RDB$RELATION_CONSTRAINTS A,RDB$REF_CONSTRAINTS B,") + Crlf
-                  + QStringLiteral("RDB$RELATION_CONSTRAINTS C") + Crlf
-                  + QStringLiteral("where (A.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY') and") + Crlf
-                  + QStringLiteral("(A.RDB$CONSTRAINT_NAME = B.RDB$CONSTRAINT_NAME) and") + Crlf
-                  + QStringLiteral("(B.RDB$CONST_NAME_UQ=C.RDB$CONSTRAINT_NAME) and") + Crlf
-                  + QStringLiteral("(C.RDB$RELATION_NAME= ") + SqlTexto::literal(referenciada) + QStringLiteral(")")
-                  + Crlf + QStringLiteral("and (A.RDB$RELATION_NAME = ") + SqlTexto::literal(tabela)
-                  + QStringLiteral(")") + Crlf + QStringLiteral("AND A.RDB$CONSTRAINT_NAME = ")
-                  + SqlTexto::literal(nome));
-    const bool existe = !dados.Eof();
-    dados.CloseQuery();
-    if (existe)
-        return QString();
     const QString alvo = colunasReferenciadas.isEmpty() ? colunas : colunasReferenciadas;
     try {
+        dados.OpenSql(QStringLiteral("select A.RDB$CONSTRAINT_NAME as nome") + Crlf
+                      + QStringLiteral("from  RDB$RELATION_CONSTRAINTS A,RDB$REF_CONSTRAINTS B,") + Crlf
+                      + QStringLiteral("RDB$RELATION_CONSTRAINTS C") + Crlf
+                      + QStringLiteral("where (A.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY') and") + Crlf
+                      + QStringLiteral("(A.RDB$CONSTRAINT_NAME = B.RDB$CONSTRAINT_NAME) and") + Crlf
+                      + QStringLiteral("(B.RDB$CONST_NAME_UQ=C.RDB$CONSTRAINT_NAME) and") + Crlf
+                      + QStringLiteral("(C.RDB$RELATION_NAME= ") + SqlTexto::literal(referenciada) + QStringLiteral(")")
+                      + Crlf + QStringLiteral("and (A.RDB$RELATION_NAME = ") + SqlTexto::literal(tabela)
+                      + QStringLiteral(")") + Crlf + QStringLiteral("AND A.RDB$CONSTRAINT_NAME = ")
+                      + SqlTexto::literal(nome));
+        const bool existe = !dados.Eof();
+        dados.CloseQuery();
+        if (existe)
+            return QString();
         // Rows the key would refuse make the engine refuse it only at the commit,
         // which leaves the refused change pending on the connection: they are
         // looked for first.
@@ -229,10 +239,7 @@ QString criarChaveEstrangeira(TKxBDados &dados, const TKxParams &params, const Q
                       + QStringLiteral("REFERENCES ") + referenciada + QStringLiteral("(") + alvo
                       + QStringLiteral(")"));
     } catch (const KxError &) {
-        const QString mensagem = QStringLiteral("Erro ao criar a FOREIGN KEY \"") + nome
-                                 + QStringLiteral("\" na tabela \"") + tabela + QStringLiteral("\".");
-        auditar(params, mensagem);
-        return mensagem;
+        return falhaAoCriar(params, QStringLiteral("a FOREIGN KEY"), nome, tabela);
     }
     return QString();
 }
@@ -246,10 +253,7 @@ QString criarColuna(TKxBDados &dados, const TKxParams &params, const QString &ta
             dados.ExecSql(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") + coluna
                           + QLatin1Char(' ') + tipo);
     } catch (const KxError &) {
-        const QString mensagem = QStringLiteral("Erro ao criar a coluna \"") + coluna
-                                 + QStringLiteral("\" na tabela \"") + tabela + QStringLiteral("\".");
-        auditar(params, mensagem);
-        return mensagem;
+        return falhaAoCriar(params, QStringLiteral("a coluna"), coluna, tabela);
     }
     return QString();
 }
@@ -579,19 +583,10 @@ QStringList TCobranca::migrarProdutosEspeciais(const TKxParams &params)
         {"PRODUTO_CC", "CENTRO_CUSTO", "ID_CENTRO_CUSTO_CC", "CENTROCUSTO_PRODUTO_CC_FK", ""},
     };
     int numero = 0;
-    for (const Chave &c : chaves) {
-        ++numero;
-        try {
-            anotar(QString::number(numero),
-                   criarChaveEstrangeira(*auxiliar(), params, QLatin1String(c.tabela), QLatin1String(c.referenciada),
-                                         QLatin1String(c.colunas), QLatin1String(c.nome),
-                                         QLatin1String(c.referenciadas)));
-        } catch (const KxError &) {
-            anotar(QString::number(numero), QStringLiteral("Erro ao criar a FOREIGN KEY \"")
-                                                + QLatin1String(c.nome) + QStringLiteral("\" na tabela \"")
-                                                + QLatin1String(c.tabela) + QStringLiteral("\"."));
-        }
-    }
+    for (const Chave &c : chaves)
+        anotar(QString::number(++numero),
+               criarChaveEstrangeira(*auxiliar(), params, QLatin1String(c.tabela), QLatin1String(c.referenciada),
+                                     QLatin1String(c.colunas), QLatin1String(c.nome), QLatin1String(c.referenciadas)));
 
     auditar(params, QStringLiteral("Migração executada"));
     Principal::gravarIniGlobal(QStringLiteral("Migracao"), QStringLiteral("status"), true, QStringLiteral("1"));
