@@ -227,12 +227,17 @@ QStringList TCentroCustoClass::carregarCentroCustoPadrao(const TKxParams &params
     if (!permitido(params, DireitoCentroCusto))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
     try {
-        abrir(QStringLiteral("SELECT *") + Crlf + QStringLiteral("FROM CENTRO_CUSTO") + Crlf
-              + QStringLiteral("WHERE CENTRO_CUSTO.FL_PADRAO_CC = 1"));
+        abrirCentrosCustoPadrao();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro ao carregar centro de custo padrão."));
     }
     return TKxParams::ReturnResult(-1);
+}
+
+void TCentroCustoClass::abrirCentrosCustoPadrao()
+{
+    abrir(QStringLiteral("SELECT *") + Crlf + QStringLiteral("FROM CENTRO_CUSTO") + Crlf
+          + QStringLiteral("WHERE CENTRO_CUSTO.FL_PADRAO_CC = 1"));
 }
 
 void TCentroCustoClass::abrir(const QString &sql)

@@ -44,6 +44,9 @@ public:
     TKxParams carregarCentroCustoPadraoGp(TDadosSeguranca *usuario);
     // Opens the default centre of each kind.
     QStringList carregarCentroCustoPadrao(const TKxParams &params);
+    // The same rows without a right: the repair tools read the defaults for any
+    // user. Raises the data layer's error.
+    void abrirCentrosCustoPadrao();
 
     // The statement the last operation ran or opened.
     const QString &sqlAtual() const { return m_sql; }

@@ -272,6 +272,29 @@ public:
     // description.
     QStringList listarProdutos(const TKxParams &params);
 
+    // Repair and migration tools (CobrancaReparos.cpp). They test no right of
+    // their own and write audit lines for the set's user. Each repair is all or
+    // nothing and may run again: what it repaired is not found a second time.
+    TKxParams corrigirTotaisComposicaoGp(TDadosSeguranca *usuario);
+    // Charges settled or due in the period (every charge without dates) whose
+    // lines do not add up to their total get a balancing line of a reserved
+    // product; lines of products that do not exist move to 999999998.
+    QStringList corrigirTotaisComposicao(const TKxParams &params);
+    TKxParams corrigirDatasLiquidacaoGp(TDadosSeguranca *usuario);
+    // Reports settled charges and treasury entries without settlement dates, and
+    // clears the dates of open ones, in the audit log.
+    QStringList corrigirDatasLiquidacao(const TKxParams &params);
+    TKxParams corrigirRateioProdutosGp(TDadosSeguranca *usuario);
+    // Each product's department and project shares are brought to 100 with a
+    // share of what is missing on the default centre of the tree.
+    QStringList corrigirRateioProdutos(const TKxParams &params);
+    TKxParams migrarProdutosEspeciaisGp(TDadosSeguranca *usuario);
+    // Prepares the database for the treasury: reserved products with their shares
+    // and accounts, repaired composition lines, missing columns and foreign keys;
+    // then the setting "Migracao"/"status" "1". A failed step does not stop the
+    // next; the answer names every failure.
+    QStringList migrarProdutosEspeciais(const TKxParams &params);
+
 private:
     void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);
     void gravarProduto(const TKxParams &params, const QString &idProduto);

@@ -76,6 +76,8 @@ public:
     bool executarSchema(const QString &sql);
     void ajustarGenerator(const QString &generator, const QString &tabela, const QString &coluna);
     bool colunaExiste(const QString &tabela, const QString &coluna);
+    // The same query on the given data object, whose open result it replaces.
+    static bool colunaExiste(TcustomDados &dados, const QString &tabela, const QString &coluna);
     // The statements of one section of the script, as the upgrade runs them.
     static QStringList separarComandos(const QString &secao);
 

@@ -261,6 +261,11 @@ void TUsuario::ajustarGenerator(const QString &generator, const QString &tabela,
 bool TUsuario::colunaExiste(const QString &tabela, const QString &coluna)
 {
     TcustomDados dados(conexao());
+    return colunaExiste(dados, tabela, coluna);
+}
+
+bool TUsuario::colunaExiste(TcustomDados &dados, const QString &tabela, const QString &coluna)
+{
     dados.OpenSql(QStringLiteral(" SELECT A.RDB$FIELD_NAME AS Fld,  C.RDB$TYPE_NAME AS Typ FROM   RDB$RELATION_FIELDS A "
                                  "LEFT JOIN RDB$FIELDS B ON   A.RDB$FIELD_SOURCE=B.RDB$FIELD_NAME   LEFT JOIN "
                                  "RDB$TYPES C ON C.RDB$TYPE = B.RDB$FIELD_TYPE    WHERE   A.RDB$RELATION_NAME='")

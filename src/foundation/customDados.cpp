@@ -311,7 +311,10 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
         }
         ok = ok && m_query->exec();
     }
-    if (!ok) {
+    // The driver commits a statement outside a transaction of ours by itself and
+    // does not report a failing commit: a metadata change refused only then (a
+    // foreign key that rows violate) leaves only the error behind.
+    if (!ok || (!consulta && m_query->lastError().isValid())) {
         m_fim = true;
         falhou(sql, sqlErro);
     }

@@ -326,6 +326,21 @@ TEST_F(DadosTest, FailingStatementRaisesTheServersTextAndFreesTheLock)
     EXPECT_TRUE(travaLivre());
 }
 
+// The engine refuses some metadata changes only when they are committed.
+TEST_F(DadosTest, ChangeRefusedAtCommitRaises)
+{
+    db.exec(QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY)"));
+    db.exec(QStringLiteral("CREATE TABLE FILHO (ID_PAI INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO FILHO (ID_PAI) VALUES (5)"));
+    const QString chave = QStringLiteral("ALTER TABLE FILHO ADD CONSTRAINT FK_FILHO_PAI FOREIGN KEY (ID_PAI) "
+                                         "REFERENCES PAI (ID)");
+    TcustomDados d;
+    EXPECT_THROW(d.ExecSql(chave), ErroDados);
+    EXPECT_TRUE(travaLivre());
+    // Nothing was created: a child without a parent is still accepted.
+    EXPECT_NO_THROW(d.ExecSql(QStringLiteral("INSERT INTO FILHO (ID_PAI) VALUES (6)")));
+}
+
 // Some statements fail only when their rows are fetched: that is an error, not a
 // result without rows, on the first row as on a later one.
 TEST_F(DadosTest, StatementRefusedWhileFetchingRaises)
