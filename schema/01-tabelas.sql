@@ -19,8 +19,8 @@
  * The program runs the same files through EsquemaBanco::criarBancoVazio.
  * Money is NUMERIC(18,4): the program rounds stored amounts to 0,0001.
  * RECEBIMENTO.FL_STATUSFIN_RECB and RECEBIMENTO.ID_UNIDADE_UNI are left out on
- * purpose: a new company's database does not have them; the migration to the
- * treasury adds them.
+ * purpose: a new company's database does not have them, and the statement that
+ * names them fails there.
  */
 
 /* Security: rights, audit */

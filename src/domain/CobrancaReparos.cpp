@@ -244,20 +244,6 @@ QString criarChaveEstrangeira(TKxBDados &dados, const TKxParams &params, const Q
     return QString();
 }
 
-// Adds a column that older programs wrote and a new company's database lacks.
-QString criarColuna(TKxBDados &dados, const TKxParams &params, const QString &tabela, const QString &coluna,
-                    const QString &tipo)
-{
-    try {
-        if (!TUsuario::colunaExiste(dados, tabela, coluna))
-            dados.ExecSql(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") + coluna
-                          + QLatin1Char(' ') + tipo);
-    } catch (const KxError &) {
-        return falhaAoCriar(params, QStringLiteral("a coluna"), coluna, tabela);
-    }
-    return QString();
-}
-
 } // namespace
 
 // Composition totals ------------------------------------------------------------
@@ -562,12 +548,7 @@ QStringList TCobranca::migrarProdutosEspeciais(const TKxParams &params)
 
     anotarResultado(corrigirRateioProdutos(corrigirRateioProdutosGp(params.user())));
 
-    // The customer units' financial status of the string-command API.
     CloseQuery();
-    anotar(QStringLiteral("8"), criarColuna(*auxiliar(), params, QStringLiteral("RECEBIMENTO"),
-                                            QStringLiteral("FL_STATUSFIN_RECB"), QStringLiteral("INTEGER")));
-    anotar(QStringLiteral("8"), criarColuna(*auxiliar(), params, QStringLiteral("RECEBIMENTO"),
-                                            QStringLiteral("ID_UNIDADE_UNI"), QStringLiteral("INTEGER")));
 
     struct Chave
     {

@@ -400,12 +400,6 @@ TEST_F(Migracao, PreparaProdutosLinhasColunasEChavesEPodeRodarDeNovo)
     const int comMenosUm = cobranca(idSacado, idConta, 0, QStringLiteral("2024-04-10"), QStringLiteral("12"));
     linha(comMenosUm, QStringLiteral("-1"), QStringLiteral("12"));
 
-    // A new company's database lacks the two columns of the financial status.
-    EXPECT_FALSE(temColuna("FL_STATUSFIN_RECB"));
-    EXPECT_FALSE(temColuna("ID_UNIDADE_UNI"));
-    TSacado sacados;
-    EXPECT_THROW(sacados.alterarStatusFinanceiro(1, -1, QDate(2024, 3, 1)), KxError);
-
     QStringList depois;
     for (int rodada = 0; rodada < 2; ++rodada) {
         ASSERT_EQ(lista(migrar()), lista(Sucesso)) << "rodada " << rodada;
@@ -429,8 +423,6 @@ TEST_F(Migracao, PreparaProdutosLinhasColunasEChavesEPodeRodarDeNovo)
         EXPECT_EQ(linhas(comMenosUm), QStringList{QStringLiteral("999999998:12.0000:0")});
         EXPECT_TRUE(linhas(criadaSemLinhas).isEmpty());
 
-        EXPECT_TRUE(temColuna("FL_STATUSFIN_RECB"));
-        EXPECT_TRUE(temColuna("ID_UNIDADE_UNI"));
         EXPECT_EQ(chaves(), QStringList({QStringLiteral("CENTROCUSTO_PRODUTO_CC_FK"),
                                          QStringLiteral("FK_COMPORECEBIMENTO_PRODUTO"),
                                          QStringLiteral("FK_COMPORECEBIMENTO_RECB"),
@@ -445,12 +437,6 @@ TEST_F(Migracao, PreparaProdutosLinhasColunasEChavesEPodeRodarDeNovo)
             EXPECT_EQ(agora, depois) << "a second run changes nothing";
         depois = agora;
     }
-
-    // The columns serve the financial status of the string-command API now.
-    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ID_UNIDADE_UNI = 3 WHERE ID_RECEBIMENTO_RECB=%1").arg(criada));
-    EXPECT_TRUE(sacados.alterarStatusFinanceiro(3, -1, QDate(2024, 5, 1)));
-    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUSFIN_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(criada)),
-              QStringLiteral("1"));
 }
 
 TEST_F(Migracao, PassoQueFalhaEDitoEOsOutrosRodam)
@@ -468,7 +454,6 @@ TEST_F(Migracao, PassoQueFalhaEDitoEOsOutrosRodam)
                                    0, QStringLiteral("Erro ao lançar apropriação nos produtos padrão.\n") + chave)));
     // The line is still there, its product repaired; the other steps ran.
     EXPECT_EQ(contagem(QStringLiteral("COMPO_RECEBIMENTO")), QStringLiteral("1"));
-    EXPECT_TRUE(temColuna("FL_STATUSFIN_RECB"));
     EXPECT_EQ(chaves().size(), 6);
     EXPECT_TRUE(auditoria().contains(chave));
     EXPECT_EQ(sessao->lerIni(QStringLiteral("Migracao"), QStringLiteral("status")), QStringLiteral("1"));
