@@ -27,6 +27,8 @@ TEST_F(CartasXml, DocumentoSemLinhasTemSoCabecalhoEOpcoes)
     TCartaXMLFacil carta;
     carta.Nova(11, 1, QString());
     EXPECT_EQ(fechado(carta), fixture(QStringLiteral("vazio.xml")));
+    // Closing again writes nothing past the root's end.
+    EXPECT_EQ(fechado(carta), fixture(QStringLiteral("vazio.xml")));
 }
 
 TEST_F(CartasXml, LinhasComECommercialMarcadoresEQuebrasDeLinha)
