@@ -33,6 +33,7 @@ bool contem(const QStringList &lista, const QString &nome)
 
 void TXML2Cob::abrir(const QString &arquivo, int inicio, const QString &linhas, int limite)
 {
+    *this = TXML2Cob();
     m_arquivo = arquivo;
     QFile f(arquivo);
     m_aberto = f.open(QIODevice::ReadOnly);

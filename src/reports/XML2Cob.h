@@ -19,7 +19,7 @@ class TXML2Cob
 public:
     // Opens the document and loads its logos, options and first row to deliver.
     // A file that cannot be opened reads as an empty document; a logo that is not
-    // an image raises KxError. start skips that many rows; linhas (numbers joined
+    // an image raises KxError. inicio skips that many rows; linhas (numbers joined
     // by ",") delivers only those rows; limite stops after that many rows read;
     // -1 and empty mean none.
     void abrir(const QString &arquivo, int inicio, const QString &linhas, int limite);
