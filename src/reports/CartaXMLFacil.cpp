@@ -1,0 +1,113 @@
+#include "CartaXMLFacil.h"
+
+#include "Deruvuzova.h"
+#include "Errors.h"
+#include "KxUteisSeguranca.h"
+#include "Paths.h"
+#include "Win1252.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int LimiteSorteio = 90923823;
+
+// A name in the program folder that no file holds yet: builders running side by
+// side (the comparison of two outputs) must never share a document.
+QString novoNomeArquivo()
+{
+    QString nome;
+    do {
+        const int sorteio = QRandomGenerator::global()->bounded(-LimiteSorteio, LimiteSorteio);
+        nome = Paths::programDir() + QLatin1Char('/') + KxUteis::Md5Hex(QString::number(sorteio))
+               + QStringLiteral(".xml");
+    } while (QFileInfo::exists(nome));
+    return nome;
+}
+
+} // namespace
+
+TCartaXMLFacil::TCartaXMLFacil() = default;
+
+TCartaXMLFacil::~TCartaXMLFacil() = default;
+
+void TCartaXMLFacil::Nova(int tipoimpressao, int tipoentrega, const QString &logo)
+{
+    m_carta.reset();
+    if (!m_arquivo.isEmpty())
+        QFile::remove(m_arquivo);
+    m_arquivo = novoNomeArquivo();
+    std::optional<QImage> imagem;
+    if (!logo.isEmpty() && QFileInfo(logo).isFile())
+        imagem = TCartasXml::lerImagem(logo);
+    m_carta = std::make_unique<TCartasXml>(m_arquivo, imagem, tipoentrega, tipoimpressao);
+}
+
+int TCartaXMLFacil::SetGlobalVar(const QString &nome, const QString &valor)
+{
+    if (m_carta)
+        m_carta->adicionarOpcao(nome, TCartasXml::normalizarVariaveis(valor));
+    return 0;
+}
+
+int TCartaXMLFacil::SetVar(const QString &nome, const QString &valor)
+{
+    if (m_carta)
+        m_carta->adicionarCampo(nome, TCartasXml::normalizarVariaveis(valor));
+    return 0;
+}
+
+int TCartaXMLFacil::SetPngVar(const QString &nome, const QString &arquivo)
+{
+    if (m_carta)
+        m_carta->adicionarPng(nome, TCartasXml::normalizarVariaveis(arquivo));
+    return 0;
+}
+
+void TCartaXMLFacil::Adicionar()
+{
+    if (m_carta)
+        m_carta->fecharLinha();
+}
+
+void TCartaXMLFacil::Fechar()
+{
+    if (m_carta)
+        m_carta->fechar();
+}
+
+QString TCartaXMLFacil::ObterXML()
+{
+    Fechar();
+    m_carta.reset(); // nothing uses the closed writer afterwards
+    QFile arquivo(m_arquivo);
+    if (m_arquivo.isEmpty() || !arquivo.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Não foi possível ler o relatório \"%1\".").arg(m_arquivo));
+    const QString texto = Win1252::toUnicode(arquivo.readAll());
+    arquivo.close();
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    QStringList linhas = texto.split(quebra);
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    QString xml;
+    for (const QString &linha : std::as_const(linhas))
+        xml += linha + QStringLiteral("\r\n");
+    QFile::remove(m_arquivo);
+    return xml;
+}
+
+void TCartaXMLFacil::Visualizar()
+{
+    if (!m_carta)
+        return;
+    m_carta->fechar();
+    Deruvuzova::imprimir(m_arquivo);
+    Fim();
+}
+
+void TCartaXMLFacil::Fim()
+{
+    m_carta.reset();
+}
