@@ -1,5 +1,6 @@
 #include "FaixaNN.h"
 
+#include "CampoDigitos.h"
 #include "ContaBancoClass.h"
 #include "Dialogs.h"
 #include "TransacaoDados.h"
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,11 +20,6 @@ namespace {
 QString s(const char *texto)
 {
     return QString::fromUtf8(texto);
-}
-
-void somenteDigitos(QLineEdit *edit)
-{
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }
 
 enum Coluna { ColunaId, ColunaConta, ColunaInicio, ColunaFim };
@@ -53,8 +48,8 @@ TFormCadFaixaNN::TFormCadFaixaNN(QWidget *parent) : QDialog(parent)
     setWindowTitle(s("Cadastro de Faixas de Nosso Número"));
     edInicio = new QLineEdit(this);
     edFim = new QLineEdit(this);
-    somenteDigitos(edInicio);
-    somenteDigitos(edFim);
+    aceitarSoDigitos(edInicio);
+    aceitarSoDigitos(edFim);
     BtSalvar = new QPushButton(QStringLiteral("Salvar"), this);
     Button1 = new QPushButton(QStringLiteral("Cancelar"), this);
     auto *form = new QFormLayout;

@@ -1,5 +1,6 @@
 #include "GerarRemessa.h"
 
+#include "CampoDigitos.h"
 #include "CobrancaClass.h"
 #include "ContaBancoClass.h"
 #include "Dialogs.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -110,7 +110,7 @@ QWidget *TFormGerarRemessa::criarGeral()
     auto *pagina = new QWidget(this);
     CbConta = new QComboBox(pagina);
     edSequencial = somenteLeitura(pagina);
-    edSequencial->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edSequencial));
+    aceitarSoDigitos(edSequencial);
     SpeedBSequencia = new QToolButton(pagina);
     SpeedBSequencia->setText(QStringLiteral("..."));
     EdDir = new QLineEdit(pagina);
