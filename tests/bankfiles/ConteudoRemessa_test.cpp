@@ -3,6 +3,8 @@
 
 #include "CobrancaFixture.h"
 #include "KxXmlGravador.h"
+#include "Paths.h"
+#include "PrincipalUteis.h"
 #include "kxxml.h"
 
 #include <QMap>
@@ -203,4 +205,31 @@ TEST_F(ConteudoRemessaTest, NumeracaoDeLinhasPorLayout)
     EXPECT_EQ(itens.at(1).value(QStringLiteral("NunLinha2")), QStringLiteral("5"));
     EXPECT_EQ(globais.value(QStringLiteral("centralizador.conta")), QStringLiteral("7771"));
     EXPECT_EQ(globais.value(QStringLiteral("centralizador.agenciasemdigito")), QStringLiteral("0123"));
+}
+
+TEST_F(ConteudoRemessaTest, InstrucoesEComposicaoSemAcentos)
+{
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    Principal::gravarIniGlobal(QStringLiteral("Cobranças"), QStringLiteral("inst1"), false,
+                               QStringLiteral("Não receber após o vencimento"));
+    banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD) VALUES (7, 'Taxa')"));
+    banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD) VALUES (8, 'Água')"));
+    const auto itens = exportar(QStringLiteral("001"), {}, {QStringLiteral("ST_COMPLEMENTO_RECB='Referente a março'")});
+    const QString id = valor(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO"));
+    Paths::setProgramDir(QString());
+    // Folding the accents blanks the line break as well.
+    EXPECT_EQ(itens.first().value(QStringLiteral("instrucoes")),
+              QStringLiteral("Nao receber apos o vencimento  Referente a marco"));
+    EXPECT_EQ(itens.first().value(QStringLiteral("Composicao")), QStringLiteral("Composicao da cobranca: ; "));
+
+    for (const auto &[produto, valorLinha] : {std::pair{7, "100"}, std::pair{8, "50"}})
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_PRODUTO_PRD, ST_MESANO_COMP, "
+                                  "ST_VALOR_COMP) VALUES (%1, %2, '2024-03-01', %3)")
+                       .arg(id)
+                       .arg(produto)
+                       .arg(QLatin1String(valorLinha)));
+    TcustomDados dados;
+    EXPECT_EQ(TConteudoRemessa::textoComposicao(dados, id),
+              QStringLiteral("Composiçao da cobrança: ; MAR/24 Taxa: 100,00; Água: 50,00; "));
 }
