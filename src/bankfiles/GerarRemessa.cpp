@@ -105,6 +105,15 @@ TFormGerarRemessa::TFormGerarRemessa(IPrincipalRemessa &principal, QWidget *pare
     textoMudou();
 }
 
+void TFormGerarRemessa::abrir(IPrincipalRemessa &principal, QWidget *parent)
+{
+    if (!Principal::temAcesso(28)) {
+        Dialogs::warning(s("Acesso não permitido."));
+        return;
+    }
+    (new TFormGerarRemessa(principal, parent))->exec();
+}
+
 QWidget *TFormGerarRemessa::criarGeral()
 {
     auto *pagina = new QWidget(this);

@@ -47,6 +47,10 @@ public:
 
     explicit TFormGerarRemessa(IPrincipalRemessa &principal, QWidget *parent = nullptr);
 
+    // The main window's "Gerar remessa": with access right 28 opens the dialog
+    // modally (it frees itself when closed); without it says so and opens nothing.
+    static void abrir(IPrincipalRemessa &principal, QWidget *parent = nullptr);
+
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
     QWidget *TabSheet2 = nullptr;

@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -227,4 +228,13 @@ TEST_F(JanelaRemessa, PerguntaPeloServicoDeTexto)
     ScriptedDialogs::current().answer(Dialogs::Yes);
     janela->CheckBoxRemessaItau->click();
     EXPECT_TRUE(janela->textoAdicionalVisivel());
+}
+
+TEST_F(JanelaRemessa, SemDireitoNaoAbre)
+{
+    // No session user: right 28 is not held.
+    TFormGerarRemessa::abrir(principal);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Acesso não permitido."));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFormGerarRemessa *>(w), nullptr);
 }
