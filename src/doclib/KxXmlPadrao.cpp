@@ -1,6 +1,7 @@
 #include "KxXmlPadrao.h"
 
 #include "LeituraRetorno.h"
+#include "RemessaCnab.h"
 #include "Win1252.h"
 
 #include <QXmlStreamWriter>
@@ -156,6 +157,12 @@ QString TKxXmlPadrao::ObterXML()
 
 void TKxXmlPadrao::Visualizar()
 {
+    if (!m_documento)
+        return;
+    // A remittance is written by its bank's writer; a failure leaves the document
+    // open for the caller's Fim.
+    if (m_documento->tipo == TipoRemessa)
+        m_ultimoArquivo = RemessaCnab::Gravar(*m_documento);
     m_documento.reset();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Our document library: keeps the open document in memory, numbers slips through
-// the bank rules and gives the document as XML. Rendering and printing are not here
-// yet: Visualizar ends the document like Fim.
+// the bank rules and gives the document as XML. A remittance (kind 12) comes out as
+// the bank's CNAB file; rendering and printing of the other kinds are not here yet:
+// Visualizar ends them like Fim.
 
 #include "NumeracaoBoleto.h"
 #include "kxxml.h"
@@ -16,6 +17,8 @@ class TKxXmlPadrao : public TKxXml
 {
 public:
     using Variaveis = QList<QPair<QString, QString>>;
+
+    static constexpr int TipoRemessa = 12;
 
     struct Item
     {
@@ -57,7 +60,10 @@ public:
 
     // The open document, or null.
     const Documento *documento() const { return m_documento.get(); }
+    // The file the last remittance was written to.
+    QString ultimoArquivo() const { return m_ultimoArquivo; }
 
 private:
     std::unique_ptr<Documento> m_documento;
+    QString m_ultimoArquivo;
 };

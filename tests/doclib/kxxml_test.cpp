@@ -4,6 +4,9 @@
 #include "KxXmlGravador.h"
 #include "rkCobranca.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -245,4 +248,68 @@ TEST(KxXmlGravador, GuardaCadaChamadaEmOrdemPelasFuncoesDaBiblioteca)
     // Uninstalled: the functions reach our own library again, not the recorder.
     kxxml::Fim();
     EXPECT_EQ(gravador.chamadas.size(), 9);
+}
+
+namespace {
+
+// A remittance of bank 001 with the variables the remittance dialog sets.
+void remessa001(TKxXmlPadrao &biblioteca, const QString &pasta, const QString &cnab, int itens)
+{
+    biblioteca.Nova(TKxXmlPadrao::TipoRemessa, 1, QString());
+    biblioteca.SetGlobalVar(QStringLiteral("diretorio"), pasta);
+    biblioteca.SetGlobalVar(QStringLiteral("sequencial"), QStringLiteral("12"));
+    for (int i = 1; i <= itens; ++i) {
+        for (const auto &[nome, valor] : std::initializer_list<std::pair<const char *, QString>>{
+                 {"nbanco", QStringLiteral("001")}, {"remessa", cnab}, {"agencia", QStringLiteral("0123")},
+                 {"digitoagencia", QStringLiteral("4")}, {"contacorrente", QStringLiteral("123456")},
+                 {"cedente", QStringLiteral("Empresa")}, {"cnpj", QStringLiteral("11222333000181")},
+                 {"cnpj.tipo", QStringLiteral("2")}, {"conta.semdigito", QStringLiteral("777")},
+                 {"digitoconta", QStringLiteral("1")}, {"codmovremessa", QStringLiteral("01")},
+                 {"nossonumero", QStringLiteral("1234567000000004%1").arg(i)},
+                 {"numerodocumento", QString::number(i)}, {"carteira", QStringLiteral("18")},
+                 {"vencimento", QStringLiteral("10/04/2024")}, {"geracao", QStringLiteral("15/03/2024")},
+                 {"valor", QStringLiteral("1.234,5%1").arg(i)}, {"sacado", QStringLiteral("José")},
+                 {"sacado.cnpj", QStringLiteral("123.456.789-09")}, {"sacado.cnpj.tipo", QStringLiteral("1")}})
+            biblioteca.SetVar(QLatin1String(nome), valor);
+        biblioteca.Adicionar();
+    }
+}
+
+} // namespace
+
+TEST_F(Biblioteca, RemessaSaiPeloEscritorDoBanco)
+{
+    QTemporaryDir pasta;
+    remessa001(biblioteca, pasta.path() + QStringLiteral("/sub"), QStringLiteral("400"), 2);
+    biblioteca.Visualizar();
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+    const QString arquivo = biblioteca.ultimoArquivo();
+    EXPECT_TRUE(arquivo.startsWith(pasta.path() + QStringLiteral("/sub/CB"))) << arquivo.toStdString();
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("000012.REM")));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArrayList linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 5); // four records and the end after the last CR LF
+    EXPECT_EQ(linhas.at(1).size(), 401);
+    EXPECT_EQ(linhas.at(1).mid(62, 16), "1234567000000004");
+    EXPECT_EQ(linhas.at(2).mid(126, 13), "0000000123452");
+    EXPECT_EQ(linhas.at(3).left(1), "9");
+}
+
+TEST_F(Biblioteca, RemessaRecusadaNaoDeixaArquivo)
+{
+    QTemporaryDir pasta;
+    remessa001(biblioteca, pasta.path(), QStringLiteral("240"), 1);
+    biblioteca.SetVar(QStringLiteral("nbanco"), QStringLiteral("745")); // a title of another bank
+    biblioteca.SetVar(QStringLiteral("nossonumero"), QStringLiteral("1"));
+    biblioteca.Adicionar();
+    EXPECT_THROW(biblioteca.Visualizar(), rkCobranca::Erro);
+    EXPECT_NE(biblioteca.documento(), nullptr); // left for the caller's Fim
+    biblioteca.Fim();
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+
+    // A remittance without any charge is refused too.
+    biblioteca.Nova(TKxXmlPadrao::TipoRemessa, 1, QString());
+    biblioteca.SetGlobalVar(QStringLiteral("diretorio"), pasta.path());
+    EXPECT_THROW(biblioteca.Visualizar(), rkCobranca::Erro);
 }

@@ -1,0 +1,114 @@
+#include "GeracaoRemessa.h"
+
+#include "Clock.h"
+#include "CobrancaClass.h"
+#include "Errors.h"
+#include "KxBDados.h"
+#include "KxUteis.h"
+#include "Paths.h"
+#include "PrincipalUteis.h"
+#include "TransacaoDados.h"
+#include "Win1252.h"
+#include "dadosSeguranca.h"
+#include "kxxml.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+TGeracaoRemessa::TGeracaoRemessa(const TOpcoesRemessa &opcoes, TDadosSeguranca *usuario,
+                                 ConexaoDados *conexao)
+    : m_opcoes(opcoes), m_usuario(usuario), m_conexao(conexao)
+{
+}
+
+void TGeracaoRemessa::ajustarSequencia(int numero)
+{
+    Principal::executarSQL(QStringLiteral("SET GENERATOR ID_REMESSA TO ") + QString::number(numero - 1));
+}
+
+bool TGeracaoRemessa::jurosAceitos() const
+{
+    TKxBDados dados(m_conexao);
+    dados.OpenSql(QStringLiteral("SELECT EMPRESA.FL_PRORATADIA_EMP AS PRORATADIA, CONTA_BANCO.NM_CNAB_CB AS CNAB FROM EMPRESA\r\n"
+                                 "    LEFT JOIN CONTA_BANCO ON (EMPRESA.ID_EMPRESA_EMP = CONTA_BANCO.ID_EMPRESA_EMP)\r\n"
+                                 "WHERE CONTA_BANCO.ID_CONTA_CB =")
+                  + QString::number(KxUteis::ToInt(m_opcoes.conta.id.trimmed())));
+    return dados.AsInteger(QStringLiteral("PRORATADIA")) == 1
+           || dados.AsString(QStringLiteral("CNAB")).trimmed() != QLatin1String("240");
+}
+
+QString TGeracaoRemessa::nomeArquivoXml(const QDate &dia, const QString &sequencial)
+{
+    return QStringLiteral("e") + dia.toString(QStringLiteral("dd")) + QStringLiteral("000") + sequencial
+           + QStringLiteral(".xml");
+}
+
+TResultadoRemessa TGeracaoRemessa::gerar()
+{
+    return construir(false);
+}
+
+TResultadoRemessa TGeracaoRemessa::exportar()
+{
+    return construir(true);
+}
+
+TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
+{
+    TResultadoRemessa resultado;
+    try {
+        kxxml::Nova(12, 1, QDir(Paths::programDir()).filePath(QStringLiteral("logo.png")));
+        // The number is taken whatever follows: a failed build keeps its REMESSA row.
+        resultado.numero = Principal::novaRemessa();
+        TOpcoesRemessa opcoes = m_opcoes;
+        opcoes.sequencial = resultado.numero;
+        TConteudoRemessa conteudo(opcoes);
+        conteudo.definirGlobais();
+
+        TransacaoDados transacao(m_conexao);
+        TCobranca cobrancas(m_conexao);
+        cobrancas.AddFilter(QStringLiteral("CONTA_BANCO.ID_CONTA_CB = ")
+                            + QString::number(KxUteis::ToInt(opcoes.conta.id.trimmed())));
+        cobrancas.AddFilter(QStringLiteral("RECEBIMENTO.FL_REMESSASTATUS_RECB = 1"));
+        cobrancas.AddFilter(QStringLiteral("RECEBIMENTO.ST_AGENCIABANCO_CB = CONTA_BANCO.ST_AGENCIABANCO_CB"));
+        if (!cobrancas.listarCobrancasEmpresa(opcoes.idEmpresa, false, false))
+            throw KxError(QStringLiteral("Não foi possível listar as cobranças da remessa."));
+
+        TKxBDados dados(m_conexao);
+        conteudo.definirItensIniciais();
+        for (; !cobrancas.Eof(); cobrancas.Next()) {
+            const QString id = QString::number(cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
+            conteudo.adicionarCobranca(cobrancas, dados);
+            ++resultado.cobrancas;
+            if (exportacao)
+                continue;
+            // A marking that fails must fail the build: reported as done, the charge
+            // would never reach the bank.
+            dados.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=")
+                          + QString::number(resultado.numero) + QStringLiteral(" where ID_RECEBIMENTO_RECB=") + id);
+            if (m_usuario)
+                m_usuario->registrarAuditoria(QStringLiteral("Remessa gerada para cobrança: ") + id);
+        }
+
+        if (exportacao) {
+            const QString arquivo = QDir(Paths::resolve(opcoes.diretorio.trimmed()))
+                                        .filePath(nomeArquivoXml(Clock::today(), opcoes.sequencialDigitado));
+            QSaveFile saida(arquivo);
+            if (!saida.open(QIODevice::WriteOnly)
+                || saida.write(Win1252::fromUnicode(
+                       kxxml::ObterXML().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"))))
+                       < 0
+                || !saida.commit())
+                throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
+            resultado.arquivoXml = arquivo;
+        } else {
+            kxxml::Visualizar();
+            transacao.commit();
+        }
+        resultado.ok = true;
+    } catch (const std::exception &e) {
+        kxxml::Fim();
+        resultado.erro = QString::fromUtf8(e.what());
+    }
+    return resultado;
+}

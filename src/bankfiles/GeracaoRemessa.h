@@ -1,0 +1,53 @@
+#pragma once
+
+// One build of a remittance: takes a remittance number, hands the account's charges
+// waiting for remittance to the document library (kind 12) and, unless it is an
+// export, marks them sent under that number. The marking is all or nothing and
+// is kept only when the library produced the file: a failure anywhere leaves every
+// charge waiting, so none is taken for sent without having reached the bank.
+
+#include "ConteudoRemessa.h"
+
+#include <QDate>
+#include <QString>
+
+class ConexaoDados;
+class TDadosSeguranca;
+
+struct TResultadoRemessa
+{
+    bool ok = false;
+    int numero = 0;       // the remittance number taken (0 when none was)
+    int cobrancas = 0;    // charges handed over
+    QString arquivoXml;   // export only
+    QString erro;         // why the build failed
+};
+
+class TGeracaoRemessa
+{
+public:
+    // nullptr: the shared connection. The user writes the audit lines (none without).
+    TGeracaoRemessa(const TOpcoesRemessa &opcoes, TDadosSeguranca *usuario,
+                    ConexaoDados *conexao = nullptr);
+
+    // Sets the generator so the next remittance takes `numero` (failure ignored).
+    static void ajustarSequencia(int numero);
+    // False when the company's interest is not pro rata day while the account writes
+    // CNAB 240: the remittance is then refused.
+    bool jurosAceitos() const;
+
+    // A normal build: the library writes the file and the charges are marked.
+    TResultadoRemessa gerar();
+    // The same content saved as XML in the output folder; nothing is marked.
+    TResultadoRemessa exportar();
+
+    // "e" + day of the month (two digits) + "000" + the number as shown + ".xml".
+    static QString nomeArquivoXml(const QDate &dia, const QString &sequencial);
+
+private:
+    TResultadoRemessa construir(bool exportacao);
+
+    TOpcoesRemessa m_opcoes;
+    TDadosSeguranca *m_usuario;
+    ConexaoDados *m_conexao;
+};

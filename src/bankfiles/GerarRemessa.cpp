@@ -1,0 +1,537 @@
+#include "GerarRemessa.h"
+
+#include "CampoDigitos.h"
+#include "CobrancaClass.h"
+#include "ContaBancoClass.h"
+#include "Dialogs.h"
+#include "EmpresaClass.h"
+#include "GeracaoRemessa.h"
+#include "KxBDados.h"
+#include "KxUteis.h"
+#include "Paths.h"
+#include "PrincipalUteis.h"
+#include "ReDararoraraThread.h"
+#include "SqlTexto.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caixa = QStringLiteral("ReDararorara");
+
+QString s(const char *texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QLineEdit *somenteLeitura(QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+TFormGerarRemessa::TFormGerarRemessa(IPrincipalRemessa &principal, QWidget *parent)
+    : QDialog(parent), m_principal(principal)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(s("Geração de remessa"));
+    m_idEmpresa = m_principal.idsEmpresas().value(m_principal.empresaAtual());
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->addTab(TabSheet1 = criarGeral(), QStringLiteral("Geral"));
+    PageControl1->addTab(TabSheet2 = criarCentralizador(), QStringLiteral("Centralizador"));
+    PageControl1->addTab(Tabsheet3 = criarTexto(), QStringLiteral("Texto adicional"));
+    PageControl1->addTab(TabSheet4 = criarOpcoes(), s("Outras opções "));
+    PageControl1->setTabVisible(2, false);
+
+    QRemessa = new QLabel(s("Selecione a conta bancária"), this);
+    BtGerar = new QPushButton(QStringLiteral("&Gerar remessa"), this);
+    BtFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(QRemessa, 1);
+    botoes->addWidget(BtGerar);
+    botoes->addWidget(BtFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(botoes);
+
+    connect(CbConta, &QComboBox::currentIndexChanged, this, &TFormGerarRemessa::contaMudou);
+    connect(cbEmpresa, &QComboBox::currentIndexChanged, this, &TFormGerarRemessa::empresaMudou);
+    connect(cbContaEmpresa, &QComboBox::currentIndexChanged, this, &TFormGerarRemessa::contaEmpresaMudou);
+    connect(SpeedBSequencia, &QToolButton::clicked, this, &TFormGerarRemessa::desbloquearSequencia);
+    connect(BtArq, &QPushButton::clicked, this, &TFormGerarRemessa::escolherPasta);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFormGerarRemessa::paginaMudou);
+    connect(MemoTextoAdicional, &QPlainTextEdit::textChanged, this, &TFormGerarRemessa::textoMudou);
+    connect(CheckBoxRemessaItau, &QCheckBox::clicked, this, &TFormGerarRemessa::remessaItauClicada);
+    connect(BtGerar, &QPushButton::clicked, this, &TFormGerarRemessa::gerarClicado);
+    connect(BtexportarXml, &QPushButton::clicked, this, &TFormGerarRemessa::exportarClicado);
+    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    const QString pasta = Principal::lerIniGlobal(QStringLiteral("remessa"), QStringLiteral("dir"));
+    EdDir->setText(pasta.isEmpty() ? QDir(Paths::programDir()).filePath(QStringLiteral("remessa")) + QLatin1Char('/')
+                                   : pasta);
+    edSequencial->setText(QString::number(sequencialAtual()));
+
+    PageControl1->setCurrentIndex(0);
+    m_idModelo = -1;
+    const QString modelo = Principal::lerIniGlobal(s("Cobranças"), QStringLiteral("modeloPC"));
+    try {
+        TKxBDados dados;
+        dados.OpenSql(QStringLiteral("SELECT * FROM RESUMO_PC WHERE ST_NOME_RESUMO_PC=") + SqlTexto::literal(modelo));
+        if (!dados.Eof() && dados.AsInteger(QStringLiteral("FL_TIPO_PC")) == 0) {
+            m_idModelo = dados.AsInteger(QStringLiteral("ID_RESUMO_PC"));
+            MemoTextoAdicional->setPlainText(dados.AsString(QStringLiteral("ST_TEXTO_PC")));
+        }
+    } catch (const KxError &) {
+        // No model: the additional text starts empty.
+    }
+    textoMudou();
+}
+
+void TFormGerarRemessa::abrir(IPrincipalRemessa &principal, QWidget *parent)
+{
+    if (!Principal::temAcesso(28)) {
+        Dialogs::warning(s("Acesso não permitido."));
+        return;
+    }
+    (new TFormGerarRemessa(principal, parent))->exec();
+}
+
+QWidget *TFormGerarRemessa::criarGeral()
+{
+    auto *pagina = new QWidget(this);
+    CbConta = new QComboBox(pagina);
+    edSequencial = somenteLeitura(pagina);
+    aceitarSoDigitos(edSequencial);
+    SpeedBSequencia = new QToolButton(pagina);
+    SpeedBSequencia->setText(QStringLiteral("..."));
+    EdDir = new QLineEdit(pagina);
+    BtArq = new QPushButton(QStringLiteral("..."), pagina);
+    ListView1 = new QTreeWidget(pagina);
+    ListView1->setHeaderLabels({QString(), QStringLiteral("Boleto"), s("Ação"), QStringLiteral("Cliente"),
+                                QStringLiteral("Valor")});
+    ListView1->setColumnWidth(0, 0);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *sequencia = new QHBoxLayout;
+    sequencia->addWidget(edSequencial);
+    sequencia->addWidget(SpeedBSequencia);
+    auto *pasta = new QHBoxLayout;
+    pasta->addWidget(EdDir);
+    pasta->addWidget(BtArq);
+    auto *form = new QFormLayout;
+    form->addRow(s("Conta bancária"), CbConta);
+    form->addRow(QStringLiteral("Sequencial"), sequencia);
+    form->addRow(QStringLiteral("Salvar em"), pasta);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addLayout(form);
+    layout->addWidget(ListView1);
+    return pagina;
+}
+
+QWidget *TFormGerarRemessa::criarCentralizador()
+{
+    auto *pagina = new QWidget(this);
+    cbEmpresa = new QComboBox(pagina);
+    cbContaEmpresa = new QComboBox(pagina);
+    auto *form = new QFormLayout(pagina);
+    form->addRow(QStringLiteral("Empresa"), cbEmpresa);
+    form->addRow(s("Conta bancária"), cbContaEmpresa);
+    form->addRow(s("Nº da Conta"), EdNumeroConta = somenteLeitura(pagina));
+    form->addRow(s("Agência"), EdNumeroAgencia = somenteLeitura(pagina));
+    form->addRow(QStringLiteral("Campo Extra"), EdCampoExtra = somenteLeitura(pagina));
+    form->addRow(QStringLiteral("Carteira-Variação"), EdCarteiraVariacao = somenteLeitura(pagina));
+    form->addRow(s("Campo \"Espécie Doc.\""), EdEspecieDoc = somenteLeitura(pagina));
+    form->addRow(QStringLiteral("Campo \"Uso do Banco\""), EdUsoDoBanco = somenteLeitura(pagina));
+    form->addRow(s("Código Cedente"), EdCodigoCedente = somenteLeitura(pagina));
+    BtexportarXml = new QPushButton(QStringLiteral("Exportar Dados"), pagina);
+    form->addRow(BtexportarXml);
+    return pagina;
+}
+
+QWidget *TFormGerarRemessa::criarTexto()
+{
+    auto *pagina = new QWidget(this);
+    MemoTextoAdicional = new QPlainTextEdit(pagina);
+    MemoTextoAdicional->setFont(QFont(QStringLiteral("Courier New")));
+    MemoTextoAdicional->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Label14 = new QLabel(pagina);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addWidget(MemoTextoAdicional);
+    layout->addWidget(Label14);
+    return pagina;
+}
+
+QWidget *TFormGerarRemessa::criarOpcoes()
+{
+    auto *pagina = new QWidget(this);
+    ChRemessaTeste = new QCheckBox(QStringLiteral("Gerar Remessa em ambiente de teste "), pagina);
+    CheckBoxRemessaItau = new QCheckBox(QStringLiteral("Enviar texto adicional"), pagina);
+    CheckBoxRemessaItau->setVisible(false);
+    auto *layout = new QVBoxLayout(pagina);
+    layout->addWidget(ChRemessaTeste);
+    layout->addWidget(CheckBoxRemessaItau);
+    layout->addStretch();
+    return pagina;
+}
+
+void TFormGerarRemessa::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    {
+        const QSignalBlocker bloqueio(CbConta);
+        carregarContas(m_contas, CbConta, false);
+    }
+    {
+        const QSignalBlocker bloqueio(cbEmpresa);
+        cbEmpresa->clear();
+        cbEmpresa->addItem(s("Não usar centralizador"));
+        cbEmpresa->addItems(m_principal.nomesEmpresas());
+        cbEmpresa->setCurrentIndex(0);
+    }
+    empresaMudou();
+    contaMudou();
+}
+
+void TFormGerarRemessa::carregarContas(QList<TConta> &contas, QComboBox *combo, bool completas)
+{
+    combo->clear();
+    contas.clear();
+    try {
+        TContaBanco banco;
+        banco.carregarContas(KxUteis::ToInt(m_idEmpresa), true);
+        for (; !banco.Eof(); banco.Next()) {
+            TConta c;
+            c.id = banco.AsString(QStringLiteral("ID_CONTA_CB"));
+            c.banco = banco.AsString(QStringLiteral("ST_BANCO_CB"));
+            c.agencia = banco.AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+            c.numeroConta = banco.AsString(QStringLiteral("ST_CONTA_CB"));
+            c.campoExtra = banco.AsString(QStringLiteral("ST_CAMPOEXTRA_CB"));
+            c.codigoCedente = banco.AsString(QStringLiteral("ST_CODIGOACENTE_CB"));
+            c.cnab = banco.AsString(QStringLiteral("NM_CNAB_CB"));
+            c.codigoEmpresa = banco.AsString(QStringLiteral("ST_CODEMPRESA_CB"));
+            if (completas) {
+                c.carteira = banco.AsString(QStringLiteral("ST_CARTEIRA_CB"));
+                c.especie = banco.AsString(QStringLiteral("ST_ESPECIEDOC_CB"));
+                c.usoDoBanco = banco.AsString(QStringLiteral("ST_USODOBANCO_CB"));
+            }
+            contas << c;
+            combo->addItem(banco.AsString(QStringLiteral("ST_DESCRICAO_CB")));
+        }
+    } catch (const KxError &e) {
+        Dialogs::error(e.message());
+    }
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+void TFormGerarRemessa::carregarCobrancas()
+{
+    if (CbConta->count() == 0)
+        return;
+    ListView1->clear();
+    ListView1->setColumnWidth(0, 0);
+    TCobranca cobranca;
+    TKxParams p = cobranca.listarMarcadasRemessaGp(usuarioGlobal);
+    p.SetParam(QStringLiteral("ID_CONTA_CB"), m_contas.value(CbConta->currentIndex()).id);
+    p.SetParam(QStringLiteral("ID_EMPRESA_EMP"), m_idEmpresa);
+    const QStringList resultado = cobranca.listarMarcadasRemessa(p);
+    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resultado);
+    if (!erro.trimmed().isEmpty()) {
+        Dialogs::error(erro);
+        return;
+    }
+    for (; !cobranca.Eof(); cobranca.Next()) {
+        const QString id = cobranca.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
+        auto *item = new QTreeWidgetItem(ListView1);
+        item->setText(1, id);
+        item->setText(2, cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB")) == 0 ? s("Entrada de título")
+                                                                                   : s("Baixa de título"));
+        item->setText(3, cobranca.AsString(QStringLiteral("ST_NOME_SAC")));
+        item->setText(4, KxUteis::CurrencyToText(cobranca.AsCurrency(QStringLiteral("VL_TOTAL_RECB"))));
+        item->setData(0, Qt::UserRole, id);
+    }
+}
+
+QStringList TFormGerarRemessa::valoresListados() const
+{
+    QStringList valores;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        valores << ListView1->topLevelItem(i)->text(4);
+    return valores;
+}
+
+void TFormGerarRemessa::contaMudou()
+{
+    carregarCobrancas();
+    if (m_contas.value(CbConta->currentIndex()).banco.trimmed() != QLatin1String("341")) {
+        CheckBoxRemessaItau->setVisible(false);
+    } else {
+        CheckBoxRemessaItau->setVisible(true);
+        TEmpresa empresa;
+        TKxParams p = empresa.lerConfiguracaoGp(usuarioGlobal);
+        p.SetParam(QStringLiteral("ST_NOME_CONF"), QStringLiteral("remessaComTexto"));
+        const bool comTexto = Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(p))
+                              == QLatin1String("1");
+        m_servicoTexto = comTexto ? 1 : 0;
+        CheckBoxRemessaItau->setChecked(comTexto);
+        if (comTexto)
+            mostrarTextoAdicional(true);
+    }
+    mostrarResumo();
+}
+
+void TFormGerarRemessa::mostrarResumo()
+{
+    Currency total;
+    for (const QString &v : valoresListados())
+        total += KxUteis::ToCurrency(v);
+    QRemessa->setText(QString::number(ListView1->topLevelItemCount()) + s(" Cobrança(s) nesta remessa, total R$ ")
+                      + KxUteis::CurrencyToText(total));
+}
+
+void TFormGerarRemessa::empresaMudou()
+{
+    if (cbEmpresa->currentIndex() == 0)
+        for (QLineEdit *e : {EdNumeroConta, EdNumeroAgencia, EdCampoExtra, EdCarteiraVariacao, EdEspecieDoc,
+                             EdUsoDoBanco, EdCodigoCedente})
+            e->clear();
+    const QSignalBlocker bloqueio(cbContaEmpresa);
+    cbContaEmpresa->clear();
+    m_contasCentralizador.clear();
+    if (cbEmpresa->currentIndex() <= 0)
+        return;
+    // The accounts of the current company, whichever company the centralizer names.
+    carregarContas(m_contasCentralizador, cbContaEmpresa, true);
+    contaEmpresaMudou();
+}
+
+void TFormGerarRemessa::contaEmpresaMudou()
+{
+    for (QLineEdit *e : {EdNumeroConta, EdNumeroAgencia, EdCampoExtra, EdCarteiraVariacao, EdEspecieDoc,
+                         EdUsoDoBanco, EdCodigoCedente})
+        e->clear();
+    const int i = cbContaEmpresa->currentIndex();
+    if (i < 0 || i >= m_contasCentralizador.size())
+        return;
+    const TConta &c = m_contasCentralizador.at(i);
+    EdNumeroConta->setText(c.numeroConta);
+    EdNumeroAgencia->setText(c.agencia);
+    EdCampoExtra->setText(c.campoExtra);
+    EdCarteiraVariacao->setText(c.carteira);
+    EdEspecieDoc->setText(c.especie);
+    EdUsoDoBanco->setText(c.usoDoBanco);
+    EdCodigoCedente->setText(c.codigoCedente);
+}
+
+void TFormGerarRemessa::desbloquearSequencia()
+{
+    if (!edSequencial->isReadOnly())
+        return;
+    if (Dialogs::instance().message(QString(), s("Alteração Perigosa: Deseja realmente alterar a sequência do arquivo remessa?"),
+                                    Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok)
+        == Dialogs::Ok)
+        edSequencial->setReadOnly(false);
+}
+
+void TFormGerarRemessa::escolherPasta()
+{
+    const QString arquivo = Dialogs::instance().openFileName(QString(), Paths::resolve(EdDir->text()),
+                                                             QStringLiteral("Todos (*.*)"));
+    if (arquivo.isEmpty())
+        return;
+    EdDir->setText(QFileInfo(arquivo).absolutePath() + QLatin1Char('/'));
+    Principal::gravarIniGlobal(QStringLiteral("remessa"), QStringLiteral("dir"), true, EdDir->text());
+}
+
+void TFormGerarRemessa::paginaMudou()
+{
+    BtGerar->setText(PageControl1->currentWidget() == Tabsheet3 ? QStringLiteral("Salvar")
+                                                                : QStringLiteral("Gerar Remessa"));
+}
+
+int TFormGerarRemessa::linhasTextoAdicional() const
+{
+    const QString texto = MemoTextoAdicional->toPlainText();
+    if (texto.isEmpty())
+        return 0;
+    return int(texto.count(QLatin1Char('\n'))) + (texto.endsWith(QLatin1Char('\n')) ? 0 : 1);
+}
+
+void TFormGerarRemessa::textoMudou()
+{
+    const int linhas = linhasTextoAdicional();
+    Label14->setText(s("Número de linhas:") + QString::number(linhas));
+    Label14->setStyleSheet(linhas > MaximoLinhasTexto ? QStringLiteral("color: #800000")
+                                                      : QStringLiteral("color: black"));
+}
+
+bool TFormGerarRemessa::textoAdicionalVisivel() const
+{
+    return PageControl1->isTabVisible(PageControl1->indexOf(Tabsheet3));
+}
+
+void TFormGerarRemessa::mostrarTextoAdicional(bool visivel)
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(Tabsheet3), visivel);
+}
+
+void TFormGerarRemessa::remessaItauClicada()
+{
+    if (!CheckBoxRemessaItau->isChecked()) {
+        mostrarTextoAdicional(false);
+        return;
+    }
+    if (m_servicoTexto == 1) {
+        mostrarTextoAdicional(true);
+        return;
+    }
+    if (Dialogs::instance().message(QString(), s("Marque esta opção somente se possuir o serviço com o banco.\r\nVocê possui o serviço?"),
+                                    Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::No)
+        == Dialogs::Yes) {
+        mostrarTextoAdicional(true);
+    } else {
+        CheckBoxRemessaItau->setChecked(false);
+        mostrarTextoAdicional(false);
+    }
+}
+
+void TFormGerarRemessa::salvarTexto()
+{
+    if (linhasTextoAdicional() > MaximoLinhasTexto) {
+        Dialogs::instance().message(Caixa, s("Impossível salvar.\r\nNúmero máximo de linhas: 60."), Dialogs::Icon::None,
+                                    Dialogs::Ok, Dialogs::Ok);
+        return;
+    }
+    if (m_idModelo == -1)
+        return;
+    try {
+        TKxBDados dados;
+        dados.ExecSql(QStringLiteral("UPDATE RESUMO_PC SET ST_TEXTO_PC=") + SqlTexto::literal(MemoTextoAdicional->toPlainText())
+                      + QStringLiteral(" WHERE ID_RESUMO_PC=") + QString::number(m_idModelo));
+    } catch (const KxError &e) {
+        Dialogs::error(e.message());
+    }
+}
+
+int TFormGerarRemessa::sequencialAtual() const
+{
+    TCobranca cobranca;
+    cobranca.ultimaRemessa(cobranca.ultimaRemessaGp(usuarioGlobal));
+    return KxUteis::ToInt(cobranca.AsString(QStringLiteral("posatual"))) + 1;
+}
+
+void TFormGerarRemessa::gerarClicado()
+{
+    if (PageControl1->currentWidget() == Tabsheet3) {
+        salvarTexto();
+        return;
+    }
+    if (ListView1->topLevelItemCount() == 0) {
+        Dialogs::error(s("Nenhuma cobrança para gerar remessa."));
+        return;
+    }
+    if (CheckBoxRemessaItau->isChecked() && linhasTextoAdicional() > MaximoLinhasTexto) {
+        Dialogs::instance().message(Caixa, s("Impossível gerar remessa.\r\nNúmero máximo de linhas para texto adicional: 60."),
+                                    Dialogs::Icon::None, Dialogs::Ok, Dialogs::Ok);
+        return;
+    }
+    // An emptied number would number the file with nothing.
+    if (edSequencial->text().trimmed().isEmpty()) {
+        Dialogs::error(s("Informe o sequencial da remessa."));
+        return;
+    }
+    TGeracaoRemessa::ajustarSequencia(KxUteis::ToInt(edSequencial->text()));
+
+    const int empresa = m_principal.empresaAtual();
+    TOpcoesRemessa o;
+    o.idEmpresa = m_idEmpresa;
+    o.conta = m_contas.value(CbConta->currentIndex());
+    o.cnpjEmpresa = m_principal.cnpjsEmpresas().value(empresa);
+    o.nomeEmpresa = m_principal.nomesEmpresas().value(empresa);
+    o.usarCentralizador = cbEmpresa->currentIndex() > 0;
+    if (o.usarCentralizador) {
+        o.cnpjCentralizador = m_principal.cnpjsEmpresas().value(cbEmpresa->currentIndex() - 1);
+        o.nomeCentralizador = cbEmpresa->currentText();
+        o.contaCentralizador = m_contasCentralizador.value(cbContaEmpresa->currentIndex());
+    }
+    o.diretorio = EdDir->text();
+    o.sequencialDigitado = edSequencial->text();
+    o.ambienteTeste = ChRemessaTeste->isChecked();
+    o.enviarTextoAdicional = CheckBoxRemessaItau->isChecked();
+    o.textoAdicional = MemoTextoAdicional->toPlainText();
+    o.valoresListados = valoresListados();
+
+    TGeracaoRemessa geracao(o, usuarioGlobal);
+    try {
+        if (!geracao.jurosAceitos()) {
+            Dialogs::warning(s("Para geração de remessa deste banco é necessário que\r\nseja alterada a configuração do tipo de juros para\r\n"
+                               "Pro rata dia. Para Fazer a alteração\r\nclique no menu Cadastro => Configurações."));
+            Dialogs::error(s("Impossível gerar remessa."));
+            return;
+        }
+    } catch (const KxError &e) {
+        Dialogs::error(e.message());
+        return;
+    }
+
+    const TResultadoRemessa r = m_exportar ? geracao.exportar() : geracao.gerar();
+    if (!r.ok) {
+        // Nothing was marked: say so instead of ending in silence.
+        Dialogs::error(s("Impossível gerar remessa.") + QStringLiteral("\r\n") + r.erro);
+        return;
+    }
+    if (m_exportar) {
+        Dialogs::warning(QStringLiteral("Arquivo Gerado com sucesso "));
+        return;
+    }
+    carregarCobrancas();
+    mostrarResumo();
+    edSequencial->setText(QString::number(sequencialAtual()));
+    edSequencial->setReadOnly(true);
+    Dialogs::information(QStringLiteral("Remessa gerada com Sucesso !!!"));
+}
+
+void TFormGerarRemessa::exportarClicado()
+{
+    m_exportar = true;
+    gerarClicado();
+    m_exportar = false;
+}
+
+void TFormGerarRemessa::done(int resultado)
+{
+    try {
+        TEmpresa empresa;
+        TKxParams p = empresa.gravarConfiguracaoGp();
+        p.SetParam(QStringLiteral("ST_NOME_CONF"), QStringLiteral("remessaComTexto"));
+        p.SetParam(QStringLiteral("ST_VALOR_CONF"), CheckBoxRemessaItau->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        empresa.gravarConfiguracao(p);
+    } catch (const KxError &) {
+        // The setting is a convenience: closing goes on.
+    }
+    m_principal.remessaFechada();
+    QDialog::done(resultado);
+}

@@ -1,0 +1,240 @@
+#include "GerarRemessa.h"
+
+#include "CobrancaFixture.h"
+#include "Paths.h"
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The main window's side of the dialog: its companies and the reference it keeps.
+class Principal : public IPrincipalRemessa
+{
+public:
+    QStringList nomesEmpresas() const override { return {QStringLiteral("Empresa"), QStringLiteral("Outra")}; }
+    QStringList idsEmpresas() const override { return {QStringLiteral("1"), QStringLiteral("2")}; }
+    QStringList cnpjsEmpresas() const override
+    {
+        return {QStringLiteral("11.222.333/0001-81"), QStringLiteral("")};
+    }
+    int empresaAtual() const override { return 0; }
+    void remessaFechada() override { ++fechada; }
+
+    int fechada = 0;
+};
+
+class JanelaRemessa : public CobrancaFixture
+{
+protected:
+    void SetUp() override
+    {
+        CobrancaFixture::SetUp();
+        ScriptedDialogs::current().reset();
+        Paths::setProgramDir(programa.path());
+        banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_CGC_EMP='11222333000181', FL_PRORATADIA_EMP=1"));
+    }
+    void TearDown() override
+    {
+        delete janela;
+        Paths::setProgramDir(QString());
+        CobrancaFixture::TearDown();
+    }
+
+    // An account of `codigo` writing `cnab`, with `n` charges waiting.
+    int contaCom(const QString &codigo, const QString &cnab, int n)
+    {
+        const int id = conta({QStringLiteral("ST_BANCO_CB='%1'").arg(codigo), QStringLiteral("NM_CNAB_CB=") + cnab,
+                              QStringLiteral("ST_DESCRICAO_CB='Conta %1'").arg(codigo), QStringLiteral("FL_DESATIVAR_CB=0"),
+                              QStringLiteral("FL_FECHADA_CB=0"), QStringLiteral("FL_GERARONLINE_CB=0")});
+        const int cliente = sacado(QStringLiteral("Ana"));
+        for (int i = 1; i <= n; ++i)
+            cobranca(cliente, id, 0, QStringLiteral("2024-04-10"), QStringLiteral("100.10"),
+                     {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                      QStringLiteral("ST_CONTA_CB='12345-6'"), QStringLiteral("ST_BANCO_CB='%1'").arg(codigo),
+                      QStringLiteral("ST_NOSSONUMERO_RECB='1234567000000004%1'").arg(i)});
+        return id;
+    }
+
+    void abrir()
+    {
+        janela = new TFormGerarRemessa(principal);
+        janela->EdDir->setText(saida.path() + QStringLiteral("/"));
+        janela->show();
+    }
+
+    QStringList status()
+    {
+        return coluna(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO ORDER BY ID_RECEBIMENTO_RECB"));
+    }
+
+    QTemporaryDir programa;
+    QTemporaryDir saida;
+    Principal principal;
+    QPointer<TFormGerarRemessa> janela;
+};
+
+} // namespace
+
+TEST_F(JanelaRemessa, GeraARemessaDaContaEMarcaAsCobrancas)
+{
+    contaCom(QStringLiteral("001"), QStringLiteral("400"), 2);
+    banco.exec(QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) VALUES ('2024-01-01')"));
+    abrir();
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Geração de remessa"));
+    EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("2"));
+    EXPECT_TRUE(janela->edSequencial->isReadOnly());
+    ASSERT_EQ(janela->ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(janela->ListView1->topLevelItem(0)->text(2), QStringLiteral("Entrada de título"));
+    EXPECT_EQ(janela->ListView1->topLevelItem(1)->text(4), QStringLiteral("100,10"));
+    EXPECT_EQ(janela->QRemessa->text(), QStringLiteral("2 Cobrança(s) nesta remessa, total R$ 200,20"));
+    EXPECT_TRUE(janela->CheckBoxRemessaItau->isHidden());
+
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Remessa gerada com Sucesso !!!"));
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT DISTINCT NM_REMESSA_RECB FROM RECEBIMENTO")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(janela->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("3"));
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files).size(), 1);
+
+    // Nothing left: the next press is refused.
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhuma cobrança para gerar remessa."));
+}
+
+TEST_F(JanelaRemessa, SequencialDigitadoNumeraARemessa)
+{
+    contaCom(QStringLiteral("001"), QStringLiteral("400"), 1);
+    abrir();
+    ScriptedDialogs::current().answer(Dialogs::Cancel);
+    janela->SpeedBSequencia->click();
+    EXPECT_TRUE(janela->edSequencial->isReadOnly());
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    janela->SpeedBSequencia->click();
+    EXPECT_FALSE(janela->edSequencial->isReadOnly());
+    janela->edSequencial->setText(QStringLiteral("40"));
+    janela->BtGerar->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO")), QStringLiteral("40"));
+    EXPECT_TRUE(janela->edSequencial->isReadOnly());
+    EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("41"));
+
+    // An emptied number is refused before anything is built.
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1"));
+    janela->CbConta->setCurrentIndex(-1);
+    janela->CbConta->setCurrentIndex(0);
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    janela->SpeedBSequencia->click();
+    janela->edSequencial->clear();
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Informe o sequencial da remessa."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM REMESSA")), QStringLiteral("1"));
+}
+
+TEST_F(JanelaRemessa, Cnab240PedeJurosProRata)
+{
+    contaCom(QStringLiteral("001"), QStringLiteral("240"), 1);
+    banco.exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=0"));
+    abrir();
+    janela->BtGerar->click();
+    const QStringList textos = ScriptedDialogs::current().texts();
+    ASSERT_GE(textos.size(), 2);
+    EXPECT_TRUE(textos.at(textos.size() - 2).startsWith(QStringLiteral("Para geração de remessa deste banco")));
+    EXPECT_EQ(textos.last(), QStringLiteral("Impossível gerar remessa."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM REMESSA")), QStringLiteral("0"));
+    EXPECT_EQ(status(), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(JanelaRemessa, FalhaDoBancoAvisaENaoMarca)
+{
+    contaCom(QStringLiteral("745"), QStringLiteral("400"), 2);
+    abrir();
+    janela->BtGerar->click();
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(QStringLiteral("Impossível gerar remessa.\r\n")))
+        << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_EQ(janela->ListView1->topLevelItemCount(), 2);
+}
+
+TEST_F(JanelaRemessa, ExportarDadosNaoMarca)
+{
+    contaCom(QStringLiteral("001"), QStringLiteral("400"), 1);
+    abrir();
+    janela->BtexportarXml->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Arquivo Gerado com sucesso "));
+    EXPECT_EQ(status(), QStringList{QStringLiteral("1")});
+    const QStringList arquivos = QDir(saida.path()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_EQ(arquivos.first(), QStringLiteral("e150001.xml"));
+    EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("1"));
+}
+
+TEST_F(JanelaRemessa, TextoAdicionalDoBanco341)
+{
+    contaCom(QStringLiteral("341"), QStringLiteral("400"), 1);
+    banco.exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ST_NOME_CONF, ST_VALOR_CONF, ID_EMPRESA_EMP) VALUES ('remessaComTexto', '1', 1)"));
+    abrir();
+    EXPECT_FALSE(janela->CheckBoxRemessaItau->isHidden());
+    EXPECT_TRUE(janela->CheckBoxRemessaItau->isChecked());
+    EXPECT_TRUE(janela->textoAdicionalVisivel());
+
+    QStringList linhas;
+    for (int i = 0; i < 61; ++i)
+        linhas << QStringLiteral("linha");
+    janela->MemoTextoAdicional->setPlainText(linhas.join(QLatin1Char('\n')));
+    EXPECT_EQ(janela->Label14->text(), QStringLiteral("Número de linhas:61"));
+    EXPECT_TRUE(janela->Label14->styleSheet().contains(QStringLiteral("#800000")));
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Impossível gerar remessa.\r\nNúmero máximo de linhas para texto adicional: 60."));
+    janela->PageControl1->setCurrentWidget(janela->Tabsheet3);
+    EXPECT_EQ(janela->BtGerar->text(), QStringLiteral("Salvar"));
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Impossível salvar.\r\nNúmero máximo de linhas: 60."));
+    linhas.removeLast();
+    janela->MemoTextoAdicional->setPlainText(linhas.join(QLatin1Char('\n')));
+    EXPECT_TRUE(janela->Label14->styleSheet().contains(QStringLiteral("black")));
+
+    janela->CheckBoxRemessaItau->click();
+    EXPECT_FALSE(janela->textoAdicionalVisivel());
+    janela->BtFechar->click();
+    EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+    EXPECT_EQ(principal.fechada, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_VALOR_CONF FROM EMPRESA_CONF WHERE ST_NOME_CONF='remessaComTexto'")),
+              QStringLiteral("0"));
+}
+
+TEST_F(JanelaRemessa, PerguntaPeloServicoDeTexto)
+{
+    contaCom(QStringLiteral("341"), QStringLiteral("400"), 1);
+    abrir();
+    EXPECT_FALSE(janela->CheckBoxRemessaItau->isChecked());
+    ScriptedDialogs::current().answer(Dialogs::No);
+    janela->CheckBoxRemessaItau->click();
+    EXPECT_FALSE(janela->CheckBoxRemessaItau->isChecked());
+    EXPECT_FALSE(janela->textoAdicionalVisivel());
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    janela->CheckBoxRemessaItau->click();
+    EXPECT_TRUE(janela->textoAdicionalVisivel());
+}
+
+TEST_F(JanelaRemessa, SemDireitoNaoAbre)
+{
+    // No session user: right 28 is not held.
+    TFormGerarRemessa::abrir(principal);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Acesso não permitido."));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFormGerarRemessa *>(w), nullptr);
+}
