@@ -211,3 +211,53 @@ TEST_F(LeituraRetornoTest, BadDateOrCodeRaisesButKeepsEarlierRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
+{
+    struct Caso
+    {
+        int codigo;
+        const char *banco;
+        const char *carteira; // positions 38-40 of a 240-column line
+        const char *mensagem;
+        int operacao;
+    };
+    const Caso casos240[] = {
+        {2, "341", "112", "Confirmado: aguardando processamento ", 2},
+        {2, "341", "212", "Confirmado: aguardando processamento ", 2},
+        {2, "341", "109", "Confirmado: aguardando processamento ", 0},
+        {2, "237", "112", "Confirmado: aguardando processamento ", 0},
+        {21, "341", "112", "Confirmado: aguardando processamento ", 5},
+        {21, "341", "109", "Confirmado: aguardando processamento ", 2},
+        {21, "104", "109", "Operação não suportada", 0},
+        {8, "341", "", "Pagto. em cartório: aguardando processamento", 1},
+        {17, "356", "", "Baixa de título não registrado: Liquide manualmente", 0},
+        {17, "001", "", "Liquidação: aguardando processamento", 1},
+        {23, "104", "", "Remetido a cartório: aguardando processamento", 5},
+        {77, "001", "", "Operação não suportada.", 0},
+    };
+    for (const Caso &c : casos240) {
+        const QByteArray linha = LinhaFixa(240).em(38, c.carteira);
+        const TOcorrenciaRetorno o = TLeitorRetorno::ocorrencia240(c.codigo, QLatin1String(c.banco), linha);
+        EXPECT_EQ(o.mensagem, QString::fromUtf8(c.mensagem)) << c.codigo << " " << c.banco;
+        EXPECT_EQ(o.operacao, c.operacao) << c.codigo << " " << c.banco << " " << c.carteira;
+    }
+    const Caso casos400[] = {
+        {5, "756", "", "Aguardando processamento", 1},
+        {5, "237", "", "Operação não suportada.", 0},
+        {8, "341", "", "Confirmado: aguardando processamento", 5},
+        {24, "237", "", "Entrada Rejeitada.", 3},
+        {24, "341", "", "", 0},
+        {99, "756", "", "Aguardando processamento", 1},
+        {99, "237", "", "Rejeitado: aguardando processamento", 3},
+    };
+    for (const Caso &c : casos400) {
+        const TOcorrenciaRetorno o = TLeitorRetorno::ocorrencia400(c.codigo, QLatin1String(c.banco));
+        EXPECT_EQ(o.mensagem, QString::fromUtf8(c.mensagem)) << c.codigo << " " << c.banco;
+        EXPECT_EQ(o.operacao, c.operacao) << c.codigo << " " << c.banco;
+    }
+}
+
+} // namespace
