@@ -63,8 +63,9 @@ TProcessadorRetorno::TProcessadorRetorno(TDadosSeguranca *usuario, Configuracao 
 
 TProcessadorRetorno::~TProcessadorRetorno() = default;
 
-TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Cobranca &cobranca)
+TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Cobranca &cobranca, bool &exata)
 {
+    exata = false;
     const QString chave = TCobranca::filtrarNossoNumero(numero.trimmed()).trimmed();
     // Without a digit the search would match every charge.
     if (!chave.contains(QRegularExpression(QStringLiteral("[0-9]"))))
@@ -73,28 +74,51 @@ TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Co
         return Busca::NaoEncontrada;
     // The bank may leave out the check digit, so the number is a prefix of the
     // stored one; when it is the prefix of several, only an exact match is safe.
+    // A stored number longer than the check digit and its separator is another
+    // charge's number that merely begins the same way.
     QList<Cobranca> encontradas;
-    int exata = -1;
+    int igual = -1;
     for (; !m_busca->Eof(); m_busca->Next()) {
+        const QString armazenado = m_busca->AsString(QStringLiteral("ST_NOSSONUMERO_RECB")).trimmed();
+        if (armazenado.size() > chave.size() + 2)
+            continue;
         Cobranca c;
         c.id = m_busca->AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
         c.status = m_busca->AsInteger(QStringLiteral("FL_STATUS_RECB"));
         c.emitido = m_busca->AsCurrency(QStringLiteral("VL_EMITIDO_RECB"));
-        if (m_busca->AsString(QStringLiteral("ST_NOSSONUMERO_RECB")).trimmed() == chave)
-            exata = exata == -1 ? int(encontradas.size()) : -2;
+        if (armazenado == chave)
+            igual = igual == -1 ? int(encontradas.size()) : -2;
         encontradas << c;
     }
     if (encontradas.isEmpty())
         return Busca::NaoEncontrada;
+    if (igual >= 0) {
+        cobranca = encontradas.at(igual);
+        exata = true;
+        return Busca::Encontrada;
+    }
     if (encontradas.size() == 1) {
         cobranca = encontradas.first();
         return Busca::Encontrada;
     }
-    if (exata >= 0) {
-        cobranca = encontradas.at(exata);
-        return Busca::Encontrada;
-    }
     return Busca::Ambigua;
+}
+
+TProcessadorRetorno::Busca TProcessadorRetorno::localizar(const QString &primeiro, const QString &segundo,
+                                                         Cobranca &cobranca)
+{
+    // A number equal to the stored one wins over one that only begins it.
+    bool exata = false;
+    const Busca busca = buscar(primeiro, cobranca, exata);
+    if (exata || segundo.trimmed() == primeiro.trimmed())
+        return busca;
+    Cobranca outra;
+    const Busca outraBusca = buscar(segundo, outra, exata);
+    if (exata || busca == Busca::NaoEncontrada) {
+        cobranca = outra;
+        return outraBusca;
+    }
+    return busca;
 }
 
 TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
@@ -115,7 +139,8 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         Principal::desenharProgresso();
         TLinhaRetorno &linha = linhas[i];
         Cobranca cobranca;
-        const Busca busca = buscar(linha.seuNumero, cobranca);
+        // The seu número first; the bank's nosso número when it finds nothing.
+        const Busca busca = localizar(linha.seuNumero, linha.nossoNumero, cobranca);
         if (busca != Busca::Encontrada) {
             linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
                                                      : QStringLiteral("Não encontrado");
@@ -277,7 +302,7 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
     TResumoRetorno resumo;
     for (TLinhaRetorno &linha : linhas) {
         Cobranca cobranca;
-        const Busca busca = buscar(linha.nossoNumero, cobranca);
+        const Busca busca = localizar(linha.nossoNumero, linha.seuNumero, cobranca);
         if (busca != Busca::Encontrada) {
             linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
                                                      : QStringLiteral("Não encontrado");

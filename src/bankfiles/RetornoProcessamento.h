@@ -51,7 +51,10 @@ public:
 private:
     struct Cobranca;
     enum class Busca { Encontrada, NaoEncontrada, Ambigua };
-    Busca buscar(const QString &numero, Cobranca &cobranca);
+    // exata: the stored number equals the one given.
+    Busca buscar(const QString &numero, Cobranca &cobranca, bool &exata);
+    // By the first number, else by the second; an exact match of either first.
+    Busca localizar(const QString &primeiro, const QString &segundo, Cobranca &cobranca);
     // Empty when settled, else the domain's refusal.
     QString liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
                           Currency tolerancia);

@@ -256,6 +256,25 @@ TEST_F(RetornoTest, OnlyAnUnambiguousChargeIsSettled)
     EXPECT_EQ(daCobranca(comDigito, "FL_STATUS_RECB"), QStringLiteral("1"));
 }
 
+// A seu número that only begins another charge's number does not settle it when
+// the bank's nosso número names the charge exactly.
+TEST_F(RetornoTest, ExactNumberWinsOverAPrefix)
+{
+    const int curta = nova(QStringLiteral("19"));
+    const int certa = nova(QStringLiteral("12345670000000001"));
+    const int outra = nova(QStringLiteral("12345670000000002"));
+    TLinhaRetorno linha = paga(QStringLiteral("12345670000000001"), "100,00");
+    linha.seuNumero = QStringLiteral("1");
+    TLinhaRetorno soDocumento = paga(QStringLiteral("0000000002"), "100,00");
+    soDocumento.seuNumero = QStringLiteral("2");
+    QList<TLinhaRetorno> linhas{linha, soDocumento};
+    liquidar(linhas);
+    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Não encontrado")}));
+    EXPECT_EQ(daCobranca(certa, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(curta, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(daCobranca(outra, "FL_STATUS_RECB"), QStringLiteral("0"));
+}
+
 TEST_F(RetornoTest, ReversalReopensSettledChargesButNotCancelledOnes)
 {
     configurar(QStringLiteral("retorno.confiarbanco"), QStringLiteral("nunca"));
