@@ -15,6 +15,12 @@ QString captionOr(const QString &caption)
 
 Dialogs::~Dialogs() = default;
 
+QStringList Dialogs::openFileNames(const QString &caption, const QString &dir, const QString &filter)
+{
+    const QString arquivo = openFileName(caption, dir, filter);
+    return arquivo.isEmpty() ? QStringList() : QStringList{arquivo};
+}
+
 Dialogs &Dialogs::instance()
 {
     if (g_installed)

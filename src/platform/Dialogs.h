@@ -41,6 +41,10 @@ public:
     // File and folder pickers; an empty text when cancelled. filter as Qt writes it.
     virtual QString openFileName(const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
+    // Several files at once; empty when cancelled. Without an override of its
+    // own an implementation answers the one file of openFileName.
+    virtual QStringList openFileNames(const QString &caption, const QString &dir,
+                                      const QString &filter);
     virtual QString saveFileName(const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString directory(const QString &caption, const QString &dir) = 0;

@@ -82,6 +82,12 @@ QString QtDialogs::openFileName(const QString &caption, const QString &dir,
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
 }
 
+QStringList QtDialogs::openFileNames(const QString &caption, const QString &dir,
+                                     const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, filter);
+}
+
 QString QtDialogs::saveFileName(const QString &caption, const QString &dir,
                                 const QString &filter)
 {

@@ -13,6 +13,8 @@ public:
                                  const QString &initial) override;
     QString openFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
+    QStringList openFileNames(const QString &caption, const QString &dir,
+                              const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString directory(const QString &caption, const QString &dir) override;

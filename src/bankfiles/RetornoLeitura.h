@@ -1,0 +1,56 @@
+#pragma once
+
+// Reading bank return files of 240 (CNAB240, segments T and U), 400 (CNAB400) and
+// 120 columns into rows of events. The nosso número and seu número of each
+// detail line come from the document library; the rest is read here from the
+// positions of the layout. Nothing is written to the database.
+
+#include "RetornoLinha.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The occurrence message and operation of a bank's occurrence code.
+struct TOcorrenciaRetorno
+{
+    QString mensagem;
+    int operacao = 0;
+};
+
+class TLeitorRetorno
+{
+public:
+    // A company setting by name ("boleto.taxa"); empty when absent.
+    using Configuracao = std::function<QString(const QString &nome)>;
+
+    // spreadDias: days added to the event date when a line gives no credit date.
+    TLeitorRetorno(int spreadDias, Configuracao configuracao);
+
+    // Reads one file and appends its rows. A refused file raises KxError with the
+    // message for the user; rows appended before the refusal stay.
+    void lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaRetorno> &linhas) const;
+
+    // 0 unless the bank is 341: then its tariff, which its 400-column lines leave
+    // out of the paid amount.
+    static Currency tarifaRetorno341(const QByteArray &linha, const QString &banco,
+                                     const QString &layout);
+
+    static TOcorrenciaRetorno ocorrencia240(int codigo, const QString &banco,
+                                            const QByteArray &linha);
+    static TOcorrenciaRetorno ocorrencia400(int codigo, const QString &banco);
+    static TOcorrenciaRetorno ocorrencia120(int codigo, const QString &banco);
+
+    // The lines of a file as the bank wrote them, without line breaks.
+    static QList<QByteArray> carregarLinhas(const QString &nomeArquivo);
+
+private:
+    struct Arquivo;
+    void lerRetorno240(const Arquivo &arquivo, QList<TLinhaRetorno> &linhas) const;
+    void lerRetorno400(const Arquivo &arquivo, QList<TLinhaRetorno> &linhas) const;
+    void lerRetorno120(const Arquivo &arquivo, QList<TLinhaRetorno> &linhas) const;
+
+    int m_spread;
+    Configuracao m_configuracao;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+// One event of a bank return file: the row the return dialog lists, and what the
+// settlement and the reversal act on.
+
+#include "Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// What the return dialog does with a row.
+enum class OperacaoRetorno {
+    Nenhuma = 0,
+    Liquidar = 1,
+    EntradaConfirmada = 2,
+    Rejeitado = 3,
+    BaixaConfirmada = 4,
+    Protesto = 5,
+};
+
+struct TLinhaRetorno
+{
+    QString nossoNumero;     // caption "Nosso número"
+    QDate liquidacao;        // null when the line carries no event date
+    Currency valorPago;
+    QString mensagem;        // the occurrence text, then the outcome of the row
+    Currency acrescimo;
+    Currency desconto;
+    Currency taxa;
+    Currency original;
+    QDate credito;
+    int operacao = 0;
+    QString motivo;
+    QString seuNumero;
+    QString codMov;
+    QString arquivo;
+
+    // The caption and the thirteen columns, as the list shows them.
+    QStringList colunas() const;
+};
+
+// The captions of the list: "Nosso número" and the thirteen columns.
+QStringList titulosRetorno();
+// Columns from "operacao" on are kept but not shown.
+constexpr int PrimeiraColunaOcultaRetorno = 9;

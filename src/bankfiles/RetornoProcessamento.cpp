@@ -1,0 +1,338 @@
+#include "RetornoProcessamento.h"
+
+#include "CobrancaClass.h"
+#include "EmpresaClass.h"
+#include "Conversion.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "KxUteis.h"
+#include "PrincipalUteis.h"
+#include "SqlTexto.h"
+#include "dadosSeguranca.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+QString dataCurta(const QDate &d)
+{
+    // A row without the date cannot be settled: the settlement refuses an empty one.
+    if (d.isNull())
+        throw ConversionError(QStringLiteral("'' não é uma data válida."));
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString dinheiro(Currency valor)
+{
+    return KxUteis::CurrencyToText(valor);
+}
+
+} // namespace
+
+struct TProcessadorRetorno::Cobranca
+{
+    int id = 0;
+    int status = 0;
+    Currency emitido;
+};
+
+QString TResumoRetorno::mensagemLiquidacao() const
+{
+    return QStringLiteral("%1 itens processados com sucesso.\r\n%2 itens falharam.\r\n"
+                          "%3 itens ja estavam liquidados.\r\n%4 itens cancelados.")
+        .arg(sucesso)
+        .arg(falhas)
+        .arg(jaLiquidados)
+        .arg(cancelados);
+}
+
+QString TResumoRetorno::mensagemEstorno() const
+{
+    return QStringLiteral("%1 itens estornados com sucesso.\r\n%2 itens falharam.").arg(sucesso).arg(falhas);
+}
+
+TProcessadorRetorno::TProcessadorRetorno(TDadosSeguranca *usuario, Configuracao configuracao)
+    : m_usuario(usuario),
+      m_configuracao(std::move(configuracao)),
+      m_busca(std::make_unique<TCobranca>()),
+      m_operacoes(std::make_unique<TCobranca>())
+{
+}
+
+TProcessadorRetorno::~TProcessadorRetorno() = default;
+
+TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Cobranca &cobranca, bool &exata)
+{
+    exata = false;
+    const QString chave = TCobranca::filtrarNossoNumero(numero.trimmed()).trimmed();
+    // Without a digit the search would match every charge.
+    if (!chave.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return Busca::NaoEncontrada;
+    if (!m_busca->buscarPorNossoNumero(chave))
+        return Busca::NaoEncontrada;
+    // The bank may leave out the check digit, so the number is a prefix of the
+    // stored one; when it is the prefix of several, only an exact match is safe.
+    // A stored number longer than the check digit and its separator is another
+    // charge's number that merely begins the same way.
+    QList<Cobranca> encontradas;
+    int igual = -1;
+    for (; !m_busca->Eof(); m_busca->Next()) {
+        const QString armazenado = m_busca->AsString(QStringLiteral("ST_NOSSONUMERO_RECB")).trimmed();
+        if (armazenado.size() > chave.size() + 2)
+            continue;
+        Cobranca c;
+        c.id = m_busca->AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
+        c.status = m_busca->AsInteger(QStringLiteral("FL_STATUS_RECB"));
+        c.emitido = m_busca->AsCurrency(QStringLiteral("VL_EMITIDO_RECB"));
+        if (armazenado == chave)
+            igual = igual == -1 ? int(encontradas.size()) : -2;
+        encontradas << c;
+    }
+    if (encontradas.isEmpty())
+        return Busca::NaoEncontrada;
+    if (igual >= 0) {
+        cobranca = encontradas.at(igual);
+        exata = true;
+        return Busca::Encontrada;
+    }
+    if (encontradas.size() == 1) {
+        cobranca = encontradas.first();
+        return Busca::Encontrada;
+    }
+    return Busca::Ambigua;
+}
+
+TProcessadorRetorno::Busca TProcessadorRetorno::localizar(const QString &primeiro, const QString &segundo,
+                                                         Cobranca &cobranca)
+{
+    // A number equal to the stored one wins over one that only begins it.
+    bool exata = false;
+    const Busca busca = buscar(primeiro, cobranca, exata);
+    if (exata || segundo.trimmed() == primeiro.trimmed())
+        return busca;
+    Cobranca outra;
+    const Busca outraBusca = buscar(segundo, outra, exata);
+    if (exata || busca == Busca::NaoEncontrada) {
+        cobranca = outra;
+        return outraBusca;
+    }
+    return busca;
+}
+
+TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
+{
+    TResumoRetorno resumo;
+    Principal::progresso().definirTotal(linhas.size());
+    Principal::atualizarProgresso(0);
+    Principal::desenharProgresso();
+
+    const bool confiarBanco = m_configuracao
+                              && m_configuracao(QStringLiteral("retorno.confiarbanco")).trimmed()
+                                     == QLatin1String("sempre");
+    const Currency tolerancia = KxUteis::ToCurrency(
+        m_configuracao ? m_configuracao(QStringLiteral("retorno.diferencapermitida")) : QString());
+
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        Principal::atualizarProgresso(i + 1);
+        Principal::desenharProgresso();
+        TLinhaRetorno &linha = linhas[i];
+        Cobranca cobranca;
+        // The seu número first; the bank's nosso número when it finds nothing.
+        const Busca busca = localizar(linha.seuNumero, linha.nossoNumero, cobranca);
+        if (busca != Busca::Encontrada) {
+            linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
+                                                     : QStringLiteral("Não encontrado");
+            ++resumo.falhas;
+            continue;
+        }
+        switch (linha.operacao) {
+        case int(OperacaoRetorno::Liquidar):
+            if (cobranca.status == 1) {
+                linha.mensagem = QStringLiteral("Cobrança já Liquidada");
+                ++resumo.jaLiquidados;
+            } else if (cobranca.status == 2) {
+                linha.mensagem = QStringLiteral("Cancelado");
+                ++resumo.cancelados;
+            } else {
+                QString recusa;
+                try {
+                    recusa = liquidarLinha(linha, cobranca, confiarBanco, tolerancia);
+                } catch (const std::exception &) {
+                    linha.mensagem = QStringLiteral("Falhou liquidação");
+                    ++resumo.falhas;
+                    break;
+                }
+                if (!recusa.isEmpty()) {
+                    Dialogs::warning(recusa);
+                    Principal::atualizarProgresso(0);
+                    Principal::desenharProgresso();
+                    resumo.interrompido = true;
+                    return resumo;
+                }
+                linha.mensagem = QStringLiteral("Liquidado");
+                ++resumo.sucesso;
+            }
+            break;
+        case int(OperacaoRetorno::EntradaConfirmada):
+        case int(OperacaoRetorno::Rejeitado):
+        case int(OperacaoRetorno::BaixaConfirmada):
+            alterarStatus(linha, cobranca);
+            break;
+        default:
+            break;
+        }
+    }
+    Principal::atualizarProgresso(0);
+    Principal::desenharProgresso();
+    return resumo;
+}
+
+QString TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca,
+                                           bool confiarBanco, Currency tolerancia)
+{
+    const QString liquidacao = dataCurta(linha.liquidacao);
+    const QString credito = dataCurta(linha.credito);
+    const Currency pago = linha.valorPago;
+    const Currency face = cobranca.emitido;
+
+    const QStringList encargos =
+        m_operacoes->calcularEncargos(cobranca.id, QDateTime(linha.liquidacao, QTime(0, 0)));
+    const Currency multa = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Multa"), encargos));
+    const Currency desconto = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Desconto"), encargos));
+    const Currency juros = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Juros"), encargos));
+    const Currency esperado = face + multa - desconto + juros;
+    const Currency diferenca = (esperado - pago).abs();
+
+    TKxParams params = m_operacoes->liquidarCobrancaGp(m_usuario);
+    params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(pago));
+    params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(cobranca.id));
+    params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
+    params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("0"));
+    params.SetParam(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("0"));
+    params.SetParam(QStringLiteral("TX_REMESSAMSG_RECB"), QString());
+    params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), liquidacao);
+    params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), credito);
+    params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
+
+    // The bank's figures are trusted row by row: one row beyond the tolerance
+    // says nothing about the next.
+    const bool confiar = confiarBanco && (tolerancia >= diferenca || tolerancia.isZero());
+    if (confiar) {
+        if (face > pago) {
+            params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(face - pago));
+        } else if (face < pago) {
+            if (face + multa <= pago) {
+                params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multa));
+                if (face + multa < pago)
+                    params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pago - (face + multa)));
+            } else {
+                params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(pago - face));
+            }
+        }
+    } else {
+        params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multa));
+        params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(desconto));
+        params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(juros));
+        if (pago < esperado) {
+            params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MENOR"), dinheiro(-diferenca));
+            params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(diferenca));
+        } else if (pago > esperado) {
+            params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MAIOR"), dinheiro(diferenca));
+            params.SetParam(QStringLiteral("VALOR_CONSUMO_MAIOR"), dinheiro(-diferenca));
+        }
+    }
+    const QStringList resposta = m_operacoes->liquidarCobranca(params.CheckParams());
+    return Principal::valorDaLista(QStringLiteral("msg_erro"), resposta).trimmed();
+}
+
+void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca)
+{
+    bool ok = false;
+    switch (linha.operacao) {
+    case int(OperacaoRetorno::EntradaConfirmada):
+        ok = alterarStatusRemessa(cobranca.id, 3, linha.nossoNumero.trimmed(), QString());
+        break;
+    case int(OperacaoRetorno::Rejeitado):
+        ok = alterarStatusRemessa(cobranca.id, -1, QString(), motivoRejeicao(linha));
+        break;
+    default:
+        ok = alterarStatusRemessa(cobranca.id, 3, QString(), QString());
+        break;
+    }
+    linha.mensagem = ok ? QStringLiteral("Sucesso") : QStringLiteral("Não foi possível alterar status.");
+    if (linha.operacao == int(OperacaoRetorno::Rejeitado))
+        linha.mensagem = QStringLiteral("Cobrança rejeitada pelo banco.");
+}
+
+bool TProcessadorRetorno::alterarStatusRemessa(int idCobranca, int status, const QString &documento,
+                                               const QString &mensagem)
+{
+    QStringList sql{QStringLiteral("UPDATE RECEBIMENTO"),
+                    QStringLiteral("SET FL_REMESSASTATUS_RECB =") + SqlTexto::literal(QString::number(status))};
+    if (!documento.trimmed().isEmpty())
+        sql << QStringLiteral(", ST_DOCUMENTOEX_RECB =") + SqlTexto::literal(documento);
+    sql << QStringLiteral(", TX_REMESSAMSG_RECB = ") + SqlTexto::literal(mensagem)
+        << QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + SqlTexto::literal(QString::number(idCobranca));
+    try {
+        QString erro;
+        TKxBDados dados;
+        dados.exe(sql.join(Crlf), 2, &erro);
+        return erro.isEmpty();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString TProcessadorRetorno::motivoRejeicao(const TLinhaRetorno &linha)
+{
+    // The occurrence code only says "rejected"; the reason field says why.
+    const QString motivo = linha.motivo.trimmed();
+    QString texto = motivo;
+    bool numerico = false;
+    const int codigo = motivo.left(2).toInt(&numerico);
+    if (numerico && codigo != 0)
+        TCobranca::descricaoMotivoRejeicao(codigo, texto);
+    return texto;
+}
+
+TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
+{
+    TResumoRetorno resumo;
+    for (TLinhaRetorno &linha : linhas) {
+        Cobranca cobranca;
+        const Busca busca = localizar(linha.nossoNumero, linha.seuNumero, cobranca);
+        if (busca != Busca::Encontrada) {
+            linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
+                                                     : QStringLiteral("Não encontrado");
+            ++resumo.falhas;
+            continue;
+        }
+        // A cancelled charge, or one an agreement replaced, must not come back
+        // as a debt.
+        if (cobranca.status != 0 && cobranca.status != 1 && cobranca.status != 3) {
+            linha.mensagem = cobranca.status == 2 ? QStringLiteral("Cancelado")
+                                                  : QStringLiteral("Estorno não permitido");
+            ++resumo.falhas;
+            continue;
+        }
+        if (m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido)) {
+            linha.mensagem = QStringLiteral("Pendente");
+            ++resumo.sucesso;
+        } else {
+            linha.mensagem = QStringLiteral("Falhou Estorno");
+            ++resumo.falhas;
+        }
+    }
+    return resumo;
+}
+
+QString configuracaoEmpresa(const QString &nome)
+{
+    TEmpresa propria;
+    TEmpresa *empresa = empresaGlobal ? empresaGlobal : &propria;
+    TKxParams params = empresa->lerConfiguracaoGp(nullptr);
+    params.SetParam(QStringLiteral("ST_NOME_CONF"), nome);
+    return Principal::valorDaLista(QStringLiteral("Conf"), empresa->lerConfiguracao(params));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// What the return dialog does with the rows of a return file: settles paid
+// charges, records the bank's confirmations, write-offs and rejections, or
+// reverses earlier settlements. Each row's outcome lands in its message.
+
+#include "Currency.h"
+#include "RetornoLinha.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TCobranca;
+class TDadosSeguranca;
+
+struct TResumoRetorno
+{
+    int sucesso = 0;       // settled, or reversed
+    int falhas = 0;
+    int jaLiquidados = 0;
+    int cancelados = 0;
+    // A settlement the domain refused ended the run: nothing more was done.
+    bool interrompido = false;
+
+    QString mensagemLiquidacao() const;
+    QString mensagemEstorno() const;
+};
+
+class TProcessadorRetorno
+{
+public:
+    // A company setting by name; empty when absent.
+    using Configuracao = std::function<QString(const QString &nome)>;
+
+    // usuario: the session user, whose rights and audit lines the settlement uses.
+    TProcessadorRetorno(TDadosSeguranca *usuario, Configuracao configuracao);
+    ~TProcessadorRetorno();
+
+    TResumoRetorno liquidar(QList<TLinhaRetorno> &linhas);
+    TResumoRetorno estornar(QList<TLinhaRetorno> &linhas);
+
+    // Writes the bank's answer to a remittance on the charge; false when it failed.
+    bool alterarStatusRemessa(int idCobranca, int status, const QString &documento,
+                              const QString &mensagem);
+    // The text stored for a rejected row: the reason the bank gave in the row's
+    // reason field, described when the code is a known one.
+    static QString motivoRejeicao(const TLinhaRetorno &linha);
+
+private:
+    struct Cobranca;
+    enum class Busca { Encontrada, NaoEncontrada, Ambigua };
+    // exata: the stored number equals the one given.
+    Busca buscar(const QString &numero, Cobranca &cobranca, bool &exata);
+    // By the first number, else by the second; an exact match of either first.
+    Busca localizar(const QString &primeiro, const QString &segundo, Cobranca &cobranca);
+    // Empty when settled, else the domain's refusal.
+    QString liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
+                          Currency tolerancia);
+    void alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca);
+
+    TDadosSeguranca *m_usuario;
+    Configuracao m_configuracao;
+    std::unique_ptr<TCobranca> m_busca;
+    std::unique_ptr<TCobranca> m_operacoes;
+};
+
+// A setting of the session's company (EMPRESA_CONF) by name; empty when absent.
+QString configuracaoEmpresa(const QString &nome);

@@ -1,0 +1,215 @@
+#include "ImportacaoCobrancas.h"
+#include "ImportarCobrancas.h"
+
+#include "KxUteis.h"
+#include "Paths.h"
+#include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
+#include "ServicosJanelaPrincipal.h"
+#include "../domain/support/CobrancaFixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ColunaImportacao;
+
+// The customer picker's look-up by code, as the main window will offer it: the id.
+class PrincipalTeste : public TServicosJanelaPrincipal
+{
+public:
+    QString empresa = QStringLiteral("1");
+    QString idEmpresaSelecionada() const override { return empresa; }
+    QString cnpjEmpresaSelecionada() const override { return QString(); }
+    bool buscarSacadoPorCodigo(const QString &codigo, QString &idSacado) override
+    {
+        TcustomDados d;
+        bool numero = false;
+        const int id = codigo.trimmed().toInt(&numero);
+        if (!numero)
+            return false;
+        d.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ID_SACADO_SAC = %1").arg(id));
+        idSacado = d.AsString(QStringLiteral("ID_SACADO_SAC"));
+        return !d.Eof();
+    }
+};
+
+TEST(ImportacaoCobrancas, HeaderWordsNameTheColumns)
+{
+    EXPECT_EQ(TImportacaoCobrancas::colunasCabecalho(QStringLiteral("cliente|Vencimento|VALOR"), QStringLiteral("|")),
+              (QList<int>{1, 2, 3}));
+    EXPECT_EQ(TImportacaoCobrancas::colunasCabecalho(
+                  QStringLiteral("COD_CLIENTE;obs; ;col 9;NossoNumero;produto;recebimento;juros;multa;complemento"),
+                  QStringLiteral(";")),
+              (QList<int>{1, 0, -1, 9, 5, 10, 11, 6, 7, 4}));
+
+    const auto linhas = TImportacaoCobrancas::carregar(
+        {QStringLiteral("valor|VALOR|obs|cliente"), QStringLiteral("10| 20 |a|"), QStringLiteral("5"),
+         QStringLiteral("1|2|b|7|extra")},
+        QStringLiteral("|"));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0].celula(Valor), QStringLiteral(" 10 20"));
+    EXPECT_EQ(linhas[0].celula(Desconhecidas), QStringLiteral("a"));
+    EXPECT_EQ(linhas[0].celula(Cliente), QStringLiteral(" "));
+    EXPECT_EQ(linhas[1].celula(Valor), QStringLiteral(" 5"));
+    EXPECT_EQ(linhas[1].celula(Cliente), QString());
+    EXPECT_EQ(linhas[2].celula(Cliente), QStringLiteral(" 7"));
+    EXPECT_FALSE(linhas[0].marcada);
+}
+
+class ImportacaoCobrancasTest : public CobrancaFixture
+{
+protected:
+    void SetUp() override
+    {
+        CobrancaFixture::SetUp();
+        ScriptedDialogs::current().reset();
+        idSacado = sacado(QStringLiteral("Fulano"));
+        idConta = conta({QStringLiteral("ST_DESCRICAO_CB='Conta principal'"), QStringLiteral("FL_DESATIVAR_CB=0"),
+                         QStringLiteral("FL_FECHADA_CB=0"), QStringLiteral("FL_GERARONLINE_CB=0")});
+        produto = novoProduto(QStringLiteral("Mensalidade"), 0);
+        inativo = novoProduto(QStringLiteral("Antigo"), 1);
+        contaImportacao = {QString::number(idConta), QStringLiteral("001"), QStringLiteral("0123-4"),
+                           QStringLiteral("12345-6")};
+    }
+
+    QString novoProduto(const QString &descricao, int desativado)
+    {
+        const int id = ultimoId(QStringLiteral("PRODUTOS"), QStringLiteral("ID_PRODUTO_PRD")) + 1;
+        banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, FL_SERVICO_PRD, "
+                                  "FL_DESATIVADO_PRD) VALUES (%1, '%2', 1, %3)")
+                       .arg(id)
+                       .arg(descricao)
+                       .arg(desativado));
+        return QString::number(ultimoId(QStringLiteral("PRODUTOS"), QStringLiteral("ID_PRODUTO_PRD")));
+    }
+
+    QList<TLinhaImportacaoCobranca> carregar(const QStringList &linhas)
+    {
+        auto lidas = TImportacaoCobrancas::carregar(linhas, QStringLiteral("|"));
+        for (auto &l : lidas)
+            l.marcada = true;
+        return lidas;
+    }
+
+    std::string cobrancas()
+    {
+        return coluna(QStringLiteral(
+                          "SELECT R.FL_STATUS_RECB || '|' || R.VL_EMITIDO_RECB || '|' || R.DT_VENCIMENTO_RECB || '|' || "
+                          "COALESCE(R.ST_NOSSONUMERO_RECB, '') || '|' || COALESCE(CAST(R.DT_LIQUIDACAO_RECB AS DATE), '') || '|' || "
+                          "R.FL_IMPORTACAO_RECB || '|' || C.ID_PRODUTO_PRD || '|' || C.ST_VALOR_COMP FROM RECEBIMENTO R "
+                          "JOIN COMPO_RECEBIMENTO C ON C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB ORDER BY 1"))
+            .join(QLatin1Char(';'))
+            .toStdString();
+    }
+
+    int idSacado = 0;
+    int idConta = 0;
+    QString produto;
+    QString inativo;
+    TContaImportacao contaImportacao;
+    PrincipalTeste principal;
+};
+
+TEST_F(ImportacaoCobrancasTest, OneChargePerRowWithTheDefaultProduct)
+{
+    auto linhas = carregar({QStringLiteral("cliente|vencimento|valor"),
+                            QStringLiteral("%1|10/05/2024|150,00").arg(idSacado)});
+    const auto r = TImportacaoCobrancas::processar(linhas, contaImportacao, QStringLiteral("0"), produto,
+                                                   {produto}, principal, &usuario);
+    EXPECT_EQ(r.mensagem(), QStringLiteral("1 cobranças importadas com sucesso e 0 não foram possivel importar."));
+    EXPECT_EQ(linhas[0].celula(Status), QStringLiteral("Cobrança Inserida com Sucesso."));
+    EXPECT_FALSE(linhas[0].marcada);
+    EXPECT_EQ(cobrancas(), QStringLiteral("0|150.0000|2024-05-10|12345670000000001||1|%1|150.0000").arg(produto).toStdString());
+
+    // A second run leaves the imported row alone.
+    const auto outra = TImportacaoCobrancas::processar(linhas, contaImportacao, QStringLiteral("0"), produto,
+                                                       {produto}, principal, &usuario);
+    EXPECT_EQ(outra.sucessos + outra.falhas, 0);
+}
+
+TEST_F(ImportacaoCobrancasTest, BadRowsFailAloneWithTheirReason)
+{
+    auto linhas = carregar({QStringLiteral("cliente|vencimento|valor|produto|nossonumero|recebimento"),
+                            QStringLiteral("|10/05/2024|1,00"), QStringLiteral("999|10/05/2024|1,00"),
+                            QStringLiteral("%1|31/02/2024|1,00").arg(idSacado),
+                            QStringLiteral("%1|10/05/2024|1,00|%2").arg(idSacado).arg(inativo),
+                            QStringLiteral("%1|10/05/2024|20,00||00012345|").arg(idSacado)});
+    auto &dialogos = ScriptedDialogs::current();
+    const auto r = TImportacaoCobrancas::processar(linhas, contaImportacao, QStringLiteral("1"), produto, {produto},
+                                                   principal, &usuario);
+    QStringList status;
+    for (const auto &l : linhas)
+        status << l.celula(Status);
+    EXPECT_EQ(status, (QStringList{QStringLiteral("Cobrança sem cod. de cliente."), QStringLiteral("Cliente não encontrado."),
+                                   QStringLiteral("Data de vencimento inválida."),
+                                   QStringLiteral("ID do produto não cadastrado."),
+                                   QStringLiteral("Cobrança Inserida com Sucesso.")}));
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(" 999Codigo de Cliente Não Encontrado")));
+    EXPECT_EQ(r.falhas, 4);
+    EXPECT_EQ(r.sucessos, 1);
+    EXPECT_TRUE(linhas[1].marcada); // an unknown customer may be tried again
+    // Settled today; the file's nosso número kept as the return files will read it.
+    EXPECT_EQ(cobrancas(), QStringLiteral("1|20.0000|2024-05-10|00012345|2024-03-15|1|%1|20.0000").arg(produto).toStdString());
+}
+
+TEST_F(ImportacaoCobrancasTest, NoProductChosenStopsTheRun)
+{
+    auto linhas = carregar({QStringLiteral("cliente|vencimento|valor"), QStringLiteral("%1|10/05/2024|1,00").arg(idSacado)});
+    const auto r = TImportacaoCobrancas::processar(linhas, contaImportacao, QStringLiteral("0"), QString(), {produto},
+                                                   principal, &usuario);
+    EXPECT_TRUE(r.faltaProduto);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Informe o produto/serviço para o boleto"));
+    EXPECT_EQ(cobrancas(), "");
+}
+
+TEST_F(ImportacaoCobrancasTest, WindowLoadsChecksAndProcesses)
+{
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    TUsuario sessao;
+    sessao.setUsuario(QStringLiteral("TESTE"));
+    sessao.setRight(10, true);
+    usuarioGlobal = &sessao;
+    auto &dialogos = ScriptedDialogs::current();
+    {
+        TFormImportarCobrancas janela(principal);
+        EXPECT_EQ(janela.Edit1->text(), QStringLiteral("|"));
+        ASSERT_TRUE(janela.carregarListas());
+        EXPECT_EQ(janela.CbConta->currentText(), QStringLiteral("Conta principal"));
+        EXPECT_EQ(janela.CbProduto->count(), 2); // the active product and the empty item
+
+        janela.EdArquivo->setText(programa.filePath(QStringLiteral("nao-existe.csv")));
+        janela.Button1->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Selecione um arquivo válido."));
+
+        QFile f(programa.filePath(QStringLiteral("cobs.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("CLIENTE|VENCIMENTO|VALOR\r\n%1|10/05/2024|150,00\r\n").arg(idSacado).toLatin1());
+        f.close();
+        janela.EdArquivo->setText(f.fileName());
+        janela.Button1->click();
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Registros processados: 1"));
+        ASSERT_EQ(janela.ListViewCobs->topLevelItemCount(), 1);
+        EXPECT_EQ(janela.ListViewCobs->topLevelItem(0)->text(Vencimento), QStringLiteral(" 10/05/2024"));
+
+        janela.Marcartodas1Click();
+        janela.CbProduto->setCurrentIndex(0);
+        janela.Button2->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("1 cobranças importadas com sucesso e 0 não foram possivel importar."));
+        EXPECT_EQ(janela.ListViewCobs->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        janela.reject();
+    }
+    EXPECT_EQ(cobrancas(), QStringLiteral("0|150.0000|2024-05-10|12345670000000001||1|%1|150.0000").arg(produto).toStdString());
+    usuarioGlobal = nullptr;
+    Paths::setProgramDir(QString());
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "RetornoLeitura.h"
+
+#include "Errors.h"
+#include "KxUteis.h"
+#include "support/ArquivosRetorno.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency reais(const char *texto)
+{
+    return KxUteis::ToCurrency(QString::fromLatin1(texto));
+}
+
+class LeituraRetornoTest : public ::testing::Test
+{
+protected:
+    QList<TLinhaRetorno> ler(const QList<QByteArray> &linhas, int spread = 0,
+                             const QString &taxaEmpresa = QString())
+    {
+        const QString arquivo = gravarArquivo(pasta.path(), QStringLiteral("r%1.ret").arg(++n), linhas);
+        QList<TLinhaRetorno> lidas;
+        TLeitorRetorno(spread, [=](const QString &) { return taxaEmpresa; }).lerArquivoRetorno(arquivo, lidas);
+        return lidas;
+    }
+    QString recusa(const QList<QByteArray> &linhas)
+    {
+        try {
+            ler(linhas);
+        } catch (const KxError &e) {
+            return e.message();
+        }
+        return QStringLiteral("<aceito>");
+    }
+    QTemporaryDir pasta;
+    int n = 0;
+};
+
+TEST_F(LeituraRetornoTest, Cnab240PairsTAndUIntoOneRowEach)
+{
+    using namespace Cnab240Caixa;
+    const QList<TLinhaRetorno> r = ler({cabecalho(), lote(),
+                                         segmentoT("06", "14000000000000011", 10000, "", "", 250),
+                                         segmentoU(10350, "25032024", "27032024"),
+                                         segmentoT("03", "14000000000000029", 5000, "", "09"),
+                                         segmentoU(0, "00000000", "00000000"),
+                                         segmentoT("02", "14000000000000037", 5000),
+                                         segmentoU(5000, "20032024", "00000000"),
+                                         fimLote(), fimArquivo()},
+                                        2);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].nossoNumero, QStringLiteral("14000000000000011"));
+    EXPECT_EQ(r[0].seuNumero, r[0].nossoNumero); // no seu número: the nosso número stands for it
+    EXPECT_EQ(r[0].liquidacao, QDate(2024, 3, 25));
+    EXPECT_EQ(r[0].credito, QDate(2024, 3, 27));
+    EXPECT_EQ(r[0].valorPago, reais("103,50"));
+    EXPECT_EQ(r[0].original, reais("100,00"));
+    EXPECT_EQ(r[0].acrescimo, reais("3,50"));
+    EXPECT_EQ(r[0].desconto, Currency());
+    EXPECT_EQ(r[0].taxa, reais("2,50"));
+    EXPECT_EQ(r[0].operacao, 1);
+    EXPECT_EQ(r[0].mensagem, QStringLiteral("Liquidação: aguardando processamento"));
+
+    EXPECT_EQ(r[1].operacao, 3);
+    EXPECT_EQ(r[1].motivo.trimmed(), QStringLiteral("09"));
+    EXPECT_TRUE(r[1].liquidacao.isNull()); // all zeros: no date of its own
+    EXPECT_EQ(r[1].desconto, reais("50,00"));
+
+    // Bank 104's confirmation is shown but not acted on; no credit date: event + spread.
+    EXPECT_EQ(r[2].mensagem, QStringLiteral("Confirmado: aguardando processamento "));
+    EXPECT_EQ(r[2].operacao, 0);
+    EXPECT_EQ(r[2].credito, QDate(2024, 3, 22));
+
+    const QStringList colunas = r[0].colunas();
+    ASSERT_EQ(colunas.size(), 14);
+    EXPECT_EQ(colunas.mid(0, 4), (QStringList{QStringLiteral("14000000000000011"), QStringLiteral("25/03/2024"),
+                                              QStringLiteral("103,50"), r[0].mensagem}));
+    EXPECT_EQ(colunas[8], QStringLiteral("27/03/2024"));
+    EXPECT_EQ(colunas[9], QStringLiteral("1"));
+}
+
+TEST_F(LeituraRetornoTest, Cnab400OfBank001ReadsItsOwnPositionsAndCenturyTwenty)
+{
+    Cnab400::Detalhe pago;
+    pago.nossoNumero = "12345670001";
+    pago.seuNumero = "0000000777";
+    pago.ocorrencia = "100370";
+    pago.credito = "020224";
+    pago.face = 10000;
+    pago.pago = 9800;
+    pago.tarifa = 195;
+    Cnab400::Detalhe confirmado = pago;
+    confirmado.codigo = "02";
+    confirmado.ocorrencia = "000000"; // a confirmation has no dates
+    confirmado.credito = "000000";
+    const QList<TLinhaRetorno> r =
+        ler({Cnab400::cabecalho(), pago.banco001(), confirmado.banco001(), Cnab400::fim()});
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].nossoNumero, QStringLiteral("12345670001"));
+    EXPECT_EQ(r[0].seuNumero, QStringLiteral("0000000777"));
+    EXPECT_EQ(r[0].liquidacao, QDate(2070, 3, 10));
+    EXPECT_EQ(r[0].credito, QDate(2024, 2, 2));
+    EXPECT_EQ(r[0].taxa, reais("1,95"));
+    EXPECT_EQ(r[0].desconto, reais("2,00"));
+    EXPECT_EQ(r[0].mensagem, QStringLiteral("Aguardando processamento"));
+    EXPECT_EQ(r[1].operacao, 2);
+    EXPECT_EQ(r[1].mensagem, QStringLiteral("Entrada de título confirmada."));
+    EXPECT_TRUE(r[1].liquidacao.isNull());
+}
+
+TEST_F(LeituraRetornoTest, Cnab400RulesOfOtherBanks)
+{
+    Cnab400::Detalhe d;
+    d.nossoNumero = "00000000123";
+    d.tarifa = 150;
+    d.pago = 10000;
+
+    // Bank 341 leaves its tariff out of the paid amount.
+    auto r = ler({Cnab400::cabecalho("341"), d.outros(), Cnab400::fim()});
+    EXPECT_EQ(r[0].valorPago, reais("101,50"));
+    EXPECT_EQ(r[0].taxa, reais("1,50"));
+
+    // Bank 356 charges nothing for code 57 at 174-175.
+    QByteArray l356 = d.outros();
+    l356.replace(173, 2, "57");
+    r = ler({Cnab400::cabecalho("356"), l356, Cnab400::fim()});
+    EXPECT_EQ(r[0].taxa, Currency());
+
+    // Bank 275 takes its tariff from the company.
+    r = ler({Cnab400::cabecalho("275"), d.outros(), Cnab400::fim()}, 0, QStringLiteral("3,20"));
+    EXPECT_EQ(r[0].taxa, reais("3,20"));
+
+    // Code 09 is none of the table's: no message, nothing to do.
+    Cnab400::Detalhe baixa = d;
+    baixa.codigo = "09";
+    r = ler({Cnab400::cabecalho("237"), baixa.outros(), Cnab400::fim()});
+    EXPECT_EQ(r[0].mensagem, QString());
+    EXPECT_EQ(r[0].operacao, 0);
+
+    // Two-digit years: above 69 the 1900s, else the 2000s; no credit date gives event + spread.
+    Cnab400::Detalhe setenta = d;
+    setenta.ocorrencia = "010170";
+    setenta.credito = "000000";
+    Cnab400::Detalhe sessentaNove = d;
+    sessentaNove.ocorrencia = "010169";
+    r = ler({Cnab400::cabecalho("237"), setenta.outros(), sessentaNove.outros(), Cnab400::fim()}, 3);
+    EXPECT_EQ(r[0].liquidacao, QDate(1970, 1, 1));
+    EXPECT_EQ(r[0].credito, QDate(1970, 1, 4));
+    EXPECT_EQ(r[1].liquidacao, QDate(2069, 1, 1));
+}
+
+TEST_F(LeituraRetornoTest, Cnab120HasOneDateAndNoDifference)
+{
+    const QByteArray cabecalho = LinhaFixa(120).em(1, "02RETORNO01COBRANCA").em(57, "237");
+    const QByteArray detalhe = LinhaFixa(120).em(1, "1").em(24, "06").em(26, "150324").valor(37, 13, 120).valor(76, 13, 4550);
+    const QByteArray outro = LinhaFixa(120).em(1, "1").em(24, "17").em(26, "160324");
+    const auto r = ler({cabecalho, detalhe, outro, LinhaFixa(120).em(1, "9")});
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].liquidacao, QDate(2024, 3, 15));
+    EXPECT_EQ(r[0].credito, r[0].liquidacao);
+    EXPECT_EQ(r[0].valorPago, reais("45,50"));
+    EXPECT_EQ(r[0].acrescimo, Currency());
+    EXPECT_EQ(r[0].desconto, Currency());
+    EXPECT_EQ(r[0].taxa, reais("1,20"));
+    EXPECT_EQ(r[0].operacao, 1);
+    EXPECT_EQ(r[0].motivo, QStringLiteral("00"));
+    EXPECT_EQ(r[1].mensagem, QStringLiteral("Liquidação: aguardando processamento"));
+}
+
+TEST_F(LeituraRetornoTest, RefusedFilesSayWhy)
+{
+    const QString nome = pasta.filePath(QStringLiteral("r%1.ret"));
+    struct Caso
+    {
+        QList<QByteArray> linhas;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {{}, QStringLiteral("O retorno está vazio. Não há dados para processar")},
+        {{LinhaFixa(401)}, QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240, "
+                                          "CNAB400 ou CNAB120.\r\nO arquivo tem 401 colunas.")},
+        {{LinhaFixa(240).em(1, "104").em(143, "1")},
+         QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240")},
+        {{LinhaFixa(400).em(1, "01REMESSA01COBRANCA")},
+         QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400")},
+        {{LinhaFixa(120)}, QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB120")},
+    };
+    for (const Caso &c : casos) {
+        const QString esperado = c.linhas.isEmpty() ? c.mensagem : nome.arg(n + 1) + c.mensagem;
+        EXPECT_EQ(recusa(c.linhas), esperado);
+    }
+}
+
+TEST_F(LeituraRetornoTest, BadDateOrCodeRaisesButKeepsEarlierRows)
+{
+    Cnab400::Detalhe bom;
+    bom.nossoNumero = "00000000001";
+    Cnab400::Detalhe ruim = bom;
+    ruim.ocorrencia = "310224";
+    Cnab400::Detalhe semCodigo = bom;
+    semCodigo.codigo = "X1";
+
+    const QString arquivo = gravarArquivo(pasta.path(), QStringLiteral("datas.ret"),
+                                          {Cnab400::cabecalho("237"), bom.outros(), ruim.outros(), Cnab400::fim()});
+    QList<TLinhaRetorno> lidas;
+    EXPECT_THROW(TLeitorRetorno(0, {}).lerArquivoRetorno(arquivo, lidas), ConversionError);
+    EXPECT_EQ(lidas.size(), 1);
+    EXPECT_NE(recusa({Cnab400::cabecalho("237"), semCodigo.outros(), Cnab400::fim()}), QStringLiteral("<aceito>"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
+{
+    struct Caso
+    {
+        int codigo;
+        const char *banco;
+        const char *carteira; // positions 38-40 of a 240-column line
+        const char *mensagem;
+        int operacao;
+    };
+    const Caso casos240[] = {
+        {2, "341", "112", "Confirmado: aguardando processamento ", 2},
+        {2, "341", "212", "Confirmado: aguardando processamento ", 2},
+        {2, "341", "109", "Confirmado: aguardando processamento ", 0},
+        {2, "237", "112", "Confirmado: aguardando processamento ", 0},
+        {21, "341", "112", "Confirmado: aguardando processamento ", 5},
+        {21, "341", "109", "Confirmado: aguardando processamento ", 2},
+        {21, "104", "109", "Operação não suportada", 0},
+        {8, "341", "", "Pagto. em cartório: aguardando processamento", 1},
+        {17, "356", "", "Baixa de título não registrado: Liquide manualmente", 0},
+        {17, "001", "", "Liquidação: aguardando processamento", 1},
+        {23, "104", "", "Remetido a cartório: aguardando processamento", 5},
+        {77, "001", "", "Operação não suportada.", 0},
+    };
+    for (const Caso &c : casos240) {
+        const QByteArray linha = LinhaFixa(240).em(38, c.carteira);
+        const TOcorrenciaRetorno o = TLeitorRetorno::ocorrencia240(c.codigo, QLatin1String(c.banco), linha);
+        EXPECT_EQ(o.mensagem, QString::fromUtf8(c.mensagem)) << c.codigo << " " << c.banco;
+        EXPECT_EQ(o.operacao, c.operacao) << c.codigo << " " << c.banco << " " << c.carteira;
+    }
+    const Caso casos400[] = {
+        {5, "756", "", "Aguardando processamento", 1},
+        {5, "237", "", "Operação não suportada.", 0},
+        {8, "341", "", "Confirmado: aguardando processamento", 5},
+        {24, "237", "", "Entrada Rejeitada.", 3},
+        {24, "341", "", "", 0},
+        {99, "756", "", "Aguardando processamento", 1},
+        {99, "237", "", "Rejeitado: aguardando processamento", 3},
+    };
+    for (const Caso &c : casos400) {
+        const TOcorrenciaRetorno o = TLeitorRetorno::ocorrencia400(c.codigo, QLatin1String(c.banco));
+        EXPECT_EQ(o.mensagem, QString::fromUtf8(c.mensagem)) << c.codigo << " " << c.banco;
+        EXPECT_EQ(o.operacao, c.operacao) << c.codigo << " " << c.banco;
+    }
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+#include "RetornoProcessamento.h"
+
+#include "KxUteis.h"
+#include "RetornoArquivamento.h"
+#include "RetornoLeitura.h"
+#include "ScriptedDialogs.h"
+#include "../domain/support/CobrancaFixture.h"
+#include "support/ArquivosRetorno.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency reais(const char *texto)
+{
+    return KxUteis::ToCurrency(QString::fromLatin1(texto));
+}
+
+// A company database with one bank account and a user who may settle.
+class RetornoTest : public CobrancaFixture
+{
+protected:
+    void SetUp() override
+    {
+        CobrancaFixture::SetUp();
+        usuario.setRight(11, true);
+        ScriptedDialogs::current().reset();
+        idSacado = sacado(QStringLiteral("Fulano"));
+        idConta = conta();
+    }
+
+    // An open charge of the nosso número; due after the events unless told.
+    int nova(const QString &nossoNumero, const QString &valor = QStringLiteral("100"), int status = 0,
+             const QStringList &extras = {})
+    {
+        return cobranca(idSacado, idConta, status, QStringLiteral("2024-03-30"), valor,
+                        QStringList{QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
+                                    QStringLiteral("FL_REMESSASTATUS_RECB=2")}
+                            + extras);
+    }
+
+    QString daCobranca(int id, const char *coluna)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %2")
+                         .arg(QLatin1String(coluna))
+                         .arg(id));
+    }
+
+    QDate dataDaCobranca(int id, const char *coluna)
+    {
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT %1 FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %2").arg(QLatin1String(coluna)).arg(id));
+        return d.AsDateTimeAt(0).date();
+    }
+
+    // The special lines of a settlement, "product=value" by product.
+    QString linhasEspeciais(int id)
+    {
+        QStringList linhas;
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT ID_PRODUTO_PRD, ST_VALOR_COMP FROM COMPO_RECEBIMENTO WHERE FL_ESPECIAL_COMP = 1 "
+                                 "AND (ID_BOLETO_COMP = %1 OR ID_PGMTINDEVIDO_COMP = %1) ORDER BY ID_PRODUTO_PRD")
+                      .arg(id));
+        for (; !d.Eof(); d.Next())
+            linhas << d.AsStringAt(0) + QLatin1Char('=') + KxUteis::CurrencyToText(d.AsCurrencyAt(1));
+        return linhas.join(QLatin1Char(' '));
+    }
+
+    void configurar(const QString &nome, const QString &valor)
+    {
+        banco.exec(QStringLiteral("DELETE FROM EMPRESA_CONF WHERE ST_NOME_CONF = '%1'").arg(nome));
+        banco.exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "
+                                  "VALUES (1, '%1', '%2')")
+                       .arg(nome, valor));
+    }
+
+    static TLinhaRetorno paga(const QString &numero, const char *valor, QDate ocorrencia = QDate(2024, 3, 25),
+                              QDate credito = QDate(2024, 3, 27))
+    {
+        TLinhaRetorno l;
+        l.nossoNumero = l.seuNumero = numero;
+        l.valorPago = reais(valor);
+        l.liquidacao = ocorrencia;
+        l.credito = credito;
+        l.operacao = 1;
+        return l;
+    }
+
+    TResumoRetorno liquidar(QList<TLinhaRetorno> &linhas)
+    {
+        return TProcessadorRetorno(&usuario, configuracaoEmpresa).liquidar(linhas);
+    }
+
+    QStringList mensagens(const QList<TLinhaRetorno> &linhas)
+    {
+        QStringList m;
+        for (const TLinhaRetorno &l : linhas)
+            m << l.mensagem;
+        return m;
+    }
+
+    int idSacado = 0;
+    int idConta = 0;
+    QTemporaryDir pasta;
+};
+
+TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
+{
+    const int paga = nova(QStringLiteral("14000000000000011"));
+    const int rejeitada = nova(QStringLiteral("14000000000000029"));
+    const int baixada = nova(QStringLiteral("14000000000000037"));
+    using namespace Cnab240Caixa;
+    const QString arquivo = gravarArquivo(
+        pasta.path(), QStringLiteral("caixa.ret"),
+        {cabecalho(), lote(), segmentoT("06", "14000000000000011", 10000), segmentoU(10000, "25032024", "27032024"),
+         segmentoT("03", "14000000000000029", 5000, "", "09"), segmentoU(0, "00000000", "00000000"),
+         segmentoT("09", "14000000000000037", 5000), segmentoU(0, "00000000", "00000000"),
+         segmentoT("06", "14000000000000099", 5000), segmentoU(5000, "25032024", "27032024"),
+         segmentoT("06", "", 5000), segmentoU(5000, "25032024", "27032024"), fimLote(), fimArquivo()});
+
+    QList<TLinhaRetorno> linhas;
+    TLeitorRetorno(0, configuracaoEmpresa).lerArquivoRetorno(arquivo, linhas);
+    TResumoRetorno resumo = liquidar(linhas);
+
+    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Cobrança rejeitada pelo banco."),
+                                              QStringLiteral("Sucesso"), QStringLiteral("Não encontrado"),
+                                              QStringLiteral("Não encontrado")}));
+    EXPECT_EQ(resumo.mensagemLiquidacao(),
+              QStringLiteral("1 itens processados com sucesso.\r\n2 itens falharam.\r\n0 itens ja estavam liquidados.\r\n"
+                             "0 itens cancelados."));
+    EXPECT_EQ(daCobranca(paga, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(paga, "FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(paga, "VL_TOTAL_RECB")), reais("100"));
+    EXPECT_EQ(dataDaCobranca(paga, "DT_LIQUIDACAO_RECB"), QDate(2024, 3, 25));
+    EXPECT_EQ(dataDaCobranca(paga, "DT_RECEBIMENTO_RECB"), QDate(2024, 3, 27));
+    QString motivo;
+    TCobranca::descricaoMotivoRejeicao(9, motivo);
+    EXPECT_FALSE(motivo.isEmpty());
+    EXPECT_EQ(daCobranca(rejeitada, "FL_REMESSASTATUS_RECB"), QStringLiteral("-1"));
+    EXPECT_EQ(daCobranca(rejeitada, "TX_REMESSAMSG_RECB"), motivo);
+    EXPECT_EQ(daCobranca(rejeitada, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(daCobranca(baixada, "FL_REMESSASTATUS_RECB"), QStringLiteral("3"));
+
+    // The same file again: the payment is not recorded twice.
+    const QString auditadas = valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Liquidação%'"));
+    linhas.clear();
+    TLeitorRetorno(0, configuracaoEmpresa).lerArquivoRetorno(arquivo, linhas);
+    resumo = liquidar(linhas);
+    EXPECT_EQ(linhas[0].mensagem, QStringLiteral("Cobrança já Liquidada"));
+    EXPECT_EQ(resumo.sucesso, 0);
+    EXPECT_EQ(resumo.jaLiquidados, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Liquidação%'")), auditadas);
+    EXPECT_EQ(linhasEspeciais(paga), QString());
+}
+
+TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
+{
+    struct Caso
+    {
+        const char *confiar;
+        const char *tolerancia;
+        const char *pago;
+        QString linhas;
+    };
+    // Face 100,00 due 10/01/2024 paid 25/03/2024: fine 2,00 and interest 2,00.
+    const Caso casos[] = {
+        {"sempre", "", "103,50", QStringLiteral("999999996=2,00 999999997=1,50")},
+        {"sempre", "", "101,00", QStringLiteral("999999996=1,00")},
+        {"sempre", "", "98,00", QStringLiteral("999999993=-2,00")},
+        {"sempre", "0,50", "104,60",
+         QStringLiteral("999999989=0,60 999999991=-0,60 999999996=2,00 999999997=2,00")},
+        {"nunca", "", "104,00", QStringLiteral("999999996=2,00 999999997=2,00")},
+        {"nunca", "", "103,00",
+         QStringLiteral("999999988=-1,00 999999990=1,00 999999996=2,00 999999997=2,00")},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        configurar(QStringLiteral("retorno.confiarbanco"), QLatin1String(c.confiar));
+        configurar(QStringLiteral("retorno.diferencapermitida"), QLatin1String(c.tolerancia));
+        const QString numero = QStringLiteral("7700%1").arg(++n);
+        const int id = nova(numero, QStringLiteral("100"), 0,
+                            {QStringLiteral("DT_VENCIMENTO_RECB='2024-01-10'"), QStringLiteral("VL_TXMULTA_RECB=2"),
+                             QStringLiteral("VL_TXJUROS_RECB=1")});
+        QList<TLinhaRetorno> linhas{paga(numero, c.pago)};
+        liquidar(linhas);
+        EXPECT_EQ(linhas[0].mensagem, QStringLiteral("Liquidado")) << c.pago;
+        EXPECT_EQ(linhasEspeciais(id), c.linhas) << c.confiar << " " << c.pago;
+        EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), reais(c.pago));
+    }
+}
+
+// One row beyond the tolerance does not withdraw the trust from the rows after it.
+TEST_F(RetornoTest, TrustIsDecidedRowByRow)
+{
+    configurar(QStringLiteral("retorno.confiarbanco"), QStringLiteral("sempre"));
+    configurar(QStringLiteral("retorno.diferencapermitida"), QStringLiteral("1,00"));
+    const QStringList atrasada{QStringLiteral("DT_VENCIMENTO_RECB='2024-01-10'"), QStringLiteral("VL_TXMULTA_RECB=2"),
+                               QStringLiteral("VL_TXJUROS_RECB=1")};
+    const int longe = nova(QStringLiteral("8801"), QStringLiteral("100"), 0, atrasada);
+    const int perto = nova(QStringLiteral("8802"), QStringLiteral("100"), 0, atrasada);
+    QList<TLinhaRetorno> linhas{paga(QStringLiteral("8801"), "109,00"), paga(QStringLiteral("8802"), "104,50")};
+    liquidar(linhas);
+    EXPECT_EQ(linhasEspeciais(longe), QStringLiteral("999999989=5,00 999999991=-5,00 999999996=2,00 999999997=2,00"));
+    EXPECT_EQ(linhasEspeciais(perto), QStringLiteral("999999996=2,00 999999997=2,50"));
+}
+
+TEST_F(RetornoTest, RefusedSettlementStopsTheRunAndLeavesItsChargeUntouched)
+{
+    const int primeira = nova(QStringLiteral("9901"));
+    const int semData = nova(QStringLiteral("9902"));
+    const int liquidada = nova(QStringLiteral("9903"), QStringLiteral("100"), 1);
+    const int cancelada = nova(QStringLiteral("9904"), QStringLiteral("100"), 2);
+    const int recusada = nova(QStringLiteral("9905"));
+    const int depois = nova(QStringLiteral("9906"));
+    TLinhaRetorno sem = paga(QStringLiteral("9902"), "100,00");
+    sem.liquidacao = QDate();
+    QList<TLinhaRetorno> linhas{paga(QStringLiteral("9901"), "100,00"), sem, paga(QStringLiteral("9903"), "100,00"),
+                                paga(QStringLiteral("9904"), "100,00"),
+                                paga(QStringLiteral("9905"), "100,00", QDate(2024, 3, 25), QDate(2024, 3, 20)),
+                                paga(QStringLiteral("9906"), "100,00")};
+    const TResumoRetorno resumo = liquidar(linhas);
+
+    EXPECT_TRUE(resumo.interrompido);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("A data de crédito não pode ser menor que a data de liquidação."));
+    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Falhou liquidação"),
+                                              QStringLiteral("Cobrança já Liquidada"), QStringLiteral("Cancelado"),
+                                              QString(), QString()}));
+    EXPECT_EQ(daCobranca(primeira, "FL_STATUS_RECB"), QStringLiteral("1"));
+    for (int id : {semData, recusada, depois}) {
+        EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
+        EXPECT_EQ(daCobranca(id, "DT_LIQUIDACAO_RECB"), QString());
+        EXPECT_EQ(linhasEspeciais(id), QString());
+    }
+    EXPECT_EQ(daCobranca(liquidada, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(cancelada, "FL_STATUS_RECB"), QStringLiteral("2"));
+}
+
+// The bank's number may lack the check digit, so it is a prefix of the stored one;
+// a prefix of several charges settles none of them.
+TEST_F(RetornoTest, OnlyAnUnambiguousChargeIsSettled)
+{
+    const int exata = nova(QStringLiteral("5550001"));
+    const int maior = nova(QStringLiteral("55500012"));
+    const int comDigito = nova(QStringLiteral("6660001-7"));
+    QList<TLinhaRetorno> linhas{paga(QStringLiteral("555000"), "100,00"), paga(QStringLiteral("5550001"), "100,00"),
+                                paga(QStringLiteral("6660001"), "100,00"), paga(QStringLiteral(" - "), "100,00")};
+    const TResumoRetorno resumo = liquidar(linhas);
+    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Nosso número em mais de uma cobrança"),
+                                              QStringLiteral("Liquidado"), QStringLiteral("Liquidado"),
+                                              QStringLiteral("Não encontrado")}));
+    EXPECT_EQ(resumo.falhas, 2);
+    EXPECT_EQ(daCobranca(exata, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(maior, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(daCobranca(comDigito, "FL_STATUS_RECB"), QStringLiteral("1"));
+}
+
+// A seu número that only begins another charge's number does not settle it when
+// the bank's nosso número names the charge exactly.
+TEST_F(RetornoTest, ExactNumberWinsOverAPrefix)
+{
+    const int curta = nova(QStringLiteral("19"));
+    const int certa = nova(QStringLiteral("12345670000000001"));
+    const int outra = nova(QStringLiteral("12345670000000002"));
+    TLinhaRetorno linha = paga(QStringLiteral("12345670000000001"), "100,00");
+    linha.seuNumero = QStringLiteral("1");
+    TLinhaRetorno soDocumento = paga(QStringLiteral("0000000002"), "100,00");
+    soDocumento.seuNumero = QStringLiteral("2");
+    QList<TLinhaRetorno> linhas{linha, soDocumento};
+    liquidar(linhas);
+    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Não encontrado")}));
+    EXPECT_EQ(daCobranca(certa, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(curta, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(daCobranca(outra, "FL_STATUS_RECB"), QStringLiteral("0"));
+}
+
+TEST_F(RetornoTest, ReversalReopensSettledChargesButNotCancelledOnes)
+{
+    configurar(QStringLiteral("retorno.confiarbanco"), QStringLiteral("nunca"));
+    const int id = nova(QStringLiteral("4401"), QStringLiteral("100"), 0,
+                        {QStringLiteral("DT_VENCIMENTO_RECB='2024-01-10'"), QStringLiteral("VL_TXMULTA_RECB=2")});
+    const int cancelada = nova(QStringLiteral("4402"), QStringLiteral("100"), 2);
+    QList<TLinhaRetorno> linhas{paga(QStringLiteral("4401"), "102,00")};
+    liquidar(linhas);
+    ASSERT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("1"));
+
+    TLinhaRetorno confirmacao;
+    confirmacao.nossoNumero = QStringLiteral("4402");
+    confirmacao.operacao = 2;
+    TLinhaRetorno desconhecida;
+    desconhecida.nossoNumero = QStringLiteral("4499");
+    linhas << confirmacao << desconhecida;
+    const TResumoRetorno resumo = TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(linhas);
+    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Pendente"), QStringLiteral("Cancelado"),
+                                              QStringLiteral("Não encontrado")}));
+    EXPECT_EQ(resumo.mensagemEstorno(), QStringLiteral("1 itens estornados com sucesso.\r\n2 itens falharam."));
+    EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), reais("100"));
+    EXPECT_EQ(daCobranca(id, "DT_LIQUIDACAO_RECB"), QString());
+    EXPECT_EQ(linhasEspeciais(id), QString());
+    EXPECT_EQ(daCobranca(cancelada, "FL_STATUS_RECB"), QStringLiteral("2"));
+}
+
+TEST(RetornoArquivamento, FilesOfOneDayGetNumberedNames)
+{
+    Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("processados/123/"));
+    const QString a = gravarArquivo(pasta.path(), QStringLiteral("a.ret"), {Cnab240Caixa::cabecalho("02042024")});
+    const QString b = gravarArquivo(pasta.path(), QStringLiteral("b.ret"), {Cnab240Caixa::cabecalho("02042024")});
+    const QString c = gravarArquivo(pasta.path(), QStringLiteral("c.ret"), {Cnab400::cabecalho("001", "310124")});
+    const QString d = gravarArquivo(pasta.path(), QStringLiteral("d.txt"), {QByteArray("curta")});
+    EXPECT_EQ(RetornoArquivamento::arquivarRetorno(a, destino), destino + QStringLiteral("04-02-1.ret"));
+    EXPECT_EQ(RetornoArquivamento::arquivarRetorno(b, destino), destino + QStringLiteral("04-02-2.ret"));
+    EXPECT_EQ(RetornoArquivamento::arquivarRetorno(c, destino), destino + QStringLiteral("01-31-1.ret"));
+    EXPECT_EQ(RetornoArquivamento::arquivarRetorno(d, destino), destino + QStringLiteral("03-15-1.ret"));
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_TRUE(QFile::exists(destino + QStringLiteral("04-02-2.ret")));
+    // A file opened from the archive stays where it is.
+    EXPECT_EQ(RetornoArquivamento::arquivarRetorno(destino + QStringLiteral("04-02-1.ret"), destino), QString());
+    EXPECT_TRUE(QFile::exists(destino + QStringLiteral("04-02-1.ret")));
+    Clock::release();
+}
+
+} // namespace
