@@ -46,7 +46,7 @@ QStringList TfornecedorClass::listarFornecedores(const TKxParams &params)
         if (!filtro.isEmpty()) {
             // Grouped, so that the alternatives stay inside the other conditions.
             QString condicao = QStringLiteral(
-                " AND (upper(ID_FAVORECIDO_FAV) like :Sacado or upper(ST_NOME_FAV) like :Sacado or "
+                " AND (upper(CAST(ID_FAVORECIDO_FAV AS VARCHAR(11))) like :Sacado or upper(ST_NOME_FAV) like :Sacado or "
                 "upper(ST_FANTASIA_FAV) like :Sacado or \r\n upper(ST_CNPJ_FAV) like :Sacado or upper(ST_EMAIL_FAV) "
                 "like :Sacado or upper(ST_TELEFONE_FAV) like :Sacado or \r\n upper(ST_ENDERECO_FAV) like :Sacado or "
                 "upper(ST_BAIRRO_FAV) like :Sacado or upper(ST_CIDADE_FAV) like :Sacado or \r\n upper(ST_CEP_FAV) "
