@@ -18,6 +18,13 @@ QStringList negado() { return TKxParams::ErrorResult(1, QStringLiteral("Acesso n
 
 } // namespace
 
+QString TfornecedorClass::enderecoComNumero(const QString &endereco, const QString &numero)
+{
+    if (!endereco.isEmpty() && !numero.isEmpty())
+        return endereco + QLatin1Char(',') + numero;
+    return endereco.isEmpty() ? numero : endereco;
+}
+
 const QStringList &TfornecedorClass::colunasEditaveis()
 {
     static const QStringList colunas = QStringLiteral(

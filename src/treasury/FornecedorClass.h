@@ -34,6 +34,10 @@ public:
     TKxParams excluirFornecedorGp(TDadosSeguranca *usuario);
     QStringList excluirFornecedor(const TKxParams &params);
 
+    // The address as the payee list shows it: street and number joined by ","
+    // when both are filled, otherwise whichever is.
+    static QString enderecoComNumero(const QString &endereco, const QString &numero);
+
     // The columns the editor writes, in the signature's order.
     static const QStringList &colunasEditaveis();
 
