@@ -237,10 +237,18 @@ QStringList TPlanoContasClass::gravarConta(const TKxParams &params, const QStrin
         abrir(QStringLiteral("SELECT * FROM CONTAS \r\nWHERE ID_PLANOCONTA_PLC = ") + plano + Crlf
               + QStringLiteral("AND ST_CONTAS_CONT = ") + SqlTexto::literal(codigo));
         const bool codigoExiste = !Eof();
+        const QStringList jaExiste = TKxParams::ErrorResult(
+            7, QStringLiteral("Já existe uma conta com o mesmo código. Conta ") + conta + QStringLiteral(" já existe."));
         // The account being changed may keep its code.
         if (codigoExiste && (!chaveAntiga || AsString(QStringLiteral("ST_ORDENACAO_CONT")) != *chaveAntiga))
-            return TKxParams::ErrorResult(7, QStringLiteral("Já existe uma conta com o mesmo código. Conta ") + conta
-                                                 + QStringLiteral(" já existe."));
+            return jaExiste;
+        // Accounts are deleted by their key: two codes with one key ("1234.5" and
+        // "123.4.5") would go together.
+        abrir(QStringLiteral("SELECT ST_CONTAS_CONT FROM CONTAS WHERE ID_PLANOCONTA_PLC = ") + plano
+              + QStringLiteral(" AND ST_ORDENACAO_CONT = ") + SqlTexto::literal(chave)
+              + QStringLiteral(" AND ST_CONTAS_CONT <> ") + SqlTexto::literal(codigo));
+        if (!Eof() && (!chaveAntiga || chave != *chaveAntiga))
+            return jaExiste;
 
         BeginFields();
         AddField(QStringLiteral("ST_CONTAS_CONT"), codigo);

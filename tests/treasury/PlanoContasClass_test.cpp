@@ -270,6 +270,9 @@ TEST_F(PlanoContas, NovaContaFormatosEMensagens)
         {QStringLiteral("1.1 Outra"),
          erro(7, QStringLiteral("Já existe uma conta com o mesmo código. Conta 1.1 Outra já existe."))},
         {QStringLiteral("   "), {}},
+        // Another code with the key of 1.8 (001.008.000.000) would be deleted with it.
+        {QStringLiteral("1.008 Outra"),
+         erro(7, QStringLiteral("Já existe uma conta com o mesmo código. Conta 1.008 Outra já existe."))},
         // A code longer than the column: refused, and said so.
         {longo + QStringLiteral(" X"),
          erro(8, QStringLiteral("Não possível cadastrar esta conta. Conta ") + longo
