@@ -115,15 +115,20 @@ void TFormCadImposto::gravarClick()
         incluirImposto();
 }
 
-void TFormCadImposto::incluirImposto()
+void TFormCadImposto::ligarCampos(TKxParams &p)
 {
-    TImpostoClass imposto;
-    TKxParams p = imposto.novoImpostoGp(m_usuario);
     p.BindControl(QStringLiteral("ST_NOME_IMP"), EdImposto);
     p.BindControl(QStringLiteral("ST_CODRETECAO_IMP"), EdCodImposto);
     p.BindControl(QStringLiteral("NM_ALIQUOTA_IMP"), EdAliquota);
     p.BindControl(QStringLiteral("ST_CONTAS_CONT"), EdConta);
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoPadrao));
+}
+
+void TFormCadImposto::incluirImposto()
+{
+    TImpostoClass imposto;
+    TKxParams p = imposto.novoImpostoGp(m_usuario);
+    ligarCampos(p);
     if (!EdFavorecido->text().isEmpty())
         p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), idFavorecido);
     else
@@ -144,12 +149,8 @@ void TFormCadImposto::salvarImposto()
 {
     TImpostoClass imposto;
     TKxParams p = imposto.alterarImpostoGp(m_usuario);
-    p.BindControl(QStringLiteral("ST_NOME_IMP"), EdImposto);
-    p.BindControl(QStringLiteral("ST_CODRETECAO_IMP"), EdCodImposto);
-    p.BindControl(QStringLiteral("NM_ALIQUOTA_IMP"), EdAliquota);
-    p.BindControl(QStringLiteral("ST_CONTAS_CONT"), EdConta);
+    ligarCampos(p);
     p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), idFavorecido);
-    p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoPadrao));
     p.SetParam(QStringLiteral("ID_COD_IMP"), idImposto);
     QString erro;
     try {

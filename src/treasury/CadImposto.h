@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPushButton;
 class TDadosSeguranca;
+class TKxParams;
 
 class TFormCadImposto : public QDialog
 {
@@ -36,6 +37,8 @@ protected:
 
 private:
     void gravarClick();
+    // The four boxes and the default chart, as both saves take them.
+    void ligarCampos(TKxParams &p);
     void incluirImposto();
     void salvarImposto();
     void excluirClick();
