@@ -298,16 +298,16 @@ QString FormatCpfCnpj(const QString &text)
     return text;
 }
 
-QString HierarchyOrderKey(const QString &code)
+QString HierarchyOrderKey(const QString &code, int levels)
 {
     static const QRegularExpression run(QStringLiteral("\\d{1,3}"));
     QStringList parts;
     auto it = run.globalMatch(code);
-    while (it.hasNext() && parts.size() < 3)
+    while (it.hasNext() && parts.size() < levels)
         parts << it.next().captured().rightJustified(3, QLatin1Char('0'));
     if (parts.isEmpty())
         return {};
-    while (parts.size() < 3)
+    while (parts.size() < levels)
         parts << QStringLiteral("000");
     return parts.join(QLatin1Char('.'));
 }

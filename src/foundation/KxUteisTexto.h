@@ -46,8 +46,9 @@ QString CapitalizeWords(const QString &text);
 // Eleven digits as a CPF «NNN.NNN.NNN-NN», fourteen as a CNPJ «NN.NNN.NNN/NNNN-NN»;
 // anything else unchanged.
 QString FormatCpfCnpj(const QString &text);
-// "1.2" -> «001.002.000»: the first three runs of up to three digits; "" without digits.
-QString HierarchyOrderKey(const QString &code);
+// "1.2" -> «001.002.000»: the first runs (three unless told) of up to three digits,
+// "000" for each missing one; "" without digits.
+QString HierarchyOrderKey(const QString &code, int levels = 3);
 // Each line wrapped at width after a blank, tab, "-" or "." (never inside quotes),
 // breakText inserted at each break; every line then ends with CR LF.
 QString WrapLines(const QString &text, int width, const QString &breakText);

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "ListasResultado.h"
+#include "ConsultaTeste.h"
 #include "TempDatabase.h"
 #include "customDados.h"
 #include "dadosSeguranca.h"
@@ -36,22 +37,8 @@ protected:
     }
 
     // One value of the first row of a query; empty without rows.
-    QString valor(const QString &sql)
-    {
-        TcustomDados d;
-        d.OpenSql(sql);
-        return d.Eof() ? QString() : d.AsStringAt(0);
-    }
-
-    QStringList coluna(const QString &sql)
-    {
-        TcustomDados d;
-        d.OpenSql(sql);
-        QStringList valores;
-        for (; !d.Eof(); d.Next())
-            valores << d.AsStringAt(0);
-        return valores;
-    }
+    QString valor(const QString &sql) { return ConsultaTeste::valor(sql); }
+    QStringList coluna(const QString &sql) { return ConsultaTeste::coluna(sql); }
 
     int sacado(const QString &nome, int grupo = 0)
     {
