@@ -16,9 +16,10 @@ using OperacaoDominio::permitido;
 
 namespace {
 
-QString valorAt(const TKxParams &params, const char *nome, int i)
+// Value i of an item of a group ("MOV", "MOV_CC", "MOV_APROPRIACAO").
+QString valorAt(const TKxParams &params, const char *grupo, const char *nome, int i)
 {
-    return params.GetParamAt(QLatin1String(nome), i);
+    return params.GetParamAt(QLatin1String(grupo) + QLatin1Char('.') + QLatin1String(nome), i);
 }
 
 // A step that failed with its own answer.
@@ -100,20 +101,20 @@ void TTesourariaClass::gravarRateios(const TKxParams &params, const QString &id,
     *erro = erroCc;
     for (int j = 1; j <= params.MaxValueCount(QStringLiteral("MOV_CC")); ++j) {
         BeginFields();
-        AddField(QStringLiteral("NM_PARTICIPACAO_MOVC"), decimal(valorAt(params, "NM_PARTICIPACAO_MOVC", j)), true);
-        AddField(QStringLiteral("ID_CENTROCUSTO_CC"), inteiroCampo(valorAt(params, "ID_CENTROCUSTO_CC", j)));
+        AddField(QStringLiteral("NM_PARTICIPACAO_MOVC"), decimal(valorAt(params, "MOV_CC", "NM_PARTICIPACAO_MOVC", j)), true);
+        AddField(QStringLiteral("ID_CENTROCUSTO_CC"), inteiroCampo(valorAt(params, "MOV_CC", "ID_CENTROCUSTO_CC", j)));
         AddField(QStringLiteral("ID_CONTABANCO_MOV"), id);
         InsertFields(QStringLiteral("CONTABANCO_MOV_CC"));
     }
     *erro = erroApropriacao;
     for (int j = 1; j <= params.MaxValueCount(QStringLiteral("MOV_APROPRIACAO")); ++j) {
-        QString complemento = valorAt(params, "ST_COMPLEMENTO_MOV", j);
+        QString complemento = valorAt(params, "MOV_APROPRIACAO", "ST_COMPLEMENTO_MOV", j);
         if (retencao && complemento.isEmpty())
             complemento = QStringLiteral("Ref. ") + id;
         BeginFields();
-        AddField(QStringLiteral("NM_PARTICIPACAO_MOVA"), decimal(valorAt(params, "NM_PARTICIPACAO_MOVA", j)), true);
-        AddTextField(QStringLiteral("ST_CONTAS_CONT"), valorAt(params, "ST_CONTAS_CONT", j));
-        AddField(QStringLiteral("ID_PLANOCONTA_PLC"), inteiroCampo(valorAt(params, "ID_PLANOCONTA_PLC", j)));
+        AddField(QStringLiteral("NM_PARTICIPACAO_MOVA"), decimal(valorAt(params, "MOV_APROPRIACAO", "NM_PARTICIPACAO_MOVA", j)), true);
+        AddTextField(QStringLiteral("ST_CONTAS_CONT"), valorAt(params, "MOV_APROPRIACAO", "ST_CONTAS_CONT", j));
+        AddField(QStringLiteral("ID_PLANOCONTA_PLC"), inteiroCampo(valorAt(params, "MOV_APROPRIACAO", "ID_PLANOCONTA_PLC", j)));
         AddField(QStringLiteral("ID_CONTABANCO_MOV"), id);
         AddTextField(QStringLiteral("ST_COMPLEMENTO_MOV"), complemento);
         InsertFields(QStringLiteral("CONTABANCO_MOV_APROPRIACAO"));
@@ -154,36 +155,36 @@ QStringList TTesourariaClass::inserirLancamento(const TKxParams &params)
         QString primeiro;
         for (int i = 1; i <= n; ++i) {
             etapa = 3;
-            const bool retencao = !valorAt(params, "ID_RET_COD_IMP", i).trimmed().isEmpty();
+            const bool retencao = !valorAt(params, "MOV", "ID_RET_COD_IMP", i).trimmed().isEmpty();
             BeginFields();
-            AddTextField(QStringLiteral("ST_DOCUMENTO_MOV"), valorAt(params, "ST_DOCUMENTO_MOV", i));
-            AddField(QStringLiteral("ID_FAVORECIDO_FAV"), inteiroCampo(valorAt(params, "ID_FAVORECIDO_FAV", i)));
+            AddTextField(QStringLiteral("ST_DOCUMENTO_MOV"), valorAt(params, "MOV", "ST_DOCUMENTO_MOV", i));
+            AddField(QStringLiteral("ID_FAVORECIDO_FAV"), inteiroCampo(valorAt(params, "MOV", "ID_FAVORECIDO_FAV", i)));
             AddField(QStringLiteral("DT_LANCAMENTO_MOV"), KxUteis::SqlDate(Clock::today()));
-            AddField(QStringLiteral("DT_VENCIMENTO_MOV"), dataCampo(valorAt(params, "DT_VENCIMENTO_MOV", i)));
-            AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), dataCampo(valorAt(params, "DT_LIQUIDACAO_MOV", i)));
-            AddField(QStringLiteral("ID_CONTA_CB"), inteiroCampo(valorAt(params, "ID_CONTA_CB", i)));
-            const QString valor = valorAt(params, "VL_VALOR_MOV", i);
+            AddField(QStringLiteral("DT_VENCIMENTO_MOV"), dataCampo(valorAt(params, "MOV", "DT_VENCIMENTO_MOV", i)));
+            AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), dataCampo(valorAt(params, "MOV", "DT_LIQUIDACAO_MOV", i)));
+            AddField(QStringLiteral("ID_CONTA_CB"), inteiroCampo(valorAt(params, "MOV", "ID_CONTA_CB", i)));
+            const QString valor = valorAt(params, "MOV", "VL_VALOR_MOV", i);
             AddField(QStringLiteral("VL_VALOR_MOV"), decimal(valor), true);
-            AddField(QStringLiteral("VL_ORIGINAL_MOV"), decimal(valorAt(params, "VL_ORIGINAL_MOV", i)), true);
-            AddField(QStringLiteral("FL_STATUS_MOV"), inteiroCampo(valorAt(params, "FL_STATUS_MOV", i)));
-            AddTextField(QStringLiteral("ST_HISTORICO_MOV"), valorAt(params, "ST_HISTORICO_MOV", i));
+            AddField(QStringLiteral("VL_ORIGINAL_MOV"), decimal(valorAt(params, "MOV", "VL_ORIGINAL_MOV", i)), true);
+            AddField(QStringLiteral("FL_STATUS_MOV"), inteiroCampo(valorAt(params, "MOV", "FL_STATUS_MOV", i)));
+            AddTextField(QStringLiteral("ST_HISTORICO_MOV"), valorAt(params, "MOV", "ST_HISTORICO_MOV", i));
             AddField(QStringLiteral("DT_PERIODICIDADEINICIO_MOV"),
-                     dataCampo(valorAt(params, "DT_PERIODICIDADEINICIO_MOV", i)));
+                     dataCampo(valorAt(params, "MOV", "DT_PERIODICIDADEINICIO_MOV", i)));
             if (retencao) {
-                AddField(QStringLiteral("ID_RET_COD_IMP"), inteiroCampo(valorAt(params, "ID_RET_COD_IMP", i)));
+                AddField(QStringLiteral("ID_RET_COD_IMP"), inteiroCampo(valorAt(params, "MOV", "ID_RET_COD_IMP", i)));
                 for (const char *coluna : {"VL_RET_VALORRETIDO_MOV", "VL_RET_SUBEMPREITADA_MOV", "VL_RET_MATERIAL_MOV",
                                            "VL_RET_MAODEOBRA_MOV", "VL_RET_TOTALNF_MOV"})
-                    AddField(QLatin1String(coluna), decimal(valorAt(params, coluna, i)), true);
+                    AddField(QLatin1String(coluna), decimal(valorAt(params, "MOV", coluna, i)), true);
                 AddField(QStringLiteral("ST_RET_ORIGEMMD5PARCELA_MOV"), chave);
             } else {
                 AddField(QStringLiteral("ST_MD5PARCELA_MOV"), chave);
             }
-            if (valorAt(params, "FL_VIRTUAL_MOV", i) == QLatin1String("1")) {
+            if (valorAt(params, "MOV", "FL_VIRTUAL_MOV", i) == QLatin1String("1")) {
                 AddField(QStringLiteral("FL_VIRTUAL_MOV"), QStringLiteral("1"));
                 AddField(QStringLiteral("DT_PERIODICIDADEFIM_MOV"),
-                         dataCampo(valorAt(params, "DT_PERIODICIDADEFIM_MOV", i)));
+                         dataCampo(valorAt(params, "MOV", "DT_PERIODICIDADEFIM_MOV", i)));
                 AddField(QStringLiteral("FL_PERIODICIDADE_MOV"),
-                         inteiroCampo(valorAt(params, "FL_PERIODICIDADE_MOV", i)));
+                         inteiroCampo(valorAt(params, "MOV", "FL_PERIODICIDADE_MOV", i)));
             }
             m_sql.clear();
             InsertFields(QStringLiteral("CONTABANCO_MOV"), false, &m_sql);
@@ -286,6 +287,8 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params)
         etapa = 7;
         auditar(params, QStringLiteral("Edição de lançamento. ID: ") + idDado);
         transacao.commit();
+        if (idDado.isEmpty())
+            abrir(QStringLiteral("SELECT max(ID_CONTABANCO_MOV) as ID_CONTABANCO_MOV FROM CONTABANCO_MOV"));
     } catch (const std::exception &) {
         switch (etapa) {
         case 3:
