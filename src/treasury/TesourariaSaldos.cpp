@@ -310,14 +310,20 @@ QStringList TTesourariaClass::movimentoCaixa(const TKxParams &params)
         const QDate fim = Conversion::toDate(param(params, "DT_FIM").trimmed());
         const int conta = KxUteis::ToInt(param(params, "ID_CONTA_CB"));
         abrir(sqlMovimentoCaixa(params, status));
+        const QStringList semDataInicial = TKxParams::ErrorResult(
+            4, QStringLiteral("A data inicial da movimentação da conta bancária não foi informada."));
         if (!Eof() && AsInteger(QStringLiteral("ID_CONTA_CB")) > 0
             && AsString(QStringLiteral("DT_SALDOINICIAL_CB")).isEmpty())
-            return TKxParams::ErrorResult(
-                4, QStringLiteral("A data inicial da movimentação da conta bancária não foi informada."));
+            return semDataInicial;
 
         std::vector<TRegistroCaixa> registros;
         QSet<QString> suprimidas;
         for (; !Eof(); Next()) {
+            // The asked account's own rows say whether it has an opening date, wherever
+            // the order put them.
+            if (conta > 0 && AsInteger(QStringLiteral("ID_CONTA_CB")) == conta
+                && AsString(QStringLiteral("DT_SALDOINICIAL_CB")).isEmpty())
+                return semDataInicial;
             Currency valor = AsCurrency(QStringLiteral("TotalApro"));
             const int transferencia = AsInteger(QStringLiteral("FL_TRANSFERENCIA_TRANS"));
             const int origem = AsInteger(QStringLiteral("origem"));
