@@ -50,10 +50,10 @@ QStringList TTesourariaClass::corrigirVinculos(const TKxParams &params)
                 estorno.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), id);
                 estorno.SetParam(QStringLiteral("DT_LIQUIDACAO"), liquidacao);
                 estornarLancamento(estorno);
-                auditar(params, QLatin1String(passo.prefixo) + id + QStringLiteral(", liquidado na data: ") + liquidacao
+                auditar(params, QString::fromUtf8(passo.prefixo) + id + QStringLiteral(", liquidado na data: ") + liquidacao
                                     + QStringLiteral(", com o valor: ")
                                     + KxUteis::CurrencyToText(errados.AsCurrency(QStringLiteral("VL_VALOR_MOV")))
-                                    + QLatin1String(passo.motivo));
+                                    + QString::fromUtf8(passo.motivo));
                 estornou = true;
             }
         }
