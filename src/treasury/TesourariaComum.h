@@ -22,7 +22,8 @@ constexpr int Empresa = 1;
 // stays empty (null).
 inline QString decimal(const QString &texto)
 {
-    return KxUteis::ToSqlDecimal(texto.trimmed());
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QString() : KxUteis::ToSqlDecimal(t);
 }
 
 // A date "dd/mm/yyyy" as a quoted SQL date; raises for anything else.

@@ -46,11 +46,12 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
 {
     if (!permitido(params, 65))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso negado."));
-    int etapa = 2;
+    int etapa = 5;
     Currency total;
     try {
         const QString status = param(params, "FL_STATUS_MOV").trimmed();
         const QDate dia = Conversion::toDate(param(params, "DT_SALDO").trimmed());
+        etapa = 2;
         const QString data = QLatin1Char('\'') + KxUteis::SqlDate(dia) + QLatin1Char('\'');
         const int conta = KxUteis::ToInt(param(params, "ID_CONTA_CB"));
         const QString idConta = QString::number(conta);
@@ -141,7 +142,8 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
         switch (etapa) {
         case 2: return TKxParams::ErrorResult(2, QStringLiteral("Impossível carregar os lançamentos"));
         case 3: return TKxParams::ErrorResult(3, QStringLiteral("Impossível carregar as transferências"));
-        default: return TKxParams::ErrorResult(4, QStringLiteral("Impossível carregar a perioticidade."));
+        case 4: return TKxParams::ErrorResult(4, QStringLiteral("Impossível carregar a perioticidade."));
+        default: return TKxParams::ErrorResult(5, QStringLiteral("Impossível carregar o saldo."));
         }
     }
     return TKxParams::ReturnResult(-1) << QStringLiteral("SALDO=") + KxUteis::CurrencyToText(total);

@@ -151,8 +151,9 @@ TEST_F(LancamentosTest, EditingReplacesTheSharesOrLeavesEverythingWhenItFails)
     dividido.contas = {QStringLiteral("2.01"), QStringLiteral("2.02")};
     dividido.participacoesContas = {QStringLiteral("60"), QStringLiteral("40")};
     EXPECT_EQ(lista(t.editarLancamento(edicao(t, QString::number(id), dividido))), "id_retorno=-1|alerta=");
-    EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, ST_HISTORICO_MOV, DT_VENCIMENTO_MOV")),
-              QStringLiteral("VL_VALOR_MOV=-150;ST_HISTORICO_MOV=Aluguel d'abril;DT_VENCIMENTO_MOV=25/03/2024"));
+    EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, ST_HISTORICO_MOV, DT_VENCIMENTO_MOV, VL_RET_TOTALNF_MOV")),
+              QStringLiteral("VL_VALOR_MOV=-150;ST_HISTORICO_MOV=Aluguel d'abril;DT_VENCIMENTO_MOV=25/03/2024;"
+                             "VL_RET_TOTALNF_MOV="));
     EXPECT_EQ(coluna(QStringLiteral("SELECT ST_CONTAS_CONT || '=' || CAST(NM_PARTICIPACAO_MOVA AS INTEGER) FROM "
                                     "CONTABANCO_MOV_APROPRIACAO ORDER BY 1")),
               QStringList({QStringLiteral("2.01=60"), QStringLiteral("2.02=40")}));

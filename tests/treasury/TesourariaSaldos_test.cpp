@@ -131,6 +131,13 @@ TEST_F(SaldosTest, BalancesAddOpeningEntriesChargesTransfersAndOccurrences)
         EXPECT_EQ(saldo(c.contaA ? a : (c.contaB ? b : 0), QLatin1String(c.status)), QLatin1String(c.esperado)) << c.nome;
     // Before anything moved only the opening balance counts.
     EXPECT_EQ(saldo(a, QStringLiteral("0"), QStringLiteral("31/01/2024")), QStringLiteral("1.000,00"));
+
+    TTesourariaClass t;
+    TKxParams p = t.saldoGp(&usuario);
+    p.SetParam(QStringLiteral("DT_SALDO"), QStringLiteral("32/01/2024"));
+    EXPECT_EQ(lista(t.saldo(p)), "id_erro=5|msg_erro=Impossível carregar o saldo.");
+    usuario.setRight(65, false);
+    EXPECT_EQ(lista(t.saldo(p)), "id_erro=1|msg_erro=Acesso negado.");
 }
 
 TEST_F(SaldosTest, TheCashBookMergesEverythingInDateOrderWithARunningBalance)
