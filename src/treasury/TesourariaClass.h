@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDadosSeguranca;
 
@@ -130,6 +131,9 @@ public:
 private:
     QString novaChaveGrupo();
     void abrir(const QString &sql);
+    // A listing: the right (0 for none), then the statement opened on the object.
+    QStringList listagem(const TKxParams &params, int direito, const QString &negado, const QString &falha,
+                         const std::function<QString()> &sql);
     void executar(const QString &sql);
     void gravarRateios(const TKxParams &params, const QString &id, bool retencao, int erroCc,
                        int erroApropriacao, int *erro);

@@ -64,6 +64,19 @@ void TTesourariaClass::abrir(const QString &sql)
     OpenSql(sql);
 }
 
+QStringList TTesourariaClass::listagem(const TKxParams &params, int direito, const QString &negado,
+                                       const QString &falha, const std::function<QString()> &sql)
+{
+    if (direito && !permitido(params, direito))
+        return TKxParams::ErrorResult(1, negado);
+    try {
+        abrir(sql());
+    } catch (const std::exception &) {
+        return TKxParams::ErrorResult(2, falha);
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
 void TTesourariaClass::executar(const QString &sql)
 {
     m_sql = sql;
@@ -381,7 +394,7 @@ TKxParams TTesourariaClass::listarLancamentoGp(TDadosSeguranca *usuario)
 
 QStringList TTesourariaClass::listarLancamento(const TKxParams &params)
 {
-    try {
+    return listagem(params, 0, QString(), QStringLiteral("Impossível lista os lançamentos."), [&] {
         QString sql =
             QStringLiteral("SELECT CONTABANCO_MOV.*, FAVORECIDO.ST_NOME_FAV, FAVORECIDO.ST_FANTASIA_FAV , CENTRO_CUSTO.*,"
                            "CONTABANCO_MOV_APROPRIACAO.*, CONTABANCO_MOV_CC.*, CONTAS.ST_DESCRICAO_CONT, "
@@ -406,11 +419,8 @@ QStringList TTesourariaClass::listarLancamento(const TKxParams &params)
         if (!chave.isEmpty())
             sql += Crlf + QStringLiteral("AND CONTABANCO_MOV.ST_MD5PARCELA_MOV = ") + SqlTexto::literal(chave) + Crlf
                    + QStringLiteral("AND PLANOCONTAS.ID_PLANOCONTA_PLC = ") + QString::number(planoContasPadrao());
-        abrir(sql);
-    } catch (const std::exception &) {
-        return TKxParams::ErrorResult(2, QStringLiteral("Impossível lista os lançamentos."));
-    }
-    return TKxParams::ReturnResult(-1);
+        return sql;
+    });
 }
 
 TKxParams TTesourariaClass::listarRetencoesGp(TDadosSeguranca *usuario)
@@ -420,27 +430,22 @@ TKxParams TTesourariaClass::listarRetencoesGp(TDadosSeguranca *usuario)
 
 QStringList TTesourariaClass::listarRetencoes(const TKxParams &params)
 {
-    if (!permitido(params, 71))
-        return TKxParams::ErrorResult(1, QStringLiteral("Acesso negado."));
-    try {
-        abrir(QStringLiteral("SELECT CONTABANCO_MOV.*, CONTABANCO_MOV_CC.*, CONTABANCO_MOV_APROPRIACAO.*, IMPOSTO.*, "
-                             "CENTRO_CUSTO.*")
-              + Crlf + QStringLiteral("FROM CONTABANCO_MOV") + Crlf
-              + QStringLiteral("LEFT JOIN CONTABANCO_MOV_CC ON CONTABANCO_MOV_CC.ID_CONTABANCO_MOV = "
-                               "CONTABANCO_MOV.ID_CONTABANCO_MOV")
-              + Crlf
-              + QStringLiteral("LEFT JOIN CONTABANCO_MOV_APROPRIACAO ON CONTABANCO_MOV_APROPRIACAO.ID_CONTABANCO_MOV = "
-                               "CONTABANCO_MOV.ID_CONTABANCO_MOV")
-              + Crlf + QStringLiteral("LEFT JOIN IMPOSTO ON IMPOSTO.ID_COD_IMP = CONTABANCO_MOV.ID_RET_COD_IMP") + Crlf
-              + QStringLiteral("LEFT JOIN CENTRO_CUSTO ON CENTRO_CUSTO.ID_CENTRO_CUSTO_CC = "
-                               "CONTABANCO_MOV_CC.ID_CENTROCUSTO_CC")
-              + Crlf + QStringLiteral("WHERE CONTABANCO_MOV.ST_RET_ORIGEMMD5PARCELA_MOV = ")
-              + SqlTexto::literal(param(params, "ST_MD5PARCELA_MOV")) + Crlf
-              + QStringLiteral("ORDER BY CONTABANCO_MOV.ID_CONTABANCO_MOV"));
-    } catch (const std::exception &) {
-        return TKxParams::ErrorResult(2, QStringLiteral("Impossível lista os lançamentos."));
-    }
-    return TKxParams::ReturnResult(-1);
+    return listagem(params, 71, QStringLiteral("Acesso negado."), QStringLiteral("Impossível lista os lançamentos."), [&] {
+        return QStringLiteral("SELECT CONTABANCO_MOV.*, CONTABANCO_MOV_CC.*, CONTABANCO_MOV_APROPRIACAO.*, IMPOSTO.*, "
+                              "CENTRO_CUSTO.*")
+               + Crlf + QStringLiteral("FROM CONTABANCO_MOV") + Crlf
+               + QStringLiteral("LEFT JOIN CONTABANCO_MOV_CC ON CONTABANCO_MOV_CC.ID_CONTABANCO_MOV = "
+                                "CONTABANCO_MOV.ID_CONTABANCO_MOV")
+               + Crlf
+               + QStringLiteral("LEFT JOIN CONTABANCO_MOV_APROPRIACAO ON CONTABANCO_MOV_APROPRIACAO.ID_CONTABANCO_MOV = "
+                                "CONTABANCO_MOV.ID_CONTABANCO_MOV")
+               + Crlf + QStringLiteral("LEFT JOIN IMPOSTO ON IMPOSTO.ID_COD_IMP = CONTABANCO_MOV.ID_RET_COD_IMP") + Crlf
+               + QStringLiteral("LEFT JOIN CENTRO_CUSTO ON CENTRO_CUSTO.ID_CENTRO_CUSTO_CC = "
+                                "CONTABANCO_MOV_CC.ID_CENTROCUSTO_CC")
+               + Crlf + QStringLiteral("WHERE CONTABANCO_MOV.ST_RET_ORIGEMMD5PARCELA_MOV = ")
+               + SqlTexto::literal(param(params, "ST_MD5PARCELA_MOV")) + Crlf
+               + QStringLiteral("ORDER BY CONTABANCO_MOV.ID_CONTABANCO_MOV");
+    });
 }
 
 TKxParams TTesourariaClass::listarRateioGp(TDadosSeguranca *usuario)
@@ -450,9 +455,7 @@ TKxParams TTesourariaClass::listarRateioGp(TDadosSeguranca *usuario)
 
 QStringList TTesourariaClass::listarRateio(const TKxParams &params)
 {
-    if (!permitido(params, 71))
-        return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
-    try {
+    return listagem(params, 71, QStringLiteral("Acesso Negado."), QStringLiteral("Erro ao carregar os itens."), [&] {
         const QString id = QString::number(KxUteis::ToInt(param(params, "ID_CONTABANCO_MOV")));
         const bool balancete = param(params, "ISBALANCETE").trimmed() == QLatin1String("1");
         QString sql = QStringLiteral("SELECT ");
@@ -484,11 +487,8 @@ QStringList TTesourariaClass::listarRateio(const TKxParams &params)
                    + QStringLiteral("LEFT JOIN CENTRO_CUSTO ON CENTRO_CUSTO.ID_CENTRO_CUSTO_CC = "
                                     "CONTABANCO_MOV_CC.ID_CENTROCUSTO_CC")
                    + Crlf + QStringLiteral("WHERE CONTABANCO_MOV_CC.ID_CONTABANCO_MOV = ") + id;
-        abrir(sql);
-    } catch (const std::exception &) {
-        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao carregar os itens."));
-    }
-    return TKxParams::ReturnResult(-1);
+        return sql;
+    });
 }
 
 TKxParams TTesourariaClass::valorTotalParcelasGp(TDadosSeguranca *usuario)
@@ -498,16 +498,11 @@ TKxParams TTesourariaClass::valorTotalParcelasGp(TDadosSeguranca *usuario)
 
 QStringList TTesourariaClass::valorTotalParcelas(const TKxParams &params)
 {
-    if (!permitido(params, 71))
-        return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
-    try {
-        abrir(QStringLiteral("SELECT SUM(VL_VALOR_MOV) AS VALOR_TOTAL FROM CONTABANCO_MOV") + Crlf
-              + QStringLiteral("WHERE CONTABANCO_MOV.ST_MD5PARCELA_MOV = ")
-              + SqlTexto::literal(param(params, "ST_MD5PARCELA_MOV")));
-    } catch (const std::exception &) {
-        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao carregar os itens."));
-    }
-    return TKxParams::ReturnResult(-1);
+    return listagem(params, 71, QStringLiteral("Acesso Negado."), QStringLiteral("Erro ao carregar os itens."), [&] {
+        return QStringLiteral("SELECT SUM(VL_VALOR_MOV) AS VALOR_TOTAL FROM CONTABANCO_MOV") + Crlf
+               + QStringLiteral("WHERE CONTABANCO_MOV.ST_MD5PARCELA_MOV = ")
+               + SqlTexto::literal(param(params, "ST_MD5PARCELA_MOV"));
+    });
 }
 
 TKxParams TTesourariaClass::listarFormasPagamentoGp(TDadosSeguranca *usuario)
@@ -515,12 +510,9 @@ TKxParams TTesourariaClass::listarFormasPagamentoGp(TDadosSeguranca *usuario)
     return TKxParams(this, QString(), usuario);
 }
 
-QStringList TTesourariaClass::listarFormasPagamento(const TKxParams &)
+QStringList TTesourariaClass::listarFormasPagamento(const TKxParams &params)
 {
-    try {
-        abrir(QStringLiteral("SELECT * FROM TIPO_FORMA_PAGAMENTO"));
-    } catch (const std::exception &) {
-        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao carregar os itens."));
-    }
-    return TKxParams::ReturnResult(-1);
+    return listagem(params, 0, QString(), QStringLiteral("Erro ao carregar os itens."), [&] {
+        return QStringLiteral("SELECT * FROM TIPO_FORMA_PAGAMENTO");
+    });
 }
