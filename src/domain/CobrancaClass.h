@@ -272,6 +272,22 @@ public:
     // description.
     QStringList listarProdutos(const TKxParams &params);
 
+    // Repairs the treasury's integrity test runs for a period (DATA_INICIO, DATA_FIM;
+    // without both dates every row is examined). No right of their own.
+
+    // A charge whose composition does not add up to its total gets a balancing line;
+    // lines of products that do not exist go to the charge without composition.
+    TKxParams corrigirTotaisComposicaoGp(TDadosSeguranca *usuario);
+    QStringList corrigirTotaisComposicao(const TKxParams &params);
+    // Reports settled charges and entries without a settlement date, and clears the
+    // settlement dates of open ones; "alerta" asks to look at the log.
+    TKxParams corrigirDatasLiquidacaoGp(TDadosSeguranca *usuario);
+    QStringList corrigirDatasLiquidacao(const TKxParams &params);
+    // Products whose department or product/project shares do not total 100 get the
+    // missing share on the default centre of the tree.
+    TKxParams corrigirRateioProdutosGp(TDadosSeguranca *usuario);
+    QStringList corrigirRateioProdutos(const TKxParams &params);
+
 private:
     void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);
     void gravarProduto(const TKxParams &params, const QString &idProduto);

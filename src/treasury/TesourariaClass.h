@@ -122,6 +122,8 @@ public:
     // Reverses the settled entries of the period whose shares are wrong.
     TKxParams corrigirVinculosGp(TDadosSeguranca *usuario);
     QStringList corrigirVinculos(const TKxParams &params);
+    // The repair above, then the charge repairs (products' shares, composition
+    // totals, settlement dates); answers what the last one answers.
     TKxParams testeNivel1Gp(TDadosSeguranca *usuario);
     QStringList testeNivel1(const TKxParams &params);
 

@@ -3,6 +3,7 @@
 
 #include "TesourariaClass.h"
 
+#include "CobrancaClass.h"
 #include "TesourariaComum.h"
 
 using namespace Tesouraria;
@@ -69,16 +70,19 @@ TKxParams TTesourariaClass::testeNivel1Gp(TDadosSeguranca *usuario)
     return TKxParams(this, QStringLiteral("DATA_INICIO;DATA_FIM"), usuario);
 }
 
-// The repairs of charges (products' shares, composition totals, settlement dates)
-// belong to the charge class and join this test once it offers them; until then
-// the test answers what the repair of the entries found.
 QStringList TTesourariaClass::testeNivel1(const TKxParams &params)
 {
     try {
-        TKxParams vinculos = corrigirVinculosGp(params.user());
-        vinculos.SetParam(QStringLiteral("DATA_INICIO"), param(params, "DATA_INICIO"));
-        vinculos.SetParam(QStringLiteral("DATA_FIM"), param(params, "DATA_FIM"));
-        return corrigirVinculos(vinculos.CheckParams());
+        const auto periodo = [&](TKxParams p) {
+            p.SetParam(QStringLiteral("DATA_INICIO"), param(params, "DATA_INICIO"));
+            p.SetParam(QStringLiteral("DATA_FIM"), param(params, "DATA_FIM"));
+            return p.CheckParams();
+        };
+        corrigirVinculos(periodo(corrigirVinculosGp(params.user())));
+        TCobranca cobranca(conexao());
+        cobranca.corrigirRateioProdutos(cobranca.corrigirRateioProdutosGp(params.user()).CheckParams());
+        cobranca.corrigirTotaisComposicao(periodo(cobranca.corrigirTotaisComposicaoGp(params.user())));
+        return cobranca.corrigirDatasLiquidacao(periodo(cobranca.corrigirDatasLiquidacaoGp(params.user())));
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(0, QStringLiteral("Erro ao realizar teste nível 1"));
     }

@@ -21,13 +21,14 @@ protected:
         return id;
     }
 
-    QStringList testar(const QString &inicio = QStringLiteral("01/03/2024"), const QString &fim = QStringLiteral("31/03/2024"))
+    QStringList testar(const QString &inicio = QStringLiteral("01/03/2024"), const QString &fim = QStringLiteral("31/03/2024"),
+                       bool completo = false)
     {
         TTesourariaClass t;
-        TKxParams p = t.testeNivel1Gp(&usuario);
+        TKxParams p = completo ? t.testeNivel1Gp(&usuario) : t.corrigirVinculosGp(&usuario);
         p.SetParam(QStringLiteral("DATA_INICIO"), inicio);
         p.SetParam(QStringLiteral("DATA_FIM"), fim);
-        return t.testeNivel1(p);
+        return completo ? t.testeNivel1(p) : t.corrigirVinculos(p);
     }
 
     int conta = 0;
@@ -89,6 +90,31 @@ TEST_F(IntegridadeTest, NothingWrongWritesNothing)
               QStringLiteral("FL_STATUS_MOV=0;VL_VALOR_MOV=-100"));
     EXPECT_EQ(lista(testar(QStringLiteral("xx"), QStringLiteral("yy"))),
               "id_erro=0|msg_erro=Erro ao tentar corrigir vinculos dos lançamentos do caixa.");
+}
+
+TEST_F(IntegridadeTest, TheLevelOneTestRepairsEntriesAndChargesAndAnswersTheDateRepair)
+{
+    const int errado = liquidado(QStringLiteral("10/03/2024"), ContasEm90);
+    // An open entry recorded today that still carries a settlement date.
+    const int aberto = lancamento(conta);
+    banco.exec(QStringLiteral("UPDATE CONTABANCO_MOV SET DT_LIQUIDACAO_MOV = '2024-03-01' WHERE ID_CONTABANCO_MOV = %1")
+                   .arg(aberto));
+    // A charge received in the period whose composition is 10,00 short.
+    const int cobrancaId = cobranca(sacado(QStringLiteral("Fulano")), conta, 1, QStringLiteral("2024-03-08"),
+                                    QStringLiteral("100"), {QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-12'"),
+                                                            QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-12'")});
+    banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_PRODUTO_PRD, ST_VALOR_COMP) "
+                              "VALUES (%1, 999999998, 90)")
+                   .arg(cobrancaId));
+
+    EXPECT_EQ(lista(testar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), true)),
+              "id_retorno=-1|alerta=Verifique as mensagens no visualizador de logs.");
+    EXPECT_EQ(linhaMov(errado, QStringLiteral("FL_STATUS_MOV")), QStringLiteral("FL_STATUS_MOV=0"));
+    EXPECT_EQ(linhaMov(aberto, QStringLiteral("DT_LIQUIDACAO_MOV")), QStringLiteral("DT_LIQUIDACAO_MOV="));
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Teste: A data de liquidação do lançamento %1 foi limpa.").arg(aberto));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(ST_VALOR_COMP) FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP = %1")
+                        .arg(cobrancaId)),
+              QStringLiteral("100"));
 }
 
 } // namespace
