@@ -12,20 +12,6 @@ protected:
         outraConta = contaAberta();
     }
 
-    QStringList materializar(int id, const QString &vencimento, const QString &liquidacao, const QString &editar = {},
-                             const QString &clonar = {}, TTesourariaClass *objeto = nullptr)
-    {
-        TTesourariaClass proprio;
-        TTesourariaClass &t = objeto ? *objeto : proprio;
-        TKxParams p = t.materializarOcorrenciaGp(&usuario);
-        p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), QString::number(id));
-        p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), vencimento);
-        p.SetParam(QStringLiteral("DT_LIQUIDACAO_MOV"), liquidacao);
-        p.SetParam(QStringLiteral("IS_EDITAR"), editar);
-        p.SetParam(QStringLiteral("IS_CLONAR"), clonar);
-        return t.materializarOcorrencia(p);
-    }
-
     int idConta = 0, outraConta = 0;
 };
 

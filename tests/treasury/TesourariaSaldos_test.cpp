@@ -57,11 +57,7 @@ protected:
     int guardarELiquidar(int idModelo, const QString &ocorrencia, const QString &liquidacao)
     {
         TTesourariaClass t;
-        TKxParams p = t.materializarOcorrenciaGp(&usuario);
-        p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), QString::number(idModelo));
-        p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), ocorrencia);
-        p.SetParam(QStringLiteral("DT_LIQUIDACAO_MOV"), liquidacao);
-        EXPECT_EQ(lista(t.materializarOcorrencia(p)), "id_retorno=-1|alerta=");
+        EXPECT_EQ(lista(materializar(idModelo, ocorrencia, liquidacao, {}, {}, &t)), "id_retorno=-1|alerta=");
         const int id = t.AsInteger(QStringLiteral("ID_CONTABANCO_MOV"));
         EXPECT_EQ(lista(liquidar(id, QStringLiteral("-30,00"), a, liquidacao, ocorrencia)), "id_retorno=-1|alerta=");
         return id;

@@ -135,6 +135,22 @@ protected:
         return t.estornarLancamento(p);
     }
 
+    // Stores an occurrence of a template (or a copy); the new row's id and key stay
+    // on *objeto when one is given.
+    QStringList materializar(int id, const QString &vencimento, const QString &liquidacao, const QString &editar = {},
+                             const QString &clonar = {}, TTesourariaClass *objeto = nullptr)
+    {
+        TTesourariaClass proprio;
+        TTesourariaClass &t = objeto ? *objeto : proprio;
+        TKxParams p = t.materializarOcorrenciaGp(&usuario);
+        p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), QString::number(id));
+        p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), vencimento);
+        p.SetParam(QStringLiteral("DT_LIQUIDACAO_MOV"), liquidacao);
+        p.SetParam(QStringLiteral("IS_EDITAR"), editar);
+        p.SetParam(QStringLiteral("IS_CLONAR"), clonar);
+        return t.materializarOcorrencia(p);
+    }
+
     // "column=value" of one entry's row, for comparing in one expectation.
     QString linhaMov(int id, const QString &colunas)
     {
