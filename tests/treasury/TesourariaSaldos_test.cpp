@@ -163,6 +163,14 @@ TEST_F(SaldosTest, TheCashBookMergesEverythingInDateOrderWithARunningBalance)
               QStringList({QStringLiteral("10/03/2024 Consultoria 300,00 300,00"),
                            QStringLiteral("12/03/2024 1 cobrança(s) recebida(s) 200,00 500,00"),
                            QStringLiteral("25/03/2024 1 cobrança(s) a receber 80,00 580,00")}));
+    // Occurrences only of templates with a settlement date; a payee leaves charges out.
+    EXPECT_EQ(caixa(a, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"),
+                    {{QStringLiteral("APENAS_LIQUIDADOS"), QStringLiteral("1")}})
+                  .first(),
+              QStringLiteral("10/03/2024 Consultoria 300,00 300,00"));
+    EXPECT_EQ(caixa(a, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"),
+                    {{QStringLiteral("CODFORNECEDOR"), QStringLiteral("9")}}),
+              QStringList(QStringLiteral("15/03/2024 Reforço de caixa -100,00 -100,00")));
     EXPECT_EQ(lista(caixa(a, QStringLiteral("7"))), "id_erro=2|msg_erro=Impossível carregar o caixa.");
 }
 
