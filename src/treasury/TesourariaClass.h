@@ -1,0 +1,146 @@
+#pragma once
+
+// The treasury: entries of the cash book and payables (CONTABANCO_MOV) with their
+// apportionment to accounts (CONTABANCO_MOV_APROPRIACAO) and cost centres
+// (CONTABANCO_MOV_CC), their settlement and reversal, recurring templates, transfers
+// between bank accounts (TRANSFERENCIA), balances, the cash book, the trial balance
+// and the repair of entries whose apportionment is wrong.
+//
+// Amounts are signed: an income is stored positive, an expense and its retentions
+// negative. The instalments of one entry share a group key (ST_MD5PARCELA_MOV); its
+// retentions carry it in ST_RET_ORIGEMMD5PARCELA_MOV.
+//
+// Every operation comes in a pair X / XGp, answers a result list and never raises.
+// A listing leaves its rows on the object. Every change is all or nothing.
+
+#include "Currency.h"
+#include "KxBDados.h"
+#include "KxParams.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TDadosSeguranca;
+
+// One row of the cash book while it is assembled.
+class TRegistroCaixa
+{
+public:
+    TRegistroCaixa(const QDateTime &vencimento, const QDateTime &efetiva, int status, int id,
+                   const QString &historico, const QString &md5, Currency valor, int virtualFlag,
+                   int destino, int origem, int recebimento, int transferencia);
+
+    QDateTime vencimento;
+    QDateTime efetiva; // the settlement date, or the due date without one; the sort key
+    int status = 0;
+    int id = 0;
+    QString historico;
+    QString md5;
+    Currency valor;
+    int virtualFlag = 0;
+    int destino = 0;
+    int origem = 0;
+    int recebimento = 0;
+    int transferencia = 0;
+};
+
+namespace TesourariaClass {
+// -1, 0 or 1 by effective date.
+int compararRegistrosCaixa(const TRegistroCaixa &a, const TRegistroCaixa &b);
+}
+
+class TTesourariaClass : public TKxBDados
+{
+public:
+    using TKxBDados::TKxBDados;
+
+    // Entries ---------------------------------------------------------------------
+
+    // Right 65. One row per value of the MOV group (instalments, then retentions);
+    // answers the first row's id and the group key as "alerta".
+    TKxParams inserirLancamentoGp(TDadosSeguranca *usuario);
+    QStringList inserirLancamento(const TKxParams &params);
+
+    // Right 71. Changes the row of ID_CONTABANCO_MOV, or adds one (a retention of an
+    // existing entry) without it; the object then holds the new id.
+    TKxParams editarLancamentoGp(TDadosSeguranca *usuario);
+    QStringList editarLancamento(const TKxParams &params);
+
+    // Right 72. A template with stored occurrences is ended, not deleted.
+    TKxParams excluirLancamentoGp(TDadosSeguranca *usuario);
+    QStringList excluirLancamento(const TKxParams &params);
+
+    TKxParams listarLancamentoGp(TDadosSeguranca *usuario);
+    QStringList listarLancamento(const TKxParams &params);
+    TKxParams listarRetencoesGp(TDadosSeguranca *usuario);
+    QStringList listarRetencoes(const TKxParams &params);
+    TKxParams listarRateioGp(TDadosSeguranca *usuario);
+    QStringList listarRateio(const TKxParams &params);
+    TKxParams valorTotalParcelasGp(TDadosSeguranca *usuario);
+    QStringList valorTotalParcelas(const TKxParams &params);
+    TKxParams listarFormasPagamentoGp(TDadosSeguranca *usuario);
+    QStringList listarFormasPagamento(const TKxParams &params);
+
+    // Settlement and reversal -----------------------------------------------------
+
+    // Right 72; refused in a closed month and when the shares do not total 100
+    // (accounts) and 200 (cost centres).
+    TKxParams liquidarLancamentoGp(TDadosSeguranca *usuario);
+    QStringList liquidarLancamento(const TKxParams &params);
+    // Right 72; restores the value as entered. Answers "ValorOriginal".
+    TKxParams estornarLancamentoGp(TDadosSeguranca *usuario);
+    QStringList estornarLancamento(const TKxParams &params);
+    // Right 71; stores an occurrence of a template (or a copy of an entry, IS_CLONAR
+    // "1") as a row of its own; the object holds its ID_CONTABANCO_MOV and key.
+    TKxParams materializarOcorrenciaGp(TDadosSeguranca *usuario);
+    QStringList materializarOcorrencia(const TKxParams &params);
+
+    // Balances, cash book, trial balance (read only) -------------------------------
+
+    // Right 65; answers "SALDO".
+    TKxParams saldoGp(TDadosSeguranca *usuario);
+    QStringList saldo(const TKxParams &params);
+    // Right 65; the rows of the period with a running balance, on the object.
+    TKxParams movimentoCaixaGp(TDadosSeguranca *usuario);
+    QStringList movimentoCaixa(const TKxParams &params);
+    // Right 73; settled movements split by account, department and product/project.
+    TKxParams balanceteGp(TDadosSeguranca *usuario);
+    QStringList balancete(const TKxParams &params);
+
+    // Transfers ---------------------------------------------------------------------
+
+    // Right 65; refused in a closed month and between an account and itself.
+    TKxParams registrarTransferenciaGp(TDadosSeguranca *usuario);
+    QStringList registrarTransferencia(const TKxParams &params);
+    TKxParams desfazerTransferenciaGp(TDadosSeguranca *usuario);
+    QStringList desfazerTransferencia(const TKxParams &params);
+
+    // Integrity ---------------------------------------------------------------------
+
+    // Reverses the settled entries of the period whose shares are wrong.
+    TKxParams corrigirVinculosGp(TDadosSeguranca *usuario);
+    QStringList corrigirVinculos(const TKxParams &params);
+    // The repair above, then the charge repairs (products' shares, composition
+    // totals, settlement dates); answers what the last one answers.
+    TKxParams testeNivel1Gp(TDadosSeguranca *usuario);
+    QStringList testeNivel1(const TKxParams &params);
+
+    // The statement the last operation opened or ran.
+    const QString &sqlAtual() const { return m_sql; }
+
+private:
+    QString novaChaveGrupo();
+    void abrir(const QString &sql);
+    // A listing: the right (0 for none), then the statement opened on the object.
+    QStringList listagem(const TKxParams &params, int direito, const QString &negado, const QString &falha,
+                         const std::function<QString()> &sql);
+    void executar(const QString &sql);
+    void gravarRateios(const TKxParams &params, const QString &id, bool retencao, int erroCc,
+                       int erroApropriacao, int *erro);
+    QString sqlMovimentoCaixa(const TKxParams &params, const QString &status);
+    int planoContasPadrao();
+
+    QString m_sql;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+// Small steps the treasury operations share: values of the parameter set as they
+// go into a statement, and the month-closing check of the set's user.
+
+#include "Conversion.h"
+#include "KxUteis.h"
+#include "OperacaoDominio.h"
+#include "SqlTexto.h"
+#include "dadosSeguranca.h"
+
+#include <QString>
+
+namespace Tesouraria {
+
+inline const QString Crlf = QStringLiteral("\r\n");
+
+// The treasury keeps every movement under company 1, as the billing side does.
+constexpr int Empresa = 1;
+
+// A value typed as money ("1.234,56", "-10") as a plain decimal for SQL; empty
+// stays empty (null).
+inline QString decimal(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QString() : KxUteis::ToSqlDecimal(t);
+}
+
+// A date "dd/mm/yyyy" as a quoted SQL date; raises for anything else.
+inline QString data(const QString &texto)
+{
+    return OperacaoDominio::dataSqlQuoted(texto);
+}
+
+// A date for the column builder (AddField quotes it); empty stays empty.
+inline QString dataCampo(const QString &texto)
+{
+    return texto.trimmed().isEmpty() ? QString() : OperacaoDominio::dataSql(texto);
+}
+
+// A whole number for the column builder; empty stays empty, anything else raises.
+inline QString inteiroCampo(const QString &texto)
+{
+    return texto.trimmed().isEmpty() ? QString() : OperacaoDominio::chaveInteira(texto);
+}
+
+// True when the date falls in a closed month; *mensagem then says why. An invalid
+// date raises ConversionError.
+inline bool mesFechado(const TKxParams &params, const QString &texto, QString *mensagem)
+{
+    TDadosSeguranca *usuario = params.user();
+    const QDate dia = Conversion::toDate(texto.trimmed());
+    if (!usuario || !usuario->CheckMonthClosed(Empresa, dia))
+        return false;
+    *mensagem = usuario->mensagemFechamento();
+    return true;
+}
+
+// The entries (of the condition) whose shares in one table do not reach the total:
+// 100 for the account shares, 200 for the cost-centre shares (departments and
+// products/projects, 100 each). An entry without shares sums 0.
+inline QString sqlRateioErrado(const QString &colunas, const QString &tabela, const QString &participacao,
+                               int total, const QString &condicao, const QString &grupo)
+{
+    return QStringLiteral("SELECT ") + colunas + Crlf + QStringLiteral("FROM CONTABANCO_MOV") + Crlf
+           + QStringLiteral("LEFT JOIN ") + tabela + QStringLiteral(" ON ") + tabela
+           + QStringLiteral(".ID_CONTABANCO_MOV = CONTABANCO_MOV.ID_CONTABANCO_MOV") + Crlf + condicao + Crlf
+           + QStringLiteral("GROUP BY ") + grupo + Crlf + QStringLiteral("HAVING (UDF_ABS(SUM(UDF_NVL(") + participacao
+           + QStringLiteral(")) - ") + QString::number(total) + QStringLiteral(") NOT  BETWEEN -0.009 AND 0.009)");
+}
+
+} // namespace Tesouraria
