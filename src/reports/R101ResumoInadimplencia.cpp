@@ -132,6 +132,7 @@ void TR101::TS_ExecuteC(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
         return;
 
     TCobranca cobranca(sessao.conexao);
+    TCobranca encargosDe(sessao.conexao); // its queries would close the listing's rows
     cobranca.ClearFilter();
     if (!ids.isEmpty())
         cobranca.AddFilter(QStringLiteral("(SACADO.ID_SACADO_SAC IN(") + ids + QStringLiteral(")) "));
@@ -197,7 +198,7 @@ void TR101::TS_ExecuteC(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
         }
 
         const int id = cobranca.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
-        const QStringList encargos = cobranca.calcularEncargos(id, QDateTime(posicao, QTime(0, 0)));
+        const QStringList encargos = encargosDe.calcularEncargos(id, QDateTime(posicao, QTime(0, 0)));
         const QDate vencimento = cobranca.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date();
         Somas valores;
         valores[0] = cobranca.AsCurrency(QStringLiteral("VL_EMITIDO_RECB"));
