@@ -184,7 +184,7 @@ void TR104::compor(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const Q
         }
         const QString idCobranca = cobranca.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
         const bool liquidada = cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB")) == 1;
-        const Currency valorLinha = KxUteis::ToCurrency(cobranca.AsString(QStringLiteral("ST_VALOR_COMP")));
+        const Currency valorLinha = cobranca.AsCurrency(QStringLiteral("ST_VALOR_COMP"));
         coluna(rel, 7, idCobranca);
         coluna(rel, 50, cobranca.AsString(QStringLiteral("ST_DESCRICAO_COMP")) + QStringLiteral("    ")
                             + cobranca.AsString(QStringLiteral("ST_COMPLEMENTO_COMP")));
