@@ -80,7 +80,10 @@ TEST_F(Inadimplencia, ComInformacoesDoSacadoEsvaziaASelecao)
     rel.AddById(QStringLiteral("101C"), QStringLiteral("Com_Informações_Do_Sacado=Sim"), Clock::today(), &sessao);
     EXPECT_EQ(rel.conf.compactacao, 3);
     EXPECT_TRUE(idsSelecionados.isEmpty());
-    const QStringList linhas = RelatorioFixture::linhas(rel.GetXML());
+    const QString xml = rel.GetXML();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<compactacao>3</compactacao>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<rodape>Rua do Rodapé, 1"))) << "the footer of company 1";
+    const QStringList linhas = RelatorioFixture::linhas(xml);
     EXPECT_FALSE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("/ Ana")));
     EXPECT_EQ(linhas.filter(QStringLiteral("cabecalho | <Código[20]")).size(), 3);
 }
