@@ -20,16 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-QString comBarra(QString pasta)
-{
-    pasta.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
-        pasta += QLatin1Char('/');
-    return pasta;
-}
-} // namespace
-
 TFormBackup::TFormBackup(TGlobalInfo *programa, QWidget *parent)
     : QDialog(parent), m_programa(programa)
 {
@@ -45,7 +35,7 @@ TFormBackup::TFormBackup(TGlobalInfo *programa, QWidget *parent)
 
     QString pasta = m_usuario->lerIni(QStringLiteral("Backup"), QStringLiteral("File"), true);
     if (pasta.isEmpty()) {
-        pasta = comBarra(Paths::programDir()) + QStringLiteral("backup/");
+        pasta = TBackupPlugIn::pastaComBarra(Paths::programDir()) + QStringLiteral("backup/");
         m_usuario->gravarIni(QStringLiteral("Backup"), QStringLiteral("File"), true, pasta);
     }
     m_pasta->setText(pasta);
@@ -229,11 +219,11 @@ void TFormBackup::restaurar()
 void TFormBackup::escolherPasta()
 {
     const QString arquivo = Dialogs::instance().saveFileName(
-        QString(), comBarra(m_pasta->text()) + QStringLiteral("Zelvarino.gbk"),
+        QString(), TBackupPlugIn::pastaComBarra(m_pasta->text()) + QStringLiteral("Zelvarino.gbk"),
         QStringLiteral("Arquivo de backup (*.gbk)"));
     if (arquivo.isEmpty())
         return;
-    m_pasta->setText(comBarra(QFileInfo(arquivo).absolutePath()));
+    m_pasta->setText(TBackupPlugIn::pastaComBarra(QFileInfo(arquivo).absolutePath()));
     m_usuario->gravarIni(QStringLiteral("backup"), QStringLiteral("File"), true, m_pasta->text());
 }
 

@@ -38,14 +38,6 @@ void acrescentar(QFile &log, const QString &linha)
     log.flush();
 }
 
-QString comBarra(QString pasta)
-{
-    pasta.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
-        pasta += QLatin1Char('/');
-    return pasta;
-}
-
 QString valorDe(const QStringList &linhas, const QString &nome)
 {
     for (const QString &linha : linhas) {
@@ -94,6 +86,14 @@ private:
     bool m_preso = false;
 };
 } // namespace
+
+QString TBackupPlugIn::pastaComBarra(QString pasta)
+{
+    pasta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta;
+}
 
 QString TBackupPlugIn::arquivoDoDia(const QDate &data)
 {
@@ -225,7 +225,7 @@ bool TBackupPlugIn::Backup(const QString &pasta)
         return false;
     WriteBackupLock();
 
-    const QString destino = comBarra(pasta) + arquivoDoDia(Clock::today());
+    const QString destino = pastaComBarra(pasta) + arquivoDoDia(Clock::today());
     bool resultado = true;
     try {
         executarBackup(destino);
@@ -273,7 +273,7 @@ void TBackupPlugIn::Restore(const QString &backupFile, QString &database, bool t
     if (testMode) {
         const QString ip = acao(QStringLiteral("getIpDB")).trimmed();
         if (!ip.isEmpty() && ip != QLatin1String("127.0.0.1"))
-            destino = ip + QLatin1Char(':') + comBarra(acao(QStringLiteral("getDiretorio")))
+            destino = ip + QLatin1Char(':') + pastaComBarra(acao(QStringLiteral("getDiretorio")))
                       + QStringLiteral("Temp/restauracao.gdb");
         else
             destino = bancoDeTeste();
@@ -281,7 +281,7 @@ void TBackupPlugIn::Restore(const QString &backupFile, QString &database, bool t
         QString servidor, banco;
         ServicoFirebird::separarServidor(dadosConexao().banco, &servidor, &banco);
         const QString pasta = QFileInfo(Paths::toNative(banco)).absolutePath();
-        destino = comBarra(pasta) + QStringLiteral("restauracao-do-dia-")
+        destino = pastaComBarra(pasta) + QStringLiteral("restauracao-do-dia-")
                   + Clock::now().toString(QStringLiteral("dd-zzz")) + QStringLiteral(".gdb");
     }
 

@@ -19,6 +19,8 @@ public:
     static QString arquivoLog();
     static QString backupTemporario();
     static QString bancoDeTeste();
+    // A folder name with '/' separators and one closing '/'.
+    static QString pastaComBarra(QString pasta);
     // This machine in the lock file: the volume serial as eight hex digits.
     static QString identificadorMaquina();
 

@@ -9,13 +9,6 @@
 #include <exception>
 
 namespace {
-QString comBarra(QString pasta)
-{
-    pasta.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
-        pasta += QLatin1Char('/');
-    return pasta;
-}
 
 QString semExtensao(const QString &nome)
 {
@@ -82,10 +75,10 @@ void TThrBackup::backup()
         return;
     }
     status(QStringLiteral("Processando backup. Isto pode durar vários minutos..."));
-    engine.setLockFile(comBarra(m_pasta) + QStringLiteral("backup.lock"));
+    engine.setLockFile(TBackupPlugIn::pastaComBarra(m_pasta) + QStringLiteral("backup.lock"));
     bool feito = false;
     try {
-        feito = engine.Backup(comBarra(m_pasta) + semExtensao(m_selecionado));
+        feito = engine.Backup(TBackupPlugIn::pastaComBarra(m_pasta) + semExtensao(m_selecionado));
     } catch (const std::exception &) {
         feito = false;
     }
@@ -114,10 +107,10 @@ void TThrBackup::backupGeral()
         }
         status(QStringLiteral("Processando backup (%1 de %2): ").arg(i + 1).arg(n) + semExtensao(nome)
                + QStringLiteral(". Isto pode durar vários minutos..."));
-        engine.setLockFile(comBarra(m_pasta) + QStringLiteral("backup.lock"));
+        engine.setLockFile(TBackupPlugIn::pastaComBarra(m_pasta) + QStringLiteral("backup.lock"));
         bool feito = false;
         try {
-            feito = engine.Backup(comBarra(m_pasta) + semExtensao(nome));
+            feito = engine.Backup(TBackupPlugIn::pastaComBarra(m_pasta) + semExtensao(nome));
         } catch (const std::exception &) {
             feito = false;
         }

@@ -130,6 +130,21 @@ TEST_F(BackupPlugInTest, ASecondRunTheSameDayReplacesTheWeekdayCopy)
     EXPECT_EQ(AmbienteBackup::centroDeCusto(restaurado), AmbienteBackup::NomeCentro);
 }
 
+TEST_F(BackupPlugInTest, ACopyThatCannotBeKeptIsAFailureAndLeavesTheSettings)
+{
+    ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
+    // The backup folder's name is taken by a file: the verified copy has nowhere to go.
+    const QString ocupada = ambiente.arquivo(QStringLiteral("ocupada"));
+    QFile arquivo(ocupada);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+
+    EXPECT_FALSE(engine.Backup(ocupada));
+    EXPECT_TRUE(conf(QStringLiteral("ultimoarquivo")).isEmpty());
+    EXPECT_TRUE(conf(QStringLiteral("corrompido")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(TBackupPlugIn::backupTemporario()));
+}
+
 TEST_F(BackupPlugInTest, TheLockBlocksOnlyAnotherMachineOfToday)
 {
     const QDateTime agora = QDateTime::currentDateTime();
