@@ -145,6 +145,26 @@ TEST_F(BackupPlugInTest, ACopyThatCannotBeKeptIsAFailureAndLeavesTheSettings)
     EXPECT_FALSE(QFileInfo::exists(TBackupPlugIn::backupTemporario()));
 }
 
+TEST_F(BackupPlugInTest, ABackupThatFailsItsCheckIsAFailureAndKeepsTheOlderCopy)
+{
+    ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
+    QDir().mkpath(pasta);
+    const QString copia = pasta + QStringLiteral("backup-sáb.gbk");
+    QFile velho(copia);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("copia antiga");
+    velho.close();
+    // The scratch database cannot be made: a folder has its name.
+    ASSERT_TRUE(QDir().mkpath(TBackupPlugIn::bancoDeTeste()));
+
+    EXPECT_FALSE(engine.Backup(pasta));
+    QFile depois(copia);
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), QByteArray("copia antiga"));
+    EXPECT_TRUE(conf(QStringLiteral("ultimoarquivo")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(engine.lockFile()));
+}
+
 TEST_F(BackupPlugInTest, TheLockBlocksOnlyAnotherMachineOfToday)
 {
     const QDateTime agora = QDateTime::currentDateTime();
