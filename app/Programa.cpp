@@ -1,6 +1,7 @@
 #include "Programa.h"
 
 #include "AppExit.h"
+#include "BackupInicio.h"
 #include "ConexaoDados.h"
 #include "Constantes.h"
 #include "ContaBancoClass.h"
@@ -59,11 +60,8 @@ int run(QApplication &app)
     window.resize(1024, 700);
     constantes::posicionarJanela(&window);
 
-    if (cl.mode != Mode::Normal) {
-        // The backup window belongs to the integration module; without it the
-        // backup arguments have no effect and the program just ends.
-        return 0;
-    }
+    if (cl.mode != Mode::Normal)
+        return BackupInicio::executar(cl.mode == Mode::BackupAll, cl.endAllProcesses);
     window.show();
 
     // The session: the user on the shared connection, the company and the shared

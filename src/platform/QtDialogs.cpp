@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,11 +45,27 @@ constexpr ButtonMap kButtons[] = {
     {Dialogs::NoToAll, QMessageBox::NoToAll, "Não para todos"},
 };
 
+// Widgets live on the application's thread only: a worker's question is asked there
+// and the worker waits for the answer.
+bool foraDaThreadDaJanela()
+{
+    return QCoreApplication::instance()
+           && QThread::currentThread() != QCoreApplication::instance()->thread();
+}
+
 } // namespace
 
 Dialogs::Button QtDialogs::message(const QString &caption, const QString &text, Icon icon,
                                    Buttons buttons, Button defaultButton)
 {
+    if (foraDaThreadDaJanela()) {
+        Button resposta = Ok;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] { resposta = message(caption, text, icon, buttons, defaultButton); },
+            Qt::BlockingQueuedConnection);
+        return resposta;
+    }
     QMessageBox box(toQt(icon), caption, text);
     for (const ButtonMap &b : kButtons) {
         if (!buttons.testFlag(b.ours))
@@ -123,6 +140,11 @@ void QtDialogs::setBusy(bool busy)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
+    if (foraDaThreadDaJanela()) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, busy] { setBusy(busy); },
+                                  Qt::QueuedConnection);
+        return;
+    }
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (QApplication::overrideCursor())
