@@ -92,6 +92,13 @@ public:
     // handed to the renderer; the result is returned and, when fileName is not
     // empty, saved there (Windows-1252).
     QString Renderizar(const std::function<QString(TXML2Cob &)> &renderizador, const QString &fileName);
+    // The finished document as text of the given width, CSV, RTF or HTML; saved
+    // to fileName when it is not empty. RTF and HTML give "" for a document with a
+    // cover, and save nothing.
+    QString SaveTXT(int columns, const QString &fileName);
+    QString SaveCSV(const QString &fileName);
+    QString SaveRTF(const QString &fileName);
+    QString SaveHTML(const QString &fileName);
 
     int linhasFechadas() const { return m_linhas; }
 
