@@ -2,6 +2,7 @@
 #include "xml2relComum.h"
 
 #include "Currency.h"
+#include "Errors.h"
 #include "KxUteisConversoes.h"
 #include "Win1252.h"
 
@@ -179,13 +180,17 @@ int TamanhoFonteHTML(int pontos)
 
 QString GraficoURL(const TXML2Cob &leitor)
 {
-    const QList<ItemGrafico> itens = itensGrafico(leitor);
-    const qint64 tipo = xml2cob::ValorInteiro(leitor, QStringLiteral("tipo"));
     std::optional<QString> consulta;
-    if (tipo == 0)
-        consulta = consultaPizza(itens, xml2cob::ValorInteiro(leitor, QStringLiteral("valorminimo")));
-    else if (tipo >= 1 && tipo <= 3)
-        consulta = consultaLinhas(itens);
+    try {
+        const QList<ItemGrafico> itens = itensGrafico(leitor);
+        const qint64 tipo = xml2cob::ValorInteiro(leitor, QStringLiteral("tipo"));
+        if (tipo == 0)
+            consulta = consultaPizza(itens, xml2cob::ValorInteiro(leitor, QStringLiteral("valorminimo")));
+        else if (tipo >= 1 && tipo <= 3)
+            consulta = consultaLinhas(itens);
+    } catch (const KxError &) {
+        // A number beyond reading: the chart is left out, the page is still written.
+    }
     return consulta ? EnderecoGraficos() + QStringLiteral("/chart?") + *consulta : QString();
 }
 

@@ -10,15 +10,6 @@
 #include <QFileInfo>
 
 #include <functional>
-#include <ostream>
-
-// Readable failures of text comparisons.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -223,6 +214,16 @@ TEST_F(Renderizadores, TextoLargurasAlinhamentoEQuebras)
               (QStringList{QStringLiteral("um dois tres   "), QStringLiteral("..quatro       "),
                            QStringLiteral("..cinco seis   "), QStringLiteral("..sete         ")}));
 
+    // A width too small for the columns gives blank-separated nothing, not a crash.
+    EXPECT_EQ(renderizar(
+                  [](TKxRelatorio &rel) {
+                      linha(rel, QString(), {{1, QStringLiteral("a")}, {1, QStringLiteral("b")}, {1, QStringLiteral("c")}});
+                  },
+                  texto(1)),
+              QStringLiteral("   ") + CRLF);
+    EXPECT_EQ(renderizar([](TKxRelatorio &rel) { rel.Add(); }, texto(-4)),
+              QStringLiteral(" ") + CRLF + CRLF + CRLF + CRLF + CRLF);
+
     // Continuation lines keep the first line's indentation (three blanks are one).
     EXPECT_EQ(linhas(renderizar(
                   [](TKxRelatorio &rel) {
@@ -383,6 +384,7 @@ TEST_F(Renderizadores, EnderecosDosGraficos)
     EXPECT_EQ(url({{QStringLiteral("Total"), 10}}, 1, 0), QString());
     EXPECT_EQ(url({{QStringLiteral("a"), 0}, {QStringLiteral("b"), 0}}, 0, 0), QString());
     EXPECT_EQ(url({{QStringLiteral("a"), 1}}, 7, 0), QString());
+    EXPECT_EQ(url({{QStringLiteral("a"), 1}}, 0, 0).isEmpty(), false);
 
     // The service's address is a setting.
     IniFile(caminho(QStringLiteral("Zelvarino.ini")))
