@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <QHostInfo>
+#include <QNetworkProxy>
 #include <QSslSocket>
 
 ClienteSmtp::ClienteSmtp(const ConfigCompanheiro &config, int limiteMs)
@@ -44,6 +45,11 @@ void ClienteSmtp::enviar(const MensagemFila &mensagem)
     if (mensagem.destinatarios.isEmpty())
         throw KxError(QStringLiteral("A mensagem não tem destinatários."));
     QSslSocket socket;
+    socket.setProxy(m_config.proxyServidor.isEmpty()
+                        ? QNetworkProxy(QNetworkProxy::NoProxy)
+                        : QNetworkProxy(QNetworkProxy::HttpProxy, m_config.proxyServidor,
+                                        quint16(m_config.proxyPorta > 0 ? m_config.proxyPorta : 8080),
+                                        m_config.proxyUsuario, m_config.proxySenha));
     if (m_config.seguranca == ConfigCompanheiro::Ssl) {
         socket.connectToHostEncrypted(m_config.servidor, quint16(m_config.porta));
         if (!socket.waitForEncrypted(m_limiteMs))
@@ -84,7 +90,8 @@ void ClienteSmtp::enviar(const MensagemFila &mensagem)
         dados += "\r\n";
     socket.write(dados);
     comando(socket, ".", 250);
+    // The message is accepted: the goodbye is a courtesy whose answer changes nothing.
     socket.write("QUIT\r\n");
-    socket.waitForBytesWritten(m_limiteMs);
+    socket.waitForReadyRead(qMin(m_limiteMs, 5000));
     socket.disconnectFromHost();
 }

@@ -45,6 +45,11 @@ ConfigCompanheiro ConfigCompanheiro::ler()
     c.seguranca = seguranca == QLatin1String("nenhuma") ? Nenhuma
                   : seguranca == QLatin1String("ssl")   ? Ssl
                                                         : StartTls;
+    const QString secaoProxy = QStringLiteral("proxy");
+    c.proxyServidor = ini.readString(secaoProxy, QStringLiteral("server"));
+    c.proxyPorta = ini.readString(secaoProxy, QStringLiteral("port")).toInt();
+    c.proxyUsuario = ini.readString(secaoProxy, QStringLiteral("username"));
+    c.proxySenha = ini.readString(secaoProxy, QStringLiteral("password"));
     return c;
 }
 

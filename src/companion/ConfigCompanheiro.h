@@ -17,6 +17,11 @@ struct ConfigCompanheiro
     QString usuario;     // smtp/usuario; empty for no authentication
     QString senha;       // smtp/senha
     Seguranca seguranca = StartTls; // smtp/seguranca: "nenhuma", "starttls" or "ssl"
+    // The office's web proxy, as the system's settings write it (section "proxy":
+    // "server", "port", "username", "password"); the mail server is reached
+    // through it when a server is set. Read only: the system owns these keys.
+    QString proxyServidor, proxyUsuario, proxySenha;
+    int proxyPorta = 0;
 
     static QString arquivo();
     static ConfigCompanheiro ler();

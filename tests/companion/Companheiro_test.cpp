@@ -74,7 +74,9 @@ const QByteArray mensagem = "From: \"Sol\"\r\n"
 class ServidorSmtp
 {
 public:
-    ServidorSmtp()
+    // comoProxy: the connection first asks, as through a web proxy, for a tunnel.
+    explicit ServidorSmtp(bool comoProxy = false)
+        : m_comoProxy(comoProxy)
     {
         std::promise<quint16> porta;
         m_porta = porta.get_future();
@@ -103,6 +105,17 @@ private:
         if (!servidor.waitForNewConnection(10000))
             return;
         QTcpSocket *s = servidor.nextPendingConnection();
+        if (m_comoProxy) {
+            for (QByteArray linha; linha != "\r\n";) {
+                while (!s->canReadLine())
+                    if (!s->waitForReadyRead(10000))
+                        return;
+                linha = s->readLine();
+                if (linha.startsWith("CONNECT"))
+                    m_recebido << linha.trimmed();
+            }
+            s->write("HTTP/1.1 200 Connection established\r\n\r\n");
+        }
         s->write("220 pronto\r\n");
         bool dados = false;
         QByteArray mensagem;
@@ -137,6 +150,7 @@ private:
         }
     }
 
+    bool m_comoProxy = false;
     std::future<quint16> m_porta;
     quint16 m_portaValor = 0;
     std::thread m_thread;
@@ -224,6 +238,27 @@ TEST_F(Companheiro, FilaEnviadaPeloServidorSaiDaFila)
     EXPECT_EQ(recebido.at(7), "QUIT");
     EXPECT_TRUE(FilaEmails::pendentes().isEmpty());
     EXPECT_TRUE(QFile::exists(FilaEmails::pastaEnviados() + QStringLiteral("/email-000001.eml")));
+}
+
+TEST_F(Companheiro, EnvioPeloProxyDoEscritorio)
+{
+    IniFile ini(ConfigCompanheiro::arquivo());
+    ServidorSmtp proxy(true);
+    ini.writeString(QStringLiteral("proxy"), QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+    ini.writeString(QStringLiteral("proxy"), QStringLiteral("port"), QString::number(proxy.porta()));
+    ConfigCompanheiro c = ConfigCompanheiro::ler();
+    EXPECT_EQ(c.proxyServidor, QStringLiteral("127.0.0.1"));
+    const ConfigCompanheiro smtp = config(2525);
+    c.remetente = smtp.remetente;
+    c.email = smtp.email;
+    c.servidor = QStringLiteral("smtp.sol.com.br");
+    c.porta = 2525;
+    c.seguranca = ConfigCompanheiro::Nenhuma;
+    ClienteSmtp(c).enviar(MensagemFila::preparar(mensagem, c.remetente, c.email));
+    const QList<QByteArray> recebido = proxy.recebido();
+    ASSERT_FALSE(recebido.isEmpty());
+    EXPECT_EQ(recebido.first(), "CONNECT smtp.sol.com.br:2525 HTTP/1.1");
+    EXPECT_EQ(recebido.last(), "QUIT");
 }
 
 TEST_F(Companheiro, FilaQueFalhaContinuaNaFila)

@@ -303,9 +303,16 @@ TEST_F(Renderizadores, RtfEscapesLargurasSombreamentoECapa)
     EXPECT_FALSE(semZebra.contains(QStringLiteral("\\cbpat2")));
     EXPECT_EQ(semZebra.count(QStringLiteral("\\cbpat0")), 6);
 
+    EXPECT_TRUE(renderizar(
+                    [](TKxRelatorio &rel) {
+                        rel.conf.horizontal = true;
+                        linha(rel, QString(), {{100, QStringLiteral("x")}});
+                    },
+                    rtf)
+                    .contains(QStringLiteral("}}\r\n\\landscape\r\n\\viewkind1\r\n")));
+
     // A cover is not rendered: nothing returned, nothing saved.
     TKxRelatorio rel(false, QString(), false);
-    rel.conf.horizontal = true;
     linha(rel, QString(), {{100, QStringLiteral("antes")}});
     rel.CapaAdd(QString(), QString(), QStringLiteral("Capa"), QString(), QString(), false, false, false);
     const QString destino = caminho(QStringLiteral("capa.rtf"));
