@@ -170,7 +170,9 @@ QString TKxRelatorio::GetXML()
 QString TKxRelatorio::Renderizar(const std::function<QString(TXML2Cob &)> &renderizador,
                                  const QString &fileName)
 {
-    const QString xml = GetXML();
+    if (m_xmlRenderizado.isEmpty())
+        m_xmlRenderizado = GetXML();
+    const QString &xml = m_xmlRenderizado;
     const QString copia = Paths::programDir() + QLatin1Char('/') + KxUteis::Md5Hex(xml)
                           + QStringLiteral(".xml");
     xml2rel::Salvar(copia, xml + QStringLiteral("\r\n"));

@@ -173,6 +173,15 @@ TEST_F(Renderizadores, OsQuatroFormatosDoRelatorioExemplo)
     }
 }
 
+TEST_F(Renderizadores, UmRelatorioRenderizadoEmDoisFormatos)
+{
+    TKxRelatorio rel(false, QString(), false);
+    linha(rel, QString(), {{100, QStringLiteral("a b")}});
+    EXPECT_EQ(rel.SaveCSV(QString()), QStringLiteral("\"a b\",") + CRLF);
+    EXPECT_EQ(rel.SaveTXT(4, QString()), QStringLiteral("a b  ") + CRLF);
+    EXPECT_TRUE(documentos().isEmpty());
+}
+
 TEST_F(Renderizadores, TextoLargurasAlinhamentoEQuebras)
 {
     // 50 and 50 of 66: round(32.5) = 32 each, a blank after each.
