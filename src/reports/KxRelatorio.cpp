@@ -4,8 +4,8 @@
 #include "KxUteisConversoes.h"
 #include "KxUteisSeguranca.h"
 #include "Paths.h"
-#include "Win1252.h"
 #include "XML2Cob.h"
+#include "xml2rel.h"
 
 #include <QFile>
 
@@ -170,15 +170,12 @@ QString TKxRelatorio::GetXML()
 QString TKxRelatorio::Renderizar(const std::function<QString(TXML2Cob &)> &renderizador,
                                  const QString &fileName)
 {
-    const QString xml = GetXML();
+    if (m_xmlRenderizado.isEmpty())
+        m_xmlRenderizado = GetXML();
+    const QString &xml = m_xmlRenderizado;
     const QString copia = Paths::programDir() + QLatin1Char('/') + KxUteis::Md5Hex(xml)
                           + QStringLiteral(".xml");
-    {
-        QFile arquivo(copia);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || arquivo.write(Win1252::fromUnicode(xml + QStringLiteral("\r\n"))) < 0)
-            throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(copia));
-    }
+    xml2rel::Salvar(copia, xml + QStringLiteral("\r\n"));
     QString texto;
     {
         struct Apagar
@@ -190,11 +187,34 @@ QString TKxRelatorio::Renderizar(const std::function<QString(TXML2Cob &)> &rende
         leitor.abrir(copia, -1, QString(), -1);
         texto = renderizador(leitor);
     }
-    if (!fileName.isEmpty()) {
-        QFile saida(fileName);
-        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || saida.write(Win1252::fromUnicode(texto)) < 0)
-            throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(fileName));
-    }
+    if (!fileName.isEmpty())
+        xml2rel::Salvar(fileName, texto);
     return texto;
+}
+
+// The renderers save their own output: RTF and HTML save nothing for a document
+// they do not render.
+QString TKxRelatorio::SaveTXT(int columns, const QString &fileName)
+{
+    return Renderizar(
+        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaTexto(leitor, columns, fileName); },
+        QString());
+}
+
+QString TKxRelatorio::SaveCSV(const QString &fileName)
+{
+    return Renderizar(
+        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaCSV(leitor, fileName); }, QString());
+}
+
+QString TKxRelatorio::SaveRTF(const QString &fileName)
+{
+    return Renderizar(
+        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaRTF(leitor, fileName); }, QString());
+}
+
+QString TKxRelatorio::SaveHTML(const QString &fileName)
+{
+    return Renderizar(
+        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaHTML(leitor, fileName); }, QString());
 }

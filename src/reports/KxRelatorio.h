@@ -90,8 +90,15 @@ public:
     QString GetXML();
     // Renders the finished document: a copy of its text is read by TXML2Cob and
     // handed to the renderer; the result is returned and, when fileName is not
-    // empty, saved there (Windows-1252).
+    // empty, saved there (Windows-1252). It may be called again, for another format.
     QString Renderizar(const std::function<QString(TXML2Cob &)> &renderizador, const QString &fileName);
+    // The finished document as text of the given width, CSV, RTF or HTML; saved
+    // to fileName when it is not empty. RTF and HTML give "" for a document with a
+    // cover, and save nothing.
+    QString SaveTXT(int columns, const QString &fileName);
+    QString SaveCSV(const QString &fileName);
+    QString SaveRTF(const QString &fileName);
+    QString SaveHTML(const QString &fileName);
 
     int linhasFechadas() const { return m_linhas; }
 
@@ -119,6 +126,9 @@ public:
 private:
     void escreverGlobais();
 
+    // The finished document's text, kept after the first rendering took it (its
+    // file is gone by then) so that it can be rendered again in another format.
+    QString m_xmlRenderizado;
     int m_celulas = 0;
     int m_linhas = 0;
     bool m_globaisEscritas = false;

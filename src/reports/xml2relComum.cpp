@@ -1,0 +1,71 @@
+#include "xml2rel.h"
+#include "xml2relComum.h"
+
+#include "Currency.h"
+#include "Errors.h"
+#include "PrincipalUteis.h"
+#include "Win1252.h"
+
+#include <QFile>
+
+namespace xml2rel {
+
+namespace comum {
+
+QList<int> colunasExibidas(const TXML2Cob &leitor, int exibOculta)
+{
+    QList<int> colunas;
+    const qint64 cont = xml2cob::ValorInteiro(leitor, QStringLiteral("cont"));
+    for (int n = 1; n <= cont; ++n)
+        if (campoInteiro(leitor, n, "exib") != exibOculta)
+            colunas << n;
+    return colunas;
+}
+
+int parteDe(const TXML2Cob &leitor, int coluna, int exibOculta, qint64 total, bool menosColunas)
+{
+    const QList<int> colunas = colunasExibidas(leitor, exibOculta);
+    qint64 soma = 0;
+    for (int n : colunas)
+        soma += campoInteiro(leitor, n, "t");
+    if (menosColunas)
+        total -= colunas.size() - 1;
+    // A row that gives no widths at all: its columns split the line evenly.
+    const qint64 parte = soma == 0 ? 1 : campoInteiro(leitor, coluna, "t");
+    if (soma == 0)
+        soma = colunas.size();
+    if (soma == 0)
+        return 0;
+    return static_cast<int>(roundHalfEven(static_cast<long double>(parte) * total / soma));
+}
+
+QString concluir(const QStringList &linhas, const QString &arquivo)
+{
+    QString texto;
+    for (const QString &linha : linhas)
+        texto += linha + CRLF;
+    if (!arquivo.isEmpty())
+        Salvar(arquivo, texto);
+    return texto;
+}
+
+} // namespace comum
+
+void Salvar(const QString &arquivo, const QString &texto)
+{
+    QFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || saida.write(Win1252::fromUnicode(texto)) < 0)
+        throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+}
+
+QString EnderecoGraficos()
+{
+    QString valor = Principal::lerIniGlobal(QStringLiteral("graficos"), QStringLiteral("endereco"))
+                        .trimmed();
+    while (valor.endsWith(QLatin1Char('/')))
+        valor.chop(1);
+    return valor.isEmpty() ? EnderecoGraficosPadrao : valor;
+}
+
+} // namespace xml2rel
