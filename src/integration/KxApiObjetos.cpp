@@ -174,6 +174,10 @@ TFakeClass::~TFakeClass() = default;
 
 QString TFakeClass::executar(const QString &verbo, const QString &argumentos)
 {
+    // Making and freeing the instance is the API's work: nothing more to run.
+    if (verbo.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0
+        || verbo.compare(QLatin1String("free"), Qt::CaseInsensitive) == 0)
+        return QString();
     TKxBDados *c = m_cursor.get();
     if (c) {
         const QString v = verbo.toLower();
