@@ -4,7 +4,8 @@
 #include <string>
 
 namespace {
-std::string descricao = "Caption=Relatório do plug-in,acao=acaoTeste,menuReDararorara=mnuFerramentas";
+// Texts in the single-byte code page, as the program reads them.
+std::string descricao = "Caption=Relat\xf3rio do plug-in,acao=acaoTeste,menuReDararorara=mnuFerramentas";
 int chamadasTeste = 0;
 int chamadasAcao = 0;
 }
@@ -19,7 +20,7 @@ __attribute__((visibility("default"))) const char *infoMenu()
 __attribute__((visibility("default"))) const char *testeConexao()
 {
     ++chamadasTeste;
-    return "Conexão OK";
+    return "Conex\xe3o OK";
 }
 
 __attribute__((visibility("default"))) const char *acaoTeste()
