@@ -294,7 +294,11 @@ void TReDararoraraApi::publicarSacados()
     });
     publicar(QStringLiteral("getSacados"), [this] {
         TSacado &s = objetoDaSessao(sessao().sacado());
-        s.listarSacadosPorGrupo(param(QStringLiteral("grupo")), param(QStringLiteral("filtro")));
+        // getGrupos offers "Todos os grupos" first: it means no group condition.
+        QString grupo = param(QStringLiteral("grupo"));
+        if (grupo == QLatin1String("Todos os grupos"))
+            grupo.clear();
+        s.listarSacadosPorGrupo(grupo, param(QStringLiteral("filtro")));
         QStringList linhas;
         for (; !s.Eof(); s.Next())
             linhas << QStringList{QStringLiteral("IDENTIFICADOR=") + s.AsString(QStringLiteral("ST_SINCRO_SAC")),

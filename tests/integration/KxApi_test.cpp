@@ -16,6 +16,12 @@
 #include <memory>
 #include <thread>
 
+// Readable failures.
+inline void PrintTo(const QString &texto, std::ostream *os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
 namespace {
 
 class KxApiTest : public ::testing::Test
@@ -215,6 +221,27 @@ TEST_F(KxApiTest, CustomerActionsUseTheSessionObjects)
     const QString grupos = run(QStringLiteral("getGrupos"));
     EXPECT_TRUE(grupos.startsWith(QStringLiteral("Todos os grupos\r\nApenas desagrupados\r\n")));
     EXPECT_TRUE(grupos.contains(QStringLiteral("Bloco A")));
+
+    banco.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_SINCRO_SAC, ST_ENDERECO_SAC, "
+                              "ST_NUMERO_SAC, ID_GRUPO_GRP) VALUES ('Ana', 'A-101', 'Rua B', '7', 1)"));
+    banco.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_SINCRO_SAC) VALUES ('Beto', 'B-2')"));
+    // The trigger numbers the customers: Ana 1, Beto 2.
+    const QString ana = QStringLiteral("IDENTIFICADOR=A-101;NOME_SAC=Ana;NOME_GRP=Bloco A;ID_SACADO=1\r\n");
+    const QString beto = QStringLiteral("IDENTIFICADOR=B-2;NOME_SAC=Beto;NOME_GRP=;ID_SACADO=2\r\n");
+    EXPECT_EQ(run(QStringLiteral("getSacados"), QStringLiteral("grupo=Bloco A")), ana);
+    EXPECT_EQ(run(QStringLiteral("getSacados"), QStringLiteral("grupo=Apenas desagrupados")), beto);
+    EXPECT_EQ(run(QStringLiteral("getSacados"), QStringLiteral("grupo=Todos os grupos")), beto + ana);
+
+    const QString variaveis = run(QStringLiteral("getListaVarSac"), QStringLiteral("idsacado=1"));
+    EXPECT_TRUE(variaveis.startsWith(QStringLiteral("sacado=Ana\r\nsacado.endereco=Rua B, 7\r\n")));
+    EXPECT_TRUE(variaveis.contains(QStringLiteral("\r\nsacado.Login=")));
+
+    run(QStringLiteral("adicionarOcorrencia"), QStringLiteral("IdUni=1;carta=Carta de cobrança;data=20/03/2024"));
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT ST_TITULO_UOC, ST_USUARIO_USR, FL_INATIVO_OCO FROM OCORRENCIAS WHERE ID_CLIENTE_SAC = 1"));
+    EXPECT_EQ(d.AsString(QStringLiteral("ST_TITULO_UOC")), QStringLiteral("Inadimplencia Automática"));
+    EXPECT_EQ(d.AsString(QStringLiteral("ST_USUARIO_USR")), QStringLiteral("TESTE"));
+    EXPECT_EQ(d.AsInteger(QStringLiteral("FL_INATIVO_OCO")), 1);
 
     globalInfo = nullptr;
     EXPECT_THROW(run(QStringLiteral("getGrupos")), KxError);
