@@ -9,6 +9,7 @@
 #include "KxApiObjetos.h"
 #include "KxBDados.h"
 #include "KxUteisConversoes.h"
+#include "Login.h"
 #include "OperacaoDominio.h"
 #include "ReDararoraraThread.h"
 #include "SacadoClass.h"
@@ -57,10 +58,12 @@ TReDararoraraApi::TReDararoraraApi(const QString &arquivoDebug) : TKxApiClass(ar
 
 TReDararoraraApi::~TReDararoraraApi()
 {
+    // The session made by "conectar" goes with this object: the program gets back
+    // the one it had.
     if (m_sessao && globalInfo == m_sessao.get())
-        globalInfo = nullptr;
+        globalInfo = m_sessaoAnterior;
     if (m_usuario && usuarioGlobal == m_usuario.get())
-        usuarioGlobal = nullptr;
+        usuarioGlobal = m_usuarioAnterior;
 }
 
 void TReDararoraraApi::SetGlobalInfo(TGlobalInfo *info)
@@ -92,17 +95,35 @@ void TReDararoraraApi::publicarConexao()
     publicar(QStringLiteral("conectar"), [this] {
         auto conexao = std::make_unique<ConexaoDados>();
         auto u = std::make_unique<TUsuario>(conexao.get());
-        const QString erro = u->efetuarLogin(param(QStringLiteral("login")), param(QStringLiteral("senha")),
-                                             param(QStringLiteral("arquivo")));
         auto sessaoNova = std::make_unique<TGlobalInfo>();
         sessaoNova->inicializar(conexao.get(), nullptr, u.get());
+        QString login = param(QStringLiteral("login"));
+        QString senha = param(QStringLiteral("senha"));
+        QString arquivo = param(QStringLiteral("arquivo"));
+        if (login.isEmpty()) {
+            TFormLogin janela(sessaoNova.get());
+            if (janela.exec() != QDialog::Accepted) {
+                // The session of the moment stays as it was.
+                responder(QStringLiteral("Cancelado pelo usuário!"));
+                return;
+            }
+            login = janela.usuarioDigitado();
+            senha = janela.senhaDigitada();
+            arquivo = janela.empresaEscolhida();
+        }
+        const QString erro = u->efetuarLogin(login, senha, arquivo);
         std::unique_ptr<TEmpresa> empresa;
         if (erro.isEmpty()) {
             empresa = std::make_unique<TEmpresa>(conexao.get());
             empresa->carregarEmpresa(1);
             u->setPrefixo(empresa->AsString(QStringLiteral("ST_CGC_EMP")));
+            // Company only: the shared customer, charge and account objects come
+            // with SetGlobalInfo.
             sessaoNova->inicializar(conexao.get(), empresa.get(), u.get());
-            // The shared customer, charge and account objects come with SetGlobalInfo.
+        }
+        if (!m_sessao) {
+            m_sessaoAnterior = globalInfo;
+            m_usuarioAnterior = usuarioGlobal;
         }
         globalInfo = sessaoNova.get();
         usuarioGlobal = u.get();
@@ -121,6 +142,8 @@ void TReDararoraraApi::publicarConexao()
         responder(QString::number(adicionarCursor(std::make_unique<TKxBDados>(sessao().conexao()))));
     });
     publicar(QStringLiteral("sqlCommit"), [] {});
+    // Nothing is locked for a plug-in to release.
+    publicar(QStringLiteral("unLock"), [] {});
     const auto parametros = [this] { responder(textoDeLinhas(usuario().parametrosConexao())); };
     publicar(QStringLiteral("getParametrosDB"), parametros);
     publicar(QStringLiteral("getListaDb"), parametros);

@@ -36,4 +36,6 @@ private:
     std::unique_ptr<TUsuario> m_usuario;
     std::unique_ptr<TEmpresa> m_empresa;
     std::unique_ptr<TGlobalInfo> m_sessao;
+    TGlobalInfo *m_sessaoAnterior = nullptr;
+    TUsuario *m_usuarioAnterior = nullptr;
 };

@@ -9,7 +9,10 @@
 #include "TempDatabase.h"
 #include "customDados.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -256,6 +259,22 @@ TEST_F(KxApiTest, ReportsAreBuiltByIdAndFreed)
     run(QStringLiteral("relatorioFree"), QStringLiteral("id=0"));
     EXPECT_THROW(run(QStringLiteral("relatorioLinhaAdd"), QStringLiteral("id=0")), KxError);
     EXPECT_EQ(run(QStringLiteral("relatorio")), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KxApiTest, ConnectingWithoutALoginAsksAndMayBeCancelled)
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget *janela = QApplication::activeModalWidget())
+            static_cast<QDialog *>(janela)->reject();
+    });
+    EXPECT_EQ(run(QStringLiteral("conectar")), QStringLiteral("Cancelado pelo usuário!"));
+    EXPECT_EQ(globalInfo, &sessao);
+    EXPECT_EQ(run(QStringLiteral("dbConectado")), QStringLiteral("1"));
+    EXPECT_EQ(run(QStringLiteral("unLock")), QString());
 }
 
 } // namespace
