@@ -9,6 +9,7 @@
 #include "EmpresaClass.h"
 #include "Errors.h"
 #include "Login.h"
+#include "PluginsUteis.h"
 #include "ReDararoraraThread.h"
 #include "SessaoDominio.h"
 
@@ -78,6 +79,8 @@ int run(QApplication &app)
     empresaGlobal = &empresa;
     contaBancoGlobal = &contaBanco;
     globalInfo = &sessao;
+    // The login's "&Configurações" runs the plug-in library's connection test.
+    TFormLogin::definirTesteConexao([] { PluginsUteis::CallPluginExport(QStringLiteral("testeConexao")); });
     int rc = 0;
     if (fazerLogin(sessao, &window))
         rc = app.exec();
