@@ -15,6 +15,7 @@
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
 #include "XML2Cob.h"
+#include "customDados.h"
 #include "support/PastaPrograma.h"
 
 #include <QFile>
@@ -53,7 +54,8 @@ protected:
     {
         TKxRelatorio rel(false, QString(), false);
         rel.AddById(codigo, parametros, referencia, &sessao);
-        return linhas(rel.GetXML());
+        ultimoXml = rel.GetXML();
+        return linhas(ultimoXml);
     }
 
     static QStringList linhas(const QString &xml)
@@ -106,6 +108,16 @@ protected:
     }
 
     void sql(const QString &comando) { banco.exec(comando); }
+    // The id the last insert into the table got from its trigger.
+    int ultimoId(const QString &tabela, const QString &coluna)
+    {
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT MAX(%1) AS ID FROM %2").arg(coluna, tabela));
+        return d.AsInteger(QStringLiteral("ID"));
+    }
+    bool paisagem() const { return ultimoXml.contains(QStringLiteral("<horizontal>1</horizontal>")); }
+
+    QString ultimoXml;
 
     TempDatabase banco;
     TEmpresa empresa;
