@@ -40,9 +40,12 @@ protected:
         for (int direito : {42, 76, 80})
             usuario->setRight(direito, true);
         sessao.inicializar(nullptr, &empresa, usuario.get());
+        anterior = globalInfo;
+        globalInfo = &sessao;
     }
     void TearDown() override
     {
+        globalInfo = anterior;
         ScriptedDialogs::current().setAutoOk(false);
         Clock::release();
         PastaPrograma::TearDown();
@@ -123,4 +126,5 @@ protected:
     TEmpresa empresa;
     std::unique_ptr<TUsuario> usuario;
     TGlobalInfo sessao;
+    TGlobalInfo *anterior = nullptr;
 };
