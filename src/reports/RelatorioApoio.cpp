@@ -28,10 +28,11 @@ TDadosSeguranca *usuario(TGenericoGlobalInfo *sessao)
     return g ? g->usuario() : nullptr;
 }
 
-void tituloAdd(TKxRelatorio &rel, TGenericoGlobalInfo *sessao)
+void tituloAdd(TKxRelatorio &rel, TGenericoGlobalInfo *sessao, bool nomeCompleto)
 {
     auto *g = dynamic_cast<TGlobalInfo *>(sessao);
-    rel.conf.condominio = g && g->empresa() ? g->empresa()->nomeref.trimmed() : QString();
+    const TEmpresa *empresa = g ? g->empresa() : nullptr;
+    rel.conf.condominio = !empresa ? QString() : nomeCompleto ? empresa->nome : empresa->nomeref.trimmed();
     TcustomDados dados;
     rel.conf.rodape = TUsuario::rodapeEmpresa(dados);
     rel.Add();

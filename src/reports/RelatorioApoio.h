@@ -24,9 +24,10 @@ QDate data(const QStringList &params, const QString &nome);
 // The user of the session, null without one.
 TDadosSeguranca *usuario(TGenericoGlobalInfo *sessao);
 
-// Fills the company's reference name and the footer of company 1 into the
-// builder's configuration, then writes the title block.
-void tituloAdd(TKxRelatorio &rel, TGenericoGlobalInfo *sessao);
+// Fills the company's reference name (its full name with nomeCompleto) and the
+// footer of company 1 into the builder's configuration, then writes the title
+// block.
+void tituloAdd(TKxRelatorio &rel, TGenericoGlobalInfo *sessao, bool nomeCompleto = false);
 
 // Adds one cell to the current row.
 void celula(TKxRelatorio &rel, const QString &texto, int largura,

@@ -34,6 +34,7 @@ protected:
         ScriptedDialogs::current().setAutoOk(true);
         banco.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP) "
                                   "VALUES (1, 'Empresa Teste Ltda', 'Empresa Teste')"));
+        empresa.nome = QStringLiteral("Empresa Teste Ltda");
         empresa.nomeref = QStringLiteral("Empresa Teste\r\n");
         usuario = std::make_unique<TUsuario>();
         usuario->setUsuario(QStringLiteral("TESTE"));
