@@ -39,13 +39,9 @@ public:
 
     void TS_ExecuteA(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
-        const QDate inicio = data(params, QStringLiteral("Período_inicio"));
-        const QDate fim = data(params, QStringLiteral("Período_fim"));
-        titulo(rel, sessao, QStringLiteral("Ocorrências"), QStringLiteral("124A"), inicio, fim);
-
         TSacado sacados;
-        sacados.ClearFilter();
-        sacados.AddFilter(periodo(QStringLiteral("DT_OCORRENCIA_OCO"), inicio, fim));
+        iniciar(sacados, sessao, rel, params, QStringLiteral("Ocorrências"), QStringLiteral("124A"),
+                QStringLiteral("DT_OCORRENCIA_OCO"));
         const int tipo = KxUteis::ToInt(valor(params, QStringLiteral("Tipo_da_Ocorrência")));
         if (tipo != 0)
             sacados.AddFilter(QStringLiteral("TIPO_OCORRENCIA.ID_TIPO_OCORRENCIA_TOCO=") + QString::number(tipo));
@@ -94,13 +90,9 @@ public:
 
     void TS_ExecuteB(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
-        const QDate inicio = data(params, QStringLiteral("Período_inicio"));
-        const QDate fim = data(params, QStringLiteral("Período_fim"));
-        titulo(rel, sessao, QStringLiteral("Estatísticas das Ocorrências"), QStringLiteral("124B"), inicio, fim);
-
         TSacado sacados;
-        sacados.ClearFilter();
-        sacados.AddFilter(periodo(QStringLiteral("DT_ENTRADA_TAO"), inicio, fim));
+        iniciar(sacados, sessao, rel, params, QStringLiteral("Estatísticas das Ocorrências"), QStringLiteral("124B"),
+                QStringLiteral("DT_ENTRADA_TAO"));
         sacados.listarTotaisTags();
 
         QString grupo = sacados.Eof() ? QString() : sacados.AsString(QStringLiteral("ST_GRUPO_TAG"));
@@ -132,9 +124,12 @@ public:
     }
 
 private:
-    static void titulo(TKxRelatorio &rel, TGenericoGlobalInfo *sessao, const QString &texto, const QString &codigo,
-                       const QDate &inicio, const QDate &fim)
+    // The title block, and the period's filter on the date column.
+    static void iniciar(TSacado &sacados, TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params,
+                        const QString &texto, const QString &codigo, const QString &colunaData)
     {
+        const QDate inicio = data(params, QStringLiteral("Período_inicio"));
+        const QDate fim = data(params, QStringLiteral("Período_fim"));
         rel.conf.titulo = texto;
         rel.conf.tituloC = texto;
         rel.conf.tituloP.clear();
@@ -142,6 +137,8 @@ private:
         rel.conf.codigo = codigo;
         rel.conf.subtitulo = QStringLiteral("Período de ") + dataCurta(inicio) + QStringLiteral(" até ") + dataCurta(fim);
         tituloAdd(rel, sessao);
+        sacados.ClearFilter();
+        sacados.AddFilter(periodo(colunaData, inicio, fim));
     }
 
     static void fecharGrupo(TKxRelatorio &rel, int soma)

@@ -57,15 +57,10 @@ public:
 
     void TS_ExecuteA(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
-        const QDate inicio = data(params, QStringLiteral("Conquista_inicio"));
-        const QDate fim = data(params, QStringLiteral("Conquista_fim"));
-        titulo(rel, sessao, params, QStringLiteral("Mensalidades conquistadas"), QStringLiteral("164A"),
-               QStringLiteral("Conquistadas de "), inicio, fim);
-
         TMensalidadeClass mensalidades;
-        TKxParams p = parametrosLista(mensalidades.listarMensalidadesConquistadasGp(usuario(sessao)), params,
-                                      inicio, fim);
-        mostrarErro(mensalidades.listarMensalidadesConquistadas(p.CheckParams()));
+        abrir(mensalidades, sessao, rel, params,
+              {"Conquista", "Mensalidades conquistadas", "164A", "Conquistadas de ",
+               &TMensalidadeClass::listarMensalidadesConquistadasGp, &TMensalidadeClass::listarMensalidadesConquistadas});
         QList<LinhaMensalidade> linhas;
         if (mensalidades.HasResult())
             for (; !mensalidades.Eof(); mensalidades.Next())
@@ -79,15 +74,10 @@ public:
 
     void TS_ExecuteB(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
-        const QDate inicio = data(params, QStringLiteral("Desativação_inicio"));
-        const QDate fim = data(params, QStringLiteral("Desativação_fim"));
-        titulo(rel, sessao, params, QStringLiteral("Mensalidades desativadas"), QStringLiteral("164B"),
-               QStringLiteral("Desativadas de "), inicio, fim);
-
         TMensalidadeClass mensalidades;
-        TKxParams p = parametrosLista(mensalidades.listarMensalidadesDesativadasGp(usuario(sessao)), params,
-                                      inicio, fim);
-        mostrarErro(mensalidades.listarMensalidadesDesativadas(p.CheckParams()));
+        abrir(mensalidades, sessao, rel, params,
+              {"Desativação", "Mensalidades desativadas", "164B", "Desativadas de ",
+               &TMensalidadeClass::listarMensalidadesDesativadasGp, &TMensalidadeClass::listarMensalidadesDesativadas});
         QList<TBancoDeDadosDesativadas> registros;
         if (mensalidades.HasResult())
             for (; !mensalidades.Eof(); mensalidades.Next()) {
@@ -112,28 +102,37 @@ public:
     }
 
 private:
-    static void titulo(TKxRelatorio &rel, TGenericoGlobalInfo *sessao, const QStringList &params,
-                       const QString &texto, const QString &codigo, const QString &prefixo, const QDate &inicio,
-                       const QDate &fim)
+    struct Variante
     {
-        rel.conf.titulo = texto;
-        rel.conf.tituloC = texto;
+        const char *periodo, *titulo, *codigo, *prefixo;
+        TKxParams (TMensalidadeClass::*parametros)(TDadosSeguranca *);
+        QStringList (TMensalidadeClass::*listar)(const TKxParams &);
+    };
+
+    // Writes the title block and opens the variant's rows; an error is shown and
+    // the report goes on.
+    static void abrir(TMensalidadeClass &mensalidades, TGenericoGlobalInfo *sessao, TKxRelatorio &rel,
+                      const QStringList &params, const Variante &v)
+    {
+        const QString periodo = QString::fromUtf8(v.periodo);
+        const QDate inicio = data(params, periodo + QStringLiteral("_inicio"));
+        const QDate fim = data(params, periodo + QStringLiteral("_fim"));
+        rel.conf.titulo = QString::fromUtf8(v.titulo);
+        rel.conf.tituloC = rel.conf.titulo;
         rel.conf.tituloP.clear();
         rel.conf.descricao.clear();
-        rel.conf.codigo = codigo;
-        rel.conf.subtitulo = prefixo + dataCurta(inicio) + QStringLiteral(" até ") + dataCurta(fim);
+        rel.conf.codigo = QString::fromLatin1(v.codigo);
+        rel.conf.subtitulo = QString::fromUtf8(v.prefixo) + dataCurta(inicio) + QStringLiteral(" até ") + dataCurta(fim);
         rel.conf.horizontal = KxUteis::ToInt(valor(params, QStringLiteral("Orientação"))) == 1;
         tituloAdd(rel, sessao);
-    }
 
-    static TKxParams parametrosLista(TKxParams p, const QStringList &params, const QDate &inicio, const QDate &fim)
-    {
+        TKxParams p = (mensalidades.*v.parametros)(usuario(sessao));
         p.SetParam(QStringLiteral("DT_INICIO"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
         p.SetParam(QStringLiteral("DT_FIM"), fim.toString(QStringLiteral("dd/MM/yyyy")));
         const QString sacados = valor(params, QStringLiteral("Apenas_Sacados"));
         if (!sacados.trimmed().isEmpty())
             p.SetParam(QStringLiteral("SACADOS"), sacados);
-        return p;
+        mostrarErro((mensalidades.*v.listar)(p.CheckParams()));
     }
 
     static void subtotal(TKxRelatorio &rel, int clientes, Currency soma)
