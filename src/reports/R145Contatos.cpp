@@ -27,12 +27,6 @@ const char *const FlagsCatalogo[] = {
 };
 constexpr int ColunaStatus = 19;
 
-QString codigoCliente(TcustomDados &d)
-{
-    const QString identificador = d.AsString(QStringLiteral("ST_SINCRO_SAC"));
-    return identificador.isEmpty() ? d.AsString(QStringLiteral("ID_SACADO_SAC")) : identificador;
-}
-
 QString endereco(TcustomDados &d)
 {
     return TSacado::formatarEndereco(d.AsString(QStringLiteral("ST_ENDERECO_SAC")),
@@ -127,7 +121,7 @@ public:
         TSacado sacados;
         sacados.listarSacadosSelecionados(QStringLiteral("ID_SACADO_SAC"));
         for (; !sacados.Eof(); sacados.Next()) {
-            celula(rel, codigoCliente(sacados) + QLatin1Char('/') + sacados.AsString(QStringLiteral("ST_NOME_SAC")), 40);
+            celula(rel, codigoSacado(sacados) + QLatin1Char('/') + sacados.AsString(QStringLiteral("ST_NOME_SAC")), 40);
             celula(rel, QStringLiteral("Endereço"), 60);
             linha(rel, QStringLiteral("cabecalho"));
             for (const QString &texto : {endereco(sacados), cidadeEstado(sacados),
@@ -222,7 +216,7 @@ private:
                 }
             }
             if (porLinha) {
-                celula(rel, codigoCliente(sacados), 5, TKxColuna::Direita);
+                celula(rel, codigoSacado(sacados), 5, TKxColuna::Direita);
                 celula(rel, sacados.AsString(QStringLiteral("ST_NOME_SAC")), 95);
                 linha(rel, QStringLiteral("cabecalho"));
                 for (int i : escolhidas) {

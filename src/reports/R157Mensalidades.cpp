@@ -11,17 +11,6 @@
 
 using namespace RelatorioApoio;
 
-namespace {
-
-// The identifier when the customer has one, else the id.
-QString codigoCliente(TcustomDados &d)
-{
-    const QString identificador = d.AsString(QStringLiteral("ST_SINCRO_SAC")).trimmed();
-    return identificador.isEmpty() ? d.AsString(QStringLiteral("ID_SACADO_SAC")) : identificador;
-}
-
-} // namespace
-
 class TR157 : public TKxClasseRelatorio
 {
 public:
@@ -66,7 +55,7 @@ public:
         int itens = 0;
         if (cobranca.listarMensalidadesVigentes(ordem, produtos, false, posicao, sacados)) {
             for (; !cobranca.Eof(); cobranca.Next()) {
-                celula(rel, codigoCliente(cobranca) + QStringLiteral(" / ")
+                celula(rel, codigoSacado(cobranca) + QStringLiteral(" / ")
                                 + cobranca.AsString(QStringLiteral("ST_NOME_SAC")), 80);
                 celula(rel, cobranca.AsString(QStringLiteral("ST_DESCRICAO_MENS")), 52);
                 celula(rel, cobranca.AsString(QStringLiteral("ST_DIAVENCIMENTO_SAC")), 8, TKxColuna::Direita);
@@ -109,7 +98,7 @@ public:
         int clientes = 0;
         if (mensalidades.HasResult()) {
             for (; !mensalidades.Eof(); mensalidades.Next()) {
-                celula(rel, codigoCliente(mensalidades), 20);
+                celula(rel, codigoSacado(mensalidades), 20);
                 celula(rel, mensalidades.AsString(QStringLiteral("ST_NOME_SAC")), 50);
                 QString motivo = QStringLiteral("Cliente sem dia de vencimento");
                 if (mensalidades.AsInteger(QStringLiteral("ST_DIAVENCIMENTO_SAC")) != 0)

@@ -24,9 +24,7 @@ struct LinhaMensalidade
 
 QString clienteDaLinha(TcustomDados &d)
 {
-    const QString identificador = d.AsString(QStringLiteral("ST_SINCRO_SAC")).trimmed();
-    const QString codigo = identificador.isEmpty() ? d.AsString(QStringLiteral("ID_CLIENTE_MENS")) : identificador;
-    return codigo + QLatin1Char('/') + d.AsString(QStringLiteral("ST_NOME_SAC"));
+    return codigoSacado(d, QStringLiteral("ID_CLIENTE_MENS")) + QLatin1Char('/') + d.AsString(QStringLiteral("ST_NOME_SAC"));
 }
 
 // Value times quantity, as money.

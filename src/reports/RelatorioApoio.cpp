@@ -63,6 +63,12 @@ bool mostrarErro(const QStringList &resultado)
     return false;
 }
 
+QString codigoSacado(TcustomDados &d, const QString &colunaId)
+{
+    const QString identificador = d.AsString(QStringLiteral("ST_SINCRO_SAC")).trimmed();
+    return identificador.isEmpty() ? d.AsString(colunaId) : identificador;
+}
+
 QString dataCurta(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yy"));

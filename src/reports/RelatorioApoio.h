@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class TDadosSeguranca;
+class TcustomDados;
 class TGenericoGlobalInfo;
 
 namespace RelatorioApoio {
@@ -38,6 +39,9 @@ void linha(TKxRelatorio &rel, const QString &estilo = QString());
 // Shows the "msg_erro" of an operation's result in an error box; answers
 // whether there was one.
 bool mostrarErro(const QStringList &resultado);
+
+// A customer's code: its identifier ST_SINCRO_SAC when not blank, else its id.
+QString codigoSacado(TcustomDados &d, const QString &colunaId = QStringLiteral("ID_SACADO_SAC"));
 
 // dd/mm/yy, as the subtitles show dates.
 QString dataCurta(const QDate &d);
