@@ -48,6 +48,9 @@ protected:
 TEST_F(RelatorioNotasFiscais, EmitidasDoPeriodoComContagemETotal)
 {
     conferir(notas(QStringLiteral("Ordenar_Por=0")), QStringLiteral("162A"));
+    EXPECT_TRUE(paisagem());
+    notas(QStringLiteral("Orientação=1"));
+    EXPECT_FALSE(paisagem());
 }
 
 TEST_F(RelatorioNotasFiscais, FiltrosEOrdens)

@@ -1,5 +1,6 @@
 #include "support/RelatorioNoBanco.h"
 
+#include "Errors.h"
 #include "IdsSelecionados.h"
 
 namespace {
@@ -107,4 +108,9 @@ TEST_F(RelatorioOcorrencias, MarcadoresPorGrupo)
                                        QStringLiteral("Período_Inicio=01/01/2023;Período_Fim=31/01/2023"));
     EXPECT_EQ(vazio.mid(2), QStringList({"cabecalho | Grupo:  [100,,]", "rodape |  [80,,] | 0 [20,3,]",
                                          "vazia |   [100,,]", "rodape | Total [80,,] | 0 [20,3,]"}));
+}
+
+TEST_F(RelatorioOcorrencias, ListaDeSacadosQueNaoEhListaDeCodigosEhRecusada)
+{
+    EXPECT_THROW(executar(QStringLiteral("124A"), Marco + QStringLiteral("Apenas_Sacados=1) OR (1=1")), KxError);
 }

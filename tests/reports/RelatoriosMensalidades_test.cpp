@@ -62,6 +62,7 @@ TEST_F(RelatoriosMensalidades, ConquistadasPorMes)
     conferir(executar(QStringLiteral("164A"),
                       QStringLiteral("Conquista_Inicio=01/01/2024;Conquista_Fim=31/03/2024;Orientação=1")),
              QStringLiteral("164A"));
+    EXPECT_TRUE(paisagem());
 }
 
 TEST_F(RelatoriosMensalidades, DesativadasNaDataEfetiva)
