@@ -50,6 +50,10 @@ TEST_F(RelatoriosMensalidades, VigentesNaDataComTotais)
     // Restricted to one customer: one row, one customer.
     const QStringList so = executar(QStringLiteral("157A"), QStringLiteral("Posicão_Em=20/03/2024;Apenas_Sacados=2"));
     EXPECT_TRUE(so.last().startsWith(QStringLiteral("rodape | 1 cliente(s) [30,,] | 1 itens [200,2,]"))) << so.last().toStdString();
+    // Restricted to one product.
+    sql(QStringLiteral("UPDATE MENSALIDADE SET ID_PRODUTO_PRD=7 WHERE ST_DESCRICAO_MENS='Plano mensal'"));
+    EXPECT_EQ(executar(QStringLiteral("157A"), QStringLiteral("Posicão_Em=20/03/2024;Produto/Serviço=7")).last(),
+              QStringLiteral("rodape | 1 cliente(s) [30,,] | 1 itens [200,2,] | 201,00 [30,3,]"));
 }
 
 TEST_F(RelatoriosMensalidades, ClientesSemMensalidadeComMotivo)
