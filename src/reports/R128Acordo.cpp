@@ -3,6 +3,7 @@
 // composition, the installments ("Anexo II").
 
 #include "CobrancaClass.h"
+#include "ConfissaoDivida.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "KxRelatorioRegistro.h"
@@ -110,6 +111,8 @@ class TR128 : public TKxClasseRelatorio
 public:
     std::optional<QStringList> parametros(const QString &letra) override
     {
+        if (letra == QLatin1String("I"))
+            return ConfissaoDivida::parametros();
         const bool a = letra == QLatin1String("A"), c = letra == QLatin1String("C");
         if (!a && !c && letra != QLatin1String("B"))
             return QStringList{};
@@ -129,6 +132,10 @@ public:
     void TS_ExecuteA(TGenericoGlobalInfo *s, TKxRelatorio &rel, const QStringList &p) { acordos(s, rel, p, 'A'); }
     void TS_ExecuteB(TGenericoGlobalInfo *s, TKxRelatorio &rel, const QStringList &p) { acordos(s, rel, p, 'B'); }
     void TS_ExecuteC(TGenericoGlobalInfo *s, TKxRelatorio &rel, const QStringList &p) { acordos(s, rel, p, 'C'); }
+    void TS_ExecuteI(TGenericoGlobalInfo *s, TKxRelatorio &rel, const QStringList &p)
+    {
+        ConfissaoDivida::executar(s, rel, p);
+    }
 
 private:
     void acordos(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const QStringList &params, char letra);
@@ -379,4 +386,4 @@ void TR128::acordos(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const 
     }
 }
 
-KX_REGISTRAR_RELATORIO(TR128, TS_ExecuteA, TS_ExecuteB, TS_ExecuteC)
+KX_REGISTRAR_RELATORIO(TR128, TS_ExecuteA, TS_ExecuteB, TS_ExecuteC, TS_ExecuteI)
