@@ -48,7 +48,8 @@ T &objetoDaSessao(T *objeto)
 
 } // namespace
 
-TReDararoraraApi::TReDararoraraApi(const QString &arquivoDebug) : TKxApiClass(arquivoDebug)
+TReDararoraraApi::TReDararoraraApi(const QString &arquivoDebug, Sessao sessao)
+    : TKxApiClass(arquivoDebug), m_modo(sessao)
 {
     publicarConexao();
     publicarConfiguracao();
@@ -64,6 +65,13 @@ TReDararoraraApi::~TReDararoraraApi()
         globalInfo = m_sessaoAnterior;
     if (m_usuario && usuarioGlobal == m_usuario.get())
         usuarioGlobal = m_usuarioAnterior;
+    if (m_usuario)
+        m_usuario->desconectar();
+}
+
+TGlobalInfo *TReDararoraraApi::sessaoAtual() const
+{
+    return m_modo == Sessao::Propria ? m_sessaoPropria : globalInfo;
 }
 
 void TReDararoraraApi::SetGlobalInfo(TGlobalInfo *info)
@@ -75,9 +83,10 @@ void TReDararoraraApi::SetGlobalInfo(TGlobalInfo *info)
 
 TGlobalInfo &TReDararoraraApi::sessao() const
 {
-    if (!globalInfo)
+    TGlobalInfo *atual = sessaoAtual();
+    if (!atual)
         throw KxError(QStringLiteral("Não há sessão aberta."));
-    return *globalInfo;
+    return *atual;
 }
 
 TUsuario &TReDararoraraApi::usuario() const
@@ -111,22 +120,39 @@ void TReDararoraraApi::publicarConexao()
             senha = janela.senhaDigitada();
             arquivo = janela.empresaEscolhida();
         }
-        const QString erro = u->efetuarLogin(login, senha, arquivo);
+        QString erro;
+        try {
+            erro = u->efetuarLogin(login, senha, arquivo);
+        } catch (const KxError &e) {
+            // A missing or unreadable database file is the login's failure, told in the reply.
+            erro = e.message();
+        }
         std::unique_ptr<TEmpresa> empresa;
         if (erro.isEmpty()) {
             empresa = std::make_unique<TEmpresa>(conexao.get());
-            empresa->carregarEmpresa(1);
-            u->setPrefixo(empresa->AsString(QStringLiteral("ST_CGC_EMP")));
+            try {
+                empresa->carregarEmpresa(1);
+                u->setPrefixo(empresa->cgc);
+            } catch (const KxError &) {
+                // A database without its company still connects: the backup needs no more.
+            }
             // Company only: the shared customer, charge and account objects come
             // with SetGlobalInfo.
             sessaoNova->inicializar(conexao.get(), empresa.get(), u.get());
         }
-        if (!m_sessao) {
-            m_sessaoAnterior = globalInfo;
-            m_usuarioAnterior = usuarioGlobal;
+        if (m_modo == Sessao::Propria) {
+            m_sessaoPropria = sessaoNova.get();
+        } else {
+            if (!m_sessao) {
+                m_sessaoAnterior = globalInfo;
+                m_usuarioAnterior = usuarioGlobal;
+            }
+            globalInfo = sessaoNova.get();
+            usuarioGlobal = u.get();
         }
-        globalInfo = sessaoNova.get();
-        usuarioGlobal = u.get();
+        // The connection of an earlier login goes once the new session is in place.
+        if (m_usuario)
+            m_usuario->desconectar();
         m_sessao = std::move(sessaoNova);
         m_empresa = std::move(empresa);
         m_usuario = std::move(u);
@@ -134,8 +160,8 @@ void TReDararoraraApi::publicarConexao()
         responder(erro);
     });
     publicar(QStringLiteral("dbConectado"), [this] {
-        responder(globalInfo && globalInfo->usuario() && globalInfo->usuario()->conectado() ? QStringLiteral("1")
-                                                                                             : QString());
+        const TGlobalInfo *atual = sessaoAtual();
+        responder(atual && atual->usuario() && atual->usuario()->conectado() ? QStringLiteral("1") : QString());
     });
     publicar(QStringLiteral("sqlDesconectar"), [this] { usuario().desconectar(); });
     publicar(QStringLiteral("sqlCreate"), [this] {
