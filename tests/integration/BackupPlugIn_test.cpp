@@ -2,6 +2,7 @@
 #include "BackupPlugIn.h"
 #include "Clock.h"
 #include "IniFile.h"
+#include "ReDararoraraThread.h"
 #include "Win1252.h"
 #include "customDados.h"
 
@@ -77,6 +78,25 @@ TEST(BackupArquivoDoDia, NamesEachWeekdayWithItsShortBrazilianName)
                                 "backup-sex.gbk", "backup-sáb.gbk", "backup-dom.gbk"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(TBackupPlugIn::arquivoDoDia(QDate(2026, 12, 7).addDays(i)), esperados.at(i));
+}
+
+TEST_F(BackupPlugInTest, ConnectingLeavesTheProgramsSessionAlone)
+{
+    // The engine runs on a worker thread: its login is its own.
+    TGlobalInfo programa;
+    globalInfo = &programa;
+    ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
+    EXPECT_EQ(globalInfo, &programa);
+    ASSERT_NE(engine.GetGlobalInfo(), nullptr);
+    EXPECT_NE(engine.GetGlobalInfo(), &programa);
+    EXPECT_EQ(engine.ExecuteList(QStringLiteral("dbConectado")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(engine.ExecuteList(QStringLiteral("getArqDB")), QStringList{QStringLiteral("TESTE.GDB")});
+    globalInfo = nullptr;
+
+    // An unknown action is refused without a warning box.
+    QString resposta = QStringLiteral("x");
+    EXPECT_FALSE(engine.Execute(QStringLiteral("naoExiste"), QString(), resposta));
+    EXPECT_TRUE(resposta.isEmpty());
 }
 
 TEST_F(BackupPlugInTest, BacksUpVerifiesAndRestoresARowIntoANewDatabase)
