@@ -241,6 +241,10 @@ TEST_F(KxApiTest, CustomerActionsUseTheSessionObjects)
     const QString variaveis = run(QStringLiteral("getListaVarSac"), QStringLiteral("idsacado=1"));
     EXPECT_TRUE(variaveis.startsWith(QStringLiteral("sacado=Ana\r\nsacado.endereco=Rua B, 7\r\n")));
     EXPECT_TRUE(variaveis.contains(QStringLiteral("\r\nsacado.Login=")));
+    const QString cedente = run(QStringLiteral("getListaVarEmp"), QStringLiteral("idsacado=1"));
+    EXPECT_TRUE(cedente.startsWith(QStringLiteral("site=")));
+    EXPECT_TRUE(cedente.contains(QStringLiteral("=1\r\ncedente=Condomínio Sol\r\ncedente.telefone=3333-4444\r\n")));
+    EXPECT_TRUE(cedente.endsWith(QStringLiteral("\r\ncedente.telefone=3333-4444")));
 
     run(QStringLiteral("adicionarOcorrencia"), QStringLiteral("IdUni=1;carta=Carta de cobrança;data=20/03/2024"));
     TcustomDados d;
