@@ -39,6 +39,16 @@ protected:
             return {};
         return Win1252::toUnicode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
+    // An older Saturday copy in the backup folder; empty when it cannot be written.
+    QString copiaAntiga()
+    {
+        QDir().mkpath(pasta);
+        const QString copia = pasta + QStringLiteral("backup-sáb.gbk");
+        QFile velho(copia);
+        if (!velho.open(QIODevice::WriteOnly) || velho.write("copia antiga") < 0)
+            return QString();
+        return copia;
+    }
     void escreverTrava(const QString &texto, const QDateTime &quando)
     {
         QDir().mkpath(pasta);
@@ -137,12 +147,8 @@ TEST_F(BackupPlugInTest, BacksUpVerifiesAndRestoresARowIntoANewDatabase)
 TEST_F(BackupPlugInTest, ASecondRunTheSameDayReplacesTheWeekdayCopy)
 {
     ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
-    QDir().mkpath(pasta);
-    const QString copia = pasta + QStringLiteral("backup-sáb.gbk");
-    QFile velho(copia);
-    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
-    velho.write("copia antiga");
-    velho.close();
+    const QString copia = copiaAntiga();
+    ASSERT_FALSE(copia.isEmpty());
 
     ASSERT_TRUE(engine.Backup(pasta));
     QString restaurado;
@@ -168,12 +174,8 @@ TEST_F(BackupPlugInTest, ACopyThatCannotBeKeptIsAFailureAndLeavesTheSettings)
 TEST_F(BackupPlugInTest, ABackupThatFailsItsCheckIsAFailureAndKeepsTheOlderCopy)
 {
     ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
-    QDir().mkpath(pasta);
-    const QString copia = pasta + QStringLiteral("backup-sáb.gbk");
-    QFile velho(copia);
-    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
-    velho.write("copia antiga");
-    velho.close();
+    const QString copia = copiaAntiga();
+    ASSERT_FALSE(copia.isEmpty());
     // The scratch database cannot be made: a folder has its name.
     ASSERT_TRUE(QDir().mkpath(TBackupPlugIn::bancoDeTeste()));
 
