@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <ibase.h>
+#include <type_traits>
 
 namespace FirebirdFile {
 
-namespace {
-QString statusText(const ISC_STATUS *status)
+QString statusText(const std::intptr_t *status)
 {
+    static_assert(std::is_same_v<ISC_STATUS, std::intptr_t>);
     QString text;
     char buffer[512];
     const ISC_STATUS *p = status;
@@ -20,6 +21,7 @@ QString statusText(const ISC_STATUS *status)
     return text;
 }
 
+namespace {
 QByteArray quoted(const QString &value)
 {
     QByteArray v = value.toUtf8();

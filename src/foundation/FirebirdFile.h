@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // Creating a database file is the one thing the SQL driver cannot do, so it goes
 // straight through the Firebird client library. A local path opens the embedded
 // engine in-process; "host:path" asks a server.
@@ -16,5 +18,9 @@ inline constexpr const char *DefaultPassword = "masterkey";
 bool create(const QString &databaseName, QString *error = nullptr,
             const QString &user = QString::fromLatin1(DefaultUser),
             const QString &password = QString::fromLatin1(DefaultPassword));
+
+// The client library's text for a status vector, one message a line; empty when
+// it holds none.
+QString statusText(const std::intptr_t *status);
 
 } // namespace FirebirdFile

@@ -6,6 +6,7 @@
 #include "KxBDados.h"
 #include "KxRelatorio.h"
 #include "KxUteisConversoes.h"
+#include "KxXMLUteis.h"
 #include "KxUteisTexto.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
@@ -67,6 +68,16 @@ int TKxApiClass::paramInt(const QString &nome) const
 bool TKxApiClass::paramBool(const QString &nome) const
 {
     return KxUteis::ToBool(param(nome));
+}
+
+bool TKxApiClass::temAcao(const QString &acao) const
+{
+    return m_acoes.contains(acao.left(255).toLower());
+}
+
+TGlobalInfo *TKxApiClass::sessaoAtual() const
+{
+    return globalInfo;
 }
 
 QString TKxApiClass::ExecuteAction(const QString &acao, const QString &parametros)
@@ -141,12 +152,13 @@ bool TKxApiClass::objetosAction(const QString &acao)
 void TKxApiClass::objetosCreate(const QString &nome, const QString &classe, const QString &argumentos)
 {
     const QString nomeClasse = classe.trimmed();
-    ConexaoDados *conexao = globalInfo ? globalInfo->conexao() : nullptr;
+    TGlobalInfo *sessao = sessaoAtual();
+    ConexaoDados *conexao = sessao ? sessao->conexao() : nullptr;
     std::unique_ptr<ObjetoScript> alvo = ClassesScript::criar(nomeClasse, conexao);
     if (!alvo)
         throw KxError(QStringLiteral("Classe ") + nomeClasse + QStringLiteral(" não encontrada"));
     std::unique_ptr<TKxBDados> cursor;
-    if (globalInfo && globalInfo->usuario())
+    if (sessao && sessao->usuario())
         cursor = std::make_unique<TKxBDados>(conexao);
     m_objetos.push_back(std::make_unique<TFakeClass>(nome, nomeClasse, std::move(alvo), std::move(cursor)));
     m_objetos.back()->executar(QStringLiteral("create"), argumentos);
@@ -240,7 +252,7 @@ void TKxApiClass::publicarRelatorio()
         TKxRelatorio &r = relatorio();
         r.AddById(param(QStringLiteral("relatorio")),
                   param(QStringLiteral("parans")).replace(QLatin1Char(','), QLatin1Char(';')), Clock::today(),
-                  globalInfo);
+                  sessaoAtual());
     });
     publicar(QStringLiteral("relatorioCapaAdd"), [this] {
         relatorio().CapaAdd(param(QStringLiteral("sobreTitulo")), param(QStringLiteral("subTitulo")),
@@ -274,6 +286,27 @@ void TKxApiClass::publicarRelatorio()
                                    KxUteis::ToCurrency(param(QStringLiteral("valor"))).toDouble());
     });
     publicar(QStringLiteral("relatorioVisualizar"), [this] { relatorio().Visualizar(); });
+    publicar(QStringLiteral("relatorioSaveCSV"), [this] { responder(relatorio().SaveCSV(param(QStringLiteral("arquivo")))); });
+    publicar(QStringLiteral("relatorioSaveHTML"), [this] { responder(relatorio().SaveHTML(param(QStringLiteral("arquivo")))); });
+    publicar(QStringLiteral("relatorioSaveTXT"), [this] {
+        relatorio().SaveTXT(paramInt(QStringLiteral("colunas")), param(QStringLiteral("arquivo")));
+    });
+    publicar(QStringLiteral("relatorioSaveRTF"), [this] { relatorio().SaveRTF(param(QStringLiteral("arquivo"))); });
+    // id, email (the recipient), nome, assunto and texto (the message above the
+    // report). Without a recipient the report is only rendered.
+    publicar(QStringLiteral("relatorioSaveEMAIL"), [this] {
+        const QString html = relatorio().SaveHTML(QString());
+        const QString enderecos = param(QStringLiteral("email")).trimmed();
+        if (enderecos.isEmpty())
+            return;
+        QString texto = param(QStringLiteral("texto"));
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        KxXMLUteis::enfileirarEmailHtml(param(QStringLiteral("nome")), enderecos, param(QStringLiteral("assunto")),
+                                        KxXMLUteis::lerNomeRemetente(), QString(), QString(),
+                                        texto + QStringLiteral("<br><br><img src=\"cid:logo-id000\">") + html,
+                                        QString());
+        KxXMLUteis::executarEnvioEmails();
+    });
     publicar(QStringLiteral("relatorioFree"), [this] {
         relatorio();
         m_relatorios[size_t(paramInt(QStringLiteral("id")))].reset();

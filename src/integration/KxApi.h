@@ -16,6 +16,7 @@
 #include <vector>
 
 class TFakeClass;
+class TGlobalInfo;
 class TKxBDados;
 class TKxRelatorio;
 
@@ -36,6 +37,11 @@ public:
     // The value after the first "=" of the first parameter so named (case
     // ignored); empty when missing. A value is cut at the first ";".
     QString param(const QString &nome) const;
+
+    // True when an action of that name exists (object expressions aside).
+    bool temAcao(const QString &acao) const;
+    // The session the actions work on: the program's, unless a descendant keeps one of its own.
+    virtual TGlobalInfo *sessaoAtual() const;
 
     QString versao() const { return m_versao; }
     QString arquivoDebug() const { return m_arquivoDebug; }

@@ -2,17 +2,17 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <memory>
 
-class ConexaoDados;
-class TEmpresa;
 class TGlobalInfo;
-class TUsuario;
+class TReDararoraraApi;
 
 // A plug-in of the program's own: it reaches the database only through the
-// string-command actions (connection data, settings, the data lock), on the
-// session it was given or made with "conectar". The session stays the plug-in's
-// own: the engine runs on a worker thread and must not swap the program's.
+// string-command actions (connection data, settings, the data lock) of its API
+// object, on the session it was given or made with "conectar". The session stays
+// the plug-in's own: the engine runs on a worker thread and must not swap the
+// program's.
 class TPlugIn
 {
 public:
@@ -21,24 +21,16 @@ public:
     TPlugIn(const TPlugIn &) = delete;
     TPlugIn &operator=(const TPlugIn &) = delete;
 
-    // Runs one action with parameters "name=value;name=value"; false for an
-    // unknown action.
+    // Runs one action with parameters "name=value;name=value"; false, with an
+    // empty reply, for an unknown action.
     bool Execute(const QString &action, const QString &parameters, QString &reply);
     // The reply's lines.
     QStringList ExecuteList(const QString &action, const QString &parameters = QString());
     // Logs in on a new connection of the plug-in's own; true when the login went well.
     bool Conectar(const QString &login, const QString &senha, const QString &arquivo);
     bool SetGlobalInfo(TGlobalInfo *info);
-    TGlobalInfo *GetGlobalInfo() const { return m_sessao; }
+    TGlobalInfo *GetGlobalInfo() const;
 
 private:
-    QString conectar(const QString &login, const QString &senha, const QString &arquivo);
-    TUsuario *usuario() const;
-
-    TGlobalInfo *m_sessao = nullptr;
-    // What "conectar" made; the last one replaces the one before.
-    std::unique_ptr<ConexaoDados> m_conexao;
-    std::unique_ptr<TUsuario> m_usuario;
-    std::unique_ptr<TEmpresa> m_empresa;
-    std::unique_ptr<TGlobalInfo> m_sessaoPropria;
+    std::unique_ptr<TReDararoraraApi> m_api;
 };

@@ -14,10 +14,15 @@
 #include "ReDararoraraThread.h"
 #include "SacadoClass.h"
 #include "SqlTexto.h"
+#include "customDados.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
+const QString separadorLista = QStringLiteral("       ---------------------------------      =1");
 
 QString simNao(bool valor)
 {
@@ -38,6 +43,16 @@ QString valorDe(const QStringList &lista, const QString &nome)
     return QString();
 }
 
+// Each label followed by its column's value in the cursor's current row; a label
+// without a column stands alone.
+QStringList pares(TcustomDados &d, std::initializer_list<std::pair<const char *, const char *>> campos)
+{
+    QStringList linhas;
+    for (const auto &[rotulo, coluna] : campos)
+        linhas << QLatin1String(rotulo) + (coluna ? d.AsString(QLatin1String(coluna)) : QString());
+    return linhas;
+}
+
 template<class T>
 T &objetoDaSessao(T *objeto)
 {
@@ -48,7 +63,8 @@ T &objetoDaSessao(T *objeto)
 
 } // namespace
 
-TReDararoraraApi::TReDararoraraApi(const QString &arquivoDebug) : TKxApiClass(arquivoDebug)
+TReDararoraraApi::TReDararoraraApi(const QString &arquivoDebug, Sessao sessao)
+    : TKxApiClass(arquivoDebug), m_modo(sessao)
 {
     publicarConexao();
     publicarConfiguracao();
@@ -64,6 +80,13 @@ TReDararoraraApi::~TReDararoraraApi()
         globalInfo = m_sessaoAnterior;
     if (m_usuario && usuarioGlobal == m_usuario.get())
         usuarioGlobal = m_usuarioAnterior;
+    if (m_usuario)
+        m_usuario->desconectar();
+}
+
+TGlobalInfo *TReDararoraraApi::sessaoAtual() const
+{
+    return m_modo == Sessao::Propria ? m_sessaoPropria : globalInfo;
 }
 
 void TReDararoraraApi::SetGlobalInfo(TGlobalInfo *info)
@@ -75,9 +98,10 @@ void TReDararoraraApi::SetGlobalInfo(TGlobalInfo *info)
 
 TGlobalInfo &TReDararoraraApi::sessao() const
 {
-    if (!globalInfo)
+    TGlobalInfo *atual = sessaoAtual();
+    if (!atual)
         throw KxError(QStringLiteral("Não há sessão aberta."));
-    return *globalInfo;
+    return *atual;
 }
 
 TUsuario &TReDararoraraApi::usuario() const
@@ -111,22 +135,39 @@ void TReDararoraraApi::publicarConexao()
             senha = janela.senhaDigitada();
             arquivo = janela.empresaEscolhida();
         }
-        const QString erro = u->efetuarLogin(login, senha, arquivo);
+        QString erro;
+        try {
+            erro = u->efetuarLogin(login, senha, arquivo);
+        } catch (const KxError &e) {
+            // A missing or unreadable database file is the login's failure, told in the reply.
+            erro = e.message();
+        }
         std::unique_ptr<TEmpresa> empresa;
         if (erro.isEmpty()) {
             empresa = std::make_unique<TEmpresa>(conexao.get());
-            empresa->carregarEmpresa(1);
-            u->setPrefixo(empresa->AsString(QStringLiteral("ST_CGC_EMP")));
+            try {
+                empresa->carregarEmpresa(1);
+                u->setPrefixo(empresa->cgc);
+            } catch (const KxError &) {
+                // A database without its company still connects: the backup needs no more.
+            }
             // Company only: the shared customer, charge and account objects come
             // with SetGlobalInfo.
             sessaoNova->inicializar(conexao.get(), empresa.get(), u.get());
         }
-        if (!m_sessao) {
-            m_sessaoAnterior = globalInfo;
-            m_usuarioAnterior = usuarioGlobal;
+        if (m_modo == Sessao::Propria) {
+            m_sessaoPropria = sessaoNova.get();
+        } else {
+            if (!m_sessao) {
+                m_sessaoAnterior = globalInfo;
+                m_usuarioAnterior = usuarioGlobal;
+            }
+            globalInfo = sessaoNova.get();
+            usuarioGlobal = u.get();
         }
-        globalInfo = sessaoNova.get();
-        usuarioGlobal = u.get();
+        // The connection of an earlier login goes once the new session is in place.
+        if (m_usuario)
+            m_usuario->desconectar();
         m_sessao = std::move(sessaoNova);
         m_empresa = std::move(empresa);
         m_usuario = std::move(u);
@@ -134,8 +175,8 @@ void TReDararoraraApi::publicarConexao()
         responder(erro);
     });
     publicar(QStringLiteral("dbConectado"), [this] {
-        responder(globalInfo && globalInfo->usuario() && globalInfo->usuario()->conectado() ? QStringLiteral("1")
-                                                                                             : QString());
+        const TGlobalInfo *atual = sessaoAtual();
+        responder(atual && atual->usuario() && atual->usuario()->conectado() ? QStringLiteral("1") : QString());
     });
     publicar(QStringLiteral("sqlDesconectar"), [this] { usuario().desconectar(); });
     publicar(QStringLiteral("sqlCreate"), [this] {
@@ -207,16 +248,20 @@ void TReDararoraraApi::publicarEmpresa()
             sql += QStringLiteral(" AND ST_TELEFONE_EMP like ") + SqlTexto::literal(QLatin1Char('%') + telefone + QLatin1Char('%'));
         TKxBDados d(sessao().conexao());
         d.OpenSql(sql);
-        const auto c = [&d](const char *coluna) { return d.AsString(QLatin1String(coluna)); };
-        responder(textoDeLinhas({QStringLiteral("ID=") + c("ID_EMPRESA_EMP"), QStringLiteral("nome=") + c("ST_NOME_EMP"),
-                                 QStringLiteral("FANTASIA=") + c("ST_NOMEREF_EMP"), QStringLiteral("CNPJ=") + c("ST_CGC_EMP"),
-                                 QStringLiteral("INSCRESTADUAL=") + c("ST_INSCRICAO_EMP"),
-                                 QStringLiteral("ENDERECO=") + c("ST_ENDERECO_EMP"),
-                                 QStringLiteral("COMPLEMENTO=") + c("ST_COMPLEMENTO_EMP"), QStringLiteral("BAIRRO= "),
-                                 QStringLiteral("CEP=") + c("ST_CEP_EMP"), QStringLiteral("CIDADE=") + c("ST_CIDADE_EMP"),
-                                 QStringLiteral("ESTADO=") + c("ST_ESTADO_EMP"),
-                                 QStringLiteral("TELEFONE= ") + c("ST_TELEFONE_EMP"), QStringLiteral("FAX= "),
-                                 QStringLiteral("EMAIL=") + c("ST_EMAIL_EMP")}));
+        responder(textoDeLinhas(pares(d, {{"ID=", "ID_EMPRESA_EMP"},
+                                          {"nome=", "ST_NOME_EMP"},
+                                          {"FANTASIA=", "ST_NOMEREF_EMP"},
+                                          {"CNPJ=", "ST_CGC_EMP"},
+                                          {"INSCRESTADUAL=", "ST_INSCRICAO_EMP"},
+                                          {"ENDERECO=", "ST_ENDERECO_EMP"},
+                                          {"COMPLEMENTO=", "ST_COMPLEMENTO_EMP"},
+                                          {"BAIRRO= ", nullptr},
+                                          {"CEP=", "ST_CEP_EMP"},
+                                          {"CIDADE=", "ST_CIDADE_EMP"},
+                                          {"ESTADO=", "ST_ESTADO_EMP"},
+                                          {"TELEFONE= ", "ST_TELEFONE_EMP"},
+                                          {"FAX= ", nullptr},
+                                          {"EMAIL=", "ST_EMAIL_EMP"}})));
     });
     publicar(QStringLiteral("empresaGetRodape"), [this] {
         auto cursor = std::make_unique<TKxBDados>(sessao().conexao());
@@ -235,18 +280,16 @@ void TReDararoraraApi::publicarEmpresa()
         s.carregarSacadoEmpresa(paramInt(QStringLiteral("idsacado")));
         const QString site = usuario().lerIni(QStringLiteral("2viaseusite"), QStringLiteral("site"));
         for (; !s.Eof(); s.Next()) {
-            const auto c = [&s](const char *coluna) { return s.AsString(QLatin1String(coluna)); };
-            responder(QStringList{QStringLiteral("site=") + site,
-                                  QStringLiteral("       ---------------------------------      =1"),
-                                  QStringLiteral("cedente=") + c("ST_NOME_EMP"),
-                                  QStringLiteral("cedente.telefone=") + c("ST_TELEFONE_EMP"),
-                                  QStringLiteral("cedente.endereco=") + c("ST_ENDERECO_EMP"),
-                                  QStringLiteral("cedente.bairro=") + c("ST_COMPLEMENTO_EMP"),
-                                  QStringLiteral("cedente.cidade=") + c("ST_CIDADE_EMP"),
-                                  QStringLiteral("cedente.estado=") + c("ST_ESTADO_EMP"),
-                                  QStringLiteral("cedente.CEP=") + c("ST_CEP_EMP"),
-                                  QStringLiteral("cedente.CNPJ=") + c("ST_CGC_EMP"),
-                                  QStringLiteral("cedente.telefone=") + c("ST_TELEFONE_EMP")}
+            responder((QStringList{QStringLiteral("site=") + site, separadorLista}
+                       + pares(s, {{"cedente=", "ST_NOME_EMP"},
+                                   {"cedente.telefone=", "ST_TELEFONE_EMP"},
+                                   {"cedente.endereco=", "ST_ENDERECO_EMP"},
+                                   {"cedente.bairro=", "ST_COMPLEMENTO_EMP"},
+                                   {"cedente.cidade=", "ST_CIDADE_EMP"},
+                                   {"cedente.estado=", "ST_ESTADO_EMP"},
+                                   {"cedente.CEP=", "ST_CEP_EMP"},
+                                   {"cedente.CNPJ=", "ST_CGC_EMP"},
+                                   {"cedente.telefone=", "ST_TELEFONE_EMP"}}))
                           .join(crlf));
         }
         s.CloseQuery();
@@ -263,16 +306,14 @@ void TReDararoraraApi::publicarEmpresa()
         cb.AddFilter(QStringLiteral("CONTA_BANCO.ST_BANCO_CB = BANCOS.ST_BANCO_CB"));
         cb.carregarContas(objetoDaSessao(sessao().empresa()).idEmpresa(), true);
         QStringList linhas;
-        for (; !cb.Eof(); cb.Next()) {
-            const auto c = [&cb](const char *coluna) { return cb.AsString(QLatin1String(coluna)); };
-            linhas << QStringList{QStringLiteral("ID_CONTA=") + c("ID_CONTA_CB"),
-                                  QStringLiteral("NOME_CONTA=") + c("ST_DESCRICAO_CB"),
-                                  QStringLiteral("CONTA=") + c("ST_CONTA_CB"),
-                                  QStringLiteral("AGENCIA=") + c("ST_AGENCIABANCO_CB"),
-                                  QStringLiteral("BANCO=") + c("ST_NOMEBANCO_BAN"),
-                                  QStringLiteral("NM_BANCO=") + c("ST_BANCO_CB")}
+        for (; !cb.Eof(); cb.Next())
+            linhas << pares(cb, {{"ID_CONTA=", "ID_CONTA_CB"},
+                                 {"NOME_CONTA=", "ST_DESCRICAO_CB"},
+                                 {"CONTA=", "ST_CONTA_CB"},
+                                 {"AGENCIA=", "ST_AGENCIABANCO_CB"},
+                                 {"BANCO=", "ST_NOMEBANCO_BAN"},
+                                 {"NM_BANCO=", "ST_BANCO_CB"}})
                           .join(QLatin1Char(';'));
-        }
         cb.CloseQuery();
         responder(textoDeLinhas(linhas));
     });
@@ -291,17 +332,16 @@ void TReDararoraraApi::publicarSacados()
             QString endereco = c("ST_ENDERECO_SAC");
             if (!c("ST_NUMERO_SAC").isEmpty())
                 endereco += QStringLiteral(", ") + c("ST_NUMERO_SAC");
-            responder(QStringList{QStringLiteral("sacado=") + c("ST_NOME_SAC"),
-                                  QStringLiteral("sacado.endereco=") + endereco,
-                                  QStringLiteral("sacado.bairro=") + c("ST_COMPLEMENTO_SAC"),
-                                  QStringLiteral("sacado.cidade=") + c("ST_CIDADE_SAC"),
-                                  QStringLiteral("sacado.estado=") + c("ST_ESTADO_SAC"),
-                                  QStringLiteral("sacado.CEP=") + c("ST_CEP_SAC"),
-                                  QStringLiteral("sacado.CNPJ/RG=") + c("ST_CGC_SAC"),
-                                  QStringLiteral("sacado.email=") + c("ST_EMAIL_SAC"),
-                                  QStringLiteral("       ---------------------------------      =1"),
-                                  QStringLiteral("sacado.Login=") + e.loginSacadoHP(c("ID_SACADO_SAC"), c("ST_SINCRO_SAC")),
-                                  QStringLiteral("sacado.Senha=") + e.senhaSacadoHP(c("ID_SACADO_SAC"), c("ST_SINCRO_SAC"))}
+            responder((QStringList{QStringLiteral("sacado=") + c("ST_NOME_SAC"), QStringLiteral("sacado.endereco=") + endereco}
+                       + pares(s, {{"sacado.bairro=", "ST_COMPLEMENTO_SAC"},
+                                   {"sacado.cidade=", "ST_CIDADE_SAC"},
+                                   {"sacado.estado=", "ST_ESTADO_SAC"},
+                                   {"sacado.CEP=", "ST_CEP_SAC"},
+                                   {"sacado.CNPJ/RG=", "ST_CGC_SAC"},
+                                   {"sacado.email=", "ST_EMAIL_SAC"}})
+                       + QStringList{separadorLista,
+                                     QStringLiteral("sacado.Login=") + e.loginSacadoHP(c("ID_SACADO_SAC"), c("ST_SINCRO_SAC")),
+                                     QStringLiteral("sacado.Senha=") + e.senhaSacadoHP(c("ID_SACADO_SAC"), c("ST_SINCRO_SAC"))})
                           .join(crlf));
         }
         s.CloseQuery();
@@ -324,10 +364,10 @@ void TReDararoraraApi::publicarSacados()
         s.listarSacadosPorGrupo(grupo, param(QStringLiteral("filtro")));
         QStringList linhas;
         for (; !s.Eof(); s.Next())
-            linhas << QStringList{QStringLiteral("IDENTIFICADOR=") + s.AsString(QStringLiteral("ST_SINCRO_SAC")),
-                                  QStringLiteral("NOME_SAC=") + s.AsString(QStringLiteral("ST_NOME_SAC")),
-                                  QStringLiteral("NOME_GRP=") + s.AsString(QStringLiteral("ST_NOME_GRP")),
-                                  QStringLiteral("ID_SACADO=") + s.AsString(QStringLiteral("ID_SACADO_SAC"))}
+            linhas << pares(s, {{"IDENTIFICADOR=", "ST_SINCRO_SAC"},
+                                {"NOME_SAC=", "ST_NOME_SAC"},
+                                {"NOME_GRP=", "ST_NOME_GRP"},
+                                {"ID_SACADO=", "ID_SACADO_SAC"}})
                           .join(QLatin1Char(';'));
         responder(textoDeLinhas(linhas));
     });
@@ -345,10 +385,10 @@ void TReDararoraraApi::publicarSacados()
             QList<Linha> linhas;
             for (; !cob.Eof(); cob.Next())
                 linhas << Linha{cob.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")),
-                                QStringList{QStringLiteral("ID_BOLETO=") + cob.AsString(QStringLiteral("ID_RECEBIMENTO_RECB")),
-                                            QStringLiteral("NOME_CON=") + cob.AsString(QStringLiteral("ST_NOME_SAC")),
-                                            QStringLiteral("VENCIMENTO=") + cob.AsString(QStringLiteral("DT_VENCIMENTO_RECB")),
-                                            QStringLiteral("VALOR=") + cob.AsString(QStringLiteral("VL_EMITIDO_RECB"))}
+                                pares(cob, {{"ID_BOLETO=", "ID_RECEBIMENTO_RECB"},
+                                            {"NOME_CON=", "ST_NOME_SAC"},
+                                            {"VENCIMENTO=", "DT_VENCIMENTO_RECB"},
+                                            {"VALOR=", "VL_EMITIDO_RECB"}})
                                     .join(QLatin1Char(';')),
                                 cob.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB"))};
             QStringList texto;

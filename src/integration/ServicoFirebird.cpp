@@ -2,6 +2,7 @@
 
 #include "ConexaoDados.h"
 #include "Errors.h"
+#include "FirebirdFile.h"
 
 #include <QByteArray>
 #include <ibase.h>
@@ -9,14 +10,7 @@
 namespace {
 QString textoDoStatus(const ISC_STATUS *status)
 {
-    QString texto;
-    char buffer[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
-        if (!texto.isEmpty())
-            texto += QLatin1Char('\n');
-        texto += QString::fromLocal8Bit(buffer);
-    }
+    const QString texto = FirebirdFile::statusText(status);
     return texto.isEmpty() ? QStringLiteral("Falha no serviço do banco de dados.") : texto;
 }
 

@@ -15,6 +15,19 @@ QString semExtensao(const QString &nome)
     const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
     return (ponto > 0 ? nome.left(ponto) : nome).trimmed();
 }
+
+// One company's backup into its own folder of pasta; an error is a failed backup.
+bool copiar(TBackupPlugIn &engine, const QString &pasta, const QString &base)
+{
+    const QString raiz = TBackupPlugIn::pastaComBarra(pasta);
+    engine.setLockFile(raiz + QStringLiteral("backup.lock"));
+    try {
+        return engine.Backup(raiz + semExtensao(base));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 } // namespace
 
 TThrBackup::TThrBackup(TFormBackup *janela, const QString &modo, const QStringList &bases,
@@ -75,14 +88,7 @@ void TThrBackup::backup()
         return;
     }
     status(QStringLiteral("Processando backup. Isto pode durar vários minutos..."));
-    engine.setLockFile(TBackupPlugIn::pastaComBarra(m_pasta) + QStringLiteral("backup.lock"));
-    bool feito = false;
-    try {
-        feito = engine.Backup(TBackupPlugIn::pastaComBarra(m_pasta) + semExtensao(m_selecionado));
-    } catch (const std::exception &) {
-        feito = false;
-    }
-    if (!feito) {
+    if (!copiar(engine, m_pasta, m_selecionado)) {
         definirOcupado(false);
         status(QStringLiteral("Erro ao processar backup. Por favor entre em contato com o suporte."));
         return;
@@ -107,14 +113,7 @@ void TThrBackup::backupGeral()
         }
         status(QStringLiteral("Processando backup (%1 de %2): ").arg(i + 1).arg(n) + semExtensao(nome)
                + QStringLiteral(". Isto pode durar vários minutos..."));
-        engine.setLockFile(TBackupPlugIn::pastaComBarra(m_pasta) + QStringLiteral("backup.lock"));
-        bool feito = false;
-        try {
-            feito = engine.Backup(TBackupPlugIn::pastaComBarra(m_pasta) + semExtensao(nome));
-        } catch (const std::exception &) {
-            feito = false;
-        }
-        if (feito)
+        if (copiar(engine, m_pasta, nome))
             ++feitos;
         else
             informar(QStringLiteral("Não foi possível realizar o backup da empresa ") + nome

@@ -193,11 +193,9 @@ void TR104::compor(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const Q
         if (comVencimento)
             coluna(rel, 10, textoData(cobranca, QStringLiteral("DT_VENCIMENTO_RECB")), TKxColuna::Centro);
         if (comLiquidacao)
-            coluna(rel, 10, liquidada ? textoData(cobranca, QStringLiteral("DT_LIQUIDACAO_RECB")) : QString(),
-                   liquidada ? TKxColuna::Centro : TKxColuna::Esquerda);
+            colunaData(rel, 10, cobranca, QStringLiteral("DT_LIQUIDACAO_RECB"), liquidada);
         if (comCredito)
-            coluna(rel, 10, liquidada ? textoData(cobranca, QStringLiteral("DT_RECEBIMENTO_RECB")) : QString(),
-                   liquidada ? TKxColuna::Centro : TKxColuna::Esquerda);
+            colunaData(rel, 10, cobranca, QStringLiteral("DT_RECEBIMENTO_RECB"), liquidada);
         dinheiro(rel, 10, valorLinha);
         linha(rel);
         somaLinhas += valorLinha;

@@ -138,11 +138,9 @@ void TR106::listar(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const Q
         if (comVencimento)
             coluna(rel, 11, textoData(cobranca, QStringLiteral("DT_VENCIMENTO_RECB")), TKxColuna::Centro);
         if (comLiquidacao)
-            coluna(rel, 11, liquidada ? textoData(cobranca, QStringLiteral("DT_LIQUIDACAO_RECB")) : QString(),
-                   liquidada ? TKxColuna::Centro : TKxColuna::Esquerda);
+            colunaData(rel, 11, cobranca, QStringLiteral("DT_LIQUIDACAO_RECB"), liquidada);
         if (comCredito)
-            coluna(rel, 10, liquidada ? textoData(cobranca, QStringLiteral("DT_RECEBIMENTO_RECB")) : QString(),
-                   liquidada ? TKxColuna::Centro : TKxColuna::Esquerda);
+            colunaData(rel, 10, cobranca, QStringLiteral("DT_RECEBIMENTO_RECB"), liquidada);
         if (comDiferenca)
             dinheiro(rel, 10, vlTotal - vlEmitido);
         else

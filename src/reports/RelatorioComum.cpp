@@ -104,4 +104,12 @@ QString textoData(TcustomDados &dados, const QString &campo, const QString &form
     return d.isValid() ? d.date().toString(formato) : QString();
 }
 
+void colunaData(TKxRelatorio &rel, int largura, TcustomDados &dados, const QString &campo, bool seAplica)
+{
+    if (seAplica)
+        coluna(rel, largura, textoData(dados, campo), TKxColuna::Centro);
+    else
+        coluna(rel, largura, QString());
+}
+
 } // namespace RelatorioComum

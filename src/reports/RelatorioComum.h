@@ -55,5 +55,8 @@ QString codigoSacado(TcustomDados &dados);
 // A date column as dd/mm/yyyy (or the given format); "" when null.
 QString textoData(TcustomDados &dados, const QString &campo,
                   const QString &formato = QStringLiteral("dd/MM/yyyy"));
+// A centred date cell, or an empty left-aligned one when the date does not apply
+// (a settlement date of an open charge).
+void colunaData(TKxRelatorio &rel, int largura, TcustomDados &dados, const QString &campo, bool seAplica);
 
 } // namespace RelatorioComum

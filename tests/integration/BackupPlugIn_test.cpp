@@ -2,6 +2,7 @@
 #include "BackupPlugIn.h"
 #include "Clock.h"
 #include "IniFile.h"
+#include "ReDararoraraThread.h"
 #include "Win1252.h"
 #include "customDados.h"
 
@@ -37,6 +38,16 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return Win1252::toUnicode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    // An older Saturday copy in the backup folder; empty when it cannot be written.
+    QString copiaAntiga()
+    {
+        QDir().mkpath(pasta);
+        const QString copia = pasta + QStringLiteral("backup-sáb.gbk");
+        QFile velho(copia);
+        if (!velho.open(QIODevice::WriteOnly) || velho.write("copia antiga") < 0)
+            return QString();
+        return copia;
     }
     void escreverTrava(const QString &texto, const QDateTime &quando)
     {
@@ -79,6 +90,25 @@ TEST(BackupArquivoDoDia, NamesEachWeekdayWithItsShortBrazilianName)
         EXPECT_EQ(TBackupPlugIn::arquivoDoDia(QDate(2026, 12, 7).addDays(i)), esperados.at(i));
 }
 
+TEST_F(BackupPlugInTest, ConnectingLeavesTheProgramsSessionAlone)
+{
+    // The engine runs on a worker thread: its login is its own.
+    TGlobalInfo programa;
+    globalInfo = &programa;
+    ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
+    EXPECT_EQ(globalInfo, &programa);
+    ASSERT_NE(engine.GetGlobalInfo(), nullptr);
+    EXPECT_NE(engine.GetGlobalInfo(), &programa);
+    EXPECT_EQ(engine.ExecuteList(QStringLiteral("dbConectado")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(engine.ExecuteList(QStringLiteral("getArqDB")), QStringList{QStringLiteral("TESTE.GDB")});
+    globalInfo = nullptr;
+
+    // An unknown action is refused without a warning box.
+    QString resposta = QStringLiteral("x");
+    EXPECT_FALSE(engine.Execute(QStringLiteral("naoExiste"), QString(), resposta));
+    EXPECT_TRUE(resposta.isEmpty());
+}
+
 TEST_F(BackupPlugInTest, BacksUpVerifiesAndRestoresARowIntoANewDatabase)
 {
     ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QStringLiteral("plumtoken"),
@@ -117,12 +147,8 @@ TEST_F(BackupPlugInTest, BacksUpVerifiesAndRestoresARowIntoANewDatabase)
 TEST_F(BackupPlugInTest, ASecondRunTheSameDayReplacesTheWeekdayCopy)
 {
     ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
-    QDir().mkpath(pasta);
-    const QString copia = pasta + QStringLiteral("backup-sáb.gbk");
-    QFile velho(copia);
-    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
-    velho.write("copia antiga");
-    velho.close();
+    const QString copia = copiaAntiga();
+    ASSERT_FALSE(copia.isEmpty());
 
     ASSERT_TRUE(engine.Backup(pasta));
     QString restaurado;
@@ -148,12 +174,8 @@ TEST_F(BackupPlugInTest, ACopyThatCannotBeKeptIsAFailureAndLeavesTheSettings)
 TEST_F(BackupPlugInTest, ABackupThatFailsItsCheckIsAFailureAndKeepsTheOlderCopy)
 {
     ASSERT_TRUE(engine.Conectar(QStringLiteral("SYSDBA"), QString(), QStringLiteral("TESTE.GDB")));
-    QDir().mkpath(pasta);
-    const QString copia = pasta + QStringLiteral("backup-sáb.gbk");
-    QFile velho(copia);
-    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
-    velho.write("copia antiga");
-    velho.close();
+    const QString copia = copiaAntiga();
+    ASSERT_FALSE(copia.isEmpty());
     // The scratch database cannot be made: a folder has its name.
     ASSERT_TRUE(QDir().mkpath(TBackupPlugIn::bancoDeTeste()));
 

@@ -2,6 +2,8 @@
 
 #include "EmpresaClass.h"
 #include "KxApi.h"
+#include "Paths.h"
+#include "Win1252.h"
 #include "ReDararoraraApi.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -238,6 +241,10 @@ TEST_F(KxApiTest, CustomerActionsUseTheSessionObjects)
     const QString variaveis = run(QStringLiteral("getListaVarSac"), QStringLiteral("idsacado=1"));
     EXPECT_TRUE(variaveis.startsWith(QStringLiteral("sacado=Ana\r\nsacado.endereco=Rua B, 7\r\n")));
     EXPECT_TRUE(variaveis.contains(QStringLiteral("\r\nsacado.Login=")));
+    const QString cedente = run(QStringLiteral("getListaVarEmp"), QStringLiteral("idsacado=1"));
+    EXPECT_TRUE(cedente.startsWith(QStringLiteral("site=")));
+    EXPECT_TRUE(cedente.contains(QStringLiteral("=1\r\ncedente=Condomínio Sol\r\ncedente.telefone=3333-4444\r\n")));
+    EXPECT_TRUE(cedente.endsWith(QStringLiteral("\r\ncedente.telefone=3333-4444")));
 
     run(QStringLiteral("adicionarOcorrencia"), QStringLiteral("IdUni=1;carta=Carta de cobrança;data=20/03/2024"));
     TcustomDados d;
@@ -259,6 +266,97 @@ TEST_F(KxApiTest, ReportsAreBuiltByIdAndFreed)
     run(QStringLiteral("relatorioFree"), QStringLiteral("id=0"));
     EXPECT_THROW(run(QStringLiteral("relatorioLinhaAdd"), QStringLiteral("id=0")), KxError);
     EXPECT_EQ(run(QStringLiteral("relatorio")), QStringLiteral("1"));
+}
+
+// The text of a quoted-printable body.
+QByteArray semQuotedPrintable(QByteArray corpo)
+{
+    corpo.replace("=\r\n", "");
+    QByteArray texto;
+    for (qsizetype i = 0; i < corpo.size(); ++i) {
+        if (corpo.at(i) == '=' && i + 2 < corpo.size()) {
+            texto += char(corpo.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            texto += corpo.at(i);
+        }
+    }
+    return texto;
+}
+
+class KxApiRelatorioTest : public KxApiTest
+{
+protected:
+    void SetUp() override
+    {
+        KxApiTest::SetUp();
+        // The e-mail queue and the companion program live in the program folder.
+        anterior = Paths::programDir();
+        Paths::setProgramDir(pasta.path());
+        ASSERT_EQ(run(QStringLiteral("relatorio"), QStringLiteral("mesReferencia=03/2024;comLogo=0")), QStringLiteral("0"));
+        run(QStringLiteral("relatorioColunaAdd"), QStringLiteral("id=0;tamanho=60;texto=José"));
+        run(QStringLiteral("relatorioColunaAdd"), QStringLiteral("id=0;tamanho=40;texto=10,00;alinhamento=direita"));
+        run(QStringLiteral("relatorioLinhaAdd"), QStringLiteral("id=0;altura=20"));
+    }
+    void TearDown() override
+    {
+        Paths::setProgramDir(anterior);
+        KxApiTest::TearDown();
+    }
+    QString arquivo(const QString &nome) const { return pasta.filePath(nome); }
+    static QByteArray ler(const QString &caminho)
+    {
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    QStringList fila() const
+    {
+        return QDir(arquivo(QStringLiteral("enviar-emails"))).entryList({QStringLiteral("*.eml")}, QDir::Files);
+    }
+
+    QString anterior;
+};
+
+TEST_F(KxApiRelatorioTest, SavesTheReportInEveryFormat)
+{
+    // CSV and HTML answer the rendered text; text and RTF answer nothing. Each is
+    // rendered again from the same report and saved in the office's code page.
+    const QString csv = run(QStringLiteral("relatorioSaveCSV"), QStringLiteral("id=0;arquivo=") + arquivo("r.csv"));
+    EXPECT_EQ(csv, QStringLiteral("\"José\",\"10,00\",\r\n"));
+    EXPECT_EQ(ler(arquivo("r.csv")), Win1252::fromUnicode(csv));
+
+    const QString html = run(QStringLiteral("relatorioSaveHTML"), QStringLiteral("id=0;arquivo=") + arquivo("r.html"));
+    EXPECT_TRUE(html.contains(QStringLiteral("José")));
+    EXPECT_EQ(ler(arquivo("r.html")), Win1252::fromUnicode(html));
+
+    EXPECT_EQ(run(QStringLiteral("relatorioSaveTXT"), QStringLiteral("id=0;colunas=20;arquivo=") + arquivo("r.txt")),
+              QString());
+    EXPECT_EQ(Win1252::toUnicode(ler(arquivo("r.txt"))), QStringLiteral("José           10,00 \r\n"));
+
+    EXPECT_EQ(run(QStringLiteral("relatorioSaveRTF"), QStringLiteral("id=0;arquivo=") + arquivo("r.rtf")), QString());
+    EXPECT_TRUE(ler(arquivo("r.rtf")).startsWith("{\\rtf"));
+
+    // A freed report is refused, whatever the format.
+    run(QStringLiteral("relatorioFree"), QStringLiteral("id=0"));
+    EXPECT_THROW(run(QStringLiteral("relatorioSaveCSV"), QStringLiteral("id=0")), KxError);
+    EXPECT_THROW(run(QStringLiteral("relatorioSaveHTML"), QStringLiteral("id=7")), KxError);
+}
+
+TEST_F(KxApiRelatorioTest, QueuesTheReportByEmailOnlyWithARecipient)
+{
+    EXPECT_EQ(run(QStringLiteral("relatorioSaveEMAIL"), QStringLiteral("id=0;assunto=Sem destino")), QString());
+    EXPECT_TRUE(fila().isEmpty());
+
+    run(QStringLiteral("relatorioSaveEMAIL"),
+        QStringLiteral("id=0;email=maria@exemplo.com.br;nome=Maria;assunto=Relatorio;texto=Prezada Maria,\r\nsegue."));
+    ASSERT_EQ(fila(), QStringList{QStringLiteral("email-000001.eml")});
+    const QByteArray mensagem = ler(arquivo(QStringLiteral("enviar-emails/email-000001.eml")));
+    EXPECT_TRUE(mensagem.contains("To: \"Maria\" <maria@exemplo.com.br>"));
+    EXPECT_TRUE(mensagem.contains("Subject: Relatorio"));
+    const QString corpo = QString::fromUtf8(semQuotedPrintable(mensagem));
+    EXPECT_TRUE(corpo.contains(QStringLiteral("Prezada Maria,<br>segue.<br><br><img src=\"cid:logo-id000\">")));
+    EXPECT_TRUE(corpo.contains(QStringLiteral("José")));
 }
 
 } // namespace
