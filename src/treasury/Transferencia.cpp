@@ -89,7 +89,8 @@ void TFormTransferencia::transferirClick()
         return recusar(QStringLiteral("Conta Banco Origem"), CbOrigem);
     if (CbDestino->currentIndex() < 0)
         return recusar(QStringLiteral("Conta Banco Destino"), CbDestino);
-    if (EdValor->text().isEmpty() || EdValor->text() == QLatin1String("0,00"))
+    // Read, not compared as text: "0,0" typed without leaving the box is no value either.
+    if (KxUteis::ToCurrency(EdValor->text()) == Currency())
         return recusar(QStringLiteral("Valor"), EdValor);
     if (EdData->text().isEmpty())
         return recusar(QStringLiteral("Data"), EdData);

@@ -189,6 +189,10 @@ TEST_F(JanelasTesourariaTest, ATransferIsValidatedAndRecorded)
     janela.EdValor->editingFinished();
     EXPECT_EQ(janela.EdValor->text(), QStringLiteral("0,00"));
     EXPECT_EQ(transferir(), QStringLiteral("Campo \"Valor\" é obrigatório."));
+    // Nor is a zero that was never rewritten.
+    janela.EdValor->setText(QStringLiteral("0,0"));
+    EXPECT_EQ(transferir(), QStringLiteral("Campo \"Valor\" é obrigatório."));
+    EXPECT_EQ(contar(QStringLiteral("TRANSFERENCIA")), 0);
     janela.EdValor->clear();
     QTest::keyClicks(janela.EdValor, QStringLiteral("1.250,5x"));
     janela.EdValor->editingFinished();
