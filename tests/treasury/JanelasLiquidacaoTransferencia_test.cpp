@@ -125,6 +125,16 @@ TEST_F(JanelasTesourariaTest, SilentSettlementUsesTheEntrysValueAndAccount)
                     .isEmpty());
     EXPECT_TRUE(ScriptedDialogs::current().lastText().contains(QStringLiteral("Mês fechado")));
     EXPECT_EQ(linhaMov(outro, QStringLiteral("FL_STATUS_MOV")), QStringLiteral("FL_STATUS_MOV=0"));
+
+    // A settlement date cleared by the user is asked for, and nothing is settled.
+    std::unique_ptr<TFormLiquidarLancamento> terceira(TFormLiquidarLancamento::criar(nullptr, &usuario, 1));
+    quandoVisivel(terceira.get(), [&] {
+        terceira->EdLiquidacao->clear();
+        terceira->btLiquidar->click();
+    });
+    EXPECT_TRUE(terceira->liquidar(QString::number(outro), true, QStringLiteral("20/03/2024"), {}, false).isEmpty());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Os campos em amarelo são obrigatórios."));
+    EXPECT_EQ(linhaMov(outro, QStringLiteral("FL_STATUS_MOV")), QStringLiteral("FL_STATUS_MOV=0"));
 }
 
 TEST_F(JanelasTesourariaTest, SettlingAnOccurrenceStoresItOnlyWhenConfirmed)
