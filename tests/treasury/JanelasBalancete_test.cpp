@@ -173,4 +173,40 @@ TEST_F(JanelasBalancete, DoubleClickingAnAccountShowsItsMovementsAndTheirSplit)
     EXPECT_TRUE(totalNegrito);
 }
 
+TEST_F(JanelasBalancete, AChargeAppearsAsASlipWithItsProductsSplit)
+{
+    banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, ST_CONTAS_CONT, "
+                              "ID_PLANOCONTA_PLC) VALUES (500, 'Serviço', '1.01', 1)"));
+    for (int centro : {1, 3})
+        banco.exec(QStringLiteral("INSERT INTO PRODUTO_CC (ID_PRODUTO_PROC, ID_PRODUTO_PRD, ID_CENTRO_CUSTO_CC, "
+                                  "NM_PARTICIPACAO_MOVC) VALUES (%1, 500, %1, 100)")
+                       .arg(centro));
+    const int boleto = cobranca(sacado(QStringLiteral("Fulano")), idConta, 1, QStringLiteral("2024-03-08"),
+                                QStringLiteral("150"), {QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-12'")});
+    banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_PRODUTO_PRD, ST_VALOR_COMP, "
+                              "ST_COMPLEMENTO_COMP) VALUES (%1, 500, 150, 'Mensalidade')")
+                   .arg(boleto));
+
+    TFormApropriacao janela(nullptr, &usuario);
+    janela.carregarItens(QStringLiteral("1.01"), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QStringList itens = linhas(janela.ListaItens, 2);
+    ASSERT_EQ(itens.size(), 3);
+    std::sort(itens.begin(), itens.begin() + 2);
+    EXPECT_EQ(itens, QStringList({QStringLiteral("1.01|Boleto #%1").arg(boleto), "1.01|Venda", "total|"}));
+    EXPECT_EQ(janela.ListaItens->topLevelItem(2)->text(4), QStringLiteral("450,00"));
+    EXPECT_TRUE(janela.ListaItens->topLevelItem(2)->font(1).bold());
+
+    QTreeWidgetItem *item = janela.ListaItens->findItems(QStringLiteral("Boleto #%1").arg(boleto), Qt::MatchExactly, 1)
+                                .value(0);
+    ASSERT_NE(item, nullptr);
+    janela.ListaItens->setCurrentItem(item);
+    janela.ListaItens->itemClicked(item, 1);
+    EXPECT_EQ(linhas(janela.ListaApropriacao, 5),
+              QStringList({"1.01|Vendas|Projeto A|Administrativo|150,00", "total||||150,00"}));
+    // The total row selected loads nothing.
+    janela.ListaItens->setCurrentItem(janela.ListaItens->topLevelItem(2));
+    janela.ListaItens->itemClicked(janela.ListaItens->topLevelItem(2), 1);
+    EXPECT_EQ(janela.ListaApropriacao->topLevelItemCount(), 2);
+}
+
 } // namespace
