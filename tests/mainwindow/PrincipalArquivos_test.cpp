@@ -158,3 +158,42 @@ TEST(EntradasEmpresas, EachCompanyWithoutCodeGetsItsOwnAndOthersKeepTheirs)
     EXPECT_EQ(empresa.cgc, QStringLiteral("98.765.432/0001-10"));
     EXPECT_FALSE(tornarEmpresaAtual(empresa, QStringLiteral("9")));
 }
+
+TEST(RenomeacaoBanco, AnOlderFileThatCannotBePutAsideStopsTheRename)
+{
+    PastaDoPrograma programa;
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    const QDir pasta(db.dir());
+    escrever(pasta.filePath(QStringLiteral("12345678000190.GDB")), "antigo");
+    // DB_TEMP cannot be made: a file holds its name
+    escrever(programa.arquivo(QStringLiteral("DB_TEMP")), "x");
+    TUsuario usuario;
+    const QString cnpj = QStringLiteral("12.345.678/0001-90");
+
+    PrincipalArquivos::RenomeacaoBanco troca(usuario, cnpj);
+    ASSERT_TRUE(troca.necessaria());
+    EXPECT_EQ(troca.trocar(), PrincipalArquivos::RenomeacaoBanco::Resultado::FalhaDbTemp);
+    EXPECT_TRUE(troca.mensagemErro().startsWith(QStringLiteral("Erro ao mover para DB_TEMP o arquivo ")));
+    EXPECT_TRUE(troca.mensagemErro().endsWith(QStringLiteral("12345678000190.GDB . Fa?a isto manualmente!")));
+    EXPECT_TRUE(QFileInfo::exists(db.path()));
+    EXPECT_EQ(ler(pasta.filePath(QStringLiteral("12345678000190.GDB"))), QByteArray("antigo"));
+
+    // the quiet way keeps the old name and the session's database open
+    PrincipalArquivos::RenomeacaoBanco quieta(usuario, cnpj);
+    EXPECT_EQ(quieta.renomear(), PrincipalArquivos::RenomeacaoBanco::Resultado::FalhaRenomear);
+    EXPECT_TRUE(usuario.conectado());
+    EXPECT_EQ(ConexaoDados::compartilhada().banco(), db.path());
+    EXPECT_EQ(ler(pasta.filePath(QStringLiteral("12345678000190.GDB"))), QByteArray("antigo"));
+
+    QFile::remove(programa.arquivo(QStringLiteral("DB_TEMP")));
+    PrincipalArquivos::RenomeacaoBanco livre(usuario, cnpj);
+    EXPECT_EQ(livre.renomear(), PrincipalArquivos::RenomeacaoBanco::Resultado::Renomeado);
+    EXPECT_TRUE(usuario.conectado());
+    EXPECT_EQ(QFileInfo(ConexaoDados::compartilhada().banco()).fileName(), QStringLiteral("12345678000190.GDB"));
+    EXPECT_EQ(usuario.arquivoBanco(), QStringLiteral("12345678000190.GDB"));
+    EXPECT_EQ(ler(programa.arquivo(QStringLiteral("DB_TEMP/12345678000190.GDB"))), QByteArray("antigo"));
+    EXPECT_FALSE(PrincipalArquivos::RenomeacaoBanco(usuario, cnpj).necessaria());
+    // a company without CNPJ never names the file ".GDB"
+    EXPECT_FALSE(PrincipalArquivos::RenomeacaoBanco(usuario, QString()).necessaria());
+}
