@@ -484,9 +484,8 @@ void TFormPrincipal::reiniciarSessao()
 {
     m_usuario->desconectar();
     EdSacado->clear();
-    idSacado.clear();
-    textoSacado.clear();
-    textoSexto.clear();
+    limparSacado();
+    texto6.clear();
     CbEmpresas->clear();
     idsEmpresas.clear();
     md5Empresas.clear();

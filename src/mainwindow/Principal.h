@@ -7,6 +7,7 @@
 // company's CNPJ.
 
 #include "EmpresasPrincipal.h"
+#include "PrincipalTipos.h"
 
 #include <QColor>
 #include <QHash>
@@ -30,7 +31,7 @@ class TThrCores;
 class TThrMunicipios;
 class TUsuario;
 
-class TFormPrincipal : public QMainWindow
+class TFormPrincipal : public QMainWindow, public TFormGeral
 {
     Q_OBJECT
 
@@ -105,9 +106,6 @@ public:
     int deslocamentoPagina = 0;
     int colunaOrdem = 0;
     int direcaoOrdem = 0;
-
-    // The customer chosen through the customer picker.
-    QString idSacado, textoSacado, textoSexto;
 
 protected:
     bool event(QEvent *evento) override;
