@@ -4,8 +4,6 @@
 #include <QStringList>
 
 class QApplication;
-class QWidget;
-class TGlobalInfo;
 
 // The program's entry: formatting settings, command line, message loop.
 namespace Programa {
@@ -29,12 +27,9 @@ struct CommandLine
 // arguments without the program's name.
 CommandLine parseCommandLine(const QStringList &arguments);
 
-// Creates the main window, logs in and runs the message loop, or only the backup
-// window. The program ends when the login window is left with "&Sair".
+// Creates the main window, which logs in on its first activation, and runs the
+// message loop, or only the backup window. The program ends when the login window
+// is left with "&Sair" or the main window closes.
 int run(QApplication &app);
-
-// Shows the login window until a login succeeds (true) or the user leaves it (false);
-// each failed login's message is shown as an error first.
-bool fazerLogin(TGlobalInfo &sessao, QWidget *janela);
 
 } // namespace Programa

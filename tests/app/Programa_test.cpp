@@ -101,7 +101,7 @@ TEST(Programa, StartsIntoTheLoginWindowAndLeavesWithSair)
     });
     relogio.start(20);
     EXPECT_EQ(Programa::run(*app), 0);
-    EXPECT_TRUE(vistos.contains(QStringLiteral("ReDararorara")));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("ReDararorara Lite - ")));
     EXPECT_EQ(produto, QStringLiteral("ReDararorara 3-8-14"));
     EXPECT_EQ(globalInfo, nullptr);
     EXPECT_EQ(Programa::VersionText(), QStringLiteral("3-8-14"));
@@ -123,6 +123,7 @@ TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
                            "12.5, 12.5 FROM SACADO"));
     ConexaoDados::compartilhada().fechar();
     ProgramaTemporario programa(db.dir());
+    ScriptedDialogs::current().reset();
 
     bool sessaoAberta = false;
     QString banco;
@@ -158,6 +159,10 @@ TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
                     lido << e.message();
                 }
             }
+            relogio.stop();
+            // quitting closes the main window: "FECHAR?" yes, no backup
+            ScriptedDialogs::current().answer(Dialogs::Yes);
+            ScriptedDialogs::current().answer(Dialogs::No);
             QCoreApplication::quit();
         }
     });
@@ -170,6 +175,9 @@ TEST(Programa, HoldsAnOpenSessionAfterTheLogin)
     EXPECT_FALSE(ConexaoDados::compartilhada().conectado()); // closed when the program ends
     EXPECT_EQ(empresaGlobal, nullptr);
     EXPECT_EQ(contaBancoGlobal, nullptr);
+    EXPECT_FALSE(ScriptedDialogs::current().pending());
+    ScriptedDialogs::current().reset();
+    QCoreApplication::processEvents();
 }
 
 TEST(Programa, DatabaseNewerThanTheProgramEndsIt)

@@ -1,0 +1,757 @@
+#include "Principal.h"
+
+#include "AppExit.h"
+#include "Clock.h"
+#include "ConexaoDados.h"
+#include "Constantes.h"
+#include "ContaBancoClass.h"
+#include "Dialogs.h"
+#include "EmpresaClass.h"
+#include "Errors.h"
+#include "KxUteisArquivos.h"
+#include "Login.h"
+#include "MenuPrincipal.h"
+#include "Paths.h"
+#include "PrincipalArquivos.h"
+#include "PrincipalUteis.h"
+#include "ReDararoraraThread.h"
+#include "SessaoDominio.h"
+#include "ThreadsPrincipal.h"
+#include "customDados.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TFormPrincipal *FormPrincipal = nullptr;
+TKxBDados *dadosGlobal = nullptr;
+
+namespace {
+
+const QString Titulo = QStringLiteral("ReDararorara");
+
+QHash<QString, TFormPrincipal::Janela> &janelas()
+{
+    static QHash<QString, TFormPrincipal::Janela> registro;
+    return registro;
+}
+
+// The small window that covers a load: a caption, a line of text and a bar.
+class JanelaCarregando : public QDialog
+{
+public:
+    JanelaCarregando(QWidget *dono, const QString &legenda, const QString &texto, int maximo) : QDialog(dono)
+    {
+        setWindowTitle(legenda);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(texto, this));
+        m_barra = new QProgressBar(this);
+        m_barra->setRange(0, maximo);
+        layout->addWidget(m_barra);
+        resize(360, 90);
+        constantes::posicionarJanela(this);
+        show();
+        QCoreApplication::processEvents();
+    }
+    void posicao(int valor)
+    {
+        m_barra->setValue(valor);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QProgressBar *m_barra;
+};
+
+} // namespace
+
+void TFormPrincipal::registrarJanela(const QString &acao, Janela janela)
+{
+    janelas().insert(acao, std::move(janela));
+}
+
+TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent)
+{
+    FormPrincipal = this;
+    criarSessao();
+
+    listaBuscas = PrincipalArquivos::lerBuscas(10);
+    montarJanela();
+    apagarXmlTemporarios();
+    habilitarControles(false);
+    resize(1024, 700);
+    constantes::posicionarJanela(this);
+
+    tamanhoPagina = 100;
+    deslocamentoPagina = 0;
+    EdVencimento->setText(Clock::today().toString(QStringLiteral("MM/yyyy")));
+    atualizarTitulo();
+    Principal::progresso().definirDesenho([this](int percentual) {
+        ProgressBar->setPixmap(QPixmap::fromImage(Principal::imagemProgresso(percentual, ProgressBar->size())));
+    });
+    Principal::desenharProgresso();
+
+    QDir().mkpath(Paths::resolve(QStringLiteral("TEMP\\")));
+    QDir().mkpath(TcustomDados::pastaDebug());
+}
+
+TFormPrincipal::~TFormPrincipal()
+{
+    encerrarThreads();
+    Principal::progresso().definirDesenho({});
+    if (m_usuario)
+        m_usuario->desconectar();
+    if (globalInfo == m_sessao.get())
+        globalInfo = nullptr;
+    if (usuarioGlobal == m_usuario.get())
+        usuarioGlobal = nullptr;
+    if (empresaGlobal == m_empresa.get())
+        empresaGlobal = nullptr;
+    if (contaBancoGlobal == m_contaBanco.get())
+        contaBancoGlobal = nullptr;
+    if (dadosGlobal == m_dados.get())
+        dadosGlobal = nullptr;
+    if (FormPrincipal == this)
+        FormPrincipal = nullptr;
+}
+
+// The session: the user on the shared connection, then the general data object,
+// the bank-account object and the company on the user's connection, all bound to
+// the session object. They become usable once the login opens the connection.
+void TFormPrincipal::criarSessao()
+{
+    SessaoDominio::instalar();
+    m_usuario = std::make_unique<TUsuario>(&ConexaoDados::compartilhada());
+    m_dados = std::make_unique<TKxBDados>(m_usuario->conexao());
+    m_contaBanco = std::make_unique<TContaBanco>(m_usuario->conexao());
+    m_empresa = std::make_unique<TEmpresa>(m_usuario->conexao());
+    if (!m_sessao)
+        m_sessao = std::make_unique<TGlobalInfo>();
+    ligarSessao();
+}
+
+void TFormPrincipal::ligarSessao()
+{
+    usuarioGlobal = m_usuario.get();
+    dadosGlobal = m_dados.get();
+    contaBancoGlobal = m_contaBanco.get();
+    empresaGlobal = m_empresa.get();
+    m_sessao->inicializar(m_usuario->conexao(), m_empresa.get(), m_usuario.get());
+    globalInfo = m_sessao.get();
+}
+
+void TFormPrincipal::montarJanela()
+{
+    setObjectName(QStringLiteral("FormPrincipal"));
+    montarAcoes();
+    montarMenus();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    CbEmpresas = new QComboBox(central);
+    CbEmpresas->setObjectName(QStringLiteral("CbEmpresas"));
+    // the program selects the company itself
+    CbEmpresas->setVisible(false);
+    CbEmpresas->installEventFilter(this);
+    m_corEmpresas = CoresEmpresa::Repouso;
+    QPalette paleta = CbEmpresas->palette();
+    paleta.setColor(QPalette::Base, m_corEmpresas);
+    paleta.setColor(QPalette::Button, m_corEmpresas);
+    CbEmpresas->setPalette(paleta);
+    layout->addWidget(CbEmpresas);
+
+    PageControl1 = new QTabWidget(central);
+    TabCobrancas = new QWidget(PageControl1);
+    auto *layoutCobrancas = new QVBoxLayout(TabCobrancas);
+    auto *filtros = new QFormLayout;
+    EdSacado = new QLineEdit(TabCobrancas);
+    EdVencimento = new QLineEdit(TabCobrancas);
+    filtros->addRow(QStringLiteral("Cliente"), EdSacado);
+    filtros->addRow(QStringLiteral("Vencimento"), EdVencimento);
+    layoutCobrancas->addLayout(filtros);
+    AreaCobrancas = new QWidget(TabCobrancas);
+    AreaCobrancas->setObjectName(QStringLiteral("AreaCobrancas"));
+    AreaCobrancas->setLayout(new QVBoxLayout);
+    layoutCobrancas->addWidget(AreaCobrancas, 1);
+    PageControl1->addTab(TabCobrancas, QStringLiteral("Cobranças"));
+    WebBrowser1 = new QTextBrowser(PageControl1);
+    PageControl1->addTab(WebBrowser1, QStringLiteral("Treinamento"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        WebBrowser1->setSource(QUrl::fromLocalFile(
+            QDir(Paths::programDir()).filePath(QStringLiteral("treinamento-redararorara.htm"))));
+    });
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+
+    for (int i = 0; i < 3; ++i) {
+        PainelStatus[i] = new QLabel(this);
+        statusBar()->addWidget(PainelStatus[i], i == 2 ? 1 : 0);
+    }
+    ProgressBar = new QLabel(this);
+    ProgressBar->setFixedSize(120, 18);
+    statusBar()->addPermanentWidget(ProgressBar);
+
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(8000);
+    connect(Timer3, &QTimer::timeout, this, &TFormPrincipal::Timer3Timer);
+}
+
+void TFormPrincipal::montarAcoes()
+{
+    const auto pagina = [this](const QString &acao) {
+        m_acoes.insert(acao, [acao] { Principal::abrirEndereco(MenuPrincipal::endereco(acao)); });
+    };
+    for (const char *acao : {"Oque1Click", "SignificadoCores1Click", "SuporteChamados1Click",
+                             "SuporteAcessoRemoto1Click", "SuporteChat1Click", "SiteTelmarune1Click",
+                             "DownloadLite1Click", "DownloadProfissional1Click", "ApresentacaoClick"})
+        pagina(QLatin1String(acao));
+    // the third edition has no page of its own
+    m_acoes.insert(QStringLiteral("DownloadCorporativo1Click"), [] {});
+
+    m_acoes.insert(QStringLiteral("Logout1Click"), [this] { Logout1Click(); });
+    m_acoes.insert(QStringLiteral("Sair1Click"), [this] { Sair1Click(); });
+    m_acoes.insert(QStringLiteral("FazerBackup1Click"), [this] { FazerBackup1Click(); });
+    m_acoes.insert(QStringLiteral("Assistente1Click"), [this] { Assistente1Click(); });
+    m_acoes.insert(QStringLiteral("Clientes1Click"), [this] {
+        // the customer groups of the list are reloaded after the register
+        abrirJanela(QStringLiteral("Clientes1Click"));
+    });
+    m_acoes.insert(QStringLiteral("Contabancria1Click"), [this] { Contabancria1Click(); });
+    m_acoes.insert(QStringLiteral("Empresa1Click"), [this] { Empresa1Click(); });
+    m_acoes.insert(QStringLiteral("Configuracoes1Click"), [this] { Configuracoes1Click(); });
+    m_acoes.insert(QStringLiteral("BTRecarregarClick"), [this] { BTRecarregarClick(); });
+    m_acoes.insert(QStringLiteral("ArqRetornoClick"), [this] { ArqRetornoClick(); });
+    m_acoes.insert(QStringLiteral("DiretorioInstalacao1Click"),
+                   [] { KxUteis::OpenDocument(Paths::programDir(), QString(), QString()); });
+    m_acoes.insert(QStringLiteral("DiretorioDepuracao1Click"),
+                   [] { KxUteis::OpenDocument(TcustomDados::pastaDebug(), QString(), QString()); });
+    m_acoes.insert(QStringLiteral("CaminhoDB1Click"), [this] {
+        QGuiApplication::clipboard()->setText(m_usuario->textoBanco());
+    });
+}
+
+void TFormPrincipal::montarMenus()
+{
+    QHash<QString, QMenu *> menus;
+    for (const QString &titulo : MenuPrincipal::menusPrincipais()) {
+        QMenu *menu = menuBar()->addMenu(titulo);
+        menu->setObjectName(titulo);
+        menus.insert(titulo, menu);
+    }
+    for (const MenuPrincipal::Entrada &entrada : MenuPrincipal::entradas()) {
+        QString chave = entrada.caminho.first();
+        QMenu *menu = menus.value(chave);
+        for (qsizetype i = 1; i + 1 < entrada.caminho.size(); ++i) {
+            chave += QLatin1Char('>') + entrada.caminho.at(i);
+            QMenu *sub = menus.value(chave);
+            if (!sub) {
+                sub = menu->addMenu(entrada.caminho.at(i));
+                menus.insert(chave, sub);
+            }
+            menu = sub;
+        }
+        QAction *item = menu->addAction(entrada.caminho.last());
+        item->setObjectName(entrada.acao);
+        item->setShortcut(QKeySequence(entrada.atalho));
+        item->setVisible(entrada.visivel);
+        const QString nome = entrada.acao;
+        connect(item, &QAction::triggered, this, [this, nome] { executar(nome); });
+        m_acoesMenu.insert(nome, item);
+    }
+
+    ToolBar1 = addToolBar(QStringLiteral("Barra"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setMovable(false);
+    for (const MenuPrincipal::Botao &botao : MenuPrincipal::botoes()) {
+        QAction *item = ToolBar1->addAction(botao.legenda);
+        item->setObjectName(QStringLiteral("bt") + botao.acao);
+        item->setToolTip(botao.dica);
+        item->setVisible(botao.visivel);
+        const QString nome = botao.acao;
+        connect(item, &QAction::triggered, this, [this, nome] { executar(nome); });
+        if (QWidget *w = ToolBar1->widgetForAction(item))
+            w->setToolTipDuration(10000);
+    }
+    // F5 reloads whatever control has the focus
+    auto *atualizar = new QAction(this);
+    atualizar->setShortcut(Qt::Key_F5);
+    atualizar->setShortcutContext(Qt::WindowShortcut);
+    connect(atualizar, &QAction::triggered, this, [this] { executar(QStringLiteral("BTRecarregarClick")); });
+    addAction(atualizar);
+}
+
+QAction *TFormPrincipal::acao(const QString &nome) const
+{
+    if (QAction *item = m_acoesMenu.value(nome))
+        return item;
+    for (QAction *item : ToolBar1->actions())
+        if (item->objectName() == QStringLiteral("bt") + nome)
+            return item;
+    return nullptr;
+}
+
+void TFormPrincipal::executar(const QString &nome)
+{
+    if (const MenuPrincipal::Entrada *entrada = MenuPrincipal::entradaDaAcao(nome);
+        entrada && !MenuPrincipal::permitido(*entrada)) {
+        if (entrada->recusaComoAviso)
+            Dialogs::warning(entrada->recusa);
+        else
+            Dialogs::information(entrada->recusa);
+        return;
+    }
+    if (const auto propria = m_acoes.constFind(nome); propria != m_acoes.constEnd())
+        (*propria)();
+    else
+        abrirJanela(nome);
+}
+
+int TFormPrincipal::abrirJanela(const QString &nome)
+{
+    if (const auto janela = janelas().constFind(nome); janela != janelas().constEnd())
+        return (*janela)(*this);
+    Dialogs::information(MenuPrincipal::Indisponivel);
+    return -1;
+}
+
+void TFormPrincipal::habilitarControles(bool habilitar)
+{
+    ToolBar1->setEnabled(habilitar);
+    TabCobrancas->setEnabled(habilitar);
+}
+
+void TFormPrincipal::atualizarTitulo()
+{
+    setWindowTitle(QStringLiteral("ReDararorara Lite - ") + (m_empresa ? m_empresa->nome : QString()));
+}
+
+void TFormPrincipal::definirStatus(int painel, const QString &texto)
+{
+    PainelStatus[painel]->setText(texto);
+}
+
+void TFormPrincipal::apagarXmlTemporarios()
+{
+    const QStringList arquivos = PrincipalArquivos::xmlTemporarios();
+    if (arquivos.isEmpty())
+        return;
+    JanelaCarregando carregando(this, Titulo, QStringLiteral("Apagando arquivos temporários"), int(arquivos.size()));
+    const QDate hoje = Clock::today();
+    int feitos = 0;
+    for (const QString &arquivo : arquivos) {
+        if (PrincipalArquivos::xmlVencido(arquivo, hoje))
+            QFile::remove(arquivo);
+        carregando.posicao(++feitos);
+    }
+}
+
+// Activation ---------------------------------------------------------------
+
+bool TFormPrincipal::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::WindowActivate)
+        // after the activation itself: the login is a modal window of its own
+        QMetaObject::invokeMethod(this, &TFormPrincipal::FormActivate, Qt::QueuedConnection);
+    return QMainWindow::event(evento);
+}
+
+void TFormPrincipal::showEvent(QShowEvent *evento)
+{
+    colunaOrdem = 0;
+    direcaoOrdem = 0;
+    QMainWindow::showEvent(evento);
+}
+
+void TFormPrincipal::FormActivate()
+{
+    if (m_ativado || m_encerrando)
+        return;
+    m_ativado = true;
+    if (!fazerLogin()) {
+        // a login that failed half-way leaves nothing to ask about at closing
+        m_usuario->desconectar();
+        close();
+        return;
+    }
+    carregarAposLogin(true);
+}
+
+void TFormPrincipal::carregarAposLogin(bool comPasso3)
+{
+    JanelaCarregando carregando(this, QStringLiteral("Carregando ..."), QStringLiteral("Aguarde enquanto carrega..."),
+                                4);
+    // what was loaded is shown even when a step failed
+    try {
+        carregando.posicao(0);
+        carregando.posicao(1);
+        carregarEmpresas();
+        carregando.posicao(2);
+        if (comPasso3)
+            carregando.posicao(3);
+        if (CbEmpresas->count() >= 2) {
+            CbEmpresas->setCurrentIndex(0);
+            CbEmpresasChange();
+        }
+    } catch (const std::exception &) {
+    }
+    carregando.posicao(4);
+    Timer3->start();
+    habilitarControles(true);
+}
+
+bool TFormPrincipal::fazerLogin()
+{
+    for (;;) {
+        if (Principal::bancoConectado())
+            return true;
+        // The login may ask the program to end (a database newer than the program,
+        // a user who may not upgrade it): no further window comes up then.
+        if (AppExit::terminationRequested())
+            return false;
+        TFormLogin login(Principal::obterGlobalInfo(), this);
+        if (login.exec() != QDialog::Accepted)
+            return false;
+        raise();
+        QString chave = login.empresaEscolhida();
+        if (chave.trimmed() == TFormLogin::EntradaNovaEmpresa) {
+            m_usuario->listarBasesDeDados();
+            chave = TUsuario::NovaEmpresa;
+        }
+        QString mensagem;
+        try {
+            mensagem = m_usuario->efetuarLogin(login.usuarioDigitado(), login.senhaDigitada(), chave);
+        } catch (const KxError &e) {
+            mensagem = e.message();
+        }
+        if (AppExit::terminationRequested())
+            return false;
+        if (!mensagem.isEmpty()) {
+            Dialogs::error(mensagem);
+            continue;
+        }
+        break;
+    }
+
+    try {
+        if (!m_empresa->baseDeDadosValida()) {
+            Dialogs::error(QStringLiteral("Este banco de dados não é válido para o RoDidazezor\r\n"
+                                          "inicie o software com o banco de dados correto."));
+            m_usuario->desconectar();
+            AppExit::terminateApplication();
+            return false;
+        }
+        m_empresa->carregarEmpresa(1);
+    } catch (const KxError &e) {
+        Dialogs::error(e.message());
+    }
+    if (m_empresa->cgc.isEmpty())
+        executar(QStringLiteral("Assistente1Click"));
+
+    try {
+        TKxParams params = m_empresa->lerConfiguracaoGp(m_usuario.get());
+        params.SetParam(QStringLiteral("ST_NOME_CONF"), QStringLiteral("fecharmes.anterior.a"));
+        const QString fechamento =
+            Principal::valorDaLista(QStringLiteral("Conf"), m_empresa->lerConfiguracao(params.CheckParams()));
+        if (!fechamento.trimmed().isEmpty())
+            definirStatus(1, QStringLiteral("Fechamento: ") + fechamento);
+    } catch (const KxError &) {
+    }
+    return true;
+}
+
+void TFormPrincipal::reiniciarSessao()
+{
+    m_usuario->desconectar();
+    EdSacado->clear();
+    limparSacado();
+    texto6.clear();
+    CbEmpresas->clear();
+    idsEmpresas.clear();
+    md5Empresas.clear();
+    cnpjsEmpresas.clear();
+    // the session object is bound to the new objects at once: the login reads it
+    ConexaoDados *conexao = m_usuario->conexao();
+    m_usuario = std::make_unique<TUsuario>(conexao);
+    m_dados = std::make_unique<TKxBDados>(conexao);
+    m_empresa = std::make_unique<TEmpresa>(m_usuario->conexao());
+    ligarSessao();
+    if (!fazerLogin()) {
+        m_usuario->desconectar();
+        close();
+        return;
+    }
+    carregarAposLogin(false);
+}
+
+void TFormPrincipal::Sair1Click()
+{
+    close();
+}
+
+void TFormPrincipal::Logout1Click()
+{
+    if (Dialogs::instance().message(Titulo, QStringLiteral("Deseja mesmo fazer logout do sistema?"),
+                                    Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::Yes)
+        == Dialogs::Yes)
+        reiniciarSessao();
+}
+
+// Companies -----------------------------------------------------------------
+
+int TFormPrincipal::empresaSelecionada() const
+{
+    const int i = CbEmpresas->currentIndex();
+    return i >= 0 && i < CbEmpresas->count() - 1 ? i : -1;
+}
+
+void TFormPrincipal::carregarEmpresas()
+{
+    CbEmpresas->clear();
+    idsEmpresas.clear();
+    md5Empresas.clear();
+    cnpjsEmpresas.clear();
+    const EntradasEmpresas entradas = EntradasEmpresas::carregar(*m_empresa);
+    if (!entradas.enderecoCedente.isEmpty()) {
+        enderecoCedente = entradas.enderecoCedente;
+        Principal::definirEnderecoEmpresa(enderecoCedente);
+    }
+    {
+        const QSignalBlocker bloqueio(CbEmpresas);
+        CbEmpresas->addItems(entradas.nomes);
+    }
+    idsEmpresas = entradas.ids;
+    md5Empresas = entradas.md5s;
+    cnpjsEmpresas = entradas.cnpjs;
+    m_contaBanco = std::make_unique<TContaBanco>(m_usuario->conexao());
+    contaBancoGlobal = m_contaBanco.get();
+    {
+        const QSignalBlocker bloqueio(CbEmpresas);
+        CbEmpresas->setCurrentIndex(CbEmpresas->count() - 2);
+    }
+    m_sessao->inicializar(m_usuario->conexao(), m_empresa.get(), m_usuario.get());
+}
+
+void TFormPrincipal::CbEmpresasChange()
+{
+    const int i = empresaSelecionada();
+    if (i < 0)
+        return;
+    tornarEmpresaAtual(*m_empresa, idsEmpresas.at(i));
+    deslocamentoPagina = 0;
+    atualizarTitulo();
+    PrincipalArquivos::RenomeacaoBanco renomeacao(*m_usuario, cnpjsEmpresas.at(i));
+    if (!renomeacao.necessaria())
+        return;
+    if (renomeacao.trocar() == PrincipalArquivos::RenomeacaoBanco::Resultado::Renomeado) {
+        Timer3->start();
+        return;
+    }
+    Dialogs::error(renomeacao.mensagemErro());
+    encerrarPrograma();
+}
+
+void TFormPrincipal::renomearBanco()
+{
+    const int i = empresaSelecionada();
+    if (CbEmpresas->count() <= 1 || i < 0)
+        return;
+    PrincipalArquivos::RenomeacaoBanco renomeacao(*m_usuario, cnpjsEmpresas.at(i));
+    if (renomeacao.renomear() == PrincipalArquivos::RenomeacaoBanco::Resultado::Renomeado)
+        Timer3->start();
+}
+
+void TFormPrincipal::encerrarPrograma()
+{
+    m_encerrando = true;
+    encerrarThreads();
+    AppExit::terminateApplication();
+    close();
+}
+
+void TFormPrincipal::BTRecarregarClick()
+{
+    // the charges list reloads here; its failures leave the controls usable
+    habilitarControles(true);
+    if (CbEmpresas->count() > 1)
+        renomearBanco();
+}
+
+void TFormPrincipal::Contabancria1Click()
+{
+    if (!Principal::temAcesso(3)) {
+        Dialogs::information(QStringLiteral("Acesso não permitido."));
+        return;
+    }
+    if (CbEmpresas->count() < 2) {
+        Dialogs::information(QStringLiteral("Cadastre uma empresa antes."));
+        return;
+    }
+    abrirJanela(QStringLiteral("Contabancria1Click"));
+    renomearBanco();
+}
+
+void TFormPrincipal::Empresa1Click()
+{
+    if (CbEmpresas->count() <= 1)
+        return;
+    if (!Principal::temAcesso(1)) {
+        Dialogs::information(QStringLiteral("Acesso não permitido."));
+        return;
+    }
+    if (abrirJanela(QStringLiteral("Empresa1Click")) != 1)
+        return;
+    carregarEmpresas();
+    CbEmpresas->setCurrentIndex(0);
+    CbEmpresasChange();
+}
+
+void TFormPrincipal::Assistente1Click()
+{
+    const int resultado = abrirJanela(QStringLiteral("Assistente1Click"));
+    if (resultado == 101)
+        executar(QStringLiteral("Nova1Click"));
+    else if (resultado == 201)
+        executar(QStringLiteral("LojaVirtualClick"));
+}
+
+void TFormPrincipal::Configuracoes1Click()
+{
+    if (Principal::bancoConectado())
+        m_usuario->carregarIniDoBanco();
+    abrirJanela(QStringLiteral("Configuracoes1Click"));
+}
+
+void TFormPrincipal::ArqRetornoClick()
+{
+    if (empresaSelecionada() < 0 || !Principal::verificarPermissao(47)) {
+        Dialogs::information(QStringLiteral("Acesso negado."));
+        return;
+    }
+    abrirJanela(QStringLiteral("ArqRetornoClick"));
+}
+
+void TFormPrincipal::FazerBackup1Click()
+{
+    const QString executavel = QCoreApplication::applicationFilePath();
+    if (KxUteis::IsEmbeddedServer()) {
+        if (Dialogs::instance().message(
+                QString(), QStringLiteral("É necessario fechar o Zu Vazovud para efetuar o backup. Deseja prosseguir?"),
+                Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok)
+            != Dialogs::Ok)
+            return;
+        KxUteis::OpenDocument(executavel, QStringLiteral("BACKUP APPLICATIONBACKUP"), Paths::programDir());
+        encerrarPrograma();
+        return;
+    }
+    KxUteis::OpenDocument(executavel, QStringLiteral("BACKUP APPLICATIONBACKUP"), Paths::programDir());
+}
+
+bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == CbEmpresas && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const QString texto = tecla->text();
+        const bool aceita = tecla->key() == Qt::Key_Backspace
+                            || (texto.size() == 1 && texto.at(0).unicode() < 128 && texto.at(0).isLetterOrNumber());
+        return !aceita;
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+// Background work -----------------------------------------------------------
+
+void TFormPrincipal::Timer3Timer()
+{
+    if (!Principal::bancoConectado())
+        return;
+    QCoreApplication::processEvents();
+    if (!m_thrCores) {
+        m_thrCores = std::make_unique<TThrCores>(this, [this] { return passoCores(); });
+        m_thrCores->start();
+    }
+    if (!m_thrMunicipios) {
+        m_thrMunicipios = std::make_unique<TThrMunicipios>();
+        m_thrMunicipios->start();
+    }
+    QCoreApplication::processEvents();
+}
+
+int TFormPrincipal::passoCores()
+{
+    const QColor cor = CoresEmpresa::proxima(CbEmpresas->count(), Principal::bancoConectado(), m_corEmpresas);
+    if (cor != m_corEmpresas) {
+        m_corEmpresas = cor;
+        QPalette paleta = CbEmpresas->palette();
+        paleta.setColor(QPalette::Base, cor);
+        paleta.setColor(QPalette::Button, cor);
+        CbEmpresas->setPalette(paleta);
+    }
+    return CbEmpresas->count();
+}
+
+void TFormPrincipal::encerrarThreads()
+{
+    if (m_thrCores) {
+        m_thrCores->parar();
+        m_thrCores->wait();
+    }
+    if (m_thrMunicipios)
+        m_thrMunicipios->wait();
+}
+
+// Closing -------------------------------------------------------------------
+
+void TFormPrincipal::closeEvent(QCloseEvent *evento)
+{
+    if (m_encerrando || FormClose()) {
+        m_encerrando = true;
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+}
+
+bool TFormPrincipal::FormClose()
+{
+    const bool sessao = Principal::bancoConectado();
+    if (sessao && !Dialogs::confirm(QStringLiteral("FECHAR?"), QStringLiteral("Encerrando...")))
+        return false;
+    // there is no settings store of the database without a session
+    if (sessao)
+        Principal::gravarIniGlobal(QStringLiteral("empresa"), QStringLiteral("selecionada"), true,
+                                   CbEmpresas->currentText());
+    PrincipalArquivos::gravarBuscas(listaBuscas);
+    if (sessao && Principal::temAcesso(29)
+        && Dialogs::instance().message(QStringLiteral("BACKUP"), QStringLiteral("Deseja criar o BACKUP agora?"),
+                                       Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::Yes)
+               == Dialogs::Yes)
+        KxUteis::OpenDocument(QCoreApplication::applicationFilePath(), QStringLiteral("BACKUPALL"),
+                              Paths::programDir());
+    if (CbEmpresas->count() > 1 && empresaSelecionada() >= 0)
+        PrincipalArquivos::RenomeacaoBanco(*m_usuario, cnpjsEmpresas.at(empresaSelecionada())).renomearAoFechar();
+    encerrarThreads();
+    // Only this process ends: the backup just started runs the same executable.
+    AppExit::terminateApplication();
+    return true;
+}

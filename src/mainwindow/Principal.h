@@ -1,0 +1,159 @@
+#pragma once
+
+// The application shell: the first window of the process. It builds the session
+// objects every other window reaches through globals, runs the login on its first
+// activation, loads the companies, starts the background threads, and on closing
+// saves the user's choices, offers a backup and names the database file by the
+// company's CNPJ.
+
+#include "EmpresasPrincipal.h"
+#include "PrincipalTipos.h"
+
+#include <QColor>
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTextBrowser;
+class QTimer;
+class QToolBar;
+class TContaBanco;
+class TEmpresa;
+class TGlobalInfo;
+class TKxBDados;
+class TThrCores;
+class TThrMunicipios;
+class TUsuario;
+
+class TFormPrincipal : public QMainWindow, public TFormGeral
+{
+    Q_OBJECT
+
+public:
+    explicit TFormPrincipal(QWidget *parent = nullptr);
+    ~TFormPrincipal() override;
+
+    // Windows that live in other modules plug in here under the name of the menu
+    // or toolbar action that opens them; the answer is the window's modal result
+    // (1 OK). An action without one says that the function is not available yet.
+    using Janela = std::function<int(TFormPrincipal &)>;
+    static void registrarJanela(const QString &acao, Janela janela);
+
+    // The first activation runs the login and the load; later ones nothing.
+    void FormActivate();
+    // True when a session is open after it.
+    bool fazerLogin();
+    // Closes the session and runs the login and the whole load again.
+    void reiniciarSessao();
+    void apagarXmlTemporarios();
+    // "ReDararorara Lite - " and the session company's name.
+    void atualizarTitulo();
+    void habilitarControles(bool habilitar);
+
+    // Companies and the database file.
+    void carregarEmpresas();
+    void CbEmpresasChange();
+    void BTRecarregarClick();
+    void Contabancria1Click();
+    void Empresa1Click();
+
+    void Sair1Click();
+    void Logout1Click();
+    void Timer3Timer();
+
+    // Runs a menu or toolbar action by its name, with its access test.
+    void executar(const QString &acao);
+    // The menu item or toolbar action of that name; nullptr when none.
+    QAction *acao(const QString &nome) const;
+
+    // The background threads, null before the first tick of Timer3 with a session.
+    TThrCores *thrCores() const { return m_thrCores.get(); }
+    TThrMunicipios *thrMunicipios() const { return m_thrMunicipios.get(); }
+    // Stops the threads and waits for them.
+    void encerrarThreads();
+    // The colour step of TThrCores: answers the selector's entry count.
+    int passoCores();
+    QColor corEmpresas() const { return m_corEmpresas; }
+
+    // Components.
+    QComboBox *CbEmpresas = nullptr;
+    QLabel *PainelStatus[3] = {};
+    QLabel *ProgressBar = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabCobrancas = nullptr;
+    // Where the charges list takes its place.
+    QWidget *AreaCobrancas = nullptr;
+    QTextBrowser *WebBrowser1 = nullptr;
+    QLineEdit *EdSacado = nullptr;
+    QLineEdit *EdVencimento = nullptr;
+    QTimer *Timer3 = nullptr;
+
+    // Company entries, parallel to the selector's items.
+    QStringList idsEmpresas, md5Empresas, cnpjsEmpresas;
+    QString enderecoCedente;
+    QStringList gruposClientes;
+    QStringList listaBuscas;
+
+    // The charges list's paging and sorting.
+    int tamanhoPagina = 100;
+    int deslocamentoPagina = 0;
+    int colunaOrdem = 0;
+    int direcaoOrdem = 0;
+
+protected:
+    bool event(QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void criarSessao();
+    void ligarSessao();
+    void montarJanela();
+    void montarMenus();
+    void montarAcoes();
+    // The load behind the loading window after a login; comPasso3 as the first one.
+    void carregarAposLogin(bool comPasso3);
+public:
+    // The closing's questions and work; false when the closing was refused.
+    bool FormClose();
+
+private:
+    // Brings the database file's name in line with the selected company, ignoring failures.
+    void renomearBanco();
+    // Ends the program after a fatal error of the database file.
+    void encerrarPrograma();
+    // A window of another module; -1 (and the message) when it is not there yet.
+    int abrirJanela(const QString &acao);
+    int empresaSelecionada() const;
+    void FazerBackup1Click();
+    void Configuracoes1Click();
+    void Assistente1Click();
+    void ArqRetornoClick();
+    void definirStatus(int painel, const QString &texto);
+
+    std::unique_ptr<TUsuario> m_usuario;
+    std::unique_ptr<TKxBDados> m_dados;
+    std::unique_ptr<TContaBanco> m_contaBanco;
+    std::unique_ptr<TEmpresa> m_empresa;
+    std::unique_ptr<TGlobalInfo> m_sessao;
+    std::unique_ptr<TThrCores> m_thrCores;
+    std::unique_ptr<TThrMunicipios> m_thrMunicipios;
+    QHash<QString, std::function<void()>> m_acoes;
+    QHash<QString, QAction *> m_acoesMenu;
+    QColor m_corEmpresas;
+    bool m_ativado = false;
+    bool m_encerrando = false;
+};
+
+// The main window; other windows reach its shared routines through it.
+extern TFormPrincipal *FormPrincipal;
+// A general data object on the session user's connection.
+extern TKxBDados *dadosGlobal;

@@ -1,0 +1,102 @@
+#pragma once
+
+// What the main window's unit declares for the windows of several modules: the
+// fields of the customer picker's answer, the base of the letter windows, the
+// marker holder and the records windows exchange.
+
+#include "Currency.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// Mixed into the data windows (the main window among them): the customer picker
+// writes its choice into the window that opened it.
+class TFormGeral
+{
+public:
+    virtual ~TFormGeral() = default;
+
+    QString texto1;
+    QString idSacado;     // the chosen customer's id
+    QString textoSacado;  // the text shown in the window's customer box
+    QString texto4, texto5;
+    QString texto6;       // the selected company's id for the new-charge window
+    QString texto7, texto8, texto9;
+    qint32 valor = 0;
+
+    // What a window does when its customer filter is cleared.
+    void limparSacado()
+    {
+        idSacado.clear();
+        textoSacado.clear();
+    }
+};
+
+// Base of the windows that produce letters from a model.
+class TFormCarta : public TFormGeral
+{
+public:
+    QString carta1, carta2, carta3, carta4, carta5;
+    virtual void imprimirCartas() = 0;
+    virtual void enviarCartas() = 0;
+};
+
+// The id of a marker (ID_TAG_TAG), held as the object of a marker combo item.
+class ITag
+{
+public:
+    explicit ITag(qint32 id) : m_id(id) {}
+    qint32 getId() const { return m_id; }
+
+private:
+    qint32 m_id;
+};
+
+namespace Principal {
+inline ITag *criarTag(qint32 id)
+{
+    return new ITag(id);
+}
+} // namespace Principal
+
+struct TConta
+{
+    QString id;           // ID_CONTA_CB
+    QString banco;        // ST_BANCO_CB
+    QString agencia;      // ST_AGENCIABANCO_CB
+    QString conta;        // ST_CONTA_CB
+    QString campoExtra;   // ST_CAMPOEXTRA_CB
+    QString codigoCedente;// ST_CODIGOACENTE_CB
+    QString carteira;     // ST_CARTEIRA_CB
+    QString especieDoc;   // ST_ESPECIEDOC_CB
+    QString usoDoBanco;   // ST_USODOBANCO_CB
+    QString cnab;         // NM_CNAB_CB
+    bool marcada = false; // false once the record is filled
+    QString codigoEmpresa;// ST_CODEMPRESA_CB
+};
+
+struct TDadosCNAB
+{
+    QString documento, nome, endereco, complemento, cep5, cep3, cidade, estado;
+};
+
+struct TProduto
+{
+    QString id;        // ID_PRODUTO_PRD
+    QString descricao; // ST_DESCRICAO_PRD
+    Currency unitario; // VL_UNITARIO_PRD
+};
+
+struct TModelos
+{
+    QString titulo; // ST_TITULO_MOD
+    QString carta;  // ST_CARTA_MOD, brace tokens restored
+};
+
+struct TExportaRecord
+{
+    QString nome;
+    QString valor;
+};
+using TArrayExporta = QList<TExportaRecord>;

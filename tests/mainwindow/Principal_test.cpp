@@ -1,0 +1,372 @@
+#include "Principal.h"
+
+#include "AppExit.h"
+#include "ConexaoDados.h"
+#include "ContaBancoClass.h"
+#include "EmpresaClass.h"
+#include "IniFile.h"
+#include "Login.h"
+#include "MenuPrincipal.h"
+#include "Paths.h"
+#include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
+#include "TempDatabase.h"
+#include "ThreadsPrincipal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the requests to end instead of ending.
+class SaidaGravada final : public AppExit
+{
+public:
+    SaidaGravada() { AppExit::install(this); }
+    ~SaidaGravada() override
+    {
+        AppExit::clearTerminationRequest();
+        AppExit::install(nullptr);
+    }
+    void terminate() override { ++pedidos; }
+    void halt(int) override { ++pedidos; }
+    int pedidos = 0;
+};
+
+TFormLogin *janelaDeLogin()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
+            return login;
+    return nullptr;
+}
+
+// A program folder of its own whose database list points at the database's folder.
+class JanelaPrincipal : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedDialogs::current().reset();
+        Paths::setProgramDir(programa.path());
+    }
+    void TearDown() override
+    {
+        Paths::setProgramDir(QString());
+        ScriptedDialogs::current().reset();
+    }
+    void apontarPara(const QString &pastaBancos)
+    {
+        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
+            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), pastaBancos);
+    }
+    // Logs in through the login window, choosing the entries in turn.
+    bool entrar(TFormPrincipal &janela, QStringList escolhas)
+    {
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            if (TFormLogin *login = janelaDeLogin()) {
+                if (escolhas.isEmpty()) {
+                    login->BTCancelar->click();
+                    return;
+                }
+                login->ComboBox1->setCurrentIndex(login->ComboBox1->findText(escolhas.takeFirst()));
+                login->BTEntrar->click();
+            }
+        });
+        relogio.start(20);
+        janela.FormActivate();
+        return bancoConectadoAgora();
+    }
+    static bool bancoConectadoAgora() { return usuarioGlobal && usuarioGlobal->conectado(); }
+
+    QTemporaryDir programa;
+    SaidaGravada saida;
+};
+
+} // namespace
+
+TEST_F(JanelaPrincipal, CreationBuildsTheSessionAndCleansUp)
+{
+    QByteArray buscas;
+    for (int i = 1; i <= 15; ++i)
+        buscas += QByteArray::number(i) + "\r\n";
+    QFile f(programa.filePath(QStringLiteral("busca.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(buscas);
+    f.close();
+    QFile velho(programa.filePath(QStringLiteral("velho.xml")));
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+    velho.close();
+    QFile novo(programa.filePath(QStringLiteral("novo.xml")));
+    ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
+    novo.close();
+
+    {
+        TFormPrincipal janela;
+        EXPECT_EQ(FormPrincipal, &janela);
+        ASSERT_NE(globalInfo, nullptr);
+        EXPECT_EQ(globalInfo->usuario(), usuarioGlobal);
+        EXPECT_EQ(globalInfo->empresa(), empresaGlobal);
+        EXPECT_NE(contaBancoGlobal, nullptr);
+        EXPECT_NE(dadosGlobal, nullptr);
+        EXPECT_EQ(empresaGlobal->conexao(), usuarioGlobal->conexao());
+        EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - "));
+        EXPECT_FALSE(janela.ToolBar1->isEnabled());
+        EXPECT_EQ(janela.EdVencimento->text(), QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
+        EXPECT_EQ(janela.tamanhoPagina, 100);
+        EXPECT_EQ(janela.listaBuscas.size(), 10);
+        EXPECT_EQ(janela.listaBuscas.first(), QStringLiteral("6"));
+        EXPECT_TRUE(QFileInfo(programa.filePath(QStringLiteral("TEMP"))).isDir());
+        EXPECT_FALSE(QFileInfo::exists(programa.filePath(QStringLiteral("velho.xml"))));
+        EXPECT_TRUE(QFileInfo::exists(programa.filePath(QStringLiteral("novo.xml"))));
+        EXPECT_EQ(janela.PageControl1->count(), 2);
+        EXPECT_NE(janela.AreaCobrancas, nullptr);
+    }
+    EXPECT_EQ(FormPrincipal, nullptr);
+    EXPECT_EQ(globalInfo, nullptr);
+    EXPECT_EQ(usuarioGlobal, nullptr);
+    EXPECT_EQ(empresaGlobal, nullptr);
+}
+
+TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
+{
+    TFormPrincipal janela;
+    const struct { const char *acao; const char *caminho; const char *atalho; bool visivel; } itens[] = {
+        {"Logout1Click", "Arquivo>Fazer logout", "", true},
+        {"FazerBackup1Click", "Arquivo>Fazer backup", "", true},
+        {"Sair1Click", "Arquivo>Sair", "Ctrl+Q", true},
+        {"Assistente1Click", "Cadastro>Assistente de cadastro", "", false},
+        {"ProdutoseServicos1Click", "Cadastro>Produtos e Serviços", "Ctrl+S", true},
+        {"Nova1Click", "Cobranças>Nova cobrança", "Ctrl+N", true},
+        {"Imprimirmarcados1Click", "Cobranças>Imprimir cobranças marcadas", "Ctrl+P", true},
+        {"Oque1Click", "On-line>Boleto loja virtual>O que é", "", true},
+        {"Sincronizacao1Click", "On-line>Sincronização de boletos", "Ctrl+B", true},
+        {"FilaEmails1Click", "On-line>Fila de envio de e-mails", "Ctrl+F", true},
+        {"LivroOcorrencias1Click", "Ferramentas>Livro de ocorrências", "Ctrl+O", true},
+        {"RelatoriosXML1Click", "Relatórios>Relatórios XML", "Ctrl+R", true},
+        {"PrestacaoContasBoleto1Click", "Relatórios>Seleção de Relatórios>Prestação de Contas no Boleto", "", true},
+        {"Modelos1Click", "Relatórios>Modelos ", "Ctrl+M", true},
+        {"CaminhoDB1Click", "Ajuda>Auxiliares>Caminho do DB", "", true},
+    };
+    for (const auto &i : itens) {
+        QAction *item = janela.acao(QLatin1String(i.acao));
+        ASSERT_NE(item, nullptr) << i.acao;
+        QStringList caminho{item->text()};
+        for (QObject *pai = item->parent(); auto *menu = qobject_cast<QMenu *>(pai); pai = pai->parent())
+            caminho.prepend(menu->title());
+        EXPECT_EQ(caminho.join(QLatin1Char('>')), QString::fromUtf8(i.caminho)) << i.acao;
+        EXPECT_EQ(item->shortcut(), QKeySequence(QLatin1String(i.atalho))) << i.acao;
+        EXPECT_EQ(item->isVisible(), i.visivel) << i.acao;
+    }
+    QStringList topo;
+    for (QAction *a : janela.menuBar()->actions())
+        topo << a->text();
+    EXPECT_EQ(topo, MenuPrincipal::menusPrincipais());
+    QStringList botoes;
+    for (QAction *a : janela.ToolBar1->actions())
+        if (a->isVisible())
+            botoes << a->text();
+    EXPECT_EQ(botoes, QStringList({"Atualizar", "Config.", "Arq. retorno", "Segunda via", "Imprimir", "Clientes",
+                                   "Caixa", "Inad.", "Suporte", "Apres."}));
+
+    // Without a session no right is held: each entry answers as its test says.
+    const struct { const char *acao; const char *texto; Dialogs::Icon icone; } respostas[] = {
+        {"FazerBackup1Click", "Acesso negado.", Dialogs::Icon::Information},
+        {"Configuracoes1Click", "Acesso negado.", Dialogs::Icon::Information},
+        {"Marcadores1Click", "Acesso não permitido.", Dialogs::Icon::Information},
+        {"ProdutoseServicos1Click", "Acesso não permitido.", Dialogs::Icon::Information},
+        {"TiposdeOcorrencia1Click", "Acesso não permitido.", Dialogs::Icon::Warning},
+        {"ImportarCobrancas1Click", "Acesso não permitido.", Dialogs::Icon::Information},
+        {"Contabancria1Click", "Acesso não permitido.", Dialogs::Icon::Information},
+        {"ArqRetornoClick", "Acesso negado.", Dialogs::Icon::Information},
+        // the permission test grants every number
+        {"LivroOcorrencias1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+        {"RelatoriosXML1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+        {"Imposto1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+        {"Privacidade1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+        {"AbrirMes1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+    };
+    for (const auto &r : respostas) {
+        ScriptedDialogs::current().reset();
+        janela.acao(QLatin1String(r.acao))->trigger();
+        ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1) << r.acao;
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QString::fromUtf8(r.texto)) << r.acao;
+        EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, r.icone) << r.acao;
+    }
+    // "Empresa" with only the last entry does nothing
+    ScriptedDialogs::current().reset();
+    janela.acao(QStringLiteral("Empresa1Click"))->trigger();
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+TEST_F(JanelaPrincipal, WindowsOfOtherModulesPlugIntoTheirEntries)
+{
+    TFormPrincipal janela;
+    int aberturas = 0;
+    TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), [&](TFormPrincipal &dono) {
+        EXPECT_EQ(&dono, &janela);
+        ++aberturas;
+        return 1;
+    });
+    janela.acao(QStringLiteral("Imposto1Click"))->trigger();
+    TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), nullptr);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+TEST_F(JanelaPrincipal, LoginLoopCompanySelectionRenamesTheDatabaseAndClosing)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, ST_CGC_EMP, "
+                           "FL_DESATIVAR_EMP) VALUES (1, 'Empresa Um Ltda', 'Um', '12.345.678/0001-90', 0)"));
+    db.exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ST_NOME_CONF, ST_VALOR_CONF, ID_EMPRESA_EMP) "
+                           "VALUES ('fecharmes.anterior.a', '31/01/2024', 1)"));
+    ConexaoDados::compartilhada().fechar();
+    const QDir pasta(db.dir());
+    // an older file of the target name, and a file that is no database
+    {
+        QFile antigo(pasta.filePath(QStringLiteral("12345678000190.GDB")));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+        QFile ruim(pasta.filePath(QStringLiteral("RUIM.GDB")));
+        ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
+        ruim.write("x");
+    }
+    apontarPara(db.dir());
+
+    TFormPrincipal janela;
+    // the first choice fails: its error is shown and the login comes back
+    ASSERT_TRUE(entrar(janela, {QStringLiteral("RUIM.GDB"), QStringLiteral("TESTE.GDB")}));
+    ASSERT_FALSE(ScriptedDialogs::current().asked().isEmpty());
+    EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, Dialogs::Icon::Error);
+
+    EXPECT_EQ(janela.CbEmpresas->count(), 2);
+    EXPECT_EQ(janela.CbEmpresas->itemText(1), QStringLiteral("Adicionar nova empresa..."));
+    EXPECT_EQ(janela.CbEmpresas->currentIndex(), 0);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Empresa Um Ltda"));
+    EXPECT_EQ(janela.PainelStatus[1]->text(), QStringLiteral("Fechamento: 31/01/2024"));
+    EXPECT_TRUE(janela.ToolBar1->isEnabled());
+    EXPECT_TRUE(janela.Timer3->isActive());
+    // the open file took the CNPJ's name; the older one went to DB_TEMP
+    EXPECT_TRUE(usuarioGlobal->conectado());
+    EXPECT_EQ(usuarioGlobal->arquivoBanco(), QStringLiteral("12345678000190.GDB"));
+    EXPECT_EQ(QFileInfo(ConexaoDados::compartilhada().banco()).fileName(), QStringLiteral("12345678000190.GDB"));
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("TESTE.GDB"))));
+    QFile guardado(programa.filePath(QStringLiteral("DB_TEMP/12345678000190.GDB")));
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardado.readAll(), QByteArray("antigo"));
+    EXPECT_EQ(IniFile(programa.filePath(QStringLiteral("DB/DBFiles.ini")))
+                  .readString(QStringLiteral("12345678000190.GDB"), QStringLiteral("name")),
+              QStringLiteral("Um"));
+    EXPECT_EQ(empresaGlobal->chavesSeguranca.value(0).size(), 10);
+
+    // threads: started once, a second tick makes no others, stopped at closing
+    janela.Timer3Timer();
+    TThrCores *cores = janela.thrCores();
+    TThrMunicipios *municipios = janela.thrMunicipios();
+    ASSERT_NE(cores, nullptr);
+    ASSERT_NE(municipios, nullptr);
+    janela.Timer3Timer();
+    EXPECT_EQ(janela.thrCores(), cores);
+    EXPECT_EQ(janela.thrMunicipios(), municipios);
+    EXPECT_EQ(janela.passoCores(), 2);
+    EXPECT_EQ(janela.corEmpresas(), CoresEmpresa::Repouso);
+
+    // "FECHAR?" answered No keeps everything as it was
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::No);
+    EXPECT_FALSE(janela.FormClose());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("FECHAR?"));
+    EXPECT_EQ(ScriptedDialogs::current().asked().first().caption, QStringLiteral("Encerrando..."));
+    EXPECT_FALSE(QFileInfo::exists(programa.filePath(QStringLiteral("busca.txt"))));
+    EXPECT_TRUE(cores->isRunning());
+    EXPECT_EQ(saida.pedidos, 0);
+
+    // Yes: no backup now, the searches saved, the threads ended, the program asked to end
+    janela.listaBuscas = QStringList{QStringLiteral("ana")};
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    ScriptedDialogs::current().answer(Dialogs::No);
+    EXPECT_TRUE(janela.FormClose());
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList({"FECHAR?", "Deseja criar o BACKUP agora?"}));
+    EXPECT_TRUE(QFileInfo::exists(programa.filePath(QStringLiteral("busca.txt"))));
+    EXPECT_TRUE(cores->isFinished());
+    EXPECT_TRUE(municipios->isFinished());
+    EXPECT_EQ(saida.pedidos, 1);
+    ConexaoDados::compartilhada().fechar();
+}
+
+TEST_F(JanelaPrincipal, DatabaseWithoutCompanyOffersOnlyTheNewEntry)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    ConexaoDados::compartilhada().fechar();
+    apontarPara(db.dir());
+
+    TFormPrincipal janela;
+    ASSERT_TRUE(entrar(janela, {QStringLiteral("TESTE.GDB")}));
+    // no CNPJ: the first-run wizard is asked for
+    EXPECT_TRUE(ScriptedDialogs::current().texts().contains(MenuPrincipal::Indisponivel));
+    EXPECT_EQ(janela.CbEmpresas->count(), 1);
+    EXPECT_EQ(janela.CbEmpresas->currentIndex(), -1);
+    EXPECT_EQ(usuarioGlobal->arquivoBanco(), QStringLiteral("TESTE.GDB"));
+
+    ScriptedDialogs::current().reset();
+    janela.acao(QStringLiteral("Contabancria1Click"))->trigger();
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList({"Cadastre uma empresa antes."}));
+
+    // the selector blinks while there is no company
+    EXPECT_EQ(janela.passoCores(), 1);
+    EXPECT_EQ(janela.corEmpresas(), CoresEmpresa::Sinal);
+    janela.passoCores();
+    EXPECT_EQ(janela.corEmpresas(), CoresEmpresa::Repouso);
+
+    // logging out and in again keeps the session object and its threads
+    janela.Timer3Timer();
+    TThrCores *cores = janela.thrCores();
+    TGlobalInfo *sessao = globalInfo;
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (TFormLogin *login = janelaDeLogin())
+            login->BTEntrar->click();
+    });
+    relogio.start(20);
+    janela.acao(QStringLiteral("Logout1Click"))->trigger();
+    relogio.stop();
+    EXPECT_EQ(ScriptedDialogs::current().asked().first().text, QStringLiteral("Deseja mesmo fazer logout do sistema?"));
+    EXPECT_TRUE(usuarioGlobal->conectado());
+    EXPECT_EQ(globalInfo, sessao);
+    EXPECT_EQ(globalInfo->usuario(), usuarioGlobal);
+    EXPECT_EQ(janela.thrCores(), cores);
+    janela.encerrarThreads();
+    EXPECT_TRUE(cores->isFinished());
+    ConexaoDados::compartilhada().fechar();
+}
+
+TEST_F(JanelaPrincipal, CancellingTheLoginClosesTheWindowWithoutQuestions)
+{
+    apontarPara(programa.path());
+    TFormPrincipal janela;
+    janela.show();
+    EXPECT_FALSE(entrar(janela, {}));
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(saida.pedidos, 1);
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
