@@ -3,6 +3,7 @@
 #include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
+#include "GradeZebrada.h"
 #include "KxUteis.h"
 #include "Paths.h"
 #include "PlanilhaClass.h"
@@ -32,7 +33,6 @@ TFormCadPlanoContas *FormCadPlanoContas = nullptr;
 
 namespace {
 
-const QColor Amarelo(255, 255, 198);
 const QString CliqueParaSelecionar = QStringLiteral("Clique para selecionar");
 
 // The special accounts in the order shown; a row without a setting is a group.
@@ -72,32 +72,6 @@ QString produtoDaConfiguracao(const QString &configuracao)
     return QString();
 }
 
-QTableWidget *novaGrade(QWidget *pai, const QStringList &titulos, std::initializer_list<int> ocultas)
-{
-    auto *grade = new QTableWidget(0, int(titulos.size()), pai);
-    grade->setHorizontalHeaderLabels(titulos);
-    for (int c : ocultas)
-        grade->setColumnHidden(c, true);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
-    return grade;
-}
-
-void adicionarLinha(QTableWidget *grade, const QStringList &valores)
-{
-    const int linha = grade->rowCount();
-    grade->insertRow(linha);
-    for (int c = 0; c < valores.size(); ++c) {
-        auto *item = new QTableWidgetItem(valores.at(c));
-        if (linha % 2 == 1)
-            item->setBackground(Amarelo);
-        grade->setItem(linha, c, item);
-    }
-}
-
 bool okCancelar(const QString &texto)
 {
     return Dialogs::instance().message(QString(), texto, Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel,
@@ -126,7 +100,7 @@ TFormCadPlanoContas::TFormCadPlanoContas(QWidget *parent, TDadosSeguranca *usuar
                                                    "substituídos pelo campo complemento. Ex.: 1.3.5 Outras."),
                                     contas);
     recomendacao->setWordWrap(true);
-    GridTable = novaGrade(contas, {QStringLiteral("Conta Categoria"), QStringLiteral("Ordenação"), QStringLiteral("Natureza")},
+    GridTable = GradeZebrada::criar(contas, {QStringLiteral("Conta Categoria"), QStringLiteral("Ordenação"), QStringLiteral("Natureza")},
                           {1, 2});
     GridTable->setToolTip(QStringLiteral("Duplo clique para editar a conta categoria"));
     auto *contasLayout = new QVBoxLayout(contas);
@@ -140,7 +114,7 @@ TFormCadPlanoContas::TFormCadPlanoContas(QWidget *parent, TDadosSeguranca *usuar
                                                  "software. São configuradas de acordo com o plano de contas definido como padrão."),
                                   especiais);
     explicacao->setWordWrap(true);
-    GridEspeciaisTable = novaGrade(especiais, {QStringLiteral("Grupo"), QStringLiteral("Conta Categoria"), QString(),
+    GridEspeciaisTable = GradeZebrada::criar(especiais, {QStringLiteral("Grupo"), QStringLiteral("Conta Categoria"), QString(),
                                                QString(), QString()},
                                    {2, 3, 4});
     GridEspeciaisTable->setMouseTracking(true);
@@ -209,7 +183,7 @@ TFormCadPlanoContas::TFormCadPlanoContas(QWidget *parent, TDadosSeguranca *usuar
     connect(GridEspeciaisTable, &QTableWidget::cellDoubleClicked, this, &TFormCadPlanoContas::escolherContaEspecial);
     // The hand over the account cell of an account row: that is where a click chooses.
     connect(GridEspeciaisTable, &QTableWidget::cellEntered, this, [this](int linha, int coluna) {
-        const bool conta = coluna == 1 && texto(GridEspeciaisTable, linha, 3) != QLatin1String("0");
+        const bool conta = coluna == 1 && GradeZebrada::celula(GridEspeciaisTable, linha, 3) != QLatin1String("0");
         GridEspeciaisTable->viewport()->setCursor(conta ? Qt::PointingHandCursor : Qt::ArrowCursor);
     });
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -234,12 +208,6 @@ void TFormCadPlanoContas::abrir(QWidget *parent)
     if (janela->carregado)
         janela->exec();
     delete janela;
-}
-
-QString TFormCadPlanoContas::texto(const QTableWidget *grade, int linha, int coluna) const
-{
-    const QTableWidgetItem *item = linha >= 0 ? grade->item(linha, coluna) : nullptr;
-    return item ? item->text() : QString();
 }
 
 int TFormCadPlanoContas::idPlanoAtual() const
@@ -294,15 +262,11 @@ void TFormCadPlanoContas::carregarContas()
     for (; ok && !m_plano->Eof(); m_plano->Next()) {
         const QString conta = m_plano->AsString(QStringLiteral("ST_CONTAS_CONT"));
         const QString natureza = m_plano->AsString(QStringLiteral("FL_NATUREZA_CONT"));
-        adicionarLinha(GridTable, {QString(4 * planoContasClass::contarPontos(conta), QLatin1Char(' ')) + conta
+        const int linha = GradeZebrada::adicionarLinha(GridTable, {QString(4 * planoContasClass::contarPontos(conta), QLatin1Char(' ')) + conta
                                        + QLatin1Char(' ') + m_plano->AsString(QStringLiteral("ST_DESCRICAO_CONT")),
                                    m_plano->AsString(QStringLiteral("ST_ORDENACAO_CONT")), natureza});
-        if (natureza == QLatin1String("0")) {
-            QTableWidgetItem *item = GridTable->item(GridTable->rowCount() - 1, 0);
-            QFont negrito = item->font();
-            negrito.setBold(true);
-            item->setFont(negrito);
-        }
+        if (natureza == QLatin1String("0"))
+            GradeZebrada::negrito(GridTable, linha, 0);
     }
     if (GridTable->rowCount() > 0)
         GridTable->setCurrentCell(0, 0);
@@ -409,13 +373,13 @@ bool TFormCadPlanoContas::editarConta()
     const int linha = GridTable->currentRow();
     if (paginas->currentIndex() != 0 || linha < 0)
         return false;
-    const QString atual = texto(GridTable, linha, 0).trimmed();
+    const QString atual = GradeZebrada::celula(GridTable, linha, 0).trimmed();
     const std::optional<QString> nova = Dialogs::instance().input(
         QStringLiteral("Digite a nova conta para editar"), QStringLiteral("Digite a nova conta para editar (Ex. INSS)"), atual);
     if (!nova || nova->isEmpty() || *nova == atual)
         return false;
     TKxParams p = m_plano->alterarContaGp(m_usuario);
-    p.SetParam(QStringLiteral("ST_CONTAS_CONT"), texto(GridTable, linha, 1));
+    p.SetParam(QStringLiteral("ST_CONTAS_CONT"), GradeZebrada::celula(GridTable, linha, 1));
     p.SetParam(QStringLiteral("CONTA"), *nova);
     p.SetParam(QStringLiteral("FL_NATUREZA_CONT"), QStringLiteral("3"));
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
@@ -433,11 +397,11 @@ void TFormCadPlanoContas::excluirContaSelecionada(bool confirmar)
     const int linha = GridTable->currentRow();
     if (linha < 0)
         return;
-    const QString atual = texto(GridTable, linha, 0).trimmed();
+    const QString atual = GradeZebrada::celula(GridTable, linha, 0).trimmed();
     if (confirmar && !okCancelar(QStringLiteral("Tem certeza que deseja exclui esta conta categoria? (") + atual + QLatin1Char(')')))
         return;
     TKxParams p = m_plano->excluirContaGp(m_usuario);
-    p.SetParam(QStringLiteral("ST_ORDENACAO_CONT"), texto(GridTable, linha, 1));
+    p.SetParam(QStringLiteral("ST_ORDENACAO_CONT"), GradeZebrada::celula(GridTable, linha, 1));
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
     p.SetParam(QStringLiteral("ST_DESCRICAO_CONT"), atual);
     const QString erro = TPlanilha::msgErro(m_plano->excluirConta(p));
@@ -529,14 +493,14 @@ void TFormCadPlanoContas::criarContasEspeciais(const QString &configuracao, cons
 {
     TFormSelPlanoContas &seletor = planoContasClass::seletorContas();
     if (configuracao.isEmpty()) {
-        adicionarLinha(GridEspeciaisTable, {legenda, QString(), QString(), QString::number(natureza), QString()});
+        GradeZebrada::adicionarLinha(GridEspeciaisTable, {legenda, QString(), QString(), QString::number(natureza), QString()});
     } else {
         TEmpresa empresa;
         TKxParams p = empresa.lerConfiguracaoGp(m_usuario);
         p.SetParam(QStringLiteral("ST_NOME_CONF"), configuracao);
         const QString valor = Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(p));
         const QString conta = valor.isEmpty() ? CliqueParaSelecionar : valor + QLatin1Char(' ') + seletor.descricaoConta(valor);
-        adicionarLinha(GridEspeciaisTable,
+        GradeZebrada::adicionarLinha(GridEspeciaisTable,
                        {QStringLiteral("   ") + legenda, conta, configuracao, QString::number(natureza), valor});
     }
     QTableWidgetItem *item = GridEspeciaisTable->item(GridEspeciaisTable->rowCount() - 1, 1);
@@ -546,14 +510,14 @@ void TFormCadPlanoContas::criarContasEspeciais(const QString &configuracao, cons
 void TFormCadPlanoContas::escolherContaEspecial(int linha)
 {
     GridEspeciaisTable->setCurrentCell(linha, 0);
-    if (texto(GridEspeciaisTable, linha, 1) != CliqueParaSelecionar
+    if (GradeZebrada::celula(GridEspeciaisTable, linha, 1) != CliqueParaSelecionar
         && Dialogs::instance().message(QString(),
                                        QStringLiteral("Alterando a apropriação desta conta, todas as movimentações\r\n"
                                                       "que a utlizam serão modificadas. Deseja continar?"),
                                        Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::No)
                != Dialogs::Yes)
         return;
-    if (texto(GridEspeciaisTable, linha, 3) == QLatin1String("0"))
+    if (GradeZebrada::celula(GridEspeciaisTable, linha, 3) == QLatin1String("0"))
         return;
     TFormSelPlanoContas &seletor = planoContasClass::seletorContas();
     if (seletor.selecionarConta(-1)) {
@@ -567,11 +531,11 @@ void TFormCadPlanoContas::escolherContaEspecial(int linha)
 void TFormCadPlanoContas::gravarContasEspeciais()
 {
     const int linha = GridEspeciaisTable->currentRow();
-    if (linha < 0 || texto(GridEspeciaisTable, linha, 3) == QLatin1String("0")
-        || texto(GridEspeciaisTable, linha, 1) == CliqueParaSelecionar)
+    if (linha < 0 || GradeZebrada::celula(GridEspeciaisTable, linha, 3) == QLatin1String("0")
+        || GradeZebrada::celula(GridEspeciaisTable, linha, 1) == CliqueParaSelecionar)
         return;
-    const QString configuracao = texto(GridEspeciaisTable, linha, 2);
-    const QString conta = texto(GridEspeciaisTable, linha, 4).trimmed();
+    const QString configuracao = GradeZebrada::celula(GridEspeciaisTable, linha, 2);
+    const QString conta = GradeZebrada::celula(GridEspeciaisTable, linha, 4).trimmed();
     TEmpresa empresa;
     TKxParams gravar = empresa.gravarConfiguracaoGp();
     gravar.SetParam(QStringLiteral("ST_NOME_CONF"), configuracao);

@@ -66,7 +66,6 @@ private:
     void adicionarContasEspeciais();
     void renovarCache();
     void selecionarPlanoPorNome(const QString &nome);
-    QString texto(const QTableWidget *grade, int linha, int coluna) const;
 
     TDadosSeguranca *m_usuario;
     std::unique_ptr<TPlanoContasClass> m_plano;

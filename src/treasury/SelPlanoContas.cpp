@@ -1,13 +1,13 @@
 #include "SelPlanoContas.h"
 
 #include "EmpresaClass.h"
+#include "GradeZebrada.h"
 #include "KxUteis.h"
 #include "PlanilhaClass.h"
 #include "PlanoContasClass.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,17 +124,9 @@ TFormSelPlanoContas::TFormSelPlanoContas(QWidget *parent) : QDialog(parent)
 
 QTableWidget *TFormSelPlanoContas::novaGrade()
 {
-    auto *grade = new QTableWidget(0, 3, this);
-    grade->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Natureza"), QStringLiteral("Ordenação")});
-    grade->setColumnHidden(ColNatureza, true);
-    grade->setColumnHidden(ColOrdenacao, true);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setSortingEnabled(false);
+    QTableWidget *grade = GradeZebrada::criar(this, {QStringLiteral("Conta"), QStringLiteral("Natureza"), QStringLiteral("Ordenação")},
+                                              {ColNatureza, ColOrdenacao});
     grade->setShowGrid(false);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
     return grade;
 }
 
@@ -153,22 +145,11 @@ void TFormSelPlanoContas::adicionarLinha(QTableWidget *grade, const QString &con
                                          const QString &natureza, const QString &ordenacao, int nivelExtra)
 {
     const int linha = grade->rowCount();
-    grade->insertRow(linha);
     const QString texto = QString(4 * (planoContasClass::contarPontos(conta) + nivelExtra), QLatin1Char(' ')) + conta
                           + QLatin1Char(' ') + descricao;
-    const QStringList valores{texto, natureza, ordenacao};
-    for (int c = 0; c < valores.size(); ++c) {
-        auto *item = new QTableWidgetItem(valores.at(c));
-        if (linha % 2 == 1)
-            item->setBackground(QColor(255, 255, 198));
-        item->setForeground(Qt::black);
-        if (KxUteis::ToInt(natureza) == 0) {
-            QFont negrito = item->font();
-            negrito.setBold(true);
-            item->setFont(negrito);
-        }
-        grade->setItem(linha, c, item);
-    }
+    GradeZebrada::adicionarLinha(grade, {texto, natureza, ordenacao});
+    if (KxUteis::ToInt(natureza) == 0)
+        GradeZebrada::negrito(grade, linha, ColConta);
 }
 
 bool TFormSelPlanoContas::carregarContas(int natureza)
