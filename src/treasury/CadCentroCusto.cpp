@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -89,6 +90,7 @@ TFormCadCentroCusto::TFormCadCentroCusto(QWidget *parent, TDadosSeguranca *usuar
     connect(btPadrao, &QPushButton::clicked, acPadrao, &QAction::trigger);
     connect(CxGridCCTableView1, &QTableWidget::cellDoubleClicked, this, &TFormCadCentroCusto::editar);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    CxGridCCTableView1->installEventFilter(this);
 
     carregado = carregarCentros();
 }
@@ -200,14 +202,41 @@ void TFormCadCentroCusto::excluir()
                                         Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::Yes)
             != Dialogs::Yes)
             continue;
-        TKxParams p = m_centros->excluirCentroCustoGp(m_usuario);
-        p.SetParam(QStringLiteral("ID_CENTRO_CUSTO_CC"), GradeZebrada::celula(CxGridCCTableView1, linha, ColId));
-        p.SetParam(QStringLiteral("ST_NOME_CC"), GradeZebrada::celula(CxGridCCTableView1, linha, ColDescricao));
-        const QString erro = TPlanilha::msgErro(m_centros->excluirCentroCusto(p));
+        const QString erro = excluirLinha(linha, ColDescricao);
         if (!erro.isEmpty())
             Dialogs::warning(erro);
     }
     carregarCentros();
+}
+
+QString TFormCadCentroCusto::excluirLinha(int linha, int colunaNome)
+{
+    TKxParams p = m_centros->excluirCentroCustoGp(m_usuario);
+    p.SetParam(QStringLiteral("ID_CENTRO_CUSTO_CC"), GradeZebrada::celula(CxGridCCTableView1, linha, ColId));
+    p.SetParam(QStringLiteral("ST_NOME_CC"), GradeZebrada::celula(CxGridCCTableView1, linha, colunaNome));
+    return TPlanilha::msgErro(m_centros->excluirCentroCusto(p));
+}
+
+void TFormCadCentroCusto::excluirPelaGrade()
+{
+    const QList<int> linhas = linhasSelecionadas();
+    if (linhas.isEmpty() || !Dialogs::confirm(QStringLiteral("Excluir os registros selecionados?")))
+        return;
+    for (int linha : linhas)
+        excluirLinha(linha, ColCentro);
+    carregarCentros();
+}
+
+bool TFormCadCentroCusto::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == CxGridCCTableView1 && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_Delete && tecla->modifiers() == Qt::ControlModifier) {
+            excluirPelaGrade();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFormCadCentroCusto::definirPadrao()

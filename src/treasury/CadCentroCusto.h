@@ -34,6 +34,9 @@ public:
     void editar();
     void excluir();
     void definirPadrao();
+    // Ctrl+Del on the list: the selected rows go after one confirmation, without
+    // a message for those that stay.
+    void excluirPelaGrade();
     // The kind of the active page.
     int tipo() const;
 
@@ -44,8 +47,12 @@ public:
     QAction *acNovo, *acEditar, *acExcluir, *acPadrao;
     QPushButton *btPadrao, *btFechar;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     QList<int> linhasSelecionadas() const;
+    QString excluirLinha(int linha, int colunaNome);
 
     TDadosSeguranca *m_usuario;
     std::unique_ptr<TCentroCustoClass> m_centros;

@@ -1,7 +1,6 @@
 #include "CadPlanoContas.h"
 #include "SelPlanoContas.h"
 
-#include "Paths.h"
 #include "support/JanelasPlanoContasFixture.h"
 
 #include <QAction>

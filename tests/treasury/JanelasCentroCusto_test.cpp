@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -150,6 +151,14 @@ TEST_F(JanelasCentroCusto, CadastroExcluiOsSelecionados)
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("Impossível excluir esta conta. pois esta sendo usada."));
     EXPECT_EQ(linhas(janela.CxGridCCTableView1), QStringList({"2 Vendas", "3 Compras"}));
     EXPECT_TRUE(auditoria().contains(QStringLiteral("Excluir : Centro de Custo \"Financeiro\" excluido.")));
+
+    // Ctrl+Del: one confirmation, the centre in use stays without a word.
+    selecionar(janela.CxGridCCTableView1, {0, 1});
+    dialogos().answer(ScriptedDialogs::Yes);
+    QTest::keyClick(janela.CxGridCCTableView1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dialogos().asked().size(), 5);
+    EXPECT_EQ(linhas(janela.CxGridCCTableView1), QStringList({"3 Compras"}));
+    EXPECT_TRUE(auditoria().contains(QStringLiteral("Excluir : Centro de Custo \"2 Vendas\" excluido.")));
 }
 
 TEST_F(JanelasCentroCusto, CadastroSemDireitoNaoAbre)
