@@ -170,6 +170,11 @@ std::optional<QString> valorNaLinha(const QString &linha, const QString &nome)
 
 } // namespace
 
+QString TContas::campo(const QString &linha, const QString &campo)
+{
+    return valorNaLinha(linha, campo).value_or(QString());
+}
+
 QString TContas::buscarValor(const QString &par, const QString &campo) const
 {
     const qsizetype igual = par.indexOf(QLatin1Char('='));

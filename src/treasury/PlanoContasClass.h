@@ -176,6 +176,8 @@ public:
     // par is "KEY=value": the value of campo in the first line whose KEY, trimmed,
     // equals value, trimmed; "" when none does.
     QString buscarValor(const QString &par, const QString &campo) const;
+    // The value of campo in one of the lines; "" when the line lacks it.
+    static QString campo(const QString &linha, const QString &campo);
 
     ConexaoDados *conexao() const { return m_conexao; }
 
