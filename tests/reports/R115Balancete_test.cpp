@@ -121,3 +121,15 @@ TEST_F(Balancete, MaximoDoisNiveisSemTitulosNemRecuo)
                                              QStringLiteral("- | <Juros[74] | >25,00%[6] | >100,00[20]")}))
         << linhas.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(Balancete, OutrosFicaComOComplementoQuandoHa)
+{
+    banco.exec(QStringLiteral("INSERT INTO CONTAS (ID_PLANOCONTA_PLC, ST_CONTAS_CONT, ST_DESCRICAO_CONT, FL_NATUREZA_CONT, "
+                              "ST_ORDENACAO_CONT) VALUES (1, '2.1.99', 'Outros', 3, '002.001.099.000')"));
+    lancamento(QStringLiteral("2.1.99"), QStringLiteral("-10"), QStringLiteral("2024-03-09"), QStringLiteral("Taxa bancária"));
+    lancamento(QStringLiteral("2.1.99"), QStringLiteral("-5"), QStringLiteral("2024-03-09"));
+    const QString texto = marco(QStringLiteral("115D"), QStringLiteral("Com_porcentagem=Não")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("- | <            Taxa bancária[74] | >[6] | >-10,00[20]"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("- | <            Outros[74] | >[6] | >-5,00[20]"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("- | <*        Pessoal[74]\n"))) << texto.toStdString();
+}
