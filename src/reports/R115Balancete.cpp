@@ -2,10 +2,10 @@
 // the received charges summed per account of the chart, grouped under the
 // top-level accounts, between the opening and the closing balance.
 
+#include "Demonstrativo.h"
 #include "KxRelatorioRegistro.h"
 #include "KxUteisConversoes.h"
 #include "PlanoContasClass.h"
-#include "ReDararoraraThread.h"
 #include "RelatorioComum.h"
 #include "TesourariaClass.h"
 
@@ -20,27 +20,9 @@ QString textoData(const QDate &d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The operations of the treasury check the user's rights.
-TDadosSeguranca *usuarioDaSessao(TGenericoGlobalInfo *sessaoGlobal)
-{
-    auto *global = dynamic_cast<TGlobalInfo *>(sessaoGlobal);
-    return global ? global->usuario() : nullptr;
-}
-
 int pontos(const QString &conta)
 {
     return int(conta.count(QLatin1Char('.')));
-}
-
-// A failed query reads as no balance: the report is still produced.
-Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia)
-{
-    TTesourariaClass t;
-    TKxParams p = t.saldoGp(usuarioDaSessao(sessao));
-    p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(conta));
-    p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
-    p.SetParam(QStringLiteral("DT_SALDO"), textoData(dia));
-    return KxUteis::ToCurrency(valor(t.saldo(p), QStringLiteral("SALDO")));
 }
 
 struct Opcoes
@@ -264,27 +246,24 @@ private:
                codigo, subtitulo);
 
         const QDate vespera = inicio.addDays(-1);
-        const Currency saldo = saldoEm(sessaoGlobal, conta, vespera);
+        const Currency saldo = Demonstrativo::saldoEm(sessaoGlobal, conta, vespera);
         coluna(rel, 68, QStringLiteral("Saldo em ") + textoData(vespera), TKxColuna::Esquerda, true);
         dinheiro(rel, 30, saldo, true);
         linha(rel);
 
         TArvorePlc arvore;
         TTesourariaClass t;
-        TKxParams p = t.balanceteGp(usuarioDaSessao(sessaoGlobal));
-        p.SetParam(QStringLiteral("DT_INICIO"), textoData(inicio));
-        p.SetParam(QStringLiteral("DT_FIM"), textoData(fim));
-        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(conta));
-        p.SetParam(QStringLiteral("ST_PRODUTO"), valor(params, QStringLiteral("Centro_custo_Produto")));
-        p.SetParam(QStringLiteral("ST_DEPARTAMENTO"), valor(params, QStringLiteral("Centro_custo_Dpto")));
+        QList<QPair<QString, QString>> filtros{
+            {QStringLiteral("ID_CONTA_CB"), QString::number(conta)},
+            {QStringLiteral("ST_PRODUTO"), valor(params, QStringLiteral("Centro_custo_Produto"))},
+            {QStringLiteral("ST_DEPARTAMENTO"), valor(params, QStringLiteral("Centro_custo_Dpto"))}};
         if (!tipo.isEmpty())
-            p.SetParam(QStringLiteral("FL_TIPO"), tipo);
-        if (valor(t.balancete(p), QStringLiteral("id_erro")).isEmpty()) {
-            for (; t.HasResult() && !t.Eof(); t.Next())
+            filtros.append({QStringLiteral("FL_TIPO"), tipo});
+        if (Demonstrativo::balancete(t, sessaoGlobal, inicio, fim, filtros))
+            for (; !t.Eof(); t.Next())
                 arvore.adicionarValor(t.AsString(QStringLiteral("CONTA")).trimmed(), textoLinha(t, o.detalhado),
                                       QString(), t.AsCurrency(QStringLiteral("VALOR")), 1,
                                       t.AsInteger(QStringLiteral("NATUREZA")));
-        }
 
         Escrita escrita(rel, o, saldo);
         escrita.escrever(arvore);

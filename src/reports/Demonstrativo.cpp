@@ -1,0 +1,74 @@
+#include "Demonstrativo.h"
+
+#include "KxUteisConversoes.h"
+#include "PlanoContasClass.h"
+#include "ReDararoraraThread.h"
+#include "RelatorioComum.h"
+#include "TesourariaClass.h"
+
+namespace Demonstrativo {
+
+namespace {
+
+QString textoData(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+TDadosSeguranca *usuario(TGenericoGlobalInfo *sessao)
+{
+    auto *global = dynamic_cast<TGlobalInfo *>(sessao);
+    return global ? global->usuario() : nullptr;
+}
+
+Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia)
+{
+    TTesourariaClass t;
+    TKxParams p = t.saldoGp(usuario(sessao));
+    p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(conta));
+    p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
+    p.SetParam(QStringLiteral("DT_SALDO"), textoData(dia));
+    return KxUteis::ToCurrency(RelatorioComum::valor(t.saldo(p), QStringLiteral("SALDO")));
+}
+
+bool balancete(TTesourariaClass &t, TGenericoGlobalInfo *sessao, const QDate &inicio, const QDate &fim,
+               const QList<QPair<QString, QString>> &extras)
+{
+    TKxParams p = t.balanceteGp(usuario(sessao));
+    p.SetParam(QStringLiteral("DT_INICIO"), textoData(inicio));
+    p.SetParam(QStringLiteral("DT_FIM"), textoData(fim));
+    for (const auto &e : extras)
+        p.SetParam(e.first, e.second);
+    return RelatorioComum::valor(t.balancete(p), QStringLiteral("id_erro")).isEmpty() && t.HasResult();
+}
+
+QString textoDetalhado(TcustomDados &d, bool detalhado)
+{
+    const QString descricao = d.AsString(QStringLiteral("DESCRICAO"));
+    if (!detalhado)
+        return descricao;
+    const QString complemento = d.AsString(QStringLiteral("ST_COMPLEMENTO_MOV"));
+    const QString simples = descricao.trimmed().toLower();
+    if (simples == QLatin1String("outras") || simples == QLatin1String("outros"))
+        return complemento.trimmed().isEmpty() ? descricao : complemento;
+    return descricao + QLatin1Char(' ') + complemento;
+}
+
+void carregarMeses(TArvorePlc &arvore, TGenericoGlobalInfo *sessao, const QList<QDate> &meses, bool detalhado)
+{
+    for (qsizetype k = 0; k < meses.size(); ++k) {
+        const QDate inicio(meses.at(k).year(), meses.at(k).month(), 1);
+        TTesourariaClass t;
+        if (!balancete(t, sessao, inicio, inicio.addMonths(1).addDays(-1)))
+            continue;
+        for (; !t.Eof(); t.Next())
+            arvore.adicionarValor(t.AsString(QStringLiteral("CONTA")).trimmed(), textoDetalhado(t, detalhado),
+                                  t.AsString(QStringLiteral("ST_ORDENACAO_CONT")), t.AsCurrency(QStringLiteral("VALOR")),
+                                  int(k) + 1, t.AsInteger(QStringLiteral("NATUREZA")));
+    }
+    arvore.ordenar();
+}
+
+} // namespace Demonstrativo
