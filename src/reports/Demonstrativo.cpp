@@ -6,6 +6,8 @@
 #include "RelatorioComum.h"
 #include "TesourariaClass.h"
 
+#include <algorithm>
+
 namespace Demonstrativo {
 
 namespace {
@@ -69,6 +71,49 @@ void carregarMeses(TArvorePlc &arvore, TGenericoGlobalInfo *sessao, const QList<
                                   int(k) + 1, t.AsInteger(QStringLiteral("NATUREZA")));
     }
     arvore.ordenar();
+}
+
+QString sufixoSubtitulo(bool detalhado, int nivel, int subTotal)
+{
+    QString sufixo;
+    if (detalhado)
+        sufixo += QStringLiteral("; Detalhado");
+    if (nivel > 0)
+        sufixo += QStringLiteral("; Agrupado pelo nivel ") + QString::number(nivel);
+    if (subTotal > 0)
+        sufixo += QStringLiteral("; Com subTotal");
+    return sufixo;
+}
+
+int grupoDe(const QString &conta)
+{
+    return conta.section(QLatin1Char('.'), 0, 0).trimmed().toInt();
+}
+
+int pontos(const QString &conta)
+{
+    return int(conta.count(QLatin1Char('.')));
+}
+
+QList<int> grupos(const TArvorePlc &arvore)
+{
+    QList<int> lista;
+    for (int i = 0; i < arvore.count(); ++i)
+        if (TArvorePlc::ehContaRaiz(arvore.galho(i)->conta) && !lista.contains(grupoDe(arvore.galho(i)->conta)))
+            lista << grupoDe(arvore.galho(i)->conta);
+    std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
+bool visivelNoNivel(const TArvorePlc &arvore, const TGalhoArvorePlc &g, int nivel)
+{
+    if (nivel == 0)
+        return true;
+    // The ordering key has one group of digits per level.
+    const int posicao = nivel == 2 ? 2 : 3;
+    if (g.ordenacao.section(QLatin1Char('.'), posicao, posicao).toInt() > 0)
+        return false;
+    return arvore.localizarGalho(TPlanoContasClass::contaAteNivel(g.conta, nivel - 1), g.descricao) != nullptr;
 }
 
 } // namespace Demonstrativo

@@ -12,6 +12,7 @@
 #include <QString>
 
 class TArvorePlc;
+class TGalhoArvorePlc;
 class TDadosSeguranca;
 class TGenericoGlobalInfo;
 class TTesourariaClass;
@@ -37,5 +38,19 @@ QString textoDetalhado(TcustomDados &d, bool detalhado);
 // Sums the trial balance of each month (from its first to its last day) into the
 // tree as months 1, 2, ... and sorts the tree by ordering key.
 void carregarMeses(TArvorePlc &arvore, TGenericoGlobalInfo *sessao, const QList<QDate> &meses, bool detalhado);
+
+// "; Detalhado", "; Agrupado pelo nivel " n and "; Com subTotal", as they apply.
+QString sufixoSubtitulo(bool detalhado, int nivel, int subTotal);
+
+// The number before the first "." of the code.
+int grupoDe(const QString &conta);
+int pontos(const QString &conta);
+// The groups of the top-level accounts of the tree, ascending.
+QList<int> grupos(const TArvorePlc &arvore);
+
+// Whether the node shows when the statement groups at that level (0 for none):
+// grouping at level 2 keeps the accounts of levels 1 and 2, at level 3 those of
+// levels 1 to 3.
+bool visivelNoNivel(const TArvorePlc &arvore, const TGalhoArvorePlc &g, int nivel);
 
 } // namespace Demonstrativo

@@ -19,16 +19,6 @@ namespace {
 
 using Meses = std::array<Currency, 13>; // months 1 to 12, as the account tree keeps them
 
-int pontos(const QString &conta)
-{
-    return int(conta.count(QLatin1Char('.')));
-}
-
-int grupoDe(const QString &conta)
-{
-    return conta.section(QLatin1Char('.'), 0, 0).trimmed().toInt();
-}
-
 class Anual
 {
 public:
@@ -101,12 +91,7 @@ void TR111::TS_ExecuteA(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
                         + QString::number(meses.first().year()) + QStringLiteral(" até ")
                         + KxUteis::MonthName(meses.last().month(), false) + QLatin1Char('/')
                         + QString::number(meses.last().year());
-    if (detalhado)
-        subtitulo += QStringLiteral("; Detalhado");
-    if (nivel > 0)
-        subtitulo += QStringLiteral("; Agrupado pelo nivel ") + QString::number(nivel);
-    if (subTotal > 0)
-        subtitulo += QStringLiteral("; Com subTotal");
+    subtitulo += Demonstrativo::sufixoSubtitulo(detalhado, nivel, subTotal);
     rel.conf.horizontal = inteiro(params, QStringLiteral("Orientação")) == 0;
     const Sessao sessao(sessaoGlobal);
     titulo(rel, sessao, QStringLiteral("Demonstrativo de Receitas e Despesas Anual"), QString(),
@@ -114,11 +99,7 @@ void TR111::TS_ExecuteA(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
 
     TArvorePlc arvore;
     Demonstrativo::carregarMeses(arvore, sessaoGlobal, meses, detalhado);
-    QList<int> grupos;
-    for (int i = 0; i < arvore.count(); ++i)
-        if (TArvorePlc::ehContaRaiz(arvore.galho(i)->conta) && !grupos.contains(grupoDe(arvore.galho(i)->conta)))
-            grupos << grupoDe(arvore.galho(i)->conta);
-    std::sort(grupos.begin(), grupos.end());
+    const QList<int> grupos = Demonstrativo::grupos(arvore);
 
     Anual celulas(rel, n, comMedia);
     coluna(rel, 28, QStringLiteral("Descrição"));
@@ -141,23 +122,13 @@ void TR111::TS_ExecuteA(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
     celulas.semTotais(false);
     linha(rel);
 
-    // Grouping keeps the accounts down to the level; their amounts hold their
-    // descendants', so only the deepest shown (or an account that receives
-    // amounts) feeds the totals.
-    const auto mostrar = [&](const TGalhoArvorePlc &g) {
-        if (nivel == 0)
-            return true;
-        const int posicao = nivel == 2 ? 2 : 3;
-        if (g.ordenacao.section(QLatin1Char('.'), posicao, posicao).toInt() > 0)
-            return false;
-        return arvore.localizarGalho(TPlanoContasClass::contaAteNivel(g.conta, nivel - 1), g.descricao) != nullptr;
-    };
-
+    // Grouped amounts hold their descendants', so only the deepest shown account
+    // (or one that receives amounts) feeds the totals.
     Meses movimento{};
     for (const int grupo : std::as_const(grupos)) {
         QList<const TGalhoArvorePlc *> nos;
         for (int i = 0; i < arvore.count(); ++i)
-            if (grupoDe(arvore.galho(i)->conta) == grupo && mostrar(*arvore.galho(i)))
+            if (Demonstrativo::grupoDe(arvore.galho(i)->conta) == grupo && Demonstrativo::visivelNoNivel(arvore, *arvore.galho(i), nivel))
                 nos << arvore.galho(i);
         const TGalhoArvorePlc *raiz = nullptr;
         Meses doGrupo{}, sub{};
@@ -168,7 +139,7 @@ void TR111::TS_ExecuteA(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
             const bool topo = TArvorePlc::ehContaRaiz(g.conta);
             if (topo && !raiz)
                 raiz = &g;
-            const int p = pontos(g.conta);
+            const int p = Demonstrativo::pontos(g.conta);
             const QString recuo(6 * p, QLatin1Char(' '));
             if (g.natureza == 0) {
                 contador = 0;
@@ -202,7 +173,7 @@ void TR111::TS_ExecuteA(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
             if (subTotal > 0 && contador >= 2) {
                 const bool ultimo = i + 1 == nos.size();
                 const bool fecha = ultimo
-                                   || (pontos(nos.at(i + 1)->conta) == subTotal && nos.at(i + 1)->natureza == 0);
+                                   || (Demonstrativo::pontos(nos.at(i + 1)->conta) == subTotal && nos.at(i + 1)->natureza == 0);
                 if (fecha) {
                     coluna(rel, 28, recuo + QStringLiteral(" Total de ") + rotulo, TKxColuna::Esquerda, true);
                     celulas.valores(sub, true, true);

@@ -20,10 +20,7 @@ QString textoData(const QDate &d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-int pontos(const QString &conta)
-{
-    return int(conta.count(QLatin1Char('.')));
-}
+using Demonstrativo::pontos;
 
 struct Opcoes
 {
@@ -234,12 +231,7 @@ private:
         o.subTotal = inteiro(params, QStringLiteral("SubTotal"));
 
         QString subtitulo = QStringLiteral("De ") + textoData(inicio) + QStringLiteral(" até ") + textoData(fim);
-        if (o.detalhado)
-            subtitulo += QStringLiteral("; Detalhado");
-        if (o.agrupar > 0)
-            subtitulo += QStringLiteral("; Agrupado pelo nivel ") + QString::number(o.agrupar + 1);
-        if (o.subTotal > 0)
-            subtitulo += QStringLiteral("; Com subTotal");
+        subtitulo += Demonstrativo::sufixoSubtitulo(o.detalhado, o.agrupar > 0 ? o.agrupar + 1 : 0, o.subTotal);
         const Sessao sessao(sessaoGlobal);
         const QString curta = QStringLiteral("dd/MM/yy");
         titulo(rel, sessao, nome, nomeC + inicio.toString(curta) + QStringLiteral(" até ") + fim.toString(curta),
