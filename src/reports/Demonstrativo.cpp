@@ -25,12 +25,12 @@ TDadosSeguranca *usuario(TGenericoGlobalInfo *sessao)
     return global ? global->usuario() : nullptr;
 }
 
-Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia)
+Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia, const QString &status)
 {
     TTesourariaClass t;
     TKxParams p = t.saldoGp(usuario(sessao));
     p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(conta));
-    p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
+    p.SetParam(QStringLiteral("FL_STATUS_MOV"), status);
     p.SetParam(QStringLiteral("DT_SALDO"), textoData(dia));
     return KxUteis::ToCurrency(RelatorioComum::valor(t.saldo(p), QStringLiteral("SALDO")));
 }

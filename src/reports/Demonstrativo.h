@@ -22,9 +22,11 @@ namespace Demonstrativo {
 
 TDadosSeguranca *usuario(TGenericoGlobalInfo *sessao);
 
-// The settled balance of the account (-1 for all open accounts) at the end of the
-// day; a refused or failed query reads as 0, and the report is still produced.
-Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia);
+// The balance of the account (-1 for all open accounts) at the end of the day,
+// settled only (status "1") or with the open entries too ("0"); a refused or
+// failed query reads as 0, and the report is still produced.
+Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia,
+                 const QString &status = QStringLiteral("1"));
 
 // Runs the trial balance of the period on t with the extra parameters; false when
 // it failed (no rows).
