@@ -77,3 +77,18 @@ TEST_F(Balancete, OutrosFicaComOComplementoQuandoHa)
     EXPECT_TRUE(texto.contains(QStringLiteral("- | <            Outros[74] | >[6] | >-5,00[20]"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("- | <*        Pessoal[74]\n"))) << texto.toStdString();
 }
+
+TEST_F(Balancete, UmaContaBancariaSoComSeusLancamentosESaldo)
+{
+    contaBancaria(2, QStringLiteral("Reserva"), QStringLiteral("100"));
+    lancamento(QStringLiteral("2.1.1"), QStringLiteral("-30"), QStringLiteral("2024-03-09"), QString(), 2);
+    const QStringList daConta = marco(QStringLiteral("115D"), QStringLiteral("Conta_bancária=1;Com_porcentagem=Não"));
+    EXPECT_EQ(daConta.at(2), QStringLiteral("- | <*Saldo em 29/02/2024[68] | >*1.100,00[30]"));
+    EXPECT_TRUE(daConta.contains(QStringLiteral("- | <            Salário[74] | >[6] | >-200,00[20]")))
+        << daConta.join(QLatin1Char('\n')).toStdString();
+    const QStringList todas = marco(QStringLiteral("115D"), QStringLiteral("Com_porcentagem=Não"));
+    EXPECT_EQ(todas.at(2), QStringLiteral("- | <*Saldo em 29/02/2024[68] | >*1.200,00[30]"));
+    EXPECT_TRUE(todas.contains(QStringLiteral("- | <            Salário[74] | >[6] | >-230,00[20]")))
+        << todas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(todas.at(todas.size() - 2), QStringLiteral("- | <*Saldo em 31/03/2024[68] | >*920,00[30]"));
+}
