@@ -36,3 +36,14 @@ TEST_F(BalanceteAnual, AgrupadoNoNivel2)
     EXPECT_TRUE(texto.contains(QStringLiteral("- | <*Saldo Final[28] | >*1.250,00[8] | >*1.250,00[8] | >*[9]")))
         << texto.toStdString();
 }
+
+TEST_F(BalanceteAnual, SubTotalDasContasDoSegundoNivel)
+{
+    const QStringList linhas = executar(QStringLiteral("111A"),
+                                        QStringLiteral("Mês_inicial=01/02/2024;Quantidade_de_meses=2;SubTotal=1"));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("- (ajuste) | <*             Total de Pessoal[28] | >*0,00[8] | "
+                                               ">*-250,00[8] | >*-250,00[9]")))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    // One account under a title gives no subtotal.
+    EXPECT_FALSE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("Total de Financeiras")));
+}
