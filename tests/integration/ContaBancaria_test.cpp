@@ -1,0 +1,227 @@
+#include "CadContaBancaria.h"
+#include "ContaBancaria.h"
+
+#include "support/ContasFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+using ListaContas = ContasFixture;
+using CadastroConta = ContasFixture;
+
+QStringList nomes(const TFormContaBancaria &lista)
+{
+    QStringList textos;
+    const QAbstractItemModel *m = lista.lvContas->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        textos << m->index(r, TFormContaBancaria::NomeReferencia).data().toString();
+    return textos;
+}
+
+// The fields a new account needs, bank 237 chosen.
+void preencher(TFormCadContaBancaria &cadastro, const QString &nome)
+{
+    cadastro.cbBanco->setCurrentIndex(cadastro.cbBanco->findText(QStringLiteral("237"), Qt::MatchStartsWith));
+    cadastro.edDescricao->setText(nome);
+    cadastro.edAgencia->setText(QStringLiteral("1234-5"));
+    cadastro.edConta->setText(QStringLiteral("98765-4"));
+    cadastro.edDataInicio->setText(QStringLiteral("01/02/2024"));
+}
+
+TEST_F(ListaContas, ListsLocalAccountsAndClosedDeactivatedOnes)
+{
+    conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
+    conta(QStringLiteral("Desativada"), QStringLiteral("400-1"), {QStringLiteral("FL_DESATIVAR_CB=1")});
+    conta(QStringLiteral("Encerrada"), QStringLiteral("450-1"),
+          {QStringLiteral("FL_DESATIVAR_CB=1"), QStringLiteral("DT_SALDOFINAL_CB='2024-02-01'")});
+    conta(QStringLiteral("Fechada"), QStringLiteral("500-1"), {QStringLiteral("FL_FECHADA_CB=1")});
+    conta(QStringLiteral("Online"), QStringLiteral("600-1"), {QStringLiteral("FL_GERARONLINE_CB=1")});
+
+    TFormContaBancaria lista(&usuario);
+    lista.listarContas(1);
+    EXPECT_EQ(nomes(lista), (QStringList{QStringLiteral("Principal"), QStringLiteral("Encerrada")}));
+    const QAbstractItemModel *m = lista.lvContas->model();
+    EXPECT_EQ(m->index(1, TFormContaBancaria::Desativado).data().toString(), QStringLiteral("1"));
+    EXPECT_TRUE(m->index(1, TFormContaBancaria::NomeReferencia).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(m->index(0, TFormContaBancaria::NomeReferencia).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(lista.lvContas->columnWidth(TFormContaBancaria::Desativado), 0);
+}
+
+TEST_F(ListaContas, NewAccountOfACompanyWithoutAccountsIsListedAfterSaving)
+{
+    TFormContaBancaria lista(&usuario);
+    lista.listarContas(1);
+    EXPECT_TRUE(nomes(lista).isEmpty());
+    quandoAbrir<TFormCadContaBancaria>([](TFormCadContaBancaria &cadastro) {
+        EXPECT_FALSE(cadastro.editando());
+        EXPECT_EQ(cadastro.edLocalPagamento->text(), TFormCadContaBancaria::LocalPagamentoPadrao);
+        preencher(cadastro, QStringLiteral("Nova conta"));
+        cadastro.btSalvar->click();
+        if (cadastro.isVisible())
+            cadastro.reject();
+    });
+    lista.btNova->click();
+    EXPECT_EQ(nomes(lista), QStringList{QStringLiteral("Nova conta")});
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_BANCO_CB FROM CONTA_BANCO")), QStringLiteral("237"));
+}
+
+TEST_F(ListaContas, EditingTheSelectedAccountRefreshesTheList)
+{
+    conta(QStringLiteral("Antiga"), QStringLiteral("300-1"));
+    TFormContaBancaria lista(&usuario);
+    lista.listarContas(1);
+    lista.btEditar->click(); // nothing selected: nothing opens
+    lista.lvContas->setCurrentIndex(lista.lvContas->model()->index(0, 0));
+    quandoAbrir<TFormCadContaBancaria>([](TFormCadContaBancaria &cadastro) {
+        EXPECT_TRUE(cadastro.editando());
+        cadastro.edDescricao->setText(QStringLiteral("Renomeada"));
+        cadastro.btSalvar->click();
+        if (cadastro.isVisible())
+            cadastro.reject();
+    });
+    lista.btEditar->click();
+    EXPECT_EQ(nomes(lista), QStringList{QStringLiteral("Renomeada")});
+}
+
+TEST(FormatoAgencia, AcceptsNumberDashDigitOrTwoCharacters)
+{
+    const std::pair<const char *, bool> casos[] = {
+        {"1234-5", true}, {"12-x", true}, {"12", true}, {"1234", false},
+        {"-123", false},  {"12-345", false}, {"12-3-", false}, {"", false},
+    };
+    for (const auto &[texto, valido] : casos)
+        EXPECT_EQ(TFormCadContaBancaria::CheckAgencyFormat(QString::fromLatin1(texto)), valido) << texto;
+}
+
+TEST_F(CadastroConta, ValidationNamesTheFirstBadField)
+{
+    const struct
+    {
+        const char *nome, *agencia, *conta, *mensagem;
+    } casos[] = {
+        {"", "1234-5", "12345-6", "Defina um nome de referência para a conta bancária."},
+        {"C", "1234", "12345-6", "Formato da agência inválida."},
+        {"C", "1234-5", "123456", "Formato do número da conta inválido."},
+        {"C", "1234-5", "12345-X", ""},
+        {"C", "1234-5", "12345-6", ""},
+    };
+    TFormCadContaBancaria cadastro(&usuario);
+    for (const auto &c : casos) {
+        ScriptedDialogs::current().reset();
+        cadastro.edDescricao->setText(QString::fromUtf8(c.nome));
+        cadastro.edAgencia->setText(QString::fromLatin1(c.agencia));
+        cadastro.edConta->setText(QString::fromLatin1(c.conta));
+        const bool esperado = *c.mensagem == 0;
+        EXPECT_EQ(cadastro.ValidateAccountFields(), esperado) << c.conta;
+        if (!esperado)
+            EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(QString::fromUtf8(c.mensagem))) << c.conta;
+    }
+}
+
+TEST_F(CadastroConta, NewAccountWithoutBankIsRefusedAsMissingFields)
+{
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    preencher(cadastro, QStringLiteral("Sem banco"));
+    cadastro.cbBanco->setCurrentIndex(-1);
+    EXPECT_FALSE(cadastro.SaveAccount());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Os campos em amarelo são obrigatórios."));
+    EXPECT_TRUE(cadastro.isEnabled());
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM CONTA_BANCO")), QStringLiteral("0"));
+
+    ScriptedDialogs::current().reset();
+    preencher(cadastro, QStringLiteral("Sem data"));
+    cadastro.edDataInicio->clear();
+    EXPECT_FALSE(cadastro.SaveAccount());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Os campos em amarelo são obrigatórios."));
+    EXPECT_EQ(cadastro.edDataInicio->palette().color(QPalette::Base), QColor(255, 255, 198));
+}
+
+TEST_F(CadastroConta, LoadsTheAccountAndStoresNoProtestDaysWhenNotProtesting)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"),
+                         {QStringLiteral("NM_REMESSACARTEIRA_CB=2"), QStringLiteral("ID_TIPOCONTABANCO_CB=3"),
+                          QStringLiteral("VL_SALDOINICIAL_CB=1234.5")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    EXPECT_EQ(cadastro.cbBanco->currentText().left(3), QStringLiteral("237"));
+    EXPECT_EQ(cadastro.edConta->text(), QStringLiteral("300-1"));
+    EXPECT_EQ(cadastro.edDataInicio->text(), QStringLiteral("01/01/2024"));
+    EXPECT_EQ(cadastro.edDataEncerramento->text(), QString());
+    EXPECT_EQ(cadastro.edSaldoInicial->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(cadastro.cbCnab->currentText(), QStringLiteral("400"));
+    EXPECT_EQ(cadastro.cbCarteira->currentIndex(), 1);
+    EXPECT_EQ(cadastro.cbTipo->currentIndex(), 2);
+    EXPECT_EQ(cadastro.edDiasProtesto->text(), QStringLiteral("5"));
+    EXPECT_TRUE(cadastro.ckUsarFaixa->isEnabled());
+    EXPECT_TRUE(cadastro.gbNossoNumero->isHidden());
+
+    cadastro.cbProtestar->setCurrentIndex(2);
+    EXPECT_TRUE(cadastro.edDiasProtesto->isHidden());
+    ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(daConta("NM_TIPOPROTESTO_CB", id), QStringLiteral("3"));
+    EXPECT_EQ(daConta("NM_DIAPROTESTO_CB", id), QString());
+    EXPECT_EQ(daConta("NM_REMESSACARTEIRA_CB", id), QStringLiteral("2"));
+    EXPECT_EQ(daConta("ID_TIPOCONTABANCO_CB", id), QStringLiteral("3"));
+}
+
+TEST_F(CadastroConta, EditingAnIdentityFieldDropsTheOnlineIdentifier)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"), {QStringLiteral("ST_MD5_CB='abc'")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    EXPECT_EQ(cadastro.md5Conta(), QStringLiteral("abc"));
+    cadastro.edDescricao->setText(QStringLiteral("Outro nome"));
+    emit cadastro.edDescricao->textEdited(QStringLiteral("Outro nome"));
+    EXPECT_EQ(cadastro.md5Conta(), QStringLiteral("abc"));
+    emit cadastro.edAgencia->textEdited(QStringLiteral("1234-6"));
+    EXPECT_EQ(cadastro.md5Conta(), QString());
+}
+
+TEST_F(CadastroConta, AnAccountThatCannotBeReadIsNotShown)
+{
+    TFormCadContaBancaria cadastro(&usuario);
+    EXPECT_FALSE(cadastro.LoadAccount(1, 42));
+    EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
+    ScriptedDialogs::current().reset();
+    usuario.setRight(77, false);
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
+    EXPECT_FALSE(cadastro.LoadAccount(1, id));
+    EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
+}
+
+TEST_F(CadastroConta, RangesNeedTheUsersConfirmation)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    cadastro.show();
+    ScriptedDialogs::current().answer(Dialogs::No);
+    cadastro.ckUsarFaixa->click();
+    EXPECT_FALSE(cadastro.ckUsarFaixa->isChecked());
+    EXPECT_TRUE(cadastro.btFaixas->isHidden());
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    cadastro.ckUsarFaixa->click();
+    EXPECT_TRUE(cadastro.ckUsarFaixa->isChecked());
+    EXPECT_FALSE(cadastro.btFaixas->isHidden());
+}
+
+TEST_F(CadastroConta, AdviceFollowsTheDocumentLibrary)
+{
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    cadastro.atualizarDica();
+    const QString dica = cadastro.lbDica->text();
+    EXPECT_FALSE(dica.isEmpty());
+    EXPECT_NE(cadastro.dicaDeErro(), dica.startsWith(QStringLiteral("Configurações estão aparentemente corretas.")));
+}
+
+} // namespace
