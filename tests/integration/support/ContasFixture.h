@@ -8,6 +8,7 @@
 #include "ConsultaTeste.h"
 #include "ContaBancoClass.h"
 #include "EmpresaClass.h"
+#include "Paths.h"
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
 #include "customDados.h"
@@ -25,6 +26,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(banco.ok()) << banco.erro().toStdString();
+        // Settings and the database names go to the test's own folder.
+        pastaAnterior = Paths::programDir();
+        Paths::setProgramDir(banco.dir());
         Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         ScriptedDialogs::current().reset();
         usuario.setUsuario(QStringLiteral("TESTE"));
@@ -41,6 +45,7 @@ protected:
     void TearDown() override
     {
         empresaGlobal = empresaAnterior;
+        Paths::setProgramDir(pastaAnterior);
         contaBancoGlobal = contaAnterior;
         Clock::release();
         EXPECT_FALSE(ScriptedDialogs::current().pending());
@@ -89,5 +94,6 @@ protected:
     TDadosSeguranca usuario;
     std::unique_ptr<TEmpresa> empresa;
     TEmpresa *empresaAnterior = nullptr;
+    QString pastaAnterior;
     TContaBanco *contaAnterior = nullptr;
 };
