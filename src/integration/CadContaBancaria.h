@@ -65,6 +65,7 @@ public:
     QCheckBox *ckUsarFaixa, *ckCedenteCNPJ;
     QPushButton *btFaixas;
     QLabel *lbDica, *imgErro, *imgOk;
+    QPushButton *btNaoTenho, *btDuvidas, *btHomologar, *btExportar;
     // Remessa
     QComboBox *cbCnab, *cbCarteira, *cbProtestar, *cbEmissao, *cbDistribuicao;
     QLabel *lbDiasProtesto;
@@ -85,6 +86,11 @@ private:
     void sairSaldo();
     void sairDataInicio();
     QString bancoEscolhido() const;
+    void naoTenhoClick();
+    void homologarClick();
+    void exportarClick();
+    // A letter to the bank manager through the document library.
+    static void imprimirCarta(const QString &carta, const QString &titulo);
 
     TDadosSeguranca *m_usuario;
     std::unique_ptr<TContaBanco> m_contas;

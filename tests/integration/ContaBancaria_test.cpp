@@ -1,7 +1,12 @@
 #include "CadContaBancaria.h"
 #include "ContaBancaria.h"
 
+#include "KxXmlGravador.h"
+#include "kxxml.h"
 #include "support/ContasFixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -222,6 +227,82 @@ TEST_F(CadastroConta, AdviceFollowsTheDocumentLibrary)
     const QString dica = cadastro.lbDica->text();
     EXPECT_FALSE(dica.isEmpty());
     EXPECT_NE(cadastro.dicaDeErro(), dica.startsWith(QStringLiteral("Configurações estão aparentemente corretas.")));
+}
+
+} // namespace
+
+namespace {
+
+using AcoesConta = ContasFixture;
+
+TEST_F(AcoesConta, ExportWritesTheLayoutAndTheSampleSlip)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    const int id = conta(QStringLiteral("Sicoob"), QStringLiteral("12345-6"),
+                         {QStringLiteral("ST_BANCO_CB='756'"), QStringLiteral("FL_USARFAIXANN_CB=1"),
+                          QStringLiteral("ST_CARTEIRA_CB='1/01'"), QStringLiteral("ST_CODIGOACENTE_CB='98765-4'"),
+                          QStringLiteral("ST_AGENCIABANCO_CB='3069-0'")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    const QString pasta = QDir(banco.dir()).filePath(QStringLiteral("saida"));
+    QDir().mkpath(pasta);
+    ScriptedDialogs::current().answer(QDir(pasta).filePath(QStringLiteral("BANCOOB.ini")));
+    cadastro.btExportar->click();
+
+    const QString stem = QDir(pasta).filePath(QStringLiteral("756BANCOOB101"));
+    QFile ini(stem + QStringLiteral(".ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(ini.readAll()).split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("[layout]"), QStringLiteral("756BANCOOB101.ini"), QStringLiteral("banco=756"),
+                           QStringLiteral("carteira=101"), QStringLiteral("agencia=3069"),
+                           QStringLiteral("digitoagencia=0"), QStringLiteral("conta=12345"),
+                           QStringLiteral("digitoconta=6"), QStringLiteral("campoextra="),
+                           QStringLiteral("cedente=98765-4"), QStringLiteral("nossonumero=1234567"), QString()}));
+    EXPECT_EQ(biblioteca.sequencia(), QStringLiteral("Nova,AdicionarBoleto,Adicionar,ObterXML"));
+    ASSERT_EQ(biblioteca.de(QStringLiteral("AdicionarBoleto")).size(), 1);
+    const QStringList boleto = biblioteca.de(QStringLiteral("AdicionarBoleto")).at(0).argumentos;
+    EXPECT_EQ(boleto.mid(0, 7), (QStringList{QStringLiteral("756"), QStringLiteral("12345"), QStringLiteral("6"),
+                                             QStringLiteral("98765-4"), QStringLiteral("3069"), QStringLiteral("0"),
+                                             QStringLiteral("100")}));
+    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".xml")));
+}
+
+TEST_F(AcoesConta, HomologationPrintsNothingWithoutACount)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    for (const char *resposta : {"0", "abc"}) {
+        ScriptedDialogs::current().answer(QString::fromLatin1(resposta));
+        cadastro.btHomologar->click();
+    }
+    ScriptedDialogs::current().answer(ScriptedDialogs::Cancelled{});
+    cadastro.btHomologar->click();
+    EXPECT_EQ(biblioteca.sequencia(), QString());
+
+    ScriptedDialogs::current().answer(QStringLiteral("3"));
+    cadastro.btHomologar->click();
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QString()).contains(QStringLiteral("uma carta e 3 boleto(s)")));
+    EXPECT_EQ(biblioteca.sequencia(),
+              QStringLiteral("Nova,SetGlobalVar,SetGlobalVar,SetGlobalVar,SetGlobalVar,SetVar,Adicionar,Visualizar"));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("SetGlobalVar")).at(2).argumentos.value(1),
+              QStringLiteral("Pedido de homologação de boletos"));
+}
+
+TEST_F(AcoesConta, DataRequestLetterFollowsTheAdvice)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    cadastro.btNaoTenho->click();
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(QStringLiteral("Os dados para preencher")));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("SetGlobalVar")).at(2).argumentos.value(1),
+              QStringLiteral("Solicitação de dados para emissão de boletos"));
+    EXPECT_TRUE(biblioteca.de(QStringLiteral("SetGlobalVar")).at(0).argumentos.value(1).contains(
+        QStringLiteral("\"código do cedente\"")));
 }
 
 } // namespace
