@@ -103,8 +103,8 @@ TFormCadContaBancaria::TFormCadContaBancaria(TDadosSeguranca *usuario, QWidget *
     carregarBancos();
     btFaixas->setVisible(ckUsarFaixa->isChecked());
     lbDica->setText(m_textoDica);
+    m_dica->setInterval(100);
     connect(m_dica, &QTimer::timeout, this, &TFormCadContaBancaria::atualizarDica);
-    m_dica->start(100);
 }
 
 TFormCadContaBancaria::~TFormCadContaBancaria()
@@ -116,6 +116,18 @@ TFormCadContaBancaria::~TFormCadContaBancaria()
         } catch (const KxError &) {
         }
     }
+}
+
+void TFormCadContaBancaria::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    m_dica->start();
+}
+
+void TFormCadContaBancaria::hideEvent(QHideEvent *evento)
+{
+    m_dica->stop();
+    QDialog::hideEvent(evento);
 }
 
 void TFormCadContaBancaria::montarGeral()
@@ -522,9 +534,15 @@ void TFormCadContaBancaria::atualizarDica()
     const QStringList cedente = KxUteis::SplitText(edCodigoCedente->text(), QStringLiteral("-"));
     conta << QString() << QString();
     agencia << QString() << QString();
-    const QString dica = kxxml::HintParaHomologacao(m_banco, conta.at(0), conta.at(1), cedente.value(0), agencia.at(0),
-                                             agencia.at(1), edCampoExtra->text(), edCarteira->text())
-                             .trimmed();
+    auto perguntar = [&] {
+        return kxxml::HintParaHomologacao(m_banco, conta.at(0), conta.at(1), cedente.value(0), agencia.at(0),
+                                          agencia.at(1), edCampoExtra->text(), edCarteira->text())
+            .trimmed();
+    };
+    QString dica = perguntar();
+    // The advice shown is the library's second answer.
+    if (!dica.isEmpty())
+        dica = perguntar();
     imgErro->setVisible(!dica.isEmpty());
     imgOk->setVisible(dica.isEmpty());
     lbDica->setText(dica.isEmpty() ? m_textoDica : dica);

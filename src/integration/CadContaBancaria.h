@@ -72,6 +72,11 @@ public:
     QLineEdit *edDiasProtesto, *edCodEmpresa;
     QPushButton *btSalvar, *btFechar;
 
+protected:
+    // The advice is asked for while the window shows.
+    void showEvent(QShowEvent *evento) override;
+    void hideEvent(QHideEvent *evento) override;
+
 private:
     void montarGeral();
     void montarCobranca();

@@ -221,12 +221,21 @@ TEST_F(CadastroConta, RangesNeedTheUsersConfirmation)
 
 TEST_F(CadastroConta, AdviceFollowsTheDocumentLibrary)
 {
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
     TFormCadContaBancaria cadastro(&usuario);
     cadastro.NewAccount(1);
-    cadastro.atualizarDica();
-    const QString dica = cadastro.lbDica->text();
-    EXPECT_FALSE(dica.isEmpty());
-    EXPECT_NE(cadastro.dicaDeErro(), dica.startsWith(QStringLiteral("Configurações estão aparentemente corretas.")));
+    for (const char *agencia : {"", "1234-5"}) {
+        biblioteca.chamadas.clear();
+        cadastro.edAgencia->setText(QString::fromLatin1(agencia));
+        cadastro.atualizarDica();
+        const QString dica = cadastro.lbDica->text();
+        const bool correta = dica.startsWith(QStringLiteral("Configurações estão aparentemente corretas."));
+        EXPECT_NE(cadastro.dicaDeErro(), correta) << agencia;
+        const auto perguntas = biblioteca.de(QStringLiteral("HintParaHomologacao"));
+        ASSERT_EQ(perguntas.size(), correta ? 1 : 2) << agencia;
+        EXPECT_EQ(perguntas.at(0).argumentos.mid(0, 1), QStringList{QStringLiteral("001")});
+    }
 }
 
 } // namespace
