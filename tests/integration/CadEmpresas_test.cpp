@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "PrincipalUteis.h"
+#include "ReDararoraraThread.h"
 #include "support/ContasFixture.h"
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -127,6 +129,62 @@ TEST_F(CadastroEmpresa, OnlineCompanyKeepsItsCnpjAndName)
     EXPECT_FALSE(cadastro.edCNPJ->isEnabled());
     EXPECT_FALSE(cadastro.edNome->isEnabled());
     EXPECT_TRUE(cadastro.edEndereco->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A fresh installation: a program folder whose database folder holds only the
+// clean starting database, and the session's user on it.
+class PrimeiraEmpresa : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedDialogs::current().reset();
+        Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        anterior = Paths::programDir();
+        Paths::setProgramDir(programa.path());
+        usuarioAnterior = usuarioGlobal;
+    }
+    void TearDown() override
+    {
+        if (usuarioGlobal)
+            usuarioGlobal->desconectar();
+        usuarioGlobal = usuarioAnterior;
+        Paths::setProgramDir(anterior);
+        Clock::release();
+    }
+
+    QTemporaryDir programa;
+    QString anterior;
+    TUsuario *usuarioAnterior = nullptr;
+};
+
+TEST_F(PrimeiraEmpresa, CreatingTheCompanyRenamesTheStartingDatabaseAndStoresTheCompany)
+{
+    TUsuario usuario;
+    usuarioGlobal = &usuario;
+    const QString inicial = QDir(programa.path()).filePath(QStringLiteral("db/Nova_empresa.GDB"));
+    ASSERT_TRUE(QFile::exists(inicial));
+
+    TFormCadEmpresas cadastro(&usuario);
+    cadastro.novaEmpresa();
+    cadastro.edCNPJ->setText(QStringLiteral("11222333000181"));
+    cadastro.edNome->setText(QStringLiteral("Nova Ltda"));
+    cadastro.edEndereco->setText(QStringLiteral("Rua C"));
+    cadastro.edCidade->setText(QStringLiteral("Manaus"));
+    cadastro.show();
+    cadastro.btSalvar->click();
+    EXPECT_EQ(cadastro.result(), QDialog::Accepted) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_FALSE(QFile::exists(inicial));
+    EXPECT_TRUE(QFile::exists(TFormCadEmpresas::arquivoDaEmpresa(QStringLiteral("11222333000181"))));
+    EXPECT_EQ(Principal::arquivoBancoAtual(), QStringLiteral("11222333000181.GDB"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_NOMEREF_EMP FROM EMPRESA")), QStringLiteral("Nova Ltda"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_APELIDO_EMP FROM EMPRESA")),
+              QStringLiteral("11222333000181"));
+    EXPECT_FALSE(QFile::exists(QDir(programa.path()).filePath(QStringLiteral("db/DBFiles.ini"))));
 }
 
 } // namespace
