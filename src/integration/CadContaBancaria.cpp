@@ -8,6 +8,7 @@
 #include "ExportacaoConta.h"
 #include "Paths.h"
 #include "FaixaNN.h"
+#include "ImpressaoBoletos.h"
 #include "KxParams.h"
 #include "KxUteisConversoes.h"
 #include "KxUteisListas.h"
@@ -521,10 +522,34 @@ void TFormCadContaBancaria::salvarClick()
         return;
     }
     const bool salvou = SaveAccount();
+    // The charges of an account not (or no longer) known to the online service
+    // take their nosso número from the account's data: renumber them.
+    if (m_editando && m_md5.isEmpty())
+        renumerarCobrancas();
     Principal::gravarIniGlobal(SecaoCobrancas, ChaveCedenteCNPJ, true,
                                ckCedenteCNPJ->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (salvou)
         accept();
+}
+
+void TFormCadContaBancaria::renumerarCobrancas()
+{
+    TImpressaoBoletos *impressao = TImpressaoBoletos::instancia();
+    if (!impressao || !impressao->iniciarImpressao(true))
+        return;
+    QList<int> ids;
+    try {
+        TKxBDados cobrancas;
+        cobrancas.OpenSimple(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_CONTA_CB =")
+                             + QString::number(m_idConta));
+        for (cobrancas.First(); !cobrancas.Eof(); cobrancas.Next())
+            ids << cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
+    } catch (const KxError &) {
+        ids.clear();
+    }
+    for (int id : ids)
+        impressao->adicionarBoleto(id);
+    impressao->finalizarImpressao();
 }
 
 void TFormCadContaBancaria::atualizarDica()

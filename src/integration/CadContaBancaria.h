@@ -83,6 +83,8 @@ private:
     void montarRemessa();
     void carregarBancos();
     void salvarClick();
+    // Passes every charge of the account through a silent print run.
+    void renumerarCobrancas();
     void faixasClick();
     void sequenciaClick();
     void usarFaixaClick(bool marcado);
