@@ -367,3 +367,27 @@ TEST_F(RenumeracaoConta, ChangedIdentityRenumbersTheAccountsCharges)
 }
 
 } // namespace
+
+namespace {
+
+using ContaOnline = ContasFixture;
+
+TEST_F(ContaOnline, RegisteredOnlineAccountKeepsItsIdentity)
+{
+    const int id = conta(QStringLiteral("Online"), QStringLiteral("300-1"),
+                         {QStringLiteral("FL_GERARONLINE_CB=1"), QStringLiteral("ST_MD5_CB='abc'")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    for (QWidget *campo : std::initializer_list<QWidget *>{cadastro.cbBanco, cadastro.edConta, cadastro.edAgencia,
+                                                           cadastro.edCodigoCedente, cadastro.edCampoExtra})
+        EXPECT_FALSE(campo->isEnabled()) << campo->objectName().toStdString();
+    EXPECT_EQ(cadastro.cbGerarBoletos->currentIndex(), 1);
+    EXPECT_FALSE(cadastro.gbNossoNumero->isHidden());
+    EXPECT_EQ(cadastro.edNossoNumero->text(), QStringLiteral("1"));
+    EXPECT_FALSE(cadastro.edNossoNumero->isEnabled());
+    cadastro.btSequencia->click();
+    EXPECT_TRUE(cadastro.edNossoNumero->isEnabled());
+    EXPECT_TRUE(cadastro.btSequencia->isHidden());
+}
+
+} // namespace
