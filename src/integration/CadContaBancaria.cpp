@@ -1,0 +1,741 @@
+#include "CadContaBancaria.h"
+
+#include "Clock.h"
+#include "ContaBancoClass.h"
+#include "Conversion.h"
+#include "Dialogs.h"
+#include "EmpresaClass.h"
+#include "ExportacaoConta.h"
+#include "Paths.h"
+#include "FaixaNN.h"
+#include "ImpressaoBoletos.h"
+#include "KxParams.h"
+#include "KxUteisConversoes.h"
+#include "KxUteisListas.h"
+#include "PrincipalUteis.h"
+#include "kxxml.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString s(const char *texto) { return QString::fromUtf8(texto); }
+
+const QString SecaoCobrancas = QString::fromUtf8("cobranças");
+const QString ChaveCedenteCNPJ = QStringLiteral("cedentecomCNPJ");
+
+QLineEdit *edit(QWidget *pai, const char *nome, const QString &aceitos = QString())
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    if (!aceitos.isEmpty())
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(aceitos), e));
+    return e;
+}
+
+QComboBox *lista(QWidget *pai, const QStringList &itens)
+{
+    auto *c = new QComboBox(pai);
+    c->addItems(itens);
+    return c;
+}
+
+// "dd/mm/yyyy" when the text is a date, else the text as typed.
+QString dataNormalizada(const QString &texto)
+{
+    try {
+        return Conversion::toDate(texto.trimmed()).toString(QStringLiteral("dd/MM/yyyy"));
+    } catch (const KxError &) {
+        return texto;
+    }
+}
+
+} // namespace
+
+TFormCadContaBancaria::TFormCadContaBancaria(TDadosSeguranca *usuario, QWidget *parent)
+    : QDialog(parent), m_usuario(usuario), m_contas(std::make_unique<TContaBanco>()), m_dica(new QTimer(this))
+{
+    setWindowTitle(s("Cadastro de conta bancária"));
+    m_textoDica = s("Configurações estão aparentemente corretas. No entanto é exigido que você faça a homologação "
+                    "da cobrança junto ao banco. Caso contrário é alto o risco dos valores não serem creditados em "
+                    "sua conta. Clique no Botão \"Homologar\".");
+    PageControl1 = new QTabWidget(this);
+    tsGeral = new QWidget;
+    tsCobranca = new QWidget;
+    tsRemessa = new QWidget;
+    PageControl1->addTab(tsGeral, QStringLiteral("Dados gerais"));
+    PageControl1->addTab(tsCobranca, s("Cobranças"));
+    PageControl1->addTab(tsRemessa, QStringLiteral("Remessa"));
+    montarGeral();
+    montarCobranca();
+    montarRemessa();
+
+    btSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btSalvar);
+    botoes->addWidget(btFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(botoes);
+    connect(btSalvar, &QPushButton::clicked, this, &TFormCadContaBancaria::salvarClick);
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    ckCedenteCNPJ->setChecked(KxUteis::ToBool(Principal::lerIniGlobal(SecaoCobrancas, ChaveCedenteCNPJ)));
+    PageControl1->setCurrentIndex(0);
+    carregarBancos();
+    btFaixas->setVisible(ckUsarFaixa->isChecked());
+    lbDica->setText(m_textoDica);
+    m_dica->setInterval(100);
+    connect(m_dica, &QTimer::timeout, this, &TFormCadContaBancaria::atualizarDica);
+}
+
+TFormCadContaBancaria::~TFormCadContaBancaria()
+{
+    // The register may have changed what the loaded company's windows show.
+    if (empresaGlobal && empresaGlobal->idEmpresa() > 0) {
+        try {
+            empresaGlobal->carregarEmpresa(empresaGlobal->idEmpresa());
+        } catch (const KxError &) {
+        }
+    }
+}
+
+void TFormCadContaBancaria::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    m_dica->start();
+}
+
+void TFormCadContaBancaria::hideEvent(QHideEvent *evento)
+{
+    m_dica->stop();
+    QDialog::hideEvent(evento);
+}
+
+void TFormCadContaBancaria::montarGeral()
+{
+    cbBanco = new QComboBox(tsGeral);
+    cbBanco->setObjectName(QStringLiteral("cbBanco"));
+    edDescricao = edit(tsGeral, "edDescricao");
+    edConta = edit(tsGeral, "edConta");
+    edAgencia = edit(tsGeral, "edAgencia", QStringLiteral("[0-9x-]*"));
+    edSaldoInicial = edit(tsGeral, "edSaldoInicial", QStringLiteral("[0-9,.-]*"));
+    edSaldoInicial->setMaxLength(18);
+    edDataInicio = edit(tsGeral, "edDataInicio", QStringLiteral("[0-9/]*"));
+    edDataInicio->setProperty("kxDateEdit", true);
+    edDataEncerramento = edit(tsGeral, "edDataEncerramento", QStringLiteral("[0-9/]*"));
+    edDataEncerramento->setProperty("kxDateEdit", true);
+    cbTipo = lista(tsGeral, {QStringLiteral("Conta Corrente* "), QStringLiteral("Caixinha"), QStringLiteral("Investimento")});
+    cbTipo->setCurrentIndex(0);
+    cbTipo->setToolTip(s("O tipo 'conta corrente' é a conta principal"));
+    gbNossoNumero = new QGroupBox(s(" Próx. Nosso número "), tsGeral);
+    edNossoNumero = edit(gbNossoNumero, "edNossoNumero", QStringLiteral("[0-9]*"));
+    edNossoNumero->setEnabled(false);
+    btSequencia = new QPushButton(QStringLiteral("..."), gbNossoNumero);
+    auto *nn = new QHBoxLayout(gbNossoNumero);
+    nn->addWidget(edNossoNumero);
+    nn->addWidget(btSequencia);
+    gbNossoNumero->setVisible(false);
+
+    auto *form = new QFormLayout(tsGeral);
+    form->addRow(QStringLiteral("Banco"), cbBanco);
+    form->addRow(s("Nome referência ( Ex: Conta principal )"), edDescricao);
+    form->addRow(s("Nº Conta(Com dígito)"), edConta);
+    form->addRow(s("Agência(com dígito)"), edAgencia);
+    form->addRow(QStringLiteral("Saldo Inicial"), edSaldoInicial);
+    form->addRow(QStringLiteral("Data de Inicio das Mov."), edDataInicio);
+    form->addRow(QStringLiteral("Data de Encerramento"), edDataEncerramento);
+    form->addRow(QStringLiteral("Tipo"), cbTipo);
+    form->addRow(gbNossoNumero);
+
+    for (QLineEdit *e : {edConta, edAgencia})
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(cbBanco, &QComboBox::currentIndexChanged, this, [this] {
+        m_banco = bancoEscolhido();
+        identidadeEditada();
+    });
+    connect(edConta, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
+    connect(edAgencia, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
+    connect(edSaldoInicial, &QLineEdit::editingFinished, this, &TFormCadContaBancaria::sairSaldo);
+    connect(edDataInicio, &QLineEdit::editingFinished, this, &TFormCadContaBancaria::sairDataInicio);
+    connect(btSequencia, &QPushButton::clicked, this, &TFormCadContaBancaria::sequenciaClick);
+}
+
+void TFormCadContaBancaria::montarCobranca()
+{
+    edLocalPagamento = edit(tsCobranca, "edLocalPagamento");
+    edCampoExtra = edit(tsCobranca, "edCampoExtra");
+    edCarteira = edit(tsCobranca, "edCarteira");
+    edEspecieDoc = edit(tsCobranca, "edEspecieDoc");
+    edUsoDoBanco = edit(tsCobranca, "edUsoDoBanco");
+    edCodigoCedente = edit(tsCobranca, "edCodigoCedente");
+    cbGerarBoletos = lista(tsCobranca, {QStringLiteral("Gerar pelo Zu Vazovud"), QStringLiteral("Gerar on-line")});
+    cbGerarBoletos->setCurrentIndex(0);
+    cbGerarBoletos->setEnabled(false);
+    ckUsarFaixa = new QCheckBox(s("Usar faixa de Nosso Número (Não recomendado)"), tsCobranca);
+    ckUsarFaixa->setEnabled(false);
+    btFaixas = new QPushButton(QStringLiteral("Faixas..."), tsCobranca);
+    ckCedenteCNPJ = new QCheckBox(QStringLiteral("Inserir o CNPJ/CPF do cedente e sacado nos boletos"), tsCobranca);
+    lbDica = new QLabel(tsCobranca);
+    lbDica->setWordWrap(true);
+    imgErro = new QLabel(tsCobranca);
+    imgErro->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32));
+    imgErro->setVisible(false);
+    imgOk = new QLabel(tsCobranca);
+    imgOk->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Local do pagamento"), edLocalPagamento);
+    form->addRow(QStringLiteral("Campo extra"), edCampoExtra);
+    form->addRow(s("Carteira-variação"), edCarteira);
+    form->addRow(s("Espécie doc."), edEspecieDoc);
+    form->addRow(QStringLiteral("Uso do banco"), edUsoDoBanco);
+    form->addRow(s("Código do cedente"), edCodigoCedente);
+    form->addRow(QStringLiteral("Gerar boletos"), cbGerarBoletos);
+    auto *faixa = new QHBoxLayout;
+    faixa->addWidget(ckUsarFaixa);
+    faixa->addWidget(btFaixas);
+    auto *dica = new QHBoxLayout;
+    dica->addWidget(imgErro);
+    dica->addWidget(imgOk);
+    dica->addWidget(lbDica, 1);
+    btNaoTenho = new QPushButton(s("&Não tenho os dados solicitados"), tsCobranca);
+    btDuvidas = new QPushButton(s("&Dúvidas?"), tsCobranca);
+    btHomologar = new QPushButton(QStringLiteral("&Homologar"), tsCobranca);
+    btExportar = new QPushButton(QStringLiteral("Exportar Dados"), tsCobranca);
+    auto *acoes = new QHBoxLayout;
+    for (QPushButton *b : {btNaoTenho, btDuvidas, btHomologar, btExportar})
+        acoes->addWidget(b);
+    auto *layout = new QVBoxLayout(tsCobranca);
+    layout->addLayout(form);
+    layout->addLayout(faixa);
+    layout->addWidget(ckCedenteCNPJ);
+    layout->addLayout(dica);
+    layout->addLayout(acoes);
+    connect(btNaoTenho, &QPushButton::clicked, this, &TFormCadContaBancaria::naoTenhoClick);
+    connect(btHomologar, &QPushButton::clicked, this, &TFormCadContaBancaria::homologarClick);
+    connect(btExportar, &QPushButton::clicked, this, &TFormCadContaBancaria::exportarClick);
+    connect(btDuvidas, &QPushButton::clicked, this,
+            [] { Principal::abrirEndereco(QStringLiteral("https://www.redararorara.com.br/ajuda/contas-bancarias")); });
+
+    for (QLineEdit *e : {edCampoExtra, edCodigoCedente})
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(edEspecieDoc, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        if (texto != texto.toUpper())
+            edEspecieDoc->setText(texto.toUpper());
+    });
+    connect(edCampoExtra, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
+    connect(edCodigoCedente, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
+    connect(ckUsarFaixa, &QCheckBox::toggled, this, &TFormCadContaBancaria::usarFaixaClick);
+    connect(btFaixas, &QPushButton::clicked, this, &TFormCadContaBancaria::faixasClick);
+}
+
+void TFormCadContaBancaria::montarRemessa()
+{
+    cbCnab = lista(tsRemessa, {QStringLiteral("240"), QStringLiteral("400")});
+    cbCarteira = lista(tsRemessa, {s("1.Cobrança Simples"), s("2.Cobrança Vinculada"), s("3.Cobrança Caucionada"),
+                                   s("4.Cobrança Descontada"), s("5.Cobrança Direta Especial")});
+    cbProtestar = lista(tsRemessa, {QStringLiteral("1.Dias corridos"), s("2.Dias úteis"), s("3.Não protestar")});
+    edDiasProtesto = edit(tsRemessa, "edDiasProtesto", QStringLiteral("[0-9]*"));
+    lbDiasProtesto = new QLabel(QStringLiteral("Protestar depois de(dias)"), tsRemessa);
+    cbEmissao = lista(tsRemessa, {QStringLiteral("1.Banco"), QStringLiteral("2.Cliente / Cedente")});
+    cbDistribuicao = lista(tsRemessa, {QStringLiteral("1.Banco"), QStringLiteral("2.Cliente / Cedente")});
+    edCodEmpresa = edit(tsRemessa, "edCodEmpresa", QStringLiteral("[0-9]*"));
+    edCodEmpresa->setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto *form = new QFormLayout(tsRemessa);
+    form->addRow(QStringLiteral("CNAB:"), cbCnab);
+    form->addRow(QStringLiteral("Carteira"), cbCarteira);
+    form->addRow(QStringLiteral("Protestar"), cbProtestar);
+    form->addRow(lbDiasProtesto, edDiasProtesto);
+    form->addRow(s("Emissão"), cbEmissao);
+    form->addRow(s("Distribuição"), cbDistribuicao);
+    form->addRow(s("Código da empresa"), edCodEmpresa);
+    connect(cbProtestar, &QComboBox::currentIndexChanged, this, &TFormCadContaBancaria::protestarMudou);
+    connect(edCodEmpresa, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
+}
+
+void TFormCadContaBancaria::carregarBancos()
+{
+    m_preenchendo = true;
+    cbBanco->clear();
+    m_bancoParaTexto.clear();
+    m_textoParaBanco.clear();
+    if (m_contas->carregarBancos()) {
+        for (m_contas->First(); !m_contas->Eof(); m_contas->Next()) {
+            const QString codigo = m_contas->AsString(QStringLiteral("ST_BANCO_CB"));
+            const QString texto = codigo + QStringLiteral(" | ") + m_contas->AsString(QStringLiteral("ST_NOMEBANCO_BAN"));
+            cbBanco->addItem(texto);
+            m_bancoParaTexto.insert(codigo, texto);
+            m_textoParaBanco.insert(texto, codigo);
+        }
+    }
+    cbBanco->setCurrentIndex(-1);
+    m_preenchendo = false;
+}
+
+QString TFormCadContaBancaria::bancoEscolhido() const
+{
+    return m_textoParaBanco.value(cbBanco->currentText());
+}
+
+void TFormCadContaBancaria::NewAccount(int idEmpresa)
+{
+    m_editando = false;
+    m_idEmpresa = idEmpresa;
+    edLocalPagamento->setText(LocalPagamentoPadrao);
+    m_banco = QStringLiteral("001");
+    edNossoNumero->setText(QStringLiteral("1"));
+}
+
+bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
+{
+    m_editando = true;
+    TKxParams p = m_contas->editarContaGp(m_usuario);
+    p.SetParam(QStringLiteral("CONTA_BANCO.ID_EMPRESA_EMP"), QString::number(idEmpresa));
+    p.SetParam(QStringLiteral("CONTA_BANCO.ID_CONTA_CB"), QString::number(idConta));
+    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->editarConta(p));
+    if (!erro.isEmpty()) {
+        Dialogs::error(erro);
+        return false;
+    }
+    // An id of another company, or one since deleted, reads no row: saving it
+    // would change nothing and say it did.
+    if (m_contas->Eof()) {
+        Dialogs::error(s("Conta bancária não encontrada."));
+        return false;
+    }
+    auto coluna = [this](const char *nome) { return m_contas->AsString(QLatin1String(nome)); };
+
+    m_preenchendo = true;
+    m_md5 = coluna("ST_MD5_CB");
+    m_banco = coluna("ST_BANCO_CB");
+    m_agencia = coluna("ST_AGENCIABANCO_CB");
+    m_conta = coluna("ST_CONTA_CB");
+    m_idConta = KxUteis::ToInt(coluna("ID_CONTA_CB"));
+    m_condicao = QStringLiteral("ID_CONTA_CB = '%1'").arg(m_idConta);
+
+    cbBanco->setCurrentIndex(cbBanco->findText(m_bancoParaTexto.value(m_banco)));
+    edDescricao->setText(coluna("ST_DESCRICAO_CB"));
+    edConta->setText(m_conta);
+    edAgencia->setText(m_agencia);
+    edLocalPagamento->setText(coluna("ST_LOCALPAGAMENTO_CB"));
+    edCampoExtra->setText(coluna("ST_CAMPOEXTRA_CB"));
+    edCarteira->setText(coluna("ST_CARTEIRA_CB"));
+    edEspecieDoc->setText(coluna("ST_ESPECIEDOC_CB"));
+    edUsoDoBanco->setText(coluna("ST_USODOBANCO_CB"));
+    edCodigoCedente->setText(coluna("ST_CODIGOACENTE_CB"));
+    edCodEmpresa->setText(coluna("ST_CODEMPRESA_CB"));
+    edDiasProtesto->setText(coluna("NM_DIAPROTESTO_CB"));
+    edNossoNumero->setText(coluna("ST_NOSSONUMERO_CB"));
+    const QDateTime inicio = m_contas->AsDateTime(QStringLiteral("DT_SALDOINICIAL_CB"));
+    if (inicio.isValid())
+        edDataInicio->setText(inicio.date().toString(QStringLiteral("dd/MM/yyyy")));
+    const QDateTime fim = m_contas->AsDateTime(QStringLiteral("DT_SALDOFINAL_CB"));
+    if (fim.isValid() && fim.date() != QDate(1899, 12, 30))
+        edDataEncerramento->setText(fim.date().toString(QStringLiteral("dd/MM/yyyy")));
+    edSaldoInicial->setText(KxUteis::CurrencyToText(KxUteis::ToCurrency(coluna("VL_SALDOINICIAL_CB"))));
+
+    const int tipo = KxUteis::ToInt(coluna("ID_TIPOCONTABANCO_CB"));
+    if (tipo >= 1 && tipo <= 3)
+        cbTipo->setCurrentIndex(tipo - 1);
+    const bool online = KxUteis::ToInt(coluna("FL_GERARONLINE_CB")) == 1;
+    cbGerarBoletos->setCurrentIndex(online ? 1 : 0);
+    cbCnab->setCurrentIndex(cbCnab->findText(coluna("NM_CNAB_CB").trimmed()));
+    cbCarteira->setCurrentIndex(KxUteis::ToInt(coluna("NM_REMESSACARTEIRA_CB")) - 1);
+    cbProtestar->setCurrentIndex(KxUteis::ToInt(coluna("NM_TIPOPROTESTO_CB")) - 1);
+    protestarMudou(cbProtestar->currentIndex());
+    for (auto [lista, nome] : {std::pair{cbEmissao, "NM_EMISSAO_CB"}, std::pair{cbDistribuicao, "NM_DISTRIBUICAO_CB"}}) {
+        const int v = KxUteis::ToInt(coluna(nome));
+        if (v == 1 || v == 2)
+            lista->setCurrentIndex(v - 1);
+    }
+    ckUsarFaixa->setChecked(KxUteis::ToBool(coluna("FL_USARFAIXANN_CB")));
+    ckUsarFaixa->setEnabled(true);
+    btFaixas->setVisible(ckUsarFaixa->isChecked());
+
+    if (online && !m_md5.isEmpty())
+        for (QWidget *w : std::initializer_list<QWidget *>{cbBanco, edConta, edAgencia, edCodigoCedente, edCampoExtra})
+            w->setEnabled(false);
+    if (edNossoNumero->text().isEmpty())
+        edNossoNumero->setText(QStringLiteral("1"));
+    gbNossoNumero->setVisible(online);
+    m_idEmpresa = idEmpresa;
+    m_preenchendo = false;
+    return true;
+}
+
+bool TFormCadContaBancaria::CheckAgencyFormat(const QString &texto)
+{
+    if (texto.isEmpty() || texto.startsWith(QLatin1Char('-')))
+        return false;
+    const int tracos = int(texto.count(QLatin1Char('-')));
+    if (tracos > 1)
+        return false;
+    if (tracos == 0)
+        return texto.size() <= 2;
+    const qsizetype depois = texto.size() - texto.indexOf(QLatin1Char('-')) - 1;
+    return depois == 1 || depois == 2;
+}
+
+bool TFormCadContaBancaria::ValidateAccountFields()
+{
+    auto falha = [this](QLineEdit *campo, const QString &texto, bool aviso) {
+        PageControl1->setCurrentWidget(tsGeral);
+        campo->setFocus();
+        aviso ? Dialogs::warning(texto) : Dialogs::information(texto);
+        return false;
+    };
+    if (edDescricao->text().trimmed().isEmpty())
+        return falha(edDescricao, s("Defina um nome de referência para a conta bancária."), false);
+    if (!CheckAgencyFormat(edAgencia->text()))
+        return falha(edAgencia,
+                     s("Formato da agência inválida. \"numero-d\". Se a sua agência não possui dígito, coloque 0."),
+                     false);
+    static const QRegularExpression conta(QStringLiteral("([0-9]{1,100}-[0-9xX])"));
+    if (!conta.match(edConta->text()).hasMatch())
+        return falha(edConta, s("Formato do número da conta inválido. \"numero-d\"."), true);
+    return true;
+}
+
+bool TFormCadContaBancaria::SaveAccount()
+{
+    if (!ValidateAccountFields())
+        return false;
+    const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString inicio = dataNormalizada(edDataInicio->text());
+    edDataInicio->setText(inicio);
+    const bool semProtesto = cbProtestar->currentIndex() == 2;
+
+    // The columns both writes take as the controls show them.
+    auto comuns = [&](TKxParams &p) {
+        p.SetParam(QStringLiteral("ST_CAMPOEXTRA_CB"), edCampoExtra->text());
+        p.SetParam(QStringLiteral("ST_DESCRICAO_CB"), edDescricao->text());
+        p.SetParam(QStringLiteral("ST_CARTEIRA_CB"), edCarteira->text());
+        p.SetParam(QStringLiteral("ST_ESPECIEDOC_CB"), edEspecieDoc->text());
+        p.SetParam(QStringLiteral("ST_USODOBANCO_CB"), edUsoDoBanco->text());
+        p.SetParam(QStringLiteral("ST_LOCALPAGAMENTO_CB"), edLocalPagamento->text());
+        p.SetParam(QStringLiteral("ST_CODIGOACENTE_CB"), edCodigoCedente->text());
+        p.SetParam(QStringLiteral("NM_CNAB_CB"), cbCnab->currentText());
+        p.SetParam(QStringLiteral("NM_REMESSACARTEIRA_CB"), QString::number(cbCarteira->currentIndex() + 1));
+        p.SetParam(QStringLiteral("NM_TIPOPROTESTO_CB"), QString::number(cbProtestar->currentIndex() + 1));
+        p.SetParam(QStringLiteral("NM_EMISSAO_CB"), QString::number(cbEmissao->currentIndex() + 1));
+        p.SetParam(QStringLiteral("NM_DISTRIBUICAO_CB"), QString::number(cbDistribuicao->currentIndex() + 1));
+        p.SetParam(QStringLiteral("DT_ALTERACAO_SINCRO"), hoje);
+        p.SetParam(QStringLiteral("ST_CODEMPRESA_CB"), edCodEmpresa->text());
+        p.SetParam(QStringLiteral("VL_SALDOINICIAL_CB"), edSaldoInicial->text());
+        p.BindControl(QStringLiteral("DT_SALDOINICIAL_CB"), edDataInicio);
+        p.SetParam(QStringLiteral("DT_SALDOFINAL_CB"), edDataEncerramento->text());
+        p.SetParam(QStringLiteral("FL_USARFAIXANN_CB"), ckUsarFaixa->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        p.SetParam(QStringLiteral("ID_TIPOCONTABANCO_CB"), QString::number(cbTipo->currentIndex() + 1));
+    };
+    auto faltando = [](const TKxParams &p) {
+        if (p.MissingFieldsText().isEmpty())
+            return false;
+        Dialogs::warning(QStringLiteral("Os campos em amarelo são obrigatórios."));
+        return true;
+    };
+
+    QString erro;
+    if (m_editando) {
+        TKxParams p = m_contas->alterarContaGp(m_usuario);
+        p.SetParam(QStringLiteral("MD5ContaBanco"), m_md5);
+        p.SetParam(QStringLiteral("BANCO"), m_banco);
+        p.SetParam(QStringLiteral("AGENCIABANCO"), edAgencia->text());
+        p.SetParam(QStringLiteral("CONTA"), edConta->text());
+        p.SetParam(QStringLiteral("EditConta"), m_condicao);
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(m_idConta));
+        comuns(p);
+        p.SetParam(QStringLiteral("NM_DIAPROTESTO_CB"), semProtesto ? QString() : edDiasProtesto->text());
+        if (faltando(p))
+            return false;
+        erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->alterarConta(p));
+    } else {
+        setEnabled(false);
+        try {
+            const QString id = m_contas->proximoIdConta();
+            TKxParams p = m_contas->novaContaGp(m_usuario);
+            p.BindControl(QStringLiteral("ST_BANCO_CB"), cbBanco);
+            // The bound list paints itself when no bank is chosen; the value is the code.
+            p.SetParam(QStringLiteral("ST_BANCO_CB"), bancoEscolhido());
+            p.BindControl(QStringLiteral("ST_AGENCIABANCO_CB"), edAgencia);
+            p.BindControl(QStringLiteral("ST_CONTA_CB"), edConta);
+            comuns(p);
+            p.SetParam(QStringLiteral("NM_DIAPROTESTO_CB"), edDiasProtesto->text());
+            p.SetParam(QStringLiteral("FL_GERARONLINE_CB"), QString::number(cbGerarBoletos->currentIndex()));
+            p.SetParam(QStringLiteral("ST_NOSSONUMERO_CB"), edNossoNumero->text());
+            p.SetParam(QStringLiteral("ID_CONTA_CB"), id);
+            p.SetParam(QStringLiteral("FL_VISA_CB"), QStringLiteral("0"));
+            p.SetParam(QStringLiteral("FL_PARCELASVISA_CB"), QStringLiteral("1"));
+            if (faltando(p)) {
+                setEnabled(true);
+                return false;
+            }
+            erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->novaConta(p));
+            if (erro.isEmpty()) {
+                m_banco = p.GetParam(QStringLiteral("ST_BANCO_CB"));
+                m_agencia = edAgencia->text();
+                m_conta = edConta->text();
+                m_idConta = KxUteis::ToInt(id);
+            }
+        } catch (const KxError &) {
+            setEnabled(true);
+            Dialogs::warning(QStringLiteral("Erro ao salvar conta. Verifique os campos."));
+            return false;
+        }
+        setEnabled(true);
+    }
+    if (!erro.isEmpty()) {
+        Dialogs::warning(erro);
+        return false;
+    }
+    return true;
+}
+
+void TFormCadContaBancaria::salvarClick()
+{
+    if (edLocalPagamento->text().isEmpty())
+        edLocalPagamento->setText(LocalPagamentoPadrao);
+    if (dicaDeErro()
+        && Dialogs::confirm(s("Foi detectado possíveis erros na configuração da conta para emissão de boleto bancário:")
+                            + QStringLiteral("\r\n\"") + lbDica->text() + QStringLiteral("\"\r\nDeseja verificar?"))) {
+        PageControl1->setCurrentWidget(tsCobranca);
+        return;
+    }
+    const bool salvou = SaveAccount();
+    // The charges of an account not (or no longer) known to the online service
+    // take their nosso número from the account's data: renumber them.
+    if (m_editando && m_md5.isEmpty())
+        renumerarCobrancas();
+    Principal::gravarIniGlobal(SecaoCobrancas, ChaveCedenteCNPJ, true,
+                               ckCedenteCNPJ->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (salvou)
+        accept();
+}
+
+void TFormCadContaBancaria::renumerarCobrancas()
+{
+    TImpressaoBoletos *impressao = TImpressaoBoletos::instancia();
+    if (!impressao || !impressao->iniciarImpressao(true))
+        return;
+    QList<int> ids;
+    try {
+        TKxBDados cobrancas;
+        cobrancas.OpenSimple(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_CONTA_CB =")
+                             + QString::number(m_idConta));
+        for (cobrancas.First(); !cobrancas.Eof(); cobrancas.Next())
+            ids << cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
+    } catch (const KxError &) {
+        ids.clear();
+    }
+    for (int id : ids)
+        impressao->adicionarBoleto(id);
+    impressao->finalizarImpressao();
+}
+
+void TFormCadContaBancaria::atualizarDica()
+{
+    QStringList conta = KxUteis::SplitText(edConta->text(), QStringLiteral("-"));
+    QStringList agencia = KxUteis::SplitText(edAgencia->text(), QStringLiteral("-"));
+    const QStringList cedente = KxUteis::SplitText(edCodigoCedente->text(), QStringLiteral("-"));
+    conta << QString() << QString();
+    agencia << QString() << QString();
+    auto perguntar = [&] {
+        return kxxml::HintParaHomologacao(m_banco, conta.at(0), conta.at(1), cedente.value(0), agencia.at(0),
+                                          agencia.at(1), edCampoExtra->text(), edCarteira->text())
+            .trimmed();
+    };
+    QString dica = perguntar();
+    // The advice shown is the library's second answer.
+    if (!dica.isEmpty())
+        dica = perguntar();
+    imgErro->setVisible(!dica.isEmpty());
+    imgOk->setVisible(dica.isEmpty());
+    lbDica->setText(dica.isEmpty() ? m_textoDica : dica);
+}
+
+bool TFormCadContaBancaria::dicaDeErro() const
+{
+    return !imgErro->isHidden();
+}
+
+void TFormCadContaBancaria::faixasClick()
+{
+    TFormFaixaNN faixas(m_usuario, this);
+    faixas.exibirFaixas(m_conta, m_banco, m_idConta, m_agencia);
+}
+
+void TFormCadContaBancaria::sequenciaClick()
+{
+    // The service's own next number needs the network; the user types it instead.
+    edNossoNumero->setEnabled(true);
+    btSequencia->setVisible(false);
+}
+
+void TFormCadContaBancaria::usarFaixaClick(bool marcado)
+{
+    if (marcado && !m_preenchendo
+        && !Dialogs::confirm(s("A carteira de cobrança escolhida permite trabalhar com faixas de nosso número?"))) {
+        const QSignalBlocker bloqueio(ckUsarFaixa);
+        ckUsarFaixa->setChecked(false);
+    }
+    btFaixas->setVisible(ckUsarFaixa->isChecked());
+}
+
+void TFormCadContaBancaria::protestarMudou(int indice)
+{
+    const bool dias = indice != 2;
+    edDiasProtesto->setVisible(dias);
+    lbDiasProtesto->setVisible(dias);
+}
+
+void TFormCadContaBancaria::identidadeEditada()
+{
+    if (!m_preenchendo)
+        m_md5.clear();
+}
+
+void TFormCadContaBancaria::sairSaldo()
+{
+    edSaldoInicial->setText(KxUteis::CurrencyToText(KxUteis::ToCurrency(edSaldoInicial->text())));
+}
+
+void TFormCadContaBancaria::sairDataInicio()
+{
+    edDataInicio->setText(dataNormalizada(edDataInicio->text()));
+}
+
+namespace {
+
+const QString ContatoSuporte = QString::fromUtf8(
+    "Em caso de dúvidas sobre o software emissor dos boletos, entre em contato com o suporte do "
+    "ReDararorara pelo e-mail suporte@redararorara.com.br.");
+
+QString cartaHomologacao()
+{
+    return QStringList{QStringLiteral("A/C Sr(a). Gerente"), QString(), QStringLiteral("Prezado Gerente,"), QString(),
+                       s("Remetemos, em anexo, para análise/teste/aprovação boletos gerados por software de terceiros."),
+                       s("Sendo detectada alguma inconsistência, principalmente na \"linha digitável\", solicitamos "
+                         "especificá-la detalhadamente, não só informando o campo onde ela ocorreu mas também qual a "
+                         "informação correta."),
+                       QString(), ContatoSuporte, QString(), s("Aguardo retorno com a urgência possível.")}
+        .join(QStringLiteral("\r\n"));
+}
+
+QString cartaSolicitacao()
+{
+    return QStringList{QStringLiteral("A/C Sr(a). Gerente"), QString(), QStringLiteral("Prezado Gerente,"), QString(),
+                       s("Uma vez que já possuímos o layout para emissão de boletos, padrão CNAB pré-aprovado e "
+                         "desejando fazer a emissão/impressão em meu escritório, solicito o fornecimento das "
+                         "informações que deverão constar dos campos: \"carteira\", \"código do cedente\", "
+                         "\"número do convênio\", \"tipo de conta\", \"código do cliente\", \"modalidade\", "
+                         "\"variação de carteira\" e eventualmente alguma outra informação exclusiva desse banco ou "
+                         "não relacionada."),
+                       QString(),
+                       s("Desejamos também processar a baixa dos títulos eletrônicamente (CNAB400 ou CNAB240), para "
+                         "tanto gostaríamos que nos informasse qual(is) os procedimentos/instruções necessárias para "
+                         "baixar pela Internet o arquivo retorno."),
+                       QString(), ContatoSuporte, QString(), s("Aguardo retorno com a urgência possível.")}
+        .join(QStringLiteral("\r\n"));
+}
+
+void avisar(const QString &texto, const QString &titulo = QString())
+{
+    Dialogs::instance().message(titulo, texto, Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::Ok);
+}
+
+bool gravarLinhas(const QString &arquivo, const QString &texto)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(texto.toLatin1()) >= 0;
+}
+
+} // namespace
+
+void TFormCadContaBancaria::imprimirCarta(const QString &carta, const QString &titulo)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    kxxml::Nova(4, 1, QDir(Paths::programDir()).filePath(QStringLiteral("logo.png")));
+    kxxml::SetGlobalVar(QStringLiteral("carta0"), carta);
+    kxxml::SetGlobalVar(QStringLiteral("fonte_fixa"), QStringLiteral("1"));
+    kxxml::SetGlobalVar(QStringLiteral("titulo"), titulo);
+    kxxml::SetGlobalVar(QStringLiteral("subtitulo"),
+                        brasil.toString(Clock::today(), QStringLiteral("dd 'de' MMMM 'de' yyyy")));
+    kxxml::SetVar(QStringLiteral("carta_modelo"), QStringLiteral("carta0"));
+    kxxml::Adicionar();
+    kxxml::Visualizar();
+}
+
+void TFormCadContaBancaria::naoTenhoClick()
+{
+    avisar(s("Os dados para preencher os campos para emissão de boletos são fornecidos pelo banco. Entre em\r\n"
+             "contato com o gerente de seu banco e pergunte como gerar boletos.\r\n"
+             "Você poderá ter alguma dificuldade, dependendo do banco e do treinamento oferecido aos\r\n"
+             "gerentes. Algumas vezes é interessante imprimir a solicitação para ser entendido de\r\n"
+             "forma mais rápida."),
+           QStringLiteral("ReDararorara"));
+    imprimirCarta(cartaSolicitacao(), s("Solicitação de dados para emissão de boletos"));
+}
+
+void TFormCadContaBancaria::homologarClick()
+{
+    const auto resposta = Dialogs::instance().input(QString(), s("Digite o número de cobranças:"), QStringLiteral("5"));
+    const int quantidade = resposta ? KxUteis::ToInt(*resposta) : 0;
+    if (quantidade <= 0)
+        return;
+    avisar(s("O sistema irá imprimir uma carta e ") + QString::number(quantidade)
+           + s(" boleto(s) para\r\nserem entregues ao gerente de sua conta no\r\nbanco. O retorno do gerente pode "
+               "variar de\r\nalgumas horas até uma semana, dependendo da\r\nagilidade do seu banco."));
+    imprimirCarta(cartaHomologacao(), s("Pedido de homologação de boletos"));
+}
+
+void TFormCadContaBancaria::exportarClick()
+{
+    ExportacaoConta::Dados dados;
+    dados.banco = m_banco;
+    dados.nomeBanco = cbBanco->currentText().section(QLatin1Char('|'), 1);
+    dados.agencia = edAgencia->text();
+    dados.campoExtra = edCampoExtra->text();
+    dados.carteira = edCarteira->text();
+    dados.cedente = edCodigoCedente->text();
+    dados.conta = edConta->text();
+    dados.usarFaixa = ckUsarFaixa->isChecked();
+    dados = ExportacaoConta::normalizar(dados);
+    const QString nome = ExportacaoConta::nomeArquivo(dados);
+
+    const QString escolhido = Dialogs::instance().saveFileName(QStringLiteral("Exportar Dados"), dados.nomeBanco,
+                                                               QStringLiteral("*.ini"));
+    const QDir pasta(escolhido.isEmpty() ? QDir::currentPath() : QFileInfo(escolhido).absolutePath());
+    if (!escolhido.isEmpty()
+        && !gravarLinhas(pasta.filePath(nome + QStringLiteral(".ini")),
+                         ExportacaoConta::linhasLayout(dados).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")))
+        Dialogs::warning(s("Não foi possível gravar o arquivo ") + pasta.filePath(nome + QStringLiteral(".ini")));
+    try {
+        const QString xml = ExportacaoConta::xmlExemplo(dados);
+        if (!gravarLinhas(pasta.filePath(nome + QStringLiteral(".xml")), xml))
+            Dialogs::warning(s("Não foi possível gravar o arquivo ") + pasta.filePath(nome + QStringLiteral(".xml")));
+    } catch (const KxError &erro) {
+        Dialogs::warning(QString::fromStdString(erro.what()));
+    }
+}

@@ -1,0 +1,393 @@
+#include "CadContaBancaria.h"
+#include "ContaBancaria.h"
+
+#include "ImpressaoBoletos.h"
+#include "KxXmlGravador.h"
+#include "kxxml.h"
+#include "support/ContasFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+using ListaContas = ContasFixture;
+using CadastroConta = ContasFixture;
+
+QStringList nomes(const TFormContaBancaria &lista)
+{
+    QStringList textos;
+    const QAbstractItemModel *m = lista.lvContas->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        textos << m->index(r, TFormContaBancaria::NomeReferencia).data().toString();
+    return textos;
+}
+
+// The fields a new account needs, bank 237 chosen.
+void preencher(TFormCadContaBancaria &cadastro, const QString &nome)
+{
+    cadastro.cbBanco->setCurrentIndex(cadastro.cbBanco->findText(QStringLiteral("237"), Qt::MatchStartsWith));
+    cadastro.edDescricao->setText(nome);
+    cadastro.edAgencia->setText(QStringLiteral("1234-5"));
+    cadastro.edConta->setText(QStringLiteral("98765-4"));
+    cadastro.edDataInicio->setText(QStringLiteral("01/02/2024"));
+}
+
+TEST_F(ListaContas, ListsLocalAccountsAndClosedDeactivatedOnes)
+{
+    conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
+    conta(QStringLiteral("Desativada"), QStringLiteral("400-1"), {QStringLiteral("FL_DESATIVAR_CB=1")});
+    conta(QStringLiteral("Encerrada"), QStringLiteral("450-1"),
+          {QStringLiteral("FL_DESATIVAR_CB=1"), QStringLiteral("DT_SALDOFINAL_CB='2024-02-01'")});
+    conta(QStringLiteral("Fechada"), QStringLiteral("500-1"), {QStringLiteral("FL_FECHADA_CB=1")});
+    conta(QStringLiteral("Online"), QStringLiteral("600-1"), {QStringLiteral("FL_GERARONLINE_CB=1")});
+
+    TFormContaBancaria lista(&usuario);
+    lista.listarContas(1);
+    EXPECT_EQ(nomes(lista), (QStringList{QStringLiteral("Principal"), QStringLiteral("Encerrada")}));
+    const QAbstractItemModel *m = lista.lvContas->model();
+    EXPECT_EQ(m->index(1, TFormContaBancaria::Desativado).data().toString(), QStringLiteral("1"));
+    EXPECT_TRUE(m->index(1, TFormContaBancaria::NomeReferencia).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(m->index(0, TFormContaBancaria::NomeReferencia).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(lista.lvContas->columnWidth(TFormContaBancaria::Desativado), 0);
+}
+
+TEST_F(ListaContas, NewAccountOfACompanyWithoutAccountsIsListedAfterSaving)
+{
+    TFormContaBancaria lista(&usuario);
+    lista.listarContas(1);
+    EXPECT_TRUE(nomes(lista).isEmpty());
+    quandoAbrir<TFormCadContaBancaria>([](TFormCadContaBancaria &cadastro) {
+        EXPECT_FALSE(cadastro.editando());
+        EXPECT_EQ(cadastro.edLocalPagamento->text(), TFormCadContaBancaria::LocalPagamentoPadrao);
+        preencher(cadastro, QStringLiteral("Nova conta"));
+        cadastro.btSalvar->click();
+        if (cadastro.isVisible())
+            cadastro.reject();
+    });
+    lista.btNova->click();
+    EXPECT_EQ(nomes(lista), QStringList{QStringLiteral("Nova conta")});
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_BANCO_CB FROM CONTA_BANCO")), QStringLiteral("237"));
+}
+
+TEST_F(ListaContas, EditingTheSelectedAccountRefreshesTheList)
+{
+    conta(QStringLiteral("Antiga"), QStringLiteral("300-1"));
+    TFormContaBancaria lista(&usuario);
+    lista.listarContas(1);
+    lista.btEditar->click(); // nothing selected: nothing opens
+    lista.lvContas->setCurrentIndex(lista.lvContas->model()->index(0, 0));
+    quandoAbrir<TFormCadContaBancaria>([](TFormCadContaBancaria &cadastro) {
+        EXPECT_TRUE(cadastro.editando());
+        cadastro.edDescricao->setText(QStringLiteral("Renomeada"));
+        cadastro.btSalvar->click();
+        if (cadastro.isVisible())
+            cadastro.reject();
+    });
+    lista.btEditar->click();
+    EXPECT_EQ(nomes(lista), QStringList{QStringLiteral("Renomeada")});
+}
+
+TEST(FormatoAgencia, AcceptsNumberDashDigitOrTwoCharacters)
+{
+    const std::pair<const char *, bool> casos[] = {
+        {"1234-5", true}, {"12-x", true}, {"12", true}, {"1234", false},
+        {"-123", false},  {"12-345", false}, {"12-3-", false}, {"", false},
+    };
+    for (const auto &[texto, valido] : casos)
+        EXPECT_EQ(TFormCadContaBancaria::CheckAgencyFormat(QString::fromLatin1(texto)), valido) << texto;
+}
+
+TEST_F(CadastroConta, ValidationNamesTheFirstBadField)
+{
+    const struct
+    {
+        const char *nome, *agencia, *conta, *mensagem;
+    } casos[] = {
+        {"", "1234-5", "12345-6", "Defina um nome de referência para a conta bancária."},
+        {"C", "1234", "12345-6", "Formato da agência inválida."},
+        {"C", "1234-5", "123456", "Formato do número da conta inválido."},
+        {"C", "1234-5", "12345-X", ""},
+        {"C", "1234-5", "12345-6", ""},
+    };
+    TFormCadContaBancaria cadastro(&usuario);
+    for (const auto &c : casos) {
+        ScriptedDialogs::current().reset();
+        cadastro.edDescricao->setText(QString::fromUtf8(c.nome));
+        cadastro.edAgencia->setText(QString::fromLatin1(c.agencia));
+        cadastro.edConta->setText(QString::fromLatin1(c.conta));
+        const bool esperado = *c.mensagem == 0;
+        EXPECT_EQ(cadastro.ValidateAccountFields(), esperado) << c.conta;
+        if (!esperado)
+            EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(QString::fromUtf8(c.mensagem))) << c.conta;
+    }
+}
+
+TEST_F(CadastroConta, NewAccountWithoutBankIsRefusedAsMissingFields)
+{
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    preencher(cadastro, QStringLiteral("Sem banco"));
+    cadastro.cbBanco->setCurrentIndex(-1);
+    EXPECT_FALSE(cadastro.SaveAccount());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Os campos em amarelo são obrigatórios."));
+    EXPECT_TRUE(cadastro.isEnabled());
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM CONTA_BANCO")), QStringLiteral("0"));
+
+    ScriptedDialogs::current().reset();
+    preencher(cadastro, QStringLiteral("Sem data"));
+    cadastro.edDataInicio->clear();
+    EXPECT_FALSE(cadastro.SaveAccount());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Os campos em amarelo são obrigatórios."));
+    EXPECT_EQ(cadastro.edDataInicio->palette().color(QPalette::Base), QColor(255, 255, 198));
+}
+
+TEST_F(CadastroConta, LoadsTheAccountAndStoresNoProtestDaysWhenNotProtesting)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"),
+                         {QStringLiteral("NM_REMESSACARTEIRA_CB=2"), QStringLiteral("ID_TIPOCONTABANCO_CB=3"),
+                          QStringLiteral("VL_SALDOINICIAL_CB=1234.5")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    EXPECT_EQ(cadastro.cbBanco->currentText().left(3), QStringLiteral("237"));
+    EXPECT_EQ(cadastro.edConta->text(), QStringLiteral("300-1"));
+    EXPECT_EQ(cadastro.edDataInicio->text(), QStringLiteral("01/01/2024"));
+    EXPECT_EQ(cadastro.edDataEncerramento->text(), QString());
+    EXPECT_EQ(cadastro.edSaldoInicial->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(cadastro.cbCnab->currentText(), QStringLiteral("400"));
+    EXPECT_EQ(cadastro.cbCarteira->currentIndex(), 1);
+    EXPECT_EQ(cadastro.cbTipo->currentIndex(), 2);
+    EXPECT_EQ(cadastro.edDiasProtesto->text(), QStringLiteral("5"));
+    EXPECT_TRUE(cadastro.ckUsarFaixa->isEnabled());
+    EXPECT_TRUE(cadastro.gbNossoNumero->isHidden());
+
+    cadastro.cbProtestar->setCurrentIndex(2);
+    EXPECT_TRUE(cadastro.edDiasProtesto->isHidden());
+    ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(daConta("NM_TIPOPROTESTO_CB", id), QStringLiteral("3"));
+    EXPECT_EQ(daConta("NM_DIAPROTESTO_CB", id), QString());
+    EXPECT_EQ(daConta("NM_REMESSACARTEIRA_CB", id), QStringLiteral("2"));
+    EXPECT_EQ(daConta("ID_TIPOCONTABANCO_CB", id), QStringLiteral("3"));
+}
+
+TEST_F(CadastroConta, EditingAnIdentityFieldDropsTheOnlineIdentifier)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"), {QStringLiteral("ST_MD5_CB='abc'")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    EXPECT_EQ(cadastro.md5Conta(), QStringLiteral("abc"));
+    cadastro.edDescricao->setText(QStringLiteral("Outro nome"));
+    emit cadastro.edDescricao->textEdited(QStringLiteral("Outro nome"));
+    EXPECT_EQ(cadastro.md5Conta(), QStringLiteral("abc"));
+    emit cadastro.edAgencia->textEdited(QStringLiteral("1234-6"));
+    EXPECT_EQ(cadastro.md5Conta(), QString());
+}
+
+TEST_F(CadastroConta, AnAccountThatCannotBeReadIsNotShown)
+{
+    TFormCadContaBancaria cadastro(&usuario);
+    EXPECT_FALSE(cadastro.LoadAccount(1, 42));
+    EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
+    ScriptedDialogs::current().reset();
+    usuario.setRight(77, false);
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
+    EXPECT_FALSE(cadastro.LoadAccount(1, id));
+    EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
+}
+
+TEST_F(CadastroConta, RangesNeedTheUsersConfirmation)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    cadastro.show();
+    ScriptedDialogs::current().answer(Dialogs::No);
+    cadastro.ckUsarFaixa->click();
+    EXPECT_FALSE(cadastro.ckUsarFaixa->isChecked());
+    EXPECT_TRUE(cadastro.btFaixas->isHidden());
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    cadastro.ckUsarFaixa->click();
+    EXPECT_TRUE(cadastro.ckUsarFaixa->isChecked());
+    EXPECT_FALSE(cadastro.btFaixas->isHidden());
+}
+
+TEST_F(CadastroConta, AdviceFollowsTheDocumentLibrary)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    for (const char *agencia : {"", "1234-5"}) {
+        biblioteca.chamadas.clear();
+        cadastro.edAgencia->setText(QString::fromLatin1(agencia));
+        cadastro.atualizarDica();
+        const QString dica = cadastro.lbDica->text();
+        const bool correta = dica.startsWith(QStringLiteral("Configurações estão aparentemente corretas."));
+        EXPECT_NE(cadastro.dicaDeErro(), correta) << agencia;
+        const auto perguntas = biblioteca.de(QStringLiteral("HintParaHomologacao"));
+        ASSERT_EQ(perguntas.size(), correta ? 1 : 2) << agencia;
+        EXPECT_EQ(perguntas.at(0).argumentos.mid(0, 1), QStringList{QStringLiteral("001")});
+    }
+}
+
+} // namespace
+
+namespace {
+
+using AcoesConta = ContasFixture;
+
+TEST_F(AcoesConta, ExportWritesTheLayoutAndTheSampleSlip)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    const int id = conta(QStringLiteral("Sicoob"), QStringLiteral("12345-6"),
+                         {QStringLiteral("ST_BANCO_CB='756'"), QStringLiteral("FL_USARFAIXANN_CB=1"),
+                          QStringLiteral("ST_CARTEIRA_CB='1/01'"), QStringLiteral("ST_CODIGOACENTE_CB='98765-4'"),
+                          QStringLiteral("ST_AGENCIABANCO_CB='3069-0'")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    const QString pasta = QDir(banco.dir()).filePath(QStringLiteral("saida"));
+    QDir().mkpath(pasta);
+    ScriptedDialogs::current().answer(QDir(pasta).filePath(QStringLiteral("BANCOOB.ini")));
+    cadastro.btExportar->click();
+
+    const QString stem = QDir(pasta).filePath(QStringLiteral("756BANCOOB101"));
+    QFile ini(stem + QStringLiteral(".ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(ini.readAll()).split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("[layout]"), QStringLiteral("756BANCOOB101.ini"), QStringLiteral("banco=756"),
+                           QStringLiteral("carteira=101"), QStringLiteral("agencia=3069"),
+                           QStringLiteral("digitoagencia=0"), QStringLiteral("conta=12345"),
+                           QStringLiteral("digitoconta=6"), QStringLiteral("campoextra="),
+                           QStringLiteral("cedente=98765-4"), QStringLiteral("nossonumero=1234567"), QString()}));
+    EXPECT_EQ(biblioteca.sequencia(), QStringLiteral("Nova,AdicionarBoleto,Adicionar,ObterXML"));
+    ASSERT_EQ(biblioteca.de(QStringLiteral("AdicionarBoleto")).size(), 1);
+    const QStringList boleto = biblioteca.de(QStringLiteral("AdicionarBoleto")).at(0).argumentos;
+    EXPECT_EQ(boleto.mid(0, 7), (QStringList{QStringLiteral("756"), QStringLiteral("12345"), QStringLiteral("6"),
+                                             QStringLiteral("98765-4"), QStringLiteral("3069"), QStringLiteral("0"),
+                                             QStringLiteral("100")}));
+    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".xml")));
+}
+
+TEST_F(AcoesConta, HomologationPrintsNothingWithoutACount)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    for (const char *resposta : {"0", "abc"}) {
+        ScriptedDialogs::current().answer(QString::fromLatin1(resposta));
+        cadastro.btHomologar->click();
+    }
+    ScriptedDialogs::current().answer(ScriptedDialogs::Cancelled{});
+    cadastro.btHomologar->click();
+    EXPECT_EQ(biblioteca.sequencia(), QString());
+
+    ScriptedDialogs::current().answer(QStringLiteral("3"));
+    cadastro.btHomologar->click();
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QString()).contains(QStringLiteral("uma carta e 3 boleto(s)")));
+    EXPECT_EQ(biblioteca.sequencia(),
+              QStringLiteral("Nova,SetGlobalVar,SetGlobalVar,SetGlobalVar,SetGlobalVar,SetVar,Adicionar,Visualizar"));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("SetGlobalVar")).at(2).argumentos.value(1),
+              QStringLiteral("Pedido de homologação de boletos"));
+}
+
+TEST_F(AcoesConta, DataRequestLetterFollowsTheAdvice)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    cadastro.btNaoTenho->click();
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(QStringLiteral("Os dados para preencher")));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("SetGlobalVar")).at(2).argumentos.value(1),
+              QStringLiteral("Solicitação de dados para emissão de boletos"));
+    EXPECT_TRUE(biblioteca.de(QStringLiteral("SetGlobalVar")).at(0).argumentos.value(1).contains(
+        QStringLiteral("\"código do cedente\"")));
+}
+
+} // namespace
+
+namespace {
+
+// The main window's print job, as far as the register drives it.
+class ImpressaoGravada final : public TImpressaoBoletos
+{
+public:
+    ImpressaoGravada() { TImpressaoBoletos::instalar(this); }
+    ~ImpressaoGravada() override { TImpressaoBoletos::instalar(nullptr); }
+    bool iniciarImpressao(bool semDialogo) override
+    {
+        passos << (semDialogo ? QStringLiteral("iniciar silenciosa") : QStringLiteral("iniciar"));
+        return true;
+    }
+    void adicionarBoleto(int idCobranca) override { passos << QString::number(idCobranca); }
+    void finalizarImpressao() override { passos << QStringLiteral("finalizar"); }
+    QStringList passos;
+};
+
+using RenumeracaoConta = ContasFixture;
+
+TEST_F(RenumeracaoConta, ChangedIdentityRenumbersTheAccountsCharges)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"), {QStringLiteral("ST_MD5_CB='abc'")});
+    const int outra = conta(QStringLiteral("Outra"), QStringLiteral("400-1"));
+    for (int c : {id, id, outra})
+        banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_CONTA_CB) VALUES (%1)").arg(c));
+    const QStringList cobrancasDaConta = ConsultaTeste::coluna(
+        QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_CONTA_CB=%1").arg(id));
+
+    ImpressaoGravada impressao;
+    {
+        TFormCadContaBancaria cadastro(&usuario);
+        ASSERT_TRUE(cadastro.LoadAccount(1, id));
+        cadastro.btSalvar->click();
+        EXPECT_TRUE(impressao.passos.isEmpty()); // still known to the online service
+    }
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    cadastro.edAgencia->setText(QStringLiteral("1234-6"));
+    emit cadastro.edAgencia->textEdited(cadastro.edAgencia->text());
+    cadastro.btSalvar->click();
+    EXPECT_EQ(cadastro.result(), QDialog::Accepted);
+    EXPECT_EQ(impressao.passos, QStringList{QStringLiteral("iniciar silenciosa")} + cobrancasDaConta
+                                    + QStringList{QStringLiteral("finalizar")});
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_AGENCIABANCO_CB FROM RECEBIMENTO WHERE ID_CONTA_CB=%1")
+                                       .arg(id)),
+              QStringLiteral("1234-6"));
+}
+
+} // namespace
+
+namespace {
+
+using ContaOnline = ContasFixture;
+
+TEST_F(ContaOnline, RegisteredOnlineAccountKeepsItsIdentity)
+{
+    const int id = conta(QStringLiteral("Online"), QStringLiteral("300-1"),
+                         {QStringLiteral("FL_GERARONLINE_CB=1"), QStringLiteral("ST_MD5_CB='abc'")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    for (QWidget *campo : std::initializer_list<QWidget *>{cadastro.cbBanco, cadastro.edConta, cadastro.edAgencia,
+                                                           cadastro.edCodigoCedente, cadastro.edCampoExtra})
+        EXPECT_FALSE(campo->isEnabled()) << campo->objectName().toStdString();
+    EXPECT_EQ(cadastro.cbGerarBoletos->currentIndex(), 1);
+    EXPECT_FALSE(cadastro.gbNossoNumero->isHidden());
+    EXPECT_EQ(cadastro.edNossoNumero->text(), QStringLiteral("1"));
+    EXPECT_FALSE(cadastro.edNossoNumero->isEnabled());
+    cadastro.btSequencia->click();
+    EXPECT_TRUE(cadastro.edNossoNumero->isEnabled());
+    EXPECT_TRUE(cadastro.btSequencia->isHidden());
+}
+
+} // namespace
