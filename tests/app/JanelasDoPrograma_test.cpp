@@ -16,7 +16,9 @@
 #include "ScriptedDialogs.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "ServicosPrincipal.h"
 #include "TempDatabase.h"
+#include "customDados.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +115,35 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             EXPECT_FALSE(ScriptedDialogs::current().texts().contains(MenuPrincipal::Indisponivel))
                 << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
             ScriptedDialogs::current().reset();
+        }
+
+        // what the bank-file windows ask of the main window
+        ServicosPrincipal servicos(janela);
+        EXPECT_EQ(servicos.idEmpresaSelecionada(), QStringLiteral("1"));
+        EXPECT_EQ(servicos.cnpjEmpresaSelecionada(), QStringLiteral("12.345.678/0001-90"));
+        db.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_SINCRO_SAC) VALUES ('Ana', '77')"));
+        db.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_SINCRO_SAC, DT_DESATIVACAO_SAC) "
+                               "VALUES ('Bia', 'd''Ávila', '2999-12-31')"));
+        db.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_SINCRO_SAC, DT_DESATIVACAO_SAC) "
+                               "VALUES ('Caio', 'velho', '2000-01-01')"));
+        QHash<QString, QString> ids;
+        TcustomDados d;
+        for (d.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC, ST_NOME_SAC FROM SACADO")); !d.Eof(); d.Next())
+            ids.insert(d.AsString(QStringLiteral("ST_NOME_SAC")), d.AsString(QStringLiteral("ID_SACADO_SAC")));
+        const struct { QString codigo; QString nome; } buscas[] = {
+            {QStringLiteral("77"), QStringLiteral("Ana")},
+            {QStringLiteral(" 077 "), QStringLiteral("Ana")},       // a number is read as that number
+            {QStringLiteral("d'Ávila"), QStringLiteral("Bia")},     // deactivated later: still active
+            {ids.value(QStringLiteral("Bia")), QStringLiteral("Bia")}, // no such identifier: the id
+            {QStringLiteral("velho"), QString()},                   // deactivated
+            {ids.value(QStringLiteral("Caio")), QString()},
+            {QStringLiteral(""), QString()},
+            {QStringLiteral("99999999999"), QString()},
+        };
+        for (const auto &b : buscas) {
+            QString id = QStringLiteral("nada");
+            EXPECT_EQ(servicos.buscarSacadoPorCodigo(b.codigo, id), !b.nome.isEmpty()) << b.codigo.toStdString();
+            EXPECT_EQ(id, b.nome.isEmpty() ? QStringLiteral("nada") : ids.value(b.nome)) << b.codigo.toStdString();
         }
 
         // an entry whose window does not exist yet still says so
