@@ -2,6 +2,7 @@
 
 #include "AppExit.h"
 #include "BackupInicio.h"
+#include "JanelasDoPrograma.h"
 #include "KxMainMenu.h"
 #include "Login.h"
 #include "PluginsUteis.h"
@@ -55,6 +56,7 @@ int run(QApplication &app)
     // "&Configurações" runs their connection test.
     PluginsUteis::SetPluginGlobalInfo(globalInfo);
     TKxMainMenu(janela.menuBar()).BuildPluginMenus();
+    JanelasDoPrograma::registrar();
     TFormLogin::definirTesteConexao([] { PluginsUteis::CallPluginExport(QStringLiteral("testeConexao")); });
     janela.show();
     const int rc = app.exec();

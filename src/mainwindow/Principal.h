@@ -71,6 +71,10 @@ public:
     void executar(const QString &acao);
     // The menu item or toolbar action of that name; nullptr when none.
     QAction *acao(const QString &nome) const;
+    // A window of another module; -1 (and the message) when it is not there yet.
+    int abrirJanela(const QString &acao);
+    // The selector's index of the chosen company; -1 when none is chosen.
+    int empresaSelecionada() const;
 
     // The background threads, null before the first tick of Timer3 with a session.
     TThrCores *thrCores() const { return m_thrCores.get(); }
@@ -130,9 +134,6 @@ private:
     void renomearBanco();
     // Ends the program after a fatal error of the database file.
     void encerrarPrograma();
-    // A window of another module; -1 (and the message) when it is not there yet.
-    int abrirJanela(const QString &acao);
-    int empresaSelecionada() const;
     void FazerBackup1Click();
     void Configuracoes1Click();
     void Assistente1Click();

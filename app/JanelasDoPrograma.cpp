@@ -1,0 +1,75 @@
+#include "JanelasDoPrograma.h"
+
+#include "ArqRetorno.h"
+#include "Assistente.h"
+#include "CadCentroCusto.h"
+#include "CadPlanoContas.h"
+#include "ImportarCobrancas.h"
+#include "Principal.h"
+#include "SelFornecedor.h"
+#include "SelImposto.h"
+#include "ServicosPrincipal.h"
+
+#include <QPointer>
+
+namespace JanelasDoPrograma {
+
+namespace {
+
+// The pickers the main window keeps between openings; freed with it.
+QPointer<TFormSelImposto> impostos;
+QPointer<TFormSelFornecedor> fornecedores;
+
+int abrirImpostos(TFormPrincipal &principal)
+{
+    if (!impostos)
+        impostos = new TFormSelImposto(&principal);
+    return impostos->carregarImpostos() ? impostos->exec() : 0;
+}
+
+int abrirFornecedores(TFormPrincipal &principal)
+{
+    if (!fornecedores)
+        fornecedores = new TFormSelFornecedor(&principal);
+    if (!fornecedores->pesquisarFornecedores()) {
+        delete fornecedores;
+        return 0;
+    }
+    // shown as the register, not to choose one
+    fornecedores->modoSelecao = false;
+    return fornecedores->exec();
+}
+
+template<typename Janela>
+int abrirComServicos(TFormPrincipal &principal)
+{
+    ServicosPrincipal servicos(principal);
+    Janela janela(servicos, &principal);
+    return janela.exec();
+}
+
+} // namespace
+
+void registrar()
+{
+    TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
+        ServicosPrincipal acoes(principal);
+        TFormAssistente assistente(acoes, &principal);
+        return assistente.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), abrirImpostos);
+    TFormPrincipal::registrarJanela(QStringLiteral("Fornecedor1Click"), abrirFornecedores);
+    TFormPrincipal::registrarJanela(QStringLiteral("PlanodeContas1Click"), [](TFormPrincipal &principal) {
+        TFormCadPlanoContas::abrir(&principal);
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("CentrodeCusto1Click"), [](TFormPrincipal &principal) {
+        TFormCadCentroCusto::abrir(&principal);
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("ArqRetornoClick"), abrirComServicos<TFormArqRetorno>);
+    TFormPrincipal::registrarJanela(QStringLiteral("ImportarCobrancas1Click"),
+                                    abrirComServicos<TFormImportarCobrancas>);
+}
+
+} // namespace JanelasDoPrograma
