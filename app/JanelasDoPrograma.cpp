@@ -3,9 +3,12 @@
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "CadCentroCusto.h"
+#include "CadEmpresas.h"
 #include "CadPlanoContas.h"
+#include "ContaBancaria.h"
 #include "ImportarCobrancas.h"
 #include "Principal.h"
+#include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "ServicosPrincipal.h"
@@ -40,6 +43,22 @@ int abrirFornecedores(TFormPrincipal &principal)
     return fornecedores->exec();
 }
 
+// The selected company's accounts.
+int abrirContas(TFormPrincipal &principal)
+{
+    TFormContaBancaria contas(usuarioGlobal, &principal);
+    contas.listarContas(ServicosPrincipal(principal).idEmpresaSelecionada().toInt());
+    return contas.exec();
+}
+
+// The selected company's register; OK (1) makes the main window reload its companies.
+int abrirEmpresa(TFormPrincipal &principal)
+{
+    TFormCadEmpresas cadastro(usuarioGlobal, &principal);
+    cadastro.carregarEmpresa(ServicosPrincipal(principal).idEmpresaSelecionada().toInt());
+    return cadastro.exec() == QDialog::Accepted ? 1 : 0;
+}
+
 template<typename Janela>
 int abrirComServicos(TFormPrincipal &principal)
 {
@@ -57,6 +76,8 @@ void registrar()
         TFormAssistente assistente(acoes, &principal);
         return assistente.exec();
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("Contabancria1Click"), abrirContas);
+    TFormPrincipal::registrarJanela(QStringLiteral("Empresa1Click"), abrirEmpresa);
     TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), abrirImpostos);
     TFormPrincipal::registrarJanela(QStringLiteral("Fornecedor1Click"), abrirFornecedores);
     TFormPrincipal::registrarJanela(QStringLiteral("PlanodeContas1Click"), [](TFormPrincipal &principal) {

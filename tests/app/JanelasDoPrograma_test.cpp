@@ -90,6 +90,8 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
 
         const struct { const char *acao; const char *janela; } casos[] = {
             {"Assistente1Click", "TFormAssistente"},
+            {"Contabancria1Click", "TFormContaBancaria"},
+            {"Empresa1Click", "TFormCadEmpresas"},
             {"Imposto1Click", "TFormSelImposto"},
             {"Fornecedor1Click", "TFormSelFornecedor"},
             {"PlanodeContas1Click", "TFormCadPlanoContas"},
