@@ -384,6 +384,12 @@ void TModeloTexto::definirAplicacao(const QString &aplicacao, int idModelo)
             + QStringLiteral(" WHERE ST_APLICACAO_MOA = ") + nome);
 }
 
+void TModeloTexto::liberarAplicacao(int idModelo)
+{
+    ExecSql(QStringLiteral("UPDATE MODELOS_APLICACAO SET ID_MODELO_MOD = NULL WHERE ID_MODELO_MOD = ")
+            + QString::number(idModelo));
+}
+
 // Letters ------------------------------------------------------------------------
 
 void TModeloTexto::editarTexto(int idModelo, bool gravar, const QString &textoInicial, const QStringList *extras,

@@ -62,6 +62,8 @@ public:
     bool gravarCampoModelo(int idModelo, const QString &coluna, const QString &valor);
     // Links the model to the application, releasing the one it served before.
     void definirAplicacao(const QString &aplicacao, int idModelo);
+    // The model serves no application any more.
+    void liberarAplicacao(int idModelo);
 
     // Letters -------------------------------------------------------------------
 
