@@ -7,6 +7,7 @@
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
 #include "ImportarCobrancas.h"
+#include "ProdServ.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
@@ -87,6 +88,10 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("CentrodeCusto1Click"), [](TFormPrincipal &principal) {
         TFormCadCentroCusto::abrir(&principal);
         return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("ProdutoseServicos1Click"), [](TFormPrincipal &principal) {
+        TFormProdServ produtos(&principal);
+        return produtos.exec();
     });
     TFormPrincipal::registrarJanela(QStringLiteral("ArqRetornoClick"), abrirComServicos<TFormArqRetorno>);
     TFormPrincipal::registrarJanela(QStringLiteral("ImportarCobrancas1Click"),

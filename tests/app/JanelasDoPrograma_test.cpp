@@ -96,6 +96,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"Fornecedor1Click", "TFormSelFornecedor"},
             {"PlanodeContas1Click", "TFormCadPlanoContas"},
             {"CentrodeCusto1Click", "TFormCadCentroCusto"},
+            {"ProdutoseServicos1Click", "TFormProdServ"},
             {"ArqRetornoClick", "TFormArqRetorno"},
             {"ImportarCobrancas1Click", "TFormImportarCobrancas"},
         };

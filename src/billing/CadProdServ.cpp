@@ -1,0 +1,284 @@
+#include "CadProdServ.h"
+
+#include "CobrancaClass.h"
+#include "Dialogs.h"
+#include "EmpresaClass.h"
+#include "KxParams.h"
+#include "KxUteis.h"
+#include "PlanilhaClass.h"
+#include "PlanoContasClass.h"
+#include "PrincipalUteis.h"
+#include "ReDararoraraThread.h"
+#include "SelCentroCusto.h"
+#include "SelPlanoContas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+const QString TFormCadProdServ::MaisDeUmItem = QStringLiteral("Mais de um item selecionado.");
+
+namespace {
+
+QString moeda(const QString &texto)
+{
+    return KxUteis::CurrencyToText(KxUteis::ToCurrency(texto));
+}
+
+} // namespace
+
+TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
+    : QDialog(parent), m_usuario(usuario ? usuario : usuarioGlobal)
+{
+    setWindowTitle(QStringLiteral("Produtos"));
+    const auto texto = [this](int tamanho) {
+        auto *e = new QLineEdit(this);
+        e->setMaxLength(tamanho);
+        return e;
+    };
+    EdNome = texto(1000);
+    EDValorUni = campoMoeda(15);
+    EdConta = texto(15);
+    EdDescricao = new QLineEdit(this);
+    EdDescricao->setEnabled(false);
+    BtSelConta = new QPushButton(QStringLiteral("..."), this);
+    CbCCProdProj = new QComboBox(this);
+    CbCCDepartamento = new QComboBox(this);
+
+    Panel3 = new QGroupBox(QStringLiteral("Somente para produtos"), this);
+    EDUnidade = texto(10);
+    EDAliqICMS = campoMoeda(0);
+    EDBaseICMS = campoMoeda(0);
+    EDCLFiscal = texto(10);
+    EDAliqIPI = campoMoeda(0);
+    EDSitTrib = texto(10);
+    for (QLineEdit *e : {EDAliqICMS, EDBaseICMS, EDAliqIPI})
+        e->setText(QStringLiteral("0,00"));
+    cbxInsideICMS = new QCheckBox(QStringLiteral("adic. tx. ICMS sobre IPI"), Panel3);
+    auto *impostos = new QFormLayout(Panel3);
+    impostos->addRow(QStringLiteral("Unidade:"), EDUnidade);
+    impostos->addRow(QStringLiteral("Alíq. ICMS: %"), EDAliqICMS);
+    impostos->addRow(QStringLiteral("Base ICMS: %"), EDBaseICMS);
+    impostos->addRow(QStringLiteral("CL. Fiscal:"), EDCLFiscal);
+    impostos->addRow(QStringLiteral("Alíq. IPI: %"), EDAliqIPI);
+    impostos->addRow(QStringLiteral("Sit. Trib.:"), EDSitTrib);
+    impostos->addRow(cbxInsideICMS);
+
+    Button1 = new QPushButton(QStringLiteral("&Salvar"), this);
+    Button2 = new QPushButton(QStringLiteral("&Fechar"), this);
+    for (QPushButton *b : {BtSelConta, Button1, Button2})
+        b->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Nome"), EdNome);
+    form->addRow(QStringLiteral("Valor unitário"), EDValorUni);
+    auto *conta = new QHBoxLayout;
+    conta->addWidget(EdConta, 1);
+    conta->addWidget(BtSelConta);
+    form->addRow(QStringLiteral("Conta (categoria)*"), conta);
+    form->addRow(QStringLiteral("Descrição da Conta"), EdDescricao);
+    form->addRow(QStringLiteral("CC Produto/Projeto"), CbCCProdProj);
+    form->addRow(QStringLiteral("CC Departamento"), CbCCDepartamento);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(Button1);
+    botoes->addWidget(Button2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Panel3);
+    layout->addLayout(botoes);
+
+    TFormSelCentroCusto centros(this, m_usuario);
+    centros.carregarCentrosCusto(CbCCProdProj, 1);
+    centros.carregarCentrosCusto(CbCCDepartamento, 0);
+
+    connect(EdConta, &QLineEdit::textChanged, this, &TFormCadProdServ::contaAlterada);
+    connect(BtSelConta, &QPushButton::clicked, this, [this] {
+        TFormSelPlanoContas &seletor = planoContasClass::seletorContas();
+        if (!seletor.selecionarConta(-1))
+            return;
+        EdConta->setText(seletor.contaSelecionada);
+        EdDescricao->setText(seletor.descricaoSelecionada);
+    });
+    connect(CbCCProdProj, &QComboBox::currentIndexChanged, this, [this] { centroAlterado(CbCCProdProj, rateioProd); });
+    connect(CbCCDepartamento, &QComboBox::currentIndexChanged, this,
+            [this] { centroAlterado(CbCCDepartamento, rateioDep); });
+    connect(Button1, &QPushButton::clicked, this, &TFormCadProdServ::salvar);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    TEmpresa empresa;
+    TKxParams p = empresa.lerConfiguracaoGp(m_usuario);
+    p.SetParam(QStringLiteral("ST_NOME_CONF"), QStringLiteral("produto.sem.composicao"));
+    EdConta->setText(Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(p)));
+}
+
+// Digits, "," and "-"; rewritten with two decimals when left.
+QLineEdit *TFormCadProdServ::campoMoeda(int tamanho)
+{
+    auto *e = new QLineEdit(this);
+    if (tamanho)
+        e->setMaxLength(tamanho);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), e));
+    connect(e, &QLineEdit::editingFinished, e, [e] {
+        if (!e->text().isEmpty())
+            e->setText(moeda(e->text()));
+    });
+    return e;
+}
+
+void TFormCadProdServ::novoProduto()
+{
+    editandoProduto = false;
+    idProduto.clear();
+    centroAlterado(CbCCProdProj, rateioProd);
+    centroAlterado(CbCCDepartamento, rateioDep);
+}
+
+void TFormCadProdServ::definirServico(bool servico)
+{
+    setWindowTitle(servico ? QStringLiteral("Serviços") : QStringLiteral("Produtos"));
+    Panel3->setVisible(!servico);
+    adjustSize();
+}
+
+void TFormCadProdServ::contaAlterada(const QString &conta)
+{
+    EdDescricao->setText(conta.isEmpty() ? QString() : planoContasClass::seletorContas().descricaoConta(conta));
+}
+
+// The combo's centre replaces every share of its kind at 100 %.
+void TFormCadProdServ::centroAlterado(QComboBox *combo, QList<Rateio> &rateio)
+{
+    const int i = combo->currentIndex();
+    if (i < 0 || combo->itemText(i) == MaisDeUmItem)
+        return;
+    rateio = {{combo->itemText(i), combo->itemData(i).toString(), QStringLiteral("100")}};
+}
+
+// One share selects its centre; more than one show as a locked "more than one" item.
+void TFormCadProdServ::mostrarRateio(QComboBox *combo, QList<Rateio> &rateio)
+{
+    const QList<Rateio> carregado = rateio;
+    const QSignalBlocker bloqueio(combo);
+    const int mais = combo->findText(MaisDeUmItem, Qt::MatchExactly);
+    if (mais >= 0)
+        combo->removeItem(mais);
+    if (carregado.size() > 1) {
+        combo->addItem(MaisDeUmItem);
+        combo->setCurrentIndex(combo->count() - 1);
+        combo->setEnabled(false);
+        return;
+    }
+    combo->setEnabled(true);
+    combo->setCurrentIndex(carregado.isEmpty() ? -1 : combo->findText(carregado.first().item, Qt::MatchExactly));
+}
+
+bool TFormCadProdServ::carregarProduto(const QString &id)
+{
+    editandoProduto = true;
+    idProduto = id;
+    TCobranca produto;
+    TKxParams p = produto.carregarProdutoGp(m_usuario);
+    p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), id);
+    QString erro = TPlanilha::msgErro(produto.carregarProduto(p));
+    if (erro.isEmpty() && produto.Eof())
+        erro = QStringLiteral("Erro ao carregar os itens.");
+    if (!erro.isEmpty()) {
+        Dialogs::warning(erro);
+        return false;
+    }
+    EdNome->setText(produto.AsString(QStringLiteral("ST_DESCRICAO_PRD")));
+    EDValorUni->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_UNITARIO_PRD"))));
+    EdConta->setText(produto.AsString(QStringLiteral("ST_CONTAS_CONT")));
+    const bool servico = produto.AsInteger(QStringLiteral("FL_SERVICO_PRD")) == 1;
+    definirServico(servico);
+    if (!servico) {
+        EDUnidade->setText(produto.AsString(QStringLiteral("ST_UNIDADE_PRD")));
+        EDAliqICMS->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_ALIQICMS_PRD"))));
+        EDBaseICMS->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_BASEICMS_PRD"))));
+        EDAliqIPI->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_ALIQIPI_PRD"))));
+        EDCLFiscal->setText(produto.AsString(QStringLiteral("ST_CLFISCAL_PRD")));
+        EDSitTrib->setText(produto.AsString(QStringLiteral("ST_SISTTRIB_PRD")));
+        cbxInsideICMS->setChecked(produto.AsInteger(QStringLiteral("FL_INSIDEICMS_PRD")) == 1);
+    }
+
+    p = produto.listarCentrosCustoProdutoGp(m_usuario);
+    p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), id);
+    erro = TPlanilha::msgErro(produto.listarCentrosCustoProduto(p));
+    if (!erro.isEmpty()) {
+        Dialogs::warning(erro);
+        return false;
+    }
+    rateioProd.clear();
+    rateioDep.clear();
+    for (; !produto.Eof(); produto.Next()) {
+        QList<Rateio> &rateio = produto.AsInteger(QStringLiteral("FL_TIPO_CC")) == 1 ? rateioProd : rateioDep;
+        rateio.append({produto.AsString(QStringLiteral("ST_NOME_CC")) + QLatin1Char(' ')
+                           + produto.AsString(QStringLiteral("ST_DESCRICAO_CC")),
+                       produto.AsString(QStringLiteral("ID_CENTRO_CUSTO_CC")),
+                       // every stored digit, in the typed form the save reads back
+                       produto.AsString(QStringLiteral("NM_PARTICIPACAO_MOVC")).replace(QLatin1Char('.'), QLatin1Char(','))});
+    }
+    mostrarRateio(CbCCProdProj, rateioProd);
+    mostrarRateio(CbCCDepartamento, rateioDep);
+    return true;
+}
+
+void TFormCadProdServ::preencherParametros(TKxParams &p)
+{
+    p.BindControl(QStringLiteral("ST_DESCRICAO_PRD"), EdNome);
+    p.BindControl(QStringLiteral("VL_UNITARIO_PRD"), EDValorUni);
+    if (Panel3->isVisibleTo(this)) {
+        p.SetParam(QStringLiteral("FL_SERVICO_PRD"), QStringLiteral("0"));
+        p.BindControl(QStringLiteral("ST_UNIDADE_PRD"), EDUnidade);
+        p.BindControl(QStringLiteral("VL_ALIQICMS_PRD"), EDAliqICMS);
+        p.BindControl(QStringLiteral("VL_ALIQIPI_PRD"), EDAliqIPI);
+        p.BindControl(QStringLiteral("VL_BASEICMS_PRD"), EDBaseICMS);
+        p.BindControl(QStringLiteral("ST_CLFISCAL_PRD"), EDCLFiscal);
+        p.BindControl(QStringLiteral("ST_SISTTRIB_PRD"), EDSitTrib);
+        p.SetParam(QStringLiteral("FL_INSIDEICMS_PRD"), cbxInsideICMS->isChecked() ? QStringLiteral("1")
+                                                                                   : QStringLiteral("0"));
+    } else {
+        p.SetParam(QStringLiteral("FL_SERVICO_PRD"), QStringLiteral("1"));
+    }
+    p.SetParam(QStringLiteral("FL_DESATIVADO_PRD"), QStringLiteral("0"));
+    p.BindControl(QStringLiteral("ST_CONTAS_CONT"), EdConta);
+    p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(planoContasClass::planoPadraoEmpresa()));
+    if (editandoProduto)
+        p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), idProduto);
+    int n = 0;
+    for (const QList<Rateio> *rateio : {&rateioProd, &rateioDep}) {
+        for (const Rateio &r : *rateio) {
+            ++n;
+            if (!r.percentual.isEmpty())
+                p.SetParamAt(QStringLiteral("PRODUTO_APRO.NM_PARTICIPACAO_MOVC"), n, r.percentual);
+            if (!r.idCentro.isEmpty())
+                p.SetParamAt(QStringLiteral("PRODUTO_APRO.ID_CENTRO_CUSTO_CC"), n, r.idCentro);
+        }
+    }
+}
+
+void TFormCadProdServ::salvar()
+{
+    TCobranca produto;
+    TKxParams p = editandoProduto ? produto.editarProdutoGp(m_usuario) : produto.inserirProdutoGp(m_usuario);
+    preencherParametros(p);
+    QString erro;
+    try {
+        p.CheckParams();
+        erro = TPlanilha::msgErro(editandoProduto ? produto.editarProduto(p) : produto.inserirProduto(p));
+    } catch (const EKxParams &e) {
+        erro = QString::fromStdString(e.what());
+    }
+    if (!erro.isEmpty()) {
+        Dialogs::warning(erro);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// The register of one product, service or other entry (PRODUTOS): name, unit
+// value, the account its income is booked under, its shares in product/project
+// and department cost centres (PRODUTO_CC) and, for products, the invoice tax fields.
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class TDadosSeguranca;
+class TKxParams;
+
+class TFormCadProdServ : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // One share of a cost centre: the combo's item text, the centre id, percent.
+    struct Rateio
+    {
+        QString item;
+        QString idCentro;
+        QString percentual;
+    };
+    static const QString MaisDeUmItem;
+
+    explicit TFormCadProdServ(QWidget *parent = nullptr, TDadosSeguranca *usuario = nullptr);
+
+    // New mode: each kind starts at its default centre at 100 %.
+    void novoProduto();
+    // Services have no tax fields: caption "Serviços" and the product group hidden.
+    void definirServico(bool servico);
+    // Edit mode; false (after a warning) when the row could not be read.
+    bool carregarProduto(const QString &id);
+
+    bool editandoProduto = false;
+    QString idProduto;
+    // Shares per kind: 1 product/project, 0 department.
+    QList<Rateio> rateioProd, rateioDep;
+
+    QLineEdit *EdNome, *EDValorUni, *EdConta, *EdDescricao;
+    QLineEdit *EDUnidade, *EDAliqICMS, *EDBaseICMS, *EDCLFiscal, *EDAliqIPI, *EDSitTrib;
+    QCheckBox *cbxInsideICMS;
+    QGroupBox *Panel3;
+    QComboBox *CbCCProdProj, *CbCCDepartamento;
+    QPushButton *BtSelConta, *Button1, *Button2;
+
+private:
+    void salvar();
+    void preencherParametros(TKxParams &p);
+    void contaAlterada(const QString &conta);
+    void centroAlterado(QComboBox *combo, QList<Rateio> &rateio);
+    void mostrarRateio(QComboBox *combo, QList<Rateio> &rateio);
+    QLineEdit *campoMoeda(int tamanho);
+
+    TDadosSeguranca *m_usuario;
+};

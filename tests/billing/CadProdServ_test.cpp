@@ -1,0 +1,128 @@
+#include "CadProdServ.h"
+
+#include "BoundControl.h"
+#include "support/ProdServFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using CadProdServ = ProdServFixture;
+
+TEST_F(CadProdServ, NovoProdutoGravaImpostosContaECentrosPadrao)
+{
+    TFormCadProdServ editor(nullptr, &usuario);
+    editor.novoProduto();
+    editor.show();
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Produtos"));
+    EXPECT_EQ(editor.EdConta->text(), QStringLiteral("1.1.5"));
+    EXPECT_EQ(editor.EdDescricao->text(), QStringLiteral("Mensalidade"));
+    EXPECT_EQ(editor.CbCCProdProj->currentText(), QStringLiteral("P1 Centro P1"));
+    EXPECT_EQ(editor.CbCCDepartamento->currentText(), QStringLiteral("D1 Centro D1"));
+    EXPECT_EQ(editor.EDAliqICMS->text(), QStringLiteral("0,00"));
+
+    QTest::keyClicks(editor.EdNome, QStringLiteral("Caderno d'Água"));
+    QTest::keyClicks(editor.EDValorUni, QStringLiteral("1x5,5"));
+    EXPECT_EQ(editor.EDValorUni->text(), QStringLiteral("15,5"));
+    QTest::keyClick(editor.EDValorUni, Qt::Key_Return);
+    EXPECT_EQ(editor.EDValorUni->text(), QStringLiteral("15,50"));
+    editor.EDAliqICMS->setText(QStringLiteral("18"));
+    editor.EDUnidade->setText(QStringLiteral("UN"));
+    editor.cbxInsideICMS->setChecked(true);
+    // another department replaces the default one
+    editor.CbCCDepartamento->setCurrentIndex(editor.CbCCDepartamento->findText(QStringLiteral("D2 Centro D2")));
+    editor.Button1->click();
+
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const QString id = ultimoId();
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_DESCRICAO_PRD || '|' || VL_UNITARIO_PRD || '|' || FL_SERVICO_PRD || '|' || "
+                                   "ST_UNIDADE_PRD || '|' || VL_ALIQICMS_PRD || '|' || FL_INSIDEICMS_PRD || '|' || "
+                                   "ST_CONTAS_CONT || '|' || ID_PLANOCONTA_PLC FROM PRODUTOS WHERE ID_PRODUTO_PRD = ") + id),
+              QStringLiteral("Caderno d'Água|15.5000|0|UN|18.00000000000000|1|1.1.5|1"));
+    EXPECT_EQ(partes(id), (QStringList{QStringLiteral("2:100.0000000000"), QStringLiteral("3:100.0000000000")}));
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Novo produto cadastrado: \"Caderno d'Água\""));
+}
+
+TEST_F(CadProdServ, NovoServicoNaoMostraNemGravaImpostos)
+{
+    TFormCadProdServ editor(nullptr, &usuario);
+    editor.definirServico(true);
+    editor.novoProduto();
+    editor.show();
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Serviços"));
+    EXPECT_FALSE(editor.Panel3->isVisible());
+    editor.EdNome->setText(QStringLiteral("Consultoria"));
+    editor.EDValorUni->setText(QStringLiteral("100,00"));
+    editor.EDUnidade->setText(QStringLiteral("HR"));
+    editor.Button1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_SERVICO_PRD || '|' || COALESCE(ST_UNIDADE_PRD, '-') FROM PRODUTOS WHERE ID_PRODUTO_PRD = ")
+                    + ultimoId()),
+              QStringLiteral("1|-"));
+}
+
+TEST_F(CadProdServ, EditarComDoisDepartamentosMantemAsPartesEReativa)
+{
+    const QString id = produto(QStringLiteral("Apostila"), 0, 1);
+    for (const char *parte : {"(%1, 1, 33.3333333333)", "(%1, 2, 66.6666666667)", "(%1, 4, 100)"})
+        banco.exec(QStringLiteral("INSERT INTO PRODUTO_CC (ID_PRODUTO_PRD, ID_CENTRO_CUSTO_CC, NM_PARTICIPACAO_MOVC) VALUES ")
+                   + QString::fromLatin1(parte).arg(id));
+    TFormCadProdServ editor(nullptr, &usuario);
+    ASSERT_TRUE(editor.carregarProduto(id));
+    EXPECT_EQ(editor.EdNome->text(), QStringLiteral("Apostila"));
+    EXPECT_EQ(editor.EDValorUni->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(editor.CbCCDepartamento->currentText(), TFormCadProdServ::MaisDeUmItem);
+    EXPECT_FALSE(editor.CbCCDepartamento->isEnabled());
+    EXPECT_EQ(editor.CbCCProdProj->currentText(), QStringLiteral("P2 Centro P2"));
+    EXPECT_TRUE(editor.CbCCProdProj->isEnabled());
+
+    editor.EdNome->setText(QStringLiteral("Apostila nova"));
+    editor.Button1->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_DESCRICAO_PRD || '|' || FL_DESATIVADO_PRD FROM PRODUTOS WHERE ID_PRODUTO_PRD = ") + id),
+              QStringLiteral("Apostila nova|0"));
+    EXPECT_EQ(partes(id), (QStringList{QStringLiteral("1:33.3333333333"), QStringLiteral("2:66.6666666667"), QStringLiteral("4:100.0000000000")}));
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Produto \"Apostila nova\" editado."));
+
+    // another product/project centre replaces that kind's shares
+    TFormCadProdServ outro(nullptr, &usuario);
+    ASSERT_TRUE(outro.carregarProduto(id));
+    outro.CbCCProdProj->setCurrentIndex(outro.CbCCProdProj->findText(QStringLiteral("P1 Centro P1")));
+    outro.Button1->click();
+    EXPECT_EQ(partes(id), (QStringList{QStringLiteral("1:33.3333333333"), QStringLiteral("2:66.6666666667"), QStringLiteral("3:100.0000000000")}));
+}
+
+TEST_F(CadProdServ, RecusasDeixamAJanelaAbertaENadaGravam)
+{
+    TFormCadProdServ semValor(nullptr, &usuario);
+    semValor.novoProduto();
+    semValor.EdNome->setText(QStringLiteral("Sem preço"));
+    semValor.Button1->click();
+    EXPECT_NE(semValor.result(), QDialog::Accepted);
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().contains(QStringLiteral("VL_UNITARIO_PRD")))
+        << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(semValor.EDValorUni->palette().color(QPalette::Base),
+              QColor(QLatin1String(BoundControl::missingColorName())));
+
+    usuario.setRight(32, false);
+    TFormCadProdServ semDireito(nullptr, &usuario);
+    semDireito.novoProduto();
+    semDireito.EDValorUni->setText(QStringLiteral("1,00"));
+    semDireito.Button1->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Acesso Negado."));
+    EXPECT_NE(semDireito.result(), QDialog::Accepted);
+
+    EXPECT_FALSE(semDireito.carregarProduto(QStringLiteral("999")));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Acesso Negado."));
+    usuario.setRight(32, true);
+    TFormCadProdServ inexistente(nullptr, &usuario);
+    EXPECT_FALSE(inexistente.carregarProduto(QStringLiteral("999")));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Erro ao carregar os itens."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE FL_SERVICO_PRD < 2")), QStringLiteral("0"));
+}
+
+} // namespace
