@@ -7,11 +7,13 @@
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
 #include "ImportarCobrancas.h"
+#include "Marcadores.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "ServicosPrincipal.h"
+#include "TipoOcorrencia.h"
 
 #include <QPointer>
 
@@ -59,6 +61,14 @@ int abrirEmpresa(TFormPrincipal &principal)
     return cadastro.exec() == QDialog::Accepted ? 1 : 0;
 }
 
+// Modal windows that need only their parent.
+template<typename Janela>
+int abrirModal(TFormPrincipal &principal)
+{
+    Janela janela(&principal);
+    return janela.exec();
+}
+
 template<typename Janela>
 int abrirComServicos(TFormPrincipal &principal)
 {
@@ -91,6 +101,8 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("ArqRetornoClick"), abrirComServicos<TFormArqRetorno>);
     TFormPrincipal::registrarJanela(QStringLiteral("ImportarCobrancas1Click"),
                                     abrirComServicos<TFormImportarCobrancas>);
+    TFormPrincipal::registrarJanela(QStringLiteral("Marcadores1Click"), abrirModal<TFormMarcadores>);
+    TFormPrincipal::registrarJanela(QStringLiteral("TiposdeOcorrencia1Click"), abrirModal<TFormTipoOcorrencia>);
 }
 
 } // namespace JanelasDoPrograma

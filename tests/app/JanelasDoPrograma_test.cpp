@@ -98,6 +98,8 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"CentrodeCusto1Click", "TFormCadCentroCusto"},
             {"ArqRetornoClick", "TFormArqRetorno"},
             {"ImportarCobrancas1Click", "TFormImportarCobrancas"},
+            {"Marcadores1Click", "TFormMarcadores"},
+            {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
         };
         for (const auto &c : casos) {
             bool vista = false;
@@ -149,7 +151,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("Marcadores1Click"))->trigger();
+        janela.acao(QStringLiteral("TabelaAtualizacao1Click"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }
