@@ -1,5 +1,6 @@
 #include "JanelasDoPrograma.h"
 
+#include "AlteraProxNumBoleto.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "CadCentroCusto.h"
@@ -103,6 +104,8 @@ void registrar()
                                     abrirComServicos<TFormImportarCobrancas>);
     TFormPrincipal::registrarJanela(QStringLiteral("Marcadores1Click"), abrirModal<TFormMarcadores>);
     TFormPrincipal::registrarJanela(QStringLiteral("TiposdeOcorrencia1Click"), abrirModal<TFormTipoOcorrencia>);
+    TFormPrincipal::registrarJanela(QStringLiteral("Alterarproxnmerodeboleto1Click"),
+                                    abrirModal<TFormAlteraProxNumBoleto>);
 }
 
 } // namespace JanelasDoPrograma

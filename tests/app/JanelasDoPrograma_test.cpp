@@ -100,6 +100,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"ImportarCobrancas1Click", "TFormImportarCobrancas"},
             {"Marcadores1Click", "TFormMarcadores"},
             {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
+            {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
         };
         for (const auto &c : casos) {
             bool vista = false;
