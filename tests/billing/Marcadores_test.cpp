@@ -208,3 +208,27 @@ TEST_F(Marcadores, PickerAddsEachMarkerToTheEntryOnce)
     EXPECT_EQ(entrada.incluidos.at(1).second, QDate(2024, 3, 15));
     EXPECT_TRUE(tags().size() == 3 && auditoria().isEmpty());
 }
+
+TEST_F(Marcadores, DoubleAndRightClicksEditInTheRegister)
+{
+    marcador(QStringLiteral("Ligar"), QStringLiteral("A"));
+    marcador(QStringLiteral("Pagou"), QStringLiteral("B"));
+    TFormMarcadores janela(nullptr, &usuario);
+    janela.show();
+    QStringList editados;
+    auto editar = [&editados](const char *novo) {
+        naJanela<TFormCadTags>([&editados, novo](TFormCadTags &d) {
+            editados << d.EDNome->text();
+            d.EDNome->setText(QLatin1String(novo));
+            d.Button1->click();
+        });
+    };
+    editar("Ligou");
+    duploClique(janela.ListViewTags, 0, TFormMarcadores::ColunaNome);
+    editar("Quitou");
+    QTreeWidgetItem *pagou = janela.ListViewTags->topLevelItem(1);
+    emit janela.ListViewTags->customContextMenuRequested(janela.ListViewTags->visualItemRect(pagou).center());
+    EXPECT_EQ(editados, QStringList({"Ligar", "Pagou"}));
+    EXPECT_EQ(tags(), QStringList({"Ligou|A", "Quitou|B"}));
+    EXPECT_TRUE(dialogos().asked().isEmpty());
+}
