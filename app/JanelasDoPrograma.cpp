@@ -1,5 +1,6 @@
 #include "JanelasDoPrograma.h"
 
+#include "AlteraProxNumBoleto.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "CadCentroCusto.h"
@@ -7,12 +8,14 @@
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
 #include "ImportarCobrancas.h"
+#include "Marcadores.h"
 #include "ProdServ.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "ServicosPrincipal.h"
+#include "TipoOcorrencia.h"
 
 #include <QPointer>
 
@@ -60,6 +63,14 @@ int abrirEmpresa(TFormPrincipal &principal)
     return cadastro.exec() == QDialog::Accepted ? 1 : 0;
 }
 
+// Modal windows that need only their parent.
+template<typename Janela>
+int abrirModal(TFormPrincipal &principal)
+{
+    Janela janela(&principal);
+    return janela.exec();
+}
+
 template<typename Janela>
 int abrirComServicos(TFormPrincipal &principal)
 {
@@ -96,6 +107,10 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("ArqRetornoClick"), abrirComServicos<TFormArqRetorno>);
     TFormPrincipal::registrarJanela(QStringLiteral("ImportarCobrancas1Click"),
                                     abrirComServicos<TFormImportarCobrancas>);
+    TFormPrincipal::registrarJanela(QStringLiteral("Marcadores1Click"), abrirModal<TFormMarcadores>);
+    TFormPrincipal::registrarJanela(QStringLiteral("TiposdeOcorrencia1Click"), abrirModal<TFormTipoOcorrencia>);
+    TFormPrincipal::registrarJanela(QStringLiteral("Alterarproxnmerodeboleto1Click"),
+                                    abrirModal<TFormAlteraProxNumBoleto>);
 }
 
 } // namespace JanelasDoPrograma

@@ -83,6 +83,8 @@ QList<Entrada> montarEntradas()
         livre({cobrancas, QStringLiteral("Imprimir cobranças em lote")}, QStringLiteral("ImprimirLote1Click")),
         comDireito({cobrancas, QStringLiteral("Importar cobranças")}, QStringLiteral("ImportarCobrancas1Click"),
                    {6, 64}),
+        comDireito({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar número da prox. cobrança")},
+                   QStringLiteral("Alterarproxnmerodeboleto1Click"), {15}),
 
         livre({online, QStringLiteral("Privacidade")}, QStringLiteral("Privacidade1Click")),
         livre({online, loja, QStringLiteral("O que é")}, QStringLiteral("Oque1Click")),

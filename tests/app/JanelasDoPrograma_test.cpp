@@ -99,6 +99,9 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"ProdutoseServicos1Click", "TFormProdServ"},
             {"ArqRetornoClick", "TFormArqRetorno"},
             {"ImportarCobrancas1Click", "TFormImportarCobrancas"},
+            {"Marcadores1Click", "TFormMarcadores"},
+            {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
+            {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
         };
         for (const auto &c : casos) {
             bool vista = false;
@@ -150,7 +153,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("Marcadores1Click"))->trigger();
+        janela.acao(QStringLiteral("TabelaAtualizacao1Click"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }

@@ -191,6 +191,7 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         {"ProdutoseServicos1Click", "Acesso não permitido.", Dialogs::Icon::Information},
         {"TiposdeOcorrencia1Click", "Acesso não permitido.", Dialogs::Icon::Warning},
         {"ImportarCobrancas1Click", "Acesso não permitido.", Dialogs::Icon::Information},
+        {"Alterarproxnmerodeboleto1Click", "Acesso não permitido.", Dialogs::Icon::Information},
         {"Contabancria1Click", "Acesso não permitido.", Dialogs::Icon::Information},
         {"ArqRetornoClick", "Acesso negado.", Dialogs::Icon::Information},
         // the permission test grants every number
