@@ -11,6 +11,7 @@
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
 
 #include <QPointer>
@@ -91,6 +92,10 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("ArqRetornoClick"), abrirComServicos<TFormArqRetorno>);
     TFormPrincipal::registrarJanela(QStringLiteral("ImportarCobrancas1Click"),
                                     abrirComServicos<TFormImportarCobrancas>);
+    TFormPrincipal::registrarJanela(QStringLiteral("RelatoriosXML1Click"), [](TFormPrincipal &principal) {
+        TFormSelecionarRel selecionar(globalInfo, &principal);
+        return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
+    });
 }
 
 } // namespace JanelasDoPrograma
