@@ -98,6 +98,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"CentrodeCusto1Click", "TFormCadCentroCusto"},
             {"ArqRetornoClick", "TFormArqRetorno"},
             {"ImportarCobrancas1Click", "TFormImportarCobrancas"},
+            {"RelatoriosXML1Click", "TFormSelecionarRel"},
         };
         for (const auto &c : casos) {
             bool vista = false;
