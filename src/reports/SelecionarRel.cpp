@@ -8,6 +8,8 @@
 #include "KxUteisConversoes.h"
 #include "KxUteisSeguranca.h"
 #include "ReDararoraraThread.h"
+#include "SelecionarPlanilha.h"
+#include "SelecionarProdServ.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -335,8 +337,24 @@ void TFormSelecionarRel::editarParametro(int linha)
         const QStringList itens = opcoes.mid(1);
         const qsizetype i = itens.indexOf(SgConf->item(linha, cValor)->text());
         definirAtual(nome, itens.value(i < 0 || i + 1 >= itens.size() ? 0 : i + 1));
+    } else if (tipo == QLatin1String("Planilhas") || tipo == QLatin1String("CamposAdicionais")) {
+        TFormSelecionarPlanilha seletor(m_sessao ? m_sessao->conexao() : nullptr, this);
+        const bool planilhas = tipo == QLatin1String("Planilhas");
+        if (planilhas)
+            seletor.carregarPlanilhas(valor);
+        else
+            seletor.carregarCampos(valor);
+        if (seletor.exec() != QDialog::Accepted)
+            return;
+        definirAtual(nome, planilhas ? seletor.planilhasSelecionadas : seletor.camposSelecionados);
+    } else if (tipo == QLatin1String("Produtos")) {
+        TFormSelecionarProdServ seletor(m_sessao ? m_sessao->usuario() : nullptr, this);
+        seletor.idsSelecionados = valor;
+        if (seletor.exec() != QDialog::Accepted)
+            return;
+        definirAtual(nome, seletor.idsSelecionados);
     } else {
-        return; // edited by the pickers of their own windows
+        return; // the other kinds are edited in windows of their own subsystems
     }
     aoEditar();
 }

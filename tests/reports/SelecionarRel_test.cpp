@@ -2,14 +2,18 @@
 #include "KxUteisHex.h"
 #include "KxUteisListas.h"
 #include "ScriptedDialogs.h"
+#include "SelecionarPlanilha.h"
 #include "SelecionarRel.h"
 #include "support/RelatorioFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -211,4 +215,28 @@ TEST_F(SelecionarRel, OrdemDaSelecaoEMesDeReferencia)
     EXPECT_TRUE(ScriptedDialogs::current().texts().contains(
         QStringLiteral("Deseja remover \"124B Ocorrências(Estatísticas)\" da seleção?")));
     EXPECT_TRUE(janela->script().startsWith(QStringLiteral("[00001145A]")));
+}
+
+TEST_F(SelecionarRel, CamposAdicionaisPeloSeletorDePlanilhas)
+{
+    banco.exec(QStringLiteral("INSERT INTO PLANILHA_COLUNAS (ID_COLUNA_PLC, ID_PLANILHA_PLAN, ST_NOME_PLC, ST_TIPO_PLC) "
+                              "VALUES (0, 1, 'Placa', 'Texto')"));
+    const int placa = ultimoId(QStringLiteral("PLANILHA_COLUNAS"), QStringLiteral("ID_COLUNA_PLC"));
+    ASSERT_TRUE(janela->selecionarCodigo(QStringLiteral("145A")));
+    const int linha = linhaDe(QStringLiteral(" Campos Adicionais"));
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(janela->parametros()->item(linha, 1)->text(), QStringLiteral("Selecione um ou mais campos adicionais"));
+    QTimer escolher;
+    QObject::connect(&escolher, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *seletor = qobject_cast<TFormSelecionarPlanilha *>(w); seletor && seletor->isVisible()) {
+                seletor->marcarTodos()->click();
+                seletor->selecionar();
+            }
+    });
+    escolher.start(20);
+    janela->editarParametro(linha);
+    escolher.stop();
+    EXPECT_TRUE(janela->parametrosAtuais().contains(QStringLiteral("Campos_Adicionais=%1").arg(placa)));
+    EXPECT_EQ(janela->parametros()->item(linha, 1)->text(), QStringLiteral("Clique para ver a seleção."));
 }
