@@ -11,7 +11,10 @@
 #include "SelecionarPlanilha.h"
 #include "SelecionarProdServ.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -107,6 +110,19 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
     m_abas->addTab(sel, QStringLiteral(" Seleção de Relatórios "));
 
     mmScript = new QPlainTextEdit;
+    mmScript->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto acao = [this](const QString &texto, const QKeySequence &atalho, auto &&fazer) {
+        auto *a = new QAction(texto, mmScript);
+        a->setShortcut(atalho);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, fazer);
+        mmScript->addAction(a);
+    };
+    acao(QStringLiteral("Copiar"), QKeySequence::Copy, [this] { mmScript->copy(); });
+    acao(QStringLiteral("Colar"), QKeySequence::Paste,
+         [this] { mostrarScript(QGuiApplication::clipboard()->text()); });
+    acao(QStringLiteral("Selecionar Tudo"), QKeySequence::SelectAll, [this] { mmScript->selectAll(); });
+    acao(QStringLiteral("Excluir Tudo"), QKeySequence(), [this] { excluirScript(); });
     m_abas->addTab(mmScript, QStringLiteral("Script"));
 
     auto *conf = new QWidget;
@@ -492,6 +508,13 @@ void TFormSelecionarRel::definirScript(const QString &texto)
     reconstruirLinhas();
 }
 
+void TFormSelecionarRel::excluirScript()
+{
+    if (Dialogs::confirm(QStringLiteral("Deseja excluir toda a Seleção de Prestações de Contas?"))
+        && Dialogs::confirm(QStringLiteral("Processo irreversível. Tem certeza que deseja excluir toda a Seleção de Prestação de Contas?")))
+        mmScript->clear();
+}
+
 QDate TFormSelecionarRel::referencia() const
 {
     return referenciaDoMes(edMes->text());
@@ -546,12 +569,12 @@ void TFormSelecionarRel::atualizarSaidas()
     cbSaida->clear();
     if (selecao)
         cbSaida->addItems({QStringLiteral("Imprimir seleção"), QStringLiteral("Imprimir seleção compacto"),
-                           QStringLiteral("Enviar seleção por E-mail"), QStringLiteral("Salvar seleção como TXT"),
+                           QStringLiteral("Salvar seleção como TXT"),
                            QStringLiteral("Salvar seleção como HTML"), QStringLiteral("Salvar seleção como RTF (Word)"),
                            QStringLiteral("Salvar seleção como CSV (Excel)")});
     else
         cbSaida->addItems({QStringLiteral("Imprimir"), QStringLiteral("Imprimir compacto"),
-                           QStringLiteral("Enviar por E-mail"), QStringLiteral("Salvar como TXT"),
+                           QStringLiteral("Salvar como TXT"),
                            QStringLiteral("Salvar como HTML"), QStringLiteral("Salvar como RTF (Word)"),
                            QStringLiteral("Salvar como CSV (Excel)")});
 }
@@ -622,8 +645,6 @@ void TFormSelecionarRel::executarSaida(const QString &saida)
         salvarComo(QStringLiteral(".rtf"), QStringLiteral("Documento do Word(*.rtf)|*.rtf|Todos os Arquivos(*.*)|*.*"));
     } else if (s == QLatin1String("Salvar como CSV (Excel)")) {
         salvarComo(QStringLiteral(".csv"), QStringLiteral("Documento de Texto(*.csv)|*.csv|Todos os Arquivos(*.*)|*.*"));
-    } else if (s == QLatin1String("Enviar por E-mail")) {
-        Dialogs::information(QStringLiteral("O envio por e-mail não está disponível nesta versão."));
     }
     cbSaida->setCurrentIndex(0);
 }

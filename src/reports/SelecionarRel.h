@@ -52,6 +52,8 @@ public:
 
     QString script() const;
     void definirScript(const QString &texto); // as when leaving the "Script" tab
+    // "Excluir Tudo" of the script's menu: clears it after two confirmations.
+    void excluirScript();
     QStringList parametrosAtuais() const { return m_atuais; }
     QDate referencia() const;
 

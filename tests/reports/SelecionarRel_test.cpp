@@ -240,3 +240,19 @@ TEST_F(SelecionarRel, CamposAdicionaisPeloSeletorDePlanilhas)
     EXPECT_TRUE(janela->parametrosAtuais().contains(QStringLiteral("Campos_Adicionais=%1").arg(placa)));
     EXPECT_EQ(janela->parametros()->item(linha, 1)->text(), QStringLiteral("Clique para ver a seleção."));
 }
+
+TEST_F(SelecionarRel, ExcluirTudoPedeDuasConfirmacoes)
+{
+    const QString texto = QStringLiteral("[00001145A]\r\nCom_Nome=Sim;\r\n[]\r\n");
+    janela->definirScript(texto);
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    ScriptedDialogs::current().answer(Dialogs::No);
+    janela->excluirScript();
+    EXPECT_EQ(janela->script(), texto);
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    janela->excluirScript();
+    EXPECT_TRUE(janela->script().isEmpty());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Processo irreversível. Tem certeza que deseja excluir toda a Seleção de Prestação de Contas?"));
+}
