@@ -14,6 +14,7 @@
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
 #include "TipoOcorrencia.h"
 
@@ -111,6 +112,10 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("TiposdeOcorrencia1Click"), abrirModal<TFormTipoOcorrencia>);
     TFormPrincipal::registrarJanela(QStringLiteral("Alterarproxnmerodeboleto1Click"),
                                     abrirModal<TFormAlteraProxNumBoleto>);
+    TFormPrincipal::registrarJanela(QStringLiteral("RelatoriosXML1Click"), [](TFormPrincipal &principal) {
+        TFormSelecionarRel selecionar(globalInfo, &principal);
+        return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
+    });
 }
 
 } // namespace JanelasDoPrograma

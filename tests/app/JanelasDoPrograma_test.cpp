@@ -102,6 +102,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"Marcadores1Click", "TFormMarcadores"},
             {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
             {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
+            {"RelatoriosXML1Click", "TFormSelecionarRel"},
         };
         for (const auto &c : casos) {
             bool vista = false;

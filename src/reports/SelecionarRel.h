@@ -1,0 +1,107 @@
+#pragma once
+
+// The report selector: pick a report, set its parameters and print or save it, or
+// gather several reports into a named selection kept per user and printed in one go.
+
+#include "SelecaoRelatorios.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TGlobalInfo;
+class TKxRelatorio;
+
+class TFormSelecionarRel : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent = nullptr);
+    ~TFormSelecionarRel() override;
+
+    // Shows the window with the named selection (none: no selection); false when it
+    // does not close with OK. Closing it by "&Fechar" or its frame counts as OK.
+    bool exibirComSelecao(const QString &nome, const QDate &referencia);
+    // Loads the named selection; an empty one starts with a row for the default code.
+    void IniParaAvancado(const QString &nome, const QString &codigoPadrao = QString());
+    // Saves the script under the name, without its explicit values.
+    void salvarSelecao(const QString &nome);
+
+    // Chooses the tree entry of the code (none when the code is not in the tree).
+    bool selecionarCodigo(const QString &codigo);
+    QString codigoEscolhido() const { return m_codigo; }
+    // Edits a parameter row as its double click does.
+    void editarParametro(int linha);
+    void adicionarASelecao();
+    void removerDaSelecao();
+    // Moves the selected selection row up (-1) or down (+1).
+    void moverSelecao(int sentido);
+    // Runs the output of that text of the outputs list.
+    void executarSaida(const QString &saida);
+
+    QString script() const;
+    void definirScript(const QString &texto); // as when leaving the "Script" tab
+    // "Excluir Tudo" of the script's menu: clears it after two confirmations.
+    void excluirScript();
+    QStringList parametrosAtuais() const { return m_atuais; }
+    QDate referencia() const;
+
+    // Where a saved file is opened: the desktop's program for it.
+    std::function<void(const QString &)> abrirArquivo;
+
+    QTreeWidget *arvore() const { return TvRels; }
+    QTableWidget *parametros() const { return SgConf; }
+    QTableWidget *selecao() const { return SgSelecao; }
+    QTabWidget *abas() const { return m_abas; }
+    QLineEdit *mes() const { return edMes; }
+    QComboBox *saidas() const { return cbSaida; }
+
+private:
+    void montarArvore();
+    void escolherItem(QTreeWidgetItem *item);
+    void preencherParametros();
+    void aoEditar();
+    void reconstruirScript();
+    void mostrarScript(const QString &texto);
+    void reconstruirLinhas();
+    void atualizarBotoes();
+    void atualizarSaidas();
+    bool naSelecao() const;
+    int linhaSelecionada() const;
+    std::unique_ptr<TKxRelatorio> gerar(bool impressao, bool compacto);
+    void salvarComo(const QString &extensao, const QString &filtro);
+    void definirAtual(const QString &nome, const QString &valor);
+    void lerConfiguracoes();
+    void gravarConfiguracoes();
+
+    TGlobalInfo *m_sessao;
+    int m_idEmpresa = 0;
+    QString m_codigo;
+    QStringList m_atuais;
+    QString m_outras;
+    QString m_md5Carregado;
+
+    QTabWidget *m_abas;
+    QTreeWidget *TvRels;
+    QLineEdit *edBusca;
+    QTableWidget *SgConf;
+    QTableWidget *SgSelecao;
+    QPlainTextEdit *mmScript;
+    QLineEdit *edMes;
+    QComboBox *cbSaida;
+    QPushButton *btnImprimir;
+    QPushButton *btnAdicionar;
+    QLabel *lbEscolha;
+    QCheckBox *ckNaoZebrar, *ckNaoPular, *ckEmitido, *ckSemPagina, *ckCompactar;
+};
