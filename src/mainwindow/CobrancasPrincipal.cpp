@@ -13,6 +13,7 @@
 #include "customDados.h"
 #include "dadosSeguranca.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -128,6 +129,12 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     });
     pnNotificar->hide();
     layout->addWidget(pnNotificar);
+
+    auto *encontrar = new QAction(QStringLiteral("Buscar cobrança pelo código"), this);
+    encontrar->setObjectName(QStringLiteral("Encontrarboleto1"));
+    encontrar->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(encontrar, &QAction::triggered, this, &TFormPrincipal::Encontrarboleto1Click);
+    addAction(encontrar);
 
     connect(CbFiltro, &QComboBox::activated, this, [this] { recarregar(); });
     connect(cbFiltroVencCanc, &QComboBox::activated, this, [this](int item) {
@@ -280,4 +287,15 @@ void TFormPrincipal::carregarCobrancas()
     pnNotificar->setVisible(cobrancas.dadosCobrancas.isEmpty());
     m_carregandoCobrancas = false;
     habilitarControles(true);
+}
+
+void TFormPrincipal::Encontrarboleto1Click()
+{
+    const std::optional<QString> codigo = Dialogs::instance().inputText(
+        QStringLiteral("Localizar cobrança"), QStringLiteral("Digite o número da cobrança(cód)"), QString(), false,
+        QString());
+    if (!codigo)
+        return;
+    cobrancas.cobrancaProcurada = KxUteis::ToInt(*codigo);
+    recarregar();
 }

@@ -333,6 +333,9 @@ void TFormPrincipal::habilitarControles(bool habilitar)
 {
     ToolBar1->setEnabled(habilitar);
     TabCobrancas->setEnabled(habilitar);
+    // the menus too, so no operation starts while another runs
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        menu->setEnabled(habilitar);
 }
 
 void TFormPrincipal::atualizarTitulo()

@@ -115,6 +115,8 @@ public:
     // (Re)loads the page from the filters; failures reach the caller.
     void carregarCobrancas();
     void carregarGrupos();
+    // "Buscar cobrança pelo código": the next load shows that charge alone.
+    void Encontrarboleto1Click();
     QComboBox *CbFiltro = nullptr;
     QLineEdit *EdFiltro = nullptr;
     QComboBox *CbGrupos = nullptr;

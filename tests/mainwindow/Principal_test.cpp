@@ -434,6 +434,15 @@ TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
     emit janela.ListViewBoletos->header()->sectionClicked(ListaCobrancas::ColCod);
     EXPECT_EQ(codigos(), QStringLiteral("1,2"));
 
+    // a code found as an online id shows that charge alone, once
+    db.exec(QStringLiteral("UPDATE RECEBIMENTO SET ID_ONLINE_RECB=777 WHERE ID_RECEBIMENTO_RECB=4"));
+    ScriptedDialogs::current().answer(QStringLiteral("777"));
+    janela.Encontrarboleto1Click();
+    EXPECT_EQ(codigos(), QStringLiteral("4"));
+    janela.BTRecarregarClick();
+    EXPECT_EQ(codigos(), QStringLiteral("1,2"));
+    EXPECT_TRUE(janela.menuBar()->findChildren<QMenu *>().first()->isEnabled());
+
     janela.EdFiltro->setText(QStringLiteral("5000"));
     ScriptedDialogs::current().reset();
     emit janela.EdFiltro->returnPressed();
