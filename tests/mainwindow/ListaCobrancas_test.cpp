@@ -70,6 +70,20 @@ TEST_F(ListaCobrancasTeste, FiltrosDaPainelEscolhemAsCobrancas)
     EXPECT_FALSE(ids().contains(paga));
 }
 
+TEST_F(ListaCobrancasTeste, GrupoIncluiSeusSubgrupos)
+{
+    grupo(QStringLiteral("1"));
+    const int filho = grupo(QStringLiteral("1.2"));
+    grupo(QStringLiteral("10"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ID_GRUPO_GRP=%1 WHERE ID_SACADO_SAC=%2").arg(filho).arg(ana));
+    lista.filtro.grupo = QStringLiteral("1");
+    ASSERT_EQ(carregar(), QString());
+    EXPECT_EQ(ids(), abertas);
+    lista.filtro.grupo = QStringLiteral("10");
+    ASSERT_EQ(carregar(), QString());
+    EXPECT_TRUE(ids().isEmpty());
+}
+
 TEST_F(ListaCobrancasTeste, PaginasDeslocamAListaSemPassarDoInicio)
 {
     lista.limiteCobrancas = 2;
