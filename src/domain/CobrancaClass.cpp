@@ -296,6 +296,7 @@ void TCobranca::lerDado(_TDado &dado)
     dado.sacadorCpfCnpj = s("ST_SACADORCGC_SAC");
     dado.sacadorNome = s("ST_SACADORNOME_SAC");
     dado.sacadoEstado = s("ST_ESTADO_SAC");
+    dado.sacadoTelefone = s("ST_TELEFONE_SAC");
     dado.formaPagamento = s("ID_FORMAPAGAMENTO_RECB");
     dado.usoDoBanco = s("ST_USODOBANCO_CB");
     dado.valorEmitido = s("VL_EMITIDO_RECB");

@@ -67,6 +67,7 @@ struct _TDado
     QString idSacado;               // ID_SACADO_SAC
     QString sacadorCpfCnpj, sacadorNome; // ST_SACADORCGC_SAC, ST_SACADORNOME_SAC
     QString sacadoEstado;           // ST_ESTADO_SAC
+    QString sacadoTelefone;         // ST_TELEFONE_SAC
     QString formaPagamento;         // ID_FORMAPAGAMENTO_RECB
     QString usoDoBanco;             // ST_USODOBANCO_CB
     QString valorEmitido;           // VL_EMITIDO_RECB

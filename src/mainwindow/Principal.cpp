@@ -103,8 +103,8 @@ TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent)
     resize(1024, 700);
     constantes::posicionarJanela(this);
 
-    tamanhoPagina = 100;
-    deslocamentoPagina = 0;
+    cobrancas.limiteCobrancas = ListaCobrancas::LimitePadrao;
+    cobrancas.indiceCobrancas = 0;
     EdVencimento->setText(Clock::today().toString(QStringLiteral("MM/yyyy")));
     atualizarTitulo();
     Principal::progresso().definirDesenho([this](int percentual) {
@@ -184,15 +184,9 @@ void TFormPrincipal::montarJanela()
     PageControl1 = new QTabWidget(central);
     TabCobrancas = new QWidget(PageControl1);
     auto *layoutCobrancas = new QVBoxLayout(TabCobrancas);
-    auto *filtros = new QFormLayout;
-    EdSacado = new QLineEdit(TabCobrancas);
-    EdVencimento = new QLineEdit(TabCobrancas);
-    filtros->addRow(QStringLiteral("Cliente"), EdSacado);
-    filtros->addRow(QStringLiteral("Vencimento"), EdVencimento);
-    layoutCobrancas->addLayout(filtros);
     AreaCobrancas = new QWidget(TabCobrancas);
     AreaCobrancas->setObjectName(QStringLiteral("AreaCobrancas"));
-    AreaCobrancas->setLayout(new QVBoxLayout);
+    montarListaCobrancas(AreaCobrancas);
     layoutCobrancas->addWidget(AreaCobrancas, 1);
     PageControl1->addTab(TabCobrancas, QStringLiteral("Cobranças"));
     WebBrowser1 = new QTextBrowser(PageControl1);
@@ -339,6 +333,9 @@ void TFormPrincipal::habilitarControles(bool habilitar)
 {
     ToolBar1->setEnabled(habilitar);
     TabCobrancas->setEnabled(habilitar);
+    // the menus too, so no operation starts while another runs
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        menu->setEnabled(habilitar);
 }
 
 void TFormPrincipal::atualizarTitulo()
@@ -378,8 +375,8 @@ bool TFormPrincipal::event(QEvent *evento)
 
 void TFormPrincipal::showEvent(QShowEvent *evento)
 {
-    colunaOrdem = 0;
-    direcaoOrdem = 0;
+    cobrancas.ordenacaoCobrancas = 0;
+    cobrancas.colunaOrdenada = 0;
     QMainWindow::showEvent(evento);
 }
 
@@ -413,7 +410,10 @@ void TFormPrincipal::carregarAposLogin(bool comPasso3)
             CbEmpresas->setCurrentIndex(0);
             CbEmpresasChange();
         }
+        carregarGrupos();
+        carregarCobrancas();
     } catch (const std::exception &) {
+        m_carregandoCobrancas = false;
     }
     carregando.posicao(4);
     Timer3->start();
@@ -558,7 +558,7 @@ void TFormPrincipal::CbEmpresasChange()
     if (i < 0)
         return;
     tornarEmpresaAtual(*m_empresa, idsEmpresas.at(i));
-    deslocamentoPagina = 0;
+    cobrancas.indiceCobrancas = 0;
     atualizarTitulo();
     PrincipalArquivos::RenomeacaoBanco renomeacao(*m_usuario, cnpjsEmpresas.at(i));
     if (!renomeacao.necessaria())
@@ -591,8 +591,7 @@ void TFormPrincipal::encerrarPrograma()
 
 void TFormPrincipal::BTRecarregarClick()
 {
-    // the charges list reloads here; its failures leave the controls usable
-    habilitarControles(true);
+    recarregar();
     if (CbEmpresas->count() > 1)
         renomearBanco();
 }

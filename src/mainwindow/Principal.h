@@ -7,6 +7,7 @@
 // company's CNPJ.
 
 #include "EmpresasPrincipal.h"
+#include "ListaCobrancas.h"
 #include "PrincipalTipos.h"
 
 #include <QColor>
@@ -20,9 +21,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QTreeView;
+class ModeloCobrancas;
 class QTextBrowser;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class TContaBanco;
 class TEmpresa;
 class TGlobalInfo;
@@ -105,11 +109,24 @@ public:
     QStringList gruposClientes;
     QStringList listaBuscas;
 
-    // The charges list's paging and sorting.
-    int tamanhoPagina = 100;
-    int deslocamentoPagina = 0;
-    int colunaOrdem = 0;
-    int direcaoOrdem = 0;
+    // The charges list: its state and records, its controls.
+    ListaCobrancas cobrancas;
+    const QList<_TDado> &dadosCobrancas() const { return cobrancas.dadosCobrancas; }
+    // (Re)loads the page from the filters; failures reach the caller.
+    void carregarCobrancas();
+    void carregarGrupos();
+    // "Buscar cobrança pelo código": the next load shows that charge alone.
+    void Encontrarboleto1Click();
+    QComboBox *CbFiltro = nullptr;
+    QLineEdit *EdFiltro = nullptr;
+    QComboBox *CbGrupos = nullptr;
+    QComboBox *cbOnline = nullptr;
+    QComboBox *cbFiltroVencCanc = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                *BTSelData = nullptr, *BTNaoPesquisarData = nullptr, *SpeedButton5 = nullptr;
+    QTreeView *ListViewBoletos = nullptr;
+    ModeloCobrancas *modeloCobrancas = nullptr;
+    QWidget *pnNotificar = nullptr;
 
 protected:
     bool event(QEvent *evento) override;
@@ -139,6 +156,13 @@ private:
     void Assistente1Click();
     void ArqRetornoClick();
     void definirStatus(int painel, const QString &texto);
+    void montarListaCobrancas(QWidget *area);
+    // A filter handler's reload: a failure leaves the controls usable.
+    void recarregar();
+    void mudarMes(int delta);
+    void EdFiltroEnter();
+    void EdSacadoEnter();
+    bool m_carregandoCobrancas = false;
 
     std::unique_ptr<TUsuario> m_usuario;
     std::unique_ptr<TKxBDados> m_dados;

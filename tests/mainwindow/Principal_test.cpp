@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QToolButton>
+#include <QHeaderView>
+#include <QAbstractItemModel>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -127,7 +131,7 @@ TEST_F(JanelaPrincipal, CreationBuildsTheSessionAndCleansUp)
         EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - "));
         EXPECT_FALSE(janela.ToolBar1->isEnabled());
         EXPECT_EQ(janela.EdVencimento->text(), QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
-        EXPECT_EQ(janela.tamanhoPagina, 100);
+        EXPECT_EQ(janela.cobrancas.limiteCobrancas, 100);
         EXPECT_EQ(janela.listaBuscas.size(), 10);
         EXPECT_EQ(janela.listaBuscas.first(), QStringLiteral("6"));
         EXPECT_TRUE(QFileInfo(programa.filePath(QStringLiteral("TEMP"))).isDir());
@@ -370,4 +374,82 @@ TEST_F(JanelaPrincipal, CancellingTheLoginClosesTheWindowWithoutQuestions)
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(saida.pedidos, 1);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
+                           "VALUES (1, 'Empresa Um Ltda', 'Um', 0)"));
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                           "ST_CONTA_CB) VALUES (1, 1, '001', '0123-4', '12345-6')"));
+    db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
+    const QDate mes(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    for (const QDate &venc : {mes, mes.addDays(1), mes.addDays(2), mes.addMonths(1)})
+        db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
+                               "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) VALUES (1, 1, 1, 0, '%1', 10, 10)")
+                    .arg(venc.toString(Qt::ISODate)));
+    ConexaoDados::compartilhada().fechar();
+    apontarPara(db.dir());
+
+    TFormPrincipal janela;
+    ASSERT_TRUE(entrar(janela, {QStringLiteral("TESTE.GDB")}));
+    const auto linhas = [&] { return janela.ListViewBoletos->model()->rowCount(); };
+    const auto codigos = [&] {
+        QStringList r;
+        for (const _TDado &d : janela.dadosCobrancas())
+            r << QString::number(d.idRecebimento);
+        return r.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(linhas(), 3);
+    EXPECT_EQ(codigos(), QStringLiteral("1,2,3"));
+    EXPECT_EQ(janela.PainelStatus[0]->text(),
+              QStringLiteral("Listando um total de 3 cobrança(s), de 1 até 3, no valor total de R$30,00"));
+    EXPECT_TRUE(janela.ListViewBoletos->isEnabled());
+
+    janela.EdFiltro->setText(QStringLiteral("2"));
+    emit janela.EdFiltro->returnPressed();
+    EXPECT_EQ(codigos(), QStringLiteral("1,2"));
+    janela.SpeedButton2->click();
+    EXPECT_EQ(codigos(), QStringLiteral("3"));
+    EXPECT_EQ(janela.PainelStatus[0]->text(),
+              QStringLiteral("Listando um total de 1 cobrança(s), de 3 até 3, no valor total de R$10,00"));
+    janela.SpeedButton1->click();
+    janela.SpeedButton1->click();
+    EXPECT_EQ(janela.cobrancas.indiceCobrancas, 0);
+
+    janela.BTSelData->click();
+    EXPECT_EQ(janela.EdVencimento->text(), mes.addMonths(1).toString(QStringLiteral("MM/yyyy")));
+    EXPECT_EQ(codigos(), QStringLiteral("4"));
+    janela.BTSelData->click();
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_FALSE(janela.pnNotificar->isHidden());
+    janela.BTNaoPesquisarData->click();
+    EXPECT_EQ(codigos(), QStringLiteral("1,2"));
+    EXPECT_TRUE(janela.pnNotificar->isHidden());
+
+    // "Cod" is the active column after showing: descending first, then ascending
+    emit janela.ListViewBoletos->header()->sectionClicked(ListaCobrancas::ColCod);
+    EXPECT_EQ(codigos(), QStringLiteral("4,3"));
+    emit janela.ListViewBoletos->header()->sectionClicked(ListaCobrancas::ColCod);
+    EXPECT_EQ(codigos(), QStringLiteral("1,2"));
+
+    // a code found as an online id shows that charge alone, once
+    db.exec(QStringLiteral("UPDATE RECEBIMENTO SET ID_ONLINE_RECB=777 WHERE ID_RECEBIMENTO_RECB=4"));
+    ScriptedDialogs::current().answer(QStringLiteral("777"));
+    janela.Encontrarboleto1Click();
+    EXPECT_EQ(codigos(), QStringLiteral("4"));
+    janela.BTRecarregarClick();
+    EXPECT_EQ(codigos(), QStringLiteral("1,2"));
+    EXPECT_TRUE(janela.menuBar()->findChildren<QMenu *>().first()->isEnabled());
+
+    janela.EdFiltro->setText(QStringLiteral("5000"));
+    ScriptedDialogs::current().reset();
+    emit janela.EdFiltro->returnPressed();
+    EXPECT_EQ(janela.EdFiltro->text(), QStringLiteral("1000"));
+    ASSERT_FALSE(ScriptedDialogs::current().asked().isEmpty());
+    EXPECT_EQ(ScriptedDialogs::current().asked().last().text,
+              QStringLiteral("Não é aconselhável que mostre mais de 1.000 cobranças por vez."));
+    EXPECT_EQ(linhas(), 4);
 }

@@ -1,0 +1,119 @@
+#include "ModeloCobrancas.h"
+
+#include "ListaCobrancas.h"
+
+#include <QColor>
+
+namespace {
+
+QVariant corStatus(int status)
+{
+    switch (status) {
+    case -1: return QColor(255, 0, 255);
+    case 1: return QColor(0, 128, 0);
+    case 2: return QColor(255, 0, 0);
+    default: return QColor(Qt::black);
+    }
+}
+
+QVariant corRemessa(int status)
+{
+    switch (status) {
+    case -1: return QColor(255, 0, 0);
+    case 1: return QColor(128, 0, 0);
+    case 2: return QColor(0, 128, 0);
+    case 3: return QColor(0, 0, 255);
+    default: return QColor(Qt::black);
+    }
+}
+
+} // namespace
+
+void ModeloCobrancas::definir(const QList<_TDado> &dados, const QString &jurosEmpresa, const QString &multaEmpresa)
+{
+    beginResetModel();
+    m_textos.clear();
+    m_status.clear();
+    m_statusRemessa.clear();
+    m_imagens.clear();
+    for (const _TDado &d : dados) {
+        m_textos.append(ListaCobrancas::textosLinha(d, jurosEmpresa, multaEmpresa));
+        m_status.append(d.status);
+        m_statusRemessa.append(d.statusRemessa);
+        m_imagens.append(ListaCobrancas::imagem(d));
+    }
+    m_marcados = QList<bool>(dados.size(), false);
+    endResetModel();
+}
+
+int ModeloCobrancas::rowCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : int(m_textos.size());
+}
+
+int ModeloCobrancas::columnCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : ListaCobrancas::NumColunas;
+}
+
+QVariant ModeloCobrancas::data(const QModelIndex &indice, int papel) const
+{
+    const int linha = indice.row(), coluna = indice.column();
+    if (!indice.isValid() || linha >= m_textos.size())
+        return {};
+    switch (papel) {
+    case Qt::DisplayRole:
+        return m_textos.at(linha).value(coluna);
+    case Qt::CheckStateRole:
+        if (coluna == 0)
+            return m_marcados.at(linha) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole:
+        return coluna == ListaCobrancas::ColNossoNumero ? corRemessa(m_statusRemessa.at(linha))
+                                                        : corStatus(m_status.at(linha));
+    case Qt::TextAlignmentRole:
+        switch (coluna) {
+        case ListaCobrancas::ColVencimento:
+        case ListaCobrancas::ColRecCanc:
+        case ListaCobrancas::ColDataCredito:
+            return int(Qt::AlignCenter);
+        case ListaCobrancas::ColValorOriginal:
+        case ListaCobrancas::ColValorPago:
+        case ListaCobrancas::ColNossoNumero:
+        case ListaCobrancas::ColTxJuros:
+        case ListaCobrancas::ColTxMulta:
+        case ListaCobrancas::ColImpressoes:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    case PapelImagem:
+        return m_imagens.at(linha);
+    default:
+        return {};
+    }
+}
+
+bool ModeloCobrancas::setData(const QModelIndex &indice, const QVariant &valor, int papel)
+{
+    if (papel != Qt::CheckStateRole || indice.column() != 0 || indice.row() >= m_marcados.size())
+        return false;
+    m_marcados[indice.row()] = valor.toInt() == Qt::Checked;
+    emit dataChanged(indice, indice, {papel});
+    return true;
+}
+
+QVariant ModeloCobrancas::headerData(int secao, Qt::Orientation orientacao, int papel) const
+{
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole)
+        return ListaCobrancas::titulos().value(secao);
+    return {};
+}
+
+Qt::ItemFlags ModeloCobrancas::flags(const QModelIndex &indice) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (indice.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
