@@ -5,6 +5,7 @@
 #include "ConexaoDados.h"
 #include "Constantes.h"
 #include "ContaBancoClass.h"
+#include "CorrecaoMonetaria.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "Errors.h"
@@ -239,6 +240,11 @@ void TFormPrincipal::montarAcoes()
     });
     m_acoes.insert(QStringLiteral("Contabancria1Click"), [this] { Contabancria1Click(); });
     m_acoes.insert(QStringLiteral("Empresa1Click"), [this] { Empresa1Click(); });
+    m_acoes.insert(QStringLiteral("TabelaAtualizacao1Click"), [this] {
+        TFormCorrecaoMonetaria janela(this);
+        janela.FormShow();
+        janela.exec();
+    });
     m_acoes.insert(QStringLiteral("Configuracoes1Click"), [this] { Configuracoes1Click(); });
     m_acoes.insert(QStringLiteral("BTRecarregarClick"), [this] { BTRecarregarClick(); });
     m_acoes.insert(QStringLiteral("ArqRetornoClick"), [this] { ArqRetornoClick(); });
