@@ -6,11 +6,13 @@
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
+#include "FechamentoMes.h"
 #include "ImportarCobrancas.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "TesourariaClass.h"
 #include "ServicosPrincipal.h"
 
 #include <QPointer>
@@ -67,6 +69,16 @@ int abrirComServicos(TFormPrincipal &principal)
     return janela.exec();
 }
 
+// The treasury's consistency test that runs before the closing date moves.
+QStringList testeNivel1(const QDate &inicio, const QDate &fim)
+{
+    TTesourariaClass tesouraria;
+    TKxParams params = tesouraria.testeNivel1Gp(usuarioGlobal);
+    params.SetParam(QStringLiteral("DATA_INICIO"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    params.SetParam(QStringLiteral("DATA_FIM"), fim.toString(QStringLiteral("dd/MM/yyyy")));
+    return tesouraria.testeNivel1(params.CheckParams());
+}
+
 } // namespace
 
 void registrar()
@@ -91,6 +103,7 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("ArqRetornoClick"), abrirComServicos<TFormArqRetorno>);
     TFormPrincipal::registrarJanela(QStringLiteral("ImportarCobrancas1Click"),
                                     abrirComServicos<TFormImportarCobrancas>);
+    FechamentoMes::registrarTesteNivel1(testeNivel1);
 }
 
 } // namespace JanelasDoPrograma

@@ -8,6 +8,7 @@
 #include "CorrecaoMonetaria.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
+#include "FechamentoMes.h"
 #include "Errors.h"
 #include "KxUteisArquivos.h"
 #include "Login.h"
@@ -16,6 +17,7 @@
 #include "PrincipalArquivos.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "SelDate3.h"
 #include "SessaoDominio.h"
 #include "ThreadsPrincipal.h"
 #include "customDados.h"
@@ -240,6 +242,9 @@ void TFormPrincipal::montarAcoes()
     });
     m_acoes.insert(QStringLiteral("Contabancria1Click"), [this] { Contabancria1Click(); });
     m_acoes.insert(QStringLiteral("Empresa1Click"), [this] { Empresa1Click(); });
+    m_acoes.insert(QStringLiteral("FecharMes1Click"),
+                   [this] { fecharAbrirMes(QStringLiteral("Deseja fechar o mês ")); });
+    m_acoes.insert(QStringLiteral("AbrirMes1Click"), [this] { fecharAbrirMes(QStringLiteral("Deseja abrir o mês ")); });
     m_acoes.insert(QStringLiteral("TabelaAtualizacao1Click"), [this] {
         TFormCorrecaoMonetaria janela(this);
         janela.FormShow();
@@ -615,6 +620,34 @@ void TFormPrincipal::Contabancria1Click()
     }
     abrirJanela(QStringLiteral("Contabancria1Click"));
     renomearBanco();
+}
+
+void TFormPrincipal::fecharAbrirMes(const QString &pergunta)
+{
+    if (!Principal::temAcesso(74)) {
+        Dialogs::error(QStringLiteral("Acesso negado."));
+        return;
+    }
+    const QDate data = TFormSelData3::selecionarDataOuZero(Clock::today());
+    if (!data.isValid()) {
+        Dialogs::information(QStringLiteral("Operação cancelada."));
+        return;
+    }
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const auto resposta = Dialogs::instance().message(QString(), pergunta + data.toString(formato) + QStringLiteral(" ?"),
+                                                      Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel,
+                                                      Dialogs::Ok);
+    if (resposta == Dialogs::Ok) {
+        QString anterior = PainelStatus[1]->text().remove(QStringLiteral("Fechamento: ")).trimmed();
+        if (anterior.isEmpty())
+            anterior = QStringLiteral("31/12/1899");
+        const QDate inicio = FechamentoMes::inicioDoTeste(QDate::fromString(anterior, formato), data);
+        if (!FechamentoMes::testeConsistencia(m_empresa->cgc, data, inicio))
+            return;
+        FechamentoMes::gravarFechamento(data);
+        definirStatus(1, QStringLiteral("Fechamento: ") + data.toString(formato));
+    }
+    m_usuario->WriteAudit(1, QStringLiteral("Mês aberto na data ") + FechamentoMes::lerFechamento(m_usuario.get()));
 }
 
 void TFormPrincipal::Empresa1Click()

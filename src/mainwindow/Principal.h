@@ -62,6 +62,9 @@ public:
     void BTRecarregarClick();
     void Contabancria1Click();
     void Empresa1Click();
+    // Moves the closing date to a chosen day after the consistency test of the
+    // period; the question says whether the month is closed or opened.
+    void fecharAbrirMes(const QString &pergunta);
 
     void Sair1Click();
     void Logout1Click();
