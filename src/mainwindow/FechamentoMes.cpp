@@ -9,6 +9,7 @@
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,24 @@ QDate inicioDoTeste(const QDate &anterior, const QDate &escolhida)
 {
     // moving the date far back tests only the last weeks before the new one
     return anterior > escolhida.addDays(45) ? escolhida.addDays(-45) : anterior;
+}
+
+Periodo periodoDaFerramenta(const QDate &fechamento, int dias, const QDate &hoje)
+{
+    Periodo periodo{hoje.addDays(10).addDays(-dias), hoje.addDays(10)};
+    if (fechamento.isValid() && periodo.inicio <= fechamento)
+        periodo.inicio = fechamento.addDays(1);
+    return periodo;
+}
+
+QString respostaDoDesafio(int desafio)
+{
+    const QByteArray resumo = QCryptographicHash::hash(QByteArray("ReDararorara-suporte-") + QByteArray::number(desafio),
+                                                       QCryptographicHash::Sha256);
+    quint32 numero = 0;
+    for (int i = 0; i < 4; ++i)
+        numero = (numero << 8) | quint8(resumo.at(i));
+    return QString::number(numero % 1000000).rightJustified(6, QLatin1Char('0'));
 }
 
 QString lerFechamento(TDadosSeguranca *usuario)

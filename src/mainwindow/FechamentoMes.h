@@ -17,6 +17,18 @@ inline const QString Chave = QStringLiteral("fecharmes.anterior.a");
 // The test looks back at most 45 days before the chosen date.
 QDate inicioDoTeste(const QDate &anterior, const QDate &escolhida);
 
+// The tool's period: up to ten days ahead, the given number of days back, never
+// reaching into the closed months.
+struct Periodo
+{
+    QDate inicio;
+    QDate fim;
+};
+Periodo periodoDaFerramenta(const QDate &fechamento, int dias, const QDate &hoje);
+
+// The support-only prompt's expected answer for a six-digit challenge.
+QString respostaDoDesafio(int desafio);
+
 // The stored closing date as dd/mm/yyyy; empty when none.
 QString lerFechamento(TDadosSeguranca *usuario);
 void gravarFechamento(const QDate &data);

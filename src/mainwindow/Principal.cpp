@@ -11,6 +11,7 @@
 #include "FechamentoMes.h"
 #include "Errors.h"
 #include "KxUteisArquivos.h"
+#include "KxUteisConversoes.h"
 #include "Login.h"
 #include "MenuPrincipal.h"
 #include "Paths.h"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -245,6 +247,7 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("FecharMes1Click"),
                    [this] { fecharAbrirMes(QStringLiteral("Deseja fechar o mês ")); });
     m_acoes.insert(QStringLiteral("AbrirMes1Click"), [this] { fecharAbrirMes(QStringLiteral("Deseja abrir o mês ")); });
+    m_acoes.insert(QStringLiteral("TestenivelClick"), [this] { TestenivelClick(); });
     m_acoes.insert(QStringLiteral("TabelaAtualizacao1Click"), [this] {
         TFormCorrecaoMonetaria janela(this);
         janela.FormShow();
@@ -648,6 +651,36 @@ void TFormPrincipal::fecharAbrirMes(const QString &pergunta)
         definirStatus(1, QStringLiteral("Fechamento: ") + data.toString(formato));
     }
     m_usuario->WriteAudit(1, QStringLiteral("Mês aberto na data ") + FechamentoMes::lerFechamento(m_usuario.get()));
+}
+
+bool TFormPrincipal::desafioSuporte()
+{
+    const int desafio = QRandomGenerator::global()->bounded(100000, 1000000);
+    const QString anterior = PainelStatus[0]->text();
+    definirStatus(0, QString::number(desafio));
+    const std::optional<QString> senha =
+        Dialogs::instance().input(QStringLiteral("Senha"), QStringLiteral("Só o suporte pode fazer isto. Digite a senha"), QString());
+    definirStatus(0, anterior);
+    return senha && senha->trimmed() == FechamentoMes::respostaDoDesafio(desafio);
+}
+
+void TFormPrincipal::TestenivelClick()
+{
+    if (!desafioSuporte())
+        return;
+    const std::optional<QString> dias =
+        Dialogs::instance().input(QStringLiteral("Testes de Consistência"),
+                                  QStringLiteral("Escolha a quantidade de dias que deseja verificar:"), QStringLiteral("45"));
+    if (!dias)
+        return;
+    // the test must run even when it passed today
+    QFile::remove(FechamentoMes::arquivoTrava(m_empresa->cgc));
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const auto periodo = FechamentoMes::periodoDaFerramenta(
+        QDate::fromString(FechamentoMes::lerFechamento(m_usuario.get()), formato), KxUteis::ToInt(*dias), Clock::today());
+    Dialogs::warning(QStringLiteral("O teste será executado entre ") + periodo.inicio.toString(formato)
+                     + QStringLiteral(" e ") + periodo.fim.toString(formato) + QStringLiteral("."));
+    FechamentoMes::testeConsistencia(m_empresa->cgc, periodo.fim, periodo.inicio);
 }
 
 void TFormPrincipal::Empresa1Click()

@@ -65,6 +65,11 @@ public:
     // Moves the closing date to a chosen day after the consistency test of the
     // period; the question says whether the month is closed or opened.
     void fecharAbrirMes(const QString &pergunta);
+    // The support-only prompt: true only for the answer to the challenge shown in
+    // the first status panel.
+    bool desafioSuporte();
+    // "Teste de Consistência": the treasury test over the days the user asks for.
+    void TestenivelClick();
 
     void Sair1Click();
     void Logout1Click();

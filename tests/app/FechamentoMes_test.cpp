@@ -40,6 +40,23 @@ TEST(FechamentoMes, TheTestLooksBackAtMostFortyFiveDaysWhenTheDateMovesBack)
             << caso.anterior << " -> " << caso.escolhida;
 }
 
+TEST(FechamentoMes, TheToolsPeriodEndsTenDaysAheadAndStaysAfterTheClosingDate)
+{
+    const QDate hoje = dia("20/03/2024");
+    EXPECT_EQ(FechamentoMes::periodoDaFerramenta(QDate(), 45, hoje).inicio, dia("14/02/2024"));
+    EXPECT_EQ(FechamentoMes::periodoDaFerramenta(QDate(), 45, hoje).fim, dia("30/03/2024"));
+    EXPECT_EQ(FechamentoMes::periodoDaFerramenta(dia("29/02/2024"), 45, hoje).inicio, dia("01/03/2024"));
+    EXPECT_EQ(FechamentoMes::periodoDaFerramenta(dia("13/02/2024"), 45, hoje).inicio, dia("14/02/2024"));
+}
+
+TEST(FechamentoMes, EachChallengeHasItsOwnSixDigitAnswer)
+{
+    const QString resposta = FechamentoMes::respostaDoDesafio(123456);
+    EXPECT_EQ(resposta.size(), 6);
+    EXPECT_EQ(resposta, FechamentoMes::respostaDoDesafio(123456));
+    EXPECT_NE(resposta, FechamentoMes::respostaDoDesafio(123457));
+}
+
 class Fechamento : public ::testing::Test
 {
 protected:

@@ -198,7 +198,8 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         {"RelatoriosXML1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
         {"Imposto1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
         {"Privacidade1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
-        {"AbrirMes1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+        {"AbrirMes1Click", "Acesso negado.", Dialogs::Icon::Error},
+        {"FecharMes1Click", "Acesso negado.", Dialogs::Icon::Error},
     };
     for (const auto &r : respostas) {
         ScriptedDialogs::current().reset();
@@ -207,6 +208,13 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         EXPECT_EQ(ScriptedDialogs::current().lastText(), QString::fromUtf8(r.texto)) << r.acao;
         EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, r.icone) << r.acao;
     }
+    // a wrong answer to the support prompt leaves the tool unopened
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(QStringLiteral("x"));
+    janela.acao(QStringLiteral("TestenivelClick"))->trigger();
+    ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1);
+    EXPECT_EQ(ScriptedDialogs::current().asked().first().caption, QStringLiteral("Senha"));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Só o suporte pode fazer isto. Digite a senha"));
     // "Empresa" with only the last entry does nothing
     ScriptedDialogs::current().reset();
     janela.acao(QStringLiteral("Empresa1Click"))->trigger();
