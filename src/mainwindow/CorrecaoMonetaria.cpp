@@ -12,11 +12,52 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// Cells take digits and the decimal comma only; a point is typed as the comma.
+class EditorIndice final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        const QString texto = evento->text();
+        if (texto.size() == 1 && texto.at(0).isPrint()) {
+            const QChar c = texto.at(0);
+            if (c == QLatin1Char('.'))
+                insert(QStringLiteral(","));
+            else if (c.isDigit() || c == QLatin1Char(','))
+                QLineEdit::keyPressEvent(evento);
+            return;
+        }
+        QLineEdit::keyPressEvent(evento);
+    }
+};
+
+class DelegadoIndice final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *editor = new EditorIndice(pai);
+        editor->setObjectName(QStringLiteral("EditorIndice"));
+        return editor;
+    }
+};
+
+} // namespace
 
 TFormCorrecaoMonetaria::TFormCorrecaoMonetaria(QWidget *parent) : QDialog(parent)
 {
@@ -29,6 +70,7 @@ TFormCorrecaoMonetaria::TFormCorrecaoMonetaria(QWidget *parent) : QDialog(parent
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setColumnCount(3);
     StringGrid1->verticalHeader()->hide();
+    StringGrid1->setItemDelegate(new DelegadoIndice(StringGrid1));
     CbIndice = new QComboBox(this);
     CbIndice->setObjectName(QStringLiteral("CbIndice"));
     BtAtualizar = new QPushButton(QStringLiteral("Atualizar Tabela"), this);

@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +146,21 @@ TEST_F(TabelaCorrecao, ABadLineSaysSoAndKeepsTheRowsBeforeIt)
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Arquivo inválido"));
     EXPECT_EQ(celula(janela, 1, 2), QStringLiteral("1,0234"));
     EXPECT_TRUE(celula(janela, 2, 0).isEmpty());
+}
+
+TEST_F(TabelaCorrecao, TypingAPointGivesACommaAndLettersAreRefused)
+{
+    TFormCorrecaoMonetaria janela;
+    janela.show();
+    janela.StringGrid1->setCurrentCell(1, 2);
+    janela.StringGrid1->editItem(janela.StringGrid1->item(1, 2) ? janela.StringGrid1->item(1, 2) : [&] {
+        janela.StringGrid1->setItem(1, 2, new QTableWidgetItem);
+        return janela.StringGrid1->item(1, 2);
+    }());
+    auto *editor = janela.StringGrid1->findChild<QLineEdit *>(QStringLiteral("EditorIndice"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("1.0a2-3"));
+    EXPECT_EQ(editor->text(), QStringLiteral("1,023"));
 }
 
 TEST_F(TabelaCorrecao, RowsOutOfRangeAreEmptiedAndNotStored)
