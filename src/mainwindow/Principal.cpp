@@ -15,6 +15,7 @@
 #include "Login.h"
 #include "MenuPrincipal.h"
 #include "Paths.h"
+#include "PlanilhaClass.h"
 #include "PrincipalArquivos.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
@@ -248,6 +249,8 @@ void TFormPrincipal::montarAcoes()
                    [this] { fecharAbrirMes(QStringLiteral("Deseja fechar o mês ")); });
     m_acoes.insert(QStringLiteral("AbrirMes1Click"), [this] { fecharAbrirMes(QStringLiteral("Deseja abrir o mês ")); });
     m_acoes.insert(QStringLiteral("TestenivelClick"), [this] { TestenivelClick(); });
+    m_acoes.insert(QStringLiteral("ReprocessarSkm1Click"), [this] { ReprocessarSkm1Click(); });
+    m_acoes.insert(QStringLiteral("Migrarcamposadicionais1Click"), [this] { Migrarcamposadicionais1Click(); });
     m_acoes.insert(QStringLiteral("TabelaAtualizacao1Click"), [this] {
         TFormCorrecaoMonetaria janela(this);
         janela.FormShow();
@@ -681,6 +684,28 @@ void TFormPrincipal::TestenivelClick()
     Dialogs::warning(QStringLiteral("O teste será executado entre ") + periodo.inicio.toString(formato)
                      + QStringLiteral(" e ") + periodo.fim.toString(formato) + QStringLiteral("."));
     FechamentoMes::testeConsistencia(m_empresa->cgc, periodo.fim, periodo.inicio);
+}
+
+void TFormPrincipal::ReprocessarSkm1Click()
+{
+    if (!desafioSuporte())
+        return;
+    const QString arquivo = Dialogs::instance().openFileName(QString(), Paths::programDir(), QString());
+    if (arquivo.isEmpty())
+        return;
+    // each statement of the script runs in a transaction of its own
+    const int erros = m_usuario->aplicarSchema(0, arquivo, false);
+    Dialogs::information(erros > 0 ? QStringLiteral("Ocorreu ") + QString::number(erros) + QStringLiteral(" erros.")
+                                   : QStringLiteral("Sucesso!!"));
+}
+
+void TFormPrincipal::Migrarcamposadicionais1Click()
+{
+    if (!desafioSuporte())
+        return;
+    TPlanilha planilha;
+    Dialogs::information(
+        planilha.importarCamposAdicionais(planilha.importarCamposAdicionaisGp(m_usuario.get()).CheckParams()).join(QStringLiteral("\r\n")));
 }
 
 void TFormPrincipal::Empresa1Click()

@@ -70,6 +70,10 @@ public:
     bool desafioSuporte();
     // "Teste de Consistência": the treasury test over the days the user asks for.
     void TestenivelClick();
+    // Support tools: section [0] of a chosen schema script; the customers' extra
+    // fields moved into the extra-data sheet.
+    void ReprocessarSkm1Click();
+    void Migrarcamposadicionais1Click();
 
     void Sair1Click();
     void Logout1Click();

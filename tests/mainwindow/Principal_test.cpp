@@ -209,12 +209,15 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, r.icone) << r.acao;
     }
     // a wrong answer to the support prompt leaves the tool unopened
-    ScriptedDialogs::current().reset();
-    ScriptedDialogs::current().answer(QStringLiteral("x"));
-    janela.acao(QStringLiteral("TestenivelClick"))->trigger();
-    ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1);
-    EXPECT_EQ(ScriptedDialogs::current().asked().first().caption, QStringLiteral("Senha"));
-    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Só o suporte pode fazer isto. Digite a senha"));
+    for (const char *ferramenta : {"TestenivelClick", "ReprocessarSkm1Click", "Migrarcamposadicionais1Click"}) {
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(QStringLiteral("x"));
+        janela.acao(QLatin1String(ferramenta))->trigger();
+        ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1) << ferramenta;
+        EXPECT_EQ(ScriptedDialogs::current().asked().first().caption, QStringLiteral("Senha")) << ferramenta;
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Só o suporte pode fazer isto. Digite a senha"))
+            << ferramenta;
+    }
     // "Empresa" with only the last entry does nothing
     ScriptedDialogs::current().reset();
     janela.acao(QStringLiteral("Empresa1Click"))->trigger();
