@@ -5,6 +5,7 @@
 #include "IndicesCorrecao.h"
 #include "KxUteisConversoes.h"
 #include "ReDararoraraThread.h"
+#include "TransacaoDados.h"
 #include "Constantes.h"
 #include "dadosSeguranca.h"
 
@@ -241,6 +242,8 @@ void TFormCorrecaoMonetaria::BtAtualizarClick()
 
 void TFormCorrecaoMonetaria::BtConfirmarClick()
 {
+    // the old table stays whole unless the new one is written whole
+    TransacaoDados transacao;
     TCobranca cobranca;
     cobranca.excluirIndicesCorrecao();
     for (int linha = 1; linha < StringGrid1->rowCount(); ++linha) {
@@ -250,10 +253,12 @@ void TFormCorrecaoMonetaria::BtConfirmarClick()
         if (ano.isEmpty() || mes.isEmpty() || valor.isEmpty())
             continue;
         if (!cobranca.gravarIndiceCorrecao(CbIndice->currentIndex(), KxUteis::ToInt(mes), valor, KxUteis::ToInt(ano))) {
+            transacao.rollback();
             Dialogs::error(QStringLiteral("Erro ao atualizar a tabela."));
             return;
         }
     }
+    transacao.commit();
     accept();
     if (usuarioGlobal)
         usuarioGlobal->WriteAudit(1, QStringLiteral("Alterada a tabela de atualização monetária."));

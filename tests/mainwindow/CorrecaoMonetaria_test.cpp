@@ -136,6 +136,21 @@ TEST_F(TabelaCorrecao, ImportedFileIsStoredOnConfirmationAndShownNewestFirst)
     EXPECT_EQ(reaberta.StringGrid1->rowCount(), 4) << "one empty row below the last value";
 }
 
+TEST_F(TabelaCorrecao, AFailingInsertKeepsTheOldTable)
+{
+    banco.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM) "
+                              "VALUES (0, 2007, 1, 1.5)"));
+    arquivo("2008,7,1,0234\n2008,8,x,y\n");
+    TFormCorrecaoMonetaria janela;
+    janela.FormShow();
+    janela.ChAtualizarInternet->setChecked(false);
+    janela.BtAtualizar->click();
+    janela.BtConfirmar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Erro ao atualizar a tabela."));
+    EXPECT_NE(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(gravados(), QStringList{QStringLiteral("0 2007/1 1.5000")});
+}
+
 TEST_F(TabelaCorrecao, ABadLineSaysSoAndKeepsTheRowsBeforeIt)
 {
     arquivo("2008,7,1,0234\n2008;8\n2008,9,1,5\n");
