@@ -7,15 +7,17 @@
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
+#include "FechamentoMes.h"
 #include "ImportarCobrancas.h"
 #include "Marcadores.h"
-#include "ProdServ.h"
 #include "Principal.h"
+#include "ProdServ.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
+#include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
 #include <QPointer>
@@ -80,6 +82,16 @@ int abrirComServicos(TFormPrincipal &principal)
     return janela.exec();
 }
 
+// The treasury's consistency test that runs before the closing date moves.
+QStringList testeNivel1(const QDate &inicio, const QDate &fim)
+{
+    TTesourariaClass tesouraria;
+    TKxParams params = tesouraria.testeNivel1Gp(usuarioGlobal);
+    params.SetParam(QStringLiteral("DATA_INICIO"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    params.SetParam(QStringLiteral("DATA_FIM"), fim.toString(QStringLiteral("dd/MM/yyyy")));
+    return tesouraria.testeNivel1(params.CheckParams());
+}
+
 } // namespace
 
 void registrar()
@@ -116,6 +128,7 @@ void registrar()
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
+    FechamentoMes::registrarTesteNivel1(testeNivel1);
 }
 
 } // namespace JanelasDoPrograma

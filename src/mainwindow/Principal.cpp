@@ -5,16 +5,21 @@
 #include "ConexaoDados.h"
 #include "Constantes.h"
 #include "ContaBancoClass.h"
+#include "CorrecaoMonetaria.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
+#include "FechamentoMes.h"
 #include "Errors.h"
 #include "KxUteisArquivos.h"
+#include "KxUteisConversoes.h"
 #include "Login.h"
 #include "MenuPrincipal.h"
 #include "Paths.h"
+#include "PlanilhaClass.h"
 #include "PrincipalArquivos.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "SelDate3.h"
 #include "SessaoDominio.h"
 #include "ThreadsPrincipal.h"
 #include "customDados.h"
@@ -35,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -233,6 +239,17 @@ void TFormPrincipal::montarAcoes()
     });
     m_acoes.insert(QStringLiteral("Contabancria1Click"), [this] { Contabancria1Click(); });
     m_acoes.insert(QStringLiteral("Empresa1Click"), [this] { Empresa1Click(); });
+    m_acoes.insert(QStringLiteral("FecharMes1Click"),
+                   [this] { fecharAbrirMes(QStringLiteral("Deseja fechar o mês ")); });
+    m_acoes.insert(QStringLiteral("AbrirMes1Click"), [this] { fecharAbrirMes(QStringLiteral("Deseja abrir o mês ")); });
+    m_acoes.insert(QStringLiteral("TestenivelClick"), [this] { TestenivelClick(); });
+    m_acoes.insert(QStringLiteral("ReprocessarSkm1Click"), [this] { ReprocessarSkm1Click(); });
+    m_acoes.insert(QStringLiteral("Migrarcamposadicionais1Click"), [this] { Migrarcamposadicionais1Click(); });
+    m_acoes.insert(QStringLiteral("TabelaAtualizacao1Click"), [this] {
+        TFormCorrecaoMonetaria janela(this);
+        janela.FormShow();
+        janela.exec();
+    });
     m_acoes.insert(QStringLiteral("Configuracoes1Click"), [this] { Configuracoes1Click(); });
     m_acoes.insert(QStringLiteral("BTRecarregarClick"), [this] { BTRecarregarClick(); });
     m_acoes.insert(QStringLiteral("ArqRetornoClick"), [this] { ArqRetornoClick(); });
@@ -608,6 +625,86 @@ void TFormPrincipal::Contabancria1Click()
     }
     abrirJanela(QStringLiteral("Contabancria1Click"));
     renomearBanco();
+}
+
+void TFormPrincipal::fecharAbrirMes(const QString &pergunta)
+{
+    if (!Principal::temAcesso(74)) {
+        Dialogs::error(QStringLiteral("Acesso negado."));
+        return;
+    }
+    const QDate data = TFormSelData3::selecionarDataOuZero(Clock::today());
+    if (!data.isValid()) {
+        Dialogs::information(QStringLiteral("Operação cancelada."));
+        return;
+    }
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const auto resposta = Dialogs::instance().message(QString(), pergunta + data.toString(formato) + QStringLiteral(" ?"),
+                                                      Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel,
+                                                      Dialogs::Ok);
+    if (resposta == Dialogs::Ok) {
+        QString anterior = PainelStatus[1]->text().remove(QStringLiteral("Fechamento: ")).trimmed();
+        if (anterior.isEmpty())
+            anterior = QStringLiteral("31/12/1899");
+        const QDate inicio = FechamentoMes::inicioDoTeste(QDate::fromString(anterior, formato), data);
+        if (!FechamentoMes::testeConsistencia(m_empresa->cgc, data, inicio))
+            return;
+        FechamentoMes::gravarFechamento(data);
+        definirStatus(1, QStringLiteral("Fechamento: ") + data.toString(formato));
+    }
+    m_usuario->WriteAudit(1, QStringLiteral("Mês aberto na data ") + FechamentoMes::lerFechamento(m_usuario.get()));
+}
+
+bool TFormPrincipal::desafioSuporte()
+{
+    const int desafio = QRandomGenerator::global()->bounded(100000, 1000000);
+    const QString anterior = PainelStatus[0]->text();
+    definirStatus(0, QString::number(desafio));
+    const std::optional<QString> senha =
+        Dialogs::instance().input(QStringLiteral("Senha"), QStringLiteral("Só o suporte pode fazer isto. Digite a senha"), QString());
+    definirStatus(0, anterior);
+    return senha && senha->trimmed() == FechamentoMes::respostaDoDesafio(desafio);
+}
+
+void TFormPrincipal::TestenivelClick()
+{
+    if (!desafioSuporte())
+        return;
+    const std::optional<QString> dias =
+        Dialogs::instance().input(QStringLiteral("Testes de Consistência"),
+                                  QStringLiteral("Escolha a quantidade de dias que deseja verificar:"), QStringLiteral("45"));
+    if (!dias)
+        return;
+    // the test must run even when it passed today
+    QFile::remove(FechamentoMes::arquivoTrava(m_empresa->cgc));
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const auto periodo = FechamentoMes::periodoDaFerramenta(
+        QDate::fromString(FechamentoMes::lerFechamento(m_usuario.get()), formato), KxUteis::ToInt(*dias), Clock::today());
+    Dialogs::warning(QStringLiteral("O teste será executado entre ") + periodo.inicio.toString(formato)
+                     + QStringLiteral(" e ") + periodo.fim.toString(formato) + QStringLiteral("."));
+    FechamentoMes::testeConsistencia(m_empresa->cgc, periodo.fim, periodo.inicio);
+}
+
+void TFormPrincipal::ReprocessarSkm1Click()
+{
+    if (!desafioSuporte())
+        return;
+    const QString arquivo = Dialogs::instance().openFileName(QString(), Paths::programDir(), QString());
+    if (arquivo.isEmpty())
+        return;
+    // each statement of the script runs in a transaction of its own
+    const int erros = m_usuario->aplicarSchema(0, arquivo, false);
+    Dialogs::information(erros > 0 ? QStringLiteral("Ocorreu ") + QString::number(erros) + QStringLiteral(" erros.")
+                                   : QStringLiteral("Sucesso!!"));
+}
+
+void TFormPrincipal::Migrarcamposadicionais1Click()
+{
+    if (!desafioSuporte())
+        return;
+    TPlanilha planilha;
+    Dialogs::information(
+        planilha.importarCamposAdicionais(planilha.importarCamposAdicionaisGp(m_usuario.get()).CheckParams()).join(QStringLiteral("\r\n")));
 }
 
 void TFormPrincipal::Empresa1Click()

@@ -66,6 +66,18 @@ public:
     void BTRecarregarClick();
     void Contabancria1Click();
     void Empresa1Click();
+    // Moves the closing date to a chosen day after the consistency test of the
+    // period; the question says whether the month is closed or opened.
+    void fecharAbrirMes(const QString &pergunta);
+    // The support-only prompt: true only for the answer to the challenge shown in
+    // the first status panel.
+    bool desafioSuporte();
+    // "Teste de Consistência": the treasury test over the days the user asks for.
+    void TestenivelClick();
+    // Support tools: section [0] of a chosen schema script; the customers' extra
+    // fields moved into the extra-data sheet.
+    void ReprocessarSkm1Click();
+    void Migrarcamposadicionais1Click();
 
     void Sair1Click();
     void Logout1Click();

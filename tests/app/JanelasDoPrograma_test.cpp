@@ -154,7 +154,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("TabelaAtualizacao1Click"))->trigger();
+        janela.acao(QStringLiteral("Configuracoes1Click"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }

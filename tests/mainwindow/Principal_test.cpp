@@ -203,7 +203,8 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         {"RelatoriosXML1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
         {"Imposto1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
         {"Privacidade1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
-        {"AbrirMes1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+        {"AbrirMes1Click", "Acesso negado.", Dialogs::Icon::Error},
+        {"FecharMes1Click", "Acesso negado.", Dialogs::Icon::Error},
     };
     for (const auto &r : respostas) {
         ScriptedDialogs::current().reset();
@@ -211,6 +212,16 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1) << r.acao;
         EXPECT_EQ(ScriptedDialogs::current().lastText(), QString::fromUtf8(r.texto)) << r.acao;
         EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, r.icone) << r.acao;
+    }
+    // a wrong answer to the support prompt leaves the tool unopened
+    for (const char *ferramenta : {"TestenivelClick", "ReprocessarSkm1Click", "Migrarcamposadicionais1Click"}) {
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(QStringLiteral("x"));
+        janela.acao(QLatin1String(ferramenta))->trigger();
+        ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1) << ferramenta;
+        EXPECT_EQ(ScriptedDialogs::current().asked().first().caption, QStringLiteral("Senha")) << ferramenta;
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Só o suporte pode fazer isto. Digite a senha"))
+            << ferramenta;
     }
     // "Empresa" with only the last entry does nothing
     ScriptedDialogs::current().reset();
