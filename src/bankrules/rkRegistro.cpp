@@ -1,7 +1,6 @@
 #include "rkCobranca.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include "TabelaPorNome.h"
 
 namespace rkCobranca {
 
@@ -20,17 +19,10 @@ const Mensagens MensagensDigitoNossoNumero = {
 
 namespace {
 
-struct Registro
+TabelaPorNome<ClasseBanco> &registro()
 {
-    QMutex mutex;
-    // Entries are never removed or moved, so a found class stays valid.
-    std::vector<std::unique_ptr<ClasseBanco>> classes;
-};
-
-Registro &registro()
-{
-    static Registro r;
-    return r;
+    static TabelaPorNome<ClasseBanco> tabela;
+    return tabela;
 }
 
 void garantirBancosDoPrograma()
@@ -43,35 +35,19 @@ void garantirBancosDoPrograma()
 
 void RegistrarClasse(ClasseBanco classe)
 {
-    Registro &r = registro();
-    QMutexLocker trava(&r.mutex);
-    for (const auto &existente : r.classes)
-        if (existente->nome == classe.nome)
-            return; // a bank registers once; a second call finds it there already
-    r.classes.push_back(std::make_unique<ClasseBanco>(std::move(classe)));
+    registro().registrar(std::move(classe));
 }
 
 const ClasseBanco *ProcurarClasse(const QByteArray &nome)
 {
     garantirBancosDoPrograma();
-    Registro &r = registro();
-    QMutexLocker trava(&r.mutex);
-    for (const auto &classe : r.classes)
-        if (classe->nome == nome)
-            return classe.get();
-    return nullptr;
+    return registro().procurar(nome);
 }
 
 QByteArrayList ClassesRegistradas()
 {
     garantirBancosDoPrograma();
-    Registro &r = registro();
-    QMutexLocker trava(&r.mutex);
-    QByteArrayList nomes;
-    for (const auto &classe : r.classes)
-        nomes << classe->nome;
-    std::sort(nomes.begin(), nomes.end());
-    return nomes;
+    return registro().nomes();
 }
 
 QByteArray CodigoRegistro(const QByteArray &codigoBanco)

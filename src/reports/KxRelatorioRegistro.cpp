@@ -1,9 +1,7 @@
 #include "KxRelatorioRegistro.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include "TabelaPorNome.h"
 
-#include <algorithm>
 
 namespace KxRelatorioRegistro {
 
@@ -12,17 +10,10 @@ void RegistrarRelatoriosDoPrograma();
 
 namespace {
 
-struct Registro
+TabelaPorNome<ClasseRelatorio> &registro()
 {
-    QMutex mutex;
-    // Entries are never removed or moved, so a found class stays valid.
-    std::vector<std::unique_ptr<ClasseRelatorio>> classes;
-};
-
-Registro &registro()
-{
-    static Registro r;
-    return r;
+    static TabelaPorNome<ClasseRelatorio> tabela;
+    return tabela;
 }
 
 void garantirRelatoriosDoPrograma()
@@ -43,35 +34,19 @@ const Variante *ClasseRelatorio::operacao(const QByteArray &nomeOperacao) const
 
 void RegistrarClasse(ClasseRelatorio classe)
 {
-    Registro &r = registro();
-    QMutexLocker trava(&r.mutex);
-    for (const auto &existente : r.classes)
-        if (existente->nome == classe.nome)
-            return;
-    r.classes.push_back(std::make_unique<ClasseRelatorio>(std::move(classe)));
+    registro().registrar(std::move(classe));
 }
 
 const ClasseRelatorio *ProcurarClasse(const QByteArray &nome)
 {
     garantirRelatoriosDoPrograma();
-    Registro &r = registro();
-    QMutexLocker trava(&r.mutex);
-    for (const auto &classe : r.classes)
-        if (classe->nome == nome)
-            return classe.get();
-    return nullptr;
+    return registro().procurar(nome);
 }
 
 QByteArrayList ClassesRegistradas()
 {
     garantirRelatoriosDoPrograma();
-    Registro &r = registro();
-    QMutexLocker trava(&r.mutex);
-    QByteArrayList nomes;
-    for (const auto &classe : r.classes)
-        nomes << classe->nome;
-    std::sort(nomes.begin(), nomes.end());
-    return nomes;
+    return registro().nomes();
 }
 
 } // namespace KxRelatorioRegistro
