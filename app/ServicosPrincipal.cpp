@@ -1,13 +1,11 @@
 #include "ServicosPrincipal.h"
 
-#include "Clock.h"
 #include "Dialogs.h"
 #include "MenuPrincipal.h"
 #include "Principal.h"
-#include "customDados.h"
+#include "SacadoClass.h"
 
 #include <QComboBox>
-#include <limits>
 
 namespace {
 
@@ -31,26 +29,8 @@ QString ServicosPrincipal::cnpjEmpresaSelecionada() const
 
 bool ServicosPrincipal::buscarSacadoPorCodigo(const QString &codigo, QString &idSacado)
 {
-    QString texto = codigo.trimmed();
-    bool numero = false;
-    const qlonglong valor = texto.toLongLong(&numero);
-    numero = numero && valor > 0;
-    if (numero)
-        texto = QString::number(valor);
-    if (texto.isEmpty())
-        return false;
-    const QString ativo = QStringLiteral(" AND (DT_DESATIVACAO_SAC IS NULL OR DT_DESATIVACAO_SAC >= '%1')")
-                              .arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    TcustomDados d;
-    d.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_SINCRO_SAC = '%1'")
-                  .arg(QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")))
-              + ativo);
-    if (d.Eof() && numero && valor <= std::numeric_limits<int>::max())
-        d.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ID_SACADO_SAC = %1").arg(valor) + ativo);
-    if (d.Eof())
-        return false;
-    idSacado = d.AsString(QStringLiteral("ID_SACADO_SAC"));
-    return true;
+    TSacado sacados;
+    return sacados.buscarSacadoPorCodigo(codigo, idSacado);
 }
 
 bool ServicosPrincipal::cadastrarEmpresa()

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
@@ -281,6 +283,30 @@ bool TSacado::listarSacadosSelecionados(const QString &ordem)
     m_sql << QStringLiteral("order by ") + ordemSegura(ordem);
     OpenSql(m_sql.join(Crlf));
     liberarListaIds(idsSelecionados);
+    return true;
+}
+
+bool TSacado::buscarSacadoPorCodigo(const QString &codigo, QString &idSacado)
+{
+    QString texto = codigo.trimmed();
+    bool numero = false;
+    const qlonglong valor = texto.toLongLong(&numero);
+    numero = numero && valor > 0;
+    if (numero)
+        texto = QString::number(valor);
+    if (texto.isEmpty())
+        return false;
+    const QString ativo = QStringLiteral(" AND (DT_DESATIVACAO_SAC IS NULL OR DT_DESATIVACAO_SAC >= ")
+                          + SqlTexto::literal(Clock::today().toString(QStringLiteral("yyyy-MM-dd")))
+                          + QLatin1Char(')');
+    OpenSql(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_SINCRO_SAC = ") + SqlTexto::literal(texto)
+            + ativo);
+    if (Eof() && numero && valor <= std::numeric_limits<int>::max())
+        OpenSql(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ID_SACADO_SAC = ") + QString::number(valor)
+                + ativo);
+    if (Eof())
+        return false;
+    idSacado = AsString(QStringLiteral("ID_SACADO_SAC"));
     return true;
 }
 

@@ -77,6 +77,10 @@ public:
     bool listarSacadosSelecionados(const QString &ordem);
 
     static void adicionarIdSelecionado(int id);
+    // The active customer known by a typed code, as the customer picker finds it:
+    // first by identifier (a positive number counts as that number), then by id.
+    // True and the customer's id when found.
+    bool buscarSacadoPorCodigo(const QString &codigo, QString &idSacado);
     static void liberarListaIds(QList<KxUteis::TListaId> &lista);
 
     // Groups -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "ReDararoraraThread.h"
 #include "ModeloCobrancas.h"
 #include "PrincipalUteis.h"
+#include "SacadoClass.h"
 #include "customDados.h"
 #include "dadosSeguranca.h"
 
@@ -214,15 +215,15 @@ void TFormPrincipal::EdSacadoEnter()
     const QString codigo = EdSacado->text().trimmed();
     if (codigo.isEmpty())
         return;
-    TcustomDados d;
-    d.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC, ST_NOME_SAC FROM SACADO WHERE ID_SACADO_SAC=%1")
-                  .arg(KxUteis::ToInt(codigo)));
-    if (d.Eof()) {
+    TSacado sacados;
+    QString encontrado;
+    if (!sacados.buscarSacadoPorCodigo(codigo, encontrado)
+        || !sacados.carregarSacadoEmpresa(encontrado.toInt()) || sacados.Eof()) {
         EdSacado->setText(textoSacado);
         return;
     }
-    idSacado = d.AsString(QStringLiteral("ID_SACADO_SAC"));
-    textoSacado = d.AsString(QStringLiteral("ST_NOME_SAC"));
+    idSacado = encontrado;
+    textoSacado = sacados.AsString(QStringLiteral("ST_NOME_SAC"));
     EdSacado->setText(textoSacado);
     cobrancas.indiceCobrancas = 0;
     recarregar();
