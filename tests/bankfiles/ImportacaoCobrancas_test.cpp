@@ -148,7 +148,7 @@ TEST_F(ImportacaoCobrancasTest, BadRowsFailAloneWithTheirReason)
     for (const auto &l : linhas)
         status << l.celula(Status);
     EXPECT_EQ(status, (QStringList{QStringLiteral("Cobrança sem cod. de cliente."), QStringLiteral("Cliente não encontrado."),
-                                   QStringLiteral("Data de vencimento inválida."),
+                                   QStringLiteral("Data de vencimento inválida. Linha 4, campo Vencimento: \"31/02/2024\"."),
                                    QStringLiteral("ID do produto não cadastrado."),
                                    QStringLiteral("Cobrança Inserida com Sucesso.")}));
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(" 999Codigo de Cliente Não Encontrado")));
