@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <limits>
+
 namespace TextoImportado {
 
 QString decodificar(const QByteArray &bytes)
@@ -103,10 +105,13 @@ std::optional<QDate> data(const QString &texto)
 
 std::optional<int> inteiro(const QString &texto)
 {
-    static const QRegularExpression forma(QStringLiteral("^[0-9]{1,9}$"));
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{1,10}$"));
     if (!forma.match(texto).hasMatch())
         return std::nullopt;
-    return texto.toInt();
+    const qint64 numero = texto.toLongLong();
+    if (numero > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(numero);
 }
 
 } // namespace TextoImportado

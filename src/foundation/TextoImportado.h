@@ -39,7 +39,7 @@ std::optional<Currency> valor(const QString &texto);
 // dd/mm/yyyy (day and month may have one digit), a real date, year 1900 to 2099.
 std::optional<QDate> data(const QString &texto);
 
-// Digits only, at most 9 of them: a positive id or code.
+// Digits only, a number that fits an INTEGER column: an id or code.
 std::optional<int> inteiro(const QString &texto);
 
 } // namespace TextoImportado

@@ -147,10 +147,10 @@ TEST_F(ImportacaoCobrancasTest, BadRowsFailAloneWithTheirReason)
     QStringList status;
     for (const auto &l : linhas)
         status << l.celula(Status);
-    EXPECT_EQ(status, (QStringList{QStringLiteral("Cobrança sem cod. de cliente."), QStringLiteral("Cliente não encontrado."),
+    EXPECT_EQ(status.join(QLatin1Char('|')).toStdString(), (QStringList{QStringLiteral("Cobrança sem cod. de cliente."), QStringLiteral("Cliente não encontrado."),
                                    QStringLiteral("Data de vencimento inválida. Linha 4, campo Vencimento: \"31/02/2024\"."),
                                    QStringLiteral("ID do produto não cadastrado."),
-                                   QStringLiteral("Cobrança Inserida com Sucesso.")}));
+                                   QStringLiteral("Cobrança Inserida com Sucesso.")}).join(QLatin1Char('|')).toStdString());
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(" 999Codigo de Cliente Não Encontrado")));
     EXPECT_EQ(r.falhas, 4);
     EXPECT_EQ(r.sucessos, 1);
