@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -40,6 +41,11 @@ TFormImportarCNAB::TFormImportarCNAB(QWidget *parent) : QDialog(parent)
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Número de registros"),
                                 QStringLiteral("Clientes importados"), QStringLiteral("Registros recusados")});
+    // The counts keep their captions whole; the file name takes the rest.
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int coluna = 1; coluna < 4; ++coluna)
+        ListView1->header()->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
     layout->addWidget(ListView1);
 
     BTFechar = new QPushButton(QStringLiteral("&Fechar"), this);

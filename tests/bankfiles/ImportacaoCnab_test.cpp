@@ -192,6 +192,7 @@ TEST_F(ImportacaoCnabTest, WindowCountsRecognisedFiles)
     EXPECT_EQ(janela.ListView1->topLevelItem(0)->text(3), QStringLiteral("1"));
     EXPECT_TRUE(dialogos.texts().contains(
         QStringLiteral("1 registro(s) não foram importados:\r\nruim.txt, Linha 3: o registro não tem o nome do pagador.")));
+    EXPECT_EQ(janela.ListView1->headerItem()->text(3), QStringLiteral("Registros recusados"));
     Paths::setProgramDir(QString());
 }
 
