@@ -239,6 +239,8 @@ struct Ficha
 
 const Ficha FichaA4{190, 45, 8, 36, 15, false};
 const Ficha FichaCarne{148, 40, 6.6, 24, 12, true};
+// Two receipts a sheet: the A4 form with a shorter instructions block.
+const Ficha FichaMeiaFolha{190, 45, 7, 20, 12, false};
 
 void moldeFicha(Tela &t, const Ficha &f, bool sombrear)
 {
@@ -288,7 +290,7 @@ void moldeFicha(Tela &t, const Ficha &f, bool sombrear)
 void ficha(Tela &t, double x, double y, const Ficha &f, const Dados &d)
 {
     const bool sombrear = !d.jatoDeTinta();
-    const QString chave = QStringLiteral("ficha-%1-%2").arg(f.compacta).arg(sombrear);
+    const QString chave = QStringLiteral("ficha-%1-%2-%3").arg(f.largura).arg(f.linha).arg(sombrear);
     t.modelo(chave, x, y, [&](Tela &m) { moldeFicha(m, f, sombrear); });
 
     const double E = f.esquerda(), L = f.largura, pv = f.compacta ? 7 : Valor;
@@ -516,7 +518,7 @@ void reciboDuplo(Tela &t, const Dados &d, int posicao)
     const double y0 = posicao * 148.5;
     const double x = 10;
     recibo(t, x, y0 + 6, d);
-    ficha(t, x, y0 + 6 + AlturaRecibo + 2, FichaA4, d);
+    ficha(t, x, y0 + 6 + AlturaRecibo + 3, FichaMeiaFolha, d);
     if (posicao == 0)
         linhaDeCorte(t, 148.5, A4Altura);
 }
