@@ -79,9 +79,14 @@ long picoMemoriaKb()
     return -1;
 }
 
+// With "--amostras <pasta> <imagem.png>" the image is the logo and the advertisement.
+QString g_imagem;
+
 void documento(TKxXmlPadrao &lib, int tipo, const QString &arquivo, int quantidade, int inicio)
 {
-    lib.Nova(tipo, 0, QString());
+    lib.Nova(tipo, 0, g_imagem);
+    if (!g_imagem.isEmpty())
+        lib.SetPngVar(QStringLiteral("anuncio"), g_imagem);
     lib.SetGlobalVar(QStringLiteral("saida"), QStringLiteral("pdf"));
     lib.SetGlobalVar(QStringLiteral("arquivopdf"), arquivo);
     lib.SetGlobalVar(QStringLiteral("parse"), QStringLiteral("texto,"));
@@ -101,6 +106,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--amostras")) {
         const QDir pasta(args.at(2));
+        g_imagem = args.value(3);
         for (int tipo : {2, 8, 18, 19, 21, 22, 24, 25, 26, 28, 29, 30})
             documento(lib, tipo, pasta.filePath(QStringLiteral("tipo%1.pdf").arg(tipo)), tipo == 8 ? 5 : 3, 0);
         lib.Nova(4, 1, QString());

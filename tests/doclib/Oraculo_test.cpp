@@ -4,8 +4,10 @@
 // (pdftotext). What comes back must be what the library computed.
 
 #include "KxXmlPadrao.h"
+#include "SaidaDocumento.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -126,3 +128,40 @@ TEST_P(Oraculo, CodigosLidosDasPaginasSaoOsDaBiblioteca)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Oraculo, ::testing::Values(2, 18, 19, 21, 22, 24, 25, 26, 28),
                          [](const auto &info) { return "Tipo" + std::to_string(info.param); });
+
+// The printer's road (the preview draws the same way): Qt's own PDF printer stands
+// in for the paper, and the codes must read back just the same.
+TEST(OraculoImpressora, BoletosDesenhadosPeloPintorTambemSaoLidos)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("impressora.pdf"));
+    TKxXmlPadrao lib;
+    lib.Nova(2, 0, QString());
+    for (int i = 0; i < 5; ++i) {
+        lib.AdicionarBoleto(boleto(Contas[i], i + 1));
+        lib.Adicionar();
+    }
+    const QList<Esperado> esperado = esperados(lib.ObterXML());
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+        SaidaDocumento::Imprimir(*lib.documento(), impressora);
+    }
+    lib.Fim();
+    executar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), pdf,
+                                          pasta.filePath(QStringLiteral("pagina"))});
+    QStringList args{QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                     QStringLiteral("-Si25.enable")};
+    for (const QString &img : QDir(pasta.path()).entryList({QStringLiteral("pagina*.pgm")}, QDir::Files, QDir::Name))
+        args << pasta.filePath(img);
+    QStringList lidos = executar(QStringLiteral("zbarimg"), args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &l : lidos)
+        l = l.trimmed();
+    lidos.sort();
+    QStringList codigos;
+    for (const Esperado &e : esperado)
+        codigos << e.codigo;
+    codigos.sort();
+    EXPECT_EQ(lidos, codigos);
+}
