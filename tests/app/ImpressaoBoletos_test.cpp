@@ -8,6 +8,8 @@
 #include "AppExit.h"
 #include "CodigoBarras.h"
 #include "ConexaoDados.h"
+#include "CadContaBancaria.h"
+#include "ImpressaoBoletos.h"
 #include "ImprimirLote.h"
 #include "IniFile.h"
 #include "KxUteis.h"
@@ -328,4 +330,56 @@ TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)
     });
     EXPECT_FALSE(janela.iniciarImpressao(false));
     EXPECT_EQ(biblioteca.documento(), nullptr);
+}
+
+// The bank-account register reaches the main window's print job: a changed agency
+// renumbers the account's charges through a silent session, counting no print.
+TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraAsCobrancasPelaSessaoSilenciosa)
+{
+    const QList<int> ids = cobrancas(2, {QStringLiteral("ST_NOSSONUMERO_RECB='antigo'")});
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormPrincipal janela;
+    entrar(janela);
+    ASSERT_NE(TImpressaoBoletos::instancia(), nullptr);
+
+    TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
+    ASSERT_TRUE(cadastro.LoadAccount(1, conta));
+    cadastro.edAgencia->setText(QStringLiteral("4321-0"));
+    emit cadastro.edAgencia->textEdited(cadastro.edAgencia->text());
+    // the live advice may doubt the data: go on saving
+    ScriptedDialogs::current().answer(Dialogs::No);
+    cadastro.btSalvar->click();
+    EXPECT_EQ(cadastro.result(), QDialog::Accepted);
+    for (int id : ids) {
+        const QString where = QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
+        EXPECT_EQ(valor(QStringLiteral("SELECT ST_AGENCIABANCO_CB") + where), QStringLiteral("4321-0"));
+        const QString numero = valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB") + where);
+        EXPECT_NE(numero, QStringLiteral("antigo"));
+        EXPECT_FALSE(numero.isEmpty());
+        EXPECT_EQ(valor(QStringLiteral("SELECT NM_IMPRESSOES_RECB") + where), QStringLiteral("0"));
+    }
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+    EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
+}
+
+// Cancelling the print-type dialog of a batch prints nothing and keeps the count.
+TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
+{
+    cobrancas(3);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+    TFormImprimirLote lote(janela);
+    lote.Edit1->setText(QStringLiteral("2"));
+    {
+        RespostasTipoImpressao respostas({});
+        lote.Button1->click();
+        EXPECT_EQ(respostas.vezes, 1);
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    EXPECT_EQ(janela.loteImpressao, 0);
+    EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB=0")), QStringLiteral("3"));
 }
