@@ -16,6 +16,7 @@
 #include "Principal.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "Win1252.h"
 #include "kxxml.h"
 #include "kxxml.h"
 
@@ -506,7 +507,8 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                 opcoesImpressao.exportarXml = false;
                 QFile arquivo(opcoesImpressao.arquivoXml);
                 if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                    arquivo.write(kxxml::ObterXML().toUtf8());
+                    arquivo.write(Win1252::fromUnicode(
+                        kxxml::ObterXML().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"))));
                     arquivo.close();
                     Dialogs::information(QStringLiteral("Arquivo Gerado com sucesso "));
                 } else {

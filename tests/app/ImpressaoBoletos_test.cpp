@@ -383,3 +383,37 @@ TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
     EXPECT_EQ(biblioteca.documento(), nullptr);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB=0")), QStringLiteral("3"));
 }
+
+// "Salvar em XML" writes the slip document instead of printing it.
+TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
+{
+    cobrancas(1);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    const QString arquivo = programa.filePath(QStringLiteral("boletos.xml"));
+    ScriptedDialogs::current().answer(arquivo);
+    int vezes = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        (++vezes == 1 ? d->BtSalvarXML : d->BtCancelar)->click();
+    });
+    relogio.start(10);
+    janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    relogio.stop();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    EXPECT_EQ(vezes, 2);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().contains(QStringLiteral("Arquivo Gerado com sucesso ")));
+    EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
+    EXPECT_FALSE(janela.opcoesImpressao.exportarXml);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("<boleto banco=\"341\""));
+    EXPECT_TRUE(xml.contains("Jos\xE9 da Concei\xE7\xE3o")); // Windows-1252 on disk
+}
