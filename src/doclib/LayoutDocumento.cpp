@@ -156,6 +156,10 @@ struct Dados
             modelo = LayoutDocumento::Preencher(modelo, item.variaveis, doc.globais);
             texto = texto.isEmpty() ? modelo : texto + QStringLiteral("\n\n") + modelo;
         }
+        // The statement of the customer's pending charges (or the congratulation).
+        const QString pendencias = var(QStringLiteral("alertapendencia"));
+        if (!pendencias.isEmpty())
+            texto = texto.isEmpty() ? pendencias : texto + QStringLiteral("\n\n") + pendencias;
         return texto;
     }
     QString anuncio() const

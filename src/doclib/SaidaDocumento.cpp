@@ -52,6 +52,15 @@ void Imprimir(const TKxXmlPadrao::Documento &documento, QPrinter &impressora)
     impressora.setFullPage(true);
     impressora.setPageSize(papel(documento.tipo));
     impressora.setPageOrientation(QPageLayout::Portrait);
+    // Front and back, when the print asked for it (the slips say it item by item).
+    bool frenteVerso = false;
+    for (const auto &v : documento.globais)
+        frenteVerso = frenteVerso || (v.first == QLatin1String("frenteeverso") && v.second == QLatin1String("1"));
+    for (const auto &item : documento.itens)
+        for (const auto &v : item.variaveis)
+            frenteVerso = frenteVerso || (v.first == QLatin1String("frenteeverso") && v.second == QLatin1String("1"));
+    if (frenteVerso)
+        impressora.setDuplex(QPrinter::DuplexLongSide);
     QPainter pintor;
     if (!pintor.begin(&impressora))
         throw KxError(QStringLiteral("Não foi possível iniciar a impressão."));

@@ -293,7 +293,9 @@ void TelaPdf::modelo(const QString &chave, double dx, double dy,
         desenhar(*this);
         return;
     }
-    int objeto = m_modelos.value(chave);
+    // A form is kept in the coordinates of the page it was first drawn on.
+    const QString chaveDaPagina = chave + QLatin1Char('@') + QString::number(m_alturaPt);
+    int objeto = m_modelos.value(chaveDaPagina);
     if (!objeto) {
         m_gravandoModelo = true;
         m_modelo.clear();
@@ -309,7 +311,7 @@ void TelaPdf::modelo(const QString &chave, double dx, double dy,
         escrever(m_modelo);
         escrever("\nendstream\nendobj\n");
         m_modelo.clear();
-        m_modelos.insert(chave, objeto);
+        m_modelos.insert(chaveDaPagina, objeto);
         m_recursosXObject += "/X" + QByteArray::number(objeto) + ' ' + QByteArray::number(objeto) + " 0 R ";
     }
     QByteArray &c = m_pagina;
