@@ -7,6 +7,7 @@
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
+#include "Errors.h"
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
@@ -102,10 +103,15 @@ public:
     {
         return FormPrincipal && FormPrincipal->iniciarImpressao(semDialogo);
     }
+    // A charge the bank's rules cannot number is left as it was; the others go on.
     void adicionarBoleto(int idCobranca) override
     {
-        if (FormPrincipal)
+        if (!FormPrincipal)
+            return;
+        try {
             FormPrincipal->adicionarBoleto(QString::number(idCobranca));
+        } catch (const KxError &) {
+        }
     }
     void finalizarImpressao() override
     {
