@@ -275,8 +275,11 @@ void TFormPrincipal::imprimirLote(TFormImprimirLote &dialogo)
     TCobranca cobranca;
     TKxParams params = cobranca.listarCobrancasGp(usuarioGlobal);
     params.SetParam(QStringLiteral("LIMITE_BOL"), QString::number(tamanho));
-    // The batches follow one another: the n-th skips the charges of the ones before.
-    params.SetParam(QStringLiteral("INDEX_BOL"), QString::number(loteImpressao * tamanho));
+    // The batches follow one another: the n-th skips the charges of the ones before,
+    // unless only unprinted charges are asked for: those printed have left the
+    // selection by themselves.
+    params.SetParam(QStringLiteral("INDEX_BOL"),
+                    QString::number(dialogo.CheckBox2->isChecked() ? 0 : loteImpressao * tamanho));
     params.SetParam(QStringLiteral("FL_STATUS_RECB"), QString::number(dialogo.CbFiltro->currentIndex()));
     params.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), dialogo.EdVencimento->text());
     params.SetParam(QStringLiteral("FILTRO_RECB_CANCEL"), QString::number(dialogo.cbFiltroVencCanc->currentIndex()));

@@ -27,6 +27,7 @@
 #include "kxxml.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -286,6 +287,31 @@ TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
     EXPECT_EQ(Principal::lerIniGlobal(QStringLiteral("ImpressaoEmLote"), QStringLiteral("EdFiltro")), QStringLiteral("100"));
 }
 
+// "Imprimir apenas boletos não impressos": printed charges leave the selection, so
+// the next batch starts at the first charge still unprinted.
+TEST_F(ImpressaoBoletos, LoteSoDeNaoImpressosNaoPulaCobrancas)
+{
+    cobrancas(5);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+    TFormImprimirLote lote(janela);
+    lote.EdFiltro->setText(QStringLiteral("2"));
+    lote.Edit1->setText(QStringLiteral("3"));
+    lote.EdVencimento->clear();
+    lote.CheckBox2->setChecked(true);
+    {
+        RespostasTipoImpressao respostas({0, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            lote.Button1->click();
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 3);
+    EXPECT_EQ(paginas(biblioteca.arquivosPdf().at(2)), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB=1")), QStringLiteral("5"));
+}
+
 TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)
 {
     const QList<int> livres = cobrancas(1);
@@ -370,6 +396,17 @@ TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
     entrar(janela);
+    // The menu entry opens the batch dialog.
+    bool aberto = false;
+    QTimer::singleShot(0, [&aberto] {
+        if (auto *d = qobject_cast<TFormImprimirLote *>(QApplication::activeModalWidget())) {
+            aberto = d->windowTitle() == QStringLiteral("Impressão de cobranças em lote");
+            d->BtFechar->click();
+        }
+    });
+    janela.acao(QStringLiteral("ImprimirLote1Click"))->trigger();
+    EXPECT_TRUE(aberto);
+
     TFormImprimirLote lote(janela);
     lote.Edit1->setText(QStringLiteral("2"));
     {
