@@ -9,6 +9,7 @@
 #include "PlanoContasClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "SelCentroCusto.h"
 #include "SelPlanoContas.h"
 
@@ -186,11 +187,10 @@ bool TFormCadProdServ::carregarProduto(const QString &id)
     TCobranca produto;
     TKxParams p = produto.carregarProdutoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), id);
-    QString erro = TPlanilha::msgErro(produto.carregarProduto(p));
-    if (erro.isEmpty() && produto.Eof())
-        erro = QStringLiteral("Erro ao carregar os itens.");
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(produto.carregarProduto(p)))
+        return false;
+    if (produto.Eof()) {
+        Dialogs::warning(QStringLiteral("Erro ao carregar os itens."));
         return false;
     }
     EdNome->setText(produto.AsString(QStringLiteral("ST_DESCRICAO_PRD")));
@@ -210,11 +210,8 @@ bool TFormCadProdServ::carregarProduto(const QString &id)
 
     p = produto.listarCentrosCustoProdutoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), id);
-    erro = TPlanilha::msgErro(produto.listarCentrosCustoProduto(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(produto.listarCentrosCustoProduto(p)))
         return false;
-    }
     rateioProd.clear();
     rateioDep.clear();
     for (; !produto.Eof(); produto.Next()) {
@@ -269,16 +266,9 @@ void TFormCadProdServ::salvar()
     TCobranca produto;
     TKxParams p = editandoProduto ? produto.editarProdutoGp(m_usuario) : produto.inserirProdutoGp(m_usuario);
     preencherParametros(p);
-    QString erro;
-    try {
-        p.CheckParams();
-        erro = TPlanilha::msgErro(editandoProduto ? produto.editarProduto(p) : produto.inserirProduto(p));
-    } catch (const EKxParams &e) {
-        erro = QString::fromStdString(e.what());
-    }
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
-        return;
-    }
-    accept();
+    if (ResultadoJanela::executar([&] {
+            p.CheckParams();
+            return editandoProduto ? produto.editarProduto(p) : produto.inserirProduto(p);
+        }))
+        accept();
 }

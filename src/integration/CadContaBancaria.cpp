@@ -14,6 +14,7 @@
 #include "KxUteisListas.h"
 #include "PrincipalUteis.h"
 #include "kxxml.h"
+#include "ResultadoJanela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,11 +314,8 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
     TKxParams p = m_contas->editarContaGp(m_usuario);
     p.SetParam(QStringLiteral("CONTA_BANCO.ID_EMPRESA_EMP"), QString::number(idEmpresa));
     p.SetParam(QStringLiteral("CONTA_BANCO.ID_CONTA_CB"), QString::number(idConta));
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->editarConta(p));
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(m_contas->editarConta(p), ResultadoJanela::Caixa::Erro))
         return false;
-    }
     // An id of another company, or one since deleted, reads no row: saving it
     // would change nothing and say it did.
     if (m_contas->Eof()) {

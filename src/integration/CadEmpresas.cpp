@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -113,9 +114,7 @@ void TFormCadEmpresas::carregarEmpresa(int idEmpresa)
 {
     m_editando = true;
     TKxParams p = m_empresa->carregarDadosEmpresaGp(m_usuario);
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_empresa->carregarDadosEmpresa(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
+    ResultadoJanela::ok(m_empresa->carregarDadosEmpresa(p));
     auto coluna = [this](const char *nome) { return m_empresa->AsString(QLatin1String(nome)); };
     edCNPJ->setText(coluna("ST_CGC_EMP").trimmed());
     edNome->setText(coluna("ST_NOME_EMP"));
@@ -207,9 +206,7 @@ bool TFormCadEmpresas::salvarEmpresa()
     } else if (!criarBanco(cnpj)) {
         return true;
     }
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_empresa->gravarEmpresa(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
+    ResultadoJanela::ok(m_empresa->gravarEmpresa(p));
     return true;
 }
 

@@ -244,6 +244,27 @@ TEST_F(CamposJanela, ResultShowsItsErrorAndAnswersSuccess)
     // "msg_erro_extra" is not "msg_erro".
     EXPECT_FALSE(ResultadoJanela::falhou({QStringLiteral("msg_erro_extra=x")}));
 
+    // A required parameter left empty stops the operation before it runs.
+    d.reset();
+    TKxParams p(nullptr, QStringLiteral("ST_NOME_CC*;"), nullptr);
+    int rodou = 0;
+    auto operacao = [&] {
+        p.CheckParams();
+        ++rodou;
+        return TKxParams::ReturnResult(-1);
+    };
+    EXPECT_FALSE(ResultadoJanela::executar(operacao));
+    EXPECT_EQ(rodou, 0);
+    ASSERT_EQ(d.asked().size(), 1);
+    EXPECT_EQ(d.asked().last().text, p.MissingFieldsText());
+    p.SetParam(QStringLiteral("ST_NOME_CC"), QStringLiteral("Vendas"));
+    EXPECT_TRUE(ResultadoJanela::executar(operacao));
+    EXPECT_EQ(rodou, 1);
+    EXPECT_FALSE(ResultadoJanela::executar([] { return TKxParams::ErrorResult(5, QStringLiteral("Duplicado.")); },
+                                           ResultadoJanela::Caixa::Erro));
+    EXPECT_EQ(d.asked().last().text, QStringLiteral("Duplicado."));
+    EXPECT_EQ(d.asked().last().icon, Dialogs::Icon::Error);
+
     EXPECT_FALSE(ResultadoJanela::mostrarAlerta(TKxParams::ReturnResult(-1)));
     EXPECT_TRUE(ResultadoJanela::mostrarAlerta(TKxParams::ReturnResult(-1, QStringLiteral("Gravado com avisos."))));
     EXPECT_EQ(d.asked().last().text, QStringLiteral("Gravado com avisos."));
