@@ -4,6 +4,7 @@
 #include "KxUteisConversoes.h"
 
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 CampoMoeda::CampoMoeda(QWidget *parent) : CampoVerificado(parent)
 {
@@ -31,6 +32,15 @@ void CampoMoeda::limpar()
 {
     m_textoMostrado = QString();
     clear();
+}
+
+QSize CampoMoeda::sizeHint() const
+{
+    QSize tamanho = CampoVerificado::sizeHint();
+    const int largura = fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99"))
+                        + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    tamanho.setWidth(qMax(tamanho.width(), largura));
+    return tamanho;
 }
 
 bool CampoMoeda::valido() const

@@ -21,6 +21,9 @@ public:
     // Blank, so a required field shows as missing (valor() is then 0).
     void limpar();
 
+    // Wide enough for "-999.999.999.999,99".
+    QSize sizeHint() const override;
+
 protected:
     bool valido() const override;
 
