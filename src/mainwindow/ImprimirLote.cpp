@@ -8,6 +8,7 @@
 #include "Principal.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "kxxml.h"
 #include "SacadoClass.h"
 
@@ -294,21 +295,18 @@ void TFormPrincipal::imprimirLote(TFormImprimirLote &dialogo)
         params.SetParam(QStringLiteral("NM_IMPRESSOES_RECB"), QStringLiteral("1"));
 
     params.SetParam(QStringLiteral("NUMERO_LOTE"), QStringLiteral("1"));
-    QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.listarCobrancas(params));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(cobranca.listarCobrancas(params)))
         return;
-    }
     if (KxUteis::ToInt(dialogo.Edit1->text()) - 1 == loteImpressao)
         dialogo.fecharAoTerminar = true;
     if (!iniciarImpressao(false))
         return;
 
     params.SetParam(QStringLiteral("NUMERO_LOTE"), QString());
-    erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.listarCobrancas(params));
-    if (!erro.isEmpty()) {
+    const QStringList selecao = cobranca.listarCobrancas(params);
+    if (ResultadoJanela::falhou(selecao)) {
         kxxml::Fim();
-        Dialogs::warning(erro);
+        ResultadoJanela::ok(selecao);
         return;
     }
     QStringList ids;
