@@ -9,6 +9,7 @@
 #include "CodigoBarras.h"
 #include "ConexaoDados.h"
 #include "CadContaBancaria.h"
+#include "Carregando.h"
 #include "ImpressaoBoletos.h"
 #include "ImprimirLote.h"
 #include "IniFile.h"
@@ -227,6 +228,10 @@ TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
         janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
         EXPECT_EQ(respostas.vezes, 2);
     }
+    // The loading window is gone and the main window usable again.
+    QApplication::processEvents();
+    EXPECT_TRUE(TFormCarregando::FormCarregando.isNull());
+    EXPECT_TRUE(janela.isEnabled());
     TKxXmlPadrao::definirSaidaPadrao(QString());
     ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
     const QString pdf = biblioteca.arquivosPdf().first();
