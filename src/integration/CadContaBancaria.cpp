@@ -449,7 +449,7 @@ bool TFormCadContaBancaria::SaveAccount()
         return true;
     };
 
-    QString erro;
+    QStringList resultado;
     if (m_editando) {
         TKxParams p = m_contas->alterarContaGp(m_usuario);
         p.SetParam(QStringLiteral("MD5ContaBanco"), m_md5);
@@ -462,7 +462,7 @@ bool TFormCadContaBancaria::SaveAccount()
         p.SetParam(QStringLiteral("NM_DIAPROTESTO_CB"), semProtesto ? QString() : edDiasProtesto->text());
         if (faltando(p))
             return false;
-        erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->alterarConta(p));
+        resultado = m_contas->alterarConta(p);
     } else {
         setEnabled(false);
         try {
@@ -484,8 +484,8 @@ bool TFormCadContaBancaria::SaveAccount()
                 setEnabled(true);
                 return false;
             }
-            erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->novaConta(p));
-            if (erro.isEmpty()) {
+            resultado = m_contas->novaConta(p);
+            if (!ResultadoJanela::falhou(resultado)) {
                 m_banco = p.GetParam(QStringLiteral("ST_BANCO_CB"));
                 m_agencia = edAgencia->text();
                 m_conta = edConta->text();
@@ -498,11 +498,7 @@ bool TFormCadContaBancaria::SaveAccount()
         }
         setEnabled(true);
     }
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
-        return false;
-    }
-    return true;
+    return ResultadoJanela::ok(resultado);
 }
 
 void TFormCadContaBancaria::salvarClick()
