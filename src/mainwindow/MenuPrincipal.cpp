@@ -105,10 +105,12 @@ QList<Entrada> montarEntradas()
         verificado({ferramentas, QStringLiteral("Livro de ocorrências")}, QStringLiteral("LivroOcorrencias1Click"), 42,
                    Negado, QStringLiteral("Ctrl+O")),
         livre({ferramentas, QStringLiteral("Fechar mês")}, QStringLiteral("FecharMes1Click")),
+        verificado({ferramentas, QStringLiteral("Caixa")}, QStringLiteral("Caixa1Click"), 65, Negado),
         livre({ferramentas, QStringLiteral("Abrir mês")}, QStringLiteral("AbrirMes1Click")),
 
         verificado({relatorios, QStringLiteral("Relatórios XML")}, QStringLiteral("RelatoriosXML1Click"), 60, Negado,
                    QStringLiteral("Ctrl+R"), true),
+        verificado({relatorios, QStringLiteral("Balancete")}, QStringLiteral("Balancete1Click"), 73, Negado),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas")}, QStringLiteral("PrestacaoContas1Click")),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas Resumida")},
               QStringLiteral("PrestacaoContasResumida1Click")),
