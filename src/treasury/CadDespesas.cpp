@@ -119,6 +119,11 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
     btFavorecido = botao(QStringLiteral("..."));
     CbCCProduto = new QComboBox(this);
     CbCCDepartamento = new QComboBox(this);
+    for (QComboBox *c : {CbCCProduto, CbCCDepartamento}) {
+        // room for "Mais de um item selecionado."
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(28);
+    }
     btCCProduto = botao(QStringLiteral("+"));
     btCCDepartamento = botao(QStringLiteral("+"));
     CbContaBanco = new QComboBox(this);
@@ -204,7 +209,8 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
          QStringLiteral("Base De Calculo"), QStringLiteral("Complemento"), QString(), QStringLiteral("..."), QString()});
     for (int c : {RetIdImposto, RetIdFavorecido, RetAliquota, RetId, RetStatus})
         GradeRetencao->setColumnHidden(c, true);
-    GradeRetencao->setColumnWidth(RetBotao, 30);
+    GradeRetencao->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    GradeRetencao->horizontalHeader()->setSectionResizeMode(RetImposto, QHeaderView::Interactive);
     GradeRetencao->setColumnWidth(RetImposto, 140);
     GradeRetencao->verticalHeader()->hide();
     GradeRetencao->horizontalHeader()->setStretchLastSection(true);
@@ -291,7 +297,7 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paginas);
     layout->addLayout(pe);
-    resize(760, 420);
+    resize(900, 420);
 
     if (!FormMovRateio)
         FormMovRateio = new TFormMovRateio(this, m_usuario);
