@@ -24,7 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,6 +47,90 @@ QString dataOuVazio(const QString &texto)
 }
 
 } // namespace
+
+// The rows of the cash book as texts by column; the grid draws them. A month holds
+// thousands of rows, so no item object per cell.
+class ModeloCaixa : public QAbstractTableModel
+{
+public:
+    ModeloCaixa(QObject *pai, QStyle *estilo) : QAbstractTableModel(pai)
+    {
+        m_liquidado = estilo->standardIcon(QStyle::SP_DialogApplyButton);
+        m_vencido = estilo->standardIcon(QStyle::SP_MessageBoxWarning);
+        m_aVencer = estilo->standardIcon(QStyle::SP_MessageBoxInformation);
+        m_recorrente = estilo->standardIcon(QStyle::SP_BrowserReload);
+    }
+
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(m_linhas.size()); }
+    int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : TFormCaixa::NumColunas; }
+
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        static const QStringList titulos{QStringLiteral("Código"), QStringLiteral("Vencimento"),
+                                         QStringLiteral("Liquidação"), QString(), QStringLiteral("Data"), QString(),
+                                         QStringLiteral("Histórico"), QStringLiteral("D/C"), QStringLiteral("Valor"),
+                                         QStringLiteral("Cheque"), QStringLiteral("Saldo"),
+                                         QStringLiteral("FL_TRANSFERENCIA_TRANS"), QString(), QString(), QString(),
+                                         QString(), QString()};
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole)
+            return titulos.value(secao);
+        return {};
+    }
+
+    QVariant data(const QModelIndex &indice, int papel) const override
+    {
+        const QStringList &linha = m_linhas.at(indice.row());
+        const int c = indice.column();
+        switch (papel) {
+        case Qt::DisplayRole:
+            return c == TFormCaixa::ColStatus || c == TFormCaixa::ColRecorrente ? QVariant() : QVariant(linha.at(c));
+        case Qt::DecorationRole:
+            if (c == TFormCaixa::ColStatus && linha.at(TFormCaixa::ColCodigo) != QLatin1String("-1")) {
+                if (!linha.at(TFormCaixa::ColLiquidacao).isEmpty()
+                    || linha.at(TFormCaixa::ColTransferencia) == QLatin1String("1"))
+                    return m_liquidado;
+                const QDate venc = QDate::fromString(linha.at(TFormCaixa::ColVencimento), Formato);
+                if (venc.isValid())
+                    return venc < Clock::today() ? m_vencido : m_aVencer;
+            }
+            if (c == TFormCaixa::ColRecorrente && linha.at(TFormCaixa::ColVirtual) == QLatin1String("1"))
+                return m_recorrente;
+            return {};
+        case Qt::BackgroundRole:
+            return indice.row() % 2 == 1 ? QVariant(QColor(255, 255, 198)) : QVariant();
+        case Qt::TextAlignmentRole:
+            if (c == TFormCaixa::ColData || c == TFormCaixa::ColDC)
+                return int(Qt::AlignCenter);
+            if (c == TFormCaixa::ColValor || c == TFormCaixa::ColSaldo)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    void definir(QList<QStringList> linhas)
+    {
+        beginResetModel();
+        m_linhas = std::move(linhas);
+        endResetModel();
+    }
+
+    QString celula(int linha, int coluna) const
+    {
+        return linha >= 0 && linha < m_linhas.size() ? m_linhas.at(linha).value(coluna) : QString();
+    }
+
+    void alterar(int linha, int coluna, const QString &texto)
+    {
+        m_linhas[linha][coluna] = texto;
+        emit dataChanged(index(linha, 0), index(linha, TFormCaixa::NumColunas - 1));
+    }
+
+private:
+    QList<QStringList> m_linhas;
+    QIcon m_liquidado, m_vencido, m_aVencer, m_recorrente;
+};
 
 TFormCaixa::TFormCaixa(QWidget *parent, TDadosSeguranca *usuario, int idEmpresa)
     : QDialog(parent), m_usuario(usuario ? usuario : usuarioGlobal), m_idEmpresa(idEmpresa),
@@ -106,13 +191,10 @@ TFormCaixa::TFormCaixa(QWidget *parent, TDadosSeguranca *usuario, int idEmpresa)
     filtros->addWidget(EdMes);
     filtros->addWidget(btProximo);
 
-    Grade = new QTableWidget(0, NumColunas, this);
-    Grade->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Vencimento"),
-                                      QStringLiteral("Liquidação"), QString(), QStringLiteral("Data"), QString(),
-                                      QStringLiteral("Histórico"), QStringLiteral("D/C"), QStringLiteral("Valor"),
-                                      QStringLiteral("Cheque"), QStringLiteral("Saldo"),
-                                      QStringLiteral("FL_TRANSFERENCIA_TRANS"), QString(), QString(), QString(),
-                                      QString(), QString()});
+    Grade = new QTableView(this);
+    m_modelo = new ModeloCaixa(this, style());
+    Grade->setModel(m_modelo);
+    Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 8);
     for (int c : {ColCodigo, ColVencimento, ColLiquidacao, ColCheque, ColTransferencia, ColMd5, ColLivre, ColVirtual,
                   ColRecebimento})
         Grade->setColumnHidden(c, true);
@@ -172,7 +254,8 @@ TFormCaixa::TFormCaixa(QWidget *parent, TDadosSeguranca *usuario, int idEmpresa)
             EdFavorecido->setText(Placeholder);
         carregarCaixa(-1);
     });
-    connect(Grade, &QTableWidget::cellDoubleClicked, this, [this](int linha) {
+    connect(Grade, &QTableView::doubleClicked, this, [this](const QModelIndex &indice) {
+        const int linha = indice.row();
         const int codigo = celula(linha, ColCodigo).toInt();
         if (codigo != -1 && codigo != 0 && celula(linha, ColLiquidacao).isEmpty()
             && celula(linha, ColTransferencia) != QLatin1String("1"))
@@ -189,8 +272,22 @@ TFormCaixa::~TFormCaixa()
 
 QString TFormCaixa::celula(int linha, int coluna) const
 {
-    const QTableWidgetItem *item = linha >= 0 && linha < Grade->rowCount() ? Grade->item(linha, coluna) : nullptr;
-    return item ? item->text() : QString();
+    return m_modelo->celula(linha, coluna);
+}
+
+int TFormCaixa::linhas() const
+{
+    return m_modelo->rowCount();
+}
+
+void TFormCaixa::selecionarLinha(int linha)
+{
+    if (linha < 0) {
+        Grade->setCurrentIndex(QModelIndex());
+        Grade->clearSelection();
+        return;
+    }
+    Grade->setCurrentIndex(m_modelo->index(linha, ColData));
 }
 
 QString TFormCaixa::idConta() const
@@ -201,7 +298,8 @@ QString TFormCaixa::idConta() const
 
 int TFormCaixa::linhaAtual() const
 {
-    return Grade->currentRow();
+    const QModelIndex atual = Grade->currentIndex();
+    return atual.isValid() ? atual.row() : -1;
 }
 
 bool TFormCaixa::eCobranca(int linha) const
@@ -285,26 +383,9 @@ void TFormCaixa::resizeEvent(QResizeEvent *event)
     Grade->setColumnWidth(ColHistorico, largura < 516 ? 334 : largura - 430);
 }
 
-void TFormCaixa::pintarIcones(int linha)
-{
-    if (celula(linha, ColCodigo) == QLatin1String("-1"))
-        return;
-    QStyle *estilo = style();
-    QIcon status;
-    if (!celula(linha, ColLiquidacao).isEmpty() || celula(linha, ColTransferencia) == QLatin1String("1"))
-        status = estilo->standardIcon(QStyle::SP_DialogApplyButton);
-    else if (const QDate venc = QDate::fromString(celula(linha, ColVencimento), Formato); venc.isValid())
-        status = estilo->standardIcon(venc < Clock::today() ? QStyle::SP_MessageBoxWarning
-                                                               : QStyle::SP_MessageBoxInformation);
-    if (!status.isNull())
-        Grade->item(linha, ColStatus)->setIcon(status);
-    if (celula(linha, ColVirtual) == QLatin1String("1"))
-        Grade->item(linha, ColRecorrente)->setIcon(estilo->standardIcon(QStyle::SP_BrowserReload));
-}
-
 bool TFormCaixa::carregarCaixa(int idFocar)
 {
-    Grade->setRowCount(0);
+    m_modelo->definir({});
     const bool filtrado = CbTipo->currentIndex() != 0 || CbLiquidacao->currentIndex() == 2
                           || EdFavorecido->text().trimmed().toLower() != Placeholder;
     const QDate inicio = QDate::fromString(QStringLiteral("01/") + EdMes->text(), Formato);
@@ -406,26 +487,13 @@ bool TFormCaixa::carregarCaixa(int idFocar)
         return false;
     }
 
-    Grade->setRowCount(int(linhas.size()));
-    const QColor amarelo(255, 255, 198);
     int focar = -1;
-    for (int i = 0; i < linhas.size(); ++i) {
-        for (int c = 0; c < NumColunas; ++c) {
-            auto *item = new QTableWidgetItem(linhas.at(i).at(c));
-            if (i % 2 == 1)
-                item->setBackground(amarelo);
-            if (c == ColData || c == ColDC)
-                item->setTextAlignment(Qt::AlignCenter);
-            else if (c == ColValor || c == ColSaldo)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Grade->setItem(i, c, item);
-        }
-        pintarIcones(i);
-        if (idFocar != -1 && linhas.at(i).at(ColCodigo).toInt() == idFocar)
+    for (int i = 0; idFocar != -1 && i < linhas.size(); ++i)
+        if (linhas.at(i).at(ColCodigo).toInt() == idFocar)
             focar = i;
-    }
+    m_modelo->definir(std::move(linhas));
     if (focar >= 0)
-        Grade->setCurrentCell(focar, ColData);
+        selecionarLinha(focar);
     return true;
 }
 
@@ -492,8 +560,8 @@ void TFormCaixa::estornarClick()
     if (!ResultadoJanela::ok(tesouraria.estornarLancamento(p)))
         return;
     // the other balances change on the next reload
-    Grade->item(linha, ColSaldo)->setText(QString());
-    Grade->item(linha, ColLiquidacao)->setText(QString());
+    m_modelo->alterar(linha, ColSaldo, QString());
+    m_modelo->alterar(linha, ColLiquidacao, QString());
 }
 
 // The editor of the cash book, made when absent.

@@ -10,7 +10,8 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ModeloCaixa;
 class QToolButton;
 class TDadosSeguranca;
 class TTesourariaClass;
@@ -48,12 +49,16 @@ public:
     void clonarClick();
 
     QString celula(int linha, int coluna) const;
+    int linhas() const;
+    int linhaAtual() const;
+    // Focuses a row; -1 leaves none focused.
+    void selecionarLinha(int linha);
 
     QPushButton *btAtualizar, *btLiquidar, *btEstornar, *btEditar, *btNovo, *btTransferencia, *btClonar;
     QComboBox *CbConta, *CbTipo, *CbLiquidacao;
     QLineEdit *EdFavorecido, *EdMes;
     QToolButton *btFavorecido, *btLimparFavorecido, *btAnterior, *btProximo;
-    QTableWidget *Grade;
+    QTableView *Grade;
     QString idFavorecido;
 
 protected:
@@ -65,15 +70,14 @@ private:
     void escolherFavorecido(const QString &busca);
     void limparFavorecido();
     void liquidarLinha(int linha, bool focarLiquidado);
-    int linhaAtual() const;
     bool eCobranca(int linha) const;
     QString idConta() const;
-    void pintarIcones(int linha);
 
     TDadosSeguranca *m_usuario;
     int m_idEmpresa;
     QStringList m_contas; // id=description, for the transfer texts
     TTesourariaClass *m_clonagem;
+    ModeloCaixa *m_modelo;
 };
 
 // The cash book while it is open.

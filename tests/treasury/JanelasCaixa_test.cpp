@@ -160,7 +160,7 @@ protected:
 
     static int linhaDe(TFormCaixa &caixa, const QString &historico)
     {
-        for (int i = 0; i < caixa.Grade->rowCount(); ++i)
+        for (int i = 0; i < caixa.linhas(); ++i)
             if (caixa.celula(i, TFormCaixa::ColHistorico) == historico)
                 return i;
         return -1;
@@ -169,7 +169,7 @@ protected:
     // The last balance the grid shows.
     static QString ultimoSaldo(TFormCaixa &caixa)
     {
-        for (int i = caixa.Grade->rowCount() - 1; i >= 0; --i)
+        for (int i = caixa.linhas() - 1; i >= 0; --i)
             if (!caixa.celula(i, TFormCaixa::ColSaldo).isEmpty())
                 return caixa.celula(i, TFormCaixa::ColSaldo);
         return QString();
@@ -309,7 +309,7 @@ TEST_F(JanelasCaixaTest, CashBookOfAMonthAgreesWithTheTrialBalance)
         EXPECT_EQ(ultimoSaldo(caixa), saldoEm(conta, QStringLiteral("31/03/2024")));
         // dates never go back
         QDate anterior;
-        for (int i = 1; i < caixa.Grade->rowCount(); ++i) {
+        for (int i = 1; i < caixa.linhas(); ++i) {
             const QDate d = QDate::fromString(caixa.celula(i, TFormCaixa::ColData), QStringLiteral("dd/MM/yyyy"));
             ASSERT_TRUE(d.isValid());
             EXPECT_GE(d, anterior);
@@ -404,7 +404,7 @@ TEST_F(JanelasCaixaTest, CashBookDrivesEntriesSettlementsAndTransfers)
     conferir("novo", QStringLiteral("234,56"), {});
 
     // Settle the entry through the settle window
-    caixa.Grade->setCurrentCell(linhaDe(caixa, QStringLiteral("Aluguel de março")), TFormCaixa::ColData);
+    caixa.selecionarLinha(linhaDe(caixa, QStringLiteral("Aluguel de março")));
     aoAbrir<TFormLiquidarLancamento>([](TFormLiquidarLancamento &janela) {
         EXPECT_EQ(janela.EdValorPago->text(), QStringLiteral("-1.000,00"));
         janela.btLiquidar->click();
@@ -416,13 +416,13 @@ TEST_F(JanelasCaixaTest, CashBookDrivesEntriesSettlementsAndTransfers)
     EXPECT_EQ(saldoEm(a, QStringLiteral("31/03/2024"), QStringLiteral("1")), QStringLiteral("234,56"));
 
     // Reverse it: the row changes in place, the trial balance is empty again
-    caixa.Grade->setCurrentCell(linhaDe(caixa, QStringLiteral("Aluguel de março")), TFormCaixa::ColData);
+    caixa.selecionarLinha(linhaDe(caixa, QStringLiteral("Aluguel de março")));
     caixa.btEstornar->click();
-    EXPECT_EQ(caixa.celula(caixa.Grade->currentRow(), TFormCaixa::ColLiquidacao), QString());
+    EXPECT_EQ(caixa.celula(caixa.linhaAtual(), TFormCaixa::ColLiquidacao), QString());
     conferir("estornado", QStringLiteral("234,56"), {});
 
     // Clone it: the copy opens in the editor, whose cancel is off
-    caixa.Grade->setCurrentCell(linhaDe(caixa, QStringLiteral("Aluguel de março")), TFormCaixa::ColData);
+    caixa.selecionarLinha(linhaDe(caixa, QStringLiteral("Aluguel de março")));
     aoAbrir<TFormCadDespesas>([](TFormCadDespesas &editor) {
         EXPECT_FALSE(editor.btCancelar->isEnabled());
         EXPECT_EQ(editor.EdValor->text(), QStringLiteral("-1.000,00"));
@@ -454,8 +454,7 @@ TEST_F(JanelasCaixaTest, CashBookDrivesEntriesSettlementsAndTransfers)
     EXPECT_EQ(saldoEm(b, QStringLiteral("31/03/2024")), QStringLiteral("100,00"));
     guardarImagem(&caixa, QStringLiteral("caixa.png"));
 
-    caixa.Grade->setCurrentCell(linhaDe(caixa, QStringLiteral("Transferência para conta Banco do Brasil")),
-                                TFormCaixa::ColData);
+    caixa.selecionarLinha(linhaDe(caixa, QStringLiteral("Transferência para conta Banco do Brasil")));
     caixa.btEstornar->click();
     EXPECT_EQ(linhaDe(caixa, QStringLiteral("Transferência para conta Banco do Brasil")), -1);
     conferir("desfeito", QStringLiteral("-765,44"), {});
@@ -467,12 +466,12 @@ TEST_F(JanelasCaixaTest, ChargeTotalsAndEmptySelectionsAreRefusedWithTheirMessag
     cobranca(sacado(QStringLiteral("Fulano")), a, 0, QStringLiteral("2024-03-08"), QStringLiteral("150"));
     TFormCaixa caixa(nullptr, &usuario, 1);
     ASSERT_TRUE(caixa.carregarCaixa());
-    caixa.Grade->setCurrentCell(-1, -1);
+    caixa.selecionarLinha(-1);
     caixa.btLiquidar->click();
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Selecione um item."));
     const int cobrancas = linhaDe(caixa, QStringLiteral("1 cobrança(s) a receber"));
     ASSERT_GE(cobrancas, 1);
-    caixa.Grade->setCurrentCell(cobrancas, TFormCaixa::ColData);
+    caixa.selecionarLinha(cobrancas);
     caixa.btLiquidar->click();
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("Cobranças não podem ser liquidadas por aqui. Entre no A Receber para fazer isso."));
