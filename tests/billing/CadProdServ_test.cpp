@@ -160,6 +160,10 @@ TEST_F(CadProdServ, MaisAbreORateioEVoltaComAsPartes)
     EXPECT_TRUE(editor.carregarMovRateio(0));
     EXPECT_TRUE(editor.CbCCDepartamento->isEnabled());
     EXPECT_EQ(editor.CbCCDepartamento->currentText(), QStringLiteral("D2 Centro D2"));
+    if (const QString pasta = qEnvironmentVariable("REDARARORARA_PNG"); !pasta.isEmpty()) {
+        editor.show();
+        editor.grab().save(pasta + QStringLiteral("/produto.png"));
+    }
     editor.Button1->click();
     EXPECT_EQ(partes(id), (QStringList{QStringLiteral("2:100.0000000000"), QStringLiteral("4:100.0000000000")}));
 }
