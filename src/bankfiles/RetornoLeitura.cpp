@@ -93,19 +93,57 @@ void diferenca(TLinhaRetorno &r)
 
 } // namespace
 
+// CR LF, LF or CR alone end a line; a last line break opens no line. Each line is
+// handed to `linha` as it stands in `tudo`.
+template<typename F>
+void cadaLinha(const QByteArray &tudo, F &&linha)
+{
+    const char *const dados = tudo.constData();
+    const qsizetype tamanho = tudo.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const char c = dados[i];
+        if (c == '\r' || c == '\n') {
+            linha(inicio, i - inicio);
+            if (c == '\r' && i + 1 < tamanho && dados[i + 1] == '\n')
+                ++i;
+            inicio = i + 1;
+        }
+    }
+    if (inicio < tamanho)
+        linha(inicio, tamanho - inicio);
+}
+
 struct TLeitorRetorno::Arquivo
 {
     QString nome;
+    // The file's bytes once; the lines are views into them, not copies.
+    QByteArray dados;
     QList<QByteArray> linhas;
     QString banco;
     QString extra;
     bool de400 = false;
     bool de120 = false;
+    // Both numbers of a line in one reading, the bank's reader found once per file.
+    std::unique_ptr<TKxLeitorNumeros> leitor;
+
+    void carregar(const QString &nomeArquivo)
+    {
+        QFile f(nomeArquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + nomeArquivo);
+        dados = f.readAll();
+        linhas.reserve(dados.size() / 400 + 16);
+        cadaLinha(dados, [this](qsizetype inicio, qsizetype tamanho) {
+            linhas << QByteArray::fromRawData(dados.constData() + inicio, tamanho);
+        });
+    }
 
     void numeros(const QByteArray &linha, TLinhaRetorno &r) const
     {
-        r.nossoNumero = kxxml::getNossoNumeroFromCnab(linha, banco, extra, de400, de120, 0).trimmed();
-        r.seuNumero = kxxml::getSeuNumeroFromCnab(linha, banco, QString(), de400, de120, 0).trimmed();
+        const TKxLeitorNumeros::Numeros n = leitor->ler(linha);
+        r.nossoNumero = n.nossoNumero.trimmed();
+        r.seuNumero = n.seuNumero.trimmed();
     }
 };
 
@@ -120,19 +158,8 @@ QList<QByteArray> TLeitorRetorno::carregarLinhas(const QString &nomeArquivo)
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + nomeArquivo);
     const QByteArray tudo = f.readAll();
-    // CR LF, LF or CR alone end a line; a last line break opens no line.
     QList<QByteArray> linhas;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < tudo.size(); ++i) {
-        if (tudo[i] == '\r' || tudo[i] == '\n') {
-            linhas << tudo.mid(inicio, i - inicio);
-            if (tudo[i] == '\r' && i + 1 < tudo.size() && tudo[i + 1] == '\n')
-                ++i;
-            inicio = i + 1;
-        }
-    }
-    if (inicio < tudo.size())
-        linhas << tudo.mid(inicio);
+    cadaLinha(tudo, [&](qsizetype inicio, qsizetype tamanho) { linhas << tudo.mid(inicio, tamanho); });
     return linhas;
 }
 
@@ -140,7 +167,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
 {
     Arquivo a;
     a.nome = nomeArquivo;
-    a.linhas = carregarLinhas(nomeArquivo);
+    a.carregar(nomeArquivo);
     if (a.linhas.isEmpty())
         throw KxError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 
@@ -156,6 +183,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         a.banco = campo(cabecalho, 1, 3);
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 33, 3);
+        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         lerRetorno240(a, linhas);
     } else if (a.de400) {
         if (!cabecalhoCobranca)
@@ -163,11 +191,13 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         a.banco = campo(cabecalho, 77, 3);
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 21, 3);
+        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         lerRetorno400(a, linhas);
     } else if (a.de120) {
         if (!cabecalhoCobranca)
             throw KxError(nomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB120"));
         a.banco = campo(cabecalho, 57, 3);
+        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         lerRetorno120(a, linhas);
     } else {
         throw KxError(nomeArquivo

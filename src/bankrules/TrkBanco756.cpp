@@ -27,8 +27,13 @@ public:
                                 const QByteArray &digitoConta, const QByteArray &codigoCedente,
                                 const QByteArray &agencia, const QByteArray &digitoAgencia,
                                 const QByteArray &campoExtra, const QByteArray &carteira);
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                  const QByteArray &detalhe, TrkValores &valores);
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                             const QByteArray &detalhe, QByteArray &valores);
+                             const QByteArray &detalhe, QByteArray &valores)
+    {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segundaLinha, detalhe, valores);
+    }
 };
 
 namespace {
@@ -83,9 +88,11 @@ void TrkBanco756::CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray 
         n = agencia(titulo) + numero(cedente.CodigoCedente, 9) + numero(cedente.DigitoCodigoCedente, 1)
             + titulo.SeuNumero;
     } else {
-        n = agencia(titulo) + Formatar(cedente.CodigoCedente, 9, true, '0')
-            + numero(cedente.CodigoCedente, 10).right(1) + anoVencimento(titulo)
-            + numero(titulo.NossoNumero, 5);
+        // Sicoob's rule: cooperative (4), the client code with its digit right-aligned
+        // in 10 and the 7-digit nosso número (year and sequence). A code shorter than
+        // 10 filled on the right would weigh other digits than the bank does.
+        n = agencia(titulo) + numero(cedente.CodigoCedente, 10) + anoVencimento(titulo)
+            + rkCnab::NumeroInteiro(titulo.NossoNumero, 5, "nosso número", kBanco.codigo, kBanco.nome);
     }
     int soma = 0;
     for (qsizetype i = 0; i < n.size(); ++i)
@@ -106,7 +113,9 @@ void TrkBanco756::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
                      + numero(cedente.DigitoCodigoCedente, 1) + titulo.SeuNumero + dv + "001";
     else
         campoLivre = "1" + agencia(titulo) + modalidade + numero(cedente.CodigoCedente, 7)
-                     + anoVencimento(titulo) + numero(titulo.SeuNumero, 5) + dv + "001";
+                     + anoVencimento(titulo)
+                     + rkCnab::NumeroInteiro(titulo.SeuNumero, 5, "seu número", kBanco.codigo, kBanco.nome) + dv
+                     + "001";
 }
 
 void TrkBanco756::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, QByteArray &nossoNumero,
@@ -119,7 +128,9 @@ void TrkBanco756::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
         nossoNumero = titulo.SeuNumero + "-" + titulo.DigitoNossoNumero();
         agenciaCodigo = inicio + numero(cedente.DigitoCodigoCedente, 1);
     } else {
-        nossoNumero = anoVencimento(titulo) + numero(titulo.SeuNumero, 5) + "-" + titulo.DigitoNossoNumero();
+        nossoNumero = anoVencimento(titulo)
+                      + rkCnab::NumeroInteiro(titulo.SeuNumero, 5, "seu número", kBanco.codigo, kBanco.nome) + "-"
+                      + titulo.DigitoNossoNumero();
         agenciaCodigo = inicio;
     }
     carteira = Formatar(titulo.Carteira, 1, true, ' ');
@@ -142,8 +153,8 @@ bool TrkBanco756::LerRetorno(TrkCobranca &, const QByteArrayList &)
         {kBanco.codigo, kBanco.nome}));
 }
 
-void TrkBanco756::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                               const QByteArray &detalhe, QByteArray &valores)
+void TrkBanco756::LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                    const QByteArray &detalhe, TrkValores &valores)
 {
     TrkValores lidos = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segundaLinha, detalhe);
     switch (cabecalho.size()) {
@@ -174,10 +185,10 @@ void TrkBanco756::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &se
         lidos.definir("testado", "1");
         break;
     default:
-        valores.clear();
+        valores = {};
         return;
     }
-    valores = lidos.texto();
+    valores = std::move(lidos);
 }
 
 void TrkBanco756::HintHomologacao(QByteArray &dica, const QByteArray &, const QByteArray &conta,
@@ -200,4 +211,4 @@ void TrkBanco756::HintHomologacao(QByteArray &dica, const QByteArray &, const QB
 
 RK_REGISTRAR_BANCO(TrkBanco756, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
                    FormatarBoleto, GerarRemessaCNAB400, GerarRemessa, LerRetorno, HintHomologacao,
-                   KxLerRetorno)
+                   KxLerRetorno, LerValoresRetorno)

@@ -30,3 +30,14 @@ private:
     qsizetype indice(const QByteArray &nome) const;
     QList<QPair<QByteArray, QByteArray>> m_linhas;
 };
+
+// The name=value text of a reading that fills values: what a bank's KxLerRetorno
+// answers when its LerValoresRetorno does the reading.
+template<auto Ler>
+void TextoDosValores(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
+                     QByteArray &texto)
+{
+    TrkValores valores;
+    Ler(cabecalho, segunda, detalhe, valores);
+    texto = valores.texto();
+}

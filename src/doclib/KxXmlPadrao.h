@@ -57,6 +57,9 @@ public:
     QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
                                  const QString &codigoExtra, bool primeiraDe400,
                                  bool primeiraDe120, int reservado) override;
+    // One reading per line, the bank's reading found once per file.
+    std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
+                                                        bool primeiraDe400, bool primeiraDe120) override;
 
     // The open document, or null.
     const Documento *documento() const { return m_documento.get(); }
