@@ -110,6 +110,30 @@ int main(int argc, char **argv)
     std::printf("return file: %d details of bank %s, %.1f MB\n", detalhes, banco.constData(),
                 tamanho / 1e6);
 
+    // The return dialog's reader, from the file on disk to the rows it lists.
+    const TLeitorRetorno leitor(0, [](const QString &) { return QStringLiteral("1,50"); });
+    double melhor = 0;
+    long picoKb = 0;
+    qsizetype linhasLidas = 0;
+    for (int vez = 0; vez < 3; ++vez) {
+        // Memory on the first reading only, in a process that has read nothing yet.
+        const long antes = memoriaAtualKb();
+        if (vez == 0)
+            reiniciarPico();
+        QElapsedTimer relogio;
+        relogio.start();
+        QList<TLinhaRetorno> linhas;
+        leitor.lerArquivoRetorno(caminho, linhas);
+        const double s = relogio.nsecsElapsed() / 1e9;
+        if (vez == 0)
+            picoKb = BancoBench::picoDeMemoriaKb() - antes;
+        melhor = std::max(melhor, detalhes / s);
+        linhasLidas = linhas.size();
+        if (vez == 0 && !linhas.isEmpty())
+            std::printf("first row: nosso numero %s, seu numero %s, paid %s\n",
+                        qPrintable(linhas.first().nossoNumero), qPrintable(linhas.first().seuNumero),
+                        qPrintable(linhas.first().colunas().at(2)));
+    }
     // The generic line reader alone, on lines already in memory.
     {
         const QList<QByteArray> linhas = TLeitorRetorno::carregarLinhas(caminho);
@@ -123,27 +147,6 @@ int main(int argc, char **argv)
                     detalhes / s, s, static_cast<long long>(lidos));
     }
 
-    // The return dialog's reader, from the file on disk to the rows it lists.
-    const TLeitorRetorno leitor(0, [](const QString &) { return QStringLiteral("1,50"); });
-    double melhor = 0;
-    long picoKb = 0;
-    qsizetype linhasLidas = 0;
-    for (int vez = 0; vez < 3; ++vez) {
-        const long antes = memoriaAtualKb();
-        reiniciarPico();
-        QElapsedTimer relogio;
-        relogio.start();
-        QList<TLinhaRetorno> linhas;
-        leitor.lerArquivoRetorno(caminho, linhas);
-        const double s = relogio.nsecsElapsed() / 1e9;
-        picoKb = std::max(picoKb, BancoBench::picoDeMemoriaKb() - antes);
-        melhor = std::max(melhor, detalhes / s);
-        linhasLidas = linhas.size();
-        if (vez == 0 && !linhas.isEmpty())
-            std::printf("first row: nosso numero %s, seu numero %s, paid %s\n",
-                        qPrintable(linhas.first().nossoNumero), qPrintable(linhas.first().seuNumero),
-                        qPrintable(linhas.first().colunas().at(2)));
-    }
     std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s)\n",
                 melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met");
     std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target under 2: %s)\n",

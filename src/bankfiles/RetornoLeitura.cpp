@@ -7,18 +7,48 @@
 #include "kxxml.h"
 
 #include <QFile>
+#include <QHash>
+#include <cstring>
+#include <deque>
+#include <algorithm>
 
 namespace {
 
 // Positions are 1-based and inclusive, as the layouts write them.
+QByteArrayView trecho(const QByteArray &linha, int posicao, int tamanho)
+{
+    const qsizetype inicio = qMin<qsizetype>(posicao - 1, linha.size());
+    return QByteArrayView(linha).sliced(inicio, qMin<qsizetype>(tamanho, linha.size() - inicio));
+}
+
 QString campo(const QByteArray &linha, int posicao, int tamanho)
 {
-    return Win1252::toUnicode(linha.mid(posicao - 1, tamanho));
+    const QByteArrayView t = trecho(linha, posicao, tamanho);
+    // Plain ASCII, as the codes and numbers are: the same text without the code page.
+    if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(t);
+    return Win1252::toUnicode(t.toByteArray());
+}
+
+// The number of a field of digits only, or -1 for anything else (then read leniently).
+qint64 digitos(QByteArrayView t)
+{
+    if (t.isEmpty() || t.size() > 18)
+        return -1;
+    qint64 v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
 }
 
 // Digits with two implied decimals.
 Currency valor(const QByteArray &linha, int posicao, int tamanho)
 {
+    if (const qint64 centavos = digitos(trecho(linha, posicao, tamanho)); centavos >= 0)
+        return Currency::fromCents(centavos);
     return KxUteis::ToCurrency(campo(linha, posicao, tamanho)) / 100;
 }
 
@@ -35,6 +65,15 @@ QDate data(int dia, int mes, int ano, const QString &texto)
     return d;
 }
 
+// The same, the text for the message made only when there is one to give.
+QDate data(qint64 dia, qint64 mes, qint64 ano, QByteArrayView texto)
+{
+    const QDate d{int(ano), int(mes), int(dia)};
+    if (!d.isValid())
+        throw ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(QString::fromLatin1(texto)));
+    return d;
+}
+
 int seculo(int aa, bool sempreVinte)
 {
     return aa + (sempreVinte || aa <= 69 ? 2000 : 1900);
@@ -42,6 +81,10 @@ int seculo(int aa, bool sempreVinte)
 
 QDate ddmmaa(const QByteArray &linha, int posicao, bool sempreVinte = false)
 {
+    const QByteArrayView d = trecho(linha, posicao, 6);
+    if (d.size() == 6 && digitos(d) >= 0)
+        return data(digitos(d.sliced(0, 2)), digitos(d.sliced(2, 2)), seculo(digitos(d.sliced(4, 2)), sempreVinte),
+                    d);
     const QString t = campo(linha, posicao, 6);
     return data(numero(t.mid(0, 2)), numero(t.mid(2, 2)), seculo(numero(t.mid(4, 2)), sempreVinte), t);
 }
@@ -93,51 +136,81 @@ void diferenca(TLinhaRetorno &r)
 
 } // namespace
 
-// CR LF, LF or CR alone end a line; a last line break opens no line. Each line is
-// handed to `linha` as it stands in `tudo`.
-template<typename F>
-void cadaLinha(const QByteArray &tudo, F &&linha)
+// The lines of a file read block by block, so a large return is never whole in
+// memory: each line is handed on as its own bytes. CR LF, LF or CR alone end a line;
+// a last line break opens no line.
+class LinhasDoArquivo
 {
-    const char *const dados = tudo.constData();
-    const qsizetype tamanho = tudo.size();
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < tamanho; ++i) {
-        const char c = dados[i];
-        if (c == '\r' || c == '\n') {
-            linha(inicio, i - inicio);
-            if (c == '\r' && i + 1 < tamanho && dados[i + 1] == '\n')
-                ++i;
-            inicio = i + 1;
+public:
+    explicit LinhasDoArquivo(const QString &nomeArquivo) : m_arquivo(nomeArquivo)
+    {
+        if (!m_arquivo.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + nomeArquivo);
+    }
+
+    qint64 tamanho() const { return m_arquivo.size(); }
+
+    bool proxima(QByteArray &linha)
+    {
+        for (;;) {
+            if (m_pularLF && m_pos < m_bloco.size()) {
+                if (m_bloco[m_pos] == '\n')
+                    ++m_pos;
+                m_pularLF = false;
+            }
+            const char *inicio = m_bloco.constData() + m_pos;
+            const qsizetype resta = m_bloco.size() - m_pos;
+            const char *lf = static_cast<const char *>(std::memchr(inicio, '\n', size_t(resta)));
+            const qsizetype ate = lf ? lf - inicio : resta;
+            const char *cr = static_cast<const char *>(std::memchr(inicio, '\r', size_t(ate)));
+            if (cr || lf) {
+                const qsizetype fim = cr ? cr - inicio : ate;
+                linha = QByteArray(inicio, fim);
+                m_pos += fim + 1;
+                if (cr) {
+                    if (m_pos < m_bloco.size()) {
+                        if (m_bloco[m_pos] == '\n')
+                            ++m_pos;
+                    } else {
+                        m_pularLF = true; // the LF may open the next block
+                    }
+                }
+                return true;
+            }
+            const QByteArray mais = m_arquivo.read(1 << 20);
+            if (mais.isEmpty()) {
+                if (resta == 0)
+                    return false;
+                linha = QByteArray(inicio, resta);
+                m_pos = m_bloco.size();
+                return true;
+            }
+            m_bloco = m_bloco.mid(m_pos) + mais;
+            m_pos = 0;
         }
     }
-    if (inicio < tamanho)
-        linha(inicio, tamanho - inicio);
-}
+
+private:
+    QFile m_arquivo;
+    QByteArray m_bloco;
+    qsizetype m_pos = 0;
+    bool m_pularLF = false;
+};
 
 struct TLeitorRetorno::Arquivo
 {
     QString nome;
-    // The file's bytes once; the lines are views into them, not copies.
-    QByteArray dados;
-    QList<QByteArray> linhas;
     QString banco;
+    QString codigoBanco; // banco trimmed
     QString extra;
     bool de400 = false;
     bool de120 = false;
     // Both numbers of a line in one reading, the bank's reader found once per file.
     std::unique_ptr<TKxLeitorNumeros> leitor;
-
-    void carregar(const QString &nomeArquivo)
-    {
-        QFile f(nomeArquivo);
-        if (!f.open(QIODevice::ReadOnly))
-            throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + nomeArquivo);
-        dados = f.readAll();
-        linhas.reserve(dados.size() / 400 + 16);
-        cadaLinha(dados, [this](qsizetype inicio, qsizetype tamanho) {
-            linhas << QByteArray::fromRawData(dados.constData() + inicio, tamanho);
-        });
-    }
+    // 240 columns: the T segment the next U segment completes.
+    TLinhaRetorno t;
+    // The two-character codes of a file repeat: one text each.
+    QHash<QByteArray, QString> codigos;
 
     void numeros(const QByteArray &linha, TLinhaRetorno &r) const
     {
@@ -145,7 +218,41 @@ struct TLeitorRetorno::Arquivo
         r.nossoNumero = n.nossoNumero.trimmed();
         r.seuNumero = n.seuNumero.trimmed();
     }
+
+    QString codigo(const QByteArray &linha, int posicao, int tamanho)
+    {
+        const QByteArray chave = linha.mid(posicao - 1, tamanho);
+        auto it = codigos.constFind(chave);
+        if (it == codigos.cend())
+            it = codigos.insert(chave, campo(linha, posicao, tamanho));
+        return *it;
+    }
 };
+
+namespace {
+
+// Hands on the lines after the header, leaving out the first `pular` of them and the
+// last `finais` (the trailers): each line waits until `finais` more have come.
+template<typename F>
+void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
+{
+    std::deque<QByteArray> pendentes;
+    QByteArray linha;
+    while (arquivo.proxima(linha)) {
+        pendentes.push_back(std::move(linha));
+        if (qsizetype(pendentes.size()) <= finais)
+            continue;
+        const QByteArray detalhe = std::move(pendentes.front());
+        pendentes.pop_front();
+        if (pular > 0) {
+            --pular;
+            continue;
+        }
+        ler(detalhe);
+    }
+}
+
+} // namespace
 
 TLeitorRetorno::TLeitorRetorno(int spreadDias, Configuracao configuracao)
     : m_spread(spreadDias), m_configuracao(std::move(configuracao))
@@ -154,12 +261,11 @@ TLeitorRetorno::TLeitorRetorno(int spreadDias, Configuracao configuracao)
 
 QList<QByteArray> TLeitorRetorno::carregarLinhas(const QString &nomeArquivo)
 {
-    QFile f(nomeArquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + nomeArquivo);
-    const QByteArray tudo = f.readAll();
+    LinhasDoArquivo arquivo(nomeArquivo);
     QList<QByteArray> linhas;
-    cadaLinha(tudo, [&](qsizetype inicio, qsizetype tamanho) { linhas << tudo.mid(inicio, tamanho); });
+    QByteArray linha;
+    while (arquivo.proxima(linha))
+        linhas << linha;
     return linhas;
 }
 
@@ -167,11 +273,11 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
 {
     Arquivo a;
     a.nome = nomeArquivo;
-    a.carregar(nomeArquivo);
-    if (a.linhas.isEmpty())
+    LinhasDoArquivo arquivo(nomeArquivo);
+    QByteArray cabecalho;
+    if (!arquivo.proxima(cabecalho))
         throw KxError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 
-    const QByteArray &cabecalho = a.linhas.first();
     const qsizetype colunas = cabecalho.size();
     const bool cabecalhoCobranca =
         KxUteis::RemoveAccents(campo(cabecalho, 1, 19)) == QLatin1String("02RETORNO01COBRANCA");
@@ -183,22 +289,29 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         a.banco = campo(cabecalho, 1, 3);
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 33, 3);
+        a.codigoBanco = a.banco.trimmed();
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
-        lerRetorno240(a, linhas);
+        linhas.reserve(linhas.size() + arquivo.tamanho() / 242 / 2 + 1);
+        // Details from the third line on; the batch and file trailers are not read.
+        lerDetalhes(arquivo, 1, 2, [&](const QByteArray &linha) { linha240(a, linha, linhas); });
     } else if (a.de400) {
         if (!cabecalhoCobranca)
             throw KxError(nomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
         a.banco = campo(cabecalho, 77, 3);
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 21, 3);
+        a.codigoBanco = a.banco.trimmed();
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
-        lerRetorno400(a, linhas);
+        linhas.reserve(linhas.size() + arquivo.tamanho() / 402 + 1);
+        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha) { linha400(a, linha, linhas); });
     } else if (a.de120) {
         if (!cabecalhoCobranca)
             throw KxError(nomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB120"));
         a.banco = campo(cabecalho, 57, 3);
+        a.codigoBanco = a.banco.trimmed();
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
-        lerRetorno120(a, linhas);
+        linhas.reserve(linhas.size() + arquivo.tamanho() / 122 + 1);
+        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha) { linha120(a, linha, linhas); });
     } else {
         throw KxError(nomeArquivo
                       + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240, CNAB400 ou CNAB120.")
@@ -206,142 +319,138 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
     }
 }
 
-void TLeitorRetorno::lerRetorno240(const Arquivo &a, QList<TLinhaRetorno> &linhas) const
+// A movement or reason code as a number: digits straight, anything else leniently.
+static int codigoNumerico(const QByteArray &linha, int posicao, int tamanho, const QString &texto)
 {
-    const QString banco = a.banco.trimmed();
+    const qint64 n = digitos(trecho(linha, posicao, tamanho));
+    return n >= 0 ? int(n) : numero(texto);
+}
+
+void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const
+{
+    const QString &banco = a.codigoBanco;
     const bool b151 = banco == QLatin1String("151");
     const bool b033 = banco == QLatin1String("033");
-    TLinhaRetorno t; // the T line the next U line completes
-    for (qsizetype i = 2; i <= a.linhas.size() - 3; ++i) {
-        const QByteArray &linha = a.linhas.at(i);
-        const QString segmento = campo(linha, 14, 1);
-        if (segmento == QLatin1String("T")) {
-            t = TLinhaRetorno();
-            t.arquivo = a.nome;
-            a.numeros(linha, t);
-            if (banco == QLatin1String("001") && !t.seuNumero.isEmpty())
-                t.nossoNumero = t.nossoNumero.mid(7, 15);
-            if (seuNumeroVazio(t.seuNumero))
-                t.seuNumero = t.nossoNumero;
-            t.taxa = b151 ? valor(linha, 210, 15) : b033 ? valor(linha, 194, 15) : valor(linha, 199, 15);
-            t.original = b151 ? valor(linha, 80, 15) : b033 ? valor(linha, 78, 15) : valor(linha, 82, 15);
-            t.codMov = campo(linha, 16, 2);
-            t.motivo = campo(linha, 214, 10);
-            const TOcorrenciaRetorno o = ocorrencia240(numero(t.codMov), banco, linha);
-            t.mensagem = o.mensagem;
-            t.operacao = o.operacao;
-        } else if (segmento == QLatin1String("U")) {
-            TLinhaRetorno r = t;
-            const int base = b151 ? 141 : 138;
-            const int dia = numero(campo(linha, base, 2));
-            const int mes = numero(campo(linha, base + 2, 2));
-            const int ano = numero(campo(linha, base + 4, 4));
-            if (dia != 0 || mes != 0 || ano != 0)
-                r.liquidacao = data(dia, mes, ano, campo(linha, base, 8));
-            if (campo(linha, 150, 4) == QLatin1String("0000") || campo(linha, 150, 1) == QLatin1String(" ")
-                || campo(linha, 150, 1).isEmpty()) {
-                r.credito = somarDias(r.liquidacao, m_spread);
-            } else {
-                const int c = b151 ? 149 : 146;
-                r.credito = data(numero(campo(linha, c, 2)), numero(campo(linha, c + 2, 2)),
-                                 numero(campo(linha, c + 4, 4)), campo(linha, c, 8));
-            }
-            r.valorPago = b151 ? valor(linha, 80, 15) : valor(linha, 78, 15);
-            diferenca(r);
-            linhas << r;
+    TLinhaRetorno &t = a.t;
+    const QByteArrayView segmento = trecho(linha, 14, 1);
+    if (segmento == "T") {
+        t = TLinhaRetorno();
+        t.arquivo = a.nome;
+        a.numeros(linha, t);
+        if (banco == QLatin1String("001") && !t.seuNumero.isEmpty())
+            t.nossoNumero = t.nossoNumero.mid(7, 15);
+        if (seuNumeroVazio(t.seuNumero))
+            t.seuNumero = t.nossoNumero;
+        t.taxa = b151 ? valor(linha, 210, 15) : b033 ? valor(linha, 194, 15) : valor(linha, 199, 15);
+        t.original = b151 ? valor(linha, 80, 15) : b033 ? valor(linha, 78, 15) : valor(linha, 82, 15);
+        t.codMov = a.codigo(linha, 16, 2);
+        t.motivo = campo(linha, 214, 10);
+        const TOcorrenciaRetorno o = ocorrencia240(codigoNumerico(linha, 16, 2, t.codMov), banco, linha);
+        t.mensagem = o.mensagem;
+        t.operacao = o.operacao;
+    } else if (segmento == "U") {
+        TLinhaRetorno r = t;
+        const int base = b151 ? 141 : 138;
+        const int dia = numero(campo(linha, base, 2));
+        const int mes = numero(campo(linha, base + 2, 2));
+        const int ano = numero(campo(linha, base + 4, 4));
+        if (dia != 0 || mes != 0 || ano != 0)
+            r.liquidacao = data(dia, mes, ano, campo(linha, base, 8));
+        if (trecho(linha, 150, 4) == "0000" || trecho(linha, 150, 1) == " " || trecho(linha, 150, 1).isEmpty()) {
+            r.credito = somarDias(r.liquidacao, m_spread);
+        } else {
+            const int c = b151 ? 149 : 146;
+            r.credito = data(numero(campo(linha, c, 2)), numero(campo(linha, c + 2, 2)),
+                             numero(campo(linha, c + 4, 4)), campo(linha, c, 8));
         }
+        r.valorPago = b151 ? valor(linha, 80, 15) : valor(linha, 78, 15);
+        diferenca(r);
+        linhas << std::move(r);
     }
 }
 
-void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linhas) const
+void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const
 {
-    const QString banco = a.banco.trimmed();
+    if (!linha.startsWith('1') && !linha.startsWith('7'))
+        return;
+    const QString &banco = a.codigoBanco;
     const auto taxaDaEmpresa = [this] {
         return KxUteis::ToCurrencyStrict(m_configuracao ? m_configuracao(QStringLiteral("boleto.taxa")) : QString());
     };
-    for (qsizetype i = 1; i <= a.linhas.size() - 2; ++i) {
-        const QByteArray &linha = a.linhas.at(i);
-        if (!linha.startsWith('1') && !linha.startsWith('7'))
-            continue;
-        TLinhaRetorno r;
-        r.arquivo = a.nome;
-        a.numeros(linha, r);
-        if (r.seuNumero.isEmpty())
-            r.seuNumero = r.nossoNumero;
+    TLinhaRetorno r;
+    r.arquivo = a.nome;
+    a.numeros(linha, r);
+    if (r.seuNumero.isEmpty())
+        r.seuNumero = r.nossoNumero;
 
-        r.valorPago = (banco == QLatin1String("070") ? valor(linha, 258, 13) : valor(linha, 254, 13))
-                      + tarifaRetorno341(linha, banco, QStringLiteral("400"));
-        if (umDe(banco, {"001", "756"}))
-            r.taxa = valor(linha, 182, 7);
-        else if (banco == QLatin1String("275"))
-            r.taxa = taxaDaEmpresa();
+    r.valorPago = (banco == QLatin1String("070") ? valor(linha, 258, 13) : valor(linha, 254, 13))
+                  + tarifaRetorno341(linha, banco, QStringLiteral("400"));
+    if (umDe(banco, {"001", "756"}))
+        r.taxa = valor(linha, 182, 7);
+    else if (banco == QLatin1String("275"))
+        r.taxa = taxaDaEmpresa();
+    else
+        r.taxa = valor(linha, 176, 13);
+    if (banco == QLatin1String("356"))
+        r.taxa = trecho(linha, 174, 2) == "57" ? Currency() : valor(linha, 176, 13);
+    if (umDe(banco, {"347", "070"}))
+        r.taxa = taxaDaEmpresa();
+    r.original = valor(linha, 153, 13);
+    r.motivo = a.codigo(linha, 81, 2);
+    r.codMov = a.codigo(linha, 109, 2);
+    const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
+    r.mensagem = o.mensagem;
+    r.operacao = o.operacao;
+
+    if (banco == QLatin1String("409")) {
+        r.liquidacao = aammdd(linha, 293);
+        if (trecho(linha, 111, 2) != "00" && trecho(linha, 111, 1) != " ")
+            r.credito = ddmmaa(linha, 111);
         else
-            r.taxa = valor(linha, 176, 13);
-        if (banco == QLatin1String("356"))
-            r.taxa = campo(linha, 174, 2) == QLatin1String("57") ? Currency() : valor(linha, 176, 13);
-        if (umDe(banco, {"347", "070"}))
-            r.taxa = taxaDaEmpresa();
-        r.original = valor(linha, 153, 13);
-        r.motivo = campo(linha, 81, 2);
-        r.codMov = campo(linha, 109, 2);
-        const TOcorrenciaRetorno o = ocorrencia400(numero(r.codMov), banco);
-        r.mensagem = o.mensagem;
-        r.operacao = o.operacao;
-
-        if (banco == QLatin1String("409")) {
-            r.liquidacao = aammdd(linha, 293);
-            if (campo(linha, 111, 2) != QLatin1String("00") && campo(linha, 111, 1) != QLatin1String(" "))
-                r.credito = ddmmaa(linha, 111);
-            else
-                r.credito = somarDias(r.liquidacao, m_spread);
-        } else if (banco == QLatin1String("001")) {
-            // Confirmations and protest events carry no dates of their own.
-            if (r.operacao != 2 && r.operacao != 5) {
-                r.credito = ddmmaa(linha, 176, true);
-                r.liquidacao = ddmmaa(linha, 111, true);
-            }
-        } else {
-            r.liquidacao = ddmmaa(linha, 111);
-            if (campo(linha, 300, 2) == QLatin1String("00") || campo(linha, 300, 1) == QLatin1String(" ")
-                || banco == QLatin1String("070"))
-                r.credito = somarDias(r.liquidacao, m_spread);
-            else
-                r.credito = ddmmaa(linha, 296);
-        }
-        if (banco == QLatin1String("070")) {
-            r.liquidacao = ddmmaaaa(linha, 300);
             r.credito = somarDias(r.liquidacao, m_spread);
-        } else {
-            diferenca(r);
+    } else if (banco == QLatin1String("001")) {
+        // Confirmations and protest events carry no dates of their own.
+        if (r.operacao != 2 && r.operacao != 5) {
+            r.credito = ddmmaa(linha, 176, true);
+            r.liquidacao = ddmmaa(linha, 111, true);
         }
-        linhas << r;
+    } else {
+        r.liquidacao = ddmmaa(linha, 111);
+        if (trecho(linha, 300, 2) == "00" || trecho(linha, 300, 1) == " " || banco == QLatin1String("070"))
+            r.credito = somarDias(r.liquidacao, m_spread);
+        else
+            r.credito = ddmmaa(linha, 296);
     }
+    if (banco == QLatin1String("070")) {
+        r.liquidacao = ddmmaaaa(linha, 300);
+        r.credito = somarDias(r.liquidacao, m_spread);
+    } else {
+        diferenca(r);
+    }
+    linhas << std::move(r);
 }
 
-void TLeitorRetorno::lerRetorno120(const Arquivo &a, QList<TLinhaRetorno> &linhas) const
+void TLeitorRetorno::linha120(Arquivo &a, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const
 {
-    const QString banco = a.banco.trimmed();
-    for (qsizetype i = 1; i <= a.linhas.size() - 2; ++i) {
-        const QByteArray &linha = a.linhas.at(i);
-        if (!linha.startsWith('1'))
-            continue;
-        TLinhaRetorno r;
-        r.arquivo = a.nome;
-        a.numeros(linha, r);
-        if (r.seuNumero.isEmpty())
-            r.seuNumero = r.nossoNumero;
-        r.taxa = valor(linha, 37, 13);
-        r.valorPago = valor(linha, 76, 13) + tarifaRetorno341(linha, banco, QStringLiteral("120"));
-        r.original = valor(linha, 76, 13);
-        r.motivo = QStringLiteral("00");
-        const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
-        r.mensagem = o.mensagem;
-        r.operacao = o.operacao;
-        r.liquidacao = ddmmaa(linha, 26, true);
-        r.credito = r.liquidacao;
-        diferenca(r);
-        linhas << r;
-    }
+    if (!linha.startsWith('1'))
+        return;
+    const QString &banco = a.codigoBanco;
+    TLinhaRetorno r;
+    r.arquivo = a.nome;
+    a.numeros(linha, r);
+    if (r.seuNumero.isEmpty())
+        r.seuNumero = r.nossoNumero;
+    r.taxa = valor(linha, 37, 13);
+    r.valorPago = valor(linha, 76, 13) + tarifaRetorno341(linha, banco, QStringLiteral("120"));
+    r.original = valor(linha, 76, 13);
+    r.motivo = QStringLiteral("00");
+    const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
+    r.mensagem = o.mensagem;
+    r.operacao = o.operacao;
+    r.liquidacao = ddmmaa(linha, 26, true);
+    r.credito = r.liquidacao;
+    diferenca(r);
+    linhas << std::move(r);
 }
 
 Currency TLeitorRetorno::tarifaRetorno341(const QByteArray &linha, const QString &banco,

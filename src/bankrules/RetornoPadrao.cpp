@@ -27,9 +27,33 @@ void converterValor(TrkValores &valores, const QByteArray &nome)
     valores.definir(nome, RetornoPadrao::ValorEmReais(valores.valor(nome)));
 }
 
+// DD/MM/YYYY, written digit by digit: every date of every return line passes here.
 QByteArray textoData(const QDate &data)
 {
-    return QString::asprintf("%02d/%02d/%04d", data.day(), data.month(), data.year()).toLatin1();
+    int dia = 0, mes = 0, ano = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (ano < 0 || ano > 9999)
+        return QString::asprintf("%02d/%02d/%04d", dia, mes, ano).toLatin1();
+    const char texto[10] = {char('0' + dia / 10), char('0' + dia % 10), '/', char('0' + mes / 10),
+                            char('0' + mes % 10), '/', char('0' + ano / 1000), char('0' + ano / 100 % 10),
+                            char('0' + ano / 10 % 10), char('0' + ano % 10)};
+    return QByteArray(texto, 10);
+}
+
+// Whole cents as the money text of the values, "1.234,56".
+QByteArray textoReais(qint64 centavos)
+{
+    const QByteArray unidades = QByteArray::number(centavos / 100);
+    QByteArray texto;
+    texto.reserve(unidades.size() + unidades.size() / 3 + 3);
+    for (qsizetype i = 0; i < unidades.size(); ++i) {
+        if (i > 0 && (unidades.size() - i) % 3 == 0)
+            texto.append('.');
+        texto.append(unidades[i]);
+    }
+    const int resto = int(centavos % 100);
+    texto.append(',').append(char('0' + resto / 10)).append(char('0' + resto % 10));
+    return texto;
 }
 
 bool dataValida(int ano, int mes, int dia)
@@ -124,6 +148,20 @@ int Codigo(const QByteArray &texto)
 
 QByteArray ValorEmReais(const QByteArray &centavos)
 {
+    // A field of digits only, as the banks write their amounts: straight to the text.
+    if (!centavos.isEmpty() && centavos.size() <= 18) {
+        qint64 valor = 0;
+        bool digitos = true;
+        for (char c : centavos) {
+            if (c < '0' || c > '9') {
+                digitos = false;
+                break;
+            }
+            valor = valor * 10 + (c - '0');
+        }
+        if (digitos)
+            return textoReais(valor);
+    }
     const Currency valor = KxUteis::ToCurrency(QString::fromLatin1(centavos)) / 100;
     return KxUteis::CurrencyToText(valor).toLatin1();
 }

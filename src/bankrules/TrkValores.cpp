@@ -1,5 +1,7 @@
 #include "TrkValores.h"
 
+#include <algorithm>
+
 void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
 {
     const qsizetype i = indice(nome);
@@ -9,13 +11,18 @@ void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
         return;
     }
     QByteArray limpo = valor;
-    for (char &c : limpo)
-        if (static_cast<unsigned char>(c) < ' ')
-            c = ' ';
-    if (i >= 0)
+    // Read first, written only when needed: writing would copy every value.
+    if (std::any_of(valor.cbegin(), valor.cend(), [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+        for (char &c : limpo)
+            if (static_cast<unsigned char>(c) < ' ')
+                c = ' ';
+    if (i >= 0) {
         m_linhas[i].second = limpo;
-    else
+    } else {
+        if (m_linhas.isEmpty())
+            m_linhas.reserve(24); // a return line's values, without growing
         m_linhas.append({nome, limpo});
+    }
 }
 
 QByteArray TrkValores::valor(const QByteArray &nome) const
@@ -53,8 +60,12 @@ QByteArray TrkValores::texto() const
 
 qsizetype TrkValores::indice(const QByteArray &nome) const
 {
+    // Names are nearly always written as they were first: the exact one first.
     for (qsizetype i = 0; i < m_linhas.size(); ++i)
-        if (m_linhas[i].first.compare(nome, Qt::CaseInsensitive) == 0)
+        if (m_linhas[i].first == nome)
+            return i;
+    for (qsizetype i = 0; i < m_linhas.size(); ++i)
+        if (m_linhas[i].first.size() == nome.size() && m_linhas[i].first.compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -19,6 +19,29 @@ public:
     bool contem(const QByteArray &nome) const;
     void remover(const QByteArray &nome);
 
+    // The same with a name written in the code: the name is kept as it stands there,
+    // without a copy (every line of a return file sets a dozen names).
+    template<qsizetype N>
+    void definir(const char (&nome)[N], const QByteArray &valor)
+    {
+        definir(QByteArray::fromRawData(nome, N - 1), valor);
+    }
+    template<qsizetype N>
+    QByteArray valor(const char (&nome)[N]) const
+    {
+        return valor(QByteArray::fromRawData(nome, N - 1));
+    }
+    template<qsizetype N>
+    bool contem(const char (&nome)[N]) const
+    {
+        return contem(QByteArray::fromRawData(nome, N - 1));
+    }
+    template<qsizetype N>
+    void remover(const char (&nome)[N])
+    {
+        remover(QByteArray::fromRawData(nome, N - 1));
+    }
+
     qsizetype count() const { return m_linhas.size(); }
     bool isEmpty() const { return m_linhas.isEmpty(); }
     // "nome=valor" each.
