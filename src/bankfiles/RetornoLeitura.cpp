@@ -210,7 +210,7 @@ struct TLeitorRetorno::Arquivo
     // 240 columns: the T segment the next U segment completes.
     TLinhaRetorno t;
     // The two-character codes of a file repeat: one text each.
-    QHash<QByteArray, QString> codigos;
+    QHash<quint32, QString> codigos;
 
     void numeros(const QByteArray &linha, TLinhaRetorno &r) const
     {
@@ -221,7 +221,12 @@ struct TLeitorRetorno::Arquivo
 
     QString codigo(const QByteArray &linha, int posicao, int tamanho)
     {
-        const QByteArray chave = linha.mid(posicao - 1, tamanho);
+        const QByteArrayView t = trecho(linha, posicao, tamanho);
+        if (t.size() > 3)
+            return campo(linha, posicao, tamanho);
+        quint32 chave = quint32(t.size()) << 24;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            chave |= quint32(static_cast<unsigned char>(t[i])) << (8 * i);
         auto it = codigos.constFind(chave);
         if (it == codigos.cend())
             it = codigos.insert(chave, campo(linha, posicao, tamanho));

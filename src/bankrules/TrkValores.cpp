@@ -1,6 +1,7 @@
 #include "TrkValores.h"
 
 #include <algorithm>
+#include <cstring>
 
 void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
 {
@@ -60,12 +61,17 @@ QByteArray TrkValores::texto() const
 
 qsizetype TrkValores::indice(const QByteArray &nome) const
 {
-    // Names are nearly always written as they were first: the exact one first.
-    for (qsizetype i = 0; i < m_linhas.size(); ++i)
-        if (m_linhas[i].first == nome)
+    // One pass: a name written as it was first wins at once; one differing only in
+    // case is compared only when the lengths agree.
+    qsizetype semCaixa = -1;
+    for (qsizetype i = 0; i < m_linhas.size(); ++i) {
+        const QByteArray &n = m_linhas[i].first;
+        if (n.size() != nome.size())
+            continue;
+        if (std::memcmp(n.constData(), nome.constData(), size_t(n.size())) == 0)
             return i;
-    for (qsizetype i = 0; i < m_linhas.size(); ++i)
-        if (m_linhas[i].first.size() == nome.size() && m_linhas[i].first.compare(nome, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+        if (semCaixa < 0 && n.compare(nome, Qt::CaseInsensitive) == 0)
+            semCaixa = i;
+    }
+    return semCaixa;
 }

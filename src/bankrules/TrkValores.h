@@ -26,6 +26,11 @@ public:
     {
         definir(QByteArray::fromRawData(nome, N - 1), valor);
     }
+    template<qsizetype N, qsizetype M>
+    void definir(const char (&nome)[N], const char (&valor)[M])
+    {
+        definir(QByteArray::fromRawData(nome, N - 1), QByteArray::fromRawData(valor, M - 1));
+    }
     template<qsizetype N>
     QByteArray valor(const char (&nome)[N]) const
     {
