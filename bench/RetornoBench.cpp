@@ -52,7 +52,9 @@ void gravarRetorno(const QString &caminho, int detalhes, const QByteArray &banco
         escrever(d, 1, "1");
         escrever(d, 2, "02");
         escrever(d, 38, QByteArray("SEU").append(numero(i + 1, 10)).leftJustified(25, ' '));
+        escrever(d, 22, "009");
         escrever(d, 63, numero(1000000 + i, 12));
+        escrever(d, 71, numero(20000000000LL + i, 11));
         escrever(d, 83, "009");
         escrever(d, 86, numero(10000000 + i, 8));
         escrever(d, 109, "06");
@@ -115,7 +117,7 @@ int main(int argc, char **argv)
     double melhor = 0;
     long picoKb = 0;
     qsizetype linhasLidas = 0;
-    for (int vez = 0; vez < 3; ++vez) {
+    for (int vez = 0; vez < 5; ++vez) { // the best of five: other work on the machine slows single runs
         // Memory on the first reading only, in a process that has read nothing yet.
         const long antes = memoriaAtualKb();
         if (vez == 0)
@@ -134,6 +136,10 @@ int main(int argc, char **argv)
                         qPrintable(linhas.first().nossoNumero), qPrintable(linhas.first().seuNumero),
                         qPrintable(linhas.first().colunas().at(2)));
     }
+    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s)\n",
+                melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met");
+    std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target under 2: %s)\n",
+                picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < 2.0 * tamanho ? "met" : "NOT met");
     // The generic line reader alone, on lines already in memory.
     {
         const QList<QByteArray> linhas = TLeitorRetorno::carregarLinhas(caminho);
@@ -147,9 +153,5 @@ int main(int argc, char **argv)
                     detalhes / s, s, static_cast<long long>(lidos));
     }
 
-    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s)\n",
-                melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met");
-    std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target under 2: %s)\n",
-                picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < 2.0 * tamanho ? "met" : "NOT met");
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <cstring>
-#include <deque>
+#include <vector>
 #include <algorithm>
 
 namespace {
@@ -165,7 +165,9 @@ public:
             const char *cr = static_cast<const char *>(std::memchr(inicio, '\r', size_t(ate)));
             if (cr || lf) {
                 const qsizetype fim = cr ? cr - inicio : ate;
-                linha = QByteArray(inicio, fim);
+                // Into the caller's buffer: a line of the same size reuses its bytes.
+                linha.resize(fim);
+                std::memcpy(linha.data(), inicio, size_t(fim));
                 m_pos += fim + 1;
                 if (cr) {
                     if (m_pos < m_bloco.size()) {
@@ -177,16 +179,22 @@ public:
                 }
                 return true;
             }
-            const QByteArray mais = m_arquivo.read(1 << 20);
-            if (mais.isEmpty()) {
+            // The rest of the block to its start, and the next bytes after it, in the
+            // same buffer: no new memory per block.
+            if (m_pos > 0 && resta > 0)
+                std::memmove(m_bloco.data(), m_bloco.constData() + m_pos, size_t(resta));
+            const qsizetype capacidade = qMax<qsizetype>(256 * 1024, 2 * resta);
+            m_bloco.resize(capacidade);
+            const qint64 lidos = m_arquivo.read(m_bloco.data() + resta, capacidade - resta);
+            m_bloco.resize(resta + qMax<qint64>(lidos, 0));
+            m_pos = 0;
+            if (lidos <= 0) {
                 if (resta == 0)
                     return false;
-                linha = QByteArray(inicio, resta);
+                linha = QByteArray(m_bloco.constData(), resta);
                 m_pos = m_bloco.size();
                 return true;
             }
-            m_bloco = m_bloco.mid(m_pos) + mais;
-            m_pos = 0;
         }
     }
 
@@ -241,14 +249,14 @@ namespace {
 template<typename F>
 void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
 {
-    std::deque<QByteArray> pendentes;
-    QByteArray linha;
-    while (arquivo.proxima(linha)) {
-        pendentes.push_back(std::move(linha));
-        if (qsizetype(pendentes.size()) <= finais)
+    // A ring of finais + 1 lines: the one handed on is `finais` lines behind the one read.
+    std::vector<QByteArray> anel(size_t(finais) + 1);
+    qsizetype lidas = 0;
+    while (arquivo.proxima(anel[size_t(lidas % qsizetype(anel.size()))])) {
+        ++lidas;
+        if (lidas <= finais)
             continue;
-        const QByteArray detalhe = std::move(pendentes.front());
-        pendentes.pop_front();
+        const QByteArray &detalhe = anel[size_t((lidas - 1 - finais) % qsizetype(anel.size()))];
         if (pular > 0) {
             --pular;
             continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
+void TrkValores::definir(const QByteArray &nome, QByteArray valor)
 {
     const qsizetype i = indice(nome);
     if (valor.isEmpty()) {
@@ -11,18 +11,17 @@ void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
             m_linhas.removeAt(i);
         return;
     }
-    QByteArray limpo = valor;
-    // Read first, written only when needed: writing would copy every value.
+    // Read first, written only when needed: writing a shared value would copy it.
     if (std::any_of(valor.cbegin(), valor.cend(), [](char c) { return static_cast<unsigned char>(c) < ' '; }))
-        for (char &c : limpo)
+        for (char &c : valor)
             if (static_cast<unsigned char>(c) < ' ')
                 c = ' ';
     if (i >= 0) {
-        m_linhas[i].second = limpo;
+        m_linhas[i].second = std::move(valor);
     } else {
         if (m_linhas.isEmpty())
             m_linhas.reserve(24); // a return line's values, without growing
-        m_linhas.append({nome, limpo});
+        m_linhas.emplaceBack(nome, std::move(valor));
     }
 }
 

@@ -13,7 +13,7 @@ public:
     // Replaces the value of an existing name in place; an empty value removes the
     // line. Control characters in the value become blanks: a value is one line, so
     // a return file cannot slip a line of its own into the text.
-    void definir(const QByteArray &nome, const QByteArray &valor);
+    void definir(const QByteArray &nome, QByteArray valor);
     // The value, or empty when the name is absent.
     QByteArray valor(const QByteArray &nome) const;
     bool contem(const QByteArray &nome) const;
@@ -22,9 +22,9 @@ public:
     // The same with a name written in the code: the name is kept as it stands there,
     // without a copy (every line of a return file sets a dozen names).
     template<qsizetype N>
-    void definir(const char (&nome)[N], const QByteArray &valor)
+    void definir(const char (&nome)[N], QByteArray valor)
     {
-        definir(QByteArray::fromRawData(nome, N - 1), valor);
+        definir(QByteArray::fromRawData(nome, N - 1), std::move(valor));
     }
     template<qsizetype N, qsizetype M>
     void definir(const char (&nome)[N], const char (&valor)[M])
