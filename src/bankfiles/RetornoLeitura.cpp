@@ -3,14 +3,16 @@
 #include "Conversion.h"
 #include "Errors.h"
 #include "KxUteis.h"
+#include "TextoImportado.h"
 #include "Win1252.h"
 #include "kxxml.h"
 
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 #include <vector>
-#include <algorithm>
 
 namespace {
 
@@ -52,6 +54,50 @@ Currency valor(const QByteArray &linha, int posicao, int tamanho)
     return KxUteis::ToCurrency(campo(linha, posicao, tamanho)) / 100;
 }
 
+// An amount field read strictly: all of it digits (a blank field is 0 where
+// brancoEZero). Anything else leaves the first reason in recusa and counts as 0,
+// so the row can be shown but never acted on.
+Currency montante(const QByteArray &linha, int posicao, int tamanho, const char *nome, QString &recusa,
+                  bool brancoEZero = false)
+{
+    const QByteArrayView vista = trecho(linha, posicao, tamanho);
+    if (vista.size() == tamanho) {
+        if (const qint64 centavos = digitos(vista); centavos >= 0)
+            return Currency::fromCents(centavos);
+    }
+    const QByteArray texto = vista.toByteArray();
+    if (brancoEZero && texto.size() == tamanho && texto.trimmed().isEmpty())
+        return Currency();
+    if (recusa.isEmpty()) {
+        QString mostrado = Win1252::toUnicode(texto);
+        for (QChar &c : mostrado)
+            if (c.unicode() < 0x20)
+                c = QLatin1Char('?');
+        recusa = QStringLiteral("o %1 \"%2\" (posições %3 a %4) não é um número.")
+                     .arg(QString::fromUtf8(nome), mostrado)
+                     .arg(posicao)
+                     .arg(posicao + tamanho - 1);
+    }
+    return Currency();
+}
+
+// A record of another length than the file's layout.
+QString tamanhoErrado(const QByteArray &linha, qsizetype colunas)
+{
+    if (linha.size() == colunas)
+        return QString();
+    return QStringLiteral("o registro tem %1 colunas; o layout tem %2.").arg(linha.size()).arg(colunas);
+}
+
+void recusar(TLinhaRetorno &r, qsizetype indice, const QString &motivo)
+{
+    if (motivo.isEmpty() || !r.recusa.isEmpty())
+        return;
+    r.recusa = QStringLiteral("Linha %1: ").arg(indice + 1) + motivo;
+    r.mensagem = r.recusa;
+    r.operacao = 0;
+}
+
 int numero(const QString &texto)
 {
     return Conversion::toInt(texto.trimmed());
@@ -64,6 +110,7 @@ QDate data(int dia, int mes, int ano, const QString &texto)
         throw ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(texto));
     return d;
 }
+
 
 // The same, the text for the message made only when there is one to give.
 QDate data(qint64 dia, qint64 mes, qint64 ano, QByteArrayView texto)
@@ -150,7 +197,55 @@ public:
 
     qint64 tamanho() const { return m_arquivo.size(); }
 
+    // The next line, in the code page the layouts count positions in: a file of
+    // valid UTF-8 (a leading byte-order mark dropped) is brought back to it, any
+    // other is taken as Windows-1252 as it stands.
     bool proxima(QByteArray &linha)
+    {
+        if (!lerBytes(linha))
+            return false;
+        const bool primeira = m_lidas++ == 0;
+        if (std::any_of(linha.cbegin(), linha.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            if (!m_decidido) {
+                m_utf8 = validoUtf8();
+                m_decidido = true;
+            }
+            if (m_utf8) {
+                QByteArrayView bytes(linha);
+                if (primeira && bytes.startsWith("\xEF\xBB\xBF"))
+                    bytes = bytes.sliced(3);
+                linha = Win1252::fromUnicode(QString::fromUtf8(bytes));
+            }
+        }
+        return true;
+    }
+
+private:
+    // Whether the whole file is valid UTF-8; read apart, only for a file with bytes
+    // beyond ASCII (for any other the two readings are the same).
+    bool validoUtf8() const
+    {
+        QFile f(m_arquivo.fileName());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        bool inicio = true;
+        for (;;) {
+            const QByteArray bloco = f.read(1 << 20);
+            if (bloco.isEmpty())
+                break;
+            QByteArrayView v(bloco);
+            if (inicio && v.startsWith("\xEF\xBB\xBF"))
+                v = v.sliced(3);
+            inicio = false;
+            (void)utf8.decode(v);
+            if (utf8.hasError())
+                return false;
+        }
+        return true;
+    }
+
+    bool lerBytes(QByteArray &linha)
     {
         for (;;) {
             if (m_pularLF && m_pos < m_bloco.size()) {
@@ -198,11 +293,13 @@ public:
         }
     }
 
-private:
     QFile m_arquivo;
     QByteArray m_bloco;
     qsizetype m_pos = 0;
     bool m_pularLF = false;
+    qsizetype m_lidas = 0;
+    bool m_decidido = false;
+    bool m_utf8 = false;
 };
 
 struct TLeitorRetorno::Arquivo
@@ -246,6 +343,7 @@ namespace {
 
 // Hands on the lines after the header, leaving out the first `pular` of them and the
 // last `finais` (the trailers): each line waits until `finais` more have come.
+// `ler` gets the line and its index in the file.
 template<typename F>
 void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
 {
@@ -261,7 +359,8 @@ void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
             --pular;
             continue;
         }
-        ler(detalhe);
+        // Its index in the file: the header is 0.
+        ler(detalhe, lidas - finais);
     }
 }
 
@@ -274,11 +373,11 @@ TLeitorRetorno::TLeitorRetorno(int spreadDias, Configuracao configuracao)
 
 QList<QByteArray> TLeitorRetorno::carregarLinhas(const QString &nomeArquivo)
 {
-    LinhasDoArquivo arquivo(nomeArquivo);
+    // A file saved as UTF-8 is brought back to the code page the layouts count
+    // positions in; CR LF, LF or CR alone end a line.
     QList<QByteArray> linhas;
-    QByteArray linha;
-    while (arquivo.proxima(linha))
-        linhas << linha;
+    for (const QString &linha : TextoImportado::lerLinhas(nomeArquivo))
+        linhas << Win1252::fromUnicode(linha);
     return linhas;
 }
 
@@ -306,7 +405,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         linhas.reserve(linhas.size() + arquivo.tamanho() / 242 / 2 + 1);
         // Details from the third line on; the batch and file trailers are not read.
-        lerDetalhes(arquivo, 1, 2, [&](const QByteArray &linha) { linha240(a, linha, linhas); });
+        lerDetalhes(arquivo, 1, 2, [&](const QByteArray &linha, qsizetype i) { linha240(a, linha, i, linhas); });
     } else if (a.de400) {
         if (!cabecalhoCobranca)
             throw KxError(nomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
@@ -316,7 +415,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         a.codigoBanco = a.banco.trimmed();
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         linhas.reserve(linhas.size() + arquivo.tamanho() / 402 + 1);
-        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha) { linha400(a, linha, linhas); });
+        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha, qsizetype i) { linha400(a, linha, i, linhas); });
     } else if (a.de120) {
         if (!cabecalhoCobranca)
             throw KxError(nomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB120"));
@@ -324,7 +423,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         a.codigoBanco = a.banco.trimmed();
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         linhas.reserve(linhas.size() + arquivo.tamanho() / 122 + 1);
-        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha) { linha120(a, linha, linhas); });
+        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha, qsizetype i) { linha120(a, linha, i, linhas); });
     } else {
         throw KxError(nomeArquivo
                       + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240, CNAB400 ou CNAB120.")
@@ -339,131 +438,180 @@ static int codigoNumerico(const QByteArray &linha, int posicao, int tamanho, con
     return n >= 0 ? int(n) : numero(texto);
 }
 
-void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const
+void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, QList<TLinhaRetorno> &linhas) const
 {
     const QString &banco = a.codigoBanco;
     const bool b151 = banco == QLatin1String("151");
     const bool b033 = banco == QLatin1String("033");
-    TLinhaRetorno &t = a.t;
-    const QByteArrayView segmento = trecho(linha, 14, 1);
-    if (segmento == "T") {
-        t = TLinhaRetorno();
-        t.arquivo = a.nome;
-        a.numeros(linha, t);
-        if (banco == QLatin1String("001") && !t.seuNumero.isEmpty())
-            t.nossoNumero = t.nossoNumero.mid(7, 15);
-        if (seuNumeroVazio(t.seuNumero))
-            t.seuNumero = t.nossoNumero;
-        t.taxa = b151 ? valor(linha, 210, 15) : b033 ? valor(linha, 194, 15) : valor(linha, 199, 15);
-        t.original = b151 ? valor(linha, 80, 15) : b033 ? valor(linha, 78, 15) : valor(linha, 82, 15);
-        t.codMov = a.codigo(linha, 16, 2);
-        t.motivo = campo(linha, 214, 10);
-        const TOcorrenciaRetorno o = ocorrencia240(codigoNumerico(linha, 16, 2, t.codMov), banco, linha);
-        t.mensagem = o.mensagem;
-        t.operacao = o.operacao;
-    } else if (segmento == "U") {
-        TLinhaRetorno r = t;
-        const int base = b151 ? 141 : 138;
-        const int dia = numero(campo(linha, base, 2));
-        const int mes = numero(campo(linha, base + 2, 2));
-        const int ano = numero(campo(linha, base + 4, 4));
-        if (dia != 0 || mes != 0 || ano != 0)
-            r.liquidacao = data(dia, mes, ano, campo(linha, base, 8));
-        if (trecho(linha, 150, 4) == "0000" || trecho(linha, 150, 1) == " " || trecho(linha, 150, 1).isEmpty()) {
-            r.credito = somarDias(r.liquidacao, m_spread);
-        } else {
-            const int c = b151 ? 149 : 146;
-            r.credito = data(numero(campo(linha, c, 2)), numero(campo(linha, c + 2, 2)),
-                             numero(campo(linha, c + 4, 4)), campo(linha, c, 8));
+    TLinhaRetorno &t = a.t; // the T line the next U line completes
+    {
+        const QByteArrayView segmento = trecho(linha, 14, 1);
+        if (segmento == "T") {
+            t = TLinhaRetorno();
+            t.arquivo = a.nome;
+            a.numeros(linha, t);
+            QString motivo = tamanhoErrado(linha, 240);
+            if (!motivo.isEmpty()) {
+                recusar(t, i, motivo);
+                return;
+            }
+            if (banco == QLatin1String("001") && !t.seuNumero.isEmpty())
+                t.nossoNumero = t.nossoNumero.mid(7, 15);
+            if (seuNumeroVazio(t.seuNumero))
+                t.seuNumero = t.nossoNumero;
+            t.taxa = montante(linha, b151 ? 210 : b033 ? 194 : 199, 15, "valor da tarifa", motivo, true);
+            t.original = montante(linha, b151 ? 80 : b033 ? 78 : 82, 15, "valor do título", motivo);
+            t.codMov = a.codigo(linha, 16, 2);
+            t.motivo = campo(linha, 214, 10);
+            const TOcorrenciaRetorno o = ocorrencia240(codigoNumerico(linha, 16, 2, t.codMov), banco, linha);
+            t.mensagem = o.mensagem;
+            t.operacao = o.operacao;
+            recusar(t, i, motivo);
+        } else if (segmento == "U") {
+            TLinhaRetorno r = t;
+            if (!r.recusa.isEmpty()) {
+                linhas << std::move(r);
+                return;
+            }
+            QString motivo = tamanhoErrado(linha, 240);
+            if (!motivo.isEmpty()) {
+                recusar(r, i, motivo);
+                linhas << std::move(r);
+                return;
+            }
+            const int base = b151 ? 141 : 138;
+            const int dia = numero(campo(linha, base, 2));
+            const int mes = numero(campo(linha, base + 2, 2));
+            const int ano = numero(campo(linha, base + 4, 4));
+            if (dia != 0 || mes != 0 || ano != 0)
+                r.liquidacao = data(dia, mes, ano, campo(linha, base, 8));
+            if (trecho(linha, 150, 4) == "0000" || trecho(linha, 150, 1) == " " || trecho(linha, 150, 1).isEmpty()) {
+                r.credito = somarDias(r.liquidacao, m_spread);
+            } else {
+                const int c = b151 ? 149 : 146;
+                r.credito = data(numero(campo(linha, c, 2)), numero(campo(linha, c + 2, 2)),
+                                 numero(campo(linha, c + 4, 4)), campo(linha, c, 8));
+            }
+            r.valorPago = montante(linha, b151 ? 80 : 78, 15, "valor pago", motivo);
+            if (motivo.isEmpty())
+                diferenca(r);
+            recusar(r, i, motivo);
+            linhas << std::move(r);
         }
-        r.valorPago = b151 ? valor(linha, 80, 15) : valor(linha, 78, 15);
-        diferenca(r);
-        linhas << std::move(r);
     }
 }
 
-void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const
+void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, QList<TLinhaRetorno> &linhas) const
 {
-    if (!linha.startsWith('1') && !linha.startsWith('7'))
-        return;
     const QString &banco = a.codigoBanco;
     const auto taxaDaEmpresa = [this] {
         return KxUteis::ToCurrencyStrict(m_configuracao ? m_configuracao(QStringLiteral("boleto.taxa")) : QString());
     };
-    TLinhaRetorno r;
-    r.arquivo = a.nome;
-    a.numeros(linha, r);
-    if (r.seuNumero.isEmpty())
-        r.seuNumero = r.nossoNumero;
-
-    r.valorPago = (banco == QLatin1String("070") ? valor(linha, 258, 13) : valor(linha, 254, 13))
-                  + tarifaRetorno341(linha, banco, QStringLiteral("400"));
-    if (umDe(banco, {"001", "756"}))
-        r.taxa = valor(linha, 182, 7);
-    else if (banco == QLatin1String("275"))
-        r.taxa = taxaDaEmpresa();
-    else
-        r.taxa = valor(linha, 176, 13);
-    if (banco == QLatin1String("356"))
-        r.taxa = trecho(linha, 174, 2) == "57" ? Currency() : valor(linha, 176, 13);
-    if (umDe(banco, {"347", "070"}))
-        r.taxa = taxaDaEmpresa();
-    r.original = valor(linha, 153, 13);
-    r.motivo = a.codigo(linha, 81, 2);
-    r.codMov = a.codigo(linha, 109, 2);
-    const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
-    r.mensagem = o.mensagem;
-    r.operacao = o.operacao;
-
-    if (banco == QLatin1String("409")) {
-        r.liquidacao = aammdd(linha, 293);
-        if (trecho(linha, 111, 2) != "00" && trecho(linha, 111, 1) != " ")
-            r.credito = ddmmaa(linha, 111);
-        else
-            r.credito = somarDias(r.liquidacao, m_spread);
-    } else if (banco == QLatin1String("001")) {
-        // Confirmations and protest events carry no dates of their own.
-        if (r.operacao != 2 && r.operacao != 5) {
-            r.credito = ddmmaa(linha, 176, true);
-            r.liquidacao = ddmmaa(linha, 111, true);
+    {
+        if (!linha.startsWith('1') && !linha.startsWith('7'))
+            return;
+        TLinhaRetorno r;
+        r.arquivo = a.nome;
+        a.numeros(linha, r);
+        if (r.seuNumero.isEmpty())
+            r.seuNumero = r.nossoNumero;
+        QString motivo = tamanhoErrado(linha, 400);
+        if (!motivo.isEmpty()) {
+            recusar(r, i, motivo);
+            linhas << std::move(r);
+            return;
         }
-    } else {
-        r.liquidacao = ddmmaa(linha, 111);
-        if (trecho(linha, 300, 2) == "00" || trecho(linha, 300, 1) == " " || banco == QLatin1String("070"))
-            r.credito = somarDias(r.liquidacao, m_spread);
+
+        const bool b341 = banco == QLatin1String("341");
+        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", motivo)
+                      + (b341 ? montante(linha, 176, 13, "valor da tarifa", motivo, true) : Currency());
+        if (umDe(banco, {"001", "756"}))
+            r.taxa = montante(linha, 182, 7, "valor da tarifa", motivo, true);
+        else if (banco == QLatin1String("275"))
+            r.taxa = taxaDaEmpresa();
         else
-            r.credito = ddmmaa(linha, 296);
+            r.taxa = montante(linha, 176, 13, "valor da tarifa", motivo, true);
+        if (banco == QLatin1String("356"))
+            r.taxa = trecho(linha, 174, 2) == "57" ? Currency()
+                                                                  : montante(linha, 176, 13, "valor da tarifa", motivo, true);
+        if (umDe(banco, {"347", "070"}))
+            r.taxa = taxaDaEmpresa();
+        r.original = montante(linha, 153, 13, "valor do título", motivo);
+        if (!motivo.isEmpty()) {
+            // The dates of a line whose amounts cannot be read are not read either.
+            r.motivo = campo(linha, 81, 2);
+            r.codMov = campo(linha, 109, 2);
+            recusar(r, i, motivo);
+            linhas << std::move(r);
+            return;
+        }
+        r.motivo = a.codigo(linha, 81, 2);
+        r.codMov = a.codigo(linha, 109, 2);
+        const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
+        r.mensagem = o.mensagem;
+        r.operacao = o.operacao;
+
+        if (banco == QLatin1String("409")) {
+            r.liquidacao = aammdd(linha, 293);
+            if (trecho(linha, 111, 2) != "00" && trecho(linha, 111, 1) != " ")
+                r.credito = ddmmaa(linha, 111);
+            else
+                r.credito = somarDias(r.liquidacao, m_spread);
+        } else if (banco == QLatin1String("001")) {
+            // Confirmations and protest events carry no dates of their own.
+            if (r.operacao != 2 && r.operacao != 5) {
+                r.credito = ddmmaa(linha, 176, true);
+                r.liquidacao = ddmmaa(linha, 111, true);
+            }
+        } else {
+            r.liquidacao = ddmmaa(linha, 111);
+            if (trecho(linha, 300, 2) == "00" || trecho(linha, 300, 1) == " " || banco == QLatin1String("070"))
+                r.credito = somarDias(r.liquidacao, m_spread);
+            else
+                r.credito = ddmmaa(linha, 296);
+        }
+        if (banco == QLatin1String("070")) {
+            r.liquidacao = ddmmaaaa(linha, 300);
+            r.credito = somarDias(r.liquidacao, m_spread);
+        } else {
+            diferenca(r);
+        }
+        linhas << std::move(r);
     }
-    if (banco == QLatin1String("070")) {
-        r.liquidacao = ddmmaaaa(linha, 300);
-        r.credito = somarDias(r.liquidacao, m_spread);
-    } else {
-        diferenca(r);
-    }
-    linhas << std::move(r);
 }
 
-void TLeitorRetorno::linha120(Arquivo &a, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const
+void TLeitorRetorno::linha120(Arquivo &a, const QByteArray &linha, qsizetype i, QList<TLinhaRetorno> &linhas) const
 {
-    if (!linha.startsWith('1'))
-        return;
     const QString &banco = a.codigoBanco;
-    TLinhaRetorno r;
-    r.arquivo = a.nome;
-    a.numeros(linha, r);
-    if (r.seuNumero.isEmpty())
-        r.seuNumero = r.nossoNumero;
-    r.taxa = valor(linha, 37, 13);
-    r.valorPago = valor(linha, 76, 13) + tarifaRetorno341(linha, banco, QStringLiteral("120"));
-    r.original = valor(linha, 76, 13);
-    r.motivo = QStringLiteral("00");
-    const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
-    r.mensagem = o.mensagem;
-    r.operacao = o.operacao;
-    r.liquidacao = ddmmaa(linha, 26, true);
-    r.credito = r.liquidacao;
-    diferenca(r);
-    linhas << std::move(r);
+    {
+        if (!linha.startsWith('1'))
+            return;
+        TLinhaRetorno r;
+        r.arquivo = a.nome;
+        a.numeros(linha, r);
+        if (r.seuNumero.isEmpty())
+            r.seuNumero = r.nossoNumero;
+        QString motivo = tamanhoErrado(linha, 120);
+        if (motivo.isEmpty()) {
+            r.taxa = montante(linha, 37, 13, "valor da tarifa", motivo, true);
+            // The tariff of bank 341 lies beyond the end of a 120-column line.
+            r.valorPago = montante(linha, 76, 13, "valor pago", motivo);
+            r.original = r.valorPago;
+        }
+        r.motivo = QStringLiteral("00");
+        if (!motivo.isEmpty()) {
+            recusar(r, i, motivo);
+            linhas << std::move(r);
+            return;
+        }
+        const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
+        r.mensagem = o.mensagem;
+        r.operacao = o.operacao;
+        r.liquidacao = ddmmaa(linha, 26, true);
+        r.credito = r.liquidacao;
+        diferenca(r);
+        linhas << std::move(r);
+    }
 }
 
 Currency TLeitorRetorno::tarifaRetorno341(const QByteArray &linha, const QString &banco,

@@ -48,9 +48,10 @@ public:
 private:
     struct Arquivo;
     // One line after the header of each layout, read as it comes from the file.
-    void linha240(Arquivo &arquivo, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const;
-    void linha400(Arquivo &arquivo, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const;
-    void linha120(Arquivo &arquivo, const QByteArray &linha, QList<TLinhaRetorno> &linhas) const;
+    // `indice`: the line's place in the file, the header being 0.
+    void linha240(Arquivo &arquivo, const QByteArray &linha, qsizetype indice, QList<TLinhaRetorno> &linhas) const;
+    void linha400(Arquivo &arquivo, const QByteArray &linha, qsizetype indice, QList<TLinhaRetorno> &linhas) const;
+    void linha120(Arquivo &arquivo, const QByteArray &linha, qsizetype indice, QList<TLinhaRetorno> &linhas) const;
 
     int m_spread;
     Configuracao m_configuracao;
