@@ -271,8 +271,7 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco
         r.A(23, 15, cedente.CodigoCedente).A(38, 25, cedente.DigitoCodigoCedente);
         if (sicoob)
             // The number Sicoob prints and reads back: due year, sequence and digit.
-            r.N(63, 12, rkCobranca::DataOuZero(titulo.DataVencimento).toString(QStringLiteral("yy")).toLatin1()
-                            + inteiro(nosso, 5, "nosso número", banco) + titulo.DigitoNossoNumero())
+            r.N(63, 12, rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero) + titulo.DigitoNossoNumero())
                 .Fixo(75, "0000");
         else
             r.Campo(63, 16, (rkCnab::ConferirLargura(nosso, 16, "nosso número", banco.codigo, banco.nome), nosso),

@@ -73,6 +73,11 @@ QByteArray InscricaoCedente240(TTipoInscricao tipo);
 // Rua, Numero and Complemento joined by blanks.
 QByteArray EnderecoCompleto(const TrkEndereco &endereco);
 
+// Bank 756's 7-digit nosso número of a sequence: a sequence of up to 5 digits
+// follows the two digits of the due year, one of 6 or 7 digits stands whole (Sicoob's
+// field has 7); a longer one is refused. Agency 3333 keeps its sequence as stored.
+QByteArray NossoNumeroSicoob(const TrkTitulo &titulo, const QByteArray &sequencia);
+
 // Bank 001's 400-column remittance under another bank's code and name.
 bool EscreverRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &banco);
 

@@ -69,6 +69,15 @@ int digito(char c)
 
 } // namespace
 
+QByteArray rkCob001::NossoNumeroSicoob(const TrkTitulo &titulo, const QByteArray &sequencia)
+{
+    if (agencia3333(titulo))
+        return sequencia;
+    if (rkCnab::Aparar(sequencia).size() <= 5)
+        return anoVencimento(titulo) + numero(sequencia, 5);
+    return rkCnab::NumeroInteiro(sequencia, 7, "nosso número", kBanco.codigo, kBanco.nome);
+}
+
 void TrkBanco756::GetNomeBanco(QByteArray &nome)
 {
     nome = kBanco.nome;
@@ -89,10 +98,10 @@ void TrkBanco756::CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray 
             + titulo.SeuNumero;
     } else {
         // Sicoob's rule: cooperative (4), the client code with its digit right-aligned
-        // in 10 and the 7-digit nosso número (year and sequence). A code shorter than
-        // 10 filled on the right would weigh other digits than the bank does.
-        n = agencia(titulo) + numero(cedente.CodigoCedente, 10) + anoVencimento(titulo)
-            + rkCnab::NumeroInteiro(titulo.NossoNumero, 5, "nosso número", kBanco.codigo, kBanco.nome);
+        // in 10 and the 7-digit nosso número. A code shorter than 10 filled on the
+        // right would weigh other digits than the bank does.
+        n = agencia(titulo) + numero(cedente.CodigoCedente, 10)
+            + rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero);
     }
     int soma = 0;
     for (qsizetype i = 0; i < n.size(); ++i)
@@ -113,9 +122,7 @@ void TrkBanco756::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
                      + numero(cedente.DigitoCodigoCedente, 1) + titulo.SeuNumero + dv + "001";
     else
         campoLivre = "1" + agencia(titulo) + modalidade + numero(cedente.CodigoCedente, 7)
-                     + anoVencimento(titulo)
-                     + rkCnab::NumeroInteiro(titulo.SeuNumero, 5, "seu número", kBanco.codigo, kBanco.nome) + dv
-                     + "001";
+                     + rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero) + dv + "001";
 }
 
 void TrkBanco756::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, QByteArray &nossoNumero,
@@ -128,9 +135,7 @@ void TrkBanco756::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
         nossoNumero = titulo.SeuNumero + "-" + titulo.DigitoNossoNumero();
         agenciaCodigo = inicio + numero(cedente.DigitoCodigoCedente, 1);
     } else {
-        nossoNumero = anoVencimento(titulo)
-                      + rkCnab::NumeroInteiro(titulo.SeuNumero, 5, "seu número", kBanco.codigo, kBanco.nome) + "-"
-                      + titulo.DigitoNossoNumero();
+        nossoNumero = rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero) + "-" + titulo.DigitoNossoNumero();
         agenciaCodigo = inicio;
     }
     carteira = Formatar(titulo.Carteira, 1, true, ' ');

@@ -75,8 +75,8 @@ TEST(NumerosInteiros, TooLongNumbersAreRefusedByEveryWriterAndFreeField)
         {"356 free field", campoLivre("356", [](TrkTitulo &t) { t.NossoNumero = "12345678901234"; }), "comporta 13"},
         {"409", remessa("409", lcCNAB400, [](TrkTitulo &t) { t.Carteira = "1"; t.NossoNumero = "123456789012345"; }),
          "Banco 409 - UNIBANCO: o nosso número \"123456789012345\" tem 15 caracteres e o campo do banco comporta 14"},
-        {"756", remessa("756", lcCNAB400, [](TrkTitulo &t) { t.NossoNumero = "123456"; }),
-         "Banco 756 - BANCOOB: o nosso número \"123456\" tem 6 caracteres e o campo do banco comporta 5"},
+        {"756", remessa("756", lcCNAB400, [](TrkTitulo &t) { t.NossoNumero = "12345678"; }),
+         "Banco 756 - BANCOOB: o nosso número \"12345678\" tem 8 caracteres e o campo do banco comporta 7"},
         {"033 Santander", remessa("033", lcCNAB400, [](TrkTitulo &t) { t.Carteira = "101"; t.NossoNumero = "12345678"; }),
          "Banco 033 - Santander: o nosso número \"12345678\" tem 8 caracteres e o campo do banco comporta 7"},
         {"151", remessa("151", lcCNAB240, [](TrkTitulo &t) { t.NossoNumero = "12345678"; }), "comporta 7"},
@@ -155,4 +155,22 @@ TEST(NumerosInteiros, Hsbc399CnrComputesOnTheWholeNumber)
     const QByteArray d1 = rkCobranca::Modulo11("9999999999999", 9, false);
     const qint64 soma = QByteArray("9999999999999" + d1 + "4").toLongLong() + 1234567 + 101226;
     EXPECT_EQ(digitos, d1 + "4" + rkCobranca::Modulo11(QByteArray::number(soma), 9, false));
+}
+
+// Sicoob's nosso número has 7 digits: a sequence of up to 5 follows the due year, one of
+// 6 or 7 stands whole in the free field and the slip (before, its low 5 digits).
+TEST(NumerosInteiros, SicoobSequencesOfSevenDigitsStandWhole)
+{
+    for (const QByteArray sequencia : {QByteArray("1234567"), QByteArray("7654321")}) {
+        TrkTitulo t;
+        PreencherTitulo(t, "756", 2);
+        t.Cedente.ContaBancaria.CodigoAgencia = "3069";
+        t.SeuNumero = sequencia;
+        t.NossoNumero = sequencia;
+        QByteArray campo, agencia, nosso, carteira, especie;
+        rkCobranca::Executar<"GetCampoLivreCodigoBarra">("756", kMsg, t, campo);
+        EXPECT_EQ(campo.mid(14, 7), sequencia);
+        rkCobranca::Executar<"FormatarBoleto">("756", kMsg, t, agencia, nosso, carteira, especie);
+        EXPECT_TRUE(nosso.startsWith(sequencia + "-")) << nosso.constData();
+    }
 }
