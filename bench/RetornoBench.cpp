@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,6 +87,15 @@ long memoriaAtualKb()
     return 0;
 }
 
+// CPU seconds of this process so far, user and system: what the reading itself costs,
+// whatever else the machine is running.
+double segundosDeCpu()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
 // Starts the peak over from the present (Linux: "5" into clear_refs).
 void reiniciarPico()
 {
@@ -115,6 +125,7 @@ int main(int argc, char **argv)
     // The return dialog's reader, from the file on disk to the rows it lists.
     const TLeitorRetorno leitor(0, [](const QString &) { return QStringLiteral("1,50"); });
     double melhor = 0;
+    double melhorCpu = 0;
     long picoKb = 0;
     qsizetype linhasLidas = 0;
     for (int vez = 0; vez < 5; ++vez) { // the best of five: other work on the machine slows single runs
@@ -124,9 +135,11 @@ int main(int argc, char **argv)
             reiniciarPico();
         QElapsedTimer relogio;
         relogio.start();
+        const double cpu = segundosDeCpu();
         QList<TLinhaRetorno> linhas;
         leitor.lerArquivoRetorno(caminho, linhas);
         const double s = relogio.nsecsElapsed() / 1e9;
+        melhorCpu = std::max(melhorCpu, detalhes / std::max(segundosDeCpu() - cpu, 1e-9));
         if (vez == 0)
             picoKb = BancoBench::picoDeMemoriaKb() - antes;
         melhor = std::max(melhor, detalhes / s);
@@ -136,8 +149,9 @@ int main(int argc, char **argv)
                         qPrintable(linhas.first().nossoNumero), qPrintable(linhas.first().seuNumero),
                         qPrintable(linhas.first().colunas().at(2)));
     }
-    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s)\n",
-                melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met");
+    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s); "
+                "%.0f details per CPU second\n",
+                melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met", melhorCpu);
     std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target under 2: %s)\n",
                 picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < 2.0 * tamanho ? "met" : "NOT met");
     // The generic line reader alone, on lines already in memory.

@@ -59,16 +59,21 @@ void converterValor(TrkValores &valores, const QByteArray &nome)
 }
 
 // DD/MM/YYYY, written digit by digit: every date of every return line passes here.
-QByteArray textoData(const QDate &data)
+QByteArray textoData(int dia, int mes, int ano)
 {
-    int dia = 0, mes = 0, ano = 0;
-    data.getDate(&ano, &mes, &dia);
     if (ano < 0 || ano > 9999)
         return QString::asprintf("%02d/%02d/%04d", dia, mes, ano).toLatin1();
     const char texto[10] = {char('0' + dia / 10), char('0' + dia % 10), '/', char('0' + mes / 10),
                             char('0' + mes % 10), '/', char('0' + ano / 1000), char('0' + ano / 100 % 10),
                             char('0' + ano / 10 % 10), char('0' + ano % 10)};
     return QByteArray(texto, 10);
+}
+
+QByteArray textoData(const QDate &data)
+{
+    int dia = 0, mes = 0, ano = 0;
+    data.getDate(&ano, &mes, &dia);
+    return textoData(dia, mes, ano);
 }
 
 // Whole cents as the money text of the values, "1.234,56".
@@ -374,6 +379,8 @@ QByteArray LerDataRetornoPadrao(const QByteArray &linha, int posicao, int tipo, 
     if (!dataZero) {
         if (!dataValida(ano, mes, dia))
             return {};
+        if (!anoPrimeiro && ano <= 9999)
+            return textoData(dia, mes, ano); // from the digits, no calendar round trip
         data = QDate(ano, mes, dia);
     }
     if (anoPrimeiro) {

@@ -67,7 +67,7 @@ qsizetype TrkValores::indice(const QByteArray &nome) const
         const QByteArray &n = m_linhas[i].first;
         if (n.size() != nome.size())
             continue;
-        if (std::memcmp(n.constData(), nome.constData(), size_t(n.size())) == 0)
+        if (n.isEmpty() || (n.front() == nome.front() && std::memcmp(n.constData(), nome.constData(), size_t(n.size())) == 0))
             return i;
         if (semCaixa < 0 && n.compare(nome, Qt::CaseInsensitive) == 0)
             semCaixa = i;
