@@ -12,6 +12,10 @@
 #include "Marcadores.h"
 #include "Principal.h"
 #include "ProdServ.h"
+#include "RelClientes.h"
+#include "Sacado.h"
+#include "SelSacado.h"
+#include "planilha.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
@@ -101,6 +105,23 @@ void registrar()
         TFormAssistente assistente(acoes, &principal);
         return assistente.exec();
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("Clientes1Click"), [](TFormPrincipal &principal) {
+        TFormSelSacado::definirListaBuscas(&principal.listaBuscas);
+        int resultado = 0;
+        {
+            TFormSacado clientes(&principal);
+            resultado = clientes.exec();
+        }
+        // the groups may have changed
+        principal.carregarGrupos();
+        return resultado;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("selecionarClienteFiltro"), [](TFormPrincipal &principal) {
+        TFormSelSacado::definirListaBuscas(&principal.listaBuscas);
+        return TFormSelSacado::selecionarSacado(principal, &principal, QString(), true) ? 1 : 0;
+    });
+    // a sheet's "Imprimir" runs its report through the report engine
+    TformPlanilha::definirRelatorio(imprimirRelatorioClientes);
     TFormPrincipal::registrarJanela(QStringLiteral("Contabancria1Click"), abrirContas);
     TFormPrincipal::registrarJanela(QStringLiteral("Empresa1Click"), abrirEmpresa);
     TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), abrirImpostos);
