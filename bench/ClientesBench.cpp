@@ -63,7 +63,7 @@ void preparar(int clientes)
                   "ID_GRUPO_GRP, DT_DESATIVACAO_SAC) VALUES ('Cliente ' || LPAD(:I, 5, '0'), 'Fantasia ' || :I, "
                   "'C' || :I, '123.456.789-09', 'Rua das Flores', :I, 'Curitiba', 'PR', '80000-000', "
                   "'cliente' || :I || '@exemplo.com', MOD(:I, 28) + 1, "
-                  "(SELECT ID_GRUPO_GRP FROM GRUPO_CLIENTE ORDER BY ST_ORDENACAO_GRP ROWS (MOD(:I, 30) + 1)), "
+                  "(SELECT ID_GRUPO_GRP FROM GRUPO_CLIENTE ORDER BY ST_ORDENACAO_GRP ROWS (MOD(:I, 30) + 1) TO (MOD(:I, 30) + 1)), "
                   "IIF(MOD(:I, 10) = 0, DATEADD(-1 DAY TO CURRENT_DATE), NULL)); "
                   "IF (MOD(:I, 3) = 0) THEN INSERT INTO MENSALIDADE (ID_CLIENTE_MENS, ID_EMPRESA_MENS, "
                   "ST_DESCRICAO_MENS, ST_VALOR_MENS) VALUES (:I, 1, 'Mensalidade', 100); "
@@ -119,7 +119,11 @@ int main(int argc, char **argv)
     lista.filtro.ordem = 3;
     lista.filtro.pagina = 0;
     std::printf("register, first page by name:            %8.1f ms\n", mediana([&] { lista.listarSacados(); }));
-    std::printf("register, mark all:                      %8.1f ms\n", mediana([&] { lista.marcarTodos(true); }));
+    bool marcar = true;
+    std::printf("register, mark or unmark all:            %8.1f ms\n", mediana([&] {
+                    lista.marcarTodos(marcar);
+                    marcar = !marcar;
+                }));
 
     TFormSelSacado picker;
     std::printf("picker, first page (%d rows):             %8.1f ms\n",
@@ -143,8 +147,9 @@ int main(int argc, char **argv)
     picker.definirMultiplaSelecao(true);
     picker.EdFiltro->setText(QStringLiteral("1000"));
     picker.pesquisarSacados(true);
-    std::printf("picker, mark all of 1000 and list ids:   %8.1f ms\n", mediana([&] {
-                    picker.marcarTodos(true);
+    std::printf("picker, mark or unmark 1000, list ids:   %8.1f ms\n", mediana([&] {
+                    picker.marcarTodos(marcar);
+                    marcar = !marcar;
                     picker.listarIdsMarcados();
                 }));
     std::printf("peak memory: %ld kB\n", BancoBench::picoDeMemoriaKb());

@@ -349,7 +349,7 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     BitBtn1->setVisible(false);
     // only a stored customer can be made inactive
     CbDesativar->setEnabled(false);
-    resize(620, 560);
+    resize(780, 560);
 }
 
 TFormCadSacado::~TFormCadSacado() = default;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <algorithm>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace ClientesDados {
@@ -89,60 +90,77 @@ int tamanhoPagina(const QString &texto, bool *excedeu)
 
 QString sqlPaginaSacados(const FiltroSacados &f, const QDate &hoje, const QString &id)
 {
-    const QString colunas = QStringLiteral("SACADO.ID_SACADO_SAC, ST_NOME_SAC, ST_SINCRO_SAC, DT_DESATIVACAO_SAC, "
-                                           "ST_DIAVENCIMENTO_SAC, GRUPO_CLIENTE.ID_GRUPO_GRP, "
-                                           "GRUPO_CLIENTE.ST_NOME_GRP, GRUPO_CLIENTE.ST_HIERARQUIA_GRP, "
-                                           "GRUPO_CLIENTE.ST_ORDENACAO_GRP");
-    QStringList sql;
+    // Whether a customer has recurring charges comes from a query of its own
+    // (sqlComMensalidade): counting them in the page's statement, joined and
+    // grouped before FIRST/SKIP, costs seconds on ten thousand customers.
+    const QString colunas = QStringLiteral("SACADO.ID_SACADO_SAC, SACADO.ST_NOME_SAC, SACADO.ST_SINCRO_SAC, "
+                                           "SACADO.DT_DESATIVACAO_SAC, SACADO.ST_DIAVENCIMENTO_SAC, "
+                                           "GRUPO_CLIENTE.ID_GRUPO_GRP AS ID_GRUPO, GRUPO_CLIENTE.ST_NOME_GRP, "
+                                           "GRUPO_CLIENTE.ST_HIERARQUIA_GRP");
+    static const char *const ordens[] = {"ID_SACADO_SAC", "ST_SINCRO_SAC", "ST_NOME_SAC", "ST_HIERARQUIA_GRP",
+                                         "ST_DIAVENCIMENTO_SAC"};
+    const QString ordem = QLatin1String(ordens[qBound(1, f.ordem, 5) - 1]) + (f.decrescente ? QStringLiteral(" DESC")
+                                                                                            : QString());
+    QStringList pagina;
     if (id.isEmpty())
-        sql << QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(f.tamanho).arg(qint64(f.tamanho) * f.pagina) + colunas
-                   + QStringLiteral(", count(mensalidade.id_mensalidade_mens) AS qtdMens");
+        pagina << QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(f.tamanho).arg(qint64(f.tamanho) * f.pagina) + colunas;
     else
-        sql << QStringLiteral("SELECT ") + colunas + QStringLiteral(", count(mensalidade.id_mensalidade_mens) AS qtdMens");
-    sql << QStringLiteral("FROM SACADO")
-        << QStringLiteral("LEFT JOIN GRUPO_CLIENTE ON (SACADO.ID_GRUPO_GRP = GRUPO_CLIENTE.ID_GRUPO_GRP)");
-    // one customer counts every recurring charge; the page only those still running
-    if (id.isEmpty())
-        sql << QStringLiteral("LEFT JOIN MENSALIDADE ON (MENSALIDADE.ID_CLIENTE_MENS = SACADO.ID_SACADO_SAC AND "
-                              "(MENSALIDADE.DT_FIM_MENS >= %1 OR MENSALIDADE.DT_FIM_MENS IS NULL))")
-                   .arg(dataSql(hoje));
-    else
-        sql << QStringLiteral("LEFT JOIN MENSALIDADE ON (MENSALIDADE.ID_CLIENTE_MENS = SACADO.ID_SACADO_SAC)");
+        pagina << QStringLiteral("SELECT ") + colunas;
+    pagina << QStringLiteral("FROM SACADO")
+           << QStringLiteral("LEFT JOIN GRUPO_CLIENTE ON (SACADO.ID_GRUPO_GRP = GRUPO_CLIENTE.ID_GRUPO_GRP)");
 
     QStringList condicoes;
     if (!id.isEmpty()) {
         condicoes << QStringLiteral("SACADO.ID_SACADO_SAC = ") + SqlTexto::literal(id);
     } else {
         if (!f.inativos)
-            condicoes << QStringLiteral("(DT_DESATIVACAO_SAC >= %1 OR DT_DESATIVACAO_SAC IS NULL)").arg(dataSql(hoje));
+            condicoes << QStringLiteral("(SACADO.DT_DESATIVACAO_SAC >= %1 OR SACADO.DT_DESATIVACAO_SAC IS NULL)")
+                             .arg(dataSql(hoje));
         if (f.grupo == 1)
             condicoes << QStringLiteral("SACADO.ID_GRUPO_GRP NOT IN (SELECT ID_GRUPO_GRP FROM GRUPO_CLIENTE)");
         else if (f.grupo >= 2)
             condicoes << QStringLiteral("((ST_HIERARQUIA_GRP STARTING %1) OR (ST_HIERARQUIA_GRP = %2))")
                              .arg(SqlTexto::literal(f.codigoGrupo + QLatin1Char('.')), SqlTexto::literal(f.codigoGrupo));
         if (!f.busca.isEmpty() || f.campo != 2) {
-            static const char *const campos[] = {"SACADO.ID_SACADO_SAC", "UPPER(ST_SINCRO_SAC)", "ST_NOME_SAC",
-                                                 "ST_DIAVENCIMENTO_SAC", "ST_CGC_SAC"};
+            static const char *const campos[] = {"SACADO.ID_SACADO_SAC", "UPPER(SACADO.ST_SINCRO_SAC)",
+                                                 "SACADO.ST_NOME_SAC", "SACADO.ST_DIAVENCIMENTO_SAC",
+                                                 "SACADO.ST_CGC_SAC"};
             const int c = qBound(0, f.campo, 4);
             condicoes << QLatin1String(campos[c]) + QStringLiteral(" CONTAINING (") + SqlTexto::literal(f.busca)
                              + QLatin1Char(')');
         }
     }
     if (!condicoes.isEmpty())
-        sql << QStringLiteral("WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql << QStringLiteral("GROUP BY ") + colunas;
-    if (id.isEmpty()) {
-        static const char *const ordens[] = {"SACADO.ID_SACADO_SAC", "ST_SINCRO_SAC", "ST_NOME_SAC",
-                                             "GRUPO_CLIENTE.ST_HIERARQUIA_GRP", "ST_DIAVENCIMENTO_SAC"};
-        sql << QStringLiteral("ORDER BY ") + QLatin1String(ordens[qBound(1, f.ordem, 5) - 1])
-                   + (f.decrescente ? QStringLiteral(" DESC") : QString());
-    }
-    return sql.join(Crlf);
+        pagina << QStringLiteral("WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    if (id.isEmpty())
+        pagina << QStringLiteral("ORDER BY ") + (f.ordem == 1 ? QStringLiteral("SACADO.") : QString()) + ordem;
+
+    return pagina.join(Crlf);
+}
+
+QString sqlComMensalidade(const QDate &hoje, const QString &id)
+{
+    // one customer counts every recurring charge; the page only those still running
+    if (!id.isEmpty())
+        return QStringLiteral("SELECT ID_CLIENTE_MENS FROM MENSALIDADE WHERE ID_CLIENTE_MENS = ") + SqlTexto::literal(id)
+               + QStringLiteral(" GROUP BY ID_CLIENTE_MENS");
+    return QStringLiteral("SELECT ID_CLIENTE_MENS FROM MENSALIDADE WHERE (DT_FIM_MENS >= %1 OR DT_FIM_MENS IS NULL) "
+                          "GROUP BY ID_CLIENTE_MENS")
+        .arg(dataSql(hoje));
 }
 
 namespace {
 
-LinhaSacado lerLinha(TcustomDados &d, const QDate &hoje)
+QSet<QString> comMensalidade(const QDate &hoje, const QString &id = QString())
+{
+    QSet<QString> ids;
+    TcustomDados d;
+    for (d.OpenSql(sqlComMensalidade(hoje, id)); !d.Eof(); d.Next())
+        ids.insert(d.AsString(QStringLiteral("ID_CLIENTE_MENS")));
+    return ids;
+}
+
+LinhaSacado lerLinha(TcustomDados &d, const QDate &hoje, const QSet<QString> &mensalidades)
 {
     LinhaSacado l;
     l.id = d.AsString(QStringLiteral("ID_SACADO_SAC"));
@@ -150,7 +168,7 @@ LinhaSacado lerLinha(TcustomDados &d, const QDate &hoje)
     l.nome = d.AsString(QStringLiteral("ST_NOME_SAC"));
     l.grupo = d.AsString(QStringLiteral("ST_NOME_GRP"));
     l.diaVencimento = d.AsString(QStringLiteral("ST_DIAVENCIMENTO_SAC"));
-    l.comMensalidade = d.AsString(QStringLiteral("QTDMENS")) != QLatin1String("0");
+    l.comMensalidade = mensalidades.contains(l.id);
     const QString desativacao = d.AsString(QStringLiteral("DT_DESATIVACAO_SAC"));
     l.inativo = inativoEm(desativacao, hoje);
     if (l.inativo)
@@ -166,11 +184,12 @@ QList<LinhaSacado> listarSacados(const FiltroSacados &filtro)
     if (!Win1252::canEncode(filtro.busca))
         return {};
     const QDate hoje = Clock::today();
+    const QSet<QString> mensalidades = comMensalidade(hoje);
     TcustomDados d;
     d.OpenSql(sqlPaginaSacados(filtro, hoje));
     QList<LinhaSacado> linhas;
     for (; !d.Eof(); d.Next())
-        linhas << lerLinha(d, hoje);
+        linhas << lerLinha(d, hoje, mensalidades);
     return linhas;
 }
 
@@ -181,7 +200,7 @@ bool lerLinhaSacado(const QString &id, LinhaSacado &linha)
     d.OpenSql(sqlPaginaSacados(FiltroSacados(), hoje, id));
     if (d.Eof())
         return false;
-    linha = lerLinha(d, hoje);
+    linha = lerLinha(d, hoje, comMensalidade(hoje, id));
     return true;
 }
 

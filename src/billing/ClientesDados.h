@@ -57,8 +57,10 @@ struct LinhaSacado
     QString desativacao; // DD/MM/YY, only for an inactive customer
 };
 
-// The statement of one page (comId empty) or of one customer.
+// The statement of one page (id empty) or of one customer.
 QString sqlPaginaSacados(const FiltroSacados &filtro, const QDate &hoje, const QString &id = QString());
+// The customers with recurring charges: still running ones for a page, any for one customer.
+QString sqlComMensalidade(const QDate &hoje, const QString &id = QString());
 QList<LinhaSacado> listarSacados(const FiltroSacados &filtro);
 // One customer as the register shows it; false when there is none of that id.
 bool lerLinhaSacado(const QString &id, LinhaSacado &linha);

@@ -217,8 +217,16 @@ TEST_F(Clientes, ListaFiltraMoveGruposDesativaEReativa)
     banco.exec(QStringLiteral("UPDATE SACADO SET ID_GRUPO_GRP = -1 WHERE ID_SACADO_SAC = %1").arg(caio));
     banco.exec(QStringLiteral("UPDATE SACADO SET ST_SINCRO_SAC = 'X9' WHERE ID_SACADO_SAC = %1").arg(bia));
 
+    // Ana has a running recurring charge, Bia only an ended one
+    banco.exec(QStringLiteral("INSERT INTO MENSALIDADE (ID_CLIENTE_MENS, ID_EMPRESA_MENS) VALUES (%1, 1)").arg(ana));
+    banco.exec(QStringLiteral("INSERT INTO MENSALIDADE (ID_CLIENTE_MENS, ID_EMPRESA_MENS, DT_FIM_MENS) "
+                              "VALUES (%1, 1, '2024-01-31')").arg(bia));
+
     TFormSacado lista(nullptr, &usuario);
     lista.show();
+    EXPECT_EQ(lista.ListViewSacado->topLevelItem(0)->foreground(TFormSacado::ColNome).color(), QColor(Qt::black));
+    EXPECT_EQ(lista.ListViewSacado->topLevelItem(1)->foreground(TFormSacado::ColNome).color(), QColor(Qt::red));
+    EXPECT_EQ(lista.StatusBar1[1]->text(), QStringLiteral("Os clientes em vermelho não possuem mensalidades cadastradas."));
     EXPECT_EQ(JanelasFixture::coluna(lista.ListViewSacado, TFormSacado::ColNome),
               (QStringList{QStringLiteral("Ana"), QStringLiteral("Bia"), QStringLiteral("Caio")}));
     EXPECT_EQ(lista.StatusBar1[0]->text(), QStringLiteral("3 clientes.")) << dialogos().texts().join(QStringLiteral(" | ")).toStdString();
