@@ -1,11 +1,14 @@
 #include "CadContaBancaria.h"
 
+#include "CampoData.h"
+#include "CampoMoeda.h"
 #include "Clock.h"
 #include "ContaBancoClass.h"
 #include "Conversion.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "ExportacaoConta.h"
+#include "LinhaBotoes.h"
 #include "Paths.h"
 #include "FaixaNN.h"
 #include "ImpressaoBoletos.h"
@@ -14,6 +17,7 @@
 #include "KxUteisListas.h"
 #include "PrincipalUteis.h"
 #include "kxxml.h"
+#include "ResultadoJanela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,17 +91,11 @@ TFormCadContaBancaria::TFormCadContaBancaria(TDadosSeguranca *usuario, QWidget *
     montarCobranca();
     montarRemessa();
 
-    btSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btSalvar);
-    botoes->addWidget(btFechar);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addLayout(botoes);
-    connect(btSalvar, &QPushButton::clicked, this, &TFormCadContaBancaria::salvarClick);
-    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    const LinhaBotoes botoes = LinhaBotoes::salvarFechar(this, layout, [this] { salvarClick(); });
+    btSalvar = botoes.ok;
+    btFechar = botoes.cancelar;
 
     ckCedenteCNPJ->setChecked(KxUteis::ToBool(Principal::lerIniGlobal(SecaoCobrancas, ChaveCedenteCNPJ)));
     PageControl1->setCurrentIndex(0);
@@ -138,12 +136,13 @@ void TFormCadContaBancaria::montarGeral()
     edDescricao = edit(tsGeral, "edDescricao");
     edConta = edit(tsGeral, "edConta");
     edAgencia = edit(tsGeral, "edAgencia", QStringLiteral("[0-9x-]*"));
-    edSaldoInicial = edit(tsGeral, "edSaldoInicial", QStringLiteral("[0-9,.-]*"));
+    edSaldoInicial = new CampoMoeda(tsGeral);
+    edSaldoInicial->setObjectName(QStringLiteral("edSaldoInicial"));
     edSaldoInicial->setMaxLength(18);
-    edDataInicio = edit(tsGeral, "edDataInicio", QStringLiteral("[0-9/]*"));
-    edDataInicio->setProperty("kxDateEdit", true);
-    edDataEncerramento = edit(tsGeral, "edDataEncerramento", QStringLiteral("[0-9/]*"));
-    edDataEncerramento->setProperty("kxDateEdit", true);
+    edDataInicio = new CampoData(tsGeral);
+    edDataInicio->setObjectName(QStringLiteral("edDataInicio"));
+    edDataEncerramento = new CampoData(tsGeral);
+    edDataEncerramento->setObjectName(QStringLiteral("edDataEncerramento"));
     cbTipo = lista(tsGeral, {QStringLiteral("Conta Corrente* "), QStringLiteral("Caixinha"), QStringLiteral("Investimento")});
     cbTipo->setCurrentIndex(0);
     cbTipo->setToolTip(s("O tipo 'conta corrente' é a conta principal"));
@@ -175,8 +174,6 @@ void TFormCadContaBancaria::montarGeral()
     });
     connect(edConta, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
     connect(edAgencia, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
-    connect(edSaldoInicial, &QLineEdit::editingFinished, this, &TFormCadContaBancaria::sairSaldo);
-    connect(edDataInicio, &QLineEdit::editingFinished, this, &TFormCadContaBancaria::sairDataInicio);
     connect(btSequencia, &QPushButton::clicked, this, &TFormCadContaBancaria::sequenciaClick);
 }
 
@@ -313,11 +310,8 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
     TKxParams p = m_contas->editarContaGp(m_usuario);
     p.SetParam(QStringLiteral("CONTA_BANCO.ID_EMPRESA_EMP"), QString::number(idEmpresa));
     p.SetParam(QStringLiteral("CONTA_BANCO.ID_CONTA_CB"), QString::number(idConta));
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->editarConta(p));
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(m_contas->editarConta(p), ResultadoJanela::Caixa::Erro))
         return false;
-    }
     // An id of another company, or one since deleted, reads no row: saving it
     // would change nothing and say it did.
     if (m_contas->Eof()) {
@@ -347,13 +341,11 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
     edCodEmpresa->setText(coluna("ST_CODEMPRESA_CB"));
     edDiasProtesto->setText(coluna("NM_DIAPROTESTO_CB"));
     edNossoNumero->setText(coluna("ST_NOSSONUMERO_CB"));
-    const QDateTime inicio = m_contas->AsDateTime(QStringLiteral("DT_SALDOINICIAL_CB"));
-    if (inicio.isValid())
-        edDataInicio->setText(inicio.date().toString(QStringLiteral("dd/MM/yyyy")));
-    const QDateTime fim = m_contas->AsDateTime(QStringLiteral("DT_SALDOFINAL_CB"));
-    if (fim.isValid() && fim.date() != QDate(1899, 12, 30))
-        edDataEncerramento->setText(fim.date().toString(QStringLiteral("dd/MM/yyyy")));
-    edSaldoInicial->setText(KxUteis::CurrencyToText(KxUteis::ToCurrency(coluna("VL_SALDOINICIAL_CB"))));
+    edDataInicio->setData(m_contas->AsDateTime(QStringLiteral("DT_SALDOINICIAL_CB")).date());
+    const QDate fim = m_contas->AsDateTime(QStringLiteral("DT_SALDOFINAL_CB")).date();
+    // The zero day stands for "not closed".
+    edDataEncerramento->setData(fim == QDate(1899, 12, 30) ? QDate() : fim);
+    edSaldoInicial->setValor(m_contas->AsCurrency(QStringLiteral("VL_SALDOINICIAL_CB")));
 
     const int tipo = KxUteis::ToInt(coluna("ID_TIPOCONTABANCO_CB"));
     if (tipo >= 1 && tipo <= 3)
@@ -612,16 +604,6 @@ void TFormCadContaBancaria::identidadeEditada()
 {
     if (!m_preenchendo)
         m_md5.clear();
-}
-
-void TFormCadContaBancaria::sairSaldo()
-{
-    edSaldoInicial->setText(KxUteis::CurrencyToText(KxUteis::ToCurrency(edSaldoInicial->text())));
-}
-
-void TFormCadContaBancaria::sairDataInicio()
-{
-    edDataInicio->setText(dataNormalizada(edDataInicio->text()));
 }
 
 namespace {
