@@ -1,6 +1,7 @@
 #include "CadSacado.h"
 
 #include "CadPlanilha.h"
+#include "CampoCpfCnpj.h"
 #include "ClientesDados.h"
 #include "Clock.h"
 #include "Dialogs.h"
@@ -11,9 +12,11 @@
 #include "KxDataTypesDelegate.h"
 #include "KxParams.h"
 #include "KxUteis.h"
+#include "LinhaBotoes.h"
 #include "ModeloTextoClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "Sacado.h"
 #include "SacadoClass.h"
 #include "SelSacado.h"
@@ -93,7 +96,9 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     auto *dados = new QFormLayout(TabDados);
     EdNomeSacado = caixa(TabDados, "EdNomeSacado", 80);
     EdNomeRef = caixa(TabDados, "EdNomeRef", 80);
-    EdCNPJ = caixa(TabDados, "EdCNPJ", 18);
+    EdCNPJ = new CampoCpfCnpj(TabDados);
+    EdCNPJ->setObjectName(QStringLiteral("EdCNPJ"));
+    EdCNPJ->setMaxLength(18);
     EdInscricao = caixa(TabDados, "EdInscricao", 18);
     EdEmail = caixa(TabDados, "EdEmail", 80);
     EdTelefone = caixa(TabDados, "EdTelefone", 30);
@@ -107,6 +112,7 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     CbUF->addItems(QStringLiteral("--,AC,AL,AM,AP,BA,CE,DF,ES,GO,MA,MG,MS,MT,PA,PB,PE,PI,PR,RJ,RN,RO,RR,RS,SC,SE,SP,TO")
                        .split(QLatin1Char(',')));
     CbUF->setCurrentIndex(-1);
+    CbUF->setMinimumContentsLength(3);
     MemoContatos = new Memo(TabDados, 1200);
     MemoContatos->setObjectName(QStringLiteral("MemoContatos"));
     MemoContatos->setTabChangesFocus(true);
@@ -160,7 +166,9 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     TabSacador = new QWidget;
     auto *sacador = new QFormLayout(TabSacador);
     DBEdit1 = caixa(TabSacador, "DBEdit1", 80);
-    DBEdit2 = caixa(TabSacador, "DBEdit2", 18);
+    DBEdit2 = new CampoCpfCnpj(TabSacador);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->setMaxLength(18);
     sacador->addRow(QStringLiteral("Nome:"), DBEdit1);
     sacador->addRow(QStringLiteral("CNPJ/CPF:"), DBEdit2);
     PageControl1->addTab(TabSacador, QStringLiteral("Sacador"));
@@ -275,19 +283,14 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     status->addRow(LbInativo, data);
     PageControl1->addTab(TabStatus, QStringLiteral("Status"));
 
-    auto *rodape = new QHBoxLayout;
-    CxAddOutro = new QCheckBox(QStringLiteral("Adicionar outro após esse"), this);
-    BTSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    const LinhaBotoes rodape = LinhaBotoes::salvarFechar(this, layout, [this] { BTSalvarClick(); });
+    BTSalvar = rodape.ok;
+    BTCancelar = rodape.cancelar;
     BTExcluir = new QPushButton(QStringLiteral("&Desativar"), this);
-    BTCancelar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton *b : {BTSalvar, BTExcluir, BTCancelar})
-        b->setAutoDefault(false);
-    rodape->addWidget(CxAddOutro);
-    rodape->addStretch();
-    rodape->addWidget(BTSalvar);
-    rodape->addWidget(BTExcluir);
-    rodape->addWidget(BTCancelar);
-    layout->addLayout(rodape);
+    BTExcluir->setAutoDefault(false);
+    rodape.linha->insertWidget(rodape.linha->indexOf(BTCancelar), BTExcluir);
+    CxAddOutro = new QCheckBox(QStringLiteral("Adicionar outro após esse"), this);
+    rodape.adicionarAEsquerda(CxAddOutro);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -301,8 +304,6 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
         PageControl1->setStyleSheet(PageControl1->styleSheet().isEmpty() ? CorPagina : QString());
     });
 
-    connect(BTSalvar, &QPushButton::clicked, this, &TFormCadSacado::BTSalvarClick);
-    connect(BTCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BTExcluir, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabStatus); });
     connect(Edit1, &QLineEdit::editingFinished, this, &TFormCadSacado::verificarIdentificador);
     connect(CbDesativar, &QComboBox::activated, this, &TFormCadSacado::CbDesativarChange);
@@ -367,7 +368,7 @@ bool TFormCadSacado::documentoValido(const QString &texto)
 
 void TFormCadSacado::limparCampos()
 {
-    for (QLineEdit *e : {EdNomeSacado, EdNomeRef, EdCNPJ, EdInscricao, EdEmail, EdTelefone, EdEndereco, EdNumero,
+    for (QLineEdit *e : std::initializer_list<QLineEdit *>{EdNomeSacado, EdNomeRef, EdCNPJ, EdInscricao, EdEmail, EdTelefone, EdEndereco, EdNumero,
                          EdComplemento, EdCidade, EdCEP, DBEdit1, DBEdit2, Edit1, Edit2, Edit3, Edit4, EdDesativacao})
         e->clear();
     MemoContatos->clear();
@@ -656,10 +657,8 @@ bool TFormCadSacado::salvarSacado()
         Dialogs::error(e.message());
         return false;
     }
-    if (const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resultado); !erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(resultado, ResultadoJanela::Caixa::Erro))
         return false;
-    }
     if (inativo) {
         if (idSacado.isEmpty()) {
             // not reachable: a new customer cannot be made inactive
@@ -669,11 +668,8 @@ bool TFormCadSacado::salvarSacado()
         p.SetParam(QStringLiteral("ID_SACADO_SAC"), idSacado);
         p.SetParam(QStringLiteral("DT_DESATIVACAO_SAC"), EdDesativacao->text().trimmed());
         p.SetParam(QStringLiteral("ST_NOME_SAC"), EdNomeSacado->text().trimmed());
-        if (const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), sacados.desativarSacado(p));
-            !erro.isEmpty()) {
-            Dialogs::error(erro);
+        if (!ResultadoJanela::ok(sacados.desativarSacado(p), ResultadoJanela::Caixa::Erro))
             return false;
-        }
     }
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Cidade"), true, EdCidade->text());
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Estado"), true, CbUF->currentText());

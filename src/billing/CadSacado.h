@@ -4,10 +4,12 @@
 // identifier, its additional fields and sheets and its status. Writing goes
 // through TSacado::gravarSacado and TSacado::desativarSacado.
 
+#include "CampoCpfCnpj.h"
 #include "PlanilhaDesignClass.h"
 
 #include <QDialog>
 #include <memory>
+
 
 class QCheckBox;
 class QComboBox;
@@ -49,13 +51,15 @@ public:
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabDados = nullptr, *TabMensalidade = nullptr, *TabSacador = nullptr, *TabIdentificador = nullptr,
             *TabSenha = nullptr, *TabCampos = nullptr, *TabPlanilhas = nullptr, *TabStatus = nullptr;
-    QLineEdit *EdNomeSacado = nullptr, *EdNomeRef = nullptr, *EdCNPJ = nullptr, *EdInscricao = nullptr,
+    CampoCpfCnpj *EdCNPJ = nullptr;
+    QLineEdit *EdNomeSacado = nullptr, *EdNomeRef = nullptr, *EdInscricao = nullptr,
               *EdEmail = nullptr, *EdTelefone = nullptr, *EdEndereco = nullptr, *EdNumero = nullptr,
               *EdComplemento = nullptr, *EdCidade = nullptr, *EdCEP = nullptr;
     QComboBox *CbUF = nullptr;
     QPlainTextEdit *MemoContatos = nullptr, *MemoObservacoes = nullptr;
     QComboBox *CbDiaVencimento = nullptr;
-    QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr;
+    QLineEdit *DBEdit1 = nullptr;
+    CampoCpfCnpj *DBEdit2 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QLabel *PanelIdentificador = nullptr;
     QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;

@@ -106,6 +106,7 @@ TEST_F(Clientes, EditorCadastraValidaEEdita)
         editor.EdCNPJ->setText(QStringLiteral("123.456.789-00"));
         editor.BTSalvar->click();
         EXPECT_EQ(dialogos().lastText(), QStringLiteral("Campo \"CPF/CNPJ\" está inválido."));
+        EXPECT_TRUE(editor.EdCNPJ->pintado());
         EXPECT_EQ(contarSacados(), 0);
 
         editor.EdCNPJ->setText(QStringLiteral("123.456.789-09"));
