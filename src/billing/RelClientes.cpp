@@ -143,7 +143,7 @@ TFormRelClientes::TFormRelClientes(const QString &modoJanela, const QString &ids
         Edit1->setText(campo.isEmpty() ? QStringLiteral("|") : campo);
         Edit2->setText(Principal::lerIniGlobal(modo, QStringLiteral("delimitadortexto")));
     }
-    resize(380, 520);
+    resize(380, 580);
 }
 
 TFormRelClientes::~TFormRelClientes() = default;

@@ -12,6 +12,8 @@
 #include "SelSacado.h"
 #include "SelTipoCadSac.h"
 #include "Win1252.h"
+#include "CadPlanilha.h"
+#include "planilha.h"
 #include "support/JanelasFixture.h"
 
 #include <QCheckBox>
@@ -627,6 +629,29 @@ TEST_F(Clientes, ExportacaoERelatorioGravamArquivos)
     EXPECT_TRUE(xml.contains(QStringLiteral("Ana"))) << xml.left(2000).toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("Bia Ação")));
     EXPECT_FALSE(xml.contains(QStringLiteral("Caio")));
+}
+
+// The editor reaches the sheet designer; a sheet's "Imprimir" hands its report to the engine.
+TEST_F(Clientes, EditorAlcancaPlanilhasEImpressaoDaPlanilha)
+{
+    const int id = sacado(QStringLiteral("Ana"));
+    TFormCadSacado editor(nullptr, &usuario);
+    editor.carregarSacado(QString::number(id));
+    bool aberto = false;
+    naJanela<TFormCadPlanilha>([&](TFormCadPlanilha &designer) {
+        aberto = true;
+        designer.reject();
+    });
+    editor.btAddNovoCampo->click();
+    EXPECT_TRUE(aberto);
+
+    TformPlanilha::definirRelatorio(imprimirRelatorioClientes);
+    TformPlanilha planilha;
+    planilha.preparar(QStringLiteral("sacado"), QStringLiteral("Visitas"), 1, id);
+    planilha.btImprimir->click();
+    TformPlanilha::definirRelatorio({});
+    const QStringList documentos = QDir(programa.path()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    EXPECT_EQ(documentos.size(), 1) << dialogos().texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace
