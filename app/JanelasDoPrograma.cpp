@@ -7,7 +7,9 @@
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
+#include "Errors.h"
 #include "FechamentoMes.h"
+#include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
 #include "Marcadores.h"
 #include "Principal.h"
@@ -19,6 +21,7 @@
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "SelTipoImpressao.h"
 #include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
@@ -96,10 +99,48 @@ QStringList testeNivel1(const QDate &inicio, const QDate &fim)
     return tesouraria.testeNivel1(params.CheckParams());
 }
 
+// The main window's slip print job as the bank-account register drives it.
+class ImpressaoDaJanela : public TImpressaoBoletos
+{
+public:
+    bool iniciarImpressao(bool semDialogo) override
+    {
+        return FormPrincipal && FormPrincipal->iniciarImpressao(semDialogo);
+    }
+    // A charge the bank's rules cannot number is left as it was; the others go on.
+    void adicionarBoleto(int idCobranca) override
+    {
+        if (!FormPrincipal)
+            return;
+        try {
+            FormPrincipal->adicionarBoleto(QString::number(idCobranca));
+        } catch (const KxError &) {
+        }
+    }
+    void finalizarImpressao() override
+    {
+        if (FormPrincipal)
+            FormPrincipal->finalizarImpressao();
+    }
+};
+
+int abrirSelTipoImpressao(TFormPrincipal &principal)
+{
+    TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
+    return dialogo.exec() == QDialog::Accepted ? 1 : 2;
+}
+
 } // namespace
 
 void registrar()
 {
+    static ImpressaoDaJanela impressao;
+    TImpressaoBoletos::instalar(&impressao);
+    TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);
+    TFormSelTipoImpressao::abrirConfiguracoes = [] {
+        if (FormPrincipal)
+            FormPrincipal->abrirJanela(QStringLiteral("Configuracoes1Click"));
+    };
     TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal acoes(principal);
         TFormAssistente assistente(acoes, &principal);
