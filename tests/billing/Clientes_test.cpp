@@ -167,9 +167,13 @@ TEST_F(Clientes, EditorCadastraValidaEEdita)
         editor.carregarSacado(QString::number(id));
         EXPECT_EQ(editor.CbDesativar->currentText(), QStringLiteral("Inativo"));
         editor.CbDesativar->setCurrentIndex(0);
+        // an identifier longer than the contract column still saves
+        editor.Edit1->setText(QStringLiteral("CONTRATO-2024-000123"));
         editor.BTSalvar->click();
+        EXPECT_EQ(editor.result(), QDialog::Accepted) << dialogos().lastText().toStdString();
     }
     EXPECT_EQ(campo(QStringLiteral("DT_DESATIVACAO_SAC"), id), QStringLiteral("<null>"));
+    EXPECT_EQ(campo(QStringLiteral("ST_SINCRO_SAC"), id), QStringLiteral("CONTRATO-2024-000123"));
 }
 
 // Texts the database cannot hold as they are never reach it changed.
