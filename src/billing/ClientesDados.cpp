@@ -6,6 +6,7 @@
 #include "KxUteis.h"
 #include "SacadoClass.h"
 #include "SqlTexto.h"
+#include "TextoImportado.h"
 #include "Win1252.h"
 #include "customDados.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace ClientesDados {
 
@@ -224,17 +224,7 @@ QString lerArquivoImportacao(const QString &arquivo)
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const bool soAscii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    if (!soAscii) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString texto = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return texto;
-    }
-    return Win1252::toUnicode(bytes);
+    return TextoImportado::decodificar(f.readAll());
 }
 
 QList<int> mapearCabecalho(const QString &cabecalho, const QString &delimitadorCampo)
