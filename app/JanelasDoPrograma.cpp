@@ -89,6 +89,13 @@ int abrirComServicos(TFormPrincipal &principal)
     return janela.exec();
 }
 
+// The customer pickers opened meanwhile share the main window's recent searches.
+struct BuscasRecentes
+{
+    explicit BuscasRecentes(TFormPrincipal &principal) { TFormSelSacado::definirListaBuscas(&principal.listaBuscas); }
+    ~BuscasRecentes() { TFormSelSacado::definirListaBuscas(nullptr); }
+};
+
 // The treasury's consistency test that runs before the closing date moves.
 QStringList testeNivel1(const QDate &inicio, const QDate &fim)
 {
@@ -147,7 +154,7 @@ void registrar()
         return assistente.exec();
     });
     TFormPrincipal::registrarJanela(QStringLiteral("Clientes1Click"), [](TFormPrincipal &principal) {
-        TFormSelSacado::definirListaBuscas(&principal.listaBuscas);
+        const BuscasRecentes buscas(principal);
         int resultado = 0;
         {
             TFormSacado clientes(&principal);
@@ -158,7 +165,7 @@ void registrar()
         return resultado;
     });
     TFormPrincipal::registrarJanela(QStringLiteral("selecionarClienteFiltro"), [](TFormPrincipal &principal) {
-        TFormSelSacado::definirListaBuscas(&principal.listaBuscas);
+        const BuscasRecentes buscas(principal);
         return TFormSelSacado::selecionarSacado(principal, &principal, QString(), true) ? 1 : 0;
     });
     // a sheet's "Imprimir" runs its report through the report engine

@@ -168,6 +168,7 @@ TEST(ClientesNoPrograma, AssistenteCadastroListaESeletorDoFiltro)
         janela.SpeedButton4->click();
         EXPECT_EQ(janela.idSacado, maria);
         EXPECT_EQ(janela.EdSacado->text(), QStringLiteral("Maria Silva"));
+        EXPECT_TRUE(janela.listaBuscas.contains(QStringLiteral("silva"))); // the recent searches
 
         // the box takes codes only: a letter clears the chosen customer and is refused
         ScriptedDialogs::current().reset();
