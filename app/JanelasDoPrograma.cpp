@@ -23,6 +23,10 @@
 #include "SelPlanoContas.h"
 #include "PrincipalUteis.h"
 #include "ProdServ.h"
+#include "RelClientes.h"
+#include "Sacado.h"
+#include "SelSacado.h"
+#include "planilha.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
@@ -93,6 +97,13 @@ int abrirComServicos(TFormPrincipal &principal)
     Janela janela(servicos, &principal);
     return janela.exec();
 }
+
+// The customer pickers opened meanwhile share the main window's recent searches.
+struct BuscasRecentes
+{
+    explicit BuscasRecentes(TFormPrincipal &principal) { TFormSelSacado::definirListaBuscas(&principal.listaBuscas); }
+    ~BuscasRecentes() { TFormSelSacado::definirListaBuscas(nullptr); }
+};
 
 // The treasury's consistency test that runs before the closing date moves.
 QStringList testeNivel1(const QDate &inicio, const QDate &fim)
@@ -228,6 +239,23 @@ void registrar()
         TFormAssistente assistente(acoes, &principal);
         return assistente.exec();
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("Clientes1Click"), [](TFormPrincipal &principal) {
+        const BuscasRecentes buscas(principal);
+        int resultado = 0;
+        {
+            TFormSacado clientes(&principal);
+            resultado = clientes.exec();
+        }
+        // the groups may have changed
+        principal.carregarGrupos();
+        return resultado;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("selecionarClienteFiltro"), [](TFormPrincipal &principal) {
+        const BuscasRecentes buscas(principal);
+        return TFormSelSacado::selecionarSacado(principal, &principal, QString(), true) ? 1 : 0;
+    });
+    // a sheet's "Imprimir" runs its report through the report engine
+    TformPlanilha::definirRelatorio(imprimirRelatorioClientes);
     TFormPrincipal::registrarJanela(QStringLiteral("Contabancria1Click"), abrirContas);
     TFormPrincipal::registrarJanela(QStringLiteral("Empresa1Click"), abrirEmpresa);
     TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), abrirImpostos);
