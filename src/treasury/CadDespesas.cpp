@@ -162,7 +162,9 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
     painelTotal->setObjectName(QStringLiteral("painelParcelas"));
     painelTotal->setLayout(total);
     total->setContentsMargins(0, 0, 0, 0);
-    form->addWidget(new QLabel(QStringLiteral("Total"), TabPrincipal), r, 2);
+    auto *lbTotal = new QLabel(QStringLiteral("Total"), TabPrincipal);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    form->addWidget(lbTotal, r, 2);
     form->addWidget(painelTotal, r, 3);
     ++r;
     par(QStringLiteral("Histórico*"), EdHistorico, 0, 3);
@@ -548,7 +550,9 @@ bool TFormCadDespesas::carregarLancamento()
 {
     ignorarMudancaConta = true;
     carregandoRateio = true;
-    findChild<QWidget *>(QStringLiteral("painelParcelas"))->setEnabled(false);
+    // an entry is edited one instalment at a time
+    findChild<QWidget *>(QStringLiteral("painelParcelas"))->hide();
+    findChild<QWidget *>(QStringLiteral("lbTotal"))->hide();
     paginas->setTabVisible(paginas->indexOf(TabRetencao), true);
     TKxParams p = m_tesouraria->listarLancamentoGp(m_usuario);
     p.SetParam(QStringLiteral("ST_MD5PARCELA_MOV"), chaveParcelas);

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
@@ -494,6 +496,123 @@ TEST_F(JanelasCaixaTest, ChargeTotalsAndEmptySelectionsAreRefusedWithTheirMessag
     EXPECT_TRUE(caixa.EdFavorecido->isEnabled());
     caixa.CbTipo->setCurrentIndex(1);
     EXPECT_FALSE(caixa.EdFavorecido->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The entry editor on its own, as the cash book opens it for a new entry.
+class EditorLancamentoTest : public JanelasCaixaTest
+{
+protected:
+    void TearDown() override
+    {
+        delete FormCadDespesas;
+        JanelasCaixaTest::TearDown();
+    }
+
+    TFormCadDespesas *novo()
+    {
+        FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
+        EXPECT_TRUE(FormCadDespesas->abrir(QStringLiteral("0")));
+        TFormCadDespesas *e = FormCadDespesas;
+        e->EdValor->setText(QStringLiteral("100"));
+        emit e->EdValor->editingFinished();
+        e->EdConta->setText(QStringLiteral("2.01"));
+        e->idFavorecido = QStringLiteral("7");
+        e->EdFavorecido->setText(QStringLiteral("Imobiliária"));
+        e->CbContaBanco->setCurrentIndex(e->CbContaBanco->findText(QStringLiteral("Caixa")));
+        return e;
+    }
+};
+
+TEST_F(EditorLancamentoTest, InstalmentsFallOnTheSameDayOrTheMonthsLastDay)
+{
+    const struct { const char *primeiro; QStringList vencimentos; } casos[] = {
+        {"31/01/2024", {"31/01/2024", "29/02/2024", "31/03/2024"}},
+        {"15/11/2024", {"15/11/2024", "15/12/2024", "15/01/2025"}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.primeiro);
+        banco.exec(QStringLiteral("DELETE FROM CONTABANCO_MOV_CC"));
+        banco.exec(QStringLiteral("DELETE FROM CONTABANCO_MOV_APROPRIACAO"));
+        banco.exec(QStringLiteral("DELETE FROM CONTABANCO_MOV"));
+        TFormCadDespesas *e = novo();
+        e->EdVencimento->setText(QLatin1String(caso.primeiro));
+        e->SpParcelas->setValue(3);
+        EXPECT_EQ(e->EdTotal->text(), QStringLiteral("-300,00"));
+        e->btSalvar->click();
+        EXPECT_EQ(e->result(), QDialog::Accepted);
+        EXPECT_EQ(coluna(QStringLiteral("SELECT DT_VENCIMENTO_MOV FROM CONTABANCO_MOV ORDER BY DT_VENCIMENTO_MOV")),
+                  caso.vencimentos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT ST_MD5PARCELA_MOV) FROM CONTABANCO_MOV")), QStringLiteral("1"));
+        // each instalment has its own shares: an account, a department, a project
+        EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV_CC")), 6);
+        // an empty history became the account's description and the payee
+        EXPECT_EQ(valor(QStringLiteral("SELECT MIN(ST_HISTORICO_MOV) FROM CONTABANCO_MOV")),
+                  QStringLiteral("Aluguel - Imobiliária"));
+        delete FormCadDespesas;
+    }
+}
+
+TEST_F(EditorLancamentoTest, ANewEntryIsStoredWholeOrNotAtAll)
+{
+    TFormCadDespesas *e = novo();
+    e->EdVencimento->setText(QStringLiteral("20/03/2024"));
+    e->EdValor->setText(QStringLiteral("0,00"));
+    e->btSalvar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Campo Valor é obrigatório"));
+    EXPECT_NE(e->result(), QDialog::Accepted);
+
+    e->EdValor->setText(QStringLiteral("0,50"));
+    emit e->EdValor->editingFinished();
+    e->SpParcelas->setValue(2);
+    e->paginas->setCurrentWidget(e->TabRetencao);
+    auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(0, TFormCadDespesas::RetImposto));
+    e->GradeRetencao->item(0, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
+    imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
+    e->GradeRetencao->item(0, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("0,01"));
+    // the last share fails: neither the instalments nor the retention stay
+    falhar(QStringLiteral("CONTABANCO_MOV_APROPRIACAO"), QStringLiteral("INSERT"),
+           QStringLiteral("(SELECT COUNT(*) FROM CONTABANCO_MOV_APROPRIACAO) >= 2"));
+    e->btSalvar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Erro ao efetuar o cadastro das apropriações."));
+    EXPECT_NE(e->result(), QDialog::Accepted);
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 0);
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV_CC")), 0);
+}
+
+TEST_F(EditorLancamentoTest, DeletingAnInstalmentWithRetentionsOffersThem)
+{
+    TFormCadDespesas *e = novo();
+    e->EdVencimento->setText(QStringLiteral("20/03/2024"));
+    e->SpParcelas->setValue(2);
+    e->paginas->setCurrentWidget(e->TabRetencao);
+    auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(0, TFormCadDespesas::RetImposto));
+    e->GradeRetencao->item(0, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
+    imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
+    e->GradeRetencao->item(0, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("1,50"));
+    e->btSalvar->click();
+    ASSERT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 3);
+    delete FormCadDespesas;
+
+    const QString primeira = valor(QStringLiteral("SELECT MIN(ID_CONTABANCO_MOV) FROM CONTABANCO_MOV"));
+    FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
+    FormCadDespesas->editando = true;
+    FormCadDespesas->dataOcorrencia = QDate(2024, 3, 20);
+    ASSERT_TRUE(FormCadDespesas->abrir(primeira));
+    // the invoice: both instalments and what was withheld
+    EXPECT_EQ(FormCadDespesas->EdTotalNF->text(), QStringLiteral("-201,50"));
+    EXPECT_EQ(FormCadDespesas->GradeRetencao->rowCount(), 1);
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    FormCadDespesas->btExcluir->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Este item tem retenção, deseja verificar as retenções agora?"));
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 2);
+    EXPECT_TRUE(FormCadDespesas->modoRetencao);
+    EXPECT_FALSE(FormCadDespesas->paginas->isTabVisible(FormCadDespesas->paginas->indexOf(FormCadDespesas->TabPrincipal)));
+    EXPECT_NE(FormCadDespesas->result(), QDialog::Accepted);
 }
 
 } // namespace
