@@ -19,6 +19,7 @@
 #include "SelImposto.h"
 #include "SelPlanoContas.h"
 #include "TesourariaClass.h"
+#include "TransacaoDados.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1115,6 +1116,8 @@ bool TFormCadDespesas::gravarEdicao()
         Dialogs::error(QStringLiteral("Escolha a data de vencimento."));
         return false;
     }
+    // the entry and its retentions are stored together or not at all
+    TransacaoDados transacao;
     if (!modoRetencao) {
         TKxParams p = m_tesouraria->editarLancamentoGp(m_usuario);
         p.SetParam(QStringLiteral("SOMENTE_LEITURA"), somenteLeitura ? QStringLiteral("1") : QStringLiteral("0"));
@@ -1150,6 +1153,7 @@ bool TFormCadDespesas::gravarEdicao()
         }
         const QStringList r = m_tesouraria->editarLancamento(p);
         if (ResultadoJanela::falhou(r)) {
+            transacao.rollback();
             if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QLatin1String("2"))
                 EdFavorecido->setStyleSheet(QStringLiteral("background-color: rgb(255,255,198)"));
             Dialogs::warning(ResultadoJanela::mensagemErro(r));
@@ -1157,12 +1161,16 @@ bool TFormCadDespesas::gravarEdicao()
         }
     }
     for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
-        if (ret(i, RetIdImposto).isEmpty() || ret(i, RetVencimento).trimmed().isEmpty())
+        // a settled retention is only reversed, never rewritten (that would reopen it)
+        if (ret(i, RetIdImposto).isEmpty() || ret(i, RetVencimento).trimmed().isEmpty()
+            || ret(i, RetStatus) == QLatin1String("1"))
             continue;
         FormMovRateio->carregarRateio(ret(i, RetId).isEmpty() ? idLancamento : ret(i, RetId),
                                       ler(ret(i, RetValorRetido)));
-        gravarRetencao(i);
+        if (!gravarRetencao(i))
+            return false;
     }
+    transacao.commit();
     if (cbLiquidarPrimeira->isChecked()) {
         std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(this, m_usuario, m_idEmpresa));
         if (janela) {

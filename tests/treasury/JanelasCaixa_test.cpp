@@ -616,3 +616,56 @@ TEST_F(EditorLancamentoTest, DeletingAnInstalmentWithRetentionsOffersThem)
 }
 
 } // namespace
+
+namespace {
+
+// Saving an edited entry rewrites the entry and its open retentions in one go; a
+// settled retention stays settled.
+TEST_F(EditorLancamentoTest, AnEditedEntryAndItsRetentionsAreStoredTogether)
+{
+    TFormCadDespesas *e = novo();
+    e->EdVencimento->setText(QStringLiteral("20/03/2024"));
+    e->EdHistorico->setText(QStringLiteral("Aluguel"));
+    e->paginas->setCurrentWidget(e->TabRetencao);
+    for (int linha : {0, 1}) {
+        if (linha == 1)
+            e->novaRetencao();
+        auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(linha, TFormCadDespesas::RetImposto));
+        e->GradeRetencao->item(linha, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
+        imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
+        e->GradeRetencao->item(linha, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("1,50"));
+    }
+    e->btSalvar->click();
+    ASSERT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 3);
+    delete FormCadDespesas;
+    const QString id = valor(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NULL"));
+    const QString liquidada =
+        valor(QStringLiteral("SELECT MIN(ID_CONTABANCO_MOV) FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NOT NULL"));
+    EXPECT_EQ(lista(liquidar(liquidada.toInt(), QStringLiteral("-1,50"), a, QStringLiteral("15/03/2024"))),
+              "id_retorno=-1|alerta=");
+
+    const auto editar = [&](const QString &historico) {
+        FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
+        FormCadDespesas->editando = true;
+        FormCadDespesas->dataOcorrencia = QDate(2024, 3, 20);
+        EXPECT_TRUE(FormCadDespesas->abrir(id));
+        EXPECT_EQ(FormCadDespesas->GradeRetencao->rowCount(), 2);
+        FormCadDespesas->EdHistorico->setText(historico);
+        FormCadDespesas->btSalvar->click();
+        const bool gravado = FormCadDespesas->result() == QDialog::Accepted;
+        delete FormCadDespesas;
+        return gravado;
+    };
+    // the open retention cannot be written: the entry's change is undone with it
+    falhar(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("UPDATE"), QStringLiteral("NEW.ID_RET_COD_IMP IS NOT NULL"));
+    EXPECT_FALSE(editar(QStringLiteral("Aluguel novo")));
+    EXPECT_EQ(linhaMov(id.toInt(), QStringLiteral("ST_HISTORICO_MOV")), QStringLiteral("ST_HISTORICO_MOV=Aluguel"));
+    banco.exec(QStringLiteral("DROP TRIGGER T_FALHA1"));
+
+    EXPECT_TRUE(editar(QStringLiteral("Aluguel novo")));
+    EXPECT_EQ(linhaMov(id.toInt(), QStringLiteral("ST_HISTORICO_MOV")), QStringLiteral("ST_HISTORICO_MOV=Aluguel novo"));
+    EXPECT_EQ(linhaMov(liquidada.toInt(), QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV")),
+              QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=15/03/2024"));
+}
+
+} // namespace
