@@ -174,6 +174,7 @@ TFormCaixa::TFormCaixa(QWidget *parent, TDadosSeguranca *usuario, int idEmpresa)
     btLimparFavorecido = ferramenta(QStringLiteral("x"), QStringLiteral("Limpar filtro por cliente"));
     EdMes = new QLineEdit(this);
     EdMes->setReadOnly(true);
+    EdMes->installEventFilter(this);
     EdMes->setToolTip(QStringLiteral("Filtro por data de vencimento"));
     EdMes->setFixedWidth(80);
     EdMes->setAlignment(Qt::AlignCenter);
@@ -324,6 +325,17 @@ void TFormCaixa::mudarMes(int meses)
     carregarCaixa(-1); // a failure was shown; the grid keeps what it had
 }
 
+void TFormCaixa::escolherMes()
+{
+    const QDate mostrado = QDate::fromString(QStringLiteral("01/") + EdMes->text(), Formato);
+    const QDate inicial = mostrado.isValid() ? mostrado : Clock::today();
+    // cancelling keeps the month the picker started on
+    const QDate dia = Dialogs::instance().date(QStringLiteral("Mês"), inicial).value_or(inicial);
+    if (dia.isValid())
+        EdMes->setText(dia.toString(QStringLiteral("MM/yyyy")));
+    carregarCaixa(-1);
+}
+
 void TFormCaixa::tipoAlterado()
 {
     const bool credito = CbTipo->currentIndex() == 1;
@@ -362,6 +374,10 @@ void TFormCaixa::escolherFavorecido(const QString &busca)
 
 bool TFormCaixa::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == EdMes && evento->type() == QEvent::MouseButtonDblClick) {
+        escolherMes();
+        return true;
+    }
     if (objeto == EdFavorecido) {
         if (evento->type() == QEvent::MouseButtonPress && EdFavorecido->text() == Placeholder)
             EdFavorecido->clear();

@@ -40,6 +40,8 @@ public:
     // The month shown, "MM/yyyy"; an empty text is the current month.
     void mostrarMes(const QString &mes);
     void mudarMes(int meses);
+    // The date picker on the shown month (double-click on the month field).
+    void escolherMes();
 
     void liquidarClick();
     void estornarClick();

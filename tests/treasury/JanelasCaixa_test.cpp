@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -491,6 +492,11 @@ TEST_F(JanelasCaixaTest, ChargeTotalsAndEmptySelectionsAreRefusedWithTheirMessag
     caixa.mostrarMes(QString());
     caixa.btAnterior->click();
     EXPECT_EQ(caixa.EdMes->text(), QStringLiteral("03/2024"));
+    caixa.btProximo->click();
+    EXPECT_EQ(caixa.EdMes->text(), QStringLiteral("04/2024"));
+    ScriptedDialogs::current().answer(QDate(2023, 11, 20));
+    QTest::mouseDClick(caixa.EdMes, Qt::LeftButton);
+    EXPECT_EQ(caixa.EdMes->text(), QStringLiteral("11/2023"));
     caixa.CbTipo->setCurrentIndex(2);
     EXPECT_NE(caixa.celula(0, TFormCaixa::ColHistorico), QStringLiteral("Saldo anterior"));
     EXPECT_TRUE(caixa.EdFavorecido->isEnabled());
