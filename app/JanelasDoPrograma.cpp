@@ -6,10 +6,17 @@
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
+#include "Dialogs.h"
+#include "Errors.h"
 #include "ContaBancaria.h"
 #include "FechamentoMes.h"
 #include "ImportarCobrancas.h"
+#include "InstAdicionais.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
 #include "Marcadores.h"
+#include "NovoBoleto.h"
+#include "PrincipalUteis.h"
 #include "Principal.h"
 #include "ProdServ.h"
 #include "ReDararoraraThread.h"
@@ -20,6 +27,7 @@
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
+#include <QComboBox>
 #include <QPointer>
 
 namespace JanelasDoPrograma {
@@ -82,6 +90,57 @@ int abrirComServicos(TFormPrincipal &principal)
     return janela.exec();
 }
 
+// The new-charge dialog: a new charge, or the charge the list chose to edit.
+int abrirNovaCobranca(TFormPrincipal &principal, bool edicao)
+{
+    TFormNovoBoleto janela(usuarioGlobal, &principal);
+    janela.idEmpresa = ServicosPrincipal(principal).idEmpresaSelecionada();
+    if (edicao) {
+        janela.CbFormaPagamento->setCurrentIndex(principal.formaPagamentoEdicao < janela.CbFormaPagamento->count()
+                                                     ? principal.formaPagamentoEdicao
+                                                     : 0);
+        janela.carregarCobranca(principal.idCobrancaEdicao);
+    } else {
+        janela.novaCobranca();
+    }
+    return janela.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+// The composition report "104D" of the charges in idsSelecionados: shown by the
+// companion program, or saved as CSV.
+const QString ParametrosComposicao = QStringLiteral(
+    "Geração_inicio=30/12/1899;Geração_fim=30/12/1899;Vencimento_inicio=30/12/1899;Vencimento_fim=30/12/1899;"
+    "Liquidação_inicio=30/12/1899;Liquidação_fim=30/12/1899;Com_Geração=sim;Com_Vencimento=sim;Com_Liquidação=sim;");
+
+int relatorioComposicao(TFormPrincipal &principal, bool csv)
+{
+    const bool retangular = KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular")));
+    QString arquivo;
+    if (csv) {
+        arquivo = Dialogs::instance().saveFileName(QString(), QString(), QStringLiteral("csv|*.csv"));
+        if (arquivo.isEmpty())
+            return 0;
+        if (!arquivo.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            arquivo += QStringLiteral(".csv");
+    }
+    try {
+        TKxRelatorio relatorio(retangular, QString(), true);
+        relatorio.AddById(QStringLiteral("104D"),
+                          ParametrosComposicao
+                              + (csv ? QString()
+                                     : QStringLiteral("Ordenar_Por=") + QString::number(principal.cobrancas.ordemComposicao)),
+                          QDate(1899, 12, 30), Principal::obterGlobalInfo());
+        if (csv)
+            relatorio.SaveCSV(arquivo);
+        else
+            relatorio.Visualizar();
+    } catch (const KxError &erro) {
+        Dialogs::error(erro.message());
+        return 0;
+    }
+    return 1;
+}
+
 // The treasury's consistency test that runs before the closing date moves.
 QStringList testeNivel1(const QDate &inicio, const QDate &fim)
 {
@@ -128,6 +187,16 @@ void registrar()
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaCobranca"),
+                                    [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("EditarCobranca"),
+                                    [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Instruesadicionaisparaocaixa1Click"),
+                                    abrirModal<TFormInstAdicionais>);
+    TFormPrincipal::registrarJanela(QStringLiteral("Relatriodecomposies1Click"),
+                                    [](TFormPrincipal &principal) { return relatorioComposicao(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Composiesdascobranasmarcadas1Click"),
+                                    [](TFormPrincipal &principal) { return relatorioComposicao(principal, true); });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
 }
 

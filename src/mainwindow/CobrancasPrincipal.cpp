@@ -181,6 +181,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
         if (cobrancas.ordenarPorNome(ListViewBoletos->header()->logicalIndexAt(ponto)))
             recarregar();
     });
+    montarAcoesCobrancas();
 }
 
 void TFormPrincipal::recarregar()
