@@ -80,6 +80,8 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     CbConta = new QComboBox(this);
     CbConta->setObjectName(QStringLiteral("CbConta"));
     CbConta->setToolTip(QStringLiteral("Selecione uma conta bancaria"));
+    CbConta->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbConta->setMinimumContentsLength(24);
     EdParcelas = new QSpinBox(this);
     EdParcelas->setObjectName(QStringLiteral("EdParcelas"));
     EdParcelas->setRange(1, 500);
@@ -169,7 +171,7 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     layout->addLayout(botoesLista);
     layout->addLayout(taxas);
     layout->addLayout(rodape);
-    resize(600, 520);
+    resize(680, 540);
 
     // FormCreate
     CbFormaPagamento->addItems(m_dados.formasPagamento());

@@ -35,6 +35,15 @@ void aoAbrir(std::function<void()> f)
     QTimer::singleShot(0, qApp, std::move(f));
 }
 
+// A dialog the test expected to close by itself must not hang the run.
+void fecharSeAberto(QDialog *dialogo)
+{
+    if (dialogo->isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open: " << ScriptedDialogs::current().lastText().toStdString();
+        dialogo->reject();
+    }
+}
+
 template<typename Janela>
 Janela *modal()
 {
@@ -132,6 +141,7 @@ protected:
             dialogo->Edit4->setText(quantidade);
             dialogo->EdComplemento->setText(complemento);
             dialogo->Button1->click();
+            fecharSeAberto(dialogo);
         });
     }
 
@@ -164,6 +174,7 @@ TEST_F(CobrancasPrincipal, NewChargeDialogCreatesOneChargeWithTwoLinesAndARunOfT
         dialogo->EdComplemento->setText(QStringLiteral("primeira"));
         ScriptedDialogs::current().answer(Dialogs::No); // "Deseja imprimir os boletos agora?"
         dialogo->BTSalvar->click();
+        fecharSeAberto(dialogo);
     });
     acionar("Nova1Click");
     ASSERT_TRUE(viuDialogo);
@@ -199,6 +210,7 @@ TEST_F(CobrancasPrincipal, NewChargeDialogCreatesOneChargeWithTwoLinesAndARunOfT
         ScriptedDialogs::current().answer(Dialogs::No);
         dialogo->BTSalvar->click();
         EXPECT_EQ(dialogo->idsGerados().size(), 0); // handed over on closing
+        fecharSeAberto(dialogo);
     });
     acionar("Nova1Click");
     const QStringList vencimentos =
@@ -338,7 +350,13 @@ TEST_F(CobrancasPrincipal, MarkingEditingCancellingUndoingReversingAndMovingDueD
         dialogo->EdComplemento->setText(QStringLiteral("editada"));
         dialogo->CheckBox1->setChecked(true);
         dialogo->EdJuros->setText(QStringLiteral("3,00"));
+        // the charge keeps no copy of its account: none is chosen until the clerk does
+        EXPECT_EQ(dialogo->CbConta->currentIndex(), -1);
         dialogo->BTSalvar->click();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Selecione uma conta-bancária."));
+        dialogo->CbConta->setCurrentIndex(0);
+        dialogo->BTSalvar->click();
+        fecharSeAberto(dialogo);
     });
     acionar("Editarcobranasmarcadas1Click");
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_COMPLEMENTO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(aberta)),
