@@ -251,30 +251,6 @@ void TFormPrincipal::EdVencimentoDblClick()
     recarregar();
 }
 
-// Texts of slips -------------------------------------------------------------------
-
-QString TFormPrincipal::textoComposicao(const QString &idCobranca)
-{
-    TCobranca cobranca(m_usuario->conexao());
-    QString erro;
-    const QString texto = MarcacaoCobrancas::textoComposicao(cobranca, m_usuario.get(), idCobranca, tipoImpressao, &erro);
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
-    return texto;
-}
-
-bool TFormPrincipal::textoPendencias(int idCobranca, int idSacado)
-{
-    TCobranca cobranca(m_usuario->conexao());
-    QString erro;
-    const bool montado = MarcacaoCobrancas::textoPendencias(cobranca, m_usuario.get(), idCobranca, idSacado,
-                                                            textoPendenciasMostrar, textoPendenciasParabens,
-                                                            &textoPendenciasCobranca, &erro);
-    if (!erro.isEmpty())
-        Dialogs::error(erro);
-    return montado;
-}
-
 // New and edited charges ------------------------------------------------------------
 
 void TFormPrincipal::Nova1Click()

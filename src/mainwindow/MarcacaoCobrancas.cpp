@@ -9,22 +9,10 @@ namespace MarcacaoCobrancas {
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
-
 QDate dataDaLinha(const ModeloCobrancas &modelo, int linha, int coluna)
 {
     return QDate::fromString(modelo.texto(linha, coluna).trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
-
-QString erroDe(const QStringList &resultado)
-{
-    for (const QString &linha : resultado)
-        if (linha.startsWith(QLatin1String("msg_erro=")))
-            return linha.mid(9).trimmed();
-    return {};
-}
-
-QString moeda(const QString &valor) { return KxUteis::CurrencyToText(KxUteis::ToCurrency(valor)); }
 
 } // namespace
 
@@ -111,91 +99,6 @@ bool marcarPorCodigo(ModeloCobrancas &modelo, const QString &primeiro, const QSt
         modelo.marcar(linha, codigo >= de && codigo <= ate);
     }
     return true;
-}
-
-QString textoComposicao(TCobranca &cobranca, TDadosSeguranca *usuario, const QString &idCobranca, int tipoImpressao,
-                        QString *erro)
-{
-    TKxParams params = cobranca.listarComposicaoAgrupadaGp(usuario);
-    params.SetParam(QStringLiteral("ID_BOLETO_COMP"), idCobranca);
-    const QString msg = erroDe(cobranca.listarComposicaoAgrupada(params.CheckParams()));
-    if (!msg.isEmpty()) {
-        if (erro)
-            *erro = msg;
-        return {};
-    }
-    if (cobranca.Eof())
-        return {};
-    const bool compacto = tipoImpressao == 2;
-    QString texto = compacto ? QStringLiteral("Composição da cobrança: ")
-                             : QString(66, QLatin1Char('_')) + Crlf + QStringLiteral("Composição da cobrança") + Crlf
-                                   + Crlf;
-    for (; !cobranca.Eof(); cobranca.Next()) {
-        const int n = cobranca.AsInteger(QStringLiteral("SOMA"));
-        const QString descricao = cobranca.AsString(QStringLiteral("ST_DESCRICAO_COMP"));
-        const QString complemento = cobranca.AsString(QStringLiteral("ST_COMPLEMENTO_COMP"));
-        const QString valor = moeda(cobranca.AsString(QStringLiteral("ST_VALOR_COMP")));
-        const auto linhaLarga = [&](const QString &inicio) {
-            return KxUteis::PadText(inicio, 50, true, QLatin1Char(' ')) + QStringLiteral("  ")
-                   + KxUteis::PadText(valor, 14, false, QLatin1Char(' ')) + Crlf;
-        };
-        if (n >= 2)
-            texto += linhaLarga(QString::number(n) + QStringLiteral("x ") + descricao + QLatin1Char(' ') + complemento);
-        else if (compacto)
-            texto += descricao + complemento + QStringLiteral(": ") + valor + Crlf;
-        else
-            texto += linhaLarga(descricao + QLatin1Char(' ') + complemento);
-    }
-    return texto;
-}
-
-bool textoPendencias(TCobranca &cobranca, TDadosSeguranca *usuario, int idCobranca, int idSacado, bool mostrar,
-                     bool parabens, QString *texto, QString *erro)
-{
-    texto->clear();
-    if (!mostrar && !parabens)
-        return false;
-    const QDate hoje = Clock::today();
-    TKxParams params = cobranca.listarCobrancasPendentesGp(usuario);
-    params.SetParam(QStringLiteral("ID_SACADO_SAC"), QString::number(idSacado));
-    params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(idCobranca));
-    params.SetParam(QStringLiteral("DATA"), hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    const QString msg = erroDe(cobranca.listarCobrancasPendentes(params.CheckParams()));
-    if (!msg.isEmpty()) {
-        if (erro)
-            *erro = msg;
-        return false;
-    }
-    int linhas = 0;
-    Currency total, resto;
-    QString corpo;
-    for (; !cobranca.Eof(); cobranca.Next()) {
-        ++linhas;
-        const Currency valor = KxUteis::ToCurrency(cobranca.AsString(QStringLiteral("VL_EMITIDO_RECB")));
-        total += valor;
-        if (linhas <= 12) {
-            const QDate venc = cobranca.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date();
-            corpo += QStringLiteral("  ") + KxUteis::MonthName(venc.month(), true) + QLatin1Char('/')
-                     + venc.toString(QStringLiteral("yy"))
-                     + KxUteis::PadText(KxUteis::CurrencyToText(valor), 9, false, QLatin1Char(' ')) + Crlf;
-        } else {
-            resto += valor;
-        }
-    }
-    if (linhas > 12)
-        corpo += QStringLiteral("  +") + KxUteis::PadText(QString::number(linhas - 12), 6, true, QLatin1Char(' '))
-                 + KxUteis::PadText(KxUteis::CurrencyToText(resto), 9, false, QLatin1Char(' ')) + Crlf;
-    if (mostrar && total > Currency()) {
-        *texto = (linhas == 1 ? QStringLiteral("Cobrança em aberto. Valores não atualizados (")
-                              : QStringLiteral("Cobranças em aberto. Valores não atualizados ("))
-                 + hoje.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')') + Crlf + corpo + QStringLiteral("  ")
-                 + QString(15, QLatin1Char('-')) + Crlf + KxUteis::PadText(QStringLiteral("Total"), 7, false, QLatin1Char(' '))
-                 + KxUteis::PadText(KxUteis::CurrencyToText(total), 10, false, QLatin1Char(' '));
-        return true;
-    }
-    if (parabens && total == Currency())
-        *texto = QStringLiteral("   *** Parabéns ***\r\nNão existe nenhuma pendência.");
-    return false;
 }
 
 } // namespace MarcacaoCobrancas

@@ -1,8 +1,7 @@
 #pragma once
 
-// Marks of the charges list and the texts about one charge that slips carry,
-// without widgets: counting and pruning the marks, the range markings, the
-// composition block and the statement of the customer's other pending charges.
+// Marks of the charges list without widgets: counting and pruning the marks and
+// the range markings.
 
 #include "CobrancaClass.h"
 
@@ -11,7 +10,6 @@
 #include <QString>
 
 class ModeloCobrancas;
-class TDadosSeguranca;
 
 namespace MarcacaoCobrancas {
 
@@ -36,16 +34,5 @@ bool marcarPorLiquidacao(ModeloCobrancas &modelo, const QList<_TDado> &dados, co
                          const QDate &fim);
 // By the code in the row caption; both answers must be whole numbers.
 bool marcarPorCodigo(ModeloCobrancas &modelo, const QString &primeiro, const QString &ultimo);
-
-// The composition block of a slip (tipoImpressao 2: the compact form). A refused
-// query gives an empty text and its message in *erro.
-QString textoComposicao(TCobranca &cobranca, TDadosSeguranca *usuario, const QString &idCobranca,
-                        int tipoImpressao, QString *erro);
-
-// The statement of the customer's pending charges other than the one printed.
-// mostrar: the statement; parabens: the congratulation when nothing is pending.
-// True when a statement was built; *texto receives it (empty when none applied).
-bool textoPendencias(TCobranca &cobranca, TDadosSeguranca *usuario, int idCobranca, int idSacado, bool mostrar,
-                     bool parabens, QString *texto, QString *erro);
 
 } // namespace MarcacaoCobrancas
