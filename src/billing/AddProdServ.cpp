@@ -1,6 +1,8 @@
 #include "AddProdServ.h"
 
+#include "CampoMoeda.h"
 #include "Dialogs.h"
+#include "LinhaBotoes.h"
 #include "KxUteis.h"
 #include "ProdServ.h"
 
@@ -61,18 +63,12 @@ TFormAddProdServ::TFormAddProdServ(QTreeWidget *lista, TDadosSeguranca *usuario,
     Edit4 = new QLineEdit(QStringLiteral("1"), this);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     Edit4->setMaxLength(9);
-    Edit5 = new QLineEdit(this);
+    Edit5 = new CampoMoeda(this);
     Edit5->setObjectName(QStringLiteral("Edit5"));
     Edit5->setMaxLength(14);
     Edit6 = new QLineEdit(this);
     Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit6->setReadOnly(true);
-    Button1 = new QPushButton(QStringLiteral("&Salvar"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("&Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
 
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(Edit1);
@@ -90,11 +86,13 @@ TFormAddProdServ::TFormAddProdServ(QTreeWidget *lista, TDadosSeguranca *usuario,
     grade->addWidget(Edit5, 5, 1);
     grade->addWidget(new QLabel(QStringLiteral("Valor"), this), 5, 2);
     grade->addWidget(Edit6, 5, 3);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    grade->addLayout(botoes, 6, 0, 1, 4);
+    auto *rodape = new QHBoxLayout;
+    grade->addLayout(rodape, 6, 0, 1, 4);
+    const LinhaBotoes botoes = LinhaBotoes::salvarFechar(this, rodape, [this] { Button1Click(); });
+    Button1 = botoes.ok;
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = botoes.cancelar;
+    Button2->setObjectName(QStringLiteral("Button2"));
     resize(520, 230);
 
     for (QLineEdit *e : {Edit1, Edit4, Edit5})
@@ -105,8 +103,6 @@ TFormAddProdServ::TFormAddProdServ(QTreeWidget *lista, TDadosSeguranca *usuario,
     connect(Edit5, &QLineEdit::editingFinished, this, &TFormAddProdServ::FormatNumber);
     connect(Edit2, &QLineEdit::textChanged, this, &TFormAddProdServ::avisarTamanho);
     connect(EdComplemento, &QLineEdit::textChanged, this, &TFormAddProdServ::avisarTamanho);
-    connect(Button1, &QPushButton::clicked, this, &TFormAddProdServ::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TFormAddProdServ::eventFilter(QObject *objeto, QEvent *evento)

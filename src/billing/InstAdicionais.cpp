@@ -1,6 +1,7 @@
 #include "InstAdicionais.h"
 
 #include "KxUteis.h"
+#include "LinhaBotoes.h"
 #include "PrincipalUteis.h"
 
 #include <QComboBox>
@@ -56,17 +57,11 @@ TFormInstAdicionais::TFormInstAdicionais(QWidget *parent) : QDialog(parent)
     aba(QStringLiteral("Cobrança normal"), Memo1, ComboBox1, QStringLiteral("1"));
     aba(QStringLiteral("Cobrança de acordo"), Memo2, ComboBox2, QStringLiteral("2"));
     layout->addWidget(PageControl1, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = new QPushButton(QStringLiteral("&Salvar"), this);
+    const LinhaBotoes botoes = LinhaBotoes::salvarFechar(this, layout, [this] { Button1Click(); });
+    Button1 = botoes.ok;
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("&Fechar"), this);
+    Button2 = botoes.cancelar;
     Button2->setObjectName(QStringLiteral("Button2"));
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    layout->addLayout(botoes);
-    connect(Button1, &QPushButton::clicked, this, &TFormInstAdicionais::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     resize(480, 300);
 
     Memo1->setPlainText(paraMostrar(Principal::lerIniGlobal(Secao, QStringLiteral("inst1"))));

@@ -1,7 +1,9 @@
 #include "NovoBoleto.h"
 
 #include "AddProdServ.h"
+#include "CampoMoeda.h"
 #include "Clock.h"
+#include "LinhaBotoes.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "InstAdicionais.h"
@@ -102,8 +104,10 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     BTRemover->setObjectName(QStringLiteral("BTRemover"));
     CheckBox1 = new QCheckBox(QStringLiteral("Alterar taxas para juros e multa"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    EdJuros = edit("EdJuros");
-    EdMulta = edit("EdMulta");
+    EdJuros = new CampoMoeda(this);
+    EdJuros->setObjectName(QStringLiteral("EdJuros"));
+    EdMulta = new CampoMoeda(this);
+    EdMulta->setObjectName(QStringLiteral("EdMulta"));
     CbFormaPagamento = new QComboBox(this);
     CbFormaPagamento->setObjectName(QStringLiteral("CbFormaPagamento"));
     CbFormaPagamento->setToolTip(QStringLiteral("Escolha a Forma de Pagamento"));
@@ -113,11 +117,7 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CxAddOutro = new QCheckBox(QStringLiteral("Adicionar outro após esse"), this);
     CxAddOutro->setObjectName(QStringLiteral("CxAddOutro"));
-    BTSalvar = new QPushButton(QStringLiteral("&Gerar"), this);
-    BTSalvar->setObjectName(QStringLiteral("BTSalvar"));
-    BTFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BTFechar->setObjectName(QStringLiteral("BTFechar"));
-    for (QPushButton *b : {BTAdicionar, BTRemover, confgInstrucoes, BTSalvar, BTFechar})
+    for (QPushButton *b : {BTAdicionar, BTRemover, confgInstrucoes})
         b->setAutoDefault(false);
 
     auto *grade = new QGridLayout;
@@ -159,18 +159,18 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     taxas->addWidget(CheckBox2, 2, 0, 1, 3);
     taxas->addWidget(confgInstrucoes, 2, 3);
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(CxAddOutro);
-    rodape->addStretch();
-    rodape->addWidget(BTSalvar);
-    rodape->addWidget(BTFechar);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grade);
     layout->addWidget(ListView1, 1);
     layout->addLayout(botoesLista);
     layout->addLayout(taxas);
-    layout->addLayout(rodape);
+    const LinhaBotoes rodape = LinhaBotoes::salvarFechar(this, layout, [this] { BTSalvarClick(); });
+    rodape.adicionarAEsquerda(CxAddOutro);
+    BTSalvar = rodape.ok;
+    BTSalvar->setText(QStringLiteral("&Gerar"));
+    BTSalvar->setObjectName(QStringLiteral("BTSalvar"));
+    BTFechar = rodape.cancelar;
+    BTFechar->setObjectName(QStringLiteral("BTFechar"));
     resize(680, 540);
 
     // FormCreate
@@ -197,8 +197,6 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
                                    marcado ? QStringLiteral("1") : QStringLiteral("0"));
     });
     connect(confgInstrucoes, &QPushButton::clicked, this, &TFormNovoBoleto::confgInstrucoesClick);
-    connect(BTSalvar, &QPushButton::clicked, this, &TFormNovoBoleto::BTSalvarClick);
-    connect(BTFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // Window life ----------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "OperacoesCobrancas.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "SacadoClass.h"
 #include "SelDate3.h"
 
@@ -469,11 +470,8 @@ void TFormPrincipal::alterarTaxa(bool multa)
         params.SetParam(QStringLiteral("TIPO"), tipo);
         params.SetParam(QStringLiteral("VALOR"), valor);
         params.SetParam(QStringLiteral("VALOR_OLD"), modeloCobrancas->texto(linha, coluna));
-        const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.alterarTaxaCobranca(params.CheckParams()));
-        if (!erro.trimmed().isEmpty()) {
-            Dialogs::error(erro);
+        if (!ResultadoJanela::ok(cobranca.alterarTaxaCobranca(params.CheckParams()), ResultadoJanela::Caixa::Erro))
             return;
-        }
         ++alteradas;
     }
     Dialogs::warning(QStringLiteral("Foram alterados a taxa de ") + tipo + QStringLiteral(" de ")

@@ -4,6 +4,8 @@
 
 #include "AddProdServ.h"
 #include "EmpresaClass.h"
+#include "InstAdicionais.h"
+#include "PrincipalUteis.h"
 #include "JanelasDoPrograma.h"
 #include "ModeloCobrancas.h"
 #include "NovoBoleto.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -419,6 +422,32 @@ TEST_F(CobrancasPrincipal, AFailureInTheMiddleOfABatchLeavesThatChargeWhole)
     acionar("Cancelar1Click");
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("Canceladas com sucesso: 2\r\nFalharam: 0\r\nFalharam pois estão liquidadas: 1"));
+}
+
+TEST_F(CobrancasPrincipal, WithoutAnAccountTheRegisterOpensAndInstructionsKeepTheirLines)
+{
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET FL_DESATIVAR_CB=1"));
+    abrir();
+    int registros = 0;
+    TFormPrincipal::registrarJanela(QStringLiteral("Contabancria1Click"), [&](TFormPrincipal &) { return ++registros, 0; });
+    ScriptedDialogs::current().reset();
+    acionar("Nova1Click");
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{"Não existe nenhuma conta bancária cadastrada."});
+    EXPECT_EQ(registros, 1);
+    JanelasDoPrograma::registrar();
+
+    {
+        TFormInstAdicionais instrucoes;
+        instrucoes.Memo1->setPlainText(QStringLiteral("Não receber após 30 dias.\nJuros: 1,5; multa"));
+        instrucoes.ComboBox2->setCurrentIndex(2);
+        emit instrucoes.ComboBox2->activated(2);
+        instrucoes.Button1->click();
+    }
+    EXPECT_EQ(Principal::lerIniGlobal(QStringLiteral("Cobranças"), QStringLiteral("inst1")),
+              QStringLiteral("Não receber após 30 dias{ponto}|Juros{dois-pontos} 1{virgula}5{ponto-e-virgula} multa"));
+    TFormInstAdicionais denovo;
+    EXPECT_EQ(denovo.Memo1->toPlainText(), QStringLiteral("Não receber após 30 dias.\nJuros: 1,5; multa"));
+    EXPECT_EQ(denovo.Memo2->toPlainText(), QStringLiteral("%campo2%"));
 }
 
 } // namespace
