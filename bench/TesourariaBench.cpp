@@ -186,6 +186,8 @@ int main(int argc, char **argv)
             ++contas;
     });
     std::printf("trial balance of 2023 (%d rows): %.1f ms%s\n", contas, ano, ok ? "" : " (FAILED)");
+    if (qEnvironmentVariableIsSet("TREASURY_PLAN"))
+        std::printf("%s\n", qPrintable(BancoBench::plano(caminho, tesouraria.sqlAtual())));
     std::printf("targets: cash book < 300 ms, trial balance < 1000 ms: %s\n",
                 ok && todas < 300 && uma < 300 && ano < 1000 ? "met" : "NOT met");
     return ok ? 0 : 1;
