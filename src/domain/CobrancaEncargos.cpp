@@ -118,7 +118,9 @@ QStringList EncargosCobranca::linhas() const
     };
 }
 
-QString sqlEncargos(int idCobranca, const QDateTime &referencia)
+namespace {
+
+QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia)
 {
     const QStringList linhas = {
         QStringLiteral(" SELECT CAST((CAST((A.NM_INDICE_ATM * VL_EMITIDO_RECB ) AS NUMERIC (18,6))/ B.NM_INDICE_ATM) - VL_EMITIDO_RECB AS NUMERIC (18,2)) As CORRECAO, "),
@@ -132,9 +134,26 @@ QString sqlEncargos(int idCobranca, const QDateTime &referencia)
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA A on (A.NM_ANO_ATM=") + referencia.toString(QStringLiteral("yyyy"))
             + QStringLiteral(" AND A.NM_MES_ATM=") + referencia.toString(QStringLiteral("MM")) + QStringLiteral(")"),
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
-        QStringLiteral(" WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB=") + QString::number(idCobranca),
+        QStringLiteral(" WHERE ") + condicao,
     };
     return linhas.join(Crlf);
+}
+
+} // namespace
+
+QString sqlEncargos(int idCobranca, const QDateTime &referencia)
+{
+    return sqlEncargosOnde(QStringLiteral("RECEBIMENTO.ID_RECEBIMENTO_RECB=") + QString::number(idCobranca), referencia);
+}
+
+QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
+                                                  const QDateTime &referencia)
+{
+    QHash<int, EncargosCobranca> encargos;
+    for (dados.OpenSql(sqlEncargosOnde(condicao, referencia)); !dados.Eof(); dados.Next())
+        encargos.insert(dados.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")),
+                        EncargosCobranca::calcular(ParametrosEncargos::daLinha(dados), referencia));
+    return encargos;
 }
 
 QStringList TCobranca::calcularEncargos(int idCobranca, const QDateTime &referencia)

@@ -3,6 +3,7 @@
 #include "Currency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -56,3 +57,10 @@ struct EncargosCobranca
 // The statement that reads a charge, its company's late-payment settings and the
 // correction between the due month and the reference month.
 QString sqlEncargos(int idCobranca, const QDateTime &referencia);
+
+// The late-payment amounts of every charge the condition selects (a SQL condition
+// on RECEBIMENTO, "1=1" for all), by charge id, read with one statement: the same
+// computation as TCobranca::calcularEncargos, for lists of thousands of charges.
+// Raises when the statement fails.
+QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
+                                                  const QDateTime &referencia);
