@@ -158,6 +158,17 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
     return TKxParams::ReturnResult(idAcordo, idsParcelas.join(QLatin1Char(',')));
 }
 
+void TAcordoClass::listarCobrancasAbertas(int idSacado)
+{
+    OpenSql(QStringLiteral("SELECT * FROM RECEBIMENTO WHERE FL_STATUS_RECB=0 and ID_SACADO_SAC = ")
+            + SqlTexto::literal(QString::number(idSacado)) + QStringLiteral(" ORDER BY ID_RECEBIMENTO_RECB"));
+}
+
+void TAcordoClass::listarFormasPagamento()
+{
+    OpenSql(QStringLiteral("select * from TIPO_FORMA_PAGAMENTO "));
+}
+
 void TAcordoClass::listarItens(int idAcordo)
 {
     OpenSql(QStringLiteral("SELECT * FROM ACORDO_ITEM, RECEBIMENTO WHERE ACORDO_ITEM.ID_ACORDO_ACO=")

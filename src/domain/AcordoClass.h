@@ -56,6 +56,10 @@ public:
     // Right 52. Refused unless undone.
     QStringList excluirAcordo(int idAcordo, TDadosSeguranca *usuario);
 
+    // Opens the customer's open charges (status 0), in id order.
+    void listarCobrancasAbertas(int idSacado);
+    // Opens the payment forms.
+    void listarFormasPagamento();
     // Opens the items of an agreement with their charges, in item order.
     void listarItens(int idAcordo);
 

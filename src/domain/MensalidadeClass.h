@@ -99,6 +99,19 @@ public:
     // generating a month twice creates nothing twice. Each customer's charge is
     // written all or nothing; a refused one is named in erros and the others go on.
     // Right 10 (that of issuing charges).
+    // Reads of the recurring-charge windows; each leaves its rows open.
+    void listarProdutosAtivos();
+    void listarGrupos();
+    // The charge with its customer's name and deactivation date.
+    void carregarMensalidade(int idMensalidade);
+    // Customer ids in id order: of the group code and every group below it (active
+    // customers), of the ids given (deactivated ones too), or every active customer.
+    QList<int> clientesDoGrupo(const QString &hierarquia);
+    QList<int> clientesDosIds(const QString &ids);
+    QList<int> clientesAtivos();
+    // Ends the charge at the date (raises on a database error); audit line written.
+    void encerrarMensalidade(int idMensalidade, const QDate &fim, TDadosSeguranca *usuario);
+
     struct ResultadoGeracao
     {
         int cobrancas = 0;

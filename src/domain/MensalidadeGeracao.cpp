@@ -1,5 +1,6 @@
 #include "MensalidadeClass.h"
 
+#include "Clock.h"
 #include "CobrancaClass.h"
 #include "KxParams.h"
 #include "KxUteis.h"
@@ -154,4 +155,80 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             progresso(++feitos, grupos.size());
     }
     return resultado;
+}
+
+void TMensalidadeClass::listarProdutosAtivos()
+{
+    OpenSql(QStringLiteral("SELECT * FROM PRODUTOS WHERE FL_DESATIVADO_PRD=0 ORDER BY ST_DESCRICAO_PRD"));
+}
+
+void TMensalidadeClass::listarGrupos()
+{
+    OpenSql(QStringLiteral("SELECT * FROM GRUPO_CLIENTE ORDER BY ST_ORDENACAO_GRP"));
+}
+
+void TMensalidadeClass::carregarMensalidade(int idMensalidade)
+{
+    OpenSql(QStringLiteral("SELECT MENSALIDADE.*, SACADO.ST_NOME_SAC, SACADO.DT_DESATIVACAO_SAC FROM MENSALIDADE, SACADO "
+                           "WHERE SACADO.ID_SACADO_SAC=MENSALIDADE.ID_CLIENTE_MENS AND ID_MENSALIDADE_MENS=")
+            + QString::number(idMensalidade));
+}
+
+namespace {
+
+QString ativoHoje()
+{
+    return QStringLiteral("(DT_DESATIVACAO_SAC >= ") + SqlTexto::literal(KxUteis::SqlDate(Clock::today()))
+           + QStringLiteral(" OR DT_DESATIVACAO_SAC IS NULL)");
+}
+
+QList<int> ids(TKxBDados &dados, const QString &sql)
+{
+    QList<int> lista;
+    for (dados.OpenSql(sql); !dados.Eof(); dados.Next())
+        lista << dados.AsIntegerAt(0);
+    return lista;
+}
+
+} // namespace
+
+QList<int> TMensalidadeClass::clientesDoGrupo(const QString &hierarquia)
+{
+    return ids(*this, QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO LEFT JOIN GRUPO_CLIENTE ON "
+                                     "(GRUPO_CLIENTE.ID_GRUPO_GRP = SACADO.ID_GRUPO_GRP) WHERE "
+                                     "(ST_HIERARQUIA_GRP STARTING WITH ")
+                          + SqlTexto::literal(hierarquia + QLatin1Char('.'))
+                          + QStringLiteral(" OR ST_HIERARQUIA_GRP = ") + SqlTexto::literal(hierarquia)
+                          + QStringLiteral(") AND ") + ativoHoje() + QStringLiteral(" ORDER BY ID_SACADO_SAC"));
+}
+
+QList<int> TMensalidadeClass::clientesDosIds(const QString &lista)
+{
+    QStringList limpos;
+    for (const QString &id : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = id.trimmed().toInt(&ok);
+        if (ok)
+            limpos << QString::number(n);
+    }
+    if (limpos.isEmpty())
+        return {};
+    return ids(*this, QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ID_SACADO_SAC IN (") + limpos.join(QLatin1Char(','))
+                          + QStringLiteral(") ORDER BY ID_SACADO_SAC"));
+}
+
+QList<int> TMensalidadeClass::clientesAtivos()
+{
+    return ids(*this, QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ") + ativoHoje()
+                          + QStringLiteral(" ORDER BY ID_SACADO_SAC"));
+}
+
+void TMensalidadeClass::encerrarMensalidade(int idMensalidade, const QDate &fim, TDadosSeguranca *usuario)
+{
+    exe(QStringLiteral("UPDATE MENSALIDADE SET DT_FIM_MENS=") + SqlTexto::literal(KxUteis::SqlDate(fim))
+        + QStringLiteral(" WHERE ID_MENSALIDADE_MENS=") + QString::number(idMensalidade));
+    if (usuario)
+        usuario->registrarAuditoria(QStringLiteral("Data de encerramento da mensalidade \"%1\" alterada para %2")
+                                        .arg(idMensalidade)
+                                        .arg(fim.toString(QStringLiteral("dd/MM/yyyy"))));
 }
