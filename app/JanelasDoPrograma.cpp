@@ -1,11 +1,19 @@
 #include "JanelasDoPrograma.h"
 
 #include "AlteraProxNumBoleto.h"
+#include "AssistenteInadGeral.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
+#include "Clock.h"
+#include "EditarAcordos.h"
+#include "EscolhaClientes.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
+#include "Mensalidade.h"
+#include "PrincipalUteis.h"
 #include "ContaBancaria.h"
 #include "FechamentoMes.h"
 #include "ImportarCobrancas.h"
@@ -20,6 +28,7 @@
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 namespace JanelasDoPrograma {
@@ -92,10 +101,58 @@ QStringList testeNivel1(const QDate &inicio, const QDate &fim)
     return tesouraria.testeNivel1(params.CheckParams());
 }
 
+// The agreements window, kept between openings as the default wizard wants it.
+QPointer<TFormEditarAcordos> acordos;
+
+void abrirAcordosDoCliente(QWidget *pai, const QString &idSacado)
+{
+    if (!acordos)
+        acordos = new TFormEditarAcordos(pai);
+    acordos->idSacado = idSacado;
+    acordos->listarAcordos();
+    acordos->exec();
+}
+
+void mostrarRelatorio(QWidget *, const QString &codigo, const QString &parametros)
+{
+    TKxRelatorio relatorio(KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular"))),
+                           QString(), true);
+    relatorio.AddById(codigo, parametros, Clock::today(), globalInfo);
+    relatorio.Visualizar();
+}
+
+// The default wizard, with the customer filter of the main window preset when asked.
+int abrirInadimplencia(TFormPrincipal &principal, bool comFiltro)
+{
+    TFormAssistenteInadGeral::Acoes acoes;
+    acoes.acordos = abrirAcordosDoCliente;
+    acoes.escolherCliente = [](QWidget *pai, const QString &, QString &id, QString &nome) {
+        return EscolhaClientes::escolher(pai, false, id, nome);
+    };
+    acoes.porCodigo = EscolhaClientes::porCodigo;
+    acoes.relatorio = mostrarRelatorio;
+    TFormAssistenteInadGeral::definirAcoes(acoes);
+    TFormAssistenteInadGeral assistente(&principal);
+    if (comFiltro) {
+        assistente.idSacado = principal.idSacado;
+        assistente.nomeSacado = principal.textoSacado;
+        assistente.EdClientes->setText(principal.textoSacado);
+    }
+    return assistente.exec();
+}
+
 } // namespace
 
 void registrar()
 {
+    TFormPrincipal::registrarJanela(QStringLiteral("InadimplenciaClick"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Acordos1Click"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Mensalidades1Click"), [](TFormPrincipal &principal) {
+        TFormMensalidade mensalidades(&principal);
+        return mensalidades.exec();
+    });
     TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal acoes(principal);
         TFormAssistente assistente(acoes, &principal);
