@@ -120,11 +120,17 @@ QStringList EncargosCobranca::linhas() const
 
 namespace {
 
-QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia)
+// lote: many charges at once, with only the columns the computation reads and the
+// due month's index joined on EXTRACT (the text UDF of the one-charge statement,
+// called for every row and index row, costs seconds on 100,000 charges).
+QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia, bool lote = false)
 {
     const QStringList linhas = {
         QStringLiteral(" SELECT CAST((CAST((A.NM_INDICE_ATM * VL_EMITIDO_RECB ) AS NUMERIC (18,6))/ B.NM_INDICE_ATM) - VL_EMITIDO_RECB AS NUMERIC (18,2)) As CORRECAO, "),
-        QStringLiteral(" RECEBIMENTO.* , EMPRESA.FL_PRORATADIA_EMP, EMPRESA.VL_TXMULTA_EMP, EMPRESA.VL_TXJUROS_EMP, "),
+        lote ? QStringLiteral(" RECEBIMENTO.ID_RECEBIMENTO_RECB, RECEBIMENTO.VL_EMITIDO_RECB, RECEBIMENTO.DT_VENCIMENTO_RECB, "
+                              "RECEBIMENTO.VL_TXJUROS_RECB, RECEBIMENTO.VL_TXMULTA_RECB, EMPRESA.FL_PRORATADIA_EMP, "
+                              "EMPRESA.VL_TXMULTA_EMP, EMPRESA.VL_TXJUROS_EMP, ")
+             : QStringLiteral(" RECEBIMENTO.* , EMPRESA.FL_PRORATADIA_EMP, EMPRESA.VL_TXMULTA_EMP, EMPRESA.VL_TXJUROS_EMP, "),
         QStringLiteral(" EMPRESA.FL_JUROSATUALIZAR_VL_BASE_EMP, EMPRESA.FL_JUROSCOMPOSTOS_EMP, EMPRESA.FL_MSGJUROSMULTA_EMP, "),
         QStringLiteral(" EMPRESA.FL_MULTAATUALIZAR_VL_BASE_EMP, EMPRESA.FL_MULTASOBREJUROS_EMP, EMPRESA.FL_ATUALIZACAO_MONETARIA_EMP, "),
         QStringLiteral(" EMPRESA.FL_DIASPARAATUALIZAR_EMP, EMPRESA.VL_TXDESCONTO_EMP, EMPRESA.NM_DESCONTOATEDIA_EMP, "),
@@ -133,7 +139,9 @@ QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia)
         QStringLiteral(" LEFT JOIN EMPRESA on RECEBIMENTO.ID_EMPRESA_EMP= EMPRESA.ID_EMPRESA_EMP"),
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA A on (A.NM_ANO_ATM=") + referencia.toString(QStringLiteral("yyyy"))
             + QStringLiteral(" AND A.NM_MES_ATM=") + referencia.toString(QStringLiteral("MM")) + QStringLiteral(")"),
-        QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
+        lote ? QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = EXTRACT(YEAR FROM RECEBIMENTO.DT_VENCIMENTO_RECB) "
+                              "AND B.NM_MES_ATM = EXTRACT(MONTH FROM RECEBIMENTO.DT_VENCIMENTO_RECB)) ")
+             : QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
         QStringLiteral(" WHERE ") + condicao,
     };
     return linhas.join(Crlf);
@@ -150,7 +158,7 @@ QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QSt
                                                   const QDateTime &referencia)
 {
     QHash<int, EncargosCobranca> encargos;
-    for (dados.OpenSql(sqlEncargosOnde(condicao, referencia)); !dados.Eof(); dados.Next())
+    for (dados.OpenSql(sqlEncargosOnde(condicao, referencia, true)); !dados.Eof(); dados.Next())
         encargos.insert(dados.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")),
                         EncargosCobranca::calcular(ParametrosEncargos::daLinha(dados), referencia));
     return encargos;

@@ -455,10 +455,12 @@ QStringList TSacado::listarInadimplentes(const TKxParams &params)
         sql += umSacado ? QStringLiteral("and FL_STATUS_RECB <>4 AND SACADO.ID_SACADO_SAC=") + SqlTexto::literal(sacado)
                         : QStringLiteral("and FL_STATUS_RECB <> 4 ");
 
+        // "+ 0" keeps the engine off the due-date index: joined per customer, it
+        // rebuilt the index's whole range for each of them (seconds on 100,000 charges).
         const QString vencimento = param(params, "DT_VENCIMENTO_RECB");
         if (!vencimento.isEmpty())
-            sql += (umSacado ? QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB <")
-                             : QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB < "))
+            sql += (umSacado ? QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB + 0 <")
+                             : QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB + 0 < "))
                    + SqlTexto::literal(dataSql(vencimento));
         if (!itens)
             sql += (umSacado ? QString() : QStringLiteral(" "))
