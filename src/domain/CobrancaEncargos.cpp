@@ -120,17 +120,11 @@ QStringList EncargosCobranca::linhas() const
 
 namespace {
 
-// lote: many charges at once, with only the columns the computation reads and the
-// due month's index joined on EXTRACT (the text UDF of the one-charge statement,
-// called for every row and index row, costs seconds on 100,000 charges).
-QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia, bool lote = false)
+QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia)
 {
     const QStringList linhas = {
         QStringLiteral(" SELECT CAST((CAST((A.NM_INDICE_ATM * VL_EMITIDO_RECB ) AS NUMERIC (18,6))/ B.NM_INDICE_ATM) - VL_EMITIDO_RECB AS NUMERIC (18,2)) As CORRECAO, "),
-        lote ? QStringLiteral(" RECEBIMENTO.ID_RECEBIMENTO_RECB, RECEBIMENTO.VL_EMITIDO_RECB, RECEBIMENTO.DT_VENCIMENTO_RECB, "
-                              "RECEBIMENTO.VL_TXJUROS_RECB, RECEBIMENTO.VL_TXMULTA_RECB, EMPRESA.FL_PRORATADIA_EMP, "
-                              "EMPRESA.VL_TXMULTA_EMP, EMPRESA.VL_TXJUROS_EMP, ")
-             : QStringLiteral(" RECEBIMENTO.* , EMPRESA.FL_PRORATADIA_EMP, EMPRESA.VL_TXMULTA_EMP, EMPRESA.VL_TXJUROS_EMP, "),
+        QStringLiteral(" RECEBIMENTO.* , EMPRESA.FL_PRORATADIA_EMP, EMPRESA.VL_TXMULTA_EMP, EMPRESA.VL_TXJUROS_EMP, "),
         QStringLiteral(" EMPRESA.FL_JUROSATUALIZAR_VL_BASE_EMP, EMPRESA.FL_JUROSCOMPOSTOS_EMP, EMPRESA.FL_MSGJUROSMULTA_EMP, "),
         QStringLiteral(" EMPRESA.FL_MULTAATUALIZAR_VL_BASE_EMP, EMPRESA.FL_MULTASOBREJUROS_EMP, EMPRESA.FL_ATUALIZACAO_MONETARIA_EMP, "),
         QStringLiteral(" EMPRESA.FL_DIASPARAATUALIZAR_EMP, EMPRESA.VL_TXDESCONTO_EMP, EMPRESA.NM_DESCONTOATEDIA_EMP, "),
@@ -139,9 +133,7 @@ QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia, bo
         QStringLiteral(" LEFT JOIN EMPRESA on RECEBIMENTO.ID_EMPRESA_EMP= EMPRESA.ID_EMPRESA_EMP"),
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA A on (A.NM_ANO_ATM=") + referencia.toString(QStringLiteral("yyyy"))
             + QStringLiteral(" AND A.NM_MES_ATM=") + referencia.toString(QStringLiteral("MM")) + QStringLiteral(")"),
-        lote ? QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = EXTRACT(YEAR FROM RECEBIMENTO.DT_VENCIMENTO_RECB) "
-                              "AND B.NM_MES_ATM = EXTRACT(MONTH FROM RECEBIMENTO.DT_VENCIMENTO_RECB)) ")
-             : QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
+        QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
         QStringLiteral(" WHERE ") + condicao,
     };
     return linhas.join(Crlf);
@@ -154,13 +146,80 @@ QString sqlEncargos(int idCobranca, const QDateTime &referencia)
     return sqlEncargosOnde(QStringLiteral("RECEBIMENTO.ID_RECEBIMENTO_RECB=") + QString::number(idCobranca), referencia);
 }
 
+namespace {
+
+// Half away from zero, as the engine rounds when a numeric loses decimals.
+__int128 dividirArredondando(__int128 valor, __int128 divisor)
+{
+    const __int128 q = valor / divisor;
+    const __int128 r = valor % divisor;
+    if (2 * (r < 0 ? -r : r) >= divisor)
+        return q + (valor < 0 ? -1 : 1);
+    return q;
+}
+
+} // namespace
+
+Currency correcaoComoOBanco(Currency indiceReferencia, Currency indiceVencimento, Currency valor)
+{
+    if (indiceVencimento.isZero())
+        return Currency();
+    // A x V: four decimals each, eight together; cast to six.
+    const __int128 produto6 = dividirArredondando(static_cast<__int128>(indiceReferencia.raw()) * valor.raw(), 100);
+    // Six decimals over four: ten decimals, the quotient truncated.
+    const __int128 quociente10 = produto6 * 100000000 / indiceVencimento.raw();
+    const __int128 diferenca10 = quociente10 - static_cast<__int128>(valor.raw()) * 1000000;
+    // Cast to two decimals, then back to the four of money.
+    return Currency::fromRaw(static_cast<std::int64_t>(dividirArredondando(diferenca10, 100000000) * 100));
+}
+
 QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
                                                   const QDateTime &referencia)
 {
+    // The correction indexes by year and month, the first row of a month counting.
+    QHash<int, Currency> indices;
+    for (dados.OpenSql(QStringLiteral("SELECT NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM FROM ATUALIZACAO_MONETARIA"));
+         !dados.Eof(); dados.Next()) {
+        const int chave = dados.AsIntegerAt(0) * 100 + dados.AsIntegerAt(1);
+        if (!indices.contains(chave))
+            indices.insert(chave, KxUteis::ToCurrency(dados.AsStringAt(2)));
+    }
+    const auto indice = [&](const QDate &d) { return indices.value(d.year() * 100 + d.month()); };
+    const Currency indiceReferencia = indice(referencia.date());
+
+    // Each company's settings, read once, as the one-charge statement gives them.
+    QHash<int, ParametrosEncargos> empresas;
+    const auto daEmpresa = [&](int id) {
+        auto it = empresas.constFind(id);
+        if (it != empresas.constEnd())
+            return *it;
+        TcustomDados empresa;
+        empresa.OpenSql(QStringLiteral("SELECT EMPRESA.*, CAST(NULL AS NUMERIC(18,4)) AS VL_EMITIDO_RECB, "
+                                       "CAST(NULL AS DATE) AS DT_VENCIMENTO_RECB, CAST(NULL AS NUMERIC(18,4)) AS "
+                                       "VL_TXJUROS_RECB, CAST(NULL AS NUMERIC(18,4)) AS VL_TXMULTA_RECB, "
+                                       "CAST(NULL AS NUMERIC(18,2)) AS CORRECAO FROM EMPRESA WHERE ID_EMPRESA_EMP=")
+                        + QString::number(id));
+        const ParametrosEncargos p = empresa.Eof() ? ParametrosEncargos() : ParametrosEncargos::daLinha(empresa);
+        empresas.insert(id, p);
+        return p;
+    };
+
     QHash<int, EncargosCobranca> encargos;
-    for (dados.OpenSql(sqlEncargosOnde(condicao, referencia, true)); !dados.Eof(); dados.Next())
-        encargos.insert(dados.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")),
-                        EncargosCobranca::calcular(ParametrosEncargos::daLinha(dados), referencia));
+    dados.OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
+                                 "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO WHERE ")
+                  + condicao);
+    for (; !dados.Eof(); dados.Next()) {
+        ParametrosEncargos p = daEmpresa(dados.AsIntegerAt(5));
+        p.valor = KxUteis::ToCurrency(dados.AsStringAt(1));
+        p.vencimento = dados.AsDateTimeAt(2);
+        p.taxaJurosCobranca = dados.AsStringAt(3);
+        p.taxaMultaCobranca = dados.AsStringAt(4);
+        // no index for either month: no correction, as the statement's NULL reads
+        const Currency indiceVencimento = indice(p.vencimento.date());
+        p.correcao = indiceReferencia.isZero() ? Currency()
+                                               : correcaoComoOBanco(indiceReferencia, indiceVencimento, p.valor);
+        encargos.insert(dados.AsIntegerAt(0), EncargosCobranca::calcular(p, referencia));
+    }
     return encargos;
 }
 

@@ -58,9 +58,14 @@ struct EncargosCobranca
 // correction between the due month and the reference month.
 QString sqlEncargos(int idCobranca, const QDateTime &referencia);
 
+// CAST((CAST(A x V AS NUMERIC(18,6)) / B) - V AS NUMERIC(18,2)), the monetary
+// correction of the statement, computed as the engine computes it; 0 without B.
+Currency correcaoComoOBanco(Currency indiceReferencia, Currency indiceVencimento, Currency valor);
+
 // The late-payment amounts of every charge the condition selects (a SQL condition
-// on RECEBIMENTO, "1=1" for all), by charge id, read with one statement: the same
-// computation as TCobranca::calcularEncargos, for lists of thousands of charges.
+// on RECEBIMENTO, "1=1" for all), by charge id: the same computation as
+// TCobranca::calcularEncargos, for lists of thousands of charges, with one read of
+// the charges, of each company and of the correction indexes.
 // Raises when the statement fails.
 QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
                                                   const QDateTime &referencia);

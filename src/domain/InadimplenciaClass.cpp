@@ -12,10 +12,11 @@ namespace Inadimplencia {
 
 namespace {
 
-// Each amount as the charge's statement shows it: two decimals.
+// Each amount as the charge's statement shows it: two decimals (the rounding of
+// KxUteis::CurrencyToText, without the text).
 Currency emCentavos(Currency valor)
 {
-    return KxUteis::ToCurrency(KxUteis::CurrencyToText(valor));
+    return valor.rounded(2);
 }
 
 } // namespace
@@ -60,18 +61,19 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
         return linhas;
     }
 
+    // the listing's columns: id, identifier, name, charge, amount
     for (; !sacados.Eof(); sacados.Next()) {
-        const QString id = sacados.AsString(QStringLiteral("ID_SACADO_SAC"));
+        const QString id = sacados.AsStringAt(0);
         if (linhas.isEmpty() || linhas.last().idSacado != id) {
-            QString codigo = sacados.AsString(QStringLiteral("ST_SINCRO_SAC")).trimmed();
+            QString codigo = sacados.AsStringAt(1).trimmed();
             if (codigo.isEmpty())
                 codigo = id;
-            linhas.append({id, codigo + QLatin1Char('/') + sacados.AsString(QStringLiteral("ST_NOME_SAC")), 0, {}});
+            linhas.append({id, codigo + QLatin1Char('/') + sacados.AsStringAt(2), 0, {}});
         }
         LinhaInadimplente &l = linhas.last();
-        const EncargosCobranca e = encargos.value(sacados.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
-        l.saldo += emCentavos(sacados.AsCurrency(QStringLiteral("VL_EMITIDO_RECB"))) + emCentavos(e.multa)
-                   + emCentavos(e.juros) + emCentavos(e.atualizacao) + emCentavos(e.honorarios);
+        const EncargosCobranca e = encargos.value(sacados.AsIntegerAt(3));
+        l.saldo += emCentavos(sacados.AsCurrencyAt(4)) + emCentavos(e.multa) + emCentavos(e.juros)
+                   + emCentavos(e.atualizacao) + emCentavos(e.honorarios);
         ++l.cobrancas;
     }
     return linhas;

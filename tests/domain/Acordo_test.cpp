@@ -1,4 +1,5 @@
 #include "AcordoClass.h"
+#include "CobrancaEncargos.h"
 #include "InadimplenciaClass.h"
 #include "KxUteisConversoes.h"
 #include "MensalidadeClass.h"
@@ -104,6 +105,34 @@ TEST_F(Acordos, SaldoDoClienteConfereComOCalculoAMao)
                 soma += KxUteis::ToCurrency(l.section(QLatin1Char('='), 1));
     }
     EXPECT_EQ(soma, dinheiro("367,82"));
+}
+
+TEST_F(Acordos, EncargosEmLoteIguaisAosDeCadaCobranca)
+{
+    // odd amounts, indexes with four decimals, a charge with its own rates, months
+    // without an index and a charge due after the reference
+    banco.exec(QStringLiteral("UPDATE EMPRESA SET NM_TXHONORARIO_EMP = 10, FL_JUROSATUALIZAR_VL_BASE_EMP = 1"));
+    for (auto [mes, indice] : {std::pair{4, "1.0377"}, {5, "0.9913"}, {7, "1.1111"}})
+        banco.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, "
+                                  "NM_INDICE_ATM) VALUES (1, 2024, %1, %2)")
+                       .arg(mes)
+                       .arg(QLatin1String(indice)));
+    const int beltrano = sacado(QStringLiteral("Sicrano"));
+    for (int i = 0; i < 40; ++i)
+        cobranca(beltrano, 1, 0, QStringLiteral("%1/%2/2024").arg(1 + i % 7).arg(1 + (i * 7) % 28),
+                 QStringLiteral("%1.%2").arg(13 + i * 97 % 2000).arg(i * 37 % 10000, 4, 10, QLatin1Char('0')),
+                 i % 5 == 0 ? QStringList{"VL_TXJUROS_RECB=3.5", "VL_TXMULTA_RECB=0"} : QStringList{});
+    TCobranca c;
+    for (const QDate &referencia : {QDate(2024, 5, 20), QDate(2024, 7, 31), QDate(2024, 8, 2)}) {
+        const QDateTime ref(referencia, QTime(0, 0));
+        TcustomDados dados;
+        const QHash<int, EncargosCobranca> lote = encargosDasCobrancas(dados, QStringLiteral("1=1"), ref);
+        const QStringList ids = coluna(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO"));
+        ASSERT_EQ(lote.size(), ids.size());
+        for (const QString &id : ids)
+            EXPECT_EQ(lote.value(id.toInt()).linhas(), c.calcularEncargos(id.toInt(), ref))
+                << "cobrança " << id.toStdString() << " em " << referencia.toString().toStdString();
+    }
 }
 
 TEST_F(Acordos, ParcelasDivididasComORestoNaPrimeira)
