@@ -1,7 +1,7 @@
 #include "EscolhaClientes.h"
 
-#include "Dialogs.h"
-#include "SacadoClass.h"
+#include "PrincipalTipos.h"
+#include "SelSacado.h"
 
 #include <QStringList>
 
@@ -15,29 +15,24 @@ Escolher &atual()
     return escolher;
 }
 
-bool porCodigos(QWidget *, bool varios, QString &ids, QString &nome)
+// The customer picker: one customer, or several by their check boxes.
+bool peloSeletor(QWidget *pai, bool varios, const QString &inicial, QString &ids, QString &nome)
 {
-    const std::optional<QString> texto =
-        Dialogs::instance().input(QStringLiteral("Selecionar cliente"),
-                                  varios ? QStringLiteral("Códigos dos clientes (separados por vírgula):")
-                                         : QStringLiteral("Código do cliente:"),
-                                  QString());
-    if (!texto)
-        return false;
-    QStringList achados, nomes;
-    for (const QString &codigo : texto->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        QString id, n;
-        if (porCodigo(codigo.trimmed(), id, n)) {
-            achados << id;
-            nomes << n;
-        }
-        if (!varios)
-            break;
+    if (varios) {
+        QString marcados = TFormSelSacado::selecionarSacados(pai);
+        if (marcados.startsWith(QLatin1Char(',')))
+            marcados.remove(0, 1);
+        if (marcados.isEmpty())
+            return false;
+        ids = marcados;
+        nome = marcados;
+        return true;
     }
-    if (achados.isEmpty())
+    TFormGeral escolha;
+    if (!TFormSelSacado::selecionarSacado(escolha, pai, inicial, true) || escolha.idSacado.isEmpty())
         return false;
-    ids = achados.join(QLatin1Char(','));
-    nome = achados.size() == 1 ? nomes.first() : ids;
+    ids = escolha.idSacado;
+    nome = escolha.textoSacado;
     return true;
 }
 
@@ -50,18 +45,18 @@ void definir(Escolher escolher)
 
 bool escolher(QWidget *pai, bool varios, QString &ids, QString &nome)
 {
-    return atual() ? atual()(pai, varios, ids, nome) : porCodigos(pai, varios, ids, nome);
+    return atual() ? atual()(pai, varios, ids, nome) : peloSeletor(pai, varios, QString(), ids, nome);
 }
 
 bool porCodigo(const QString &codigo, QString &id, QString &nome)
 {
     if (codigo.trimmed().isEmpty())
         return false;
-    TSacado sacados;
-    if (!sacados.buscarSacadoPorCodigo(codigo.trimmed(), id))
+    TFormGeral achado;
+    if (!TFormSelSacado::buscarSacadoPorCodigo(codigo.trimmed(), achado))
         return false;
-    if (sacados.carregarSacadoEmpresa(id.toInt()) && !sacados.Eof())
-        nome = sacados.AsString(QStringLiteral("ST_NOME_SAC"));
+    id = achado.idSacado;
+    nome = achado.textoSacado;
     return true;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// How the recurring-charge, agreement and default windows choose customers. The
-// customer picker plugs itself in with definir(); until then the clerk types the
-// customer's code (several codes separated by "," when several are asked).
+// How the recurring-charge and default windows choose customers: through the
+// customer picker, unless definir() put another way in its place (tests do).
 
 #include <QString>
 #include <functional>

@@ -16,6 +16,8 @@
 #include "KxUteisConversoes.h"
 #include "KxUteisListas.h"
 #include "PrincipalUteis.h"
+#include "SelTipoImpressao.h"
+#include "Errors.h"
 #include "kxxml.h"
 #include "ResultadoJanela.h"
 
@@ -686,6 +688,82 @@ void TFormCadContaBancaria::homologarClick()
            + s(" boleto(s) para\r\nserem entregues ao gerente de sua conta no\r\nbanco. O retorno do gerente pode "
                "variar de\r\nalgumas horas até uma semana, dependendo da\r\nagilidade do seu banco."));
     imprimirCarta(cartaHomologacao(), s("Pedido de homologação de boletos"));
+    avisar(s("Visualizar boletos."));
+    imprimirBoletosTeste(quantidade);
+}
+
+void TFormCadContaBancaria::imprimirBoletosTeste(int quantidade)
+{
+    QString agencia = edAgencia->text();
+    QString conta = edConta->text();
+    if (!agencia.contains(QLatin1Char('-')))
+        agencia += QLatin1Char('-');
+    if (!conta.contains(QLatin1Char('-')))
+        conta += QLatin1Char('-');
+
+    TOpcoesImpressao opcoes;
+    {
+        TFormSelTipoImpressao dialogo(opcoes, this);
+        dialogo.ChNaoImprimirData->hide();
+        dialogo.Label1->hide();
+        if (dialogo.exec() != QDialog::Accepted)
+            return;
+    }
+    QStringList cedente = KxUteis::SplitText(edCodigoCedente->text().isEmpty() ? conta : edCodigoCedente->text(),
+                                             QStringLiteral("-"));
+    QStringList partesAgencia = KxUteis::SplitText(agencia, QStringLiteral("-"));
+    cedente << QString() << QString();
+    partesAgencia << QString() << QString();
+    const QString cnpj = empresaGlobal ? empresaGlobal->cgc : QString();
+    const QString nomeEmpresa = empresaGlobal ? empresaGlobal->nomeref.trimmed() : QString();
+    const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    const auto sn = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
+    try {
+        kxxml::Nova(opcoes.modeloImpressao, 1, QStringLiteral("logo.png"));
+        for (int i = 1; i <= quantidade; ++i) {
+            kxxml::SetVar(QStringLiteral("frenteeverso"), sn(opcoes.frenteVerso));
+            kxxml::SetVar(QStringLiteral("jatodetinta"), sn(opcoes.jatoDeTinta));
+            kxxml::SetVar(QStringLiteral("cnpj.tipo"), Principal::tipoDocumento(cnpj));
+            kxxml::SetVar(QStringLiteral("cedente"), nomeEmpresa);
+            kxxml::SetVar(QStringLiteral("agencia"), agencia);
+            kxxml::SetVar(QStringLiteral("contacorrente"), conta);
+            kxxml::SetVar(QStringLiteral("especiedoc"), edEspecieDoc->text());
+            kxxml::SetVar(QStringLiteral("carteira"), edCarteira->text());
+            kxxml::SetVar(QStringLiteral("campoextra"), edCampoExtra->text());
+            kxxml::SetVar(QStringLiteral("cnpj"), cnpj);
+            kxxml::SetVar(QStringLiteral("codigo"), QString::number(i));
+            kxxml::SetVar(QStringLiteral("referencia"), QStringLiteral("Vencimento: 10/05/2002"));
+            kxxml::SetVar(QStringLiteral("remetente"), Principal::enderecoEmpresa());
+            kxxml::SetVar(QStringLiteral("usodobanco"), edUsoDoBanco->text());
+            kxxml::SetVar(QStringLiteral("localPagamento"), edLocalPagamento->text());
+            TKxBoleto b;
+            b.banco = cbBanco->currentText().left(3);
+            b.numeroConta = cedente.at(0);
+            b.digitoConta = cedente.at(1);
+            // The beneficiary code as the real slips carry it, so that the bank
+            // homologates what will be printed.
+            b.codigoCedente = edCodigoCedente->text().isEmpty() ? conta : edCodigoCedente->text();
+            b.agencia = partesAgencia.at(0);
+            b.digitoAgencia = partesAgencia.at(1);
+            b.valor = QStringLiteral("1,00");
+            b.campoExtra = edCampoExtra->text();
+            b.carteira = edCarteira->text();
+            b.numeroDocumento = QString::number(i);
+            b.enderecoCedente = QStringLiteral("R. Teste de oliveira\r\nBairro teste\r\nCampinas / SP");
+            b.vencimento = Clock::today().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+            b.dataProcessamento = hoje;
+            b.nomeSacado = QStringLiteral("Sacado de teste");
+            b.cpfCnpjSacado = QStringLiteral("000.000.000-00");
+            b.enderecoSacado = QStringLiteral("R. das palmeiras, n. 795");
+            b.instrucoes = s("Não aceitar pagamento após vencimento.");
+            kxxml::AdicionarBoleto(b);
+            kxxml::Adicionar();
+        }
+        kxxml::Visualizar();
+    } catch (const KxError &erro) {
+        kxxml::Fim();
+        Dialogs::warning(erro.message());
+    }
 }
 
 void TFormCadContaBancaria::exportarClick()

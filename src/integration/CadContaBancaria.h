@@ -98,6 +98,8 @@ private:
     QString bancoEscolhido() const;
     void naoTenhoClick();
     void homologarClick();
+    // The test slips of "&Homologar": the print-type dialog, then the slips.
+    void imprimirBoletosTeste(int quantidade);
     void exportarClick();
     // A letter to the bank manager through the document library.
     static void imprimirCarta(const QString &carta, const QString &titulo);
