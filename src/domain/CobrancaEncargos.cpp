@@ -173,53 +173,61 @@ Currency correcaoComoOBanco(Currency indiceReferencia, Currency indiceVencimento
     return Currency::fromRaw(static_cast<std::int64_t>(dividirArredondando(diferenca10, 100000000) * 100));
 }
 
-QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
-                                                  const QDateTime &referencia)
+EncargosEmLote::EncargosEmLote(const QDateTime &referencia) : m_referencia(referencia)
 {
     // The correction indexes by year and month, the first row of a month counting.
-    QHash<int, Currency> indices;
+    TcustomDados dados;
     for (dados.OpenSql(QStringLiteral("SELECT NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM FROM ATUALIZACAO_MONETARIA"));
          !dados.Eof(); dados.Next()) {
         const int chave = dados.AsIntegerAt(0) * 100 + dados.AsIntegerAt(1);
-        if (!indices.contains(chave))
-            indices.insert(chave, KxUteis::ToCurrency(dados.AsStringAt(2)));
+        if (!m_indices.contains(chave))
+            m_indices.insert(chave, KxUteis::ToCurrency(dados.AsStringAt(2)));
     }
-    const auto indice = [&](const QDate &d) { return indices.value(d.year() * 100 + d.month()); };
-    const Currency indiceReferencia = indice(referencia.date());
+    m_indiceReferencia = indice(referencia.date());
+}
 
-    // Each company's settings, read once, as the one-charge statement gives them.
-    QHash<int, ParametrosEncargos> empresas;
-    const auto daEmpresa = [&](int id) {
-        auto it = empresas.constFind(id);
-        if (it != empresas.constEnd())
-            return *it;
+Currency EncargosEmLote::indice(const QDate &mes) const
+{
+    return m_indices.value(mes.year() * 100 + mes.month());
+}
+
+EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const QDateTime &vencimento,
+                                          const QString &taxaJuros, const QString &taxaMulta)
+{
+    auto it = m_empresas.constFind(idEmpresa);
+    if (it == m_empresas.constEnd()) {
+        // The company's settings as the one-charge statement gives them.
         TcustomDados empresa;
         empresa.OpenSql(QStringLiteral("SELECT EMPRESA.*, CAST(NULL AS NUMERIC(18,4)) AS VL_EMITIDO_RECB, "
                                        "CAST(NULL AS DATE) AS DT_VENCIMENTO_RECB, CAST(NULL AS NUMERIC(18,4)) AS "
                                        "VL_TXJUROS_RECB, CAST(NULL AS NUMERIC(18,4)) AS VL_TXMULTA_RECB, "
                                        "CAST(NULL AS NUMERIC(18,2)) AS CORRECAO FROM EMPRESA WHERE ID_EMPRESA_EMP=")
-                        + QString::number(id));
-        const ParametrosEncargos p = empresa.Eof() ? ParametrosEncargos() : ParametrosEncargos::daLinha(empresa);
-        empresas.insert(id, p);
-        return p;
-    };
+                        + QString::number(idEmpresa));
+        it = m_empresas.insert(idEmpresa, empresa.Eof() ? ParametrosEncargos() : ParametrosEncargos::daLinha(empresa));
+    }
+    ParametrosEncargos p = *it;
+    p.valor = valor;
+    p.vencimento = vencimento;
+    p.taxaJurosCobranca = taxaJuros;
+    p.taxaMultaCobranca = taxaMulta;
+    // no index for either month: no correction, as the statement's NULL reads
+    p.correcao = m_indiceReferencia.isZero() ? Currency()
+                                             : correcaoComoOBanco(m_indiceReferencia, indice(vencimento.date()), valor);
+    return EncargosCobranca::calcular(p, m_referencia);
+}
 
+QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
+                                                  const QDateTime &referencia)
+{
+    EncargosEmLote lote(referencia);
     QHash<int, EncargosCobranca> encargos;
     dados.OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
                                  "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO WHERE ")
                   + condicao);
-    for (; !dados.Eof(); dados.Next()) {
-        ParametrosEncargos p = daEmpresa(dados.AsIntegerAt(5));
-        p.valor = KxUteis::ToCurrency(dados.AsStringAt(1));
-        p.vencimento = dados.AsDateTimeAt(2);
-        p.taxaJurosCobranca = dados.AsStringAt(3);
-        p.taxaMultaCobranca = dados.AsStringAt(4);
-        // no index for either month: no correction, as the statement's NULL reads
-        const Currency indiceVencimento = indice(p.vencimento.date());
-        p.correcao = indiceReferencia.isZero() ? Currency()
-                                               : correcaoComoOBanco(indiceReferencia, indiceVencimento, p.valor);
-        encargos.insert(dados.AsIntegerAt(0), EncargosCobranca::calcular(p, referencia));
-    }
+    for (; !dados.Eof(); dados.Next())
+        encargos.insert(dados.AsIntegerAt(0),
+                        lote.calcular(dados.AsIntegerAt(5), KxUteis::ToCurrency(dados.AsStringAt(1)),
+                                      dados.AsDateTimeAt(2), dados.AsStringAt(3), dados.AsStringAt(4)));
     return encargos;
 }
 

@@ -62,6 +62,26 @@ QString sqlEncargos(int idCobranca, const QDateTime &referencia);
 // correction of the statement, computed as the engine computes it; 0 without B.
 Currency correcaoComoOBanco(Currency indiceReferencia, Currency indiceVencimento, Currency valor);
 
+// The amounts of many charges at one reference date: the correction indexes read
+// once, each company's settings at its first charge; the same computation as
+// TCobranca::calcularEncargos, without a statement per charge.
+class EncargosEmLote
+{
+public:
+    explicit EncargosEmLote(const QDateTime &referencia);
+    // The rates as the charge's columns read: empty is the company's.
+    EncargosCobranca calcular(int idEmpresa, Currency valor, const QDateTime &vencimento, const QString &taxaJuros,
+                              const QString &taxaMulta);
+
+private:
+    Currency indice(const QDate &mes) const;
+
+    QDateTime m_referencia;
+    QHash<int, Currency> m_indices;
+    Currency m_indiceReferencia;
+    QHash<int, ParametrosEncargos> m_empresas;
+};
+
 // The late-payment amounts of every charge the condition selects (a SQL condition
 // on RECEBIMENTO, "1=1" for all), by charge id: the same computation as
 // TCobranca::calcularEncargos, for lists of thousands of charges, with one read of

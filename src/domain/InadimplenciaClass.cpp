@@ -8,6 +8,8 @@
 #include "SqlTexto.h"
 #include "customDados.h"
 
+#include <optional>
+
 namespace Inadimplencia {
 
 namespace {
@@ -31,6 +33,7 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
     params.SetParam(QStringLiteral("ID_EMPRESA_EMP"), idEmpresa);
     params.SetParam(QStringLiteral("ORDER"), QString::number(ordem));
     params.SetParam(QStringLiteral("INAD"), QStringLiteral("1"));
+    params.SetParam(QStringLiteral("COM_ENCARGOS"), QStringLiteral("1"));
     params.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), posicao.toString(QStringLiteral("dd/MM/yyyy")));
     QStringList r;
     try {
@@ -45,23 +48,17 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
         return linhas;
     }
 
-    // The late-payment amounts of every listed charge, read at once.
-    QHash<int, EncargosCobranca> encargos;
+    std::optional<EncargosEmLote> lote;
     try {
-        TcustomDados dados;
-        QString condicao = QStringLiteral("RECEBIMENTO.FL_STATUS_RECB=0 AND RECEBIMENTO.DT_VENCIMENTO_RECB < ")
-                           + SqlTexto::literal(KxUteis::SqlDate(posicao))
-                           + QStringLiteral(" AND RECEBIMENTO.ID_EMPRESA_EMP=") + SqlTexto::literal(idEmpresa);
-        if (!idSacado.trimmed().isEmpty())
-            condicao += QStringLiteral(" AND RECEBIMENTO.ID_SACADO_SAC=") + SqlTexto::literal(idSacado);
-        encargos = encargosDasCobrancas(dados, condicao, QDateTime(posicao, QTime(0, 0)));
+        lote.emplace(QDateTime(posicao, QTime(0, 0)));
     } catch (const std::exception &) {
         if (erro)
             *erro = QStringLiteral("Erro ao calcular os encargos.");
         return linhas;
     }
 
-    // the listing's columns: id, identifier, name, charge, amount
+    // the listing's columns: id, identifier, name, charge, amount, then due date,
+    // interest and fine rates and company
     for (; !sacados.Eof(); sacados.Next()) {
         const QString id = sacados.AsStringAt(0);
         if (linhas.isEmpty() || linhas.last().idSacado != id) {
@@ -71,8 +68,10 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
             linhas.append({id, codigo + QLatin1Char('/') + sacados.AsStringAt(2), 0, {}});
         }
         LinhaInadimplente &l = linhas.last();
-        const EncargosCobranca e = encargos.value(sacados.AsIntegerAt(3));
-        l.saldo += emCentavos(sacados.AsCurrencyAt(4)) + emCentavos(e.multa) + emCentavos(e.juros)
+        const Currency valor = sacados.AsCurrencyAt(4);
+        const EncargosCobranca e = lote->calcular(sacados.AsIntegerAt(8), valor, sacados.AsDateTimeAt(5),
+                                                  sacados.AsStringAt(6), sacados.AsStringAt(7));
+        l.saldo += emCentavos(valor) + emCentavos(e.multa) + emCentavos(e.juros)
                    + emCentavos(e.atualizacao) + emCentavos(e.honorarios);
         ++l.cobrancas;
     }
