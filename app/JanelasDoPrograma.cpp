@@ -1,5 +1,6 @@
 #include "JanelasDoPrograma.h"
 
+#include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
 #include "AssistenteInadGeral.h"
 #include "ArqRetorno.h"
@@ -195,6 +196,15 @@ int abrirSelTipoImpressao(TFormPrincipal &principal)
 
 void registrar()
 {
+    AcoesAcordo::definir(mostrarRelatorio, [](QWidget *, const QStringList &ids, bool comDialogo) {
+        TImpressaoBoletos *impressao = TImpressaoBoletos::instancia();
+        if (!impressao || !impressao->iniciarImpressao(!comDialogo))
+            return false;
+        for (const QString &id : ids)
+            impressao->adicionarBoleto(id.toInt());
+        impressao->finalizarImpressao();
+        return true;
+    });
     static ImpressaoDaJanela impressao;
     TImpressaoBoletos::instalar(&impressao);
     TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);

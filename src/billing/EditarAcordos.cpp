@@ -1,5 +1,7 @@
 #include "EditarAcordos.h"
 
+#include "AcoesAcordo.h"
+#include "Clock.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "KxUteis.h"
@@ -55,6 +57,14 @@ TFormEditarAcordos::TFormEditarAcordos(QWidget *parent, TDadosSeguranca *usuario
     BTExcluir = sel->addAction(QStringLiteral("Excluir acordo selecionado"));
     BTDesfazer->setEnabled(false);
     BTExcluir->setEnabled(false);
+    ImprimirDetalhado = sel->addAction(QStringLiteral("Imprimir Acordo Detalhado"));
+    InadimplenciaHorizontal = sel->addAction(QStringLiteral("Inadimplência Horizontal"));
+    QMenu *marcadosMenu = acordos->addMenu(QStringLiteral("Marcados"));
+    ImprimirMarcados = marcadosMenu->addAction(QStringLiteral("Imprimir marcados"));
+    ImprimirMarcados->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    TermoDeAcordo = marcadosMenu->addAction(QStringLiteral("Termo de Acordo"));
+    AcordoDetalhado = marcadosMenu->addAction(QStringLiteral("Acordo Detalhado"));
+    ImprimirParcela = acordos->addAction(QStringLiteral("Imprimir Parcela"));
     Fechar = acordos->addAction(QStringLiteral("Fechar"));
     Fechar->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     QMenu *marcar = menus->addMenu(QStringLiteral("Marcar"));
@@ -62,7 +72,7 @@ TFormEditarAcordos::TFormEditarAcordos(QWidget *parent, TDadosSeguranca *usuario
     MarcarTodos->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     DesmarcarTodos = marcar->addAction(QStringLiteral("Desmarcar todos"));
     DesmarcarTodos->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
-    addActions({NovoAcordo, MarcarTodos, DesmarcarTodos});
+    addActions({NovoAcordo, MarcarTodos, DesmarcarTodos, ImprimirMarcados});
 
     TbNovo = new QPushButton(QStringLiteral("Novo"), this);
     TbNovo->setToolTip(QStringLiteral("Gerar um novo acordo."));
@@ -125,6 +135,12 @@ TFormEditarAcordos::TFormEditarAcordos(QWidget *parent, TDadosSeguranca *usuario
     connect(BTExcluir, &QAction::triggered, this, &TFormEditarAcordos::excluir);
     connect(TbExcluir, &QPushButton::clicked, this, &TFormEditarAcordos::excluir);
     connect(Fechar, &QAction::triggered, this, &QDialog::reject);
+    connect(ImprimirDetalhado, &QAction::triggered, this, [this] { imprimirRelatorio(1, false); });
+    connect(InadimplenciaHorizontal, &QAction::triggered, this, [this] { imprimirRelatorio(2, false); });
+    connect(ImprimirMarcados, &QAction::triggered, this, [this] { imprimirRelatorio(1, true); });
+    connect(TermoDeAcordo, &QAction::triggered, this, &TFormEditarAcordos::termoDeAcordo);
+    connect(AcordoDetalhado, &QAction::triggered, this, &TFormEditarAcordos::acordoDetalhado);
+    connect(ImprimirParcela, &QAction::triggered, this, &TFormEditarAcordos::imprimirParcelas);
     connect(MarcarTodos, &QAction::triggered, this, [this] { marcarTodos(true); });
     connect(DesmarcarTodos, &QAction::triggered, this, [this] { marcarTodos(false); });
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &TFormEditarAcordos::carregarItens);
@@ -256,4 +272,80 @@ void TFormEditarAcordos::marcarTodos(bool marcar)
 {
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         ListView1->topLevelItem(i)->setCheckState(MarcaA, marcar ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList TFormEditarAcordos::marcados(bool comDesfeitos) const
+{
+    QStringList ids;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ListView1->topLevelItem(i);
+        if (item->checkState(MarcaA) == Qt::Checked && (comDesfeitos || item->text(Desfeito).isEmpty()))
+            ids << item->text(CodA);
+    }
+    return ids;
+}
+
+void TFormEditarAcordos::imprimirParcelas()
+{
+    QStringList ids;
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i)
+        if (ListView2->topLevelItem(i)->checkState(MarcaI) == Qt::Checked)
+            ids << ListView2->topLevelItem(i)->text(CodI);
+    if (ids.isEmpty()) {
+        Dialogs::information(QStringLiteral("Marque uma parcela para imprimir."));
+        return;
+    }
+    AcoesAcordo::imprimir(this, ids, true);
+}
+
+void TFormEditarAcordos::imprimirRelatorio(int tipo, bool comMarcados)
+{
+    QStringList ids;
+    QString sacado;
+    if (comMarcados) {
+        ids = marcados(false);
+    } else if (QTreeWidgetItem *item = ListView1->currentItem(); item && item->isSelected() && item->text(Desfeito).isEmpty()) {
+        ids << item->text(CodA);
+        sacado = item->text(IdCli);
+    }
+    if (ids.isEmpty()) {
+        Dialogs::information(comMarcados ? QStringLiteral("Nenhum acordo foi marcado.")
+                                         : QStringLiteral("Nenhum acordo foi selecionado."));
+        return;
+    }
+    const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    if (tipo == 1)
+        AcoesAcordo::relatorio(this, QStringLiteral("128A"),
+                               QStringLiteral("Posicão_Em=") + hoje + QStringLiteral(";Lista_Acordos=,") + ids.join(QLatin1Char(','))
+                                   + QStringLiteral(";Com_Composição=sim;Confissão_de_Dívida=") + AcoesAcordo::texto(QStringLiteral("texto2"))
+                                   + QStringLiteral(";Termo_de_Acordo=") + AcoesAcordo::texto(QStringLiteral("texto1"))
+                                   + QStringLiteral(";Com_Um_Rel_Por_Folha=não;A;Apenas_Sacados=';Ordenar_Por=0"));
+    else
+        AcoesAcordo::relatorio(this, QStringLiteral("101C"),
+                               QStringLiteral("Posicão_Em=") + hoje + QStringLiteral(";Apenas_Sacados=") + sacado);
+}
+
+void TFormEditarAcordos::termoDeAcordo()
+{
+    const QStringList ids = marcados(true);
+    if (ids.isEmpty())
+        return;
+    AcoesAcordo::relatorio(this, QStringLiteral("128C"),
+                           QStringLiteral("Posicão_Em=") + Clock::today().toString(QStringLiteral("dd/MM/yyyy"))
+                               + QStringLiteral(";Com_Composição=1;Termo_de_Acordo=") + AcoesAcordo::texto(QStringLiteral("texto1"))
+                               + QStringLiteral(";Confissão_de_Dívida=") + AcoesAcordo::texto(QStringLiteral("texto2"))
+                               + QStringLiteral(";Com_Um_Rel_Por_Folha=não;Status_Acordo=0;id_acordo=,") + ids.join(QLatin1Char(',')));
+}
+
+void TFormEditarAcordos::acordoDetalhado()
+{
+    const QStringList ids = marcados(true);
+    if (ids.isEmpty())
+        return;
+    AcoesAcordo::relatorio(this, QStringLiteral("128I"),
+                           QStringLiteral("Posicão_Em=") + Clock::today().toString(QStringLiteral("dd/MM/yyyy"))
+                               + QStringLiteral(";C;Status_Acordo=0;Título=Confissão de Dívida; Confissão_de_Dívida=")
+                               + AcoesAcordo::texto(QStringLiteral("texto2"))
+                               + QStringLiteral(";I;Apenas_Sacados=';Codigo_Acordo=';Data_Competência=sim;Codigo_Cobranças=,")
+                               + ids.join(QLatin1Char(',')));
 }

@@ -30,14 +30,24 @@ public:
     void desfazer();
     void excluir();
     void marcarTodos(bool marcar);
+    // The checked instalments of the items list.
+    void imprimirParcelas();
+    // tipo 1 detailed agreement ("128A"), 2 horizontal default ("101C"); of the
+    // checked agreements or of the selected one, undone ones left out.
+    void imprimirRelatorio(int tipo, bool marcados);
+    // "Termo de Acordo" ("128C") and "Acordo Detalhado" ("128I") of the checked agreements.
+    void termoDeAcordo();
+    void acordoDetalhado();
 
     QTreeWidget *ListView1, *ListView2;
     QLabel *pnNotificar;
-    QAction *NovoAcordo, *BTDesfazer, *BTExcluir, *MarcarTodos, *DesmarcarTodos, *Fechar;
+    QAction *NovoAcordo, *BTDesfazer, *BTExcluir, *MarcarTodos, *DesmarcarTodos, *Fechar, *ImprimirDetalhado,
+        *InadimplenciaHorizontal, *ImprimirMarcados, *TermoDeAcordo, *AcordoDetalhado, *ImprimirParcela;
     QPushButton *TbNovo, *TbDesfaz, *TbExcluir;
 
 private:
     QString selecionado() const;
+    QStringList marcados(bool comDesfeitos) const;
 
     TDadosSeguranca *m_usuario;
     TCobranca m_cobranca;

@@ -1,5 +1,6 @@
 #include "NovoAcordo.h"
 
+#include "AcoesAcordo.h"
 #include "CampoData.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
@@ -103,6 +104,8 @@ TFormNovoAcordo::TFormNovoAcordo(QWidget *parent, TDadosSeguranca *usuario)
     Label17 = new QLabel(p0);
     CheckBox1 = new QCheckBox(QStringLiteral("Marcar"), p0);
     Button2 = botao(QStringLiteral("&Próximo >>"), p0);
+    BtVisualizar = botao(QStringLiteral("Visualizar"), p0);
+    Button5 = botao(QStringLiteral("&Confissão de divida"), p0);
     auto *v0 = new QVBoxLayout(p0);
     v0->addWidget(titulo(QStringLiteral("Marque as cobranças que farão parte do acordo."), p0));
     v0->addWidget(ListView2, 1);
@@ -112,7 +115,10 @@ TFormNovoAcordo::TFormNovoAcordo(QWidget *parent, TDadosSeguranca *usuario)
     total0->addWidget(new QLabel(QStringLiteral("Total pendente"), p0));
     total0->addWidget(Label17);
     v0->addLayout(total0);
-    v0->addLayout(linhaBotoes({Button2}));
+    auto *botoes0 = linhaBotoes({Button2});
+    botoes0->insertWidget(0, BtVisualizar);
+    botoes0->insertWidget(1, Button5);
+    v0->addLayout(botoes0);
 
     // 1 "DataAcordo"
     auto *p1 = new QWidget;
@@ -222,6 +228,7 @@ TFormNovoAcordo::TFormNovoAcordo(QWidget *parent, TDadosSeguranca *usuario)
     // 5 "FINAL"
     auto *p5 = new QWidget;
     Button17 = botao(QStringLiteral("&Fechar"), p5);
+    BtTermodeAcordo = botao(QStringLiteral("Termo de Acordo"), p5);
     auto *v5 = new QVBoxLayout(p5);
     v5->addWidget(titulo(QStringLiteral("SUCESSO"), p5));
     auto *aviso = new QLabel(QStringLiteral(" A(s) parcela(s) do acordo pode(m) ser encontrada(s) junto as outras cobranças "
@@ -230,7 +237,7 @@ TFormNovoAcordo::TFormNovoAcordo(QWidget *parent, TDadosSeguranca *usuario)
     aviso->setWordWrap(true);
     v5->addWidget(aviso);
     v5->addStretch();
-    v5->addLayout(linhaBotoes({Button17}));
+    v5->addLayout(linhaBotoes({BtTermodeAcordo, Button17}));
 
     for (QWidget *p : {p0, p1, p2, p3, p4, p5})
         KxWizardVCL1->addWidget(p);
@@ -262,6 +269,36 @@ TFormNovoAcordo::TFormNovoAcordo(QWidget *parent, TDadosSeguranca *usuario)
                                         Dialogs::Icon::Error, Dialogs::Ok, Dialogs::Ok);
         else
             irPara(DataAcordo);
+    });
+    connect(BtVisualizar, &QPushButton::clicked, this, [this] {
+        QStringList ids;
+        for (int id : marcadas())
+            ids << QString::number(id);
+        if (ids.isEmpty())
+            Dialogs::information(QStringLiteral("Marque uma parcela para imprimir."));
+        else
+            AcoesAcordo::imprimir(this, ids, true);
+    });
+    connect(Button5, &QPushButton::clicked, this, [this] {
+        QStringList ids;
+        for (int id : marcadas())
+            ids << QString::number(id);
+        if (ids.isEmpty())
+            return;
+        AcoesAcordo::relatorio(this, QStringLiteral("128I"),
+                               QStringLiteral("Apenas_Sacados=") + idSacado + QStringLiteral(";Posicão_Em=")
+                                   + Clock::today().toString(QStringLiteral("dd/MM/yyyy"))
+                                   + QStringLiteral(";C;Status_Acordo=0;Título=Confissão de Dívida; Confissão_de_Dívida=")
+                                   + AcoesAcordo::texto(QStringLiteral("texto2"))
+                                   + QStringLiteral(";I;Codigo_Acordo=';Data_Competência=sim;Codigo_Cobranças=,")
+                                   + ids.join(QLatin1Char(',')));
+    });
+    connect(BtTermodeAcordo, &QPushButton::clicked, this, [this] {
+        AcoesAcordo::relatorio(this, QStringLiteral("128C"),
+                               QStringLiteral("Posicão_Em=") + Clock::today().toString(QStringLiteral("dd/MM/yyyy"))
+                                   + QStringLiteral(";Com_Composição=1;Termo_de_Acordo=") + AcoesAcordo::texto(QStringLiteral("texto1"))
+                                   + QStringLiteral(";Confissão_de_Dívida=") + AcoesAcordo::texto(QStringLiteral("texto2"))
+                                   + QStringLiteral(";Com_Um_Rel_Por_Folha=não;Status_Acordo=0;id_acordo=") + QString::number(idAcordo));
     });
     connect(BtVoltar, &QPushButton::clicked, this, [this] { irPara(Cobrancas); });
     connect(btProximo, &QPushButton::clicked, this, [this] {
@@ -526,6 +563,12 @@ bool TFormNovoAcordo::finalizar()
         return false;
     idAcordo = Principal::valorDaLista(QStringLiteral("id_retorno"), r).toInt();
     idsParcelas = Principal::valorDaLista(QStringLiteral("alerta"), r).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // "No" prints nothing: the instalments keep the numbers they were issued with
+    if (AcoesAcordo::podeImprimir()
+        && Dialogs::instance().message(QStringLiteral("ReDararorara"), QStringLiteral("Deseja imprimir as parcelas do acordo?"),
+                                       Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
+               == Dialogs::Yes)
+        AcoesAcordo::imprimir(this, idsParcelas, true);
     irPara(Final);
     return true;
 }

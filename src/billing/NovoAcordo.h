@@ -59,6 +59,7 @@ public:
     QSpinBox *SpinEdit1, *SpinEdit2, *SpinEdit3;
     QLineEdit *Edit1;
     QTableWidget *ValueListEditor1;
+    QPushButton *BtVisualizar, *Button5, *BtTermodeAcordo;
     QPushButton *Button2, *btProximo, *BtVoltar, *Button6, *Button7, *Button11, *Button12, *Button13, *Button14,
         *Button17;
 

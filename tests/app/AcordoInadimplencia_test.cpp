@@ -1,6 +1,7 @@
 // A clerk's way through a customer's default: the default wizard lists the
 // customer, its agreements window opens, the agreement wizard turns three overdue
 // charges into four instalments, and the agreement is undone.
+#include "AcoesAcordo.h"
 #include "AssistenteInadGeral.h"
 #include "CampoData.h"
 #include "EditarAcordos.h"
@@ -91,6 +92,8 @@ protected:
             janela.exec();
         };
         TFormAssistenteInadGeral::definirAcoes(acoes);
+        // no report engine nor print job: the commands say so instead
+        AcoesAcordo::definir({}, {});
     }
     void TearDown() override
     {
@@ -170,6 +173,10 @@ TEST_F(AcordoInadimplencia, TresCobrancasViramQuatroParcelasEDepoisSaoDesfeitas)
                                                            "Parcela", "Parcela"}));
         EXPECT_TRUE(lista.BTDesfazer->isEnabled());
         fotografar(lista, QStringLiteral("EditarAcordos"));
+        lista.ImprimirMarcados->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhum acordo foi marcado."));
+        lista.ImprimirParcela->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Marque uma parcela para imprimir."));
         ScriptedDialogs::current().answer(Dialogs::Yes);
         lista.BTDesfazer->trigger();
         EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Acordo desfeito com sucesso."));
