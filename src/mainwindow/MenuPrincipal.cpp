@@ -94,7 +94,6 @@ QList<Entrada> montarEntradas()
         livre({cobrancas, QStringLiteral("Imprimir cobranças marcadas")}, QStringLiteral("Imprimirmarcados1Click"),
               QStringLiteral("Ctrl+P")),
         livre({cobrancas, QStringLiteral("Imprimir cobranças em lote")}, QStringLiteral("ImprimirLote1Click")),
-        comDireito({cobrancas, QStringLiteral("Acordos")}, QStringLiteral("Acordos1Click"), {41}, Negado),
         comDireito({cobrancas, QStringLiteral("Mensalidades")}, QStringLiteral("Mensalidades1Click"), {8}, Negado),
         comDireito({cobrancas, QStringLiteral("Importar cobranças")}, QStringLiteral("ImportarCobrancas1Click"),
                    {6, 64}),
