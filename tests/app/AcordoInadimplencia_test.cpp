@@ -202,4 +202,48 @@ TEST_F(AcordoInadimplencia, TresCobrancasViramQuatroParcelasEDepoisSaoDesfeitas)
     EXPECT_EQ(inad.ListView2->topLevelItem(0)->text(3), QStringLiteral("365,99"));
 }
 
+TEST_F(AcordoInadimplencia, DescontoNegativoEVencimentoInvalidoNaoGravamNada)
+{
+    TFormNovoAcordo w(nullptr, &usuario);
+    w.idSacado = QString::number(fulano);
+    w.carregarCobrancasAcordo();
+    w.show();
+    w.CheckBox1->setChecked(true);
+    w.Button2->click();
+    w.EdDtAtualizacao->setData(QDate(2024, 3, 25));
+    w.btProximo->click();
+    // a discount typed as a negative value lowers the total below zero
+    ScriptedDialogs::current().answer(QStringLiteral("Desconto"));
+    ScriptedDialogs::current().answer(QStringLiteral("-400,00"));
+    w.cbOpcoes->setCurrentIndex(0);
+    emit w.cbOpcoes->activated(0);
+    EXPECT_EQ(w.ListView3->topLevelItem(1)->text(3), QStringLiteral("-34,01"));
+    EXPECT_EQ(w.cbOpcoes->currentText(), QStringLiteral("Opções"));
+    w.Button6->click();
+    w.SpinEdit1->setValue(1);
+    w.Button11->click();
+    w.Button14->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Não é possível gerar acordo com valor negativo."));
+
+    // the discount removed again: a key that is no date is refused before anything is written
+    w.Button13->click();
+    w.Button12->click();
+    w.ListView3->setCurrentItem(w.ListView3->topLevelItem(1));
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    emit w.cbOpcoes->activated(2);
+    ASSERT_EQ(w.ListView3->topLevelItemCount(), 1);
+    w.Button6->click();
+    w.SpinEdit1->setValue(2);
+    w.Button11->click();
+    w.ValueListEditor1->item(1, 0)->setText(QStringLiteral("31/02/2024"));
+    w.Button14->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Vencimento inválido na parcela 2."));
+    // a compact date is read as one
+    w.ValueListEditor1->item(1, 0)->setText(QStringLiteral("10052024"));
+    EXPECT_EQ(w.ValueListEditor1->item(1, 0)->text(), QStringLiteral("10/05/2024"));
+
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO")), QStringLiteral("0"));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT DISTINCT FL_STATUS_RECB FROM RECEBIMENTO")), QStringList{"0"});
+}
+
 } // namespace
