@@ -1,16 +1,25 @@
 #include "JanelasDoPrograma.h"
 
+#include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
 #include "Balancete.h"
 #include "Caixa.h"
 #include "CentroCustoClass.h"
 #include "CobrancaClass.h"
 #include "EmpresaClass.h"
+#include "AssistenteInadGeral.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
+#include "Clock.h"
+#include "EditarAcordos.h"
+#include "EscolhaClientes.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
+#include "Mensalidade.h"
+#include "PrincipalUteis.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "ContaBancaria.h"
@@ -41,6 +50,7 @@
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPointer>
 
@@ -172,6 +182,51 @@ QStringList testeNivel1(const QDate &inicio, const QDate &fim)
     return tesouraria.testeNivel1(params.CheckParams());
 }
 
+// The agreements window, kept between openings as the default wizard wants it.
+QPointer<TFormEditarAcordos> acordos;
+
+void abrirAcordosDoCliente(QWidget *pai, const QString &idSacado)
+{
+    if (!acordos)
+        acordos = new TFormEditarAcordos(pai);
+    acordos->idSacado = idSacado;
+    acordos->listarAcordos();
+    acordos->exec();
+}
+
+void mostrarRelatorio(QWidget *, const QString &codigo, const QString &parametros)
+{
+    TKxRelatorio relatorio(KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular"))),
+                           QString(), true);
+    relatorio.AddById(codigo, parametros, Clock::today(), globalInfo);
+    relatorio.Visualizar();
+}
+
+// The default wizard, with the customer filter of the main window preset when asked.
+int abrirInadimplencia(TFormPrincipal &principal, bool comFiltro)
+{
+    TFormAssistenteInadGeral::Acoes acoes;
+    acoes.acordos = abrirAcordosDoCliente;
+    acoes.escolherCliente = [](QWidget *pai, const QString &inicial, QString &id, QString &nome) {
+        TFormGeral escolha;
+        if (!TFormSelSacado::selecionarSacado(escolha, pai, inicial) || escolha.idSacado.isEmpty())
+            return false;
+        id = escolha.idSacado;
+        nome = escolha.textoSacado;
+        return true;
+    };
+    acoes.porCodigo = EscolhaClientes::porCodigo;
+    acoes.relatorio = mostrarRelatorio;
+    TFormAssistenteInadGeral::definirAcoes(acoes);
+    TFormAssistenteInadGeral assistente(&principal);
+    if (comFiltro) {
+        assistente.idSacado = principal.idSacado;
+        assistente.nomeSacado = principal.textoSacado;
+        assistente.EdClientes->setText(principal.textoSacado);
+    }
+    return assistente.exec();
+}
+
 // The main window's slip print job as the bank-account register drives it.
 class ImpressaoDaJanela : public TImpressaoBoletos
 {
@@ -284,6 +339,15 @@ int abrirSelTipoImpressao(TFormPrincipal &principal)
 
 void registrar()
 {
+    AcoesAcordo::definir(mostrarRelatorio, [](QWidget *, const QStringList &ids, bool comDialogo) {
+        TImpressaoBoletos *impressao = TImpressaoBoletos::instancia();
+        if (!impressao || !impressao->iniciarImpressao(!comDialogo))
+            return false;
+        for (const QString &id : ids)
+            impressao->adicionarBoleto(id.toInt());
+        impressao->finalizarImpressao();
+        return true;
+    });
     static ImpressaoDaJanela impressao;
     TImpressaoBoletos::instalar(&impressao);
     TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);
@@ -291,6 +355,14 @@ void registrar()
         if (FormPrincipal)
             FormPrincipal->abrirJanela(QStringLiteral("Configuracoes1Click"));
     };
+    TFormPrincipal::registrarJanela(QStringLiteral("InadimplenciaClick"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Acordos1Click"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Mensalidades1Click"), [](TFormPrincipal &principal) {
+        TFormMensalidade mensalidades(&principal);
+        return mensalidades.exec();
+    });
     TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal acoes(principal);
         TFormAssistente assistente(acoes, &principal);

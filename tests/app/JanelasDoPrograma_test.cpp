@@ -104,6 +104,9 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
             {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
             {"RelatoriosXML1Click", "TFormSelecionarRel"},
+            {"InadimplenciaClick", "TFormAssistenteInadGeral"},
+            {"Acordos1Click", "TFormAssistenteInadGeral"},
+            {"Mensalidades1Click", "TFormMensalidade"},
         };
         for (const auto &c : casos) {
             bool vista = false;
