@@ -6,7 +6,10 @@
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
+#include "ConfiguracoesEx.h"
 #include "ContaBancaria.h"
+#include "Dialogs.h"
+#include "EtapasAssistente.h"
 #include "FechamentoMes.h"
 #include "ImportarCobrancas.h"
 #include "Marcadores.h"
@@ -15,6 +18,8 @@
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "SelPlanoContas.h"
+#include "PlanoContasClass.h"
 #include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
@@ -92,10 +97,41 @@ QStringList testeNivel1(const QDate &inicio, const QDate &fim)
     return tesouraria.testeNivel1(params.CheckParams());
 }
 
+// "Empresa" with no company yet: the first company, as the wizard's first step
+// registers it (only the administrator may), then the main window selects it.
+int novaEmpresa(TFormPrincipal &principal)
+{
+    ServicosPrincipal servicos(principal);
+    if (EtapasAssistente::somenteAdministrador()) {
+        if (Dialogs::confirm(EtapasAssistente::PerguntaAdministrador))
+            servicos.reiniciarSessao();
+        return 0;
+    }
+    if (!servicos.cadastrarEmpresa())
+        return 0;
+    servicos.recarregarEmpresas();
+    return 1;
+}
+
+// On every activation with a session: the accounts of the company's default chart,
+// and the account picker reloads them.
+void renovarPlanoContas(TFormPrincipal &)
+{
+    planoContasClass::renovarContasGlobal(nullptr, planoContasClass::planoPadraoEmpresa());
+    planoContasClass::seletorContas().carregarContas(-1);
+}
+
 } // namespace
 
 void registrar()
 {
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaEmpresa"), novaEmpresa);
+    TFormPrincipal::registrarJanela(QStringLiteral("Configuracoes1Click"), [](TFormPrincipal &principal) {
+        TFormConfiguracoesEx configuracoes(&principal);
+        configuracoes.ShowSettingsGroup(QString());
+        return configuracoes.exec();
+    });
+    TFormPrincipal::registrarAtivacao(renovarPlanoContas);
     TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal acoes(principal);
         TFormAssistente assistente(acoes, &principal);
