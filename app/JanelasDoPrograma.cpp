@@ -3,6 +3,7 @@
 #include "AlteraProxNumBoleto.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
+#include "Backup.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
@@ -126,6 +127,13 @@ void renovarPlanoContas(TFormPrincipal &)
 void registrar()
 {
     TFormPrincipal::registrarJanela(QStringLiteral("NovaEmpresa"), novaEmpresa);
+    TFormPrincipal::registrarJanela(QStringLiteral("FazerBackup1Click"), [](TFormPrincipal &principal) {
+        TFormBackup backup(globalInfo, &principal);
+        backup.manterSessaoDoPrograma();
+        if (usuarioGlobal)
+            backup.selecionarBase(usuarioGlobal->arquivoBanco());
+        return backup.exec();
+    });
     TFormPrincipal::registrarJanela(QStringLiteral("Configuracoes1Click"), [](TFormPrincipal &principal) {
         TFormConfiguracoesEx configuracoes(&principal);
         configuracoes.ShowSettingsGroup(QString());

@@ -4,6 +4,7 @@
 #include "CadEmpresas.h"
 #include "Principal.h"
 #include "SacadoClass.h"
+#include "ReDararoraraThread.h"
 #include "dadosSeguranca.h"
 
 #include <QComboBox>

@@ -509,6 +509,7 @@ void TFormConfiguracoesEx::valorEditado(QTableWidgetItem *item)
         texto.remove(QRegularExpression(QStringLiteral("[^-0-9,]")));
     definirValor(r, texto);
     // each further edit needs a new double click
+    const QSignalBlocker bloqueio(Grade);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 
@@ -521,7 +522,10 @@ void TFormConfiguracoesEx::editarLinha(int r)
     const QString titulo = linha.dados.titulo.trimmed();
     if (tipo == Inteiro || tipo == Moeda || tipo == Alfanumerico) {
         QTableWidgetItem *item = Grade->item(r, ColValor);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        {
+            const QSignalBlocker bloqueio(Grade);
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+        }
         Grade->editItem(item);
         return;
     }
@@ -550,7 +554,7 @@ void TFormConfiguracoesEx::editarLinha(int r)
     linha.tipado->setValue(titulo == TituloConfiar && linha.valor.startsWith(MenorQue) ? QStringLiteral("sempre")
                                                                                           : linha.valor);
     linha.tipado->changeIt();
-    definirValor(r, linha.tipado->getValue().trimmed());
+    definirValor(r, linha.tipado->valor.trimmed());
 }
 
 void TFormConfiguracoesEx::mostrarDica()

@@ -303,6 +303,7 @@ void TFormPrincipal::montarMenus()
     }
 
     ToolBar1 = addToolBar(QStringLiteral("Barra"));
+    ToolBar1->setObjectName(QStringLiteral("Barra"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setMovable(false);
     for (const MenuPrincipal::Botao &botao : MenuPrincipal::botoes()) {
@@ -558,7 +559,7 @@ bool TFormPrincipal::fazerLogin()
 
     try {
         if (!m_empresa->baseDeDadosValida()) {
-            Dialogs::error(QStringLiteral("Este banco de dados não é válido para o RoDidazezor\r\n"
+            Dialogs::error(QStringLiteral("Este banco de dados não é válido para o ReDararorara\r\n"
                                           "inicie o software com o banco de dados correto."));
             m_usuario->desconectar();
             AppExit::terminateApplication();
@@ -849,18 +850,29 @@ void TFormPrincipal::ArqRetornoClick()
 
 void TFormPrincipal::FazerBackup1Click()
 {
-    const QString executavel = QCoreApplication::applicationFilePath();
-    if (KxUteis::IsEmbeddedServer()) {
-        if (Dialogs::instance().message(
-                QString(), QStringLiteral("É necessario fechar o Zu Vazovud para efetuar o backup. Deseja prosseguir?"),
-                Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok)
-            != Dialogs::Ok)
-            return;
-        KxUteis::OpenDocument(executavel, QStringLiteral("BACKUP APPLICATIONBACKUP"), Paths::programDir());
-        encerrarPrograma();
+    // The backup window runs here, over the open company, and the program goes on
+    // where it was; should its connection have gone, it logs into the same database.
+    const QString banco = m_usuario->arquivoBanco();
+    abrirJanela(QStringLiteral("FazerBackup1Click"));
+    if (Principal::bancoConectado()) {
+        m_sessao->inicializar(m_usuario->conexao(), m_empresa.get(), m_usuario.get());
+        globalInfo = m_sessao.get();
+        usuarioGlobal = m_usuario.get();
         return;
     }
-    KxUteis::OpenDocument(executavel, QStringLiteral("BACKUP APPLICATIONBACKUP"), Paths::programDir());
+    QString erro;
+    try {
+        erro = m_usuario->efetuarLogin(TUsuario::UsuarioPadrao, TUsuario::SenhaPadrao, banco);
+    } catch (const KxError &e) {
+        erro = e.message();
+    }
+    if (!erro.isEmpty()) {
+        Dialogs::error(erro);
+        reiniciarSessao();
+        return;
+    }
+    m_sessao->inicializar(m_usuario->conexao(), m_empresa.get(), m_usuario.get());
+    recarregar();
 }
 
 bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento)

@@ -103,6 +103,8 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
             {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
             {"RelatoriosXML1Click", "TFormSelecionarRel"},
+            {"Configuracoes1Click", "TFormConfiguracoesEx"},
+            {"FazerBackup1Click", "TFormBackup"},
         };
         for (const auto &c : casos) {
             bool vista = false;
@@ -154,7 +156,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("Configuracoes1Click"))->trigger();
+        janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }

@@ -4,6 +4,8 @@
 #include "ConexaoDados.h"
 #include "CorrecaoMonetaria.h"
 #include "ImportarCobrancas.h"
+#include "IndicesCorrecao.h"
+#include "ServicoOnline.h"
 #include "IniFile.h"
 #include "JanelasDoPrograma.h"
 #include "Login.h"
@@ -22,6 +24,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QNetworkReply>
+#include <QUrl>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -152,6 +157,24 @@ TEST(Aplicacao, MessagesArePortuguese)
               QStringLiteral("Arquivo inválido."));
     EXPECT_EQ(TAplicacao::mensagemDoErro(std::runtime_error("boom")),
               QStringLiteral("Ocorreu um erro inesperado. A operação não foi concluída."));
+}
+
+TEST(Aplicacao, QtsOwnTextsArePortuguese)
+{
+    QDialogButtonBox caixa(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+TEST(Aplicacao, NetworkErrorsInTheProgramsOwnWords)
+{
+    // nothing listens on port 1 of this machine
+    QStringList linhas;
+    QString erro;
+    EXPECT_FALSE(IndicesCorrecao::baixar(QUrl(QStringLiteral("http://127.0.0.1:1/indices.dat")), linhas, erro));
+    EXPECT_EQ(erro, QStringLiteral("O servidor (127.0.0.1) recusou a conexão. Tente mais tarde."));
+    EXPECT_EQ(ServicoOnline::mensagemErroRede(QNetworkReply::HostNotFoundError, QStringLiteral("exemplo.com.br")),
+              QStringLiteral("Servidor não encontrado (exemplo.com.br). Verifique sua conexão com a internet."));
 }
 
 TEST_F(Excecoes, MarkersWithoutTheirTableShowTheErrorAndTheProgramGoesOn)
