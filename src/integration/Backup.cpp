@@ -24,6 +24,8 @@ TFormBackup::TFormBackup(TGlobalInfo *programa, QWidget *parent)
     : QDialog(parent), m_programa(programa)
 {
     setWindowTitle(QStringLiteral("Backup"));
+    // the folder of the backups is a whole path
+    setMinimumWidth(520);
     montarControles();
 
     m_backup = std::make_unique<TBackupPlugIn>();

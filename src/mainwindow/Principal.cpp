@@ -106,7 +106,11 @@ private:
 
 void TFormPrincipal::registrarJanela(const QString &acao, Janela janela)
 {
-    janelas().insert(acao, std::move(janela));
+    // an empty one takes the window away again
+    if (!janela)
+        janelas().remove(acao);
+    else
+        janelas().insert(acao, std::move(janela));
 }
 
 TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent)

@@ -160,6 +160,9 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
         EXPECT_EQ(janela.empresaSelecionada(), 0);
         EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Pão Quente"));
         EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Padaria Pão Quente Ltda"));
+        // as it opens on a screen that holds its default size
+        janela.setWindowState(Qt::WindowNoState);
+        janela.resize(TFormPrincipal::TamanhoPadrao);
         fotografar(&janela, "principal");
 
         // the settings dialog from "Config.": two changes, saved and audited
