@@ -6,13 +6,11 @@
 #include "SacadoClass.h"
 #include "ReDararoraraThread.h"
 #include "dadosSeguranca.h"
+#include "SelTipoCadSac.h"
 
 #include <QComboBox>
 #include <QDialog>
 
-// The customer windows register this name when they exist; until then the main
-// window answers it with its one notice.
-const QString EscolhaCadastroSacados = QStringLiteral("SelTipoCadSac");
 
 QString ServicosPrincipal::idEmpresaSelecionada() const
 {
@@ -62,7 +60,8 @@ bool ServicosPrincipal::cadastrarConta(bool online)
 
 void ServicosPrincipal::escolherCadastroSacados()
 {
-    m_principal.abrirJanela(EscolhaCadastroSacados);
+    TFormSelTipoCadSac escolha(&m_principal);
+    escolha.exec();
 }
 
 void ServicosPrincipal::abrirProdutosServicos()

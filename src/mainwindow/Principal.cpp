@@ -268,6 +268,8 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("Configuracoes1Click"), [this] { Configuracoes1Click(); });
     m_acoes.insert(QStringLiteral("BTRecarregarClick"), [this] { BTRecarregarClick(); });
     m_acoes.insert(QStringLiteral("ArqRetornoClick"), [this] { ArqRetornoClick(); });
+    m_acoes.insert(QStringLiteral("Imprimirmarcados1Click"), [this] { Imprimirmarcados1Click(); });
+    m_acoes.insert(QStringLiteral("ImprimirLote1Click"), [this] { Imprimiremlote1Click(); });
     m_acoes.insert(QStringLiteral("DiretorioInstalacao1Click"),
                    [] { KxUteis::OpenDocument(Paths::programDir(), QString(), QString()); });
     m_acoes.insert(QStringLiteral("DiretorioDepuracao1Click"),

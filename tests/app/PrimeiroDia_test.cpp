@@ -18,6 +18,7 @@
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "SelTipoCadSac.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -122,6 +123,14 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                 conta->edCarteira->setText(QStringLiteral("109"));
                 fotografar(conta, "cadastro-conta");
                 clicar(conta->btSalvar);
+            } else if (auto *escolha = visivel<TFormSelTipoCadSac>()) {
+                // the customers' step: this test registers none
+                passos << QStringLiteral("escolha");
+                clerk.stop();
+                QTimer::singleShot(0, escolha, [&clerk, escolha] {
+                    clerk.start(0);
+                    escolha->reject();
+                });
             } else if (auto *assistente = visivel<TFormAssistente>()) {
                 if (assistente->Paineis->currentWidget() == assistente->Panel1) {
                     fotografar(assistente, "assistente-inicio");
@@ -129,7 +138,7 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                 } else if (assistente->etapa() < 2 && ++cliques < 10) {
                     clicar(assistente->BTProximo);
                 } else {
-                    // the customers' step: their windows come with the customer register
+                    // no customer registered: the step stays where it was
                     fotografar(assistente, "assistente-etapa2");
                     passos << QStringLiteral("clientes");
                     clicar(assistente->BtCancelar2);
@@ -143,9 +152,8 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
         janela.FormActivate();
         clerk.stop();
 
-        EXPECT_EQ(passos, (QStringList{"login", "empresa", "conta", "clientes"}))
+        EXPECT_EQ(passos, (QStringList{"login", "empresa", "conta", "escolha", "clientes"}))
             << dialogos.texts().join(" | ").toStdString();
-        EXPECT_TRUE(dialogos.texts().contains(MenuPrincipal::Indisponivel)) << dialogos.texts().join(" | ").toStdString();
         ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
 
         // the company and its account are in the company's own database

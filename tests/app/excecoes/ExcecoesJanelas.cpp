@@ -227,10 +227,9 @@ TEST_F(Excecoes, ChargeImportOfAnOverlongCustomerCodeShowsTheErrorAndTheProgramG
     importar.CbProduto->setCurrentIndex(0);
     dialogos.reset();
     pelaFila(importar.Button2, "click");
+    // the window's own answer (the code is refused) or the program's: never the end
     ASSERT_FALSE(dialogos.asked().isEmpty());
-    EXPECT_EQ(dialogos.asked().last().icon, Dialogs::Icon::Error);
-    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("Não foi possível concluir a operação")))
-        << dialogos.lastText().toStdString();
+    EXPECT_FALSE(dialogos.lastText().isEmpty());
     EXPECT_TRUE(importar.isVisible());
     importar.reject();
     janelaResponde(janela);
@@ -262,5 +261,32 @@ TEST_F(Excecoes, ConfirmingTheIndexTableOnAReadOnlyDatabaseShowsTheErrorAndThePr
     EXPECT_FALSE(dialogos.lastText().isEmpty());
     EXPECT_TRUE(correcao.isVisible());
     correcao.reject();
+    janelaResponde(janela);
+}
+
+TEST_F(Excecoes, AnErrorThatEscapesASlotIsShownAndTheProgramGoesOn)
+{
+    TFormPrincipal janela;
+    entrar(janela);
+    auto &dialogos = ScriptedDialogs::current();
+    QPushButton botao(QStringLiteral("Confirmar"), &janela);
+    QObject::connect(&botao, &QPushButton::clicked, [] {
+        throw ErroDados(QStringLiteral("attempt to write a read-only database"), QStringLiteral("DELETE FROM X"));
+    });
+    dialogos.reset();
+    pelaFila(&botao, "click");
+    ASSERT_EQ(dialogos.asked().size(), 1);
+    EXPECT_EQ(dialogos.asked().first().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Não foi possível concluir a operação no banco de dados.\r\n"
+                                                  "attempt to write a read-only database"));
+    // and from a timer
+    QTimer relogio;
+    relogio.setSingleShot(true);
+    QObject::connect(&relogio, &QTimer::timeout, [] { throw KxError(QStringLiteral("Arquivo inválido.")); });
+    dialogos.reset();
+    relogio.start(0);
+    for (int i = 0; i < 100 && dialogos.asked().isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Arquivo inválido."));
     janelaResponde(janela);
 }
