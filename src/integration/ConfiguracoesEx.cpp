@@ -11,6 +11,7 @@
 #include "KxUteisSeguranca.h"
 #include "KxUteisTexto.h"
 #include "KxVclDataTypes.h"
+#include "LinhaBotoes.h"
 #include "Paths.h"
 #include "PlanoContasClass.h"
 #include "PrincipalUteis.h"
@@ -176,18 +177,15 @@ TFormConfiguracoesEx::TFormConfiguracoesEx(QWidget *parent) : QDialog(parent)
     PageControl1->addTab(GradeLog, QStringLiteral("Log"));
     layout->addWidget(PageControl1, 1);
 
-    auto *botoes = new QHBoxLayout;
+    const LinhaBotoes botoes = LinhaBotoes::salvarFechar(this, layout, [this] { SalvarClick(); });
+    BtSalvar = botoes.ok;
+    BtFechar = botoes.cancelar;
     LbSalvando = new QLabel(QStringLiteral("Salvando..."), this);
     LbSalvando->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
     LbSalvando->setVisible(false);
-    botoes->addWidget(LbSalvando);
-    botoes->addStretch();
-    BtImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    BtSalvar = new QPushButton(QStringLiteral("Salvar"), this);
-    BtFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    for (QPushButton *b : {BtImprimir, BtSalvar, BtFechar})
-        botoes->addWidget(b);
-    layout->addLayout(botoes);
+    botoes.adicionarAEsquerda(LbSalvando);
+    BtImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    botoes.adicionarAntes(BtImprimir);
 
     TimerSalvando = new QTimer(this);
     TimerSalvando->setInterval(700);
@@ -197,8 +195,6 @@ TFormConfiguracoesEx::TFormConfiguracoesEx(QWidget *parent) : QDialog(parent)
     connect(TimerSalvando, &QTimer::timeout, this, &TFormConfiguracoesEx::tickSalvando);
     connect(TimerLimpar, &QTimer::timeout, this, [this] { LbSalvando->setVisible(false); });
 
-    connect(BtSalvar, &QPushButton::clicked, this, &TFormConfiguracoesEx::SalvarClick);
-    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtImprimir, &QPushButton::clicked, this,
             [this] { PrintSettings(empresaGlobal ? empresaGlobal->nome : QString()); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
@@ -222,7 +218,8 @@ TFormConfiguracoesEx::TFormConfiguracoesEx(QWidget *parent) : QDialog(parent)
     m_nomePlano = planos.Eof() ? QString() : planos.AsString(QStringLiteral("ST_NOME_PLC"));
 
     RegisterSettings();
-    resize(820, 600);
+    Grade->setWordWrap(false);
+    resize(980, 640);
 }
 
 TFormConfiguracoesEx::~TFormConfiguracoesEx() = default;

@@ -11,6 +11,7 @@
 #include "ConexaoDados.h"
 #include "ConfiguracoesEx.h"
 #include "ConsultaTeste.h"
+#include "IniFile.h"
 #include "JanelasDoPrograma.h"
 #include "Login.h"
 #include "MenuPrincipal.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,21 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                       QStringLiteral("Boleto A - Ofício"));
             conf->Grade->setCurrentCell(spread, 0);
             fotografar(conf, "configuracoes");
+            // "sempre", then the difference it allows
+            const int confiar = conf->linhaDoTitulo(QStringLiteral("Confiar nos cálculos do banco"));
+            EXPECT_EQ(conf->valor(confiar), QStringLiteral("nunca"));
+            conf->editarLinha(confiar);
+            EXPECT_EQ(conf->valor(confiar), QStringLiteral("sempre"));
+            dialogos.answer(QStringLiteral("2,5"));
+            conf->editarLinha(confiar);
+            EXPECT_EQ(conf->valor(confiar), QStringLiteral("Se a diferença for menor que: 2,50"));
+            const int porta = conf->linhaDoTitulo(QStringLiteral("Proxy:Porta"));
+            conf->editarLinha(porta);
+            conf->Grade->item(porta, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("3128"));
+            conf->BtSalvar->click();
+            conf->terminarAnimacao();
+            EXPECT_EQ(conf->LbSalvando->text(), QStringLiteral("Configurações salvas com sucesso."));
+            // a second save without edits writes and audits nothing
             conf->BtSalvar->click();
             conf->terminarAnimacao();
             conf->BtFechar->click();
@@ -219,6 +236,19 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD = "
                                                       "'Configuração: Juros: Pro rata dia alterada de Não para Sim.'")),
                   QStringLiteral("1"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD "
+                                                      "STARTING 'Configuração:'")),
+                  QStringLiteral("5"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_VALOR_CONF FROM EMPRESA_CONF WHERE "
+                                                      "ST_NOME_CONF = 'retorno.diferencapermitida'")),
+                  QStringLiteral("2,50"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_VALOR_CONF FROM EMPRESA_CONF WHERE "
+                                                      "ST_NOME_CONF = 'retorno.confiarbanco'")),
+                  QStringLiteral("sempre"));
+        EXPECT_EQ(usuarioGlobal->lerIni(QStringLiteral("proxy"), QStringLiteral("port")), QStringLiteral("3128"));
+        EXPECT_EQ(IniFile(QDir(programa.path()).filePath(QStringLiteral("deruvuzova.ini")))
+                      .readString(QStringLiteral("proxy"), QStringLiteral("port")),
+                  QStringLiteral("3128"));
 
         // closing: "FECHAR?" yes, no backup
         dialogos.reset();
