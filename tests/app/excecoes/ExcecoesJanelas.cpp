@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QNetworkReply>
 #include <QUrl>
 #include <QFile>
@@ -289,4 +290,42 @@ TEST_F(Excecoes, AnErrorThatEscapesASlotIsShownAndTheProgramGoesOn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Arquivo inválido."));
     janelaResponde(janela);
+}
+
+TEST_F(Excecoes, AClosingDateThatCannotBeStoredLeavesTheStatusBarAsItWas)
+{
+    // every write of a company setting is refused by the database
+    db.exec(QStringLiteral("CREATE EXCEPTION E_BLOQUEIO 'bloqueado'"));
+    db.exec(QStringLiteral("CREATE TRIGGER T_BLOQUEIO FOR EMPRESA_CONF BEFORE INSERT OR UPDATE AS "
+                           "BEGIN EXCEPTION E_BLOQUEIO; END"));
+    TFormPrincipal janela;
+    entrar(janela);
+    auto &dialogos = ScriptedDialogs::current();
+    const QString antes = janela.PainelStatus[1]->text();
+    dialogos.reset();
+    dialogos.answer(QDate(2024, 1, 31));
+    dialogos.answer(Dialogs::Ok);
+    pelaFila(janela.acao(QStringLiteral("FecharMes1Click")), "trigger");
+    EXPECT_EQ(janela.PainelStatus[1]->text(), antes);
+    bool erro = false;
+    for (const auto &a : dialogos.asked())
+        erro = erro || a.icon == Dialogs::Icon::Error;
+    EXPECT_TRUE(erro) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_FALSE(dialogos.texts().contains(QStringLiteral("Data de fechamento alterada para 31/01/2024.")));
+    janelaResponde(janela);
+}
+
+TEST_F(Excecoes, ClosingAndOpeningAMonthShowTheirResult)
+{
+    TFormPrincipal janela;
+    entrar(janela);
+    auto &dialogos = ScriptedDialogs::current();
+    for (const char *acao : {"FecharMes1Click", "AbrirMes1Click"}) {
+        dialogos.reset();
+        dialogos.answer(QDate(2024, 1, 31));
+        dialogos.answer(Dialogs::Ok);
+        pelaFila(janela.acao(QLatin1String(acao)), "trigger");
+        EXPECT_EQ(janela.PainelStatus[1]->text(), QStringLiteral("Fechamento: 31/01/2024")) << acao;
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("Data de fechamento alterada para 31/01/2024.")) << acao;
+    }
 }
