@@ -16,6 +16,8 @@
 #include "Login.h"
 #include "MenuPrincipal.h"
 #include "Paths.h"
+#include "PlanoContasClass.h"
+#include "SelPlanoContas.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
@@ -166,7 +168,11 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || "
                                                       "ST_CONTA_CB FROM CONTA_BANCO")),
                   QStringLiteral("341/1234-5/12345-6"));
-        // and selected in the main window
+        // the chart-of-accounts cache is there from the login on, and its picker
+        ASSERT_NE(contasGlobal, nullptr);
+        EXPECT_FALSE(contasGlobal->isEmpty());
+        EXPECT_NE(FormSelPlanoContas, nullptr);
+        // and the company is selected in the main window
         EXPECT_EQ(janela.empresaSelecionada(), 0);
         EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Pão Quente"));
         EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Padaria Pão Quente Ltda"));
