@@ -162,7 +162,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     ListViewBoletos->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewBoletos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewBoletos->setModel(modeloCobrancas);
-    const int larguras[] = {80, 90, 200, 100, 80, 80, 90, 125, 60, 60, 80, 150, 300, 100, 0};
+    const int larguras[] = {80, 90, 200, 100, 95, 80, 90, 125, 70, 70, 80, 150, 300, 100, 0};
     // no column narrower than its title
     const QFontMetrics metricas = ListViewBoletos->header()->fontMetrics();
     for (int i = 0; i < ListaCobrancas::NumColunas; ++i) {
@@ -248,6 +248,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
         if (cobrancas.ordenarPorNome(ListViewBoletos->header()->logicalIndexAt(ponto)))
             recarregar();
     });
+    montarAcoesCobrancas();
 }
 
 void TFormPrincipal::recarregar()
