@@ -8,6 +8,7 @@
 #include "Assistente.h"
 #include "CadContaBancaria.h"
 #include "CadEmpresas.h"
+#include "Carregando.h"
 #include "ConexaoDados.h"
 #include "ConfiguracoesEx.h"
 #include "ConsultaTeste.h"
@@ -103,6 +104,8 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
             });
         };
         QObject::connect(&clerk, &QTimer::timeout, [&] {
+            if (TFormCarregando::FormCarregando && TFormCarregando::FormCarregando->isVisible())
+                fotografar(TFormCarregando::FormCarregando, "carregando");
             if (auto *cadastro = visivel<TFormCadEmpresas>()) {
                 if (passos.contains(QStringLiteral("empresa")))
                     return;
