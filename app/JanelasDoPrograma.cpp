@@ -10,6 +10,7 @@
 #include "AssistenteInadGeral.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
+#include "Backup.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
@@ -22,20 +23,18 @@
 #include "PrincipalUteis.h"
 #include "Dialogs.h"
 #include "Errors.h"
+#include "ConfiguracoesEx.h"
 #include "ContaBancaria.h"
+#include "EtapasAssistente.h"
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
 #include "InstAdicionais.h"
-#include "KxRelatorio.h"
-#include "KxUteis.h"
 #include "Marcadores.h"
 #include "NovoBoleto.h"
-#include "PrincipalUteis.h"
 #include "Principal.h"
 #include "PlanoContasClass.h"
 #include "SelPlanoContas.h"
-#include "PrincipalUteis.h"
 #include "ProdServ.h"
 #include "RelClientes.h"
 #include "Sacado.h"
@@ -227,6 +226,30 @@ int abrirInadimplencia(TFormPrincipal &principal, bool comFiltro)
     return assistente.exec();
 }
 
+// "Empresa" with no company yet: the first company, as the wizard's first step
+// registers it (only the administrator may), then the main window selects it.
+int novaEmpresa(TFormPrincipal &principal)
+{
+    ServicosPrincipal servicos(principal);
+    if (EtapasAssistente::somenteAdministrador()) {
+        if (Dialogs::confirm(EtapasAssistente::PerguntaAdministrador))
+            servicos.reiniciarSessao();
+        return 0;
+    }
+    if (!servicos.cadastrarEmpresa())
+        return 0;
+    servicos.recarregarEmpresas();
+    return 1;
+}
+
+// On every activation with a session: the accounts of the company's default chart,
+// and the account picker reloads them.
+void renovarPlanoContas(TFormPrincipal &)
+{
+    planoContasClass::renovarContasGlobal(nullptr, planoContasClass::planoPadraoEmpresa());
+    planoContasClass::seletorContas().carregarContas(-1);
+}
+
 // The main window's slip print job as the bank-account register drives it.
 class ImpressaoDaJanela : public TImpressaoBoletos
 {
@@ -348,6 +371,20 @@ void registrar()
         impressao->finalizarImpressao();
         return true;
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaEmpresa"), novaEmpresa);
+    TFormPrincipal::registrarJanela(QStringLiteral("FazerBackup1Click"), [](TFormPrincipal &principal) {
+        TFormBackup backup(globalInfo, &principal);
+        backup.manterSessaoDoPrograma();
+        if (usuarioGlobal)
+            backup.selecionarBase(usuarioGlobal->arquivoBanco());
+        return backup.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Configuracoes1Click"), [](TFormPrincipal &principal) {
+        TFormConfiguracoesEx configuracoes(&principal);
+        configuracoes.ShowSettingsGroup(QString());
+        return configuracoes.exec();
+    });
+    TFormPrincipal::registrarAtivacao(renovarPlanoContas);
     static ImpressaoDaJanela impressao;
     TImpressaoBoletos::instalar(&impressao);
     TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);

@@ -3,6 +3,7 @@
 #include "PrincipalUteis.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace MenuPrincipal {
 
@@ -230,6 +231,29 @@ const Entrada *entradaDaAcao(const QString &acao)
         if (e.acao == acao)
             return &e;
     return nullptr;
+}
+
+bool precisaEmpresa(const QString &acao)
+{
+    static const QSet<QString> acoes{
+        QStringLiteral("Clientes1Click"),          QStringLiteral("Configuracoes1Click"),
+        QStringLiteral("Imposto1Click"),           QStringLiteral("Fornecedor1Click"),
+        QStringLiteral("PlanodeContas1Click"),     QStringLiteral("CentrodeCusto1Click"),
+        QStringLiteral("Marcadores1Click"),        QStringLiteral("ProdutoseServicos1Click"),
+        QStringLiteral("TabelaAtualizacao1Click"), QStringLiteral("TiposdeOcorrencia1Click"),
+        QStringLiteral("Nova1Click"),              QStringLiteral("Imprimirmarcados1Click"),
+        QStringLiteral("ImprimirLote1Click"),      QStringLiteral("ImportarCobrancas1Click"),
+        QStringLiteral("Alterarproxnmerodeboleto1Click"), QStringLiteral("Sincronizacao1Click"),
+        QStringLiteral("SincronizacaoCompleta1Click"), QStringLiteral("LivroOcorrencias1Click"),
+        QStringLiteral("FecharMes1Click"),         QStringLiteral("AbrirMes1Click"),
+        QStringLiteral("RelatoriosXML1Click"),     QStringLiteral("PrestacaoContas1Click"),
+        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("PrestacaoContasAnual1Click"),
+        QStringLiteral("PrestacaoContasBoleto1Click"), QStringLiteral("Modelos1Click"),
+        QStringLiteral("SegundaViaClick"),         QStringLiteral("ToolButton11Click"),
+        QStringLiteral("InadimplenciaClick"),      QStringLiteral("LojaVirtualClick"),
+        QStringLiteral("FazerBackup1Click"),
+    };
+    return acoes.contains(acao);
 }
 
 bool permitido(const Entrada &entrada)

@@ -107,6 +107,8 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"InadimplenciaClick", "TFormAssistenteInadGeral"},
             {"Acordos1Click", "TFormAssistenteInadGeral"},
             {"Mensalidades1Click", "TFormMensalidade"},
+            {"Configuracoes1Click", "TFormConfiguracoesEx"},
+            {"FazerBackup1Click", "TFormBackup"},
         };
         for (const auto &c : casos) {
             bool vista = false;
@@ -188,7 +190,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("Configuracoes1Click"))->trigger();
+        janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }
