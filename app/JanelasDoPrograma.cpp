@@ -9,6 +9,7 @@
 #include "ContaBancaria.h"
 #include "FechamentoMes.h"
 #include "ImportarCobrancas.h"
+#include "LiquidarBoletos.h"
 #include "Marcadores.h"
 #include "Principal.h"
 #include "ProdServ.h"
@@ -127,6 +128,17 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("RelatoriosXML1Click"), [](TFormPrincipal &principal) {
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Gerarremessa2Click"), [](TFormPrincipal &principal) {
+        abrirGeracaoRemessa(ServicosPrincipal(principal).empresasRemessa(), &principal);
+        return 1;
+    });
+    // the main window's "Liquidar cobrança(s) marcada(s)", once only open charges stay marked
+    TFormPrincipal::registrarJanela(QStringLiteral("LiquidarBoletos"), [](TFormPrincipal &principal) {
+        ServicosPrincipal servicos(principal);
+        TFormLiquidarBoletos liquidar(servicos, &principal);
+        liquidar.preparar();
+        return liquidar.exec();
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
 }

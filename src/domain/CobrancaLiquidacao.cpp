@@ -138,6 +138,20 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
 
         // Everything from here on stands or falls together.
         TransacaoDados transacao(conexao());
+        if (!confirmacao) {
+            // A charge is settled once: a second settlement would add its special
+            // lines again, and a cancelled charge was never owed.
+            TKxBDados atual(conexao());
+            atual.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id);
+            if (atual.Eof())
+                return TKxParams::ErrorResult(5, QStringLiteral("Cobrança #%1 não encontrada.").arg(id));
+            const int status = atual.AsInteger(QStringLiteral("FL_STATUS_RECB"));
+            if (status == 1)
+                return TKxParams::ErrorResult(5, QStringLiteral("A cobrança #%1 já está liquidada.").arg(id));
+            if (status == 2)
+                return TKxParams::ErrorResult(
+                    5, QStringLiteral("A cobrança #%1 está cancelada e não pode ser liquidada.").arg(id));
+        }
         if (outraConta) {
             const QString conta = inteiroSql(param(params, "ID_CONTA_CB"));
             const QString stConta = SqlTexto::literal(param(params, "ST_CONTA_CB"));

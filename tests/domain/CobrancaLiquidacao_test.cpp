@@ -217,3 +217,27 @@ TEST_F(LiquidacaoTest, NossoNumeroSearchKeepsBlanksHyphensAndSlashes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LiquidacaoTest, ASettledOrCancelledChargeIsNotSettledAgain)
+{
+    TCobranca c;
+    TKxParams p = liquidacao(c);
+    p.SetParam(QStringLiteral("VALOR_JUROS"), QStringLiteral("0,50"));
+    EXPECT_EQ(lista(c.liquidarCobranca(p)), "id_retorno=-1|alerta=");
+    EXPECT_EQ(lista(c.liquidarCobranca(p)),
+              QStringLiteral("id_erro=5|msg_erro=A cobrança #%1 já está liquidada.").arg(id).toStdString());
+    EXPECT_EQ(especiais().size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA")), QStringLiteral("1"));
+
+    id = QString::number(cobranca(idSacado, conta.toInt(), 2, QStringLiteral("03/10/2024"), QStringLiteral("100")));
+    TKxParams cancelada = liquidacao(c);
+    EXPECT_EQ(lista(c.liquidarCobranca(cancelada)),
+              QStringLiteral("id_erro=5|msg_erro=A cobrança #%1 está cancelada e não pode ser liquidada.")
+                  .arg(id)
+                  .toStdString());
+    EXPECT_EQ(daCobranca("FL_STATUS_RECB"), QStringLiteral("2"));
+}
+
+} // namespace
