@@ -7,15 +7,22 @@
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
+#include "Errors.h"
 #include "FechamentoMes.h"
+#include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
 #include "LiquidarBoletos.h"
 #include "Marcadores.h"
 #include "Principal.h"
 #include "ProdServ.h"
+#include "RelClientes.h"
+#include "Sacado.h"
+#include "SelSacado.h"
+#include "planilha.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "SelTipoImpressao.h"
 #include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
@@ -83,6 +90,13 @@ int abrirComServicos(TFormPrincipal &principal)
     return janela.exec();
 }
 
+// The customer pickers opened meanwhile share the main window's recent searches.
+struct BuscasRecentes
+{
+    explicit BuscasRecentes(TFormPrincipal &principal) { TFormSelSacado::definirListaBuscas(&principal.listaBuscas); }
+    ~BuscasRecentes() { TFormSelSacado::definirListaBuscas(nullptr); }
+};
+
 // The treasury's consistency test that runs before the closing date moves.
 QStringList testeNivel1(const QDate &inicio, const QDate &fim)
 {
@@ -93,15 +107,70 @@ QStringList testeNivel1(const QDate &inicio, const QDate &fim)
     return tesouraria.testeNivel1(params.CheckParams());
 }
 
+// The main window's slip print job as the bank-account register drives it.
+class ImpressaoDaJanela : public TImpressaoBoletos
+{
+public:
+    bool iniciarImpressao(bool semDialogo) override
+    {
+        return FormPrincipal && FormPrincipal->iniciarImpressao(semDialogo);
+    }
+    // A charge the bank's rules cannot number is left as it was; the others go on.
+    void adicionarBoleto(int idCobranca) override
+    {
+        if (!FormPrincipal)
+            return;
+        try {
+            FormPrincipal->adicionarBoleto(QString::number(idCobranca));
+        } catch (const KxError &) {
+        }
+    }
+    void finalizarImpressao() override
+    {
+        if (FormPrincipal)
+            FormPrincipal->finalizarImpressao();
+    }
+};
+
+int abrirSelTipoImpressao(TFormPrincipal &principal)
+{
+    TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
+    return dialogo.exec() == QDialog::Accepted ? 1 : 2;
+}
+
 } // namespace
 
 void registrar()
 {
+    static ImpressaoDaJanela impressao;
+    TImpressaoBoletos::instalar(&impressao);
+    TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);
+    TFormSelTipoImpressao::abrirConfiguracoes = [] {
+        if (FormPrincipal)
+            FormPrincipal->abrirJanela(QStringLiteral("Configuracoes1Click"));
+    };
     TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal acoes(principal);
         TFormAssistente assistente(acoes, &principal);
         return assistente.exec();
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("Clientes1Click"), [](TFormPrincipal &principal) {
+        const BuscasRecentes buscas(principal);
+        int resultado = 0;
+        {
+            TFormSacado clientes(&principal);
+            resultado = clientes.exec();
+        }
+        // the groups may have changed
+        principal.carregarGrupos();
+        return resultado;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("selecionarClienteFiltro"), [](TFormPrincipal &principal) {
+        const BuscasRecentes buscas(principal);
+        return TFormSelSacado::selecionarSacado(principal, &principal, QString(), true) ? 1 : 0;
+    });
+    // a sheet's "Imprimir" runs its report through the report engine
+    TformPlanilha::definirRelatorio(imprimirRelatorioClientes);
     TFormPrincipal::registrarJanela(QStringLiteral("Contabancria1Click"), abrirContas);
     TFormPrincipal::registrarJanela(QStringLiteral("Empresa1Click"), abrirEmpresa);
     TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), abrirImpostos);

@@ -11,6 +11,7 @@
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "SacadoClass.h"
+#include "SelTipoCadSac.h"
 
 #include <QComboBox>
 
@@ -64,7 +65,8 @@ bool ServicosPrincipal::cadastrarConta(bool)
 
 void ServicosPrincipal::escolherCadastroSacados()
 {
-    indisponivel();
+    TFormSelTipoCadSac escolha(&m_principal);
+    escolha.exec();
 }
 
 void ServicosPrincipal::abrirProdutosServicos()

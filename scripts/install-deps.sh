@@ -9,6 +9,7 @@ PACKAGES=(
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server
   zlib1g-dev
+  poppler-utils zbar-tools fonts-urw-base35
   libgtest-dev libgmock-dev
 )
 

@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "SqlTexto.h"
 
 #include <QCheckBox>
@@ -258,11 +259,8 @@ void TFormGerarRemessa::carregarCobrancas()
     p.SetParam(QStringLiteral("ID_CONTA_CB"), m_contas.value(CbConta->currentIndex()).id);
     p.SetParam(QStringLiteral("ID_EMPRESA_EMP"), m_idEmpresa);
     const QStringList resultado = cobranca.listarMarcadasRemessa(p);
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resultado);
-    if (!erro.trimmed().isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(resultado, ResultadoJanela::Caixa::Erro))
         return;
-    }
     for (; !cobranca.Eof(); cobranca.Next()) {
         const QString id = cobranca.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
         auto *item = new QTreeWidgetItem(ListView1);

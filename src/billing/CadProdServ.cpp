@@ -1,14 +1,17 @@
 #include "CadProdServ.h"
 
+#include "CampoMoeda.h"
 #include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "KxParams.h"
 #include "KxUteis.h"
+#include "LinhaBotoes.h"
 #include "PlanilhaClass.h"
 #include "PlanoContasClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "SelCentroCusto.h"
 #include "SelPlanoContas.h"
 
@@ -24,15 +27,6 @@
 
 const QString TFormCadProdServ::MaisDeUmItem = QStringLiteral("Mais de um item selecionado.");
 
-namespace {
-
-QString moeda(const QString &texto)
-{
-    return KxUteis::CurrencyToText(KxUteis::ToCurrency(texto));
-}
-
-} // namespace
-
 TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     : QDialog(parent), m_usuario(usuario ? usuario : usuarioGlobal)
 {
@@ -40,6 +34,12 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     const auto texto = [this](int tamanho) {
         auto *e = new QLineEdit(this);
         e->setMaxLength(tamanho);
+        return e;
+    };
+    const auto campoMoeda = [this](int tamanho) {
+        auto *e = new CampoMoeda(this);
+        if (tamanho)
+            e->setMaxLength(tamanho);
         return e;
     };
     EdNome = texto(1000);
@@ -58,8 +58,8 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     EDCLFiscal = texto(10);
     EDAliqIPI = campoMoeda(0);
     EDSitTrib = texto(10);
-    for (QLineEdit *e : {EDAliqICMS, EDBaseICMS, EDAliqIPI})
-        e->setText(QStringLiteral("0,00"));
+    for (CampoMoeda *e : {EDAliqICMS, EDBaseICMS, EDAliqIPI})
+        e->setValor(Currency());
     cbxInsideICMS = new QCheckBox(QStringLiteral("adic. tx. ICMS sobre IPI"), Panel3);
     auto *impostos = new QFormLayout(Panel3);
     impostos->addRow(QStringLiteral("Unidade:"), EDUnidade);
@@ -70,10 +70,7 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     impostos->addRow(QStringLiteral("Sit. Trib.:"), EDSitTrib);
     impostos->addRow(cbxInsideICMS);
 
-    Button1 = new QPushButton(QStringLiteral("&Salvar"), this);
-    Button2 = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton *b : {BtSelConta, Button1, Button2})
-        b->setAutoDefault(false);
+    BtSelConta->setAutoDefault(false);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Nome"), EdNome);
@@ -85,14 +82,12 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     form->addRow(QStringLiteral("Descrição da Conta"), EdDescricao);
     form->addRow(QStringLiteral("CC Produto/Projeto"), CbCCProdProj);
     form->addRow(QStringLiteral("CC Departamento"), CbCCDepartamento);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Panel3);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes = LinhaBotoes::salvarFechar(this, layout, [this] { salvar(); });
+    Button1 = botoes.ok;
+    Button2 = botoes.cancelar;
 
     TFormSelCentroCusto centros(this, m_usuario);
     centros.carregarCentrosCusto(CbCCProdProj, 1);
@@ -109,27 +104,11 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     connect(CbCCProdProj, &QComboBox::currentIndexChanged, this, [this] { centroAlterado(CbCCProdProj, rateioProd); });
     connect(CbCCDepartamento, &QComboBox::currentIndexChanged, this,
             [this] { centroAlterado(CbCCDepartamento, rateioDep); });
-    connect(Button1, &QPushButton::clicked, this, &TFormCadProdServ::salvar);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     TEmpresa empresa;
     TKxParams p = empresa.lerConfiguracaoGp(m_usuario);
     p.SetParam(QStringLiteral("ST_NOME_CONF"), QStringLiteral("produto.sem.composicao"));
     EdConta->setText(Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(p)));
-}
-
-// Digits, "," and "-"; rewritten with two decimals when left.
-QLineEdit *TFormCadProdServ::campoMoeda(int tamanho)
-{
-    auto *e = new QLineEdit(this);
-    if (tamanho)
-        e->setMaxLength(tamanho);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), e));
-    connect(e, &QLineEdit::editingFinished, e, [e] {
-        if (!e->text().isEmpty())
-            e->setText(moeda(e->text()));
-    });
-    return e;
 }
 
 void TFormCadProdServ::novoProduto()
@@ -186,23 +165,22 @@ bool TFormCadProdServ::carregarProduto(const QString &id)
     TCobranca produto;
     TKxParams p = produto.carregarProdutoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), id);
-    QString erro = TPlanilha::msgErro(produto.carregarProduto(p));
-    if (erro.isEmpty() && produto.Eof())
-        erro = QStringLiteral("Erro ao carregar os itens.");
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(produto.carregarProduto(p)))
+        return false;
+    if (produto.Eof()) {
+        Dialogs::warning(QStringLiteral("Erro ao carregar os itens."));
         return false;
     }
     EdNome->setText(produto.AsString(QStringLiteral("ST_DESCRICAO_PRD")));
-    EDValorUni->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_UNITARIO_PRD"))));
+    EDValorUni->setValor(produto.AsCurrency(QStringLiteral("VL_UNITARIO_PRD")));
     EdConta->setText(produto.AsString(QStringLiteral("ST_CONTAS_CONT")));
     const bool servico = produto.AsInteger(QStringLiteral("FL_SERVICO_PRD")) == 1;
     definirServico(servico);
     if (!servico) {
         EDUnidade->setText(produto.AsString(QStringLiteral("ST_UNIDADE_PRD")));
-        EDAliqICMS->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_ALIQICMS_PRD"))));
-        EDBaseICMS->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_BASEICMS_PRD"))));
-        EDAliqIPI->setText(KxUteis::CurrencyToText(produto.AsCurrency(QStringLiteral("VL_ALIQIPI_PRD"))));
+        EDAliqICMS->setValor(produto.AsCurrency(QStringLiteral("VL_ALIQICMS_PRD")));
+        EDBaseICMS->setValor(produto.AsCurrency(QStringLiteral("VL_BASEICMS_PRD")));
+        EDAliqIPI->setValor(produto.AsCurrency(QStringLiteral("VL_ALIQIPI_PRD")));
         EDCLFiscal->setText(produto.AsString(QStringLiteral("ST_CLFISCAL_PRD")));
         EDSitTrib->setText(produto.AsString(QStringLiteral("ST_SISTTRIB_PRD")));
         cbxInsideICMS->setChecked(produto.AsInteger(QStringLiteral("FL_INSIDEICMS_PRD")) == 1);
@@ -210,11 +188,8 @@ bool TFormCadProdServ::carregarProduto(const QString &id)
 
     p = produto.listarCentrosCustoProdutoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), id);
-    erro = TPlanilha::msgErro(produto.listarCentrosCustoProduto(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(produto.listarCentrosCustoProduto(p)))
         return false;
-    }
     rateioProd.clear();
     rateioDep.clear();
     for (; !produto.Eof(); produto.Next()) {
@@ -269,16 +244,9 @@ void TFormCadProdServ::salvar()
     TCobranca produto;
     TKxParams p = editandoProduto ? produto.editarProdutoGp(m_usuario) : produto.inserirProdutoGp(m_usuario);
     preencherParametros(p);
-    QString erro;
-    try {
-        p.CheckParams();
-        erro = TPlanilha::msgErro(editandoProduto ? produto.editarProduto(p) : produto.inserirProduto(p));
-    } catch (const EKxParams &e) {
-        erro = QString::fromStdString(e.what());
-    }
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
-        return;
-    }
-    accept();
+    if (ResultadoJanela::executar([&] {
+            p.CheckParams();
+            return editandoProduto ? produto.editarProduto(p) : produto.inserirProduto(p);
+        }))
+        accept();
 }

@@ -4,6 +4,8 @@
 // value, the account its income is booked under, its shares in product/project
 // and department cost centres (PRODUTO_CC) and, for products, the invoice tax fields.
 
+#include "CampoMoeda.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -43,8 +45,10 @@ public:
     // Shares per kind: 1 product/project, 0 department.
     QList<Rateio> rateioProd, rateioDep;
 
-    QLineEdit *EdNome, *EDValorUni, *EdConta, *EdDescricao;
-    QLineEdit *EDUnidade, *EDAliqICMS, *EDBaseICMS, *EDCLFiscal, *EDAliqIPI, *EDSitTrib;
+    QLineEdit *EdNome, *EdConta, *EdDescricao;
+    CampoMoeda *EDValorUni;
+    QLineEdit *EDUnidade, *EDCLFiscal, *EDSitTrib;
+    CampoMoeda *EDAliqICMS, *EDBaseICMS, *EDAliqIPI;
     QCheckBox *cbxInsideICMS;
     QGroupBox *Panel3;
     QComboBox *CbCCProdProj, *CbCCDepartamento;
@@ -56,7 +60,6 @@ private:
     void contaAlterada(const QString &conta);
     void centroAlterado(QComboBox *combo, QList<Rateio> &rateio);
     void mostrarRateio(QComboBox *combo, QList<Rateio> &rateio);
-    QLineEdit *campoMoeda(int tamanho);
 
     TDadosSeguranca *m_usuario;
 };

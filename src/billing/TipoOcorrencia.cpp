@@ -5,6 +5,7 @@
 #include "KxUteis.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "SacadoClass.h"
 
 #include <QHBoxLayout>
@@ -94,10 +95,7 @@ void TFormTipoOcorrencia::carregarTipos()
 
 void TFormTipoOcorrencia::concluir(const QStringList &resultado)
 {
-    const QString erro = TPlanilha::msgErro(resultado);
-    if (!erro.isEmpty())
-        Dialogs::error(erro);
-    else
+    if (ResultadoJanela::ok(resultado, ResultadoJanela::Caixa::Erro))
         carregarTipos();
 }
 

@@ -1,12 +1,26 @@
 #include "KxXmlPadrao.h"
 
+#include "LayoutDocumento.h"
 #include "LeituraRetorno.h"
 #include "RemessaCnab.h"
+#include "SaidaDocumento.h"
 #include "Win1252.h"
 
+#include <QPrinter>
 #include <QXmlStreamWriter>
 
 namespace {
+
+QString g_saidaPadrao;
+QString g_arquivoPadrao;
+
+QString variavel(const TKxXmlPadrao::Variaveis &variaveis, const QString &nome)
+{
+    for (const auto &v : variaveis)
+        if (v.first.compare(nome, Qt::CaseInsensitive) == 0)
+            return v.second;
+    return QString();
+}
 
 // A name set again keeps its place and takes the new value.
 void definir(TKxXmlPadrao::Variaveis &variaveis, const QString &nome, const QString &valor)
@@ -163,7 +177,42 @@ void TKxXmlPadrao::Visualizar()
     // open for the caller's Fim.
     if (m_documento->tipo == TipoRemessa)
         m_ultimoArquivo = RemessaCnab::Gravar(*m_documento);
+    else if (LayoutDocumento::Imprimivel(m_documento->tipo) && !m_documento->itens.isEmpty())
+        produzir(*m_documento);
     m_documento.reset();
+}
+
+void TKxXmlPadrao::definirSaidaPadrao(const QString &saida, const QString &arquivoPdf)
+{
+    g_saidaPadrao = saida;
+    g_arquivoPadrao = arquivoPdf;
+}
+
+// A failure leaves the document open for the caller's Fim.
+void TKxXmlPadrao::produzir(const Documento &documento)
+{
+    QString saida = variavel(documento.globais, QStringLiteral("saida")).trimmed().toLower();
+    QString arquivo = variavel(documento.globais, QStringLiteral("arquivopdf")).trimmed();
+    if (saida.isEmpty()) {
+        saida = g_saidaPadrao;
+        if (arquivo.isEmpty())
+            arquivo = g_arquivoPadrao;
+    }
+    if (saida == QLatin1String("pdf")) {
+        if (arquivo.isEmpty())
+            arquivo = SaidaDocumento::ArquivoTemporario();
+        SaidaDocumento::GravarPdf(documento, arquivo);
+        m_ultimoArquivo = arquivo;
+        m_arquivosPdf << arquivo;
+    } else if (saida == QLatin1String("impressora")) {
+        QPrinter impressora(QPrinter::HighResolution);
+        const QString nome = variavel(documento.globais, QStringLiteral("impressora"));
+        if (!nome.isEmpty())
+            impressora.setPrinterName(nome);
+        SaidaDocumento::Imprimir(documento, impressora);
+    } else {
+        SaidaDocumento::Visualizar(documento);
+    }
 }
 
 void TKxXmlPadrao::Fim()

@@ -2,14 +2,16 @@
 
 // Our document library: keeps the open document in memory, numbers slips through
 // the bank rules and gives the document as XML. A remittance (kind 12) comes out as
-// the bank's CNAB file; rendering and printing of the other kinds are not here yet:
-// Visualizar ends them like Fim.
+// the bank's CNAB file; slips, carnets, receipts, statements, labels and letters go
+// to the print preview, a printer or a PDF file, as the document's variables
+// "saida" and "arquivopdf" say (SaidaDocumento).
 
 #include "NumeracaoBoleto.h"
 #include "kxxml.h"
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -58,12 +60,21 @@ public:
                                  const QString &codigoExtra, bool primeiraDe400,
                                  bool primeiraDe120, int reservado) override;
 
+    // The output of documents that name none in "saida" / "arquivopdf" (a
+    // process that must never show a window sets "pdf"). Empty: the preview.
+    static void definirSaidaPadrao(const QString &saida, const QString &arquivoPdf = QString());
+
     // The open document, or null.
     const Documento *documento() const { return m_documento.get(); }
-    // The file the last remittance was written to.
+    // The file the last remittance or PDF was written to.
     QString ultimoArquivo() const { return m_ultimoArquivo; }
+    // Every PDF this library wrote, in order.
+    const QStringList &arquivosPdf() const { return m_arquivosPdf; }
 
 private:
+    void produzir(const Documento &documento);
+
     std::unique_ptr<Documento> m_documento;
     QString m_ultimoArquivo;
+    QStringList m_arquivosPdf;
 };

@@ -4,6 +4,7 @@
 #include "GradeVisao.h"
 #include "KxDataTypesDelegate.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -201,11 +202,6 @@ void TFormCadPlanilha::btExcluirClick()
     TPlanilha planilha;
     TKxParams params = planilha.excluirPlanilhaGp(usuarioGlobal);
     params.SetParam(QStringLiteral("ID_PLANILHA_PLAN"), edPlanilha->text());
-    const QString faltando = params.MissingFieldsText();
-    const QString erro = faltando.isEmpty() ? TPlanilha::msgErro(planilha.excluirPlanilha(params)) : faltando;
-    if (!erro.trimmed().isEmpty()) {
-        Dialogs::warning(erro);
-        return;
-    }
-    done(2);
+    if (ResultadoJanela::executar([&] { return planilha.excluirPlanilha(params.CheckParams()); }))
+        done(2);
 }

@@ -1,11 +1,14 @@
 #include "CadContaBancaria.h"
 
+#include "CampoData.h"
+#include "CampoMoeda.h"
 #include "Clock.h"
 #include "ContaBancoClass.h"
 #include "Conversion.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "ExportacaoConta.h"
+#include "LinhaBotoes.h"
 #include "Paths.h"
 #include "FaixaNN.h"
 #include "ImpressaoBoletos.h"
@@ -13,7 +16,10 @@
 #include "KxUteisConversoes.h"
 #include "KxUteisListas.h"
 #include "PrincipalUteis.h"
+#include "SelTipoImpressao.h"
+#include "Errors.h"
 #include "kxxml.h"
+#include "ResultadoJanela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,17 +93,11 @@ TFormCadContaBancaria::TFormCadContaBancaria(TDadosSeguranca *usuario, QWidget *
     montarCobranca();
     montarRemessa();
 
-    btSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btSalvar);
-    botoes->addWidget(btFechar);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addLayout(botoes);
-    connect(btSalvar, &QPushButton::clicked, this, &TFormCadContaBancaria::salvarClick);
-    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    const LinhaBotoes botoes = LinhaBotoes::salvarFechar(this, layout, [this] { salvarClick(); });
+    btSalvar = botoes.ok;
+    btFechar = botoes.cancelar;
 
     ckCedenteCNPJ->setChecked(KxUteis::ToBool(Principal::lerIniGlobal(SecaoCobrancas, ChaveCedenteCNPJ)));
     PageControl1->setCurrentIndex(0);
@@ -138,12 +138,13 @@ void TFormCadContaBancaria::montarGeral()
     edDescricao = edit(tsGeral, "edDescricao");
     edConta = edit(tsGeral, "edConta");
     edAgencia = edit(tsGeral, "edAgencia", QStringLiteral("[0-9x-]*"));
-    edSaldoInicial = edit(tsGeral, "edSaldoInicial", QStringLiteral("[0-9,.-]*"));
+    edSaldoInicial = new CampoMoeda(tsGeral);
+    edSaldoInicial->setObjectName(QStringLiteral("edSaldoInicial"));
     edSaldoInicial->setMaxLength(18);
-    edDataInicio = edit(tsGeral, "edDataInicio", QStringLiteral("[0-9/]*"));
-    edDataInicio->setProperty("kxDateEdit", true);
-    edDataEncerramento = edit(tsGeral, "edDataEncerramento", QStringLiteral("[0-9/]*"));
-    edDataEncerramento->setProperty("kxDateEdit", true);
+    edDataInicio = new CampoData(tsGeral);
+    edDataInicio->setObjectName(QStringLiteral("edDataInicio"));
+    edDataEncerramento = new CampoData(tsGeral);
+    edDataEncerramento->setObjectName(QStringLiteral("edDataEncerramento"));
     cbTipo = lista(tsGeral, {QStringLiteral("Conta Corrente* "), QStringLiteral("Caixinha"), QStringLiteral("Investimento")});
     cbTipo->setCurrentIndex(0);
     cbTipo->setToolTip(s("O tipo 'conta corrente' é a conta principal"));
@@ -175,8 +176,6 @@ void TFormCadContaBancaria::montarGeral()
     });
     connect(edConta, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
     connect(edAgencia, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
-    connect(edSaldoInicial, &QLineEdit::editingFinished, this, &TFormCadContaBancaria::sairSaldo);
-    connect(edDataInicio, &QLineEdit::editingFinished, this, &TFormCadContaBancaria::sairDataInicio);
     connect(btSequencia, &QPushButton::clicked, this, &TFormCadContaBancaria::sequenciaClick);
 }
 
@@ -313,11 +312,8 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
     TKxParams p = m_contas->editarContaGp(m_usuario);
     p.SetParam(QStringLiteral("CONTA_BANCO.ID_EMPRESA_EMP"), QString::number(idEmpresa));
     p.SetParam(QStringLiteral("CONTA_BANCO.ID_CONTA_CB"), QString::number(idConta));
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->editarConta(p));
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(m_contas->editarConta(p), ResultadoJanela::Caixa::Erro))
         return false;
-    }
     // An id of another company, or one since deleted, reads no row: saving it
     // would change nothing and say it did.
     if (m_contas->Eof()) {
@@ -347,13 +343,11 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
     edCodEmpresa->setText(coluna("ST_CODEMPRESA_CB"));
     edDiasProtesto->setText(coluna("NM_DIAPROTESTO_CB"));
     edNossoNumero->setText(coluna("ST_NOSSONUMERO_CB"));
-    const QDateTime inicio = m_contas->AsDateTime(QStringLiteral("DT_SALDOINICIAL_CB"));
-    if (inicio.isValid())
-        edDataInicio->setText(inicio.date().toString(QStringLiteral("dd/MM/yyyy")));
-    const QDateTime fim = m_contas->AsDateTime(QStringLiteral("DT_SALDOFINAL_CB"));
-    if (fim.isValid() && fim.date() != QDate(1899, 12, 30))
-        edDataEncerramento->setText(fim.date().toString(QStringLiteral("dd/MM/yyyy")));
-    edSaldoInicial->setText(KxUteis::CurrencyToText(KxUteis::ToCurrency(coluna("VL_SALDOINICIAL_CB"))));
+    edDataInicio->setData(m_contas->AsDateTime(QStringLiteral("DT_SALDOINICIAL_CB")).date());
+    const QDate fim = m_contas->AsDateTime(QStringLiteral("DT_SALDOFINAL_CB")).date();
+    // The zero day stands for "not closed".
+    edDataEncerramento->setData(fim == QDate(1899, 12, 30) ? QDate() : fim);
+    edSaldoInicial->setValor(m_contas->AsCurrency(QStringLiteral("VL_SALDOINICIAL_CB")));
 
     const int tipo = KxUteis::ToInt(coluna("ID_TIPOCONTABANCO_CB"));
     if (tipo >= 1 && tipo <= 3)
@@ -455,7 +449,7 @@ bool TFormCadContaBancaria::SaveAccount()
         return true;
     };
 
-    QString erro;
+    QStringList resultado;
     if (m_editando) {
         TKxParams p = m_contas->alterarContaGp(m_usuario);
         p.SetParam(QStringLiteral("MD5ContaBanco"), m_md5);
@@ -468,7 +462,7 @@ bool TFormCadContaBancaria::SaveAccount()
         p.SetParam(QStringLiteral("NM_DIAPROTESTO_CB"), semProtesto ? QString() : edDiasProtesto->text());
         if (faltando(p))
             return false;
-        erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->alterarConta(p));
+        resultado = m_contas->alterarConta(p);
     } else {
         setEnabled(false);
         try {
@@ -490,8 +484,8 @@ bool TFormCadContaBancaria::SaveAccount()
                 setEnabled(true);
                 return false;
             }
-            erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_contas->novaConta(p));
-            if (erro.isEmpty()) {
+            resultado = m_contas->novaConta(p);
+            if (!ResultadoJanela::falhou(resultado)) {
                 m_banco = p.GetParam(QStringLiteral("ST_BANCO_CB"));
                 m_agencia = edAgencia->text();
                 m_conta = edConta->text();
@@ -504,11 +498,7 @@ bool TFormCadContaBancaria::SaveAccount()
         }
         setEnabled(true);
     }
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
-        return false;
-    }
-    return true;
+    return ResultadoJanela::ok(resultado);
 }
 
 void TFormCadContaBancaria::salvarClick()
@@ -614,16 +604,6 @@ void TFormCadContaBancaria::identidadeEditada()
         m_md5.clear();
 }
 
-void TFormCadContaBancaria::sairSaldo()
-{
-    edSaldoInicial->setText(KxUteis::CurrencyToText(KxUteis::ToCurrency(edSaldoInicial->text())));
-}
-
-void TFormCadContaBancaria::sairDataInicio()
-{
-    edDataInicio->setText(dataNormalizada(edDataInicio->text()));
-}
-
 namespace {
 
 const QString ContatoSuporte = QString::fromUtf8(
@@ -708,6 +688,82 @@ void TFormCadContaBancaria::homologarClick()
            + s(" boleto(s) para\r\nserem entregues ao gerente de sua conta no\r\nbanco. O retorno do gerente pode "
                "variar de\r\nalgumas horas até uma semana, dependendo da\r\nagilidade do seu banco."));
     imprimirCarta(cartaHomologacao(), s("Pedido de homologação de boletos"));
+    avisar(s("Visualizar boletos."));
+    imprimirBoletosTeste(quantidade);
+}
+
+void TFormCadContaBancaria::imprimirBoletosTeste(int quantidade)
+{
+    QString agencia = edAgencia->text();
+    QString conta = edConta->text();
+    if (!agencia.contains(QLatin1Char('-')))
+        agencia += QLatin1Char('-');
+    if (!conta.contains(QLatin1Char('-')))
+        conta += QLatin1Char('-');
+
+    TOpcoesImpressao opcoes;
+    {
+        TFormSelTipoImpressao dialogo(opcoes, this);
+        dialogo.ChNaoImprimirData->hide();
+        dialogo.Label1->hide();
+        if (dialogo.exec() != QDialog::Accepted)
+            return;
+    }
+    QStringList cedente = KxUteis::SplitText(edCodigoCedente->text().isEmpty() ? conta : edCodigoCedente->text(),
+                                             QStringLiteral("-"));
+    QStringList partesAgencia = KxUteis::SplitText(agencia, QStringLiteral("-"));
+    cedente << QString() << QString();
+    partesAgencia << QString() << QString();
+    const QString cnpj = empresaGlobal ? empresaGlobal->cgc : QString();
+    const QString nomeEmpresa = empresaGlobal ? empresaGlobal->nomeref.trimmed() : QString();
+    const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    const auto sn = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
+    try {
+        kxxml::Nova(opcoes.modeloImpressao, 1, QStringLiteral("logo.png"));
+        for (int i = 1; i <= quantidade; ++i) {
+            kxxml::SetVar(QStringLiteral("frenteeverso"), sn(opcoes.frenteVerso));
+            kxxml::SetVar(QStringLiteral("jatodetinta"), sn(opcoes.jatoDeTinta));
+            kxxml::SetVar(QStringLiteral("cnpj.tipo"), Principal::tipoDocumento(cnpj));
+            kxxml::SetVar(QStringLiteral("cedente"), nomeEmpresa);
+            kxxml::SetVar(QStringLiteral("agencia"), agencia);
+            kxxml::SetVar(QStringLiteral("contacorrente"), conta);
+            kxxml::SetVar(QStringLiteral("especiedoc"), edEspecieDoc->text());
+            kxxml::SetVar(QStringLiteral("carteira"), edCarteira->text());
+            kxxml::SetVar(QStringLiteral("campoextra"), edCampoExtra->text());
+            kxxml::SetVar(QStringLiteral("cnpj"), cnpj);
+            kxxml::SetVar(QStringLiteral("codigo"), QString::number(i));
+            kxxml::SetVar(QStringLiteral("referencia"), QStringLiteral("Vencimento: 10/05/2002"));
+            kxxml::SetVar(QStringLiteral("remetente"), Principal::enderecoEmpresa());
+            kxxml::SetVar(QStringLiteral("usodobanco"), edUsoDoBanco->text());
+            kxxml::SetVar(QStringLiteral("localPagamento"), edLocalPagamento->text());
+            TKxBoleto b;
+            b.banco = cbBanco->currentText().left(3);
+            b.numeroConta = cedente.at(0);
+            b.digitoConta = cedente.at(1);
+            // The beneficiary code as the real slips carry it, so that the bank
+            // homologates what will be printed.
+            b.codigoCedente = edCodigoCedente->text().isEmpty() ? conta : edCodigoCedente->text();
+            b.agencia = partesAgencia.at(0);
+            b.digitoAgencia = partesAgencia.at(1);
+            b.valor = QStringLiteral("1,00");
+            b.campoExtra = edCampoExtra->text();
+            b.carteira = edCarteira->text();
+            b.numeroDocumento = QString::number(i);
+            b.enderecoCedente = QStringLiteral("R. Teste de oliveira\r\nBairro teste\r\nCampinas / SP");
+            b.vencimento = Clock::today().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+            b.dataProcessamento = hoje;
+            b.nomeSacado = QStringLiteral("Sacado de teste");
+            b.cpfCnpjSacado = QStringLiteral("000.000.000-00");
+            b.enderecoSacado = QStringLiteral("R. das palmeiras, n. 795");
+            b.instrucoes = s("Não aceitar pagamento após vencimento.");
+            kxxml::AdicionarBoleto(b);
+            kxxml::Adicionar();
+        }
+        kxxml::Visualizar();
+    } catch (const KxError &erro) {
+        kxxml::Fim();
+        Dialogs::warning(erro.message());
+    }
 }
 
 void TFormCadContaBancaria::exportarClick()

@@ -4,6 +4,9 @@
 // with everything its slips and remittance files need, and shows the document
 // library's advice on whether the slip data look right for the chosen bank.
 
+#include "CampoData.h"
+#include "CampoMoeda.h"
+
 #include <QDialog>
 #include <QMap>
 #include <memory>
@@ -54,7 +57,9 @@ public:
     QWidget *tsGeral, *tsCobranca, *tsRemessa;
     // Dados gerais
     QComboBox *cbBanco;
-    QLineEdit *edDescricao, *edConta, *edAgencia, *edSaldoInicial, *edDataInicio, *edDataEncerramento;
+    QLineEdit *edDescricao, *edConta, *edAgencia;
+    CampoMoeda *edSaldoInicial;
+    CampoData *edDataInicio, *edDataEncerramento;
     QComboBox *cbTipo;
     QGroupBox *gbNossoNumero;
     QLineEdit *edNossoNumero;
@@ -90,11 +95,11 @@ private:
     void usarFaixaClick(bool marcado);
     void protestarMudou(int indice);
     void identidadeEditada();
-    void sairSaldo();
-    void sairDataInicio();
     QString bancoEscolhido() const;
     void naoTenhoClick();
     void homologarClick();
+    // The test slips of "&Homologar": the print-type dialog, then the slips.
+    void imprimirBoletosTeste(int quantidade);
     void exportarClick();
     // A letter to the bank manager through the document library.
     static void imprimirCarta(const QString &carta, const QString &titulo);

@@ -1,14 +1,17 @@
 #include "CadEmpresas.h"
 
+#include "CampoCpfCnpj.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "IniFile.h"
 #include "KxParams.h"
 #include "KxUteisTexto.h"
+#include "LinhaBotoes.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -45,7 +48,10 @@ TFormCadEmpresas::TFormCadEmpresas(TDadosSeguranca *usuario, QWidget *parent)
     tsDados = new QWidget;
     PageControl1->addTab(tsDados, QStringLiteral("Dados"));
 
-    edCNPJ = campo(tsDados, "edCNPJ", 14);
+    // Painted while the number typed is not a valid CPF or CNPJ.
+    edCNPJ = new CampoCpfCnpj(tsDados);
+    edCNPJ->setObjectName(QStringLiteral("edCNPJ"));
+    edCNPJ->setMaxLength(14);
     edCNPJ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edCNPJ));
     edCNPJ->setContextMenuPolicy(Qt::NoContextMenu);
     edNome = campo(tsDados, "edNome", 80);
@@ -76,17 +82,11 @@ TFormCadEmpresas::TFormCadEmpresas(TDadosSeguranca *usuario, QWidget *parent)
     form->addRow(QStringLiteral("Telefone"), edTelefone);
     form->addRow(QStringLiteral("CNAE"), edCNAE);
 
-    btSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btSalvar);
-    botoes->addWidget(btFechar);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addLayout(botoes);
-    connect(btSalvar, &QPushButton::clicked, this, &TFormCadEmpresas::salvarClick);
-    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    const LinhaBotoes botoes = LinhaBotoes::salvarFechar(this, layout, [this] { salvarClick(); });
+    btSalvar = botoes.ok;
+    btFechar = botoes.cancelar;
 
     m_prefixo = Principal::lerIniGlobal(SecaoAutenticar, QStringLiteral("prefixo"));
     m_porta = Principal::lerIniGlobal(SecaoAutenticar, QStringLiteral("porta"));
@@ -113,9 +113,7 @@ void TFormCadEmpresas::carregarEmpresa(int idEmpresa)
 {
     m_editando = true;
     TKxParams p = m_empresa->carregarDadosEmpresaGp(m_usuario);
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_empresa->carregarDadosEmpresa(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
+    ResultadoJanela::ok(m_empresa->carregarDadosEmpresa(p));
     auto coluna = [this](const char *nome) { return m_empresa->AsString(QLatin1String(nome)); };
     edCNPJ->setText(coluna("ST_CGC_EMP").trimmed());
     edNome->setText(coluna("ST_NOME_EMP"));
@@ -207,9 +205,7 @@ bool TFormCadEmpresas::salvarEmpresa()
     } else if (!criarBanco(cnpj)) {
         return true;
     }
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), m_empresa->gravarEmpresa(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
+    ResultadoJanela::ok(m_empresa->gravarEmpresa(p));
     return true;
 }
 

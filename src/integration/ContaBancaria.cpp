@@ -4,6 +4,7 @@
 #include "ContaBancoClass.h"
 #include "KxParams.h"
 #include "PrincipalUteis.h"
+#include "ResultadoJanela.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -58,9 +59,9 @@ void TFormContaBancaria::listarContas(int idEmpresa)
     TContaBanco &contas = contaBancoGlobal ? *contaBancoGlobal : proprio;
     TKxParams p = contas.listarContasGp(m_usuario);
     p.SetParam(QStringLiteral("ID_EMPRESA_EMP"), QString::number(idEmpresa));
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), contas.listarContas(p));
+    const bool falhou = ResultadoJanela::falhou(contas.listarContas(p));
     m_idEmpresa = idEmpresa;
-    if (!erro.isEmpty())
+    if (falhou)
         return;
 
     const QIcon normal = style()->standardIcon(QStyle::SP_DriveHDIcon);

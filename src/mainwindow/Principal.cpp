@@ -258,6 +258,8 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("Desmarcarcobranaspararemessa1Click"),
                    [this] { Desmarcarcobranaspararemessa1Click(); });
     m_acoes.insert(QStringLiteral("Exportarcobranas1Click"), [this] { Exportarcobranas1Click(); });
+    m_acoes.insert(QStringLiteral("Imprimirmarcados1Click"), [this] { Imprimirmarcados1Click(); });
+    m_acoes.insert(QStringLiteral("ImprimirLote1Click"), [this] { Imprimiremlote1Click(); });
     m_acoes.insert(QStringLiteral("DiretorioInstalacao1Click"),
                    [] { KxUteis::OpenDocument(Paths::programDir(), QString(), QString()); });
     m_acoes.insert(QStringLiteral("DiretorioDepuracao1Click"),

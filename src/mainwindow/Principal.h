@@ -8,6 +8,7 @@
 
 #include "EmpresasPrincipal.h"
 #include "ListaCobrancas.h"
+#include "OpcoesImpressao.h"
 #include "PrincipalTipos.h"
 
 #include <QColor>
@@ -29,6 +30,7 @@ class QToolBar;
 class QToolButton;
 class TContaBanco;
 class TEmpresa;
+class TFormImprimirLote;
 class TGlobalInfo;
 class TKxBDados;
 class TThrCores;
@@ -93,6 +95,23 @@ public:
     // The selector's index of the chosen company; -1 when none is chosen.
     int empresaSelecionada() const;
 
+    // Slip printing (ImpressaoPrincipal.cpp, ImprimirLote.cpp): the session of
+    // the document library that other windows drive too, the checked charges of
+    // the list, and the batches of the batch dialog. The print-type dialog
+    // ("TFormSelTipoImpressao", registered by the program) fills the options.
+    TOpcoesImpressao opcoesImpressao;
+    // Batches printed since the batch dialog opened.
+    int loteImpressao = 0;
+    // False when the print-type dialog was cancelled (no session is left open).
+    bool iniciarImpressao(bool semDialogo);
+    // False when the charge is refused (a fixed nosso número).
+    bool adicionarBoleto(const QString &idCobranca);
+    void finalizarImpressao();
+    void imprimirCobrancas(bool comDialogo);
+    void Imprimirmarcados1Click();
+    void Imprimiremlote1Click();
+    void imprimirLote(TFormImprimirLote &dialogo);
+
     // The background threads, null before the first tick of Timer3 with a session.
     TThrCores *thrCores() const { return m_thrCores.get(); }
     TThrMunicipios *thrMunicipios() const { return m_thrMunicipios.get(); }
@@ -137,6 +156,9 @@ public:
     QComboBox *cbFiltroVencCanc = nullptr;
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
                 *BTSelData = nullptr, *BTNaoPesquisarData = nullptr, *SpeedButton5 = nullptr;
+    // "..." of the customer filter: the customer picker (a window of another module).
+    QToolButton *SpeedButton4 = nullptr;
+    void selecionarClienteFiltro();
     QTreeView *ListViewBoletos = nullptr;
     ModeloCobrancas *modeloCobrancas = nullptr;
     QWidget *pnNotificar = nullptr;
@@ -193,6 +215,7 @@ private:
     void EdFiltroEnter();
     void EdSacadoEnter();
     bool m_carregandoCobrancas = false;
+    bool m_impressaoSilenciosa = false;
 
     std::unique_ptr<TUsuario> m_usuario;
     std::unique_ptr<TKxBDados> m_dados;

@@ -5,6 +5,7 @@
 #include "EmpresaClass.h"
 #include "ReDararoraraThread.h"
 #include "customDados.h"
+#include "ResultadoJanela.h"
 
 namespace RelatorioApoio {
 
@@ -55,12 +56,7 @@ void linha(TKxRelatorio &rel, const QString &estilo)
 
 bool mostrarErro(const QStringList &resultado)
 {
-    for (const QString &l : resultado)
-        if (l.startsWith(QLatin1String("msg_erro=")) && !l.mid(9).trimmed().isEmpty()) {
-            Dialogs::error(l.mid(9));
-            return true;
-        }
-    return false;
+    return !ResultadoJanela::ok(resultado, ResultadoJanela::Caixa::Erro);
 }
 
 QString codigoSacado(TcustomDados &d, const QString &colunaId)

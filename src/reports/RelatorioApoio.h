@@ -37,7 +37,7 @@ void celula(TKxRelatorio &rel, const QString &texto, int largura,
 void linha(TKxRelatorio &rel, const QString &estilo = QString());
 
 // Shows the "msg_erro" of an operation's result in an error box; answers
-// whether there was one.
+// whether the operation failed.
 bool mostrarErro(const QStringList &resultado);
 
 // A customer's code: its identifier ST_SINCRO_SAC when not blank, else its id.

@@ -7,6 +7,7 @@
 #include "PrestacaoBoleto.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,11 +51,6 @@ const QStringList VariaveisSacado{
     QStringLiteral("%sacado.sacador%"),  QStringLiteral("%sacado.sacadorCNPJ%"),
 };
 
-QString msgErro(const QStringList &resultado)
-{
-    return Principal::valorDaLista(QStringLiteral("msg_erro"), resultado);
-}
-
 QString configuracaoEmpresa(const QString &nome)
 {
     TEmpresa empresa;
@@ -69,9 +65,7 @@ void gravarConfiguracaoEmpresa(const QString &nome, const QString &valor)
     TKxParams params = empresa.gravarConfiguracaoGp();
     params.SetParam(QStringLiteral("ST_NOME_CONF"), nome);
     params.SetParam(QStringLiteral("ST_VALOR_CONF"), valor);
-    const QString erro = msgErro(empresa.gravarConfiguracao(params));
-    if (!erro.isEmpty())
-        Dialogs::error(erro);
+    ResultadoJanela::ok(empresa.gravarConfiguracao(params), ResultadoJanela::Caixa::Erro);
 }
 
 QLabel *icone(QStyle::StandardPixmap figura, QWidget *pai)
@@ -290,11 +284,9 @@ bool TFormResumoPC::eventFilter(QObject *objeto, QEvent *evento)
 
 bool TFormResumoPC::carregarModelos()
 {
-    const QStringList resposta = m_dados.carregarModelosPrestacao(m_dados.carregarModelosPrestacaoGp(usuarioGlobal));
-    if (!msgErro(resposta).isEmpty()) {
-        Dialogs::error(msgErro(resposta));
+    if (!ResultadoJanela::ok(m_dados.carregarModelosPrestacao(m_dados.carregarModelosPrestacaoGp(usuarioGlobal)),
+                             ResultadoJanela::Caixa::Erro))
         return false;
-    }
     m_modelos.clear();
     m_textos.clear();
     for (; !m_dados.Eof(); m_dados.Next()) {
@@ -370,10 +362,8 @@ void TFormResumoPC::trocarModelo(int posicao)
         // The text comes back from the table, not from what the list kept.
         TKxParams params = m_dados.carregarModelosPrestacaoGp(usuarioGlobal);
         params.SetParam(QStringLiteral("ID_RESUMO_PC"), QString::number(modelo(posicao).id));
-        const QStringList resposta = m_dados.carregarModelosPrestacao(params);
-        if (!msgErro(resposta).isEmpty())
-            Dialogs::error(msgErro(resposta));
-        else if (!m_dados.Eof())
+        if (ResultadoJanela::ok(m_dados.carregarModelosPrestacao(params), ResultadoJanela::Caixa::Erro)
+            && !m_dados.Eof())
             m_textos[posicao] = m_dados.AsString(QStringLiteral("ST_TEXTO_PC"));
         MemoPrestacao->setPlainText(QString(m_textos.at(posicao)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
@@ -399,11 +389,8 @@ bool TFormResumoPC::salvarTexto(int posicao)
     params.SetParam(QStringLiteral("ST_NOME_RESUMO_PC"), m.nome.trimmed());
     params.SetParam(QStringLiteral("ST_TEXTO_PC"), MemoPrestacao->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     params.SetParam(QStringLiteral("FL_TIPO_PC"), QStringLiteral("0"));
-    const QString erro = msgErro(executar(params, &TResumoPc::editarModeloPrestacao));
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(executar(params, &TResumoPc::editarModeloPrestacao), ResultadoJanela::Caixa::Erro))
         return false;
-    }
     m_textos[posicao] = params.GetParam(QStringLiteral("ST_TEXTO_PC"));
     return true;
 }
@@ -440,11 +427,8 @@ void TFormResumoPC::novoModelo(int tipo)
     params.SetParam(QStringLiteral("ST_NOME_RESUMO_PC"), *nome);
     params.SetParam(QStringLiteral("ST_TEXTO_PC"), QString());
     params.SetParam(QStringLiteral("FL_TIPO_PC"), QString::number(tipo));
-    const QString erro = msgErro(executar(params, &TResumoPc::inserirModeloPrestacao));
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(executar(params, &TResumoPc::inserirModeloPrestacao), ResultadoJanela::Caixa::Erro))
         return;
-    }
     carregarModelos();
     mostrarModelo();
     m_anterior = posicao();
@@ -461,11 +445,8 @@ void TFormResumoPC::renomear()
         params.SetParam(QStringLiteral("ST_TEXTO_PC"),
                         MemoPrestacao->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         params.SetParam(QStringLiteral("FL_TIPO_PC"), QString::number(m.tipo));
-        const QString erro = msgErro(executar(params, &TResumoPc::editarModeloPrestacao));
-        if (!erro.isEmpty()) {
-            Dialogs::error(erro);
+        if (!ResultadoJanela::ok(executar(params, &TResumoPc::editarModeloPrestacao), ResultadoJanela::Caixa::Erro))
             return;
-        }
     }
     carregarModelos();
     mostrarModelo();
@@ -482,11 +463,8 @@ void TFormResumoPC::excluir()
         TKxParams params = m_dados.excluirModeloPrestacaoGp(usuarioGlobal);
         params.SetParam(QStringLiteral("ID_RESUMO_PC"), QString::number(m.id));
         params.SetParam(QStringLiteral("ST_NOME_RESUMO_PC"), m.nome.trimmed());
-        const QString erro = msgErro(executar(params, &TResumoPc::excluirModeloPrestacao));
-        if (!erro.isEmpty()) {
-            Dialogs::error(erro);
+        if (!ResultadoJanela::ok(executar(params, &TResumoPc::excluirModeloPrestacao), ResultadoJanela::Caixa::Erro))
             return;
-        }
         QFile::remove(arquivoImagem(m.nome));
     } else if (m_modelos.size() >= 2) {
         return;

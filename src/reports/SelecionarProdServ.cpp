@@ -3,6 +3,7 @@
 #include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "PrincipalUteis.h"
+#include "ResultadoJanela.h"
 
 #include <QGroupBox>
 
@@ -22,12 +23,8 @@ void TFormSelecionarProdServ::carregar()
 {
     limpar();
     TCobranca produtos;
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"),
-                                                 produtos.listarProdutos(produtos.listarProdutosGp(m_usuario)));
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(produtos.listarProdutos(produtos.listarProdutosGp(m_usuario)), ResultadoJanela::Caixa::Erro))
         return;
-    }
     for (produtos.First(); !produtos.Eof(); produtos.Next())
         adicionar(produtos.AsString(QStringLiteral("ST_DESCRICAO_PRD")), produtos.AsString(QStringLiteral("ID_PRODUTO_PRD")));
     marcar(idsSelecionados);

@@ -8,6 +8,7 @@
 #include "PlanilhaClass.h"
 #include "PlanoContasClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "TesourariaClass.h"
 #include "customDados.h"
 
@@ -64,11 +65,8 @@ bool balancete(TTesourariaClass &tesouraria, TDadosSeguranca *usuario, const QLi
     TKxParams p = tesouraria.balanceteGp(usuario);
     for (const auto &v : valores)
         p.SetParam(v.first, v.second);
-    const QString erro = TPlanilha::msgErro(tesouraria.balancete(p));
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro);
+    if (!ResultadoJanela::ok(tesouraria.balancete(p), ResultadoJanela::Caixa::Erro))
         return false;
-    }
     return true;
 }
 

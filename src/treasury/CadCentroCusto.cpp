@@ -6,6 +6,7 @@
 #include "KxUteis.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -128,11 +129,8 @@ bool TFormCadCentroCusto::carregarCentros()
 {
     TKxParams p = m_centros->listarCentrosCustoGp(m_usuario);
     p.SetParam(QStringLiteral("FL_TIPO_CC"), QString::number(tipo()));
-    const QString erro = TPlanilha::msgErro(m_centros->listarCentrosCusto(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_centros->listarCentrosCusto(p)))
         return false;
-    }
     CxGridCCTableView1->setRowCount(0);
     for (; !m_centros->Eof(); m_centros->Next()) {
         const QString ordenacao = m_centros->AsString(QStringLiteral("ST_ORDENACAO_CC"));
@@ -166,9 +164,7 @@ void TFormCadCentroCusto::novo()
     TKxParams p = m_centros->gravarCentroCustoGp(m_usuario);
     p.SetParam(QStringLiteral("centrocusto"), *resposta);
     p.SetParam(QStringLiteral("FL_TIPO_CC"), QString::number(tipo()));
-    const QString erro = TPlanilha::msgErro(m_centros->gravarCentroCusto(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
+    ResultadoJanela::ok(m_centros->gravarCentroCusto(p));
     carregarCentros();
 }
 
@@ -188,7 +184,7 @@ void TFormCadCentroCusto::editar()
         p.SetParam(QStringLiteral("FL_TIPO_CC"), QString::number(tipo()));
         p.SetParam(QStringLiteral("ST_ORDENACAO_CC"), GradeZebrada::celula(CxGridCCTableView1, linha, ColOrdenacao).trimmed());
         p.SetParam(QStringLiteral("centrocusto"), *resposta);
-        erro = TPlanilha::msgErro(m_centros->gravarCentroCusto(p));
+        erro = ResultadoJanela::mensagemErro(m_centros->gravarCentroCusto(p));
     }
     if (!erro.isEmpty())
         Dialogs::warning(erro);
@@ -214,7 +210,7 @@ QString TFormCadCentroCusto::excluirLinha(int linha, int colunaNome)
     TKxParams p = m_centros->excluirCentroCustoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_CENTRO_CUSTO_CC"), GradeZebrada::celula(CxGridCCTableView1, linha, ColId));
     p.SetParam(QStringLiteral("ST_NOME_CC"), GradeZebrada::celula(CxGridCCTableView1, linha, colunaNome));
-    return TPlanilha::msgErro(m_centros->excluirCentroCusto(p));
+    return ResultadoJanela::mensagemErro(m_centros->excluirCentroCusto(p));
 }
 
 void TFormCadCentroCusto::excluirPelaGrade()
@@ -250,9 +246,6 @@ void TFormCadCentroCusto::definirPadrao()
     p.SetParam(QStringLiteral("PADRAO"),
                GradeZebrada::celula(CxGridCCTableView1, linha, ColPadrao) == QLatin1String("Sim") ? QStringLiteral("0")
                                                                                                   : QStringLiteral("1"));
-    const QString erro = TPlanilha::msgErro(m_centros->definirCentroCustoPadrao(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
-    else
+    if (ResultadoJanela::ok(m_centros->definirCentroCustoPadrao(p)))
         carregarCentros();
 }

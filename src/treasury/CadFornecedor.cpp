@@ -4,6 +4,7 @@
 #include "FornecedorClass.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,11 +104,8 @@ bool TFormCadFornecedor::carregar(const QString &id)
     p.SetParam(QStringLiteral("FIRST"), QStringLiteral("1"));
     p.SetParam(QStringLiteral("SKIP"), QStringLiteral("0"));
     const QStringList r = fornecedor.listarFornecedores(p);
-    const QString erro = TPlanilha::msgErro(r);
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(r))
         return false;
-    }
     m_id = id;
     for (const auto &[coluna, edit] : campos())
         edit->setText(fornecedor.AsString(coluna));
@@ -139,11 +137,8 @@ bool TFormCadFornecedor::fim()
         p.SetParam(QStringLiteral("EDITAR"), QStringLiteral("1"));
         p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), m_id);
     }
-    const QString erro = TPlanilha::msgErro(fornecedor.gravarFornecedor(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(fornecedor.gravarFornecedor(p)))
         return false;
-    }
     return true;
 }
 
@@ -171,11 +166,8 @@ void TFormCadFornecedor::excluirClick()
     TKxParams p = fornecedor.excluirFornecedorGp(m_usuario);
     p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), m_id);
     p.SetParam(QStringLiteral("ST_NOME_FAV"), EdNome->text());
-    const QString erro = TPlanilha::msgErro(fornecedor.excluirFornecedor(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(fornecedor.excluirFornecedor(p)))
         return;
-    }
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "PlanilhaClass.h"
 #include "PlanoContasClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "SelFornecedor.h"
 
 #include <QFormLayout>
@@ -83,11 +84,8 @@ bool TFormCadImposto::carregarImposto(const QString &id)
     TImpostoClass imposto;
     TKxParams p = imposto.carregarImpostoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_COD_IMP"), id);
-    QString erro = TPlanilha::msgErro(imposto.carregarImposto(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(imposto.carregarImposto(p)))
         return false;
-    }
     EdImposto->setText(imposto.AsString(QStringLiteral("ST_NOME_IMP")));
     EdAliquota->setText(KxUteis::CurrencyToText(imposto.AsCurrency(QStringLiteral("NM_ALIQUOTA_IMP"))));
     EdCodImposto->setText(imposto.AsString(QStringLiteral("ST_CODRETECAO_IMP")));
@@ -97,11 +95,8 @@ bool TFormCadImposto::carregarImposto(const QString &id)
     TfornecedorClass fornecedor;
     TKxParams f = fornecedor.carregarFornecedorGp(m_usuario);
     f.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), idFavorecido);
-    erro = TPlanilha::msgErro(fornecedor.carregarFornecedor(f));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(fornecedor.carregarFornecedor(f)))
         return false;
-    }
     EdFavorecido->setText(fornecedor.AsString(QStringLiteral("ST_NOME_FAV")));
     idImposto = id;
     return true;
@@ -137,11 +132,8 @@ void TFormCadImposto::incluirImposto()
         Dialogs::warning(QStringLiteral("Os campos em amarelo são obrigatórios."));
         return;
     }
-    const QString erro = TPlanilha::msgErro(imposto.novoImposto(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(imposto.novoImposto(p)))
         return;
-    }
     accept();
 }
 
@@ -152,17 +144,8 @@ void TFormCadImposto::salvarImposto()
     ligarCampos(p);
     p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), idFavorecido);
     p.SetParam(QStringLiteral("ID_COD_IMP"), idImposto);
-    QString erro;
-    try {
-        erro = TPlanilha::msgErro(imposto.alterarImposto(p.CheckParams()));
-    } catch (const EKxParams &e) {
-        erro = QString::fromStdString(e.what());
-    }
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
-        return;
-    }
-    accept();
+    if (ResultadoJanela::executar([&] { return imposto.alterarImposto(p.CheckParams()); }))
+        accept();
 }
 
 void TFormCadImposto::excluirClick()
@@ -171,9 +154,7 @@ void TFormCadImposto::excluirClick()
     TKxParams p = imposto.excluirImpostoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_COD_IMP"), idImposto);
     p.SetParam(QStringLiteral("ST_NOME_IMP"), EdImposto->text());
-    const QString erro = TPlanilha::msgErro(imposto.excluirImposto(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
+    ResultadoJanela::ok(imposto.excluirImposto(p));
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "PlanoContasClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "SelPlanoContas.h"
 #include "Win1252.h"
 
@@ -223,11 +224,8 @@ QString TFormCadPlanoContas::nomePlanoAtual() const
 bool TFormCadPlanoContas::carregarPlanos(bool selecionarPadrao)
 {
     TKxParams p = m_plano->listarPlanoContasGp(m_usuario);
-    const QString erro = TPlanilha::msgErro(m_plano->listarPlanoContas(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->listarPlanoContas(p)))
         return false;
-    }
     int lembrado = 0;
     {
         const QSignalBlocker bloqueio(CbPlanoConta);
@@ -257,7 +255,7 @@ void TFormCadPlanoContas::carregarContas()
         return;
     TKxParams p = m_plano->listarPlanoContasGp(m_usuario);
     p.SetParam(QStringLiteral("ID_PLANOCONTAS_PLC"), QString::number(idPlanoAtual()));
-    const bool ok = TPlanilha::msgErro(m_plano->listarPlanoContas(p)).isEmpty();
+    const bool ok = !ResultadoJanela::falhou(m_plano->listarPlanoContas(p));
     TFormSelPlanoContas::limparGrid(GridTable);
     for (; ok && !m_plano->Eof(); m_plano->Next()) {
         const QString conta = m_plano->AsString(QStringLiteral("ST_CONTAS_CONT"));
@@ -288,11 +286,8 @@ bool TFormCadPlanoContas::novoPlanoContas()
         return false;
     TKxParams p = m_plano->gravarPlanoContasGp(m_usuario);
     p.SetParam(QStringLiteral("NOME"), *nome);
-    const QString erro = TPlanilha::msgErro(m_plano->gravarPlanoContas(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->gravarPlanoContas(p)))
         return false;
-    }
     carregarPlanos(false);
     selecionarPlanoPorNome(*nome);
     carregarContas();
@@ -312,11 +307,8 @@ void TFormCadPlanoContas::editarPlanoConta()
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
     p.SetParam(QStringLiteral("EDITAR"), QStringLiteral("1"));
     p.SetParam(QStringLiteral("NOME"), *nome);
-    const QString erro = TPlanilha::msgErro(m_plano->gravarPlanoContas(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->gravarPlanoContas(p)))
         return;
-    }
     carregarPlanos(false);
     selecionarPlanoPorNome(*nome);
     carregarContas();
@@ -329,11 +321,8 @@ void TFormCadPlanoContas::excluirPlanoContasAtual()
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
     p.SetParam(QStringLiteral("ST_NOME_PLC"), nomePlanoAtual());
     p.SetParam(QStringLiteral("PLANOPADRAO"), QString::number(planoContasClass::planoPadraoEmpresa()));
-    const QString erro = TPlanilha::msgErro(m_plano->excluirPlanoContas(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->excluirPlanoContas(p)))
         return;
-    }
     carregarPlanos(false);
     carregarContas();
 }
@@ -359,11 +348,8 @@ bool TFormCadPlanoContas::criarConta(int natureza, const QString &texto)
     p.SetParam(QStringLiteral("CONTA"), conta);
     p.SetParam(QStringLiteral("FL_NATUREZA_CONT"), QString::number(natureza));
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
-    const QString erro = TPlanilha::msgErro(m_plano->novaConta(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->novaConta(p)))
         return false;
-    }
     renovarCache();
     return true;
 }
@@ -383,11 +369,8 @@ bool TFormCadPlanoContas::editarConta()
     p.SetParam(QStringLiteral("CONTA"), *nova);
     p.SetParam(QStringLiteral("FL_NATUREZA_CONT"), QStringLiteral("3"));
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
-    const QString erro = TPlanilha::msgErro(m_plano->alterarConta(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->alterarConta(p)))
         return false;
-    }
     renovarCache();
     return true;
 }
@@ -404,11 +387,8 @@ void TFormCadPlanoContas::excluirContaSelecionada(bool confirmar)
     p.SetParam(QStringLiteral("ST_ORDENACAO_CONT"), GradeZebrada::celula(GridTable, linha, 1));
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
     p.SetParam(QStringLiteral("ST_DESCRICAO_CONT"), atual);
-    const QString erro = TPlanilha::msgErro(m_plano->excluirConta(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->excluirConta(p)))
         return;
-    }
     carregarContas();
     renovarCache();
 }
@@ -431,11 +411,8 @@ bool TFormCadPlanoContas::importarPlanoContas()
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(idPlanoAtual()));
     p.SetParam(QStringLiteral("ST_NOME_PLC"), nomePlanoAtual());
     p.SetParam(QStringLiteral("PLANOPADRAO"), QString::number(planoContasClass::planoPadraoEmpresa()));
-    const QString erro = TPlanilha::msgErro(m_plano->limparPlanoContas(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(m_plano->limparPlanoContas(p)))
         return false;
-    }
     TFormSelPlanoContas::limparGrid(GridTable);
     int importadas = 0, falhas = 0;
     for (const QString &linha : linhas) {
@@ -546,9 +523,7 @@ void TFormCadPlanoContas::gravarContasEspeciais()
     p.SetParam(QStringLiteral("ST_CONTAS_CONT"), conta);
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(planoContasClass::planoPadraoEmpresa()));
     p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), produtoDaConfiguracao(configuracao));
-    const QString erro = TPlanilha::msgErro(cobranca.alterarContaProduto(p));
-    if (!erro.isEmpty())
-        Dialogs::error(erro);
+    ResultadoJanela::ok(cobranca.alterarContaProduto(p), ResultadoJanela::Caixa::Erro);
 }
 
 void TFormCadPlanoContas::mostrarContasEspeciais()

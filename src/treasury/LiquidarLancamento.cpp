@@ -7,6 +7,7 @@
 #include "PlanilhaClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "ResumoLiquidacao.h"
 #include "TesourariaClass.h"
 
@@ -93,11 +94,8 @@ QStringList TFormLiquidarLancamento::liquidar(const QString &id, bool interativo
     TTesourariaClass tesouraria;
     TKxParams p = tesouraria.listarLancamentoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), id);
-    const QString erro = TPlanilha::msgErro(tesouraria.listarLancamento(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(tesouraria.listarLancamento(p)))
         return {};
-    }
     const Currency valor = tesouraria.AsCurrency(QStringLiteral("VL_VALOR_MOV"));
     m_sinal = valor > Currency() ? 1 : -1;
     EdValorOriginal->setText(KxUteis::CurrencyToText(valor));
@@ -125,11 +123,8 @@ QStringList TFormLiquidarLancamento::efetivar(const QString &id, bool interativo
         o.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), id);
         o.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), m_vencimento);
         o.SetParam(QStringLiteral("DT_LIQUIDACAO_MOV"), EdLiquidacao->text());
-        const QString erro = TPlanilha::msgErro(tesouraria.materializarOcorrencia(o));
-        if (!erro.isEmpty()) {
-            Dialogs::warning(erro);
+        if (!ResultadoJanela::ok(tesouraria.materializarOcorrencia(o)))
             return {};
-        }
         idLiquidar = tesouraria.AsString(QStringLiteral("ID_CONTABANCO_MOV"));
     }
 
@@ -144,11 +139,8 @@ QStringList TFormLiquidarLancamento::efetivar(const QString &id, bool interativo
             Dialogs::warning(QStringLiteral("Os campos em amarelo são obrigatórios."));
         return {};
     }
-    const QString erro = TPlanilha::msgErro(tesouraria.liquidarLancamento(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(tesouraria.liquidarLancamento(p)))
         return {};
-    }
     return {QStringLiteral("ValorRecebido=") + EdValorPago->text(),
             QStringLiteral("DtLiquidacao=") + EdLiquidacao->text()};
 }

@@ -4,6 +4,7 @@
 #include "GradeZebrada.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ void TFormSelCentroCusto::carregarLista()
     TCentroCustoClass centros;
     TKxParams p = centros.listarCentrosCustoGp(m_usuario);
     p.SetParam(QStringLiteral("FL_TIPO_CC"), QString::number(paginas->currentIndex()));
-    const bool ok = TPlanilha::msgErro(centros.listarCentrosCusto(p)).isEmpty();
+    const bool ok = !ResultadoJanela::falhou(centros.listarCentrosCusto(p));
     CxGridCCTableView1->setRowCount(0);
     for (; ok && !centros.Eof(); centros.Next())
         GradeZebrada::adicionarLinha(CxGridCCTableView1,
@@ -99,7 +100,7 @@ void TFormSelCentroCusto::carregarCentrosCusto(QComboBox *lista, int tipo)
     TCentroCustoClass centros;
     TKxParams p = centros.listarCentrosCustoGp(m_usuario);
     p.SetParam(QStringLiteral("FL_TIPO_CC"), QString::number(tipo));
-    if (!TPlanilha::msgErro(centros.listarCentrosCusto(p)).isEmpty())
+    if (ResultadoJanela::falhou(centros.listarCentrosCusto(p)))
         return;
     QString padrao;
     for (; !centros.Eof(); centros.Next()) {

@@ -6,6 +6,7 @@
 #include "KxUteis.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -128,11 +129,8 @@ bool TFormSelFornecedor::pesquisarFornecedores(const QString &texto)
         p.SetParam(QStringLiteral("FILTRO"), texto);
     p.SetParam(QStringLiteral("FIRST"), EdFiltro->text());
     p.SetParam(QStringLiteral("SKIP"), QString::number(qint64(KxUteis::ToInt(EdFiltro->text())) * paginaAtual));
-    const QString erro = TPlanilha::msgErro(fornecedor.listarFornecedores(p));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(fornecedor.listarFornecedores(p)))
         return false;
-    }
     limparGrid();
     static const char *const colunas[] = {"ID_FAVORECIDO_FAV", "ST_NOME_FAV",   "ST_FANTASIA_FAV", "ST_CNPJ_FAV",
                                           "ST_EMAIL_FAV",      "ST_TELEFONE_FAV", nullptr,         "ST_BAIRRO_FAV",
@@ -179,9 +177,7 @@ void TFormSelFornecedor::excluirselecionado()
     TKxParams p = fornecedor.excluirFornecedorGp(m_usuario);
     p.SetParam(QStringLiteral("ST_NOME_FAV"), celula(1));
     p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), celula(0));
-    const QString erro = TPlanilha::msgErro(fornecedor.excluirFornecedor(p));
-    if (!erro.isEmpty())
-        Dialogs::warning(erro);
+    ResultadoJanela::ok(fornecedor.excluirFornecedor(p));
 }
 
 void TFormSelFornecedor::selecionar()

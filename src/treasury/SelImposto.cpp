@@ -6,6 +6,7 @@
 #include "KxUteis.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -52,11 +53,8 @@ TFormSelImposto::TFormSelImposto(QWidget *parent, TDadosSeguranca *usuario)
 bool TFormSelImposto::carregarImpostos()
 {
     TImpostoClass imposto;
-    const QString erro = TPlanilha::msgErro(imposto.listarImpostos(imposto.listarImpostosGp(m_usuario)));
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
+    if (!ResultadoJanela::ok(imposto.listarImpostos(imposto.listarImpostosGp(m_usuario))))
         return false;
-    }
     Grid->setRowCount(0);
     for (; !imposto.Eof(); imposto.Next()) {
         const int linha = Grid->rowCount();

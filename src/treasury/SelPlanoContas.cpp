@@ -5,6 +5,7 @@
 #include "KxUteis.h"
 #include "PlanilhaClass.h"
 #include "PlanoContasClass.h"
+#include "ResultadoJanela.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -166,7 +167,7 @@ bool TFormSelPlanoContas::carregarContas(int natureza)
         p.SetParam(QStringLiteral("ID_PLANOCONTAS_PLC"), t);
         p.SetParam(QStringLiteral("FL_NATUREZA_CONT"), QString::number(natureza));
         p.SetParam(QStringLiteral("ST_DESCRICAO_CONT"), EdBusca->text());
-        const bool ok = TPlanilha::msgErro(plano.listarPlanoContas(p)).isEmpty();
+        const bool ok = !ResultadoJanela::falhou(plano.listarPlanoContas(p));
         limparGrid(grade);
         for (; ok && !plano.Eof(); plano.Next())
             adicionarLinha(grade, plano.AsString(QStringLiteral("ST_CONTAS_CONT")),
@@ -221,7 +222,7 @@ QString TFormSelPlanoContas::descricaoConta(const QString &codigo)
     TKxParams p = plano.descricaoContaGp(nullptr);
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), idPlanoContasAtual);
     p.SetParam(QStringLiteral("ST_CONTAS_CONT"), codigo);
-    if (!TPlanilha::msgErro(plano.descricaoConta(p)).isEmpty() || !plano.HasResult() || plano.Eof())
+    if (ResultadoJanela::falhou(plano.descricaoConta(p)) || !plano.HasResult() || plano.Eof())
         return QString();
     return plano.AsString(QStringLiteral("ST_DESCRICAO_CONT")).trimmed();
 }

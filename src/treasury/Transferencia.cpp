@@ -6,6 +6,7 @@
 #include "PlanilhaClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
 #include "TesourariaClass.h"
 
 #include <QComboBox>
@@ -101,15 +102,6 @@ void TFormTransferencia::transferirClick()
     p.SetParam(QStringLiteral("ID_CONTABANCODESTINO_CB"), CbDestino->currentData().toString());
     p.SetParam(QStringLiteral("DT_DATA_TRANS"), EdData->text());
     p.SetParam(QStringLiteral("ST_OBSERVACAO_TRANS"), EdObservacao->text());
-    QString erro;
-    try {
-        erro = TPlanilha::msgErro(m_tesouraria->registrarTransferencia(p.CheckParams()));
-    } catch (const EKxParams &e) {
-        erro = e.message();
-    }
-    if (!erro.isEmpty()) {
-        Dialogs::warning(erro);
-        return;
-    }
-    accept();
+    if (ResultadoJanela::executar([&] { return m_tesouraria->registrarTransferencia(p.CheckParams()); }))
+        accept();
 }

@@ -201,7 +201,7 @@ TEST_F(LiquidacaoManualTest, SettledAndCancelledChargesAreRefused)
         EXPECT_TRUE(d->isVisible());
     }));
     EXPECT_EQ(dialogos.texts(),
-              (QStringList{QStringLiteral("A cobrança #%1 já está liquidada.").arg(aberta),
+              (QStringList{QStringLiteral("Cobrança já liquidada."),
                            QStringLiteral("0 itens liquidados com sucesso.\r\n1 itens falharam.\r\n"
                                           "0 item(s) falhou(ram) pois o mês está fechado.")}));
     EXPECT_TRUE(linhas().isEmpty());

@@ -3,6 +3,7 @@
 
 #include "ImpressaoBoletos.h"
 #include "KxXmlGravador.h"
+#include "SelTipoImpressao.h"
 #include "kxxml.h"
 #include "support/ContasFixture.h"
 
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -278,6 +282,15 @@ TEST_F(AcoesConta, ExportWritesTheLayoutAndTheSampleSlip)
     EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".xml")));
 }
 
+// Answers the print-type dialog once it is showing.
+void responderTipoImpressao(std::function<void(TFormSelTipoImpressao &)> acao)
+{
+    QTimer::singleShot(0, [acao] {
+        if (auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget()))
+            acao(*d);
+    });
+}
+
 TEST_F(AcoesConta, HomologationPrintsNothingWithoutACount)
 {
     TKxXmlGravador biblioteca;
@@ -293,12 +306,46 @@ TEST_F(AcoesConta, HomologationPrintsNothingWithoutACount)
     EXPECT_EQ(biblioteca.sequencia(), QString());
 
     ScriptedDialogs::current().answer(QStringLiteral("3"));
+    // The print-type dialog of the test slips is cancelled: only the letter comes out.
+    responderTipoImpressao([](TFormSelTipoImpressao &d) { d.BtCancelar->click(); });
     cadastro.btHomologar->click();
     EXPECT_TRUE(ScriptedDialogs::current().texts().join(QString()).contains(QStringLiteral("uma carta e 3 boleto(s)")));
     EXPECT_EQ(biblioteca.sequencia(),
               QStringLiteral("Nova,SetGlobalVar,SetGlobalVar,SetGlobalVar,SetGlobalVar,SetVar,Adicionar,Visualizar"));
     EXPECT_EQ(biblioteca.de(QStringLiteral("SetGlobalVar")).at(2).argumentos.value(1),
               QStringLiteral("Pedido de homologação de boletos"));
+}
+
+TEST_F(AcoesConta, HomologationPrintsTheTestSlipsInTheChosenLayout)
+{
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    cadastro.cbBanco->setCurrentIndex(cadastro.cbBanco->findText(QStringLiteral("341"), Qt::MatchStartsWith));
+    cadastro.edAgencia->setText(QStringLiteral("0123-4"));
+    cadastro.edConta->setText(QStringLiteral("12345-6"));
+    cadastro.edCarteira->setText(QStringLiteral("109"));
+    bool dataOculta = false;
+    ScriptedDialogs::current().answer(QStringLiteral("2"));
+    responderTipoImpressao([&dataOculta](TFormSelTipoImpressao &d) {
+        dataOculta = d.ChNaoImprimirData->isHidden() && d.Label1->isHidden();
+        d.layouts[4]->setChecked(true); // "Carnê 2 vias por folha"
+        d.BTImprimir->click();
+    });
+    cadastro.btHomologar->click();
+    EXPECT_TRUE(dataOculta);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QString()).contains(QStringLiteral("Visualizar boletos.")));
+    EXPECT_TRUE(biblioteca.sequencia().endsWith(QStringLiteral("AdicionarBoleto,Adicionar,Visualizar")));
+    const auto novas = biblioteca.de(QStringLiteral("Nova"));
+    ASSERT_EQ(novas.size(), 2);
+    EXPECT_EQ(novas.at(1).argumentos.value(0), QStringLiteral("2"));
+    const auto boletos = biblioteca.de(QStringLiteral("AdicionarBoleto"));
+    ASSERT_EQ(boletos.size(), 2);
+    EXPECT_EQ(boletos.at(0).argumentos.value(0), QStringLiteral("341"));
+    EXPECT_EQ(boletos.at(1).argumentos.value(9), QStringLiteral("2"));
+    EXPECT_EQ(boletos.at(0).argumentos.value(13), QStringLiteral("Sacado de teste"));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("SetVar")).size(), 1 + 2 * 15);
 }
 
 TEST_F(AcoesConta, DataRequestLetterFollowsTheAdvice)

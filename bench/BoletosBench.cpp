@@ -1,0 +1,142 @@
+// Slip rendering speed: 1,000 slips into one PDF, and 100 slips into one PDF each,
+// through the document library as the main window drives it. Prints slips per
+// second and the peak memory of the process. With "--amostras <pasta>" it writes
+// one PDF of every document kind instead, for looking at.
+
+#include "KxXmlPadrao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+struct Conta
+{
+    const char *banco, *conta, *digito, *cedente, *agencia, *digitoAgencia, *extra, *carteira;
+};
+
+const Conta Contas[] = {
+    {"001", "12345", "6", "777-1", "0123", "4", "1234567", "18"},
+    {"104", "12345", "6", "123456", "0123", "4", "", "SR"},
+    {"237", "1234567", "8", "1234567", "1234", "5", "", "09"},
+    {"341", "12345", "6", "12345", "0123", "4", "", "109"},
+    {"756", "12345", "6", "1234567", "3069", "0", "", "1"},
+};
+
+TKxBoleto boleto(const Conta &c, int numero)
+{
+    TKxBoleto b;
+    b.banco = QString::fromLatin1(c.banco);
+    b.numeroConta = QString::fromLatin1(c.conta);
+    b.digitoConta = QString::fromLatin1(c.digito);
+    b.codigoCedente = QString::fromLatin1(c.cedente);
+    b.agencia = QString::fromLatin1(c.agencia);
+    b.digitoAgencia = QString::fromLatin1(c.digitoAgencia);
+    b.valor = QStringLiteral("%1,%2").arg(100 + numero % 900).arg(numero % 100, 2, 10, QLatin1Char('0'));
+    b.campoExtra = QString::fromLatin1(c.extra);
+    b.carteira = QString::fromLatin1(c.carteira);
+    b.numeroDocumento = QString::number(numero);
+    b.enderecoCedente = QStringLiteral("Rua das Acácias, 100 - Centro\nCampinas / SP");
+    b.vencimento = QStringLiteral("10/%1/2026").arg(1 + numero % 12, 2, 10, QLatin1Char('0'));
+    b.dataProcessamento = QStringLiteral("01/12/2025");
+    b.nomeSacado = QStringLiteral("Condomínio Edifício São João Nº %1").arg(numero);
+    b.cpfCnpjSacado = QStringLiteral("123.456.789-09");
+    b.enderecoSacado = QStringLiteral("Av. Brasil, 1500 apto 12 Jardim Paulista\r\n13010-000 Campinas/SP");
+    b.instrucoes = QStringLiteral("Multa(2%)= 2,00.  Juros(1%)= 1,00/mês.\r\nNão receber após 30 dias do "
+                                  "vencimento.\r\nReferente à taxa de condomínio de dezembro.");
+    return b;
+}
+
+void slip(TKxXmlPadrao &lib, const Conta &c, int numero)
+{
+    lib.SetVar(QStringLiteral("cedente"), QStringLiteral("Telmarune Administração de Condomínios Ltda  (12.345.678/0001-95)"));
+    lib.SetVar(QStringLiteral("sacado"), QStringLiteral("Condomínio Edifício São João"));
+    lib.SetVar(QStringLiteral("especiedoc"), QStringLiteral("DM"));
+    lib.SetVar(QStringLiteral("localPagamento"), QStringLiteral("Pagável em qualquer banco até o vencimento"));
+    lib.SetVar(QStringLiteral("composicao"),
+               QStringLiteral("Taxa de condomínio ............ 350,00\r\nFundo de reserva ............... 35,00\r\n"
+                              "Água (consumo 12 m3) ............ 48,20"));
+    lib.SetVar(QStringLiteral("destinatario"),
+               QStringLiteral("Condomínio Edifício São João\r\nAv. Brasil, 1500 apto 12\r\n13010-000 Campinas/SP"));
+    lib.SetVar(QStringLiteral("remetente"), QStringLiteral("Telmarune\r\nRua das Acácias, 100\r\n13000-000 Campinas/SP"));
+    lib.AdicionarBoleto(boleto(c, numero));
+    lib.Adicionar();
+}
+
+long picoMemoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// With "--amostras <pasta> <imagem.png>" the image is the logo and the advertisement.
+QString g_imagem;
+
+void documento(TKxXmlPadrao &lib, int tipo, const QString &arquivo, int quantidade, int inicio)
+{
+    lib.Nova(tipo, 0, g_imagem);
+    if (!g_imagem.isEmpty())
+        lib.SetPngVar(QStringLiteral("anuncio"), g_imagem);
+    lib.SetGlobalVar(QStringLiteral("saida"), QStringLiteral("pdf"));
+    lib.SetGlobalVar(QStringLiteral("arquivopdf"), arquivo);
+    lib.SetGlobalVar(QStringLiteral("parse"), QStringLiteral("texto,"));
+    lib.SetGlobalVar(QStringLiteral("texto"), QStringLiteral("Prezado(a) %sacado%,\r\nsegue o demonstrativo do mês."));
+    for (int i = 0; i < quantidade; ++i)
+        slip(lib, Contas[(inicio + i) % 5], inicio + i + 1);
+    lib.Visualizar();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TKxXmlPadrao lib;
+    const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--amostras")) {
+        const QDir pasta(args.at(2));
+        g_imagem = args.value(3);
+        for (int tipo : {2, 8, 18, 19, 21, 22, 24, 25, 26, 28, 29, 30})
+            documento(lib, tipo, pasta.filePath(QStringLiteral("tipo%1.pdf").arg(tipo)), tipo == 8 ? 5 : 3, 0);
+        lib.Nova(4, 1, QString());
+        lib.SetGlobalVar(QStringLiteral("saida"), QStringLiteral("pdf"));
+        lib.SetGlobalVar(QStringLiteral("arquivopdf"), pasta.filePath(QStringLiteral("tipo4.pdf")));
+        lib.SetGlobalVar(QStringLiteral("carta0"),
+                         QStringLiteral("A/C Sr(a). Gerente\r\n\r\nPrezado Gerente,\r\n\r\nRemetemos, em anexo, "
+                                        "para análise/teste/aprovação boletos gerados por software de terceiros."
+                                        "\r\n\r\nAguardo retorno com a urgência possível."));
+        lib.SetGlobalVar(QStringLiteral("fonte_fixa"), QStringLiteral("1"));
+        lib.SetGlobalVar(QStringLiteral("titulo"), QStringLiteral("Pedido de homologação de boletos"));
+        lib.SetGlobalVar(QStringLiteral("subtitulo"), QStringLiteral("12 de dezembro de 2026"));
+        lib.SetVar(QStringLiteral("carta_modelo"), QStringLiteral("carta0"));
+        lib.Adicionar();
+        lib.Visualizar();
+        return 0;
+    }
+
+    QTemporaryDir pasta;
+    QElapsedTimer relogio;
+    relogio.start();
+    documento(lib, 19, pasta.filePath(QStringLiteral("mil.pdf")), 1000, 0);
+    const double s1 = relogio.nsecsElapsed() / 1e9;
+    const long pico = picoMemoriaKb();
+    std::printf("1000 boletos em um PDF: %.3f s, %.0f boletos/s, pico de memoria %.1f MiB, arquivo %.1f MiB\n", s1,
+                1000 / s1, pico / 1024.0, QFileInfo(pasta.filePath(QStringLiteral("mil.pdf"))).size() / 1048576.0);
+    relogio.restart();
+    for (int i = 0; i < 100; ++i)
+        documento(lib, 19, pasta.filePath(QStringLiteral("um%1.pdf").arg(i)), 1, i);
+    const double s2 = relogio.nsecsElapsed() / 1e9;
+    std::printf("100 boletos, um PDF cada: %.3f s, %.0f boletos/s\n", s2, 100 / s2);
+    return 0;
+}

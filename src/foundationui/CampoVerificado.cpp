@@ -1,0 +1,26 @@
+#include "CampoVerificado.h"
+
+#include "BoundControl.h"
+
+CampoVerificado::CampoVerificado(QWidget *parent) : QLineEdit(parent)
+{
+    // Painted on every change, so a field mended by typing loses its colour at once.
+    connect(this, &QLineEdit::textChanged, this, &CampoVerificado::atualizarCor);
+}
+
+void CampoVerificado::setObrigatorio(bool obrigatorio)
+{
+    m_obrigatorio = obrigatorio;
+    atualizarCor();
+}
+
+bool CampoVerificado::vazio() const
+{
+    return text().trimmed().isEmpty();
+}
+
+void CampoVerificado::atualizarCor()
+{
+    m_pintado = !aceito();
+    BoundControl(this).paint(m_pintado);
+}

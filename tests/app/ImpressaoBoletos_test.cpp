@@ -1,0 +1,461 @@
+// Printing slips as a clerk does it: charges checked in the main window's list go
+// through the print-type dialog to a PDF whose bar codes a reader decodes; the
+// batch dialog prints a selection in batches; the print job keeps the nosso
+// número and the print counter.
+
+#include "JanelasDoPrograma.h"
+
+#include "AppExit.h"
+#include "CodigoBarras.h"
+#include "ConexaoDados.h"
+#include "CadContaBancaria.h"
+#include "Carregando.h"
+#include "ImpressaoBoletos.h"
+#include "ImprimirLote.h"
+#include "IniFile.h"
+#include "KxUteis.h"
+#include "KxXmlPadrao.h"
+#include "Login.h"
+#include "ModeloCobrancas.h"
+#include "Paths.h"
+#include "Principal.h"
+#include "PrincipalUteis.h"
+#include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
+#include "SelTipoImpressao.h"
+#include "TempDatabase.h"
+#include "customDados.h"
+#include "kxxml.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &texto, std::ostream *saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
+
+namespace {
+
+class SaidaGravada final : public AppExit
+{
+public:
+    SaidaGravada() { AppExit::install(this); }
+    ~SaidaGravada() override
+    {
+        AppExit::clearTerminationRequest();
+        AppExit::install(nullptr);
+    }
+    void terminate() override {}
+    void halt(int) override {}
+};
+
+QString valor(const QString &sql)
+{
+    TcustomDados d;
+    d.OpenSql(sql);
+    return d.Eof() ? QString() : d.AsStringAt(0);
+}
+
+int paginas(const QString &pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const auto m = QRegularExpression(QStringLiteral("/Type /Pages /Count (\\d+)")).match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Answers each print-type dialog that shows: the layouts of `respostas` in turn
+// (a layout number confirms with "&Visualizar"), then "&Cancelar".
+class RespostasTipoImpressao
+{
+public:
+    explicit RespostasTipoImpressao(QList<int> respostas) : m_respostas(std::move(respostas))
+    {
+        QObject::connect(&m_relogio, &QTimer::timeout, [this] {
+            auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            ++vezes;
+            if (m_respostas.isEmpty()) {
+                d->BtCancelar->click();
+                return;
+            }
+            d->layouts[m_respostas.takeFirst()]->setChecked(true);
+            d->BTImprimir->click();
+        });
+        m_relogio.start(10);
+    }
+    int vezes = 0;
+
+private:
+    QList<int> m_respostas;
+    QTimer m_relogio;
+};
+
+class ImpressaoBoletos : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedDialogs::current().reset();
+        ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+        db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, ST_CGC_EMP, "
+                               "ST_ENDERECO_EMP, ST_CIDADE_EMP, ST_ESTADO_EMP, FL_DESATIVAR_EMP, VL_TXMULTA_EMP, "
+                               "VL_TXJUROS_EMP, FL_PRORATADIA_EMP) VALUES (1, 'Telmarune Condomínios Ltda', "
+                               "'Telmarune', '12.345.678/0001-95', 'Rua das Acácias, 100', 'Campinas', 'SP', 0, 2, "
+                               "1, 0)"));
+        db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, "
+                               "DT_SALDOINICIAL_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_CODIGOACENTE_CB, "
+                               "ST_CARTEIRA_CB, ST_ESPECIEDOC_CB) VALUES (1, '341', 'Conta Itaú', '2024-01-01', "
+                               "'0123-4', '12345-6', '', '109', 'DM')"));
+        conta = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
+        db.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_CGC_SAC, ST_ENDERECO_SAC, ST_NUMERO_SAC, "
+                               "ST_CEP_SAC, ST_CIDADE_SAC, ST_ESTADO_SAC) VALUES ('José da Conceição', "
+                               "'123.456.789-09', 'Av. Brasil', '1500', '13010-000', 'Campinas', 'SP')"));
+        sacado = valor(QStringLiteral("SELECT MAX(ID_SACADO_SAC) FROM SACADO")).toInt();
+        Paths::setProgramDir(programa.path());
+        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
+            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
+        JanelasDoPrograma::registrar();
+    }
+    void TearDown() override
+    {
+        Paths::setProgramDir(QString());
+        ScriptedDialogs::current().reset();
+    }
+
+    // Charges due in the current month (the list's default filter), one statement each.
+    QList<int> cobrancas(int quantidade, const QStringList &extras = {})
+    {
+        QList<int> ids;
+        const QDate dia = QDate::currentDate();
+        for (int i = 0; i < quantidade; ++i) {
+            QString sql = QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, "
+                                         "ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, FL_STATUS_RECB, "
+                                         "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB, NM_IMPRESSOES_RECB, "
+                                         "FL_ONLINE_RECB, FL_NOSSONUMEROFIXO_RECB) VALUES (%1, 1, %2, '341', '0123-4', "
+                                         "'12345-6', 0, '%3', %4, %4, 0, 0, 0)")
+                              .arg(sacado)
+                              .arg(conta)
+                              .arg(QDate(dia.year(), dia.month(), 1 + i % 28).toString(Qt::ISODate))
+                              .arg(QStringLiteral("%1.%2").arg(100 + i).arg(i % 100, 2, 10, QLatin1Char('0')));
+            db.exec(sql);
+            ids << valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+            if (!extras.isEmpty())
+                db.exec(QStringLiteral("UPDATE RECEBIMENTO SET %1 WHERE ID_RECEBIMENTO_RECB=%2")
+                              .arg(extras.join(QStringLiteral(", ")))
+                              .arg(ids.last()));
+        }
+        return ids;
+    }
+
+    void entrar(TFormPrincipal &janela)
+    {
+        ConexaoDados::compartilhada().fechar();
+        QTimer entrada;
+        QObject::connect(&entrada, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
+                    login->BTEntrar->click();
+        });
+        entrada.start(20);
+        janela.FormActivate();
+        entrada.stop();
+        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        ScriptedDialogs::current().reset();
+    }
+
+    QStringList lerCodigos(const QString &pdf)
+    {
+        QTemporaryDir imagens;
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                       pdf, imagens.filePath(QStringLiteral("p"))});
+        QStringList args{QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                         QStringLiteral("-Si25.enable")};
+        for (const QString &f : QDir(imagens.path()).entryList({QStringLiteral("p*.pgm")}, QDir::Files, QDir::Name))
+            args << imagens.filePath(f);
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), args);
+        zbar.waitForFinished(120000);
+        QStringList codigos = QString::fromLatin1(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &c : codigos)
+            c = c.trimmed();
+        return codigos;
+    }
+
+    SaidaGravada saida;
+    TempDatabase db;
+    QTemporaryDir programa;
+    int conta = 0, sacado = 0;
+    TKxXmlPadrao biblioteca;
+};
+
+} // namespace
+
+TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
+{
+    const QList<int> ids = cobrancas(5);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+    ASSERT_EQ(janela.modeloCobrancas->rowCount(), 5);
+
+    // Without a check mark nothing is printed.
+    janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhum item marcado."));
+
+    QList<int> marcadas;
+    for (int linha : {0, 2, 4}) {
+        janela.modeloCobrancas->setData(janela.modeloCobrancas->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
+        marcadas << janela.dadosCobrancas().at(linha).idRecebimento;
+    }
+    {
+        // "Boleto A", then the dialog comes back and is cancelled.
+        RespostasTipoImpressao respostas({0});
+        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+        EXPECT_EQ(respostas.vezes, 2);
+    }
+    // The loading window is gone and the main window usable again.
+    QApplication::processEvents();
+    EXPECT_TRUE(TFormCarregando::FormCarregando.isNull());
+    EXPECT_TRUE(janela.isEnabled());
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    const QString pdf = biblioteca.arquivosPdf().first();
+    EXPECT_EQ(paginas(pdf), 3);
+
+    QStringList esperados;
+    for (int id : ids) {
+        const bool marcada = marcadas.contains(id);
+        const QString where = QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
+        EXPECT_EQ(valor(QStringLiteral("SELECT NM_IMPRESSOES_RECB") + where), marcada ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString nosso = valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB") + where);
+        EXPECT_EQ(nosso.isEmpty(), !marcada) << id;
+        if (marcada) {
+            const qint64 centavos = KxUteis::ToCurrency(valor(QStringLiteral("SELECT VL_TOTAL_RECB") + where)).toCents();
+            esperados << QStringLiteral("341|%1").arg(centavos, 10, 10, QLatin1Char('0'));
+        }
+    }
+    const QStringList lidos = lerCodigos(pdf);
+    ASSERT_EQ(lidos.size(), 3) << lidos.join(QLatin1Char(',')).toStdString();
+    QStringList obtidos;
+    for (const QString &c : lidos) {
+        EXPECT_TRUE(CodigoBarras::Valido(c.toLatin1())) << c.toStdString();
+        obtidos << c.left(3) + QLatin1Char('|') + c.mid(9, 10);
+    }
+    obtidos.sort();
+    esperados.sort();
+    EXPECT_EQ(obtidos, esperados);
+}
+
+TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
+{
+    cobrancas(250);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+
+    TFormImprimirLote lote(janela);
+    lote.EdFiltro->setText(QStringLiteral("100"));
+    lote.Edit1->setText(QStringLiteral("3"));
+    lote.EdVencimento->clear();
+    {
+        RespostasTipoImpressao respostas({0, 0, 0});
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(lote.fecharAoTerminar) << i;
+            lote.Button1->click();
+        }
+        EXPECT_EQ(respostas.vezes, 3);
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    EXPECT_TRUE(lote.fecharAoTerminar);
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 3);
+    EXPECT_EQ(paginas(biblioteca.arquivosPdf().at(0)), 100);
+    EXPECT_EQ(paginas(biblioteca.arquivosPdf().at(1)), 100);
+    EXPECT_EQ(paginas(biblioteca.arquivosPdf().at(2)), 50);
+    // Every charge printed once, none twice.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB=1")), QStringLiteral("250"));
+    EXPECT_EQ(Principal::lerIniGlobal(QStringLiteral("ImpressaoEmLote"), QStringLiteral("EdFiltro")), QStringLiteral("100"));
+}
+
+// "Imprimir apenas boletos não impressos": printed charges leave the selection, so
+// the next batch starts at the first charge still unprinted.
+TEST_F(ImpressaoBoletos, LoteSoDeNaoImpressosNaoPulaCobrancas)
+{
+    cobrancas(5);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+    TFormImprimirLote lote(janela);
+    lote.EdFiltro->setText(QStringLiteral("2"));
+    lote.Edit1->setText(QStringLiteral("3"));
+    lote.EdVencimento->clear();
+    lote.CheckBox2->setChecked(true);
+    {
+        RespostasTipoImpressao respostas({0, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            lote.Button1->click();
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 3);
+    EXPECT_EQ(paginas(biblioteca.arquivosPdf().at(2)), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB=1")), QStringLiteral("5"));
+}
+
+TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)
+{
+    const QList<int> livres = cobrancas(1);
+    const QList<int> fixa = cobrancas(1, {QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1"),
+                                          QStringLiteral("ST_NOSSONUMERO_RECB='999'")});
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormPrincipal janela;
+    entrar(janela);
+
+    // A silent session stores the number and never counts a print.
+    ASSERT_TRUE(janela.iniciarImpressao(true));
+    EXPECT_TRUE(janela.adicionarBoleto(QString::number(livres.first())));
+    // A fixed number outside portfolio 112 is refused and left alone.
+    EXPECT_FALSE(janela.adicionarBoleto(QString::number(fixa.first())));
+    janela.finalizarImpressao();
+    const QString where = QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=");
+    EXPECT_FALSE(valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB") + where + QString::number(livres.first())).isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT NM_IMPRESSOES_RECB") + where + QString::number(livres.first())),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB") + where + QString::number(fixa.first())),
+              QStringLiteral("999"));
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+
+    // Checked in the print dialog, "Não imprimir data de vencimento*" sends the
+    // date the banks read as none; the slip says so.
+    Principal::gravarIniGlobal(QStringLiteral("Impressão"), QStringLiteral("naoimprimirvencimento"), true,
+                               QStringLiteral("1"));
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget()))
+            d->BTImprimir->click();
+    });
+    ASSERT_TRUE(janela.iniciarImpressao(false));
+    janela.adicionarBoleto(QString::number(livres.first()));
+    const QString xml = biblioteca.ObterXML();
+    EXPECT_TRUE(xml.contains(QStringLiteral("vencimento=\"07/10/1997\""))) << xml.toStdString();
+    biblioteca.Fim();
+
+    // A cancelled dialog leaves no session open.
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget()))
+            d->BtCancelar->click();
+    });
+    EXPECT_FALSE(janela.iniciarImpressao(false));
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+}
+
+// The bank-account register reaches the main window's print job: a changed agency
+// renumbers the account's charges through a silent session, counting no print.
+TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraAsCobrancasPelaSessaoSilenciosa)
+{
+    const QList<int> ids = cobrancas(2, {QStringLiteral("ST_NOSSONUMERO_RECB='antigo'")});
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormPrincipal janela;
+    entrar(janela);
+    ASSERT_NE(TImpressaoBoletos::instancia(), nullptr);
+
+    TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
+    ASSERT_TRUE(cadastro.LoadAccount(1, conta));
+    cadastro.edAgencia->setText(QStringLiteral("4321-0"));
+    emit cadastro.edAgencia->textEdited(cadastro.edAgencia->text());
+    // the live advice may doubt the data: go on saving
+    ScriptedDialogs::current().answer(Dialogs::No);
+    cadastro.btSalvar->click();
+    EXPECT_EQ(cadastro.result(), QDialog::Accepted);
+    for (int id : ids) {
+        const QString where = QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
+        EXPECT_EQ(valor(QStringLiteral("SELECT ST_AGENCIABANCO_CB") + where), QStringLiteral("4321-0"));
+        const QString numero = valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB") + where);
+        EXPECT_NE(numero, QStringLiteral("antigo"));
+        EXPECT_FALSE(numero.isEmpty());
+        EXPECT_EQ(valor(QStringLiteral("SELECT NM_IMPRESSOES_RECB") + where), QStringLiteral("0"));
+    }
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+    EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
+}
+
+// Cancelling the print-type dialog of a batch prints nothing and keeps the count.
+TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
+{
+    cobrancas(3);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+    // The menu entry opens the batch dialog.
+    bool aberto = false;
+    QTimer::singleShot(0, [&aberto] {
+        if (auto *d = qobject_cast<TFormImprimirLote *>(QApplication::activeModalWidget())) {
+            aberto = d->windowTitle() == QStringLiteral("Impressão de cobranças em lote");
+            d->BtFechar->click();
+        }
+    });
+    janela.acao(QStringLiteral("ImprimirLote1Click"))->trigger();
+    EXPECT_TRUE(aberto);
+
+    TFormImprimirLote lote(janela);
+    lote.Edit1->setText(QStringLiteral("2"));
+    {
+        RespostasTipoImpressao respostas({});
+        lote.Button1->click();
+        EXPECT_EQ(respostas.vezes, 1);
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    EXPECT_EQ(janela.loteImpressao, 0);
+    EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB=0")), QStringLiteral("3"));
+}
+
+// "Salvar em XML" writes the slip document instead of printing it.
+TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
+{
+    cobrancas(1);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    entrar(janela);
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    const QString arquivo = programa.filePath(QStringLiteral("boletos.xml"));
+    ScriptedDialogs::current().answer(arquivo);
+    int vezes = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        (++vezes == 1 ? d->BtSalvarXML : d->BtCancelar)->click();
+    });
+    relogio.start(10);
+    janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    relogio.stop();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    EXPECT_EQ(vezes, 2);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().contains(QStringLiteral("Arquivo Gerado com sucesso ")));
+    EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
+    EXPECT_FALSE(janela.opcoesImpressao.exportarXml);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("<boleto banco=\"341\""));
+    EXPECT_TRUE(xml.contains("Jos\xE9 da Concei\xE7\xE3o")); // Windows-1252 on disk
+}
