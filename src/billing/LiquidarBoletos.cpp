@@ -1,5 +1,7 @@
 #include "LiquidarBoletos.h"
 
+#include "CampoData.h"
+#include "CampoMoeda.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "ContaBancoClass.h"
@@ -67,13 +69,20 @@ QLineEdit *campo(QWidget *dono, const QString &nome)
     return e;
 }
 
-QToolButton *botaoData(QWidget *dono, const QString &nome)
+QLineEdit *campoMoeda(QWidget *dono, const QString &nome)
 {
-    auto *b = new QToolButton(dono);
-    b->setObjectName(nome);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QStringLiteral("Escolher a data"));
-    return b;
+    auto *e = new CampoMoeda(dono);
+    e->setObjectName(nome);
+    return e;
+}
+
+// A date chosen on the calendar only, as the settlement asks.
+CampoData *campoData(QWidget *dono, const QString &nome)
+{
+    auto *e = new CampoData(dono);
+    e->setObjectName(nome);
+    e->setReadOnly(true);
+    return e;
 }
 
 } // namespace
@@ -88,22 +97,22 @@ TFormLiquidarBoletos::TFormLiquidarBoletos(IPrincipalLiquidacao &principal, QWid
 
     auto *valores = new QGroupBox(QStringLiteral("Liquidação"), this);
     auto *grade = new QGridLayout(valores);
-    EdValor = campo(valores, QStringLiteral("EdValor"));
+    EdValor = campoMoeda(valores, QStringLiteral("EdValor"));
     EdValor->setEnabled(false);
     SpeedButton5 = new QToolButton(valores);
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
     SpeedButton5->setText(QStringLiteral("Alterar"));
     SpeedButton5->setToolTip(QStringLiteral("Alterar o valor pago"));
-    Edliquidacao = campo(valores, QStringLiteral("Edliquidacao"));
-    Edliquidacao->setReadOnly(true);
-    BitBtn1 = botaoData(valores, QStringLiteral("BitBtn1"));
-    EdCredito = campo(valores, QStringLiteral("EdCredito"));
-    EdCredito->setReadOnly(true);
-    BitBtn2 = botaoData(valores, QStringLiteral("BitBtn2"));
-    EdDesconto = campo(valores, QStringLiteral("EdDesconto"));
-    EdJuros = campo(valores, QStringLiteral("EdJuros"));
-    EdMulta = campo(valores, QStringLiteral("EdMulta"));
-    EdValorAtualizacao = campo(valores, QStringLiteral("EdValorAtualizacao"));
+    auto *liquidacao = campoData(valores, QStringLiteral("Edliquidacao"));
+    Edliquidacao = liquidacao;
+    BitBtn1 = liquidacao->botaoCalendario();
+    auto *credito = campoData(valores, QStringLiteral("EdCredito"));
+    EdCredito = credito;
+    BitBtn2 = credito->botaoCalendario();
+    EdDesconto = campoMoeda(valores, QStringLiteral("EdDesconto"));
+    EdJuros = campoMoeda(valores, QStringLiteral("EdJuros"));
+    EdMulta = campoMoeda(valores, QStringLiteral("EdMulta"));
+    EdValorAtualizacao = campoMoeda(valores, QStringLiteral("EdValorAtualizacao"));
     EdComplemto = campo(valores, QStringLiteral("EdComplemto"));
     int linha = 0;
     const auto par = [&](const QString &rotulo, QWidget *w, QWidget *botao = nullptr) {
@@ -114,8 +123,8 @@ TFormLiquidarBoletos::TFormLiquidarBoletos(IPrincipalLiquidacao &principal, QWid
         ++linha;
     };
     par(QStringLiteral("Valor Pago"), EdValor, SpeedButton5);
-    par(QStringLiteral("Liquidado em"), Edliquidacao, BitBtn1);
-    par(QStringLiteral("Creditado em"), EdCredito, BitBtn2);
+    par(QStringLiteral("Liquidado em"), Edliquidacao);
+    par(QStringLiteral("Creditado em"), EdCredito);
     par(QStringLiteral("Desconto"), EdDesconto);
     par(QStringLiteral("Juros"), EdJuros);
     par(QStringLiteral("Multa"), EdMulta);
@@ -189,17 +198,14 @@ TFormLiquidarBoletos::TFormLiquidarBoletos(IPrincipalLiquidacao &principal, QWid
         cbTipo->setEnabled(EdValor->isEnabled() && valorDe(EdValor) != valorDevido);
     });
     connect(EdValor, &QLineEdit::textChanged, this, &TFormLiquidarBoletos::EdValorChange);
-    connect(EdValor, &QLineEdit::editingFinished, this,
-            [this] { EdValor->setText(dinheiro(KxUteis::ToCurrency(EdValor->text()))); });
-    for (QLineEdit *e : {EdJuros, EdMulta, EdValorAtualizacao, EdDesconto}) {
+    for (QLineEdit *e : {EdJuros, EdMulta, EdValorAtualizacao, EdDesconto})
         connect(e, &QLineEdit::textEdited, this, &TFormLiquidarBoletos::atualizarDevido);
+    for (QLineEdit *e : {EdValor, EdJuros, EdMulta, EdValorAtualizacao, EdDesconto})
         e->installEventFilter(this);
-    }
-    EdValor->installEventFilter(this);
     connect(Edliquidacao, &QLineEdit::textChanged, this, &TFormLiquidarBoletos::datasMudaram);
     connect(EdCredito, &QLineEdit::textChanged, this, &TFormLiquidarBoletos::datasMudaram);
-    connect(BitBtn1, &QToolButton::clicked, this, &TFormLiquidarBoletos::escolherLiquidacao);
-    connect(BitBtn2, &QToolButton::clicked, this, &TFormLiquidarBoletos::escolherCredito);
+    // the credit follows a settlement date chosen on the calendar by the company's spread
+    connect(liquidacao, &CampoData::dataEscolhida, this, &TFormLiquidarBoletos::aplicarSpread);
     for (QRadioButton *r : opcoesTipo)
         connect(r, &QRadioButton::toggled, this, [this] { montarResumo(); });
     connect(BTContinuar, &QPushButton::clicked, this, &TFormLiquidarBoletos::BTContinuarClick);
@@ -215,10 +221,6 @@ bool TFormLiquidarBoletos::eventFilter(QObject *objeto, QEvent *evento)
         const QString texto = tecla->text();
         if (!texto.isEmpty() && texto.at(0).isPrint() && !texto.at(0).isDigit() && texto != QLatin1String(","))
             return true;
-    }
-    if (evento->type() == QEvent::FocusOut && objeto != EdValor) {
-        auto *edit = static_cast<QLineEdit *>(objeto);
-        edit->setText(dinheiro(KxUteis::ToCurrency(edit->text())));
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -428,21 +430,6 @@ void TFormLiquidarBoletos::aplicarSpread()
     const QDate liquidacao = dataDe(Edliquidacao->text());
     if (liquidacao.isValid())
         EdCredito->setText(liquidacao.addDays(spread()).toString(FormatoData));
-}
-
-void TFormLiquidarBoletos::escolherLiquidacao()
-{
-    const QDate escolhida = TFormSelData3::selecionarDataOuZero(Clock::today());
-    if (escolhida.isValid())
-        Edliquidacao->setText(escolhida.toString(FormatoData));
-    aplicarSpread();
-}
-
-void TFormLiquidarBoletos::escolherCredito()
-{
-    const QDate escolhida = TFormSelData3::selecionarDataOuZero(Clock::today());
-    if (escolhida.isValid())
-        EdCredito->setText(escolhida.toString(FormatoData));
 }
 
 bool TFormLiquidarBoletos::imprimirRecibo()

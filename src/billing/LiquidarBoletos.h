@@ -81,9 +81,9 @@ public:
     QLineEdit *EdValor = nullptr;
     QToolButton *SpeedButton5 = nullptr;
     QLineEdit *Edliquidacao = nullptr;
-    QToolButton *BitBtn1 = nullptr;
+    QToolButton *BitBtn1 = nullptr; // the calendar of Edliquidacao
     QLineEdit *EdCredito = nullptr;
-    QToolButton *BitBtn2 = nullptr;
+    QToolButton *BitBtn2 = nullptr; // the calendar of EdCredito
     QLineEdit *EdDesconto = nullptr;
     QLineEdit *EdJuros = nullptr;
     QLineEdit *EdMulta = nullptr;
@@ -108,8 +108,6 @@ private:
     void atualizarDevido();
     void EdValorChange();
     void datasMudaram();
-    void escolherLiquidacao();
-    void escolherCredito();
     void aplicarSpread();
     int spread() const;
     bool imprimirRecibo();

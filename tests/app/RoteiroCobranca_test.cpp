@@ -33,6 +33,9 @@ bool indisponivel(const std::function<void()> &passo)
     });
     fechar.start(0);
     ScriptedDialogs::current().reset();
+    // whatever the windows ask is declined
+    for (int i = 0; i < 5; ++i)
+        ScriptedDialogs::current().answer(ScriptedDialogs::Cancelled{});
     passo();
     fechar.stop();
     const bool falta = ScriptedDialogs::current().texts().contains(MenuPrincipal::Indisponivel);
@@ -91,7 +94,7 @@ TEST(RoteiroDeUmaCobranca, DoBancoVazioAoRelatorio)
     ScriptedDialogs::current().reset();
     if (!faltam.isEmpty())
         GTEST_SKIP() << "Passos a e b rodaram; aguardando: " << faltam.join(QStringLiteral("; ")).toStdString()
-                     << ". Os passos g a j rodam em RoteiroDeUmaCobranca.DaRemessaAoRelatorio.";
+                     << ". Os passos g a j rodam em RoteiroDaRemessa.DaRemessaAoRelatorio.";
     GTEST_SKIP() << "As janelas dos passos c a f existem: conduzir aqui o assistente, o editor de clientes, "
                     "\"Nova cobrança\" e a impressão, e seguir com g a j.";
 }
