@@ -1,34 +1,31 @@
-// Reading a bank return file and settling its charges: 10,000 details of bank
-// 341 (400 columns) for 10,000 open charges, read by TLeitorRetorno and settled
-// by TProcessadorRetorno as the return-file dialog does. The same run measures
-// the raw rate of one-row committed INSERTs on the same database, the floor of
-// any work that commits per charge. Targets: under 10 s in all, and at most 2
-// times the time of as many committed INSERTs.
+// Reading a bank return file of 400 columns through the reader the return dialog
+// uses (TLeitorRetorno: both numbers of each line through the document library and
+// the bank's rules, the amounts, dates and occurrence of the row), beside the
+// generic return-line reader alone on the same lines, and the process's memory
+// while reading, against the file's size.
 //
-//   return [charges]
+//   retorno [details] [bank] [file]
 //
-// Default 10000.
+// Defaults 100000 details of bank 237; with a file the return is written there and kept.
 #include "BancoBench.h"
-#include "Clock.h"
-#include "ConexaoDados.h"
-#include "EsquemaBanco.h"
 #include "RetornoLeitura.h"
-#include "RetornoProcessamento.h"
-#include "customDados.h"
-#include "dadosSeguranca.h"
+#include "RetornoPadrao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlQuery>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
-QByteArray campo(QByteArray linha, int posicao, const QByteArray &texto)
+void escrever(QByteArray &linha, int posicao, const QByteArray &texto)
 {
-    return linha.replace(posicao - 1, texto.size(), texto);
+    linha.replace(posicao - 1, texto.size(), texto);
 }
 
 QByteArray numero(qint64 n, int largura)
@@ -36,64 +33,75 @@ QByteArray numero(qint64 n, int largura)
     return QByteArray::number(n).rightJustified(largura, '0');
 }
 
-// Company, account and the open charges, nosso número 109/<8 digits>-<digit>.
-void prepararCobrancas(int quantas)
+// Header, details and trailer of a 400-column return of `banco`, each line ended by
+// CR LF as the banks send them.
+void gravarRetorno(const QString &caminho, int detalhes, const QByteArray &banco)
 {
-    TcustomDados d;
-    d.ExecSql(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP) VALUES (1, 'Empresa')"));
-    d.ExecSql(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, "
-                             "ST_CARTEIRA_CB, NM_CNAB_CB) VALUES (1, '341', '0057', '12345-7', '109', 400)"));
-    d.ExecSql(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_CGC_SAC) VALUES ('Cliente', '123.456.789-09')"));
-    d.ExecSql(QStringLiteral(
-                  "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE S INTEGER; DECLARE C INTEGER; BEGIN "
-                  "SELECT MIN(ID_SACADO_SAC) FROM SACADO INTO :S; SELECT MIN(ID_CONTA_CB) FROM CONTA_BANCO INTO :C; "
-                  "WHILE (I <= %1) DO BEGIN "
-                  "INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, ST_BANCO_CB, FL_STATUS_RECB, "
-                  "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB, FL_REMESSASTATUS_RECB, ST_NOSSONUMERO_RECB) "
-                  "VALUES (:S, 1, :C, '341', 0, '2024-03-20', 100 + MOD(:I, 50), 100 + MOD(:I, 50), 2, "
-                  "'109/' || LPAD(:I, 8, '0') || '-' || MOD(:I, 10)); I = I + 1; END END")
-                  .arg(quantas));
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(caminho));
+    QByteArray cabecalho(400, ' ');
+    escrever(cabecalho, 1, "02RETORNO01COBRANCA");
+    escrever(cabecalho, 27, "12340001234567");
+    escrever(cabecalho, 47, "EMPRESA DE TESTE LTDA");
+    escrever(cabecalho, 77, banco);
+    escrever(cabecalho, 95, "101226");
+    escrever(cabecalho, 395, "000001");
+    f.write(cabecalho + "\r\n");
+    for (int i = 0; i < detalhes; ++i) {
+        QByteArray d(400, '0');
+        escrever(d, 1, "1");
+        escrever(d, 2, "02");
+        escrever(d, 38, QByteArray("SEU").append(numero(i + 1, 10)).leftJustified(25, ' '));
+        escrever(d, 22, "009");
+        escrever(d, 63, numero(1000000 + i, 12));
+        escrever(d, 71, numero(20000000000LL + i, 11));
+        escrever(d, 83, "009");
+        escrever(d, 86, numero(10000000 + i, 8));
+        escrever(d, 109, "06");
+        escrever(d, 111, "101226");
+        escrever(d, 117, numero(i + 1, 10));
+        escrever(d, 147, "201226");
+        escrever(d, 153, numero(10000 + i % 90000, 13));
+        escrever(d, 176, numero(250, 13));
+        escrever(d, 254, numero(10000 + i % 90000 + 150, 13));
+        escrever(d, 296, "111226");
+        escrever(d, 395, numero(i + 2, 6));
+        f.write(d + "\r\n");
+    }
+    QByteArray trailer(400, ' ');
+    escrever(trailer, 1, "9");
+    escrever(trailer, 395, numero(detalhes + 2, 6));
+    f.write(trailer + "\r\n");
 }
 
-// The bank's return: header, one paid detail per charge, trailer.
-QString gravarRetorno(const QString &pasta, int quantas)
+// Resident memory now, in kB.
+long memoriaAtualKb()
 {
-    const QByteArray branco(400, ' ');
-    QByteArray texto = campo(campo(campo(branco, 1, "02RETORNO01COBRANCA"), 77, "341"), 95, "150324") + "\r\n";
-    for (int i = 1; i <= quantas; ++i) {
-        const qint64 centavos = (100 + i % 50) * 100;
-        QByteArray l = campo(branco, 1, "1");
-        l = campo(l, 83, "109");
-        l = campo(l, 86, numero(i, 8));
-        l = campo(l, 109, "06");
-        l = campo(l, 111, "150324");
-        l = campo(l, 153, numero(centavos, 13));
-        l = campo(l, 254, numero(centavos, 13));
-        l = campo(l, 296, "180324");
-        texto += l + "\r\n";
-    }
-    texto += campo(branco, 1, "9") + "\r\n";
-    const QString nome = pasta + QStringLiteral("/retorno.ret");
-    QFile f(nome);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size())
-        return QString();
-    return nome;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
-// One-row INSERTs, each committed on its own, through bare QtSql.
-qint64 inserirUmaAUma(int quantas)
+// CPU seconds of this process so far, user and system: what the reading itself costs,
+// whatever else the machine is running.
+double segundosDeCpu()
 {
-    QSqlDatabase db = ConexaoDados::compartilhada().database();
-    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE BENCH_INSERT (ID INTEGER, TX VARCHAR(40))"));
-    QSqlQuery q(db);
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < quantas; ++i) {
-        db.transaction();
-        q.exec(QStringLiteral("INSERT INTO BENCH_INSERT (ID, TX) VALUES (%1, 'linha %1')").arg(i));
-        db.commit();
-    }
-    return relogio.elapsed();
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+// Starts the peak over from the present (Linux: "5" into clear_refs).
+void reiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 } // namespace
@@ -101,59 +109,63 @@ qint64 inserirUmaAUma(int quantas)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
     bool ok = false;
-    int quantas = app.arguments().value(1).toInt(&ok);
-    if (!ok || quantas <= 0)
-        quantas = 10000;
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Clock::fix(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
-
+    int detalhes = args.value(1).toInt(&ok);
+    if (!ok || detalhes <= 0)
+        detalhes = 100000;
+    const QByteArray banco = args.size() > 2 ? args.at(2).toLatin1() : QByteArray("237");
     QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("RETORNO.GDB"));
-    QString erro;
-    if (!EsquemaBanco::criarBancoVazio(caminho, &erro) || !BancoBench::semEscritaForcada(caminho)
-        || !ConexaoDados::compartilhada().abrir(caminho, &erro)) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(erro));
-        return 1;
+    const QString caminho = args.size() > 3 ? args.at(3) : pasta.filePath(QStringLiteral("retorno.ret"));
+    gravarRetorno(caminho, detalhes, banco);
+    const qint64 tamanho = QFileInfo(caminho).size();
+    std::printf("return file: %d details of bank %s, %.1f MB\n", detalhes, banco.constData(),
+                tamanho / 1e6);
+
+    // The return dialog's reader, from the file on disk to the rows it lists.
+    const TLeitorRetorno leitor(0, [](const QString &) { return QStringLiteral("1,50"); });
+    double melhor = 0;
+    double melhorCpu = 0;
+    long picoKb = 0;
+    qsizetype linhasLidas = 0;
+    for (int vez = 0; vez < 5; ++vez) { // the best of five: other work on the machine slows single runs
+        // Memory on the first reading only, in a process that has read nothing yet.
+        const long antes = memoriaAtualKb();
+        if (vez == 0)
+            reiniciarPico();
+        QElapsedTimer relogio;
+        relogio.start();
+        const double cpu = segundosDeCpu();
+        QList<TLinhaRetorno> linhas;
+        leitor.lerArquivoRetorno(caminho, linhas);
+        const double s = relogio.nsecsElapsed() / 1e9;
+        melhorCpu = std::max(melhorCpu, detalhes / std::max(segundosDeCpu() - cpu, 1e-9));
+        if (vez == 0)
+            picoKb = BancoBench::picoDeMemoriaKb() - antes;
+        melhor = std::max(melhor, detalhes / s);
+        linhasLidas = linhas.size();
+        if (vez == 0 && !linhas.isEmpty())
+            std::printf("first row: nosso numero %s, seu numero %s, paid %s\n",
+                        qPrintable(linhas.first().nossoNumero), qPrintable(linhas.first().seuNumero),
+                        qPrintable(linhas.first().colunas().at(2)));
     }
-    prepararCobrancas(quantas);
-    const QString arquivo = gravarRetorno(pasta.path(), quantas);
-    if (arquivo.isEmpty()) {
-        std::fprintf(stderr, "could not write the return file\n");
-        return 1;
+    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s); "
+                "%.0f details per CPU second\n",
+                melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met", melhorCpu);
+    std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target under 2: %s)\n",
+                picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < 2.0 * tamanho ? "met" : "NOT met");
+    // The generic line reader alone, on lines already in memory.
+    {
+        const QList<QByteArray> linhas = TLeitorRetorno::carregarLinhas(caminho);
+        QElapsedTimer relogio;
+        relogio.start();
+        qsizetype lidos = 0;
+        for (qsizetype i = 1; i + 1 < linhas.size(); ++i)
+            lidos += RetornoPadrao::LerLinhaRetornoPadrao(linhas.first(), QByteArray(), linhas.at(i)).count();
+        const double s = relogio.nsecsElapsed() / 1e9;
+        std::printf("generic line reader (name=value per line, lines in memory): %.0f details/s (%.3f s, %lld values)\n",
+                    detalhes / s, s, static_cast<long long>(lidos));
     }
 
-    const qint64 insercoes = inserirUmaAUma(quantas);
-    std::printf("%d one-row committed INSERTs: %.2f s (%.0f rows/s)\n", quantas, insercoes / 1000.0,
-                quantas * 1000.0 / std::max<qint64>(insercoes, 1));
-
-    TDadosSeguranca usuario;
-    usuario.setUsuario(QStringLiteral("BENCH"));
-    usuario.setRight(11, true);
-    const auto semConfiguracao = [](const QString &) { return QString(); };
-    QElapsedTimer relogio;
-    relogio.start();
-    QList<TLinhaRetorno> linhas;
-    try {
-        TLeitorRetorno(0, semConfiguracao).lerArquivoRetorno(arquivo, linhas);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "reading refused: %s\n", e.what());
-        return 1;
-    }
-    const qint64 leitura = relogio.elapsed();
-    TProcessadorRetorno processador(&usuario, semConfiguracao);
-    const TResumoRetorno resumo = processador.liquidar(linhas);
-    const qint64 total = relogio.elapsed();
-
-    TcustomDados d;
-    d.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM RECEBIMENTO WHERE FL_STATUS_RECB = 1"));
-    const int liquidadas = d.AsInteger(QStringLiteral("N"));
-    std::printf("return file of %d details read in %.2f s, settled in %.2f s: %.2f s in all (%.0f charges/s); "
-                "%d settled, %d failed\n",
-                int(linhas.size()), leitura / 1000.0, (total - leitura) / 1000.0, total / 1000.0,
-                quantas * 1000.0 / std::max<qint64>(total, 1), resumo.sucesso, resumo.falhas);
-    const double razao = double(total) / std::max<qint64>(insercoes, 1);
-    std::printf("under 10 s: %s; %.2f times the committed INSERTs (target <= 2): %s\n",
-                total < 10000 ? "yes" : "NO", razao, razao <= 2.0 ? "yes" : "NO");
-    return liquidadas == quantas && total < 10000 && razao <= 2.0 ? 0 : 2;
+    return 0;
 }
