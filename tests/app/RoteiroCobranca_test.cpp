@@ -5,10 +5,12 @@
 #include "support/PrincipalAberto.h"
 
 #include "../bankfiles/support/ArquivosRetorno.h"
+#include "AddProdServ.h"
 #include "ArqRetorno.h"
 #include "CobrancaClass.h"
 #include "support/JanelaRemessa.h"
 #include "MenuPrincipal.h"
+#include "NovoBoleto.h"
 #include "SacadoClass.h"
 #include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 namespace {
@@ -94,15 +97,15 @@ TEST(RoteiroDeUmaCobranca, DoBancoVazioAoRelatorio)
     ScriptedDialogs::current().reset();
     if (!faltam.isEmpty())
         GTEST_SKIP() << "Passos a e b rodaram; aguardando: " << faltam.join(QStringLiteral("; ")).toStdString()
-                     << ". Os passos g a j rodam em RoteiroDaRemessa.DaRemessaAoRelatorio.";
+                     << ". Os passos d a j rodam em RoteiroDaRemessa.DaRemessaAoRelatorio sobre uma empresa e "
+                        "conta já cadastradas.";
     GTEST_SKIP() << "As janelas dos passos c a f existem: conduzir aqui o assistente, o editor de clientes, "
                     "\"Nova cobrança\" e a impressão, e seguir com g a j.";
 }
 
-// g to j from where e leaves the road: the company and its bank-341 account as
-// the wizard registers them, the customer through TSacado and the charge issued
-// by TCobranca.gerarBoleto (its nosso número from the document library), as the
-// new-charge window will issue it.
+// d to j on the company and its bank-341 account as the wizard will register
+// them: the customer through TSacado (the road does not drive the customer editor
+// yet), the charge through "Nova cobrança", slip printing left to its own tests.
 class RoteiroDaRemessa : public PrincipalAberto
 {
 };
@@ -124,17 +127,36 @@ TEST_F(RoteiroDaRemessa, DaRemessaAoRelatorio)
     ASSERT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), sacados.gravarSacado(cliente.CheckParams())), QString());
     const QString idSacado = valor(QStringLiteral("SELECT MAX(ID_SACADO_SAC) FROM SACADO"));
 
-    TCobranca emissao(usuarioGlobal->conexao());
-    TKxParams boleto = emissao.gerarBoletoGp(usuarioGlobal);
-    boleto.SetParam(QStringLiteral("IdSacado"), idSacado);
-    boleto.SetParam(QStringLiteral("idContaBanco"), QString::number(idConta));
-    boleto.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-    boleto.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("20/03/2024"));
-    boleto.SetParam(QStringLiteral("valor"), QStringLiteral("150,00"));
-    boleto.SetParam(QStringLiteral("banco"), QStringLiteral("341"));
-    boleto.SetParam(QStringLiteral("agenciaBanco"), QStringLiteral("0057-1"));
-    boleto.SetParam(QStringLiteral("contabanco"), QStringLiteral("12345-7"));
-    ASSERT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), emissao.gerarBoleto(boleto.CheckParams())), QString());
+    // e. the charge through "Nova cobrança": the customer by its code, one line of a product
+    exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, FL_SERVICO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
+                        "VALUES (1, 1, 'Mensalidade', 150)"));
+    bool novaVista = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *d = qobject_cast<TFormNovoBoleto *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        novaVista = true;
+        d->EdSacado->setText(idSacado);
+        emit d->EdSacado->returnPressed();
+        EXPECT_EQ(d->EdSacado->text(), QStringLiteral("MARIA SOUZA"));
+        QTimer::singleShot(0, qApp, [] {
+            auto *linha = qobject_cast<TFormAddProdServ *>(QApplication::activeModalWidget());
+            ASSERT_NE(linha, nullptr);
+            linha->Edit1->setText(QStringLiteral("1"));
+            linha->Edit1KeyDown();
+            linha->Edit4->setText(QStringLiteral("1"));
+            linha->Button1->click();
+            if (linha->isVisible())
+                linha->reject();
+        });
+        d->BTAdicionar->click();
+        EXPECT_EQ(d->EdValor->text(), QStringLiteral("150,00"));
+        ScriptedDialogs::current().answer(Dialogs::No); // "Deseja imprimir os boletos agora?"
+        d->BTSalvar->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    acionar(QStringLiteral("Nova1Click"));
+    ASSERT_TRUE(novaVista);
     const int id = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
     const QString nossoNumero =
         valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
@@ -227,8 +249,8 @@ TEST_F(RoteiroDaRemessa, DaRemessaAoRelatorio)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Liquidação de cobrança%'")),
               QStringLiteral("1"));
     if (!noSeletor)
-        GTEST_SKIP() << "Passos g, h e j rodaram; aguardando i: o relatório 106 (106C, por liquidação) ainda não "
-                        "está na árvore do seletor \"Relatórios XML\".";
+        GTEST_SKIP() << "Passos e, g, h e j rodaram (d por TSacado; f não é conduzido aqui); aguardando i: o "
+                        "relatório 106 (106C, por liquidação) ainda não está na árvore do seletor \"Relatórios XML\".";
 }
 
 } // namespace
