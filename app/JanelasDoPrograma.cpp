@@ -1,6 +1,11 @@
 #include "JanelasDoPrograma.h"
 
 #include "AlteraProxNumBoleto.h"
+#include "Balancete.h"
+#include "Caixa.h"
+#include "CentroCustoClass.h"
+#include "CobrancaClass.h"
+#include "EmpresaClass.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "CadCentroCusto.h"
@@ -20,6 +25,9 @@
 #include "NovoBoleto.h"
 #include "PrincipalUteis.h"
 #include "Principal.h"
+#include "PlanoContasClass.h"
+#include "SelPlanoContas.h"
+#include "PrincipalUteis.h"
 #include "ProdServ.h"
 #include "RelClientes.h"
 #include "Sacado.h"
@@ -190,6 +198,83 @@ public:
     }
 };
 
+// "Migrar para financeiro": the special lines of the charges (interest, fine,
+// discounts...) get their accounts and cost centres, once, so that the treasury
+// can show them.
+int migrarFinanceiro(TFormPrincipal &principal)
+{
+    TCobranca cobranca;
+    TKxParams p = cobranca.migrarProdutosEspeciaisGp(usuarioGlobal);
+    try {
+        TCentroCustoClass centros;
+        centros.abrirCentrosCustoPadrao();
+        for (; !centros.Eof(); centros.Next())
+            p.SetParam(centros.AsInteger(QStringLiteral("FL_TIPO_CC")) == 1 ? QStringLiteral("ID_CENTRO_CUSTO_CC_PROJ")
+                                                                           : QStringLiteral("ID_CENTRO_CUSTO_CC_DEP"),
+                       centros.AsString(QStringLiteral("ID_CENTRO_CUSTO_CC")));
+    } catch (const KxError &e) {
+        Dialogs::warning(e.message());
+        return 0;
+    }
+    if (p.GetParam(QStringLiteral("ID_CENTRO_CUSTO_CC_PROJ")).isEmpty()
+        || p.GetParam(QStringLiteral("ID_CENTRO_CUSTO_CC_DEP")).isEmpty()) {
+        if (Dialogs::confirm(QStringLiteral("Você ainda não configurou o centro de custo padrão. Deseja fazer isso agora?")))
+            principal.abrirJanela(QStringLiteral("CentrodeCusto1Click"));
+        return 0;
+    }
+    const std::pair<const char *, const char *> contas[] = {
+        {"produto.sem.composicao", "CONTA_SEM_COMPOSICAO"},
+        {"conta.receitas.acordo", "CONTA_ACORDO"},
+        {"conta.receitas.desconto", "CONTA_DESCONTO"},
+        {"conta.receitas.custoacordo", "CONTA_OUTROS_CUSTOS"},
+        {"conta.receitas.juros", "CONTA_JUROS"},
+        {"conta.receitas.multa", "CONTA_MULTA"},
+        {"conta.receitas.correcao", "CONTA_ATUALIZACAO"},
+        {"conta.receitas.honorario", "CONTA_HONORARIO"},
+        {"conta.receitas.pgmtmenor", "CONTA_PAGAMENTO_MENOR"},
+        {"conta.receitas.pgmtmaior", "CONTA_PAGAMENTO_MAIOR"},
+        {"conta.receitas.consumopgmtmenor", "CONTA_CONSUMO_PAGAMENTO_MENOR"},
+        {"conta.receitas.consumopgmtmaior", "CONTA_CONSUMO_PAGAMENTO_MAIOR"},
+    };
+    for (const auto &[chave, parametro] : contas) {
+        TEmpresa empresa;
+        TKxParams c = empresa.lerConfiguracaoGp(usuarioGlobal);
+        c.SetParam(QStringLiteral("ST_NOME_CONF"), QLatin1String(chave));
+        p.SetParam(QLatin1String(parametro), Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(c)));
+    }
+    const int plano = planoContasClass::planoPadraoEmpresa();
+    if (plano > 0)
+        p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(plano));
+    if (!p.MissingFieldsText().isEmpty()) {
+        if (Dialogs::confirm(plano > 0
+                                 ? QStringLiteral("Você ainda não configurou todas as contas especias. Deseja fazer isso agora?")
+                                 : QStringLiteral("Você ainda não criou um plano de contas padrão. Deseja fazer isso agora?")))
+            principal.abrirJanela(QStringLiteral("PlanodeContas1Click"));
+        return 0;
+    }
+    const QStringList r = cobranca.migrarProdutosEspeciais(p);
+    if (const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r); !erro.trimmed().isEmpty()) {
+        Dialogs::warning(erro);
+        return 0;
+    }
+    return 1;
+}
+
+// Toolbar "Caixa": the migration first; the cash book once it has been done.
+int abrirCaixa(TFormPrincipal &principal)
+{
+    migrarFinanceiro(principal);
+    if (Principal::lerIniGlobal(QStringLiteral("Migracao"), QStringLiteral("status")) != QLatin1String("1"))
+        return 0;
+    if (!FormCaixa)
+        FormCaixa = new TFormCaixa(&principal);
+    int resultado = 0;
+    if (FormCaixa->carregarCaixa(-1))
+        resultado = FormCaixa->exec();
+    delete FormCaixa;
+    return resultado;
+}
+
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
@@ -298,6 +383,13 @@ void registrar()
                                     [](TFormPrincipal &principal) { return relatorioComposicao(principal, false); });
     TFormPrincipal::registrarJanela(QStringLiteral("Composiesdascobranasmarcadas1Click"),
                                     [](TFormPrincipal &principal) { return relatorioComposicao(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("testeNivel1Click"), migrarFinanceiro);
+    TFormPrincipal::registrarJanela(QStringLiteral("ToolButton11Click"), abrirCaixa);
+    TFormPrincipal::registrarJanela(QStringLiteral("Caixa1Click"), abrirCaixa);
+    TFormPrincipal::registrarJanela(QStringLiteral("Balancete1Click"), [](TFormPrincipal &principal) {
+        TFormBalancete balancete(&principal);
+        return balancete.exec();
+    });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
 }
 

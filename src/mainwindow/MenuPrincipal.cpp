@@ -148,9 +148,11 @@ QList<Entrada> montarEntradas()
                    Negado, QStringLiteral("Ctrl+O")),
         livre({ferramentas, QStringLiteral("Fechar mês")}, QStringLiteral("FecharMes1Click")),
         livre({ferramentas, QStringLiteral("Abrir mês")}, QStringLiteral("AbrirMes1Click")),
+        verificado({ferramentas, QStringLiteral("Caixa")}, QStringLiteral("Caixa1Click"), 65, Negado),
 
         verificado({relatorios, QStringLiteral("Relatórios XML")}, QStringLiteral("RelatoriosXML1Click"), 60, Negado,
                    QStringLiteral("Ctrl+R"), true),
+        verificado({relatorios, QStringLiteral("Balancete")}, QStringLiteral("Balancete1Click"), 73, Negado),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas")}, QStringLiteral("PrestacaoContas1Click")),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas Resumida")},
               QStringLiteral("PrestacaoContasResumida1Click")),
