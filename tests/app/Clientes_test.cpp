@@ -20,6 +20,7 @@
 #include "ServicosPrincipal.h"
 #include "TempDatabase.h"
 #include "customDados.h"
+#include "support/NaJanela.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,20 +51,6 @@ public:
     void terminate() override {}
     void halt(int) override {}
 };
-
-// Acts on the window of that class once the modal loop that shows it runs.
-template<typename Janela>
-void naJanela(std::function<void(Janela &)> acao)
-{
-    QTimer::singleShot(0, [acao] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *j = qobject_cast<Janela *>(w); j && j->isVisible()) {
-                acao(*j);
-                return;
-            }
-        ADD_FAILURE() << "janela não mostrada";
-    });
-}
 
 // The editor filled with a new customer and saved.
 void cadastrar(TFormCadSacado &editor, const QString &nome)
