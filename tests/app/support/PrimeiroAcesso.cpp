@@ -7,6 +7,7 @@
 #include "Login.h"
 #include "Principal.h"
 #include "SelTipoCadSac.h"
+#include "ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,8 +56,14 @@ QStringList primeiroAcesso(TFormPrincipal &janela, const DadosPrimeiroAcesso &da
         if (TFormCarregando::FormCarregando && TFormCarregando::FormCarregando->isVisible())
             mostrar(TFormCarregando::FormCarregando, "carregando");
         if (auto *cadastro = visivel<TFormCadEmpresas>()) {
-            if (passos.contains(QStringLiteral("empresa")))
+            if (passos.contains(QStringLiteral("empresa"))) {
+                // the save was refused: say why rather than hang on the window
+                if (!passos.contains(QStringLiteral("empresa recusada")))
+                    ADD_FAILURE() << "empresa: " << ScriptedDialogs::current().texts().join(" | ").toStdString();
+                passos << QStringLiteral("empresa recusada");
+                cadastro->reject();
                 return;
+            }
             passos << QStringLiteral("empresa");
             cadastro->edCNPJ->setText(dados.cnpj);
             cadastro->edNome->setText(dados.nome);
@@ -66,8 +74,14 @@ QStringList primeiroAcesso(TFormPrincipal &janela, const DadosPrimeiroAcesso &da
             mostrar(cadastro, "cadastro-empresa");
             clicar(cadastro->btSalvar);
         } else if (auto *conta = visivel<TFormCadContaBancaria>()) {
-            if (passos.contains(QStringLiteral("conta")))
+            if (passos.contains(QStringLiteral("conta"))) {
+                // the save was refused: say why rather than hang on the window
+                if (!passos.contains(QStringLiteral("conta recusada")))
+                    ADD_FAILURE() << "conta: " << ScriptedDialogs::current().texts().join(" | ").toStdString();
+                passos << QStringLiteral("conta recusada");
+                conta->reject();
                 return;
+            }
             passos << QStringLiteral("conta");
             conta->cbBanco->setCurrentIndex(conta->cbBanco->findText(dados.banco, Qt::MatchStartsWith));
             conta->edDescricao->setText(dados.descricao);
