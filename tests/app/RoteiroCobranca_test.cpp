@@ -320,6 +320,7 @@ TEST(RoteiroDeUmaCobranca, DoBancoVazioAoRelatorio)
                     }));
     janela.acao(QStringLiteral("RelatoriosXML1Click"))->trigger();
     ASSERT_TRUE(selecao.visto);
+    ::testing::Test::RecordProperty("relatorio106", noSeletor ? "seletor" : "motor de relatórios");
     QString conteudo;
     if (noSeletor) {
         QFile texto(relatorio);
