@@ -29,6 +29,7 @@
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
+#include "ImprimirLote.h"
 #include "InstAdicionais.h"
 #include "Marcadores.h"
 #include "NovoBoleto.h"
@@ -52,6 +53,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPointer>
+#include <optional>
 
 namespace JanelasDoPrograma {
 
@@ -469,6 +471,13 @@ void registrar()
             }
         }
         FormPrincipal->finalizarImpressao();
+    };
+    // the batch print's customer box: the customer picker with the main window's searches
+    TFormImprimirLote::seletorSacado = [](TFormGeral &lote) {
+        std::optional<BuscasRecentes> buscas;
+        if (FormPrincipal)
+            buscas.emplace(*FormPrincipal);
+        return TFormSelSacado::selecionarSacado(lote, dynamic_cast<QWidget *>(&lote));
     };
     TFormPrincipal::registrarJanela(QStringLiteral("NovaCobranca"),
                                     [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, false); });
