@@ -30,6 +30,7 @@
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
 #include "ImprimirLote.h"
+#include "LiquidarBoletos.h"
 #include "InstAdicionais.h"
 #include "Marcadores.h"
 #include "NovoBoleto.h"
@@ -450,6 +451,17 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("RelatoriosXML1Click"), [](TFormPrincipal &principal) {
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Gerarremessa2Click"), [](TFormPrincipal &principal) {
+        abrirGeracaoRemessa(ServicosPrincipal(principal).empresasRemessa(), &principal);
+        return 1;
+    });
+    // the main window's "Liquidar cobrança(s) marcada(s)", once only open charges stay marked
+    TFormPrincipal::registrarJanela(QStringLiteral("LiquidarBoletos"), [](TFormPrincipal &principal) {
+        ServicosPrincipal servicos(principal);
+        TFormLiquidarBoletos liquidar(servicos, &principal);
+        liquidar.preparar();
+        return liquidar.exec();
     });
     // the new-charge dialog: the customer picker and the print session of the main window
     TFormNovoBoleto::escolherSacado = [](TFormNovoBoleto &janela) {

@@ -98,6 +98,9 @@ QList<Entrada> montarEntradas()
         comDireito({cobrancas, QStringLiteral("Mensalidades")}, QStringLiteral("Mensalidades1Click"), {8}, Negado),
         comDireito({cobrancas, QStringLiteral("Importar cobranças")}, QStringLiteral("ImportarCobrancas1Click"),
                    {6, 64}),
+        comDireito({cobrancas, QStringLiteral("Liquidar cobrança(s) marcada(s)")}, QStringLiteral("Liquidar1Click"),
+                   {11}, NaoPermitido, QStringLiteral("Ctrl+L")),
+        comDireito({cobrancas, QStringLiteral("Exportar cobranças")}, QStringLiteral("Exportarcobranas1Click"), {75}),
         comDireito({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar número da prox. cobrança")},
                    QStringLiteral("Alterarproxnmerodeboleto1Click"), {15}),
         livre({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar juros das cobranças marcadas")},
@@ -125,6 +128,11 @@ QList<Entrada> montarEntradas()
         livre({online, QStringLiteral("Fila de envio de e-mails")}, QStringLiteral("FilaEmails1Click"),
               QStringLiteral("Ctrl+F")),
 
+        comDireito({remessa, QStringLiteral("Marcar cobranças para remessa")},
+                   QStringLiteral("Marcarcobranaspararemessa1Click"), {28}),
+        comDireito({remessa, QStringLiteral("Desmarcar cobranças para remessa")},
+                   QStringLiteral("Desmarcarcobranaspararemessa1Click"), {28}),
+        comDireito({remessa, QStringLiteral("Gerar remessa")}, QStringLiteral("Gerarremessa2Click"), {28}),
         livre({remessa, QStringLiteral("Qual o significado das cores ?")}, QStringLiteral("SignificadoCores1Click")),
 
         livre({marcar, QStringLiteral("Marcar todas as cobranças")}, QStringLiteral("Marcartodas1Click"),
