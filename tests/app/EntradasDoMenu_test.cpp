@@ -223,17 +223,17 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still answering the notice: their windows are written on other branches (listed in the report)
+    // still being written: occurrence book, letters, e-mail; on-line, second copy, sync; accounts statements
     const QStringList emConstrucao{
-        QStringLiteral("AcessoAdministrativo1Click"),    QStringLiteral("Cartadeinadiplncia1Click"),
-        QStringLiteral("ComoAcessar2via1Click"),         QStringLiteral("ConfigurarEmail1Click"),
-        QStringLiteral("CorrigirDBOcorrencia1Click"),    QStringLiteral("FilaEmails1Click"),
-        QStringLiteral("ListViewBoletosDblClick"),       QStringLiteral("LivroOcorrencias1Click"),
-        QStringLiteral("Modelos1Click"),                 QStringLiteral("PrestacaoContas1Click"),
-        QStringLiteral("PrestacaoContasAnual1Click"),    QStringLiteral("PrestacaoContasBoleto1Click"),
-        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("Privacidade1Click"),
-        QStringLiteral("Sincronizacao1Click"),           QStringLiteral("SincronizacaoCompleta1Click"),
-        QStringLiteral("btLojaVirtualClick"),            QStringLiteral("btSegundaViaClick"),
+        QStringLiteral("AcessoAdministrativo1Click"), QStringLiteral("Cartadeinadiplncia1Click"),
+        QStringLiteral("ComoAcessar2via1Click"), QStringLiteral("ConfigurarEmail1Click"),
+        QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("FilaEmails1Click"),
+        QStringLiteral("LivroOcorrencias1Click"), QStringLiteral("Modelos1Click"),
+        QStringLiteral("PrestacaoContas1Click"), QStringLiteral("PrestacaoContasAnual1Click"),
+        QStringLiteral("PrestacaoContasBoleto1Click"), QStringLiteral("PrestacaoContasResumida1Click"),
+        QStringLiteral("Privacidade1Click"), QStringLiteral("Sincronizacao1Click"),
+        QStringLiteral("SincronizacaoCompleta1Click"), QStringLiteral("btLojaVirtualClick"),
+        QStringLiteral("btSegundaViaClick"),
     };
     comAviso.sort();
     EXPECT_EQ(comAviso.join(QLatin1String(", ")).toStdString(), emConstrucao.join(QLatin1String(", ")).toStdString());
