@@ -14,6 +14,7 @@
 #include "Marcadores.h"
 #include "Principal.h"
 #include "ProdServ.h"
+#include "RTFEditor.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
@@ -22,6 +23,7 @@
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
+#include "kxxml.h"
 
 #include <QPointer>
 
@@ -170,6 +172,9 @@ void registrar()
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
+    kxxml::instalarEditorRtf([](const QString &texto, const QString &variaveis) {
+        return TFormRTFEditor::editar(texto, variaveis, FormPrincipal);
+    });
 }
 
 } // namespace JanelasDoPrograma
