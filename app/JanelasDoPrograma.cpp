@@ -7,11 +7,14 @@
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
+#include "EmailCartas.h"
 #include "Errors.h"
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
+#include "KxXMLUteis.h"
 #include "Marcadores.h"
+#include "Ocorrencias.h"
 #include "Principal.h"
 #include "ProdServ.h"
 #include "RTFEditor.h"
@@ -122,6 +125,29 @@ public:
     }
 };
 
+// The letter windows' way to the e-mail queue and the companion program.
+EmailCartas::Servicos servicosEmail()
+{
+    EmailCartas::Servicos s;
+    s.enfileirar = [](const EmailCartas::Mensagem &m) {
+        try {
+            QString html;
+            KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
+            KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
+                                            QString(), html, m.texto);
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    s.executarEnvio = KxXMLUteis::executarEnvioEmails;
+    s.abrirConfiguracao = KxXMLUteis::abrirConfiguracaoEmails;
+    s.abrirFila = KxXMLUteis::abrirFilaEmails;
+    s.nomeRemetente = KxXMLUteis::lerNomeRemetente;
+    s.emailRemetente = KxXMLUteis::lerEmailRemetente;
+    return s;
+}
+
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
@@ -172,6 +198,16 @@ void registrar()
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
+    EmailCartas::instalar(servicosEmail());
+    TFormPrincipal::registrarJanela(QStringLiteral("ConfigurarEmail1Click"), [](TFormPrincipal &) {
+        KxXMLUteis::abrirConfiguracaoEmails();
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("FilaEmails1Click"), [](TFormPrincipal &) {
+        KxXMLUteis::abrirFilaEmails();
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("LivroOcorrencias1Click"), abrirModal<TFormOcorrencias>);
     kxxml::instalarEditorRtf([](const QString &texto, const QString &variaveis) {
         return TFormRTFEditor::editar(texto, variaveis, FormPrincipal);
     });
