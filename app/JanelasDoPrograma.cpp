@@ -5,6 +5,7 @@
 #include "Assistente.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
+#include "CadOcorrencia.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
 #include "EmailCartas.h"
@@ -18,6 +19,10 @@
 #include "Principal.h"
 #include "ProdServ.h"
 #include "RTFEditor.h"
+#include "RelClientes.h"
+#include "Sacado.h"
+#include "SelSacado.h"
+#include "planilha.h"
 #include "ReDararoraraThread.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
@@ -90,6 +95,13 @@ int abrirComServicos(TFormPrincipal &principal)
     return janela.exec();
 }
 
+// The customer pickers opened meanwhile share the main window's recent searches.
+struct BuscasRecentes
+{
+    explicit BuscasRecentes(TFormPrincipal &principal) { TFormSelSacado::definirListaBuscas(&principal.listaBuscas); }
+    ~BuscasRecentes() { TFormSelSacado::definirListaBuscas(nullptr); }
+};
+
 // The treasury's consistency test that runs before the closing date moves.
 QStringList testeNivel1(const QDate &inicio, const QDate &fim)
 {
@@ -145,6 +157,7 @@ EmailCartas::Servicos servicosEmail()
     s.abrirFila = KxXMLUteis::abrirFilaEmails;
     s.nomeRemetente = KxXMLUteis::lerNomeRemetente;
     s.emailRemetente = KxXMLUteis::lerEmailRemetente;
+    s.gravarRemetente = KxXMLUteis::gravarRemetenteEmail;
     return s;
 }
 
@@ -170,6 +183,23 @@ void registrar()
         TFormAssistente assistente(acoes, &principal);
         return assistente.exec();
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("Clientes1Click"), [](TFormPrincipal &principal) {
+        const BuscasRecentes buscas(principal);
+        int resultado = 0;
+        {
+            TFormSacado clientes(&principal);
+            resultado = clientes.exec();
+        }
+        // the groups may have changed
+        principal.carregarGrupos();
+        return resultado;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("selecionarClienteFiltro"), [](TFormPrincipal &principal) {
+        const BuscasRecentes buscas(principal);
+        return TFormSelSacado::selecionarSacado(principal, &principal, QString(), true) ? 1 : 0;
+    });
+    // a sheet's "Imprimir" runs its report through the report engine
+    TformPlanilha::definirRelatorio(imprimirRelatorioClientes);
     TFormPrincipal::registrarJanela(QStringLiteral("Contabancria1Click"), abrirContas);
     TFormPrincipal::registrarJanela(QStringLiteral("Empresa1Click"), abrirEmpresa);
     TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), abrirImpostos);
@@ -199,6 +229,10 @@ void registrar()
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
     EmailCartas::instalar(servicosEmail());
+    EscolhaCliente::instalar([](QWidget *pai) {
+        TFormGeral escolhido;
+        return TFormSelSacado::selecionarSacado(escolhido, pai) ? escolhido.idSacado : QString();
+    });
     TFormPrincipal::registrarJanela(QStringLiteral("ConfigurarEmail1Click"), [](TFormPrincipal &) {
         KxXMLUteis::abrirConfiguracaoEmails();
         return 1;

@@ -4,6 +4,7 @@
 #include "MenuPrincipal.h"
 #include "Principal.h"
 #include "SacadoClass.h"
+#include "SelTipoCadSac.h"
 
 #include <QComboBox>
 
@@ -57,7 +58,8 @@ bool ServicosPrincipal::cadastrarConta(bool)
 
 void ServicosPrincipal::escolherCadastroSacados()
 {
-    indisponivel();
+    TFormSelTipoCadSac escolha(&m_principal);
+    escolha.exec();
 }
 
 void ServicosPrincipal::abrirProdutosServicos()

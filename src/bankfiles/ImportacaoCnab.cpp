@@ -4,55 +4,88 @@
 #include "KxBDados.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
-#include "RetornoLeitura.h"
 #include "SqlTexto.h"
-#include "Win1252.h"
+#include "TextoImportado.h"
+#include "Errors.h"
 
 #include <QSet>
 
 namespace {
 
-QString campo(const QByteArray &linha, int posicao, int tamanho)
+QString campo(const QString &linha, int posicao, int tamanho)
 {
-    return Win1252::toUnicode(linha.mid(posicao - 1, tamanho)).trimmed();
+    return linha.mid(posicao - 1, tamanho).trimmed();
 }
 
-TDadosCNAB segmentoQ(const QByteArray &l)
+TDadosCNAB segmentoQ(const QString &l)
 {
     return {campo(l, 19, 15), campo(l, 34, 40), campo(l, 74, 40), campo(l, 114, 15),
             campo(l, 129, 5), campo(l, 134, 3), campo(l, 137, 15), campo(l, 152, 2)};
 }
 
-TDadosCNAB detalhe400(const QByteArray &l)
+TDadosCNAB detalhe400(const QString &l)
 {
     return {campo(l, 221, 14), campo(l, 235, 40), campo(l, 275, 40), QString(),
             campo(l, 327, 5), campo(l, 332, 3), QString(), QString()};
 }
 
+QString prefixo(int linha)
+{
+    return QStringLiteral("Linha %1: ").arg(linha);
+}
+
+// Empty when the record can become a customer, else why not.
+QString recusa(const QString &texto, qsizetype colunas, const TDadosCNAB &p)
+{
+    if (texto.size() != colunas)
+        return QStringLiteral("o registro tem %1 colunas; o layout tem %2.").arg(texto.size()).arg(colunas);
+    const std::pair<const char *, const QString *> campos[] = {
+        {"CPF/CNPJ", &p.documento}, {"nome", &p.nome},       {"endereço", &p.endereco}, {"bairro", &p.bairro},
+        {"CEP", &p.cep},            {"CEP", &p.sufixoCep},   {"cidade", &p.cidade},     {"estado", &p.estado},
+    };
+    for (const auto &[nome, valor] : campos) {
+        const QString motivo = TextoImportado::caractereRecusado(*valor);
+        if (!motivo.isEmpty())
+            return QStringLiteral("o campo %1 tem %2, que o banco de dados não aceita.").arg(QString::fromUtf8(nome), motivo);
+    }
+    if (p.nome.isEmpty())
+        return QStringLiteral("o registro não tem o nome do pagador.");
+    return QString();
+}
+
 } // namespace
 
-bool TImportacaoCnab::lerArquivo(const QString &nomeArquivo, QList<TDadosCNAB> &pagadores, QString &layout)
+bool TImportacaoCnab::lerArquivo(const QString &nomeArquivo, QList<TDadosCNAB> &pagadores, QString &layout,
+                                 QStringList *recusas)
 {
     pagadores.clear();
-    QList<QByteArray> linhas;
+    QStringList linhas;
     try {
-        linhas = TLeitorRetorno::carregarLinhas(nomeArquivo);
+        linhas = TextoImportado::lerLinhas(nomeArquivo);
     } catch (const std::exception &) {
         return false;
     }
     if (linhas.isEmpty())
         return false;
     const qsizetype colunas = linhas.first().size();
+    const auto pagador = [&](const QString &texto, TDadosCNAB p, int numero) {
+        p.linha = numero;
+        const QString motivo = recusa(texto, colunas, p);
+        if (motivo.isEmpty())
+            pagadores << p;
+        else if (recusas)
+            *recusas << prefixo(numero) + motivo;
+    };
     Principal::Progresso &progresso = Principal::progresso();
     if (colunas == 240) {
         layout = QStringLiteral("240");
         // Only a remittance (R at 9 of the batch header) names payers.
-        if (linhas.size() < 3 || linhas.at(1).mid(8, 1) != "R")
+        if (linhas.size() < 3 || linhas.at(1).mid(8, 1) != QLatin1String("R"))
             return true;
         progresso.definirTotal(linhas.size() - 2);
         for (qsizetype i = 1; i <= linhas.size() - 2; ++i) {
-            if (linhas.at(i).mid(13, 1) == "Q")
-                pagadores << segmentoQ(linhas.at(i));
+            if (linhas.at(i).mid(13, 1) == QLatin1String("Q"))
+                pagador(linhas.at(i), segmentoQ(linhas.at(i)), int(i + 1));
             Principal::atualizarProgresso(i);
             Principal::desenharProgresso();
         }
@@ -60,12 +93,12 @@ bool TImportacaoCnab::lerArquivo(const QString &nomeArquivo, QList<TDadosCNAB> &
     }
     if (colunas == 400) {
         layout = QStringLiteral("400");
-        if (KxUteis::ToInt(Win1252::toUnicode(linhas.first().mid(1, 1))) != 1)
+        if (KxUteis::ToInt(linhas.first().mid(1, 1)) != 1)
             return true;
         progresso.definirTotal(linhas.size() - 1);
         for (qsizetype i = 1; i < linhas.size(); ++i) {
-            if (KxUteis::ToInt(Win1252::toUnicode(linhas.at(i).left(1))) == 1)
-                pagadores << detalhe400(linhas.at(i));
+            if (KxUteis::ToInt(linhas.at(i).left(1)) == 1)
+                pagador(linhas.at(i), detalhe400(linhas.at(i)), int(i + 1));
             Principal::atualizarProgresso(i);
             Principal::desenharProgresso();
         }
@@ -78,10 +111,11 @@ bool TImportacaoCnab::importarArquivo(const QString &nomeArquivo, TResultadoImpo
 {
     QList<TDadosCNAB> pagadores;
     QString layout;
-    if (!lerArquivo(nomeArquivo, pagadores, layout))
+    QStringList recusas;
+    if (!lerArquivo(nomeArquivo, pagadores, layout, &recusas))
         return false;
     resultado = {nomeArquivo + QStringLiteral(" (") + layout + QLatin1Char(')'),
-                 int(pagadores.size()), 0};
+                 int(pagadores.size() + recusas.size()), 0, recusas};
 
     // Payers without a document are told apart within the file by what they are.
     QSet<QString> vistos;
@@ -98,9 +132,15 @@ bool TImportacaoCnab::importarArquivo(const QString &nomeArquivo, TResultadoImpo
             vistos.insert(chave);
             p.documento.clear();
         }
-        if (incluirSacado(p.documento, p.nome, p.estado, p.cidade, p.cep + QLatin1Char('-') + p.sufixoCep, p.bairro,
-                          p.endereco))
-            ++resultado.importados;
+        // One customer is one statement: it is there whole or not at all, and a
+        // refusal stops only this payer.
+        try {
+            if (incluirSacado(p.documento, p.nome, p.estado, p.cidade, p.cep + QLatin1Char('-') + p.sufixoCep, p.bairro,
+                              p.endereco))
+                ++resultado.importados;
+        } catch (const KxError &e) {
+            resultado.recusas << prefixo(p.linha) + e.message();
+        }
     }
     Principal::atualizarProgresso(0);
     return true;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One payer read from a file, each value trimmed.
 struct TDadosCNAB
@@ -18,6 +19,7 @@ struct TDadosCNAB
     QString sufixoCep; // last three
     QString cidade;
     QString estado;
+    int linha = 0; // its line in the file, from 1
 };
 
 // One recognised file: its row in the result list.
@@ -26,16 +28,23 @@ struct TResultadoImportacaoCnab
     QString arquivo;     // name and " (240)" or " (400)"
     int registros = 0;   // payer records read
     int importados = 0;  // customers inserted
+    // Records refused, each "Linha N: why"; none of them left anything behind.
+    QStringList recusas;
 };
 
 class TImportacaoCnab
 {
 public:
-    // The payers of a file; false when its layout is not CNAB 240 or 400.
-    static bool lerArquivo(const QString &nomeArquivo, QList<TDadosCNAB> &pagadores, QString &layout);
+    // The payers of a file; false when its layout is not CNAB 240 or 400. The file
+    // is read as UTF-8 when it is valid UTF-8, else as Windows-1252, and positions
+    // count characters. A payer record that is cut short or too long, has no name
+    // or holds a character the database cannot keep is left out and its reason
+    // goes to *recusas.
+    static bool lerArquivo(const QString &nomeArquivo, QList<TDadosCNAB> &pagadores, QString &layout,
+                           QStringList *recusas = nullptr);
 
     // Imports the payers of one file; false (and no result) when the layout is not
-    // recognised. Errors of the database are raised.
+    // recognised. A payer the database refuses is refused alone.
     bool importarArquivo(const QString &nomeArquivo, TResultadoImportacaoCnab &resultado);
 
     // Inserts one customer unless the document number is already registered; true

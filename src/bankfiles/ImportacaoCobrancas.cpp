@@ -8,6 +8,8 @@
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
 #include "ServicosJanelaPrincipal.h"
+#include "TextoImportado.h"
+#include "TransacaoDados.h"
 
 using namespace ColunaImportacao;
 
@@ -17,6 +19,80 @@ void resultado(TLinhaImportacaoCobranca &linha, int codigo, const QString &texto
 {
     linha.celulas[CodigoStatus] = QString::number(codigo);
     linha.celulas[Status] = texto;
+}
+
+QString nomeCampo(int coluna)
+{
+    switch (coluna) {
+    case Cliente: return QStringLiteral("Cod. Cliente");
+    case Vencimento: return QStringLiteral("Vencimento");
+    case Valor: return QStringLiteral("Valor");
+    case Complemento: return QStringLiteral("Complemento");
+    case NossoNumero: return QStringLiteral("Nosso número");
+    case Juros: return QStringLiteral("Juros (%)");
+    case Multa: return QStringLiteral("Multa (%)");
+    case Produto: return QStringLiteral("ID Produto");
+    case Recebimento: return QStringLiteral("Recebimento");
+    default: return QString();
+    }
+}
+
+// "why. Linha N, campo F: "value"." with a long value cut short.
+QString recusa(const TLinhaImportacaoCobranca &linha, const QString &porque, int coluna)
+{
+    QString valor = linha.celula(coluna).trimmed();
+    if (valor.size() > 40)
+        valor = valor.left(40) + QStringLiteral("...");
+    valor = KxUteis::ReplaceQuotes(valor); // shown, not stored
+    for (QChar &c : valor)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char('?');
+    return porque + QStringLiteral(" Linha %1, campo %2: \"%3\".").arg(linha.numeroLinha).arg(nomeCampo(coluna), valor);
+}
+
+// The longest text each text column keeps.
+int tamanhoMaximo(int coluna)
+{
+    switch (coluna) {
+    case Cliente: return 64;       // the customer's code (ST_SINCRO_SAC)
+    case Complemento: return 200;  // ST_COMPLEMENTO_COMP
+    case NossoNumero: return 60;   // ST_NOSSONUMERO_RECB
+    default: return 0;
+    }
+}
+
+// Empty when every cell of the row can be read as its column expects; else the
+// refusal of the first that cannot.
+QString conferir(const TLinhaImportacaoCobranca &linha)
+{
+    for (int coluna : {Cliente, Vencimento, Valor, Complemento, NossoNumero, Juros, Multa, Produto, Recebimento}) {
+        const QString texto = linha.celula(coluna).trimmed();
+        const QString caractere = TextoImportado::caractereRecusado(texto);
+        if (!caractere.isEmpty())
+            return recusa(linha, QStringLiteral("O texto tem %1, que o banco de dados não aceita.").arg(caractere), coluna);
+        const int maximo = tamanhoMaximo(coluna);
+        if (maximo > 0 && texto.size() > maximo)
+            return recusa(linha, QStringLiteral("O texto tem %1 caracteres; o máximo é %2.").arg(texto.size()).arg(maximo),
+                          coluna);
+    }
+    const QString valor = linha.celula(Valor).trimmed();
+    const std::optional<Currency> quantia = TextoImportado::valor(valor);
+    if (!quantia)
+        return recusa(linha, QStringLiteral("Valor inválido: escreva como 1.234,56."), Valor);
+    if (*quantia <= Currency())
+        return recusa(linha, QStringLiteral("O valor deve ser maior que zero."), Valor);
+    for (int coluna : {Juros, Multa}) {
+        const QString taxa = linha.celula(coluna).trimmed();
+        if (!taxa.isEmpty() && !TextoImportado::valor(taxa))
+            return recusa(linha, QStringLiteral("Taxa inválida: escreva como 2,5."), coluna);
+    }
+    const QString produto = linha.celula(Produto).trimmed();
+    if (!produto.isEmpty() && !TextoImportado::inteiro(produto))
+        return recusa(linha, QStringLiteral("ID do produto inválido."), Produto);
+    const QString recebimento = linha.celula(Recebimento).trimmed();
+    if (!recebimento.isEmpty() && !TextoImportado::data(recebimento))
+        return recusa(linha, QStringLiteral("Data de recebimento inválida."), Recebimento);
+    return QString();
 }
 
 } // namespace
@@ -53,6 +129,7 @@ QList<TLinhaImportacaoCobranca> TImportacaoCobrancas::carregar(const QStringList
     Principal::progresso().definirTotal(linhas.size() - 1);
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         TLinhaImportacaoCobranca linha;
+        linha.numeroLinha = int(i + 1);
         const QStringList campos = KxUteis::SplitText(linhas.at(i), delimitador);
         for (qsizetype j = 0; j < campos.size() && j < colunas.size(); ++j) {
             const int coluna = colunas.at(j);
@@ -90,6 +167,14 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
             ++r.falhas;
             continue;
         }
+        // Nothing of a row is looked up or written before all of it can be read.
+        const QString invalido = conferir(linha);
+        if (!invalido.isEmpty()) {
+            resultado(linha, 2, invalido);
+            Principal::registrarLog(QStringLiteral("Erro ao importar cobrança: ") + invalido);
+            ++r.falhas;
+            continue;
+        }
         QString idSacado;
         if (!principal.buscarSacadoPorCodigo(codigo, idSacado)) {
             resultado(linha, 2, QStringLiteral("Cliente não encontrado."));
@@ -100,15 +185,15 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
         }
         // Found: a second run does not create the charge again.
         linha.marcada = false;
-        const std::optional<QDate> vencimento = Conversion::readDate(linha.celula(Vencimento).trimmed());
+        const std::optional<QDate> vencimento = TextoImportado::data(linha.celula(Vencimento).trimmed());
         if (!vencimento) {
-            resultado(linha, 2, QStringLiteral("Data de vencimento inválida."));
+            resultado(linha, 2, recusa(linha, QStringLiteral("Data de vencimento inválida."), Vencimento));
             ++r.falhas;
             continue;
         }
-        const Currency valor = KxUteis::ToCurrency(linha.celula(Valor));
+        const Currency valor = *TextoImportado::valor(linha.celula(Valor).trimmed());
         QString produto = linha.celula(Produto).trimmed();
-        if (KxUteis::ToInt(produto) < 1) {
+        if (TextoImportado::inteiro(produto).value_or(0) < 1) {
             if (produtoPadrao.isEmpty()) {
                 Dialogs::error(QStringLiteral("Informe o produto/serviço para o boleto"));
                 Principal::atualizarProgresso(0);
@@ -148,9 +233,26 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
                                                                  ? Clock::today().toString(QStringLiteral("dd/MM/yyyy"))
                                                                  : recebimento);
         }
+        // The charge and its composition line stand or fall together.
         QString erro;
+        QString idCobranca;
+        bool semComposicao = false;
         try {
+            TransacaoDados transacao;
             erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobrancas.gerarBoleto(params.CheckParams()));
+            if (erro.trimmed().isEmpty()) {
+                TKxBDados gerador;
+                gerador.OpenSimple(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) FROM rdb$database"));
+                idCobranca = gerador.AsStringAt(0);
+                try {
+                    cobrancas.gravarComposicao(KxUteis::CurrencyToText(valor), idCobranca, idSacado, QString(),
+                                               conta.banco, conta.agencia, conta.conta, produto, conta.id, *vencimento,
+                                               0, linha.celula(Complemento).trimmed(), false);
+                    transacao.commit();
+                } catch (const KxError &) {
+                    semComposicao = true;
+                }
+            }
         } catch (const KxError &e) {
             erro = e.message();
         }
@@ -160,16 +262,9 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
             r.interrompido = true;
             return r;
         }
-
-        TKxBDados gerador;
-        gerador.OpenSimple(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) FROM rdb$database"));
-        const QString idCobranca = gerador.AsStringAt(0);
-        try {
-            cobrancas.gravarComposicao(KxUteis::CurrencyToText(valor), idCobranca, idSacado, QString(), conta.banco,
-                                       conta.agencia, conta.conta, produto, conta.id, *vencimento, 0,
-                                       linha.celula(Complemento).trimmed(), false);
-        } catch (const KxError &) {
-            resultado(linha, 2, QStringLiteral("Cobrança inserida sem composição."));
+        if (semComposicao) {
+            resultado(linha, 2, QStringLiteral("Não foi possível gravar a composição; a cobrança não foi inserida. Linha %1.")
+                                    .arg(linha.numeroLinha));
             ++r.falhas;
             continue;
         }

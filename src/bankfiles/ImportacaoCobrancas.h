@@ -33,6 +33,7 @@ struct TLinhaImportacaoCobranca
 {
     QStringList celulas = QStringList(ColunaImportacao::Total, QString());
     bool marcada = false;
+    int numeroLinha = 0; // its line in the file (the header is line 1)
 
     QString celula(int coluna) const { return celulas.value(coluna); }
     // 0 not processed, 1 imported, 2 failed.
@@ -68,6 +69,10 @@ public:
 
     // status "0", "1" or "2"; produtoPadrao empty when none is chosen; produtos the
     // ids of the active products. Rows whose customer is found are unchecked.
+    // Every value is read strictly: a row with an amount, date, rate or id that is
+    // not exactly one, or a text the database cannot keep, is refused with its line
+    // and field and writes nothing. Each row's charge and composition line are
+    // written together or not at all.
     static TResultadoImportacaoCobrancas processar(QList<TLinhaImportacaoCobranca> &linhas,
                                                    const TContaImportacao &conta, const QString &status,
                                                    const QString &produtoPadrao, const QStringList &produtos,

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -39,7 +40,12 @@ TFormImportarCNAB::TFormImportarCNAB(QWidget *parent) : QDialog(parent)
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Número de registros"),
-                                QStringLiteral("Clientes importados")});
+                                QStringLiteral("Clientes importados"), QStringLiteral("Registros recusados")});
+    // The counts keep their captions whole; the file name takes the rest.
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int coluna = 1; coluna < 4; ++coluna)
+        ListView1->header()->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
     layout->addWidget(ListView1);
 
     BTFechar = new QPushButton(QStringLiteral("&Fechar"), this);
@@ -60,9 +66,22 @@ void TFormImportarCNAB::reject()
         QDialog::reject();
 }
 
+// The refused records for the user: the first ones, then how many more.
+QString TFormImportarCNAB::textoRecusas(const QStringList &recusas)
+{
+    constexpr int Mostradas = 15;
+    QString texto = QStringLiteral("%1 registro(s) não foram importados:").arg(recusas.size());
+    for (qsizetype i = 0; i < recusas.size() && i < Mostradas; ++i)
+        texto += QStringLiteral("\r\n") + recusas.at(i);
+    if (recusas.size() > Mostradas)
+        texto += QStringLiteral("\r\n... e mais %1.").arg(recusas.size() - Mostradas);
+    return texto;
+}
+
 int TFormImportarCNAB::importarArquivos(const QStringList &arquivos)
 {
     ListView1->clear();
+    m_recusas.clear();
     TImportacaoCnab importacao;
     int reconhecidos = 0;
     for (const QString &arquivo : arquivos) {
@@ -70,8 +89,11 @@ int TFormImportarCNAB::importarArquivos(const QStringList &arquivos)
         if (!importacao.importarArquivo(arquivo, resultado))
             continue;
         ++reconhecidos;
-        ListView1->addTopLevelItem(new QTreeWidgetItem(
-            {resultado.arquivo, QString::number(resultado.registros), QString::number(resultado.importados)}));
+        ListView1->addTopLevelItem(new QTreeWidgetItem({resultado.arquivo, QString::number(resultado.registros),
+                                                        QString::number(resultado.importados),
+                                                        QString::number(resultado.recusas.size())}));
+        for (const QString &recusa : std::as_const(resultado.recusas))
+            m_recusas << QFileInfo(arquivo).fileName() + QStringLiteral(", ") + recusa;
     }
     return reconhecidos;
 }
@@ -92,14 +114,19 @@ void TFormImportarCNAB::BTAbrirClick()
         }
         Principal::atualizarProgresso(0);
         Principal::desenharProgresso();
-        if (!erro.isEmpty())
+        if (!erro.isEmpty()) {
             Dialogs::error(erro);
-        else if (reconhecidos == arquivos.size())
-            Dialogs::information(QStringLiteral("Arquivos foram processados com sucesso."));
-        else
-            Dialogs::information(QStringLiteral("%1 de %2 arquivos foram processados com sucesso.")
-                                     .arg(reconhecidos)
-                                     .arg(arquivos.size()));
+        } else {
+            // What was left out first, then the files.
+            if (!m_recusas.isEmpty())
+                Dialogs::warning(textoRecusas(m_recusas));
+            if (reconhecidos == arquivos.size())
+                Dialogs::information(QStringLiteral("Arquivos foram processados com sucesso."));
+            else
+                Dialogs::information(QStringLiteral("%1 de %2 arquivos foram processados com sucesso.")
+                                         .arg(reconhecidos)
+                                         .arg(arquivos.size()));
+        }
         Principal::gravarIniGlobal(QStringLiteral("importcnab"), QStringLiteral("diretorio"), true,
                                    QFileInfo(arquivos.first()).absolutePath());
     }

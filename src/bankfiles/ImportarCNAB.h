@@ -18,6 +18,9 @@ public:
     // Imports the files in order and shows one row per recognised file; answers
     // the number recognised.
     int importarArquivos(const QStringList &arquivos);
+    // "File, Linha N: why" of every record the last import refused.
+    QStringList recusas() const { return m_recusas; }
+    static QString textoRecusas(const QStringList &recusas);
     void BTAbrirClick();
 
     QPushButton *BTAbrir = nullptr;
@@ -26,4 +29,7 @@ public:
 
 protected:
     void reject() override;
+
+private:
+    QStringList m_recusas;
 };

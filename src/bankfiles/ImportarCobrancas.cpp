@@ -9,7 +9,7 @@
 #include "RetornoLeitura.h"
 #include "SqlTexto.h"
 #include "ServicosJanelaPrincipal.h"
-#include "Win1252.h"
+#include "TextoImportado.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -172,8 +172,8 @@ void TFormImportarCobrancas::carregarArquivo()
     }
     QStringList linhas;
     try {
-        for (const QByteArray &l : TLeitorRetorno::carregarLinhas(arquivo))
-            linhas << Win1252::toUnicode(l);
+        // UTF-8 when the file is valid UTF-8, else Windows-1252.
+        linhas = TextoImportado::lerLinhas(arquivo);
     } catch (const KxError &e) {
         Dialogs::error(e.message());
         setEnabled(true);

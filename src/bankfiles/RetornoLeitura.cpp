@@ -3,6 +3,7 @@
 #include "Conversion.h"
 #include "Errors.h"
 #include "KxUteis.h"
+#include "TextoImportado.h"
 #include "Win1252.h"
 #include "kxxml.h"
 
@@ -20,6 +21,50 @@ QString campo(const QByteArray &linha, int posicao, int tamanho)
 Currency valor(const QByteArray &linha, int posicao, int tamanho)
 {
     return KxUteis::ToCurrency(campo(linha, posicao, tamanho)) / 100;
+}
+
+// An amount field read strictly: all of it digits (a blank field is 0 where
+// brancoEZero). Anything else leaves the first reason in recusa and counts as 0,
+// so the row can be shown but never acted on.
+Currency montante(const QByteArray &linha, int posicao, int tamanho, const char *nome, QString &recusa,
+                  bool brancoEZero = false)
+{
+    const QByteArray texto = linha.mid(posicao - 1, tamanho);
+    bool digitos = texto.size() == tamanho;
+    for (char c : texto)
+        digitos = digitos && c >= '0' && c <= '9';
+    if (digitos)
+        return Currency::fromDigits(QString::fromLatin1(texto), QString(), false) / 100;
+    if (brancoEZero && texto.size() == tamanho && texto.trimmed().isEmpty())
+        return Currency();
+    if (recusa.isEmpty()) {
+        QString mostrado = Win1252::toUnicode(texto);
+        for (QChar &c : mostrado)
+            if (c.unicode() < 0x20)
+                c = QLatin1Char('?');
+        recusa = QStringLiteral("o %1 \"%2\" (posições %3 a %4) não é um número.")
+                     .arg(QString::fromUtf8(nome), mostrado)
+                     .arg(posicao)
+                     .arg(posicao + tamanho - 1);
+    }
+    return Currency();
+}
+
+// A record of another length than the file's layout.
+QString tamanhoErrado(const QByteArray &linha, qsizetype colunas)
+{
+    if (linha.size() == colunas)
+        return QString();
+    return QStringLiteral("o registro tem %1 colunas; o layout tem %2.").arg(linha.size()).arg(colunas);
+}
+
+void recusar(TLinhaRetorno &r, qsizetype indice, const QString &motivo)
+{
+    if (motivo.isEmpty() || !r.recusa.isEmpty())
+        return;
+    r.recusa = QStringLiteral("Linha %1: ").arg(indice + 1) + motivo;
+    r.mensagem = r.recusa;
+    r.operacao = 0;
 }
 
 int numero(const QString &texto)
@@ -116,23 +161,11 @@ TLeitorRetorno::TLeitorRetorno(int spreadDias, Configuracao configuracao)
 
 QList<QByteArray> TLeitorRetorno::carregarLinhas(const QString &nomeArquivo)
 {
-    QFile f(nomeArquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + nomeArquivo);
-    const QByteArray tudo = f.readAll();
-    // CR LF, LF or CR alone end a line; a last line break opens no line.
+    // A file saved as UTF-8 is brought back to the code page the layouts count
+    // positions in; CR LF, LF or CR alone end a line.
     QList<QByteArray> linhas;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < tudo.size(); ++i) {
-        if (tudo[i] == '\r' || tudo[i] == '\n') {
-            linhas << tudo.mid(inicio, i - inicio);
-            if (tudo[i] == '\r' && i + 1 < tudo.size() && tudo[i + 1] == '\n')
-                ++i;
-            inicio = i + 1;
-        }
-    }
-    if (inicio < tudo.size())
-        linhas << tudo.mid(inicio);
+    for (const QString &linha : TextoImportado::lerLinhas(nomeArquivo))
+        linhas << Win1252::fromUnicode(linha);
     return linhas;
 }
 
@@ -189,19 +222,35 @@ void TLeitorRetorno::lerRetorno240(const Arquivo &a, QList<TLinhaRetorno> &linha
             t = TLinhaRetorno();
             t.arquivo = a.nome;
             a.numeros(linha, t);
+            QString motivo = tamanhoErrado(linha, 240);
+            if (!motivo.isEmpty()) {
+                recusar(t, i, motivo);
+                continue;
+            }
             if (banco == QLatin1String("001") && !t.seuNumero.isEmpty())
                 t.nossoNumero = t.nossoNumero.mid(7, 15);
             if (seuNumeroVazio(t.seuNumero))
                 t.seuNumero = t.nossoNumero;
-            t.taxa = b151 ? valor(linha, 210, 15) : b033 ? valor(linha, 194, 15) : valor(linha, 199, 15);
-            t.original = b151 ? valor(linha, 80, 15) : b033 ? valor(linha, 78, 15) : valor(linha, 82, 15);
+            t.taxa = montante(linha, b151 ? 210 : b033 ? 194 : 199, 15, "valor da tarifa", motivo, true);
+            t.original = montante(linha, b151 ? 80 : b033 ? 78 : 82, 15, "valor do título", motivo);
             t.codMov = campo(linha, 16, 2);
             t.motivo = campo(linha, 214, 10);
             const TOcorrenciaRetorno o = ocorrencia240(numero(t.codMov), banco, linha);
             t.mensagem = o.mensagem;
             t.operacao = o.operacao;
+            recusar(t, i, motivo);
         } else if (segmento == QLatin1String("U")) {
             TLinhaRetorno r = t;
+            if (!r.recusa.isEmpty()) {
+                linhas << r;
+                continue;
+            }
+            QString motivo = tamanhoErrado(linha, 240);
+            if (!motivo.isEmpty()) {
+                recusar(r, i, motivo);
+                linhas << r;
+                continue;
+            }
             const int base = b151 ? 141 : 138;
             const int dia = numero(campo(linha, base, 2));
             const int mes = numero(campo(linha, base + 2, 2));
@@ -216,8 +265,10 @@ void TLeitorRetorno::lerRetorno240(const Arquivo &a, QList<TLinhaRetorno> &linha
                 r.credito = data(numero(campo(linha, c, 2)), numero(campo(linha, c + 2, 2)),
                                  numero(campo(linha, c + 4, 4)), campo(linha, c, 8));
             }
-            r.valorPago = b151 ? valor(linha, 80, 15) : valor(linha, 78, 15);
-            diferenca(r);
+            r.valorPago = montante(linha, b151 ? 80 : 78, 15, "valor pago", motivo);
+            if (motivo.isEmpty())
+                diferenca(r);
+            recusar(r, i, motivo);
             linhas << r;
         }
     }
@@ -238,20 +289,36 @@ void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linha
         a.numeros(linha, r);
         if (r.seuNumero.isEmpty())
             r.seuNumero = r.nossoNumero;
+        QString motivo = tamanhoErrado(linha, 400);
+        if (!motivo.isEmpty()) {
+            recusar(r, i, motivo);
+            linhas << r;
+            continue;
+        }
 
-        r.valorPago = (banco == QLatin1String("070") ? valor(linha, 258, 13) : valor(linha, 254, 13))
-                      + tarifaRetorno341(linha, banco, QStringLiteral("400"));
+        const bool b341 = banco == QLatin1String("341");
+        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", motivo)
+                      + (b341 ? montante(linha, 176, 13, "valor da tarifa", motivo, true) : Currency());
         if (umDe(banco, {"001", "756"}))
-            r.taxa = valor(linha, 182, 7);
+            r.taxa = montante(linha, 182, 7, "valor da tarifa", motivo, true);
         else if (banco == QLatin1String("275"))
             r.taxa = taxaDaEmpresa();
         else
-            r.taxa = valor(linha, 176, 13);
+            r.taxa = montante(linha, 176, 13, "valor da tarifa", motivo, true);
         if (banco == QLatin1String("356"))
-            r.taxa = campo(linha, 174, 2) == QLatin1String("57") ? Currency() : valor(linha, 176, 13);
+            r.taxa = campo(linha, 174, 2) == QLatin1String("57") ? Currency()
+                                                                  : montante(linha, 176, 13, "valor da tarifa", motivo, true);
         if (umDe(banco, {"347", "070"}))
             r.taxa = taxaDaEmpresa();
-        r.original = valor(linha, 153, 13);
+        r.original = montante(linha, 153, 13, "valor do título", motivo);
+        if (!motivo.isEmpty()) {
+            // The dates of a line whose amounts cannot be read are not read either.
+            r.motivo = campo(linha, 81, 2);
+            r.codMov = campo(linha, 109, 2);
+            recusar(r, i, motivo);
+            linhas << r;
+            continue;
+        }
         r.motivo = campo(linha, 81, 2);
         r.codMov = campo(linha, 109, 2);
         const TOcorrenciaRetorno o = ocorrencia400(numero(r.codMov), banco);
@@ -300,10 +367,19 @@ void TLeitorRetorno::lerRetorno120(const Arquivo &a, QList<TLinhaRetorno> &linha
         a.numeros(linha, r);
         if (r.seuNumero.isEmpty())
             r.seuNumero = r.nossoNumero;
-        r.taxa = valor(linha, 37, 13);
-        r.valorPago = valor(linha, 76, 13) + tarifaRetorno341(linha, banco, QStringLiteral("120"));
-        r.original = valor(linha, 76, 13);
+        QString motivo = tamanhoErrado(linha, 120);
+        if (motivo.isEmpty()) {
+            r.taxa = montante(linha, 37, 13, "valor da tarifa", motivo, true);
+            // The tariff of bank 341 lies beyond the end of a 120-column line.
+            r.valorPago = montante(linha, 76, 13, "valor pago", motivo);
+            r.original = r.valorPago;
+        }
         r.motivo = QStringLiteral("00");
+        if (!motivo.isEmpty()) {
+            recusar(r, i, motivo);
+            linhas << r;
+            continue;
+        }
         const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;

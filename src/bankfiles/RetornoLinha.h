@@ -35,6 +35,10 @@ struct TLinhaRetorno
     QString seuNumero;
     QString codMov;
     QString arquivo;
+    // Why the line cannot be acted on ("Linha N: ..."), empty when it can: an
+    // amount that is not a number, a record of the wrong length. Such a row shows
+    // its reason, settles, confirms and reverses nothing.
+    QString recusa;
 
     // The caption and the thirteen columns, as the list shows them.
     QStringList colunas() const;

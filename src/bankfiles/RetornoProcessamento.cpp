@@ -138,6 +138,12 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         Principal::atualizarProgresso(i + 1);
         Principal::desenharProgresso();
         TLinhaRetorno &linha = linhas[i];
+        // A line that could not be read settles nothing.
+        if (!linha.recusa.isEmpty()) {
+            linha.mensagem = linha.recusa;
+            ++resumo.falhas;
+            continue;
+        }
         Cobranca cobranca;
         // The seu número first; the bank's nosso número when it finds nothing.
         const Busca busca = localizar(linha.seuNumero, linha.nossoNumero, cobranca);
@@ -156,11 +162,25 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 linha.mensagem = QStringLiteral("Cancelado");
                 ++resumo.cancelados;
             } else {
-                QString recusa;
+                QStringList resposta;
                 try {
-                    recusa = liquidarLinha(linha, cobranca, confiarBanco, tolerancia);
+                    resposta = liquidarLinha(linha, cobranca, confiarBanco, tolerancia);
                 } catch (const std::exception &) {
                     linha.mensagem = QStringLiteral("Falhou liquidação");
+                    ++resumo.falhas;
+                    break;
+                }
+                const QString recusa = Principal::valorDaLista(QStringLiteral("msg_erro"), resposta).trimmed();
+                const QString erro = Principal::valorDaLista(QStringLiteral("id_erro"), resposta).trimmed();
+                // Another user settled, cancelled or is changing this charge since
+                // it was read: that is this row's outcome, not a reason to stop.
+                if (erro == QLatin1String("6")) {
+                    linha.mensagem = QStringLiteral("Cobrança já Liquidada");
+                    ++resumo.jaLiquidados;
+                    break;
+                }
+                if (erro == QLatin1String("7")) {
+                    linha.mensagem = recusa;
                     ++resumo.falhas;
                     break;
                 }
@@ -189,8 +209,8 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
     return resumo;
 }
 
-QString TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca,
-                                           bool confiarBanco, Currency tolerancia)
+QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca,
+                                               bool confiarBanco, Currency tolerancia)
 {
     const QString liquidacao = dataCurta(linha.liquidacao);
     const QString credito = dataCurta(linha.credito);
@@ -243,8 +263,7 @@ QString TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const Cob
             params.SetParam(QStringLiteral("VALOR_CONSUMO_MAIOR"), dinheiro(-diferenca));
         }
     }
-    const QStringList resposta = m_operacoes->liquidarCobranca(params.CheckParams());
-    return Principal::valorDaLista(QStringLiteral("msg_erro"), resposta).trimmed();
+    return m_operacoes->liquidarCobranca(params.CheckParams());
 }
 
 void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca)
@@ -301,6 +320,11 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
 {
     TResumoRetorno resumo;
     for (TLinhaRetorno &linha : linhas) {
+        if (!linha.recusa.isEmpty()) {
+            linha.mensagem = linha.recusa;
+            ++resumo.falhas;
+            continue;
+        }
         Cobranca cobranca;
         const Busca busca = localizar(linha.nossoNumero, linha.seuNumero, cobranca);
         if (busca != Busca::Encontrada) {
@@ -317,11 +341,14 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             ++resumo.falhas;
             continue;
         }
-        if (m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido)) {
+        QString recusa;
+        if (m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, cobranca.status, &recusa)) {
             linha.mensagem = QStringLiteral("Pendente");
             ++resumo.sucesso;
         } else {
             linha.mensagem = QStringLiteral("Falhou Estorno");
+            if (!recusa.isEmpty())
+                linha.mensagem += QStringLiteral(": ") + recusa;
             ++resumo.falhas;
         }
     }

@@ -55,8 +55,8 @@ private:
     Busca buscar(const QString &numero, Cobranca &cobranca, bool &exata);
     // By the first number, else by the second; an exact match of either first.
     Busca localizar(const QString &primeiro, const QString &segundo, Cobranca &cobranca);
-    // Empty when settled, else the domain's refusal.
-    QString liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
+    // The domain's answer to the settlement.
+    QStringList liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
                           Currency tolerancia);
     void alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca);
 

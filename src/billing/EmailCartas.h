@@ -29,6 +29,7 @@ struct Servicos
     std::function<void()> abrirFila;
     std::function<QString()> nomeRemetente;
     std::function<QString()> emailRemetente;
+    std::function<void(const QString &nome, const QString &email)> gravarRemetente;
 };
 
 void instalar(Servicos servicos);

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 class TDadosSeguranca;
 
@@ -177,10 +178,19 @@ public:
     TKxParams liquidarCobrancaGp(TDadosSeguranca *usuario);
     // Settles a charge, or records the bank's confirmation of its remittance, with
     // the special composition lines of the amounts that differ; all or nothing.
+    // Only an open charge (status 0 or 3) is settled, checked by the statement that
+    // settles it: another user who settled it first gets id_erro 6
+    // LiquidacaoJaFeita, and a charge cancelled, replaced or being changed at the
+    // same moment id_erro 7.
     QStringList liquidarCobranca(const TKxParams &params);
+    static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
     // Removes the special lines of the settlement and puts the charge back with the
-    // status and total given; all or nothing. No right is tested.
-    bool estornarCobranca(int idCobranca, int status, Currency total);
+    // status and total given; all or nothing. No right is tested. Only a charge
+    // that still has the status the caller read (statusLido), or without one an
+    // open or settled charge (0, 1 or 3), is reversed, checked by the statement
+    // that reverses it; otherwise false with the reason in *recusa.
+    bool estornarCobranca(int idCobranca, int status, Currency total, std::optional<int> statusLido = std::nullopt,
+                          QString *recusa = nullptr);
     // Opens the charges, with their accounts, whose nosso número begins with the number.
     bool buscarPorNossoNumero(const QString &numero);
     // Blanks, "-", "/" and digits, in their order.

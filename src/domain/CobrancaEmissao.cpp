@@ -157,7 +157,8 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     AddField(QStringLiteral("ST_AGENCIABANCO_CB"), agencia);
     AddField(QStringLiteral("ST_BANCO_CB"), banco);
     AddField(QStringLiteral("ST_CONTA_CB"), conta);
-    AddField(QStringLiteral("ST_COMPLEMENTO_RECB"), param(params, "complemento"));
+    // Typed texts are kept as typed, quotes included.
+    AddTextField(QStringLiteral("ST_COMPLEMENTO_RECB"), param(params, "complemento"));
     campoDecimal(*this, QStringLiteral("VL_TOTAL_RECB"), valor);
     campoDecimal(*this, QStringLiteral("VL_EMITIDO_RECB"), valor);
     if (param(params, "flImportacao") == QLatin1String("1"))
@@ -215,7 +216,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     }
     if (banco.trimmed() == QLatin1String("041"))
         nossoNumero = KxUteis::OnlyDigits(nossoNumero);
-    AddField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
+    AddTextField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
 
     try {
         InsertFields(QStringLiteral("RECEBIMENTO"));
@@ -393,7 +394,7 @@ void TCobranca::gravarComposicao(const QString &valor, const QString &idCobranca
     AddField(QStringLiteral("ID_EMPRESA_COMP"), QStringLiteral("1"));
     AddField(QStringLiteral("ID_PRODUTO_PRD"), idProduto);
     AddField(QStringLiteral("ID_CONTA_CB"), idConta);
-    AddField(QStringLiteral("ST_COMPLEMENTO_COMP"), complemento);
+    AddTextField(QStringLiteral("ST_COMPLEMENTO_COMP"), complemento);
     if (idCobrancaPgmtIndevido != 0)
         AddField(QStringLiteral("ID_PGMTINDEVIDO_COMP"), QString::number(idCobrancaPgmtIndevido));
     if (atualizar)

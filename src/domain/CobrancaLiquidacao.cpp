@@ -69,6 +69,37 @@ void auditarSessao(ConexaoDados *conexao, const QString &texto)
     usuario.registrarAuditoria(texto);
 }
 
+// A statement that collided with another user's change of the same row.
+bool conflito(const ErroDados &e)
+{
+    const QString texto = e.message().toLower();
+    return texto.contains(QLatin1String("conflict")) || texto.contains(QLatin1String("deadlock"));
+}
+
+int statusAtual(ConexaoDados *conexao, const QString &id, bool *existe)
+{
+    TcustomDados leitura(conexao);
+    leitura.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ") + id);
+    *existe = !leitura.Eof();
+    return leitura.AsInteger(QStringLiteral("FL_STATUS_RECB"));
+}
+
+// Why a settlement found the charge no longer open. emConflito: another user was
+// changing the row at that very moment.
+QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito)
+{
+    bool existe = false;
+    const int status = statusAtual(conexao, id, &existe);
+    if (existe && status == 1)
+        return TKxParams::ErrorResult(6, TCobranca::LiquidacaoJaFeita);
+    if (!existe)
+        return TKxParams::ErrorResult(7, QStringLiteral("Cobrança não encontrada."));
+    if (emConflito && (status == 0 || status == 3))
+        return TKxParams::ErrorResult(
+            7, QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente."));
+    return TKxParams::ErrorResult(7, QStringLiteral("A cobrança não está em aberto."));
+}
+
 bool vale(const LinhaEspecial &linha, Currency valor)
 {
     switch (linha.condicao) {
@@ -137,27 +168,48 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         }
 
         // Everything from here on stands or falls together.
-        TransacaoDados transacao(conexao());
-        if (outraConta) {
-            const QString conta = inteiroSql(param(params, "ID_CONTA_CB"));
-            const QString stConta = SqlTexto::literal(param(params, "ST_CONTA_CB"));
-            const QString agencia = SqlTexto::literal(param(params, "ST_AGENCIABANCO_CB"));
-            const QString banco = SqlTexto::literal(param(params, "ST_BANCO_CB"));
-            sql += QStringLiteral(", ID_CONTA_CB=") + conta + Crlf + QStringLiteral(", ST_CONTA_CB=") + stConta + Crlf
-                   + QStringLiteral(", ST_AGENCIABANCO_CB=") + agencia + Crlf + QStringLiteral(", ST_BANCO_CB=") + banco + Crlf;
-            exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET") + Crlf + QStringLiteral("ID_CONTA_CB=") + conta + Crlf
-                + QStringLiteral(",ST_CONTA_CB=") + stConta + Crlf + QStringLiteral(",ST_AGENCIABANCO_CB=") + agencia + Crlf
-                + QStringLiteral(",ST_BANCO_CB=") + banco + Crlf + QStringLiteral("WHERE ID_BOLETO_COMP=") + id);
+        bool aberta = true;
+        {
+            TransacaoDados transacao(conexao());
+            QString contaComposicao;
+            if (outraConta) {
+                const QString conta = inteiroSql(param(params, "ID_CONTA_CB"));
+                const QString stConta = SqlTexto::literal(param(params, "ST_CONTA_CB"));
+                const QString agencia = SqlTexto::literal(param(params, "ST_AGENCIABANCO_CB"));
+                const QString banco = SqlTexto::literal(param(params, "ST_BANCO_CB"));
+                sql += QStringLiteral(", ID_CONTA_CB=") + conta + Crlf + QStringLiteral(", ST_CONTA_CB=") + stConta + Crlf
+                       + QStringLiteral(", ST_AGENCIABANCO_CB=") + agencia + Crlf + QStringLiteral(", ST_BANCO_CB=") + banco + Crlf;
+                contaComposicao = QStringLiteral("UPDATE COMPO_RECEBIMENTO SET") + Crlf + QStringLiteral("ID_CONTA_CB=") + conta + Crlf
+                                  + QStringLiteral(",ST_CONTA_CB=") + stConta + Crlf + QStringLiteral(",ST_AGENCIABANCO_CB=") + agencia + Crlf
+                                  + QStringLiteral(",ST_BANCO_CB=") + banco + Crlf + QStringLiteral("WHERE ID_BOLETO_COMP=") + id;
+            }
+            sql += QStringLiteral("WHERE ID_RECEBIMENTO_RECB =") + id;
+            // Only an open charge is settled, and the statement itself says so: two
+            // users who both saw it open cannot both settle it. The charge row is
+            // written first, so whoever comes second waits for or collides with
+            // the first instead of adding lines of its own.
+            if (!confirmacao)
+                sql += Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)");
+            try {
+                aberta = exe(sql) == 1 || confirmacao;
+            } catch (const ErroDados &e) {
+                if (!conflito(e))
+                    throw;
+                transacao.rollback();
+                return recusaDoEstado(conexao(), id, true);
+            }
+            if (aberta) {
+                if (!contaComposicao.isEmpty())
+                    exe(contaComposicao);
+                gravarLinhasEspeciais(params, id);
+                usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
+                                           + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
+                                           + QStringLiteral(" na conta ") + param(params, "ID_CONTA_CB"));
+                transacao.commit();
+            }
         }
-        sql += QStringLiteral("WHERE ID_RECEBIMENTO_RECB =") + id;
-        exe(sql);
-
-        gravarLinhasEspeciais(params, id);
-
-        usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
-                                   + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
-                                   + QStringLiteral(" na conta ") + param(params, "ID_CONTA_CB"));
-        transacao.commit();
+        if (!aberta)
+            return recusaDoEstado(conexao(), id, false);
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro a liquidar boleto"));
     }
@@ -206,29 +258,58 @@ void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id
     }
 }
 
-bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total)
+bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std::optional<int> statusLido,
+                                 QString *recusa)
 {
     const QString id = QString::number(idCobranca);
+    bool mudou = true;
     try {
         // A reversal that stopped half-way would leave a settled charge without the
-        // lines that explain its total.
+        // lines that explain its total. The charge row goes first and only from the
+        // status expected, so two users cannot both reverse it, nor one reverse
+        // what another is settling.
         TransacaoDados transacao(conexao());
-        exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
-            + QStringLiteral(" AND FL_ESPECIAL_COMP = 1"));
-        exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP=") + id
-            + QStringLiteral(" AND ID_BOLETO_COMP IS NULL"));
-        exe(QStringLiteral("UPDATE RECEBIMENTO ") + Crlf + QStringLiteral("SET FL_STATUS_RECB=")
-            + SqlTexto::literal(QString::number(status)) + QStringLiteral(", VL_TOTAL_RECB=")
-            + KxUteis::CurrencyToDecimalText(total) + Crlf
-            + QStringLiteral(" ,DT_LIQUIDACAO_RECB=NULL, DT_RECEBIMENTO_RECB=NULL") + Crlf
-            + QStringLiteral("WHERE ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id));
-        auditarSessao(conexao(), QStringLiteral("Cobrança estornada por arquivo retorno: #") + id
-                      + QStringLiteral(" no valor de ") + KxUteis::CurrencyToText(total));
-        transacao.commit();
-    } catch (const std::exception &) {
+        const QString esperado = statusLido ? QStringLiteral("FL_STATUS_RECB = ") + QString::number(*statusLido)
+                                            : QStringLiteral("FL_STATUS_RECB IN (0, 1, 3)");
+        mudou = exe(QStringLiteral("UPDATE RECEBIMENTO ") + Crlf + QStringLiteral("SET FL_STATUS_RECB=")
+                    + SqlTexto::literal(QString::number(status)) + QStringLiteral(", VL_TOTAL_RECB=")
+                    + KxUteis::CurrencyToDecimalText(total) + Crlf
+                    + QStringLiteral(" ,DT_LIQUIDACAO_RECB=NULL, DT_RECEBIMENTO_RECB=NULL") + Crlf
+                    + QStringLiteral("WHERE ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id) + Crlf
+                    + QStringLiteral("AND ") + esperado)
+                == 1;
+        if (mudou) {
+            exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
+                + QStringLiteral(" AND FL_ESPECIAL_COMP = 1"));
+            exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP=") + id
+                + QStringLiteral(" AND ID_BOLETO_COMP IS NULL"));
+            auditarSessao(conexao(), QStringLiteral("Cobrança estornada por arquivo retorno: #") + id
+                                         + QStringLiteral(" no valor de ") + KxUteis::CurrencyToText(total));
+            transacao.commit();
+        }
+    } catch (const ErroDados &e) {
+        if (recusa)
+            *recusa = conflito(e) ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
+                                  : e.message();
+        return false;
+    } catch (const std::exception &e) {
+        if (recusa)
+            *recusa = QString::fromUtf8(e.what());
         return false;
     }
-    return true;
+    if (mudou)
+        return true;
+    if (recusa) {
+        bool existe = false;
+        const int atual = statusAtual(conexao(), id, &existe);
+        if (!existe)
+            *recusa = QStringLiteral("Cobrança não encontrada.");
+        else if (atual == status)
+            *recusa = QStringLiteral("Cobrança já estornada.");
+        else
+            *recusa = QStringLiteral("A cobrança foi alterada por outro usuário.");
+    }
+    return false;
 }
 
 QString TCobranca::filtrarNossoNumero(const QString &numero)

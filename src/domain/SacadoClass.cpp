@@ -294,7 +294,9 @@ bool TSacado::buscarSacadoPorCodigo(const QString &codigo, QString &idSacado)
     numero = numero && valor > 0;
     if (numero)
         texto = QString::number(valor);
-    if (texto.isEmpty())
+    // A code longer than the column holds is nobody's (and too long a literal is
+    // refused by the engine).
+    if (texto.isEmpty() || texto.size() > 64)
         return false;
     const QString ativo = QStringLiteral(" AND (DT_DESATIVACAO_SAC IS NULL OR DT_DESATIVACAO_SAC >= ")
                           + SqlTexto::literal(Clock::today().toString(QStringLiteral("yyyy-MM-dd")))

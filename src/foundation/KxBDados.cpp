@@ -29,16 +29,17 @@ void TKxBDados::Open(const QString &sql, QString *sqlErro)
     OpenSql(sql, 2, sqlErro);
 }
 
-void TKxBDados::exe(const QString &sql, qint16 nivel, QString *sqlErro)
+int TKxBDados::exe(const QString &sql, qint16 nivel, QString *sqlErro)
 {
     QMutexLocker trava(&secaoCriticaDados);
     if (!conexao()->conectado())
-        return;
+        return -1;
     BusyCursor cursor;
     // On a query of its own: a walk over this object's result may change each row
     // as it goes, and goes on with the rows it had.
     TcustomDados comando(conexao());
     comando.ExecSql(sql, nivel, sqlErro);
+    return comando.linhasAfetadas();
 }
 
 void TKxBDados::FillListView(QAbstractItemModel *lista)

@@ -300,6 +300,7 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
         m_sqlAberto.clear();
     }
     const quint32 inicio = KxUteis::TickCount();
+    m_linhasAfetadas = -1;
     bool ok;
     if (m_blobs.isEmpty()) {
         ok = m_query->exec(sql);
@@ -346,6 +347,7 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
         m_sqlAberto.clear();
         m_fim = true;
         m_linhaAnexada = -1;
+        m_linhasAfetadas = m_query->numRowsAffected();
         if (sqlErro)
             sqlErro->clear();
     }
@@ -902,22 +904,23 @@ void TcustomDados::UpdateFields(const QString &tabela, const QString &condicao, 
 }
 
 void TcustomDados::InsertValues(const QString &tabela, const QStringList &colunas,
-                                const QStringList &valores)
+                                const QStringList &valores, OrigemValores origem)
 {
+    const bool doPrograma = origem == OrigemValores::DoPrograma;
     exigirIdentificador(tabela, QStringLiteral("tabela"));
     QStringList escritos;
     for (qsizetype k = 0; k < colunas.size(); ++k) {
         exigirIdentificador(colunas.at(k), QStringLiteral("coluna"));
         QString valor = k < valores.size() ? valores.at(k) : QString();
-        if (valor == QLatin1String("$NEWID$")) {
+        if (doPrograma && valor == QLatin1String("$NEWID$")) {
             OpenSql(QStringLiteral("SELECT MAX(%1) as NEWID FROM %2").arg(colunas.at(k), tabela));
             valor = QString::number(AsInteger(QStringLiteral("NEWID")) + 1);
         }
         if (valor.isEmpty())
             escritos.append(QStringLiteral("''"));
-        else if (subSelect(valor))
+        else if (doPrograma && subSelect(valor))
             escritos.append(valor);
-        else if (valor == QLatin1String("#null#"))
+        else if (doPrograma && valor == QLatin1String("#null#"))
             escritos.append(QStringLiteral("null"));
         else
             escritos.append(SqlTexto::literal(valor));

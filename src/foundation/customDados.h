@@ -79,6 +79,8 @@ public:
     // A statement without rows. On a closed connection nothing runs and nothing is
     // reported. A failing statement is logged, handed back in *sqlErro and thrown.
     void ExecSql(const QString &sql, qint16 nivel = 2, QString *sqlErro = nullptr);
+    // The rows the last statement of ExecSql changed (-1 when unknown).
+    int linhasAfetadas() const { return m_linhasAfetadas; }
     // A SELECT; its first row becomes current.
     void OpenSql(const QString &sql, qint16 nivel = 2, QString *sqlErro = nullptr);
 
@@ -132,10 +134,15 @@ public:
     void InsertFields(const QString &tabela, bool apenasTexto = false, QString *texto = nullptr);
     void UpdateFields(const QString &tabela, const QString &condicao, QString *texto = nullptr,
                       bool apenasTexto = false);
-    // "$NEWID$" is one more than the column's maximum, "#null#" is null, a
-    // parenthesised sub-select goes in as it is, anything else is a quoted literal.
+    // Where the values of InsertValues come from. Only the program's own statements
+    // may hand it expressions: a text from a file, a window or a plug-in is always a
+    // literal, whatever it looks like.
+    enum class OrigemValores { Externos, DoPrograma };
+    // Externos: every value is a quoted literal (empty is '').
+    // DoPrograma: "$NEWID$" is one more than the column's maximum, "#null#" is null,
+    // a parenthesised sub-select goes in as it is, anything else is a quoted literal.
     void InsertValues(const QString &tabela, const QStringList &colunas,
-                      const QStringList &valores);
+                      const QStringList &valores, OrigemValores origem = OrigemValores::Externos);
 
     void AddFilter(const QString &condicao);
     QString FilterText() const;
@@ -198,6 +205,7 @@ private:
     bool m_fim = true;     // the query has moved past its last record
     int m_posicao = 0;     // record of the query that is current
     qint16 m_nivel = 2;
+    int m_linhasAfetadas = -1;
 
     QString m_logPath;
     bool m_logEnabled = false;

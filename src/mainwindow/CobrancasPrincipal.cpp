@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +47,59 @@ QComboBox *lista(QWidget *dono, const QString &nome, const QStringList &itens, c
     c->setToolTip(dica);
     return c;
 }
+
+// The customer box takes a code: digits and backspace; any other key is refused
+// with a word on the picker beside it. Typing over a chosen customer starts anew.
+class FiltroCodigoSacado : public QObject
+{
+public:
+    FiltroCodigoSacado(TFormPrincipal *principal, QObject *dono) : QObject(dono), m_principal(principal) {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *caixa = qobject_cast<QLineEdit *>(objeto);
+        if (!caixa)
+            return false;
+        switch (evento->type()) {
+        case QEvent::KeyPress: {
+            const auto *tecla = static_cast<QKeyEvent *>(evento);
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter || tecla->text().isEmpty())
+                return false;
+            if (!m_principal->idSacado.isEmpty()) {
+                caixa->clear();
+                m_principal->limparSacado();
+            }
+            const QChar c = tecla->text().at(0);
+            if (tecla->key() == Qt::Key_Backspace || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+                return false;
+            Dialogs::information(QStringLiteral("Esse campo é apenas para procura pelo código.\r\nClique no botão ao "
+                                                "lado caso queira fazer outro tipo de pesquisa."));
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+            m_tinhaTexto = !caixa->text().isEmpty();
+            caixa->clear();
+            m_principal->limparSacado();
+            return false;
+        case QEvent::FocusIn:
+            caixa->setText(m_principal->textoSacado);
+            return false;
+        case QEvent::FocusOut:
+            if (!m_principal->textoSacado.isEmpty())
+                caixa->setText(m_principal->textoSacado);
+            else if (m_tinhaTexto)
+                caixa->clear();
+            m_tinhaTexto = false;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    TFormPrincipal *m_principal;
+    bool m_tinhaTexto = false;
+};
 
 } // namespace
 
@@ -87,11 +141,13 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     EdSacado = new QLineEdit(area);
     EdSacado->setObjectName(QStringLiteral("EdSacado"));
     EdSacado->setToolTip(QStringLiteral("Digite o código do cliente e pressione enter"));
+    EdSacado->installEventFilter(new FiltroCodigoSacado(this, EdSacado));
+    SpeedButton4 = botao(area, QStringLiteral("SpeedButton4"), QStringLiteral("..."));
     SpeedButton5 = botao(area, QStringLiteral("SpeedButton5"), QStringLiteral("x"),
                          QStringLiteral("Limpar filtro por cliente"));
     for (QWidget *w : std::initializer_list<QWidget *>{CbFiltro, EdFiltro, SpeedButton1, SpeedButton2, CbGrupos, cbOnline,
                                                         cbFiltroVencCanc, SpeedButton3, EdVencimento, BTSelData,
-                                                        BTNaoPesquisarData, EdSacado, SpeedButton5})
+                                                        BTNaoPesquisarData, EdSacado, SpeedButton4, SpeedButton5})
         filtros->addWidget(w);
     layout->addLayout(filtros);
 
@@ -168,6 +224,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
             recarregar();
     });
     connect(EdSacado, &QLineEdit::returnPressed, this, &TFormPrincipal::EdSacadoEnter);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TFormPrincipal::selecionarClienteFiltro);
     connect(SpeedButton5, &QToolButton::clicked, this, [this] {
         EdSacado->clear();
         limparSacado();
@@ -225,6 +282,16 @@ void TFormPrincipal::EdSacadoEnter()
     idSacado = encontrado;
     textoSacado = sacados.AsString(QStringLiteral("ST_NOME_SAC"));
     EdSacado->setText(textoSacado);
+    cobrancas.indiceCobrancas = 0;
+    recarregar();
+}
+
+void TFormPrincipal::selecionarClienteFiltro()
+{
+    if (abrirJanela(QStringLiteral("selecionarClienteFiltro")) != 1)
+        return;
+    EdSacado->setText(textoSacado);
+    CbGrupos->setCurrentIndex(0);
     cobrancas.indiceCobrancas = 0;
     recarregar();
 }

@@ -155,6 +155,9 @@ public:
     QComboBox *cbFiltroVencCanc = nullptr;
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
                 *BTSelData = nullptr, *BTNaoPesquisarData = nullptr, *SpeedButton5 = nullptr;
+    // "..." of the customer filter: the customer picker (a window of another module).
+    QToolButton *SpeedButton4 = nullptr;
+    void selecionarClienteFiltro();
     QTreeView *ListViewBoletos = nullptr;
     ModeloCobrancas *modeloCobrancas = nullptr;
     QWidget *pnNotificar = nullptr;

@@ -2,10 +2,12 @@
 #include "ImportarCNAB.h"
 
 #include "Paths.h"
+#include "Win1252.h"
 #include "ScriptedDialogs.h"
 #include "../domain/support/CobrancaFixture.h"
 #include "support/ArquivosRetorno.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -129,6 +131,43 @@ TEST_F(ImportacaoCnabTest, PunctuatedNumberMatchesTheRegisteredDigits)
     EXPECT_EQ(r.importados, 1);
 }
 
+// A payer's text is stored as the file holds it, never run; a record that cannot
+// become a customer is refused alone, with its line and why.
+TEST_F(ImportacaoCnabTest, FileTextsAreStoredAsTheyStandAndBadRecordsAreRefusedAlone)
+{
+    const QByteArray subSelect = "(select max(ST_SENHA_EMP) from EMPRESA)";
+    QByteArray comNulo = segmentoQ("11111111111", "NULO AQUI");
+    comNulo[38] = '\0';
+    const QString caminho = arquivo(
+        QStringLiteral("hostil.rem"),
+        remessa240({segmentoQ("55555555555", subSelect), comNulo, segmentoQ("22222222222", "BYTE \x81 RUIM"),
+                    QByteArray(segmentoQ("33333333333", "CORTADA")).left(60), segmentoQ("44444444444", ""),
+                    segmentoQ("66666666666", "D'\xC1VILA")}));
+    const TResultadoImportacaoCnab r = importar(caminho);
+    EXPECT_EQ(r.registros, 6);
+    EXPECT_EQ(r.importados, 2);
+    EXPECT_EQ(r.recusas,
+              (QStringList{QStringLiteral("Linha 4: o campo nome tem o caractere nulo, que o banco de dados não aceita."),
+                           QStringLiteral("Linha 5: o campo nome tem o caractere de controle 0x81, que o banco de dados "
+                                          "não aceita."),
+                           QStringLiteral("Linha 6: o registro tem 60 colunas; o layout tem 240."),
+                           QStringLiteral("Linha 7: o registro não tem o nome do pagador.")}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ST_NOME_SAC FROM SACADO ORDER BY ID_SACADO_SAC")),
+              (QStringList{QString::fromLatin1(subSelect), QStringLiteral("D\u2019ÁVILA")}));
+
+    // A file saved as UTF-8 keeps its accents and its positions.
+    QByteArray texto;
+    for (const QByteArray &linha : remessa240({segmentoQ("77777777777", "JO\xC3O DA CONCEI\xC7\xC3O")}))
+        texto += linha + "\r\n";
+    QFile utf8(pasta.filePath(QStringLiteral("utf8.rem")));
+    ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
+    utf8.write(Win1252::toUnicode(texto).toUtf8());
+    utf8.close();
+    EXPECT_EQ(importar(utf8.fileName()).importados, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_NOME_SAC FROM SACADO WHERE ST_CGC_SAC = '77777777777'")),
+              QStringLiteral("JOÃO DA CONCEIÇÃO"));
+}
+
 TEST_F(ImportacaoCnabTest, WindowCountsRecognisedFiles)
 {
     QTemporaryDir programa;
@@ -145,6 +184,15 @@ TEST_F(ImportacaoCnabTest, WindowCountsRecognisedFiles)
     EXPECT_EQ(janela.ListView1->topLevelItem(0)->text(2), QStringLiteral("1"));
     EXPECT_EQ(janela.importarArquivos({bom, arquivo(QStringLiteral("x.txt"), {LinhaFixa(444)})}), 1);
     EXPECT_TRUE(janela.BTFechar->isEnabled());
+
+    // Refused records are counted and told.
+    const QString ruim = arquivo(QStringLiteral("ruim.txt"), remessa240({segmentoQ("000012345678902", "")}));
+    dialogos.answer(ruim);
+    janela.BTAbrir->click();
+    EXPECT_EQ(janela.ListView1->topLevelItem(0)->text(3), QStringLiteral("1"));
+    EXPECT_TRUE(dialogos.texts().contains(
+        QStringLiteral("1 registro(s) não foram importados:\r\nruim.txt, Linha 3: o registro não tem o nome do pagador.")));
+    EXPECT_EQ(janela.ListView1->headerItem()->text(3), QStringLiteral("Registros recusados"));
     Paths::setProgramDir(QString());
 }
 

@@ -147,16 +147,89 @@ TEST_F(ImportacaoCobrancasTest, BadRowsFailAloneWithTheirReason)
     QStringList status;
     for (const auto &l : linhas)
         status << l.celula(Status);
-    EXPECT_EQ(status, (QStringList{QStringLiteral("Cobrança sem cod. de cliente."), QStringLiteral("Cliente não encontrado."),
-                                   QStringLiteral("Data de vencimento inválida."),
+    EXPECT_EQ(status.join(QLatin1Char('|')).toStdString(), (QStringList{QStringLiteral("Cobrança sem cod. de cliente."), QStringLiteral("Cliente não encontrado."),
+                                   QStringLiteral("Data de vencimento inválida. Linha 4, campo Vencimento: \"31/02/2024\"."),
                                    QStringLiteral("ID do produto não cadastrado."),
-                                   QStringLiteral("Cobrança Inserida com Sucesso.")}));
+                                   QStringLiteral("Cobrança Inserida com Sucesso.")}).join(QLatin1Char('|')).toStdString());
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(" 999Codigo de Cliente Não Encontrado")));
     EXPECT_EQ(r.falhas, 4);
     EXPECT_EQ(r.sucessos, 1);
     EXPECT_TRUE(linhas[1].marcada); // an unknown customer may be tried again
     // Settled today; the file's nosso número kept as the return files will read it.
     EXPECT_EQ(cobrancas(), QStringLiteral("1|20.0000|2024-05-10|00012345|2024-03-15|1|%1|20.0000").arg(produto).toStdString());
+}
+
+// Every value is read as exactly what its column takes, or the row is refused with
+// its line and field and writes nothing.
+TEST_F(ImportacaoCobrancasTest, ValuesAreReadStrictlyAndRefusedRowsWriteNothing)
+{
+    const QString id = QString::number(idSacado);
+    struct Caso
+    {
+        QString linha;
+        QString status; // the start of the row's outcome
+    };
+    const QList<Caso> casos{
+        {id + QStringLiteral("|10/05/2024|abc"), QStringLiteral("Valor inválido: escreva como 1.234,56. Linha 2, campo Valor: \"abc\".")},
+        {id + QStringLiteral("|10/05/2024|NaN"), QStringLiteral("Valor inválido")},
+        {id + QStringLiteral("|10/05/2024| "), QStringLiteral("Valor inválido: escreva como 1.234,56. Linha 4, campo Valor: \"\".")},
+        {id + QStringLiteral("|10/05/2024|10.50"), QStringLiteral("Valor inválido")},
+        {id + QStringLiteral("|10/05/2024|1e308"), QStringLiteral("Valor inválido")},
+        {id + QStringLiteral("|10/05/2024|-5,00"), QStringLiteral("Valor inválido")},
+        {id + QStringLiteral("|10/05/2024|0,00"), QStringLiteral("O valor deve ser maior que zero. Linha 8")},
+        {id + QStringLiteral("|10/05/2024|1,00|") + QString(201, QLatin1Char('x')),
+         QStringLiteral("O texto tem 201 caracteres; o máximo é 200. Linha 9, campo Complemento: \"xxxx")},
+        {id + QStringLiteral("|10/05/2024|1,00|a") + QChar(0) + QStringLiteral("b"),
+         QStringLiteral("O texto tem o caractere nulo, que o banco de dados não aceita. Linha 10, campo Complemento: \"a?b\".")},
+        {id + QStringLiteral("|10/05/2024|1,00|Conta de \u20ac e \u4e2d"),
+         QStringLiteral("O texto tem o caractere \"\u4e2d\" (U+4E2D), que o banco de dados não aceita. Linha 11")},
+        {QString(16384, QLatin1Char('1')) + QStringLiteral("|10/05/2024|1,00"),
+         QStringLiteral("O texto tem 16384 caracteres; o máximo é 64. Linha 12, campo Cod. Cliente")},
+        {id + QStringLiteral("|10/5/24|1,00"), QStringLiteral("Data de vencimento inválida. Linha 13")},
+        {id + QStringLiteral("|10/05/2024|1,00|||2x"), QStringLiteral("Taxa inválida: escreva como 2,5. Linha 14, campo Juros (%)")},
+        {id + QStringLiteral("|10/05/2024|1,00||||2,5|") + produto + QStringLiteral("x"),
+         QStringLiteral("ID do produto inválido. Linha 15")},
+        {id + QStringLiteral("|10/05/2024|1.234,56|Taxa d'água|A'1|2,5|2"), QStringLiteral("Cobrança Inserida com Sucesso.")},
+        {id + QStringLiteral("|10/05/2024|150|Março \u20ac"), QStringLiteral("Cobrança Inserida com Sucesso.")},
+    };
+    QStringList texto{QStringLiteral("cliente|vencimento|valor|complemento|nossonumero|juros|multa|produto")};
+    for (const Caso &c : casos)
+        texto << c.linha;
+    auto linhas = carregar(texto);
+    const auto r = TImportacaoCobrancas::processar(linhas, contaImportacao, QStringLiteral("0"), produto, {produto},
+                                                   principal, &usuario);
+    ASSERT_EQ(linhas.size(), casos.size());
+    for (qsizetype i = 0; i < casos.size(); ++i)
+        EXPECT_TRUE(linhas[i].celula(Status).startsWith(casos[i].status))
+            << i << ": " << linhas[i].celula(Status).toStdString();
+    EXPECT_EQ(r.sucessos, 2);
+    EXPECT_EQ(r.falhas, int(casos.size()) - 2);
+    EXPECT_EQ(r.mensagem(), QStringLiteral("2 cobranças importadas com sucesso e 14 não foram possivel importar."));
+    // Only the two good rows, each whole, texts as typed.
+    EXPECT_EQ(coluna(QStringLiteral("SELECT R.VL_EMITIDO_RECB || '|' || COALESCE(R.ST_NOSSONUMERO_RECB, '') || '|' || "
+                                    "COALESCE(R.VL_TXJUROS_RECB, '') || '|' || C.ST_COMPLEMENTO_COMP FROM RECEBIMENTO R "
+                                    "JOIN COMPO_RECEBIMENTO C ON C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB "
+                                    "ORDER BY R.ID_RECEBIMENTO_RECB")),
+              (QStringList{QStringLiteral("1234.5600|A'1|2.5000|Taxa d'água"),
+                           QStringLiteral("150.0000|12345670000000002||Março \u20ac")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("2"));
+}
+
+// A charge whose composition line cannot be written is not kept either.
+TEST_F(ImportacaoCobrancasTest, ChargeAndCompositionLineStandOrFallTogether)
+{
+    banco.exec(QStringLiteral("ALTER TABLE COMPO_RECEBIMENTO ADD CONSTRAINT SEM_GRANDES CHECK (ST_VALOR_COMP < 1000)"));
+    auto linhas = carregar({QStringLiteral("cliente|vencimento|valor"),
+                            QStringLiteral("%1|10/05/2024|5.000,00").arg(idSacado),
+                            QStringLiteral("%1|10/05/2024|50,00").arg(idSacado)});
+    const auto r = TImportacaoCobrancas::processar(linhas, contaImportacao, QStringLiteral("0"), produto, {produto},
+                                                   principal, &usuario);
+    EXPECT_EQ(linhas[0].celula(Status),
+              QStringLiteral("Não foi possível gravar a composição; a cobrança não foi inserida. Linha 2."));
+    EXPECT_EQ(r.sucessos, 1);
+    EXPECT_EQ(r.falhas, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("1"));
 }
 
 TEST_F(ImportacaoCobrancasTest, NoProductChosenStopsTheRun)
@@ -205,6 +278,17 @@ TEST_F(ImportacaoCobrancasTest, WindowLoadsChecksAndProcesses)
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("1 cobranças importadas com sucesso e 0 não foram possivel importar."));
         EXPECT_EQ(janela.ListViewCobs->topLevelItem(0)->checkState(0), Qt::Unchecked);
+
+        // A file saved as UTF-8 is read as UTF-8; one in Windows-1252 as such.
+        for (const QByteArray &bytes : {QStringLiteral("março").toUtf8(), QByteArray("mar\xE7o")}) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("CLIENTE|VENCIMENTO|VALOR|COMPLEMENTO\r\n" + QByteArray::number(idSacado) + "|10/05/2024|1,00|"
+                    + bytes + "\r\n");
+            f.close();
+            janela.Button1->click();
+            ASSERT_EQ(janela.ListViewCobs->topLevelItemCount(), 1);
+            EXPECT_EQ(janela.ListViewCobs->topLevelItem(0)->text(Complemento), QStringLiteral(" março"));
+        }
         janela.reject();
     }
     EXPECT_EQ(cobrancas(), QStringLiteral("0|150.0000|2024-05-10|12345670000000001||1|%1|150.0000").arg(produto).toStdString());

@@ -155,7 +155,7 @@ TEST_F(LeituraRetornoTest, Cnab120HasOneDateAndNoDifference)
 {
     const QByteArray cabecalho = LinhaFixa(120).em(1, "02RETORNO01COBRANCA").em(57, "237");
     const QByteArray detalhe = LinhaFixa(120).em(1, "1").em(24, "06").em(26, "150324").valor(37, 13, 120).valor(76, 13, 4550);
-    const QByteArray outro = LinhaFixa(120).em(1, "1").em(24, "17").em(26, "160324");
+    const QByteArray outro = LinhaFixa(120).em(1, "1").em(24, "17").em(26, "160324").valor(37, 13, 0).valor(76, 13, 100);
     const auto r = ler({cabecalho, detalhe, outro, LinhaFixa(120).em(1, "9")});
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0].liquidacao, QDate(2024, 3, 15));

@@ -324,3 +324,64 @@ TEST(RetornoArquivamento, FilesOfOneDayGetNumberedNames)
 }
 
 } // namespace
+
+namespace {
+
+// A paid amount that is not a number never settles: the line is refused and says why.
+TEST_F(RetornoTest, AmountsThatAreNotNumbersSettleNothing)
+{
+    const int letras = nova(QStringLiteral("14000000000000011"));
+    const int brancos = nova(QStringLiteral("14000000000000029"));
+    const int negativo = nova(QStringLiteral("14000000000000037"));
+    const int boa = nova(QStringLiteral("14000000000000045"));
+    using namespace Cnab240Caixa;
+    const auto pago = [](const QByteArray &texto) {
+        return QByteArray(LinhaFixa(240).em(1, "10400013").em(14, "U").em(78, texto).em(138, "25032024").em(146, "27032024"));
+    };
+    const QString arquivo = gravarArquivo(
+        pasta.path(), QStringLiteral("ruim.ret"),
+        {cabecalho(), lote(), segmentoT("06", "14000000000000011", 10000), pago("0000000001A0000"),
+         segmentoT("06", "14000000000000029", 10000), pago("               "),
+         segmentoT("06", "14000000000000037", 10000), pago("-00000000010000"),
+         segmentoT("06", "14000000000000045", 10000), segmentoU(10000, "25032024", "27032024"), fimLote(),
+         fimArquivo()});
+    QList<TLinhaRetorno> linhas;
+    TLeitorRetorno(0, configuracaoEmpresa).lerArquivoRetorno(arquivo, linhas);
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[0].recusa, QStringLiteral("Linha 4: o valor pago \"0000000001A0000\" (posições 78 a 92) não é um número."));
+    EXPECT_EQ(linhas[1].recusa, QStringLiteral("Linha 6: o valor pago \"               \" (posições 78 a 92) não é um número."));
+    EXPECT_TRUE(linhas[2].recusa.startsWith(QStringLiteral("Linha 8: o valor pago \"-00000000010000\"")));
+    EXPECT_EQ(linhas[0].operacao, 0);
+    EXPECT_EQ(linhas[0].colunas().value(3), linhas[0].recusa);
+    EXPECT_TRUE(linhas[3].recusa.isEmpty());
+
+    const TResumoRetorno resumo = liquidar(linhas);
+    EXPECT_EQ(resumo.sucesso, 1);
+    EXPECT_EQ(resumo.falhas, 3);
+    EXPECT_EQ(linhas[1].mensagem, linhas[1].recusa);
+    for (int id : {letras, brancos, negativo}) {
+        EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
+        EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), reais("100"));
+        EXPECT_EQ(linhasEspeciais(id), QString());
+    }
+    EXPECT_EQ(daCobranca(boa, "FL_STATUS_RECB"), QStringLiteral("1"));
+    // Reversing the same file leaves the refused lines alone too.
+    const TResumoRetorno estorno = TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(linhas);
+    EXPECT_EQ(estorno.sucesso, 1);
+    EXPECT_EQ(estorno.falhas, 3);
+
+    // The 400 layout alike.
+    Cnab400::Detalhe d;
+    d.nossoNumero = "00000000001";
+    QByteArray linha400 = d.outros();
+    linha400.replace(253, 13, "00000001O0000");
+    linhas.clear();
+    TLeitorRetorno(0, configuracaoEmpresa)
+        .lerArquivoRetorno(gravarArquivo(pasta.path(), QStringLiteral("r400.ret"),
+                                         {Cnab400::cabecalho("237"), linha400, Cnab400::fim()}),
+                           linhas);
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0].recusa, QStringLiteral("Linha 2: o valor pago \"00000001O0000\" (posições 254 a 266) não é um número."));
+}
+
+} // namespace

@@ -334,3 +334,17 @@ TEST_F(Emissao, VinteCobrancasDeVinteClientesNoXmlDaBiblioteca)
     EXPECT_EQ(encontrados.size(), 20);
     EXPECT_TRUE(nomes.isEmpty()) << nomes.join(QLatin1Char(',')).toStdString();
 }
+
+// What was typed is what is stored: a quote stays a quote.
+TEST_F(Emissao, AspasFicamComoDigitadas)
+{
+    const int cb = conta();
+    gerar(cb, {{"complemento", "Taxa d'água \"extra\""}, {"nossoNumeroFixo", "1"}, {"nossoNumero", "12'34"}});
+    EXPECT_EQ(ultima("ST_COMPLEMENTO_RECB"), QStringLiteral("Taxa d'água \"extra\""));
+    EXPECT_EQ(ultima("ST_NOSSONUMERO_RECB"), QStringLiteral("12'34"));
+    TCobranca c;
+    c.gravarComposicao(QStringLiteral("10,00"), ultima("ID_RECEBIMENTO_RECB"), QString::number(cliente), QString(),
+                       QStringLiteral("001"), QStringLiteral("0123-4"), QStringLiteral("12345-6"), QStringLiteral("1"),
+                       QString::number(cb), QDate(2024, 4, 1), 0, QStringLiteral("Mês d'abril"), false);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_COMPLEMENTO_COMP FROM COMPO_RECEBIMENTO")), QStringLiteral("Mês d'abril"));
+}

@@ -1,3 +1,4 @@
+#include "ConexaoDados.h"
 #include "KxUteisConversoes.h"
 #include "support/CobrancaFixture.h"
 
@@ -214,6 +215,53 @@ TEST_F(LiquidacaoTest, NossoNumeroSearchKeepsBlanksHyphensAndSlashes)
     EXPECT_TRUE(c.Eof()); // the stored number has a hyphen where this has a dot
     ASSERT_TRUE(c.buscarPorNossoNumero(QStringLiteral("1234567-8")));
     EXPECT_FALSE(c.Eof());
+}
+
+} // namespace
+
+namespace {
+
+// Two users on one database: each with a connection of its own.
+TEST_F(LiquidacaoTest, TwoUsersWhoBothSawTheChargeOpenSettleAndReverseItOnce)
+{
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(banco.path()));
+    TCobranca primeiro;
+    TCobranca segundo(&outra);
+    for (TCobranca *c : {&primeiro, &segundo}) {
+        ASSERT_TRUE(c->buscarPorNossoNumero(QStringLiteral("1234567-8")));
+        EXPECT_EQ(c->AsInteger(QStringLiteral("FL_STATUS_RECB")), 0);
+    }
+    const auto comJuros = [&](TCobranca &c) {
+        TKxParams p = liquidacao(c);
+        p.SetParam(QStringLiteral("VALOR_JUROS"), QStringLiteral("2,00"));
+        return c.liquidarCobranca(p);
+    };
+    EXPECT_EQ(lista(comJuros(segundo)), "id_retorno=-1|alerta=");
+    // The first user still thinks it open; the statement knows better.
+    EXPECT_EQ(lista(comJuros(primeiro)), "id_erro=6|msg_erro=Cobrança já liquidada.");
+    EXPECT_EQ(lista(comJuros(segundo)), "id_erro=6|msg_erro=Cobrança já liquidada.");
+    EXPECT_EQ(especiais(), QStringList{"999999997:2.00:" + id + ":"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA")), QStringLiteral("1"));
+
+    // Both read it settled; one reversal happens.
+    const Currency cem = KxUteis::ToCurrency(QStringLiteral("100"));
+    QString recusa;
+    EXPECT_TRUE(segundo.estornarCobranca(id.toInt(), 0, cem, 1, &recusa));
+    EXPECT_FALSE(primeiro.estornarCobranca(id.toInt(), 0, cem, 1, &recusa));
+    EXPECT_EQ(recusa, QStringLiteral("Cobrança já estornada."));
+    EXPECT_TRUE(especiais().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança estornada%'")),
+              QStringLiteral("1"));
+
+    // A charge cancelled meanwhile is neither settled nor reversed as if open.
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = 2 WHERE ID_RECEBIMENTO_RECB = ") + id);
+    EXPECT_EQ(lista(comJuros(primeiro)), "id_erro=7|msg_erro=A cobrança não está em aberto.");
+    EXPECT_FALSE(primeiro.estornarCobranca(id.toInt(), 0, cem, 0, &recusa));
+    EXPECT_EQ(recusa, QStringLiteral("A cobrança foi alterada por outro usuário."));
+    EXPECT_FALSE(primeiro.estornarCobranca(id.toInt(), 0, cem));
+    EXPECT_EQ(daCobranca("FL_STATUS_RECB"), QStringLiteral("2"));
+    EXPECT_TRUE(especiais().isEmpty());
 }
 
 } // namespace

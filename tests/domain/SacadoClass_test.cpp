@@ -482,3 +482,16 @@ TEST(SacadoCatalogo, TwentyColumnsUnselected)
 }
 
 } // namespace
+
+namespace {
+
+// A typed code of any length is only looked up, never a failure of the program.
+TEST_F(SacadoTest, ACodeLongerThanAnyCodeFindsNobody)
+{
+    TSacado sacados;
+    QString id;
+    EXPECT_FALSE(sacados.buscarSacadoPorCodigo(QString(40000, QLatin1Char('7')), id));
+    EXPECT_FALSE(sacados.buscarSacadoPorCodigo(QString(65, QLatin1Char('x')), id));
+}
+
+} // namespace

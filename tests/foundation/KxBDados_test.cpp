@@ -127,8 +127,9 @@ TEST_F(KxBDadosTest, StatementsDuringAWalkLeaveItsRows)
 TEST_F(KxBDadosTest, InsertArray)
 {
     TKxBDados d;
-    d.InsertArray("T", {"ID", "ST_NOME"}, {"$NEWID$", "D'Ávila"});
-    d.InsertArray("T", {"ID", "ST_NOME"}, {"$NEWID$"});
+    const auto programa = TcustomDados::OrigemValores::DoPrograma;
+    d.InsertArray("T", {"ID", "ST_NOME"}, {"$NEWID$", "D'Ávila"}, programa);
+    d.InsertArray("T", {"ID", "ST_NOME"}, {"$NEWID$"}, programa);
     d.OpenSimple("SELECT ID, ST_NOME FROM T ORDER BY ID");
     EXPECT_EQ(d.AsInteger("ID"), 1);
     EXPECT_EQ(d.AsString("ST_NOME"), "D'Ávila");

@@ -76,11 +76,12 @@ TEST_F(ConstrutoresTest, InsertValuesDrawsNewIdsAndKeepsSubSelects)
 {
     db.exec(QStringLiteral("CREATE TABLE V (ID INTEGER, ST VARCHAR(30), NM VARCHAR(30))"));
     TcustomDados d;
+    const auto programa = TcustomDados::OrigemValores::DoPrograma;
     d.InsertValues(QStringLiteral("V"), {QStringLiteral("ID"), QStringLiteral("ST"), QStringLiteral("NM")},
-                   {QStringLiteral("$NEWID$"), QStringLiteral("it's")});
+                   {QStringLiteral("$NEWID$"), QStringLiteral("it's")}, programa);
     d.InsertValues(QStringLiteral("V"), {QStringLiteral("ID"), QStringLiteral("ST"), QStringLiteral("NM")},
                    {QStringLiteral("$NEWID$"), QStringLiteral("#null#"),
-                    QStringLiteral("(SELECT MAX(ID) FROM T)")});
+                    QStringLiteral("(SELECT MAX(ID) FROM T)")}, programa);
     d.OpenSql(QStringLiteral("SELECT ID, ST, NM FROM V ORDER BY ID"));
     EXPECT_EQ(d.AsInteger(QStringLiteral("ID")), 1);
     EXPECT_EQ(d.AsString(QStringLiteral("ST")), QStringLiteral("it's"));
@@ -89,6 +90,35 @@ TEST_F(ConstrutoresTest, InsertValuesDrawsNewIdsAndKeepsSubSelects)
     EXPECT_EQ(d.AsInteger(QStringLiteral("ID")), 2);
     EXPECT_EQ(d.AsString(QStringLiteral("ST")), QString());
     EXPECT_EQ(d.AsInteger(QStringLiteral("NM")), 2);
+}
+
+TEST_F(ConstrutoresTest, InsertValuesKeepsOutsideTextsAsLiterals)
+{
+    // What a file, a window or a plug-in hands over is stored as it stands, even
+    // when it looks like one of the program's own expressions.
+    db.exec(QStringLiteral("CREATE TABLE SEGREDO (SENHA VARCHAR(30))"));
+    db.exec(QStringLiteral("INSERT INTO SEGREDO VALUES ('abracadabra')"));
+    db.exec(QStringLiteral("CREATE TABLE V (ID VARCHAR(30), ST VARCHAR(60), NM VARCHAR(30))"));
+    const QString subSelect = QStringLiteral("(select max(SENHA) from SEGREDO)");
+    TcustomDados d;
+    d.InsertValues(QStringLiteral("V"), {QStringLiteral("ID"), QStringLiteral("ST"), QStringLiteral("NM")},
+                   {QStringLiteral("$NEWID$"), subSelect, QStringLiteral("#null#")});
+    d.OpenSql(QStringLiteral("SELECT ID, ST, NM FROM V"));
+    EXPECT_EQ(d.AsString(QStringLiteral("ID")), QStringLiteral("$NEWID$"));
+    EXPECT_EQ(d.AsString(QStringLiteral("ST")), subSelect);
+    EXPECT_EQ(d.AsString(QStringLiteral("NM")), QStringLiteral("#null#"));
+}
+
+TEST_F(ConstrutoresTest, StatementsTellHowManyRowsTheyChanged)
+{
+    db.exec(QStringLiteral("CREATE TABLE V (ID INTEGER, ST VARCHAR(30))"));
+    db.exec(QStringLiteral("INSERT INTO V VALUES (1, 'a')"));
+    db.exec(QStringLiteral("INSERT INTO V VALUES (2, 'a')"));
+    TcustomDados d;
+    d.ExecSql(QStringLiteral("UPDATE V SET ST = 'b' WHERE ST = 'a'"));
+    EXPECT_EQ(d.linhasAfetadas(), 2);
+    d.ExecSql(QStringLiteral("UPDATE V SET ST = 'c' WHERE ST = 'a'"));
+    EXPECT_EQ(d.linhasAfetadas(), 0);
 }
 
 TEST_F(ConstrutoresTest, FilterTextJoinsConditionsWithAnd)

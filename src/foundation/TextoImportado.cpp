@@ -1,0 +1,117 @@
+#include "TextoImportado.h"
+
+#include "Errors.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace TextoImportado {
+
+QString decodificar(const QByteArray &bytes)
+{
+    QByteArrayView dados(bytes);
+    if (dados.startsWith("\xEF\xBB\xBF"))
+        dados = dados.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(dados);
+    if (!utf8.hasError())
+        return texto;
+    return Win1252::toUnicode(bytes);
+}
+
+QStringList linhas(const QString &texto)
+{
+    QStringList resultado;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            resultado << texto.mid(inicio, i - inicio);
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            inicio = i + 1;
+        }
+    }
+    if (inicio < texto.size())
+        resultado << texto.mid(inicio);
+    return resultado;
+}
+
+QStringList lerLinhas(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + arquivo);
+    return linhas(decodificar(f.readAll()));
+}
+
+QString caractereRecusado(const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto.at(i).unicode();
+        if (u == 0)
+            return QStringLiteral("o caractere nulo");
+        // C0 and C1 controls: the C1 ones are what Windows-1252 leaves unassigned.
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return QStringLiteral("o caractere de controle 0x")
+                   + QString::number(int(u), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        if (Win1252::canEncode(QString(texto.at(i))))
+            continue;
+        char32_t ponto = u;
+        QString caractere(texto.at(i));
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            ponto = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
+            caractere += texto.at(i + 1);
+        } else if (texto.at(i).isSurrogate()) {
+            caractere = QStringLiteral("?");
+        }
+        return QStringLiteral("o caractere \"%1\" (U+%2)")
+            .arg(caractere, QString::number(uint(ponto), 16).rightJustified(4, QLatin1Char('0')).toUpper());
+    }
+    return QString();
+}
+
+std::optional<Currency> valor(const QString &texto)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^(?:([0-9]{1,13})|([0-9]{1,3}(?:\\.[0-9]{3}){1,4}))(?:,([0-9]{1,2}))?$"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString inteiros = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+    inteiros.remove(QLatin1Char('.'));
+    if (inteiros.size() > 13)
+        return std::nullopt;
+    const QString decimais = m.captured(3);
+    return Currency::fromDigits(inteiros, decimais, false);
+}
+
+std::optional<QDate> data(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int ano = m.captured(3).toInt();
+    const QDate d(ano, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid() || ano < 1900 || ano > 2099)
+        return std::nullopt;
+    return d;
+}
+
+std::optional<int> inteiro(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{1,10}$"));
+    if (!forma.match(texto).hasMatch())
+        return std::nullopt;
+    const qint64 numero = texto.toLongLong();
+    if (numero > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(numero);
+}
+
+} // namespace TextoImportado

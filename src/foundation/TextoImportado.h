@@ -1,0 +1,45 @@
+#pragma once
+
+// Reading what other programs wrote: text files of unknown encoding, and the
+// numbers, dates and texts in them, read strictly. Nothing here guesses: a value
+// that is not exactly what the field takes is refused, so a bad line is refused
+// rather than stored as something else.
+
+#include "Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace TextoImportado {
+
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped),
+// else Windows-1252, which reads any byte.
+QString decodificar(const QByteArray &bytes);
+
+// Lines ended by CR LF, LF or CR alone; a last line break opens no line.
+QStringList linhas(const QString &texto);
+
+// The lines of a file, decoded as above. Raises FileError when it cannot be read.
+QStringList lerLinhas(const QString &arquivo);
+
+// Empty when the database (Windows-1252) can hold every character of the text;
+// otherwise a description of the first one it cannot hold, for the user:
+// 'o caractere nulo', 'o caractere de controle 0x1B', 'o caractere "€"'...
+// Control characters are refused as well: no field of ours takes them.
+QString caractereRecusado(const QString &texto);
+
+// A money amount as people write it here: digits, optionally grouped by '.' in
+// threes, and at most two decimals after ','. No sign, no exponent, no blank
+// inside; at most 13 digits before the comma.
+std::optional<Currency> valor(const QString &texto);
+
+// dd/mm/yyyy (day and month may have one digit), a real date, year 1900 to 2099.
+std::optional<QDate> data(const QString &texto);
+
+// Digits only, a number that fits an INTEGER column: an id or code.
+std::optional<int> inteiro(const QString &texto);
+
+} // namespace TextoImportado
