@@ -8,6 +8,7 @@
 #include "CadOcorrencia.h"
 #include "CadPlanoContas.h"
 #include "ContaBancaria.h"
+#include "Dialogs.h"
 #include "EmailCartas.h"
 #include "Errors.h"
 #include "FechamentoMes.h"
@@ -15,6 +16,8 @@
 #include "ImportarCobrancas.h"
 #include "KxXMLUteis.h"
 #include "Marcadores.h"
+#include "ModeloCobrancas.h"
+#include "NotificarInadiplencia.h"
 #include "Ocorrencias.h"
 #include "Principal.h"
 #include "ProdServ.h"
@@ -161,6 +164,19 @@ EmailCartas::Servicos servicosEmail()
     return s;
 }
 
+// The checked rows of the charges list; the message when there is none.
+QList<CobrancaMarcada> cobrancasMarcadas(TFormPrincipal &principal)
+{
+    QList<CobrancaMarcada> marcadas;
+    const QList<_TDado> &dados = principal.dadosCobrancas();
+    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
+        if (principal.modeloCobrancas->marcado(i))
+            marcadas.append({dados.at(i).idRecebimento, dados.at(i).idSacado, dados.at(i).sacadoNome});
+    if (marcadas.isEmpty())
+        Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
+    return marcadas;
+}
+
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
@@ -240,6 +256,13 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("FilaEmails1Click"), [](TFormPrincipal &) {
         KxXMLUteis::abrirFilaEmails();
         return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Cartadeinadiplncia1Click"), [](TFormPrincipal &principal) {
+        const QList<CobrancaMarcada> marcadas = cobrancasMarcadas(principal);
+        if (marcadas.isEmpty())
+            return 0;
+        TFormNotificarInadiplencia notificar(marcadas, &principal);
+        return notificar.exec();
     });
     TFormPrincipal::registrarJanela(QStringLiteral("LivroOcorrencias1Click"), abrirModal<TFormOcorrencias>);
     kxxml::instalarEditorRtf([](const QString &texto, const QString &variaveis) {

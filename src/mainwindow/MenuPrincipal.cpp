@@ -81,6 +81,7 @@ QList<Entrada> montarEntradas()
         livre({cobrancas, QStringLiteral("Imprimir cobranças marcadas")}, QStringLiteral("Imprimirmarcados1Click"),
               QStringLiteral("Ctrl+P")),
         livre({cobrancas, QStringLiteral("Imprimir cobranças em lote")}, QStringLiteral("ImprimirLote1Click")),
+        comDireito({cobrancas, QStringLiteral("Notificar por e-mail")}, QStringLiteral("Notificarporemail1Click"), {21}),
         comDireito({cobrancas, QStringLiteral("Importar cobranças")}, QStringLiteral("ImportarCobrancas1Click"),
                    {6, 64}),
         comDireito({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar número da prox. cobrança")},
@@ -116,6 +117,7 @@ QList<Entrada> montarEntradas()
               QStringLiteral("PrestacaoContasAnual1Click")),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas no Boleto")},
               QStringLiteral("PrestacaoContasBoleto1Click")),
+        livre({relatorios, QStringLiteral("Carta de inadimplência")}, QStringLiteral("Cartadeinadiplncia1Click")),
         comDireito({relatorios, QStringLiteral("Modelos ")}, QStringLiteral("Modelos1Click"), {59}, NaoPermitido,
                    QStringLiteral("Ctrl+M")),
 

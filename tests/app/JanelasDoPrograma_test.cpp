@@ -103,6 +103,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
             {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
             {"RelatoriosXML1Click", "TFormSelecionarRel"},
+            {"LivroOcorrencias1Click", "TFormOcorrencias"},
         };
         for (const auto &c : casos) {
             bool vista = false;
