@@ -10,6 +10,7 @@
 #include "ContaBancaria.h"
 #include "Dialogs.h"
 #include "EmailCartas.h"
+#include "EnviarBoletos.h"
 #include "Errors.h"
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
@@ -177,6 +178,17 @@ QList<CobrancaMarcada> cobrancasMarcadas(TFormPrincipal &principal)
     return marcadas;
 }
 
+// The checked charges still open (settled and cancelled ones are left out).
+QList<_TDado> cobrancasAbertasMarcadas(TFormPrincipal &principal)
+{
+    QList<_TDado> marcadas;
+    const QList<_TDado> &dados = principal.dadosCobrancas();
+    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
+        if (principal.modeloCobrancas->marcado(i) && dados.at(i).status != 1 && dados.at(i).status != 2)
+            marcadas << dados.at(i);
+    return marcadas;
+}
+
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
@@ -263,6 +275,14 @@ void registrar()
             return 0;
         TFormNotificarInadiplencia notificar(marcadas, &principal);
         return notificar.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Notificarporemail1Click"), [](TFormPrincipal &principal) {
+        if (cobrancasAbertasMarcadas(principal).isEmpty()) {
+            Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
+            return 0;
+        }
+        TFormEnviarBoletos enviar([&principal] { return cobrancasAbertasMarcadas(principal); }, &principal);
+        return enviar.exec();
     });
     TFormPrincipal::registrarJanela(QStringLiteral("LivroOcorrencias1Click"), abrirModal<TFormOcorrencias>);
     kxxml::instalarEditorRtf([](const QString &texto, const QString &variaveis) {

@@ -11,6 +11,7 @@ PACKAGES=(
   zlib1g-dev
   poppler-utils zbar-tools fonts-urw-base35
   libgtest-dev libgmock-dev
+  python3-aiosmtpd
 )
 
 missing=()
