@@ -17,6 +17,7 @@
 #include "ImportarCobrancas.h"
 #include "KxXMLUteis.h"
 #include "Marcadores.h"
+#include "ModeloImpressao.h"
 #include "ModeloCobrancas.h"
 #include "NotificarInadiplencia.h"
 #include "Ocorrencias.h"
@@ -284,6 +285,9 @@ void registrar()
         TFormEnviarBoletos enviar([&principal] { return cobrancasAbertasMarcadas(principal); }, &principal);
         return enviar.exec();
     });
+    TFormModelo::instalarEscolhaClientes(
+        [](QWidget *pai, const QString &marcados) { return TFormSelSacado::selecionarSacados(pai, marcados); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Modelos1Click"), abrirModal<TFormModelo>);
     TFormPrincipal::registrarJanela(QStringLiteral("LivroOcorrencias1Click"), abrirModal<TFormOcorrencias>);
     kxxml::instalarEditorRtf([](const QString &texto, const QString &variaveis) {
         return TFormRTFEditor::editar(texto, variaveis, FormPrincipal);

@@ -104,6 +104,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
             {"RelatoriosXML1Click", "TFormSelecionarRel"},
             {"LivroOcorrencias1Click", "TFormOcorrencias"},
+            {"Modelos1Click", "TFormModelo"},
         };
         for (const auto &c : casos) {
             bool vista = false;
