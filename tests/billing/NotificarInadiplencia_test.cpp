@@ -1,9 +1,11 @@
+#include "EnviarBoletos.h"
 #include "KxXmlGravador.h"
 #include "NotificarInadiplencia.h"
 #include "PrincipalUteis.h"
 #include "support/JanelasFixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,4 +61,23 @@ TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFive
     outra.Button1->click();
     EXPECT_EQ(biblioteca.de(QStringLiteral("Nova")).last().argumentos.first(), QStringLiteral("26"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("5"));
+}
+
+
+// Set OCORRENCIAS_CAPTURAS to a folder to look at the windows as the clerk sees them.
+TEST_F(NotificarInadiplencia, Capturas)
+{
+    const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    if (pasta.isEmpty())
+        GTEST_SKIP();
+    TFormNotificarInadiplencia janela({}, nullptr, &usuario);
+    janela.show();
+    janela.grab().save(pasta + QStringLiteral("/inadimplencia.png"));
+    janela.PageControl1->setCurrentIndex(1);
+    janela.grab().save(pasta + QStringLiteral("/inadimplencia-config.png"));
+    TFormEnviarBoletos boletos([] { return QList<_TDado>(); });
+    boletos.MemoCarta[0]->setPlainText(QStringLiteral("Olá %cliente%,\nsegue o boleto: %endereco_boleto%"));
+    boletos.EdTitulo[0]->setText(QStringLiteral("Boleto %id_cobranca%"));
+    boletos.show();
+    boletos.grab().save(pasta + QStringLiteral("/enviar-boletos.png"));
 }

@@ -86,3 +86,15 @@ TEST_F(ModeloImpressao, PrintsOneLetterPerCustomerAskingOnlyForUnknownVariables)
     EXPECT_TRUE(outra.rbOficio->isChecked());
     EXPECT_TRUE(outra.cbVerso->isChecked());
 }
+
+// Set OCORRENCIAS_CAPTURAS to a folder to look at the window as the clerk sees it.
+TEST_F(ModeloImpressao, Captura)
+{
+    const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    if (pasta.isEmpty())
+        GTEST_SKIP();
+    TFormModelo janela;
+    janela.escolherModelo(1, QStringLiteral("Carta de Inadimplência"), 0);
+    janela.show();
+    janela.grab().save(pasta + QStringLiteral("/modelo-impressao.png"));
+}
