@@ -4,6 +4,7 @@
 #include "KxXmlGravador.h"
 #include "ModeloTextoClass.h"
 #include "NotificarCliente.h"
+#include "Paths.h"
 #include "PrincipalUteis.h"
 #include "Sacado.h"
 #include "support/JanelasFixture.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -21,6 +23,9 @@ protected:
     void SetUp() override
     {
         JanelasFixture::SetUp();
+        // The settings file lives in the program folder: one of its own per test.
+        ASSERT_TRUE(programa.isValid());
+        Paths::setProgramDir(programa.path());
         EmailCartas::Servicos s;
         s.enfileirar = [this](const EmailCartas::Mensagem &m) {
             fila << m;
@@ -32,6 +37,7 @@ protected:
     void TearDown() override
     {
         EmailCartas::instalar({});
+        Paths::setProgramDir(QString());
         JanelasFixture::TearDown();
     }
     // A user model with RTF text.
@@ -47,6 +53,7 @@ protected:
                 lista.ListViewSacado->topLevelItem(i)->setCheckState(0, Qt::Checked);
     }
 
+    QTemporaryDir programa;
     QList<EmailCartas::Mensagem> fila;
     int envios = 0;
 };

@@ -1,6 +1,7 @@
 #include "EnviarBoletos.h"
 #include "KxXmlGravador.h"
 #include "NotificarInadiplencia.h"
+#include "Paths.h"
 #include "PrincipalUteis.h"
 #include "support/JanelasFixture.h"
 
@@ -8,12 +9,27 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QRadioButton>
 
 namespace {
 
 class NotificarInadiplencia : public JanelasFixture
 {
+protected:
+    // The settings file lives in the program folder: one of its own per test.
+    void SetUp() override
+    {
+        JanelasFixture::SetUp();
+        ASSERT_TRUE(programa.isValid());
+        Paths::setProgramDir(programa.path());
+    }
+    void TearDown() override
+    {
+        Paths::setProgramDir(QString());
+        JanelasFixture::TearDown();
+    }
+    QTemporaryDir programa;
 };
 
 } // namespace

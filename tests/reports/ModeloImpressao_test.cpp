@@ -4,6 +4,7 @@
 #include "KxUteis.h"
 #include "KxXmlGravador.h"
 #include "ModeloTextoClass.h"
+#include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ScriptedDialogs.h"
 #include "support/RelatorioFixture.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -26,12 +28,17 @@ protected:
         RelatorioFixture::SetUp();
         S::current().reset();
         S::current().setAutoOk(true);
+        // The settings file lives in the program folder: one of its own per test.
+        ASSERT_TRUE(programa.isValid());
+        Paths::setProgramDir(programa.path());
     }
     void TearDown() override
     {
+        Paths::setProgramDir(QString());
         TFormModelo::instalarEscolhaClientes({});
         RelatorioFixture::TearDown();
     }
+    QTemporaryDir programa;
 };
 
 } // namespace
