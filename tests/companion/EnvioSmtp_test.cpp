@@ -213,11 +213,12 @@ TEST_F(EnvioSmtp, RefusedLoginDroppedConnectionOrNoServerKeepTheMessageQueuedAnd
         ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost, 0));
         semServidor = fechado.serverPort();
     }
-    struct Caso
-    {
-        QString modo;
-    };
-    for (const QString &modo : {QStringLiteral("recusa-login"), QStringLiteral("cai"), QString()}) {
+    // The status the queue window shows for each fault.
+    const QList<QPair<QString, QString>> casos{
+        {QStringLiteral("recusa-login"), QStringLiteral("O servidor de e-mail recusou o usuário ou a senha")},
+        {QStringLiteral("cai"), QStringLiteral("A conexão com o servidor de e-mail caiu antes do fim da mensagem")},
+        {QString(), QStringLiteral("Não foi possível conectar ao servidor de e-mail")}};
+    for (const auto &[modo, situacao] : casos) {
         SCOPED_TRACE(modo.toStdString());
         std::optional<ServidorReal> servidor;
         quint16 porta = semServidor;
@@ -231,6 +232,7 @@ TEST_F(EnvioSmtp, RefusedLoginDroppedConnectionOrNoServerKeepTheMessageQueuedAnd
         EXPECT_FALSE(r.first().enviado);
         EXPECT_EQ(r.first().arquivo, arquivo);
         EXPECT_FALSE(r.first().erro.trimmed().isEmpty());
+        EXPECT_TRUE(r.first().erro.startsWith(situacao)) << r.first().erro.toStdString();
         EXPECT_EQ(pendentes(), QStringList{arquivo});
         EXPECT_FALSE(QDir(FilaEmails::pastaEnviados()).exists() && !QDir(FilaEmails::pastaEnviados()).isEmpty());
     }
