@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QHash>
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,7 @@ class TKxBDados;
 class TThrCores;
 class TThrMunicipios;
 class TUsuario;
+struct PedidoLiquidacao;
 
 class TFormPrincipal : public QMainWindow, public TFormGeral
 {
@@ -54,8 +56,15 @@ public:
     using Janela = std::function<int(TFormPrincipal &)>;
     static void registrarJanela(const QString &acao, Janela janela);
 
-    // The first activation runs the login and the load; later ones nothing.
+    // The first activation runs the login and the load; every one, the first
+    // included, then runs what was registered with registrarAtivacao.
     void FormActivate();
+    // What the modules above refresh on every activation with a session (the
+    // chart-of-accounts cache and its picker).
+    static void registrarAtivacao(std::function<void(TFormPrincipal &)> acao);
+    // Where the window's size and state are kept.
+    static QString arquivoGeometria();
+    static constexpr QSize TamanhoPadrao{1280, 800};
     // True when a session is open after it.
     bool fazerLogin();
     // Closes the session and runs the login and the whole load again.
@@ -165,6 +174,23 @@ public:
     ModeloCobrancas *modeloCobrancas = nullptr;
     QWidget *pnNotificar = nullptr;
 
+    // Operations on the marked charges (LiquidacaoPrincipal.cpp, MarcasRemessa.cpp,
+    // ExportacaoPrincipal.cpp).
+    // "Liquidar cobrança(s) marcada(s)": only open charges stay marked; then the
+    // settlement dialog.
+    void Liquidar1Click();
+    // Settles every marked charge for the dialog; true when the last one was settled.
+    bool liquidarCobrancas(const PedidoLiquidacao &pedido);
+    // Failures of this settlement session: marked rows that were not open, then
+    // every refused settlement.
+    int qtdFalhasLiquidacao = 0;
+    void Marcarcobranaspararemessa1Click();
+    void Desmarcarcobranaspararemessa1Click();
+    // "Exportar cobranças": the layout dialog, then exportarCobrancas.
+    void Exportarcobranas1Click();
+    void exportarCobrancas();
+    QString layoutExportacao, arquivoExportacao;
+
     // Marks and operations on the marked charges (AcoesCobrancas.cpp) --------------
     void marcarTodas(bool marcar);
     // The number of marked rows; also their earliest and latest due dates.
@@ -199,6 +225,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    static std::function<void(TFormPrincipal &)> &ativacoes();
+    void aoAtivar();
+    void restaurarGeometria();
+    void gravarGeometria();
+    bool m_emAtivacao = false;
     void criarSessao();
     void ligarSessao();
     void montarJanela();
