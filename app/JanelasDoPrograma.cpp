@@ -227,6 +227,11 @@ int abrirInadimplencia(TFormPrincipal &principal, bool comFiltro)
         nome = escolha.textoSacado;
         return true;
     };
+    acoes.ocorrencias = [](QWidget *pai, const QString &idSacado, const QString &rotulo) {
+        TFormOcorrencias livro(pai);
+        livro.filtrarCliente(idSacado, rotulo);
+        livro.exec();
+    };
     acoes.porCodigo = EscolhaClientes::porCodigo;
     acoes.relatorio = mostrarRelatorio;
     TFormAssistenteInadGeral::definirAcoes(acoes);

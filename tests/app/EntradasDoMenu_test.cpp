@@ -5,9 +5,11 @@
 // being written answer "Esta função ainda não está disponível.".
 
 #include "AppExit.h"
+#include "AssistenteInadGeral.h"
 #include "CadSacado.h"
 #include "ImprimirLote.h"
 #include "Mensalidade.h"
+#include "Ocorrencias.h"
 #include "SelSacado.h"
 #include "EmpresaClass.h"
 #include "JanelasDoPrograma.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,17 +226,14 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: occurrence book, letters, e-mail; on-line, second copy, sync; accounts statements
+    // still being written: on-line, second copy and sync; accounts statements; the occurrence repair tool
     const QStringList emConstrucao{
-        QStringLiteral("AcessoAdministrativo1Click"), QStringLiteral("Cartadeinadiplncia1Click"),
-        QStringLiteral("ComoAcessar2via1Click"), QStringLiteral("ConfigurarEmail1Click"),
-        QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("FilaEmails1Click"),
-        QStringLiteral("LivroOcorrencias1Click"), QStringLiteral("Modelos1Click"),
-        QStringLiteral("PrestacaoContas1Click"), QStringLiteral("PrestacaoContasAnual1Click"),
-        QStringLiteral("PrestacaoContasBoleto1Click"), QStringLiteral("PrestacaoContasResumida1Click"),
-        QStringLiteral("Privacidade1Click"), QStringLiteral("Sincronizacao1Click"),
-        QStringLiteral("SincronizacaoCompleta1Click"), QStringLiteral("btLojaVirtualClick"),
-        QStringLiteral("btSegundaViaClick"),
+        QStringLiteral("AcessoAdministrativo1Click"), QStringLiteral("ComoAcessar2via1Click"),
+        QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("PrestacaoContas1Click"),
+        QStringLiteral("PrestacaoContasAnual1Click"), QStringLiteral("PrestacaoContasBoleto1Click"),
+        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("Privacidade1Click"),
+        QStringLiteral("Sincronizacao1Click"), QStringLiteral("SincronizacaoCompleta1Click"),
+        QStringLiteral("btLojaVirtualClick"), QStringLiteral("btSegundaViaClick"),
     };
     comAviso.sort();
     EXPECT_EQ(comAviso.join(QLatin1String(", ")).toStdString(), emConstrucao.join(QLatin1String(", ")).toStdString());
@@ -268,6 +268,28 @@ TEST_F(EntradasDoMenu, BatchPrintAndCustomerEditorReachThePickerAndTheRecurringC
     EXPECT_EQ(escolhido, ana);
     EXPECT_EQ(texto, QStringLiteral("Ana"));
     EXPECT_TRUE(janela->listaBuscas.contains(QStringLiteral("Ana")));
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList());
+
+    // the default wizard's "Livro de Ocorrências": the book on the selected customer
+    QString filtro, linhas;
+    naJanela<TFormAssistenteInadGeral>([&](TFormAssistenteInadGeral &inad) {
+        inad.Button7->click();
+        linhas = QString::number(inad.ListView2->topLevelItemCount());
+        if (inad.ListView2->topLevelItemCount() == 0) {
+            inad.reject();
+            return;
+        }
+        inad.ListView2->setCurrentItem(inad.ListView2->topLevelItem(0));
+        naJanela<TFormOcorrencias>([&](TFormOcorrencias &livro) {
+            filtro = livro.EdSacado->text();
+            livro.reject();
+        });
+        inad.LivroOcorrencias->trigger();
+        inad.reject();
+    });
+    janela->acao(QStringLiteral("InadimplenciaClick"))->trigger();
+    EXPECT_EQ(linhas, QStringLiteral("1"));
+    EXPECT_FALSE(filtro.isEmpty());
     EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList());
 
     // the customer editor's "Mensalidade": saved first, then the recurring charges of
