@@ -74,7 +74,8 @@ TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Co
     exata = false;
     const QString chave = TCobranca::filtrarNossoNumero(numero.trimmed()).trimmed();
     // Without a digit the search would match every charge.
-    if (!chave.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+    static const QRegularExpression algarismo(QStringLiteral("[0-9]"));
+    if (!chave.contains(algarismo))
         return Busca::NaoEncontrada;
     if (!m_busca->buscarParaLiquidacao(chave))
         return Busca::NaoEncontrada;
