@@ -6,13 +6,18 @@
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
+#include "ConfProxy.h"
 #include "ContaBancaria.h"
+#include "Dialogs.h"
+#include "EmpresaClass.h"
 #include "Errors.h"
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
 #include "Marcadores.h"
 #include "Principal.h"
+#include "PrincipalUteis.h"
+#include "Privacidade.h"
 #include "ProdServ.h"
 #include "RelClientes.h"
 #include "Sacado.h"
@@ -22,12 +27,15 @@
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "SelTipoImpressao.h"
+#include "SegundaViaOnline.h"
 #include "SelecionarRel.h"
+#include "ServicosOnline.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
 #include <QPointer>
+#include <QTreeView>
 
 namespace JanelasDoPrograma {
 
@@ -131,6 +139,98 @@ public:
     }
 };
 
+// The online actions see the main window's company selector.
+class ServicosOnlineDaJanela final : public TServicosOnline
+{
+public:
+    QString idEmpresaSelecionada() const override
+    {
+        return FormPrincipal ? FormPrincipal->idsEmpresas.value(FormPrincipal->empresaSelecionada())
+                             : TServicosOnline::idEmpresaSelecionada();
+    }
+    QString md5PrimeiraEmpresa() const override
+    {
+        return FormPrincipal ? FormPrincipal->md5Empresas.value(0) : TServicosOnline::md5PrimeiraEmpresa();
+    }
+    QString md5EmpresaSelecionada() const override
+    {
+        return FormPrincipal ? FormPrincipal->md5Empresas.value(FormPrincipal->empresaSelecionada())
+                             : TServicosOnline::md5EmpresaSelecionada();
+    }
+    QString apelidoEmpresaSelecionada() const override
+    {
+        return FormPrincipal && empresaGlobal ? empresaGlobal->apelidos.value(FormPrincipal->empresaSelecionada())
+                                              : TServicosOnline::apelidoEmpresaSelecionada();
+    }
+    void recarregarEmpresas() override
+    {
+        if (FormPrincipal)
+            ServicosPrincipal(*FormPrincipal).recarregarEmpresas();
+    }
+    void habilitarControles(bool habilitar) override
+    {
+        if (FormPrincipal)
+            FormPrincipal->habilitarControles(habilitar);
+    }
+};
+
+// True when the company keeps its online features; otherwise the box says why not.
+bool onlineLiberado()
+{
+    if (!Principal::privacidadeAtivada())
+        return true;
+    Dialogs::error(Principal::TextoPrivacidade);
+    return false;
+}
+
+void registrarOnline()
+{
+    static ServicosOnlineDaJanela servicos;
+    TServicosOnline::instalar(&servicos);
+    const auto sincronizar = [](TFormPrincipal &principal) {
+        SegundaViaOnline::Sincronizacaodeboletos(&principal);
+        return 1;
+    };
+    TFormPrincipal::registrarJanela(QStringLiteral("Sincronizacao1Click"), sincronizar);
+    TFormPrincipal::registrarJanela(QStringLiteral("SincronizacaoCompleta1Click"), sincronizar);
+    TFormPrincipal::registrarJanela(QStringLiteral("AcessoAdministrativo1Click"), [](TFormPrincipal &principal) {
+        SegundaViaOnline::AcessoAdministrativo(
+            [&principal] { principal.abrirJanela(QStringLiteral("Configuracoes1Click")); }, &principal);
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Privacidade1Click"), [](TFormPrincipal &principal) {
+        if (!Principal::verificarPermissao(48)) {
+            Dialogs::information(QStringLiteral("Acesso negado."));
+            return 0;
+        }
+        TFormPrivacidade janela(&principal);
+        return janela.exec();
+    });
+    // no menu item: the settings open it
+    TFormPrincipal::registrarJanela(QStringLiteral("TFormConfProxy"), [](TFormPrincipal &principal) {
+        if (!Principal::verificarPermissao(49)) {
+            Dialogs::information(QStringLiteral("Acesso negado."));
+            return 0;
+        }
+        TFormConfProxy janela(&principal);
+        return janela.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("SegundaViaClick"), [](TFormPrincipal &principal) {
+        if (!onlineLiberado())
+            return 0;
+        const QModelIndex atual = principal.ListViewBoletos->currentIndex();
+        if (!atual.isValid() || atual.row() >= principal.dadosCobrancas().size()) {
+            Dialogs::information(QStringLiteral("Selecione alguma cobrança. Para selecionar apenas clique sobre a "
+                                                "cobrança."));
+            return 0;
+        }
+        QString link;
+        SegundaViaOnline::linkSegundaViaCobranca(principal.dadosCobrancas().at(atual.row()), link);
+        Principal::abrirEndereco(link);
+        return 1;
+    });
+}
+
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
@@ -198,6 +298,7 @@ void registrar()
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
+    registrarOnline();
 }
 
 } // namespace JanelasDoPrograma
