@@ -44,6 +44,7 @@ TFormPrivacidade::TFormPrivacidade(QWidget *parent) : QDialog(parent)
     auto *layoutPainel = new QVBoxLayout(painel);
     mmPolitica = new QPlainTextEdit(Politica.join(QStringLiteral("\n")), painel);
     mmPolitica->setReadOnly(true);
+    mmPolitica->setLineWrapMode(QPlainTextEdit::NoWrap);
     layoutPainel->addWidget(mmPolitica);
     layout->addWidget(painel, 1);
     ckDesativar = new QCheckBox(TextoOpcao, this);
@@ -54,7 +55,7 @@ TFormPrivacidade::TFormPrivacidade(QWidget *parent) : QDialog(parent)
     linha->addWidget(btFechar);
     layout->addLayout(linha);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::accept);
-    resize(600, 380);
+    resize(720, 400);
     constantes::posicionarJanela(this);
 }
 

@@ -151,7 +151,7 @@ TEST_F(Transferencia, PrivacyButtonUnfoldsThePolicy)
     janela.btPrivacidade->click();
     EXPECT_EQ(janela.height(), 357);
     EXPECT_EQ(janela.btPrivacidade->text(), QStringLiteral("<< &Privacidade"));
-    janela.grab().save(banco.dir() + QStringLiteral("/../upload.png"));
+    fotografar(janela, "upload");
     janela.btPrivacidade->click();
     EXPECT_EQ(janela.height(), 134);
 }

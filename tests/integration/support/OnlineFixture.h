@@ -8,6 +8,9 @@
 #include "ServidorOnline.h"
 #include "upload.h"
 
+#include <QPixmap>
+#include <QWidget>
+
 class OnlineFixture : public ContasFixture
 {
 protected:
@@ -27,7 +30,17 @@ protected:
 
     static void apontar(const QString &endereco)
     {
-        Principal::gravarIniGlobal(QStringLiteral("servicoonline"), QStringLiteral("endereco"), false, endereco);
+        Principal::gravarIniGlobal(QStringLiteral("servicoonline"), QStringLiteral("endereco"), true, endereco);
+    }
+
+    // Windows are grabbed to REDARARORARA_GRAB_DIR, when set, to be looked at.
+    static void fotografar(QWidget &janela, const char *nome)
+    {
+        const QString pasta = qEnvironmentVariable("REDARARORARA_GRAB_DIR");
+        const QPixmap foto = janela.grab();
+        EXPECT_FALSE(foto.isNull());
+        if (!pasta.isEmpty())
+            foto.save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
     }
 
     // Counts of the tables an import writes, to tell "nothing changed".
