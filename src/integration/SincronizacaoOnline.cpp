@@ -17,6 +17,7 @@
 #include "upload.h"
 
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 namespace SincronizacaoOnline {
@@ -108,26 +109,94 @@ private:
         return true;
     }
 
+    // What the lines are matched against, read once per request instead of once a
+    // line: customers by identifier and by CPF/CNPJ, the customers that have their
+    // online recurring charge, accounts, products and the charges of online accounts.
+    struct Cliente
+    {
+        QString id;
+        bool ativo = true;
+    };
+    struct Conta
+    {
+        QString id, banco, agencia, conta;
+    };
+    void carregarClientes()
+    {
+        m_porIdentificador.clear();
+        m_porCgc.clear();
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC, ST_SINCRO_SAC, ST_CGC_SAC, DT_DESATIVACAO_SAC FROM SACADO "
+                                 "ORDER BY ID_SACADO_SAC"));
+        for (; !d.Eof(); d.Next()) {
+            const Cliente c{d.AsStringAt(0), d.AsStringAt(3).isEmpty()};
+            const QString identificador = d.AsStringAt(1), cgc = d.AsStringAt(2);
+            if (!identificador.isEmpty() && !m_porIdentificador.contains(identificador))
+                m_porIdentificador.insert(identificador, c);
+            if (!cgc.isEmpty() && !m_porCgc.contains(cgc))
+                m_porCgc.insert(cgc, c);
+        }
+    }
+    void carregarContas()
+    {
+        m_contasPorId.clear();
+        m_contasPorChave.clear();
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT ID_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_MD5_CB FROM "
+                                 "CONTA_BANCO ORDER BY ID_CONTA_CB"));
+        for (; !d.Eof(); d.Next()) {
+            const Conta c{d.AsStringAt(0), d.AsStringAt(1), d.AsStringAt(2), d.AsStringAt(3)};
+            m_contasPorId.insert(c.id, c);
+            if (!d.AsStringAt(4).isEmpty() && !m_contasPorChave.contains(d.AsStringAt(4)))
+                m_contasPorChave.insert(d.AsStringAt(4), c);
+        }
+        m_produtos.clear();
+        d.OpenSql(QStringLiteral("SELECT ID_PRODUTO_PRD, ST_DESCRICAO_PRD FROM PRODUTOS"));
+        for (; !d.Eof(); d.Next())
+            m_produtos.insert(d.AsStringAt(0), d.AsStringAt(1));
+    }
+    void carregarCobrancas()
+    {
+        m_porOnline.clear();
+        m_porNossoNumero.clear();
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, ID_ONLINE_RECB, ST_NOSSONUMERO_RECB, ID_CONTA_CB FROM "
+                                 "RECEBIMENTO WHERE ID_CONTA_CB IN (SELECT ID_CONTA_CB FROM CONTA_BANCO WHERE "
+                                 "ST_MD5_CB IS NOT NULL AND ST_MD5_CB<>'') ORDER BY ID_RECEBIMENTO_RECB"));
+        for (; !d.Eof(); d.Next()) {
+            const QString id = d.AsStringAt(0), online = d.AsStringAt(1), conta = d.AsStringAt(3);
+            if (online.isEmpty() || online == QLatin1String("0"))
+                m_porNossoNumero.insert(conta + QLatin1Char('|') + d.AsStringAt(2), id);
+            else
+                m_porOnline.insert(conta + QLatin1Char('|') + online, id);
+        }
+    }
+
     // The customer by identifier, else by CPF or CNPJ, re-activated; empty when unknown.
     QString acharCliente(const QString &identificador, const QString &cgc)
     {
         QString coluna, chave;
+        QHash<QString, Cliente> *mapa = nullptr;
         if (!identificador.isEmpty()) {
             coluna = QStringLiteral("ST_SINCRO_SAC");
             chave = identificador;
+            mapa = &m_porIdentificador;
         } else if (!cgc.isEmpty()) {
             coluna = QStringLiteral("ST_CGC_SAC");
             chave = cgc;
+            mapa = &m_porCgc;
         } else {
             return QString();
         }
-        const QString id =
-            valor(QStringLiteral("SELECT FIRST 1 ID_SACADO_SAC FROM SACADO WHERE %1=%2").arg(coluna, q(chave)));
-        if (!id.isEmpty()) {
+        const auto achado = mapa->find(chave);
+        if (achado == mapa->end())
+            return QString();
+        if (!achado->ativo) {
             TcustomDados d;
             d.ExecSql(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC=NULL WHERE %1=%2").arg(coluna, q(chave)));
+            achado->ativo = true;
         }
-        return id;
+        return achado->id;
     }
 
     bool fase1()
@@ -136,6 +205,15 @@ private:
         if (!pedir(Clientes, FalhaClientes, linhas))
             return false;
         TransacaoDados transacao;
+        carregarClientes();
+        carregarContas();
+        m_comMensalidade.clear();
+        {
+            TcustomDados d;
+            d.OpenSql(QStringLiteral("SELECT DISTINCT ID_CLIENTE_MENS FROM MENSALIDADE WHERE FL_ONLINE_MENS=1"));
+            for (; !d.Eof(); d.Next())
+                m_comMensalidade.insert(d.AsStringAt(0));
+        }
         for (QStringList c : std::as_const(linhas)) {
             if (c.size() < 3)
                 continue;
@@ -170,6 +248,11 @@ private:
                                     QStringLiteral("CAMPO2"), QStringLiteral("CAMPO3"), QStringLiteral("CAMPO4")},
                                    valores);
                     id = valor(QStringLiteral("SELECT GEN_ID(GEN_ID_SACADO, 0) AS IDSACADO FROM rdb$database"));
+                    const Cliente novoCliente{id, true};
+                    if (!c.at(0).isEmpty())
+                        m_porIdentificador.insert(c.at(0), novoCliente);
+                    if (!c.at(2).isEmpty() && !m_porCgc.contains(c.at(2)))
+                        m_porCgc.insert(c.at(2), novoCliente);
                     novo = true;
                     ++m_r.clientes;
                 }
@@ -186,28 +269,17 @@ private:
     {
         const QString valorTexto = c.at(13);
         try {
-            if (!valor(QStringLiteral("SELECT FIRST 1 ID_MENSALIDADE_MENS FROM MENSALIDADE WHERE ID_CLIENTE_MENS=%1 "
-                                      "AND FL_ONLINE_MENS=1")
-                           .arg(q(id)))
-                     .isEmpty()
-                || !linhaCompleta || c.at(18).trimmed().isEmpty())
+            if (m_comMensalidade.contains(id) || !linhaCompleta || c.at(18).trimmed().isEmpty())
                 return;
-            TcustomDados conta;
-            conta.OpenSql(QStringLiteral("SELECT ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM CONTA_BANCO "
-                                         "WHERE ID_CONTA_CB=%1")
-                              .arg(q(QString::number(KxUteis::ToInt(c.at(18))))));
+            const auto conta = m_contasPorId.constFind(QString::number(KxUteis::ToInt(c.at(18))));
             const int produto = KxUteis::ToInt(c.at(12));
-            if (conta.Eof() || produto < 1) {
+            if (conta == m_contasPorId.constEnd() || produto < 1) {
                 if (novo)
                     ++m_r.falhas;
                 return;
             }
-            const QString descricao =
-                valor(QStringLiteral("SELECT ST_DESCRICAO_PRD FROM PRODUTOS WHERE ID_PRODUTO_PRD=%1").arg(produto));
-            const bool existe = !valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ID_PRODUTO_PRD=%1")
-                                           .arg(produto))
-                                     .startsWith(QLatin1Char('0'));
-            if (!existe) {
+            const auto achado = m_produtos.constFind(QString::number(produto));
+            if (achado == m_produtos.constEnd()) {
                 ++m_r.falhas;
                 log(QStringLiteral("Não foi possível cadastrar mensalidade do cliente %1 no valor de %2 pois produto id "
                                    "%3 não existe.")
@@ -215,6 +287,7 @@ private:
                         .arg(produto));
                 return;
             }
+            const QString descricao = *achado;
             try {
                 TcustomDados d;
                 d.InsertValues(QStringLiteral("MENSALIDADE"),
@@ -227,10 +300,9 @@ private:
                                 QStringLiteral("FL_ONLINE_MENS")},
                                {QStringLiteral("-1"), id, QStringLiteral("1"), descricao,
                                 Principal::valorParaDecimal(valorDaResposta(valorTexto)), QStringLiteral("1"),
-                                conta.AsString(QStringLiteral("ST_BANCO_CB")),
-                                conta.AsString(QStringLiteral("ST_AGENCIABANCO_CB")),
-                                conta.AsString(QStringLiteral("ST_CONTA_CB")), hojeSql(), QString::number(produto),
-                                QString::number(KxUteis::ToInt(c.at(18))), QStringLiteral("1")});
+                                conta->banco, conta->agencia, conta->conta, hojeSql(), QString::number(produto),
+                                conta->id, QStringLiteral("1")});
+                m_comMensalidade.insert(id);
                 ++m_r.mensalidades;
                 log(novo ? QStringLiteral("Nova mensalidade Loja virtual: cliente(%1), valor(%2)").arg(id, valorTexto)
                          : QStringLiteral("Cadastrada mensalidade(online) do cliente %1 no valor de %2")
@@ -272,6 +344,9 @@ private:
         bool continuar = true;
         {
             TransacaoDados transacao;
+            carregarClientes();
+            carregarContas();
+            carregarCobrancas();
             for (const QStringList &c : std::as_const(linhas)) {
                 if (c.size() < p.minimo)
                     continue;
@@ -332,25 +407,30 @@ private:
         const QString nn = c.at(p.nossoNumero);
         const QString idOnline = c.at(p.idOnline);
         const QString idOnlineSql = QString::number(KxUteis::ToInt(idOnline));
-        TcustomDados existente;
-        existente.OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, ID_ONLINE_RECB FROM RECEBIMENTO WHERE ( "
-                                         "((ID_ONLINE_RECB IS NULL) OR (ID_ONLINE_RECB=0)) AND "
-                                         "(ST_NOSSONUMERO_RECB=%1) OR ID_ONLINE_RECB=%2) AND ID_CONTA_CB=(SELECT "
-                                         "FIRST 1 ID_CONTA_CB FROM CONTA_BANCO WHERE ST_MD5_CB=%3)")
-                              .arg(q(nn), idOnlineSql, q(chave)));
-        if (!existente.Eof()) {
-            const QString online = existente.AsString(QStringLiteral("ID_ONLINE_RECB"));
-            if (online.isEmpty() || online == QLatin1String("0")) {
-                try {
-                    TcustomDados d;
-                    d.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET ID_ONLINE_RECB=%1 WHERE ID_RECEBIMENTO_RECB=%2")
-                                  .arg(q(idOnlineSql), q(existente.AsString(QStringLiteral("ID_RECEBIMENTO_RECB")))));
-                } catch (const KxError &) {
-                    if (!p.visa)
-                        throw;
+        // the charge the line stands for: by its online id, else by its nosso número
+        // among the charges that have no online id, on the account of the key
+        const auto conta = m_contasPorChave.constFind(chave);
+        if (conta != m_contasPorChave.constEnd()) {
+            QString existente = idOnlineSql != QLatin1String("0")
+                                    ? m_porOnline.value(conta->id + QLatin1Char('|') + idOnlineSql)
+                                    : QString();
+            if (existente.isEmpty()) {
+                existente = m_porNossoNumero.value(conta->id + QLatin1Char('|') + nn);
+                if (!existente.isEmpty()) {
+                    try {
+                        TcustomDados d;
+                        d.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET ID_ONLINE_RECB=%1 WHERE ID_RECEBIMENTO_RECB=%2")
+                                      .arg(q(idOnlineSql), q(existente)));
+                        m_porNossoNumero.remove(conta->id + QLatin1Char('|') + nn);
+                        m_porOnline.insert(conta->id + QLatin1Char('|') + idOnlineSql, existente);
+                    } catch (const KxError &) {
+                        if (!p.visa)
+                            throw;
+                    }
                 }
             }
-            return true;
+            if (!existente.isEmpty())
+                return true;
         }
         QString identificador = c.at(p.identificador);
         const QString cgc = c.at(p.cgc);
@@ -362,22 +442,18 @@ private:
         }
         if (identificador.isEmpty())
             identificador = valor(QStringLiteral("SELECT ST_SINCRO_SAC FROM SACADO WHERE ID_SACADO_SAC=%1").arg(idSacado));
-        TcustomDados conta;
-        conta.OpenSql(QStringLiteral("SELECT FIRST 1 ID_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM "
-                                     "CONTA_BANCO WHERE ST_MD5_CB=%1")
-                          .arg(q(chave)));
-        if (conta.Eof())
+        if (conta == m_contasPorChave.constEnd())
             return true;
         const QString valorTexto = QString(c.at(p.valor)).replace(QLatin1Char('.'), QLatin1Char(','));
         TCobranca cobrancas;
         QStringList resultado;
         try {
             TKxParams params = cobrancas.gerarBoletoGp(m_usuario);
-            params.SetParam(QStringLiteral("idContaBanco"), conta.AsString(QStringLiteral("ID_CONTA_CB")));
+            params.SetParam(QStringLiteral("idContaBanco"), conta->id);
             params.SetParam(QStringLiteral("valor"), valorTexto);
-            params.SetParam(QStringLiteral("banco"), conta.AsString(QStringLiteral("ST_BANCO_CB")));
-            params.SetParam(QStringLiteral("agenciaBanco"), conta.AsString(QStringLiteral("ST_AGENCIABANCO_CB")));
-            params.SetParam(QStringLiteral("contabanco"), conta.AsString(QStringLiteral("ST_CONTA_CB")));
+            params.SetParam(QStringLiteral("banco"), conta->banco);
+            params.SetParam(QStringLiteral("agenciaBanco"), conta->agencia);
+            params.SetParam(QStringLiteral("contabanco"), conta->conta);
             params.SetParam(QStringLiteral("IdSacado"), idSacado);
             if (p.visa) {
                 params.SetParam(QStringLiteral("dtVencimento"), Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
@@ -404,13 +480,12 @@ private:
         const QString produto = c.at(p.produto).trimmed();
         bool temProduto = false;
         if (!produto.isEmpty()) {
-            temProduto = !valor(QStringLiteral("SELECT FIRST 1 ID_PRODUTO_PRD FROM PRODUTOS WHERE ID_PRODUTO_PRD=%1")
-                                    .arg(q(produto)))
-                              .isEmpty();
+            temProduto = m_produtos.contains(QString::number(KxUteis::ToInt(produto)));
             if (!temProduto)
                 log(QStringLiteral("COMPOSIÇÃO NÃO ADICIONADA, PRODUTO \"%1\" NÃO EXISTE.").arg(produto));
         }
         const QString idNovo = Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
+        m_porOnline.insert(conta->id + QLatin1Char('|') + idOnlineSql, idNovo);
         log(QStringLiteral("Nova cobrança On-line Cliente(%1 - CodExterno) #%2 no valor de %3")
                 .arg(identificador, idNovo, valorTexto));
         ++m_r.cobrancas;
@@ -444,6 +519,12 @@ private:
     QWidget *m_dono;
     QString m_md5;
     Resultado m_r;
+    QHash<QString, Cliente> m_porIdentificador, m_porCgc;
+    QHash<QString, Conta> m_contasPorId, m_contasPorChave;
+    QHash<QString, QString> m_produtos;
+    QSet<QString> m_comMensalidade;
+    // "account|online id" and "account|nosso número" (charges without online id) -> charge id
+    QHash<QString, QString> m_porOnline, m_porNossoNumero;
 };
 
 } // namespace
