@@ -28,6 +28,7 @@
 #include "SelImposto.h"
 #include "SelTipoImpressao.h"
 #include "SegundaViaOnline.h"
+#include "Segundaviaseusite.h"
 #include "SelecionarRel.h"
 #include "ServicosOnline.h"
 #include "ServicosPrincipal.h"
@@ -204,6 +205,16 @@ void registrarOnline()
             return 0;
         }
         TFormPrivacidade janela(&principal);
+        return janela.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("ComoAcessar2via1Click"), [](TFormPrincipal &principal) {
+        if (!Principal::temAcesso(37)) {
+            Dialogs::information(QStringLiteral("Acesso negado."));
+            return 0;
+        }
+        if (!onlineLiberado())
+            return 0;
+        TFormSegundaviaseusite janela(&principal);
         return janela.exec();
     });
     // no menu item: the settings open it

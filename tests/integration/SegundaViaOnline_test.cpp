@@ -4,6 +4,7 @@
 #include "ConfProxy.h"
 #include "IniFile.h"
 #include "Privacidade.h"
+#include "Segundaviaseusite.h"
 #include "ReDararoraraApi.h"
 #include "ReDararoraraThread.h"
 #include "Win1252.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -285,6 +288,40 @@ TEST_F(Online, TheNextNumberComesFromTheServiceOrStaysAsTyped)
     cadastro.btSequencia->click();
     EXPECT_EQ(cadastro.edNossoNumero->text(), antes);
     EXPECT_EQ(ScriptedDialogs::current().lastText(), TFormCadContaBancaria::ProximoNumeroAusente);
+}
+
+TEST_F(Online, SecondCopyWindowKeepsTheAddressesAndChangesTheLoginCodeOnlyWhenConfirmed)
+{
+    banco.exec(QStringLiteral("UPDATE EMPRESA SET FL_TIPOCOD_EMP=0, ST_SEGURANCA_EMP='1234567890', FL_CRIPT_EMP=0"));
+    {
+        TFormSegundaviaseusite janela;
+        EXPECT_TRUE(janela.mmScriptLogin->toPlainText().contains(servidor.endereco()
+                                                                 + QStringLiteral("/js/boletos_v3.php?getjs=LOJA\"")));
+        EXPECT_TRUE(janela.rbTipo[0]->isChecked());
+        // only the administrator sees the key
+        EXPECT_TRUE(janela.btVer->isHidden());
+        janela.edSite->setText(QStringLiteral("www.loja.com.br"));
+        ScriptedDialogs::current().answer(Dialogs::No);
+        janela.rbTipo[1]->click();
+        EXPECT_TRUE(janela.rbTipo[0]->isChecked());
+        janela.show();
+        fotografar(janela, "segundaviaseusite");
+        janela.btFechar->click();
+    }
+    EXPECT_EQ(Principal::lerIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("site")),
+              QStringLiteral("www.loja.com.br"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT FL_TIPOCOD_EMP FROM EMPRESA")), QStringLiteral("0"));
+
+    sessao.setUsuario(QStringLiteral("sysdba "));
+    TFormSegundaviaseusite janela;
+    EXPECT_FALSE(janela.btVer->isHidden());
+    janela.btVer->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Chave de segurança: 123456"));
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    janela.rbTipo[2]->click();
+    janela.btFechar->click();
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT FL_TIPOCOD_EMP FROM EMPRESA")), QStringLiteral("2"));
+    EXPECT_EQ(ScriptedDialogs::current().texts().count(TFormSegundaviaseusite::PerguntaTipoCodigo), 2);
 }
 
 } // namespace
