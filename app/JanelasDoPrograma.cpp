@@ -7,14 +7,19 @@
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "ConfProxy.h"
-#include "ContaBancaria.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "Errors.h"
+#include "ContaBancaria.h"
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
+#include "InstAdicionais.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
 #include "Marcadores.h"
+#include "NovoBoleto.h"
+#include "PrincipalUteis.h"
 #include "Principal.h"
 #include "PrincipalUteis.h"
 #include "Privacidade.h"
@@ -35,6 +40,7 @@
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QTreeView>
 
@@ -96,6 +102,57 @@ int abrirComServicos(TFormPrincipal &principal)
     ServicosPrincipal servicos(principal);
     Janela janela(servicos, &principal);
     return janela.exec();
+}
+
+// The new-charge dialog: a new charge, or the charge the list chose to edit.
+int abrirNovaCobranca(TFormPrincipal &principal, bool edicao)
+{
+    TFormNovoBoleto janela(usuarioGlobal, &principal);
+    janela.idEmpresa = ServicosPrincipal(principal).idEmpresaSelecionada();
+    if (edicao) {
+        janela.CbFormaPagamento->setCurrentIndex(principal.formaPagamentoEdicao < janela.CbFormaPagamento->count()
+                                                     ? principal.formaPagamentoEdicao
+                                                     : 0);
+        janela.carregarCobranca(principal.idCobrancaEdicao);
+    } else {
+        janela.novaCobranca();
+    }
+    return janela.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+// The composition report "104D" of the charges in idsSelecionados: shown by the
+// companion program, or saved as CSV.
+const QString ParametrosComposicao = QStringLiteral(
+    "Geração_inicio=30/12/1899;Geração_fim=30/12/1899;Vencimento_inicio=30/12/1899;Vencimento_fim=30/12/1899;"
+    "Liquidação_inicio=30/12/1899;Liquidação_fim=30/12/1899;Com_Geração=sim;Com_Vencimento=sim;Com_Liquidação=sim;");
+
+int relatorioComposicao(TFormPrincipal &principal, bool csv)
+{
+    const bool retangular = KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular")));
+    QString arquivo;
+    if (csv) {
+        arquivo = Dialogs::instance().saveFileName(QString(), QString(), QStringLiteral("csv|*.csv"));
+        if (arquivo.isEmpty())
+            return 0;
+        if (!arquivo.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            arquivo += QStringLiteral(".csv");
+    }
+    try {
+        TKxRelatorio relatorio(retangular, QString(), true);
+        relatorio.AddById(QStringLiteral("104D"),
+                          ParametrosComposicao
+                              + (csv ? QString()
+                                     : QStringLiteral("Ordenar_Por=") + QString::number(principal.cobrancas.ordemComposicao)),
+                          QDate(1899, 12, 30), Principal::obterGlobalInfo());
+        if (csv)
+            relatorio.SaveCSV(arquivo);
+        else
+            relatorio.Visualizar();
+    } catch (const KxError &erro) {
+        Dialogs::error(erro.message());
+        return 0;
+    }
+    return 1;
 }
 
 // The customer pickers opened meanwhile share the main window's recent searches.
@@ -308,6 +365,37 @@ void registrar()
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
+    // the new-charge dialog: the customer picker and the print session of the main window
+    TFormNovoBoleto::escolherSacado = [](TFormNovoBoleto &janela) {
+        TFormGeral destino;
+        destino.texto6 = janela.idEmpresa;
+        if (!TFormSelSacado::selecionarSacado(destino, &janela))
+            return false;
+        janela.idSacado = destino.idSacado;
+        janela.nomeSacado = destino.textoSacado;
+        return true;
+    };
+    TFormNovoBoleto::imprimirBoletos = [](QWidget *, const QStringList &ids, bool semSaida) {
+        if (!FormPrincipal || !FormPrincipal->iniciarImpressao(semSaida))
+            return;
+        for (const QString &id : ids) {
+            try {
+                FormPrincipal->adicionarBoleto(id);
+            } catch (const KxError &) {
+            }
+        }
+        FormPrincipal->finalizarImpressao();
+    };
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaCobranca"),
+                                    [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("EditarCobranca"),
+                                    [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Instruesadicionaisparaocaixa1Click"),
+                                    abrirModal<TFormInstAdicionais>);
+    TFormPrincipal::registrarJanela(QStringLiteral("Relatriodecomposies1Click"),
+                                    [](TFormPrincipal &principal) { return relatorioComposicao(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Composiesdascobranasmarcadas1Click"),
+                                    [](TFormPrincipal &principal) { return relatorioComposicao(principal, true); });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
     registrarOnline();
 }

@@ -8,18 +8,49 @@
 #include "kxxml.h"
 
 #include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 // Positions are 1-based and inclusive, as the layouts write them.
+QByteArrayView trecho(const QByteArray &linha, int posicao, int tamanho)
+{
+    const qsizetype inicio = qMin<qsizetype>(posicao - 1, linha.size());
+    return QByteArrayView(linha).sliced(inicio, qMin<qsizetype>(tamanho, linha.size() - inicio));
+}
+
 QString campo(const QByteArray &linha, int posicao, int tamanho)
 {
-    return Win1252::toUnicode(linha.mid(posicao - 1, tamanho));
+    const QByteArrayView t = trecho(linha, posicao, tamanho);
+    // Plain ASCII, as the codes and numbers are: the same text without the code page.
+    if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(t);
+    return Win1252::toUnicode(t.toByteArray());
+}
+
+// The number of a field of digits only, or -1 for anything else (then read leniently).
+qint64 digitos(QByteArrayView t)
+{
+    if (t.isEmpty() || t.size() > 18)
+        return -1;
+    qint64 v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
 }
 
 // Digits with two implied decimals.
 Currency valor(const QByteArray &linha, int posicao, int tamanho)
 {
+    if (const qint64 centavos = digitos(trecho(linha, posicao, tamanho)); centavos >= 0)
+        return Currency::fromCents(centavos);
     return KxUteis::ToCurrency(campo(linha, posicao, tamanho)) / 100;
 }
 
@@ -29,12 +60,12 @@ Currency valor(const QByteArray &linha, int posicao, int tamanho)
 Currency montante(const QByteArray &linha, int posicao, int tamanho, const char *nome, QString &recusa,
                   bool brancoEZero = false)
 {
-    const QByteArray texto = linha.mid(posicao - 1, tamanho);
-    bool digitos = texto.size() == tamanho;
-    for (char c : texto)
-        digitos = digitos && c >= '0' && c <= '9';
-    if (digitos)
-        return Currency::fromDigits(QString::fromLatin1(texto), QString(), false) / 100;
+    const QByteArrayView vista = trecho(linha, posicao, tamanho);
+    if (vista.size() == tamanho) {
+        if (const qint64 centavos = digitos(vista); centavos >= 0)
+            return Currency::fromCents(centavos);
+    }
+    const QByteArray texto = vista.toByteArray();
     if (brancoEZero && texto.size() == tamanho && texto.trimmed().isEmpty())
         return Currency();
     if (recusa.isEmpty()) {
@@ -80,6 +111,16 @@ QDate data(int dia, int mes, int ano, const QString &texto)
     return d;
 }
 
+
+// The same, the text for the message made only when there is one to give.
+QDate data(qint64 dia, qint64 mes, qint64 ano, QByteArrayView texto)
+{
+    const QDate d{int(ano), int(mes), int(dia)};
+    if (!d.isValid())
+        throw ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(QString::fromLatin1(texto)));
+    return d;
+}
+
 int seculo(int aa, bool sempreVinte)
 {
     return aa + (sempreVinte || aa <= 69 ? 2000 : 1900);
@@ -87,6 +128,10 @@ int seculo(int aa, bool sempreVinte)
 
 QDate ddmmaa(const QByteArray &linha, int posicao, bool sempreVinte = false)
 {
+    const QByteArrayView d = trecho(linha, posicao, 6);
+    if (d.size() == 6 && digitos(d) >= 0)
+        return data(digitos(d.sliced(0, 2)), digitos(d.sliced(2, 2)), seculo(digitos(d.sliced(4, 2)), sempreVinte),
+                    d);
     const QString t = campo(linha, posicao, 6);
     return data(numero(t.mid(0, 2)), numero(t.mid(2, 2)), seculo(numero(t.mid(4, 2)), sempreVinte), t);
 }
@@ -138,21 +183,188 @@ void diferenca(TLinhaRetorno &r)
 
 } // namespace
 
+// The lines of a file read block by block, so a large return is never whole in
+// memory: each line is handed on as its own bytes. CR LF, LF or CR alone end a line;
+// a last line break opens no line.
+class LinhasDoArquivo
+{
+public:
+    explicit LinhasDoArquivo(const QString &nomeArquivo) : m_arquivo(nomeArquivo)
+    {
+        if (!m_arquivo.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + nomeArquivo);
+    }
+
+    qint64 tamanho() const { return m_arquivo.size(); }
+
+    // The next line, in the code page the layouts count positions in: a file of
+    // valid UTF-8 (a leading byte-order mark dropped) is brought back to it, any
+    // other is taken as Windows-1252 as it stands.
+    bool proxima(QByteArray &linha)
+    {
+        if (!lerBytes(linha))
+            return false;
+        const bool primeira = m_lidas++ == 0;
+        if (std::any_of(linha.cbegin(), linha.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            if (!m_decidido) {
+                m_utf8 = validoUtf8();
+                m_decidido = true;
+            }
+            if (m_utf8) {
+                QByteArrayView bytes(linha);
+                if (primeira && bytes.startsWith("\xEF\xBB\xBF"))
+                    bytes = bytes.sliced(3);
+                linha = Win1252::fromUnicode(QString::fromUtf8(bytes));
+            }
+        }
+        return true;
+    }
+
+private:
+    // Whether the whole file is valid UTF-8; read apart, only for a file with bytes
+    // beyond ASCII (for any other the two readings are the same).
+    bool validoUtf8() const
+    {
+        QFile f(m_arquivo.fileName());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        bool inicio = true;
+        for (;;) {
+            const QByteArray bloco = f.read(1 << 20);
+            if (bloco.isEmpty())
+                break;
+            QByteArrayView v(bloco);
+            if (inicio && v.startsWith("\xEF\xBB\xBF"))
+                v = v.sliced(3);
+            inicio = false;
+            (void)utf8.decode(v);
+            if (utf8.hasError())
+                return false;
+        }
+        return true;
+    }
+
+    bool lerBytes(QByteArray &linha)
+    {
+        for (;;) {
+            if (m_pularLF && m_pos < m_bloco.size()) {
+                if (m_bloco[m_pos] == '\n')
+                    ++m_pos;
+                m_pularLF = false;
+            }
+            const char *inicio = m_bloco.constData() + m_pos;
+            const qsizetype resta = m_bloco.size() - m_pos;
+            const char *lf = static_cast<const char *>(std::memchr(inicio, '\n', size_t(resta)));
+            const qsizetype ate = lf ? lf - inicio : resta;
+            const char *cr = static_cast<const char *>(std::memchr(inicio, '\r', size_t(ate)));
+            if (cr || lf) {
+                const qsizetype fim = cr ? cr - inicio : ate;
+                // Into the caller's buffer: a line of the same size reuses its bytes.
+                linha.resize(fim);
+                std::memcpy(linha.data(), inicio, size_t(fim));
+                m_pos += fim + 1;
+                if (cr) {
+                    if (m_pos < m_bloco.size()) {
+                        if (m_bloco[m_pos] == '\n')
+                            ++m_pos;
+                    } else {
+                        m_pularLF = true; // the LF may open the next block
+                    }
+                }
+                return true;
+            }
+            // The rest of the block to its start, and the next bytes after it, in the
+            // same buffer: no new memory per block.
+            if (m_pos > 0 && resta > 0)
+                std::memmove(m_bloco.data(), m_bloco.constData() + m_pos, size_t(resta));
+            const qsizetype capacidade = qMax<qsizetype>(256 * 1024, 2 * resta);
+            m_bloco.resize(capacidade);
+            const qint64 lidos = m_arquivo.read(m_bloco.data() + resta, capacidade - resta);
+            m_bloco.resize(resta + qMax<qint64>(lidos, 0));
+            m_pos = 0;
+            if (lidos <= 0) {
+                if (resta == 0)
+                    return false;
+                linha = QByteArray(m_bloco.constData(), resta);
+                m_pos = m_bloco.size();
+                return true;
+            }
+        }
+    }
+
+    QFile m_arquivo;
+    QByteArray m_bloco;
+    qsizetype m_pos = 0;
+    bool m_pularLF = false;
+    qsizetype m_lidas = 0;
+    bool m_decidido = false;
+    bool m_utf8 = false;
+};
+
 struct TLeitorRetorno::Arquivo
 {
     QString nome;
-    QList<QByteArray> linhas;
     QString banco;
+    QString codigoBanco; // banco trimmed
     QString extra;
     bool de400 = false;
     bool de120 = false;
+    // Both numbers of a line in one reading, the bank's reader found once per file.
+    std::unique_ptr<TKxLeitorNumeros> leitor;
+    // 240 columns: the T segment the next U segment completes.
+    TLinhaRetorno t;
+    // The two-character codes of a file repeat: one text each.
+    QHash<quint32, QString> codigos;
 
     void numeros(const QByteArray &linha, TLinhaRetorno &r) const
     {
-        r.nossoNumero = kxxml::getNossoNumeroFromCnab(linha, banco, extra, de400, de120, 0).trimmed();
-        r.seuNumero = kxxml::getSeuNumeroFromCnab(linha, banco, QString(), de400, de120, 0).trimmed();
+        const TKxLeitorNumeros::Numeros n = leitor->ler(linha);
+        r.nossoNumero = n.nossoNumero.trimmed();
+        r.seuNumero = n.seuNumero.trimmed();
+    }
+
+    QString codigo(const QByteArray &linha, int posicao, int tamanho)
+    {
+        const QByteArrayView t = trecho(linha, posicao, tamanho);
+        if (t.size() > 3)
+            return campo(linha, posicao, tamanho);
+        quint32 chave = quint32(t.size()) << 24;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            chave |= quint32(static_cast<unsigned char>(t[i])) << (8 * i);
+        auto it = codigos.constFind(chave);
+        if (it == codigos.cend())
+            it = codigos.insert(chave, campo(linha, posicao, tamanho));
+        return *it;
     }
 };
+
+namespace {
+
+// Hands on the lines after the header, leaving out the first `pular` of them and the
+// last `finais` (the trailers): each line waits until `finais` more have come.
+// `ler` gets the line and its index in the file.
+template<typename F>
+void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
+{
+    // A ring of finais + 1 lines: the one handed on is `finais` lines behind the one read.
+    std::vector<QByteArray> anel(size_t(finais) + 1);
+    qsizetype lidas = 0;
+    while (arquivo.proxima(anel[size_t(lidas % qsizetype(anel.size()))])) {
+        ++lidas;
+        if (lidas <= finais)
+            continue;
+        const QByteArray &detalhe = anel[size_t((lidas - 1 - finais) % qsizetype(anel.size()))];
+        if (pular > 0) {
+            --pular;
+            continue;
+        }
+        // Its index in the file: the header is 0.
+        ler(detalhe, lidas - finais);
+    }
+}
+
+} // namespace
 
 TLeitorRetorno::TLeitorRetorno(int spreadDias, Configuracao configuracao)
     : m_spread(spreadDias), m_configuracao(std::move(configuracao))
@@ -173,11 +385,11 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
 {
     Arquivo a;
     a.nome = nomeArquivo;
-    a.linhas = carregarLinhas(nomeArquivo);
-    if (a.linhas.isEmpty())
+    LinhasDoArquivo arquivo(nomeArquivo);
+    QByteArray cabecalho;
+    if (!arquivo.proxima(cabecalho))
         throw KxError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 
-    const QByteArray &cabecalho = a.linhas.first();
     const qsizetype colunas = cabecalho.size();
     const bool cabecalhoCobranca =
         KxUteis::RemoveAccents(campo(cabecalho, 1, 19)) == QLatin1String("02RETORNO01COBRANCA");
@@ -189,19 +401,29 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         a.banco = campo(cabecalho, 1, 3);
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 33, 3);
-        lerRetorno240(a, linhas);
+        a.codigoBanco = a.banco.trimmed();
+        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
+        linhas.reserve(linhas.size() + arquivo.tamanho() / 242 / 2 + 1);
+        // Details from the third line on; the batch and file trailers are not read.
+        lerDetalhes(arquivo, 1, 2, [&](const QByteArray &linha, qsizetype i) { linha240(a, linha, i, linhas); });
     } else if (a.de400) {
         if (!cabecalhoCobranca)
             throw KxError(nomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
         a.banco = campo(cabecalho, 77, 3);
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 21, 3);
-        lerRetorno400(a, linhas);
+        a.codigoBanco = a.banco.trimmed();
+        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
+        linhas.reserve(linhas.size() + arquivo.tamanho() / 402 + 1);
+        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha, qsizetype i) { linha400(a, linha, i, linhas); });
     } else if (a.de120) {
         if (!cabecalhoCobranca)
             throw KxError(nomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB120"));
         a.banco = campo(cabecalho, 57, 3);
-        lerRetorno120(a, linhas);
+        a.codigoBanco = a.banco.trimmed();
+        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
+        linhas.reserve(linhas.size() + arquivo.tamanho() / 122 + 1);
+        lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha, qsizetype i) { linha120(a, linha, i, linhas); });
     } else {
         throw KxError(nomeArquivo
                       + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240, CNAB400 ou CNAB120.")
@@ -209,23 +431,29 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
     }
 }
 
-void TLeitorRetorno::lerRetorno240(const Arquivo &a, QList<TLinhaRetorno> &linhas) const
+// A movement or reason code as a number: digits straight, anything else leniently.
+static int codigoNumerico(const QByteArray &linha, int posicao, int tamanho, const QString &texto)
 {
-    const QString banco = a.banco.trimmed();
+    const qint64 n = digitos(trecho(linha, posicao, tamanho));
+    return n >= 0 ? int(n) : numero(texto);
+}
+
+void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, QList<TLinhaRetorno> &linhas) const
+{
+    const QString &banco = a.codigoBanco;
     const bool b151 = banco == QLatin1String("151");
     const bool b033 = banco == QLatin1String("033");
-    TLinhaRetorno t; // the T line the next U line completes
-    for (qsizetype i = 2; i <= a.linhas.size() - 3; ++i) {
-        const QByteArray &linha = a.linhas.at(i);
-        const QString segmento = campo(linha, 14, 1);
-        if (segmento == QLatin1String("T")) {
+    TLinhaRetorno &t = a.t; // the T line the next U line completes
+    {
+        const QByteArrayView segmento = trecho(linha, 14, 1);
+        if (segmento == "T") {
             t = TLinhaRetorno();
             t.arquivo = a.nome;
             a.numeros(linha, t);
             QString motivo = tamanhoErrado(linha, 240);
             if (!motivo.isEmpty()) {
                 recusar(t, i, motivo);
-                continue;
+                return;
             }
             if (banco == QLatin1String("001") && !t.seuNumero.isEmpty())
                 t.nossoNumero = t.nossoNumero.mid(7, 15);
@@ -233,23 +461,23 @@ void TLeitorRetorno::lerRetorno240(const Arquivo &a, QList<TLinhaRetorno> &linha
                 t.seuNumero = t.nossoNumero;
             t.taxa = montante(linha, b151 ? 210 : b033 ? 194 : 199, 15, "valor da tarifa", motivo, true);
             t.original = montante(linha, b151 ? 80 : b033 ? 78 : 82, 15, "valor do título", motivo);
-            t.codMov = campo(linha, 16, 2);
+            t.codMov = a.codigo(linha, 16, 2);
             t.motivo = campo(linha, 214, 10);
-            const TOcorrenciaRetorno o = ocorrencia240(numero(t.codMov), banco, linha);
+            const TOcorrenciaRetorno o = ocorrencia240(codigoNumerico(linha, 16, 2, t.codMov), banco, linha);
             t.mensagem = o.mensagem;
             t.operacao = o.operacao;
             recusar(t, i, motivo);
-        } else if (segmento == QLatin1String("U")) {
+        } else if (segmento == "U") {
             TLinhaRetorno r = t;
             if (!r.recusa.isEmpty()) {
-                linhas << r;
-                continue;
+                linhas << std::move(r);
+                return;
             }
             QString motivo = tamanhoErrado(linha, 240);
             if (!motivo.isEmpty()) {
                 recusar(r, i, motivo);
-                linhas << r;
-                continue;
+                linhas << std::move(r);
+                return;
             }
             const int base = b151 ? 141 : 138;
             const int dia = numero(campo(linha, base, 2));
@@ -257,8 +485,7 @@ void TLeitorRetorno::lerRetorno240(const Arquivo &a, QList<TLinhaRetorno> &linha
             const int ano = numero(campo(linha, base + 4, 4));
             if (dia != 0 || mes != 0 || ano != 0)
                 r.liquidacao = data(dia, mes, ano, campo(linha, base, 8));
-            if (campo(linha, 150, 4) == QLatin1String("0000") || campo(linha, 150, 1) == QLatin1String(" ")
-                || campo(linha, 150, 1).isEmpty()) {
+            if (trecho(linha, 150, 4) == "0000" || trecho(linha, 150, 1) == " " || trecho(linha, 150, 1).isEmpty()) {
                 r.credito = somarDias(r.liquidacao, m_spread);
             } else {
                 const int c = b151 ? 149 : 146;
@@ -269,21 +496,20 @@ void TLeitorRetorno::lerRetorno240(const Arquivo &a, QList<TLinhaRetorno> &linha
             if (motivo.isEmpty())
                 diferenca(r);
             recusar(r, i, motivo);
-            linhas << r;
+            linhas << std::move(r);
         }
     }
 }
 
-void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linhas) const
+void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, QList<TLinhaRetorno> &linhas) const
 {
-    const QString banco = a.banco.trimmed();
+    const QString &banco = a.codigoBanco;
     const auto taxaDaEmpresa = [this] {
         return KxUteis::ToCurrencyStrict(m_configuracao ? m_configuracao(QStringLiteral("boleto.taxa")) : QString());
     };
-    for (qsizetype i = 1; i <= a.linhas.size() - 2; ++i) {
-        const QByteArray &linha = a.linhas.at(i);
+    {
         if (!linha.startsWith('1') && !linha.startsWith('7'))
-            continue;
+            return;
         TLinhaRetorno r;
         r.arquivo = a.nome;
         a.numeros(linha, r);
@@ -292,8 +518,8 @@ void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linha
         QString motivo = tamanhoErrado(linha, 400);
         if (!motivo.isEmpty()) {
             recusar(r, i, motivo);
-            linhas << r;
-            continue;
+            linhas << std::move(r);
+            return;
         }
 
         const bool b341 = banco == QLatin1String("341");
@@ -306,7 +532,7 @@ void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linha
         else
             r.taxa = montante(linha, 176, 13, "valor da tarifa", motivo, true);
         if (banco == QLatin1String("356"))
-            r.taxa = campo(linha, 174, 2) == QLatin1String("57") ? Currency()
+            r.taxa = trecho(linha, 174, 2) == "57" ? Currency()
                                                                   : montante(linha, 176, 13, "valor da tarifa", motivo, true);
         if (umDe(banco, {"347", "070"}))
             r.taxa = taxaDaEmpresa();
@@ -316,18 +542,18 @@ void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linha
             r.motivo = campo(linha, 81, 2);
             r.codMov = campo(linha, 109, 2);
             recusar(r, i, motivo);
-            linhas << r;
-            continue;
+            linhas << std::move(r);
+            return;
         }
-        r.motivo = campo(linha, 81, 2);
-        r.codMov = campo(linha, 109, 2);
-        const TOcorrenciaRetorno o = ocorrencia400(numero(r.codMov), banco);
+        r.motivo = a.codigo(linha, 81, 2);
+        r.codMov = a.codigo(linha, 109, 2);
+        const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
 
         if (banco == QLatin1String("409")) {
             r.liquidacao = aammdd(linha, 293);
-            if (campo(linha, 111, 2) != QLatin1String("00") && campo(linha, 111, 1) != QLatin1String(" "))
+            if (trecho(linha, 111, 2) != "00" && trecho(linha, 111, 1) != " ")
                 r.credito = ddmmaa(linha, 111);
             else
                 r.credito = somarDias(r.liquidacao, m_spread);
@@ -339,8 +565,7 @@ void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linha
             }
         } else {
             r.liquidacao = ddmmaa(linha, 111);
-            if (campo(linha, 300, 2) == QLatin1String("00") || campo(linha, 300, 1) == QLatin1String(" ")
-                || banco == QLatin1String("070"))
+            if (trecho(linha, 300, 2) == "00" || trecho(linha, 300, 1) == " " || banco == QLatin1String("070"))
                 r.credito = somarDias(r.liquidacao, m_spread);
             else
                 r.credito = ddmmaa(linha, 296);
@@ -351,17 +576,16 @@ void TLeitorRetorno::lerRetorno400(const Arquivo &a, QList<TLinhaRetorno> &linha
         } else {
             diferenca(r);
         }
-        linhas << r;
+        linhas << std::move(r);
     }
 }
 
-void TLeitorRetorno::lerRetorno120(const Arquivo &a, QList<TLinhaRetorno> &linhas) const
+void TLeitorRetorno::linha120(Arquivo &a, const QByteArray &linha, qsizetype i, QList<TLinhaRetorno> &linhas) const
 {
-    const QString banco = a.banco.trimmed();
-    for (qsizetype i = 1; i <= a.linhas.size() - 2; ++i) {
-        const QByteArray &linha = a.linhas.at(i);
+    const QString &banco = a.codigoBanco;
+    {
         if (!linha.startsWith('1'))
-            continue;
+            return;
         TLinhaRetorno r;
         r.arquivo = a.nome;
         a.numeros(linha, r);
@@ -377,8 +601,8 @@ void TLeitorRetorno::lerRetorno120(const Arquivo &a, QList<TLinhaRetorno> &linha
         r.motivo = QStringLiteral("00");
         if (!motivo.isEmpty()) {
             recusar(r, i, motivo);
-            linhas << r;
-            continue;
+            linhas << std::move(r);
+            return;
         }
         const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
         r.mensagem = o.mensagem;
@@ -386,7 +610,7 @@ void TLeitorRetorno::lerRetorno120(const Arquivo &a, QList<TLinhaRetorno> &linha
         r.liquidacao = ddmmaa(linha, 26, true);
         r.credito = r.liquidacao;
         diferenca(r);
-        linhas << r;
+        linhas << std::move(r);
     }
 }
 

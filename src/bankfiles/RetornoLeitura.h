@@ -47,9 +47,11 @@ public:
 
 private:
     struct Arquivo;
-    void lerRetorno240(const Arquivo &arquivo, QList<TLinhaRetorno> &linhas) const;
-    void lerRetorno400(const Arquivo &arquivo, QList<TLinhaRetorno> &linhas) const;
-    void lerRetorno120(const Arquivo &arquivo, QList<TLinhaRetorno> &linhas) const;
+    // One line after the header of each layout, read as it comes from the file.
+    // `indice`: the line's place in the file, the header being 0.
+    void linha240(Arquivo &arquivo, const QByteArray &linha, qsizetype indice, QList<TLinhaRetorno> &linhas) const;
+    void linha400(Arquivo &arquivo, const QByteArray &linha, qsizetype indice, QList<TLinhaRetorno> &linhas) const;
+    void linha120(Arquivo &arquivo, const QByteArray &linha, qsizetype indice, QList<TLinhaRetorno> &linhas) const;
 
     int m_spread;
     Configuracao m_configuracao;

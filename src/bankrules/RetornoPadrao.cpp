@@ -1,5 +1,7 @@
 #include "RetornoPadrao.h"
 
+#include <algorithm>
+
 #include "KxUteisConversoes.h"
 #include "Win1252.h"
 #include "rkCobranca.h"
@@ -17,9 +19,38 @@ QByteArray campo(const QByteArray &linha, int de, int ate)
     return rkCobranca::Trecho(linha, de, ate - de + 1);
 }
 
+// The positions as they stand in the line (fewer past its end).
+QByteArrayView trecho(const QByteArray &linha, int posicao, int tamanho)
+{
+    const qsizetype inicio = qBound(qsizetype(0), qsizetype(posicao - 1), linha.size());
+    return QByteArrayView(linha).sliced(inicio, qMin<qsizetype>(tamanho, linha.size() - inicio));
+}
+
+// A field of digits only as its number, or -1.
+int digitos(QByteArrayView t)
+{
+    if (t.isEmpty() || t.size() > 9)
+        return -1;
+    int v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 int numero(const QByteArray &linha, int posicao, int tamanho)
 {
-    return RetornoPadrao::Codigo(rkCobranca::Trecho(linha, posicao, tamanho));
+    const int n = digitos(trecho(linha, posicao, tamanho));
+    return n >= 0 ? n : RetornoPadrao::Codigo(rkCobranca::Trecho(linha, posicao, tamanho));
+}
+
+// The texts every line may carry, converted once.
+const QByteArray &naoSuportada()
+{
+    static const QByteArray texto = cp1252("Operação não suportada.");
+    return texto;
 }
 
 void converterValor(TrkValores &valores, const QByteArray &nome)
@@ -27,9 +58,56 @@ void converterValor(TrkValores &valores, const QByteArray &nome)
     valores.definir(nome, RetornoPadrao::ValorEmReais(valores.valor(nome)));
 }
 
+// DD/MM/YYYY, written digit by digit: every date of every return line passes here.
+QByteArray textoData(int dia, int mes, int ano)
+{
+    if (ano < 0 || ano > 9999)
+        return QString::asprintf("%02d/%02d/%04d", dia, mes, ano).toLatin1();
+    const char texto[10] = {char('0' + dia / 10), char('0' + dia % 10), '/', char('0' + mes / 10),
+                            char('0' + mes % 10), '/', char('0' + ano / 1000), char('0' + ano / 100 % 10),
+                            char('0' + ano / 10 % 10), char('0' + ano % 10)};
+    return QByteArray(texto, 10);
+}
+
 QByteArray textoData(const QDate &data)
 {
-    return QString::asprintf("%02d/%02d/%04d", data.day(), data.month(), data.year()).toLatin1();
+    int dia = 0, mes = 0, ano = 0;
+    data.getDate(&ano, &mes, &dia);
+    return textoData(dia, mes, ano);
+}
+
+// Whole cents as the money text of the values, "1.234,56".
+QByteArray textoReais(qint64 centavos)
+{
+    char texto[40];
+    int fim = sizeof texto;
+    const int resto = int(centavos % 100);
+    texto[--fim] = char('0' + resto % 10);
+    texto[--fim] = char('0' + resto / 10);
+    texto[--fim] = ',';
+    qint64 unidades = centavos / 100;
+    int casas = 0;
+    do {
+        if (casas > 0 && casas % 3 == 0)
+            texto[--fim] = '.';
+        texto[--fim] = char('0' + unidades % 10);
+        unidades /= 10;
+        ++casas;
+    } while (unidades > 0);
+    return QByteArray(texto + fim, qsizetype(sizeof texto) - fim);
+}
+
+// The amount of cents at positions `de` to `ate` as money text.
+QByteArray reais(const QByteArray &linha, int de, int ate)
+{
+    const QByteArrayView t = trecho(linha, de, ate - de + 1);
+    if (!t.isEmpty() && t.size() <= 18 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        qint64 v = 0;
+        for (char c : t)
+            v = v * 10 + (c - '0');
+        return textoReais(v);
+    }
+    return RetornoPadrao::ValorEmReais(campo(linha, de, ate));
 }
 
 bool dataValida(int ano, int mes, int dia)
@@ -119,11 +197,27 @@ namespace RetornoPadrao {
 
 int Codigo(const QByteArray &texto)
 {
+    if (const int n = digitos(texto); n >= 0)
+        return n;
     return KxUteis::ToInt(QString::fromLatin1(texto));
 }
 
 QByteArray ValorEmReais(const QByteArray &centavos)
 {
+    // A field of digits only, as the banks write their amounts: straight to the text.
+    if (!centavos.isEmpty() && centavos.size() <= 18) {
+        qint64 valor = 0;
+        bool digitos = true;
+        for (char c : centavos) {
+            if (c < '0' || c > '9') {
+                digitos = false;
+                break;
+            }
+            valor = valor * 10 + (c - '0');
+        }
+        if (digitos)
+            return textoReais(valor);
+    }
     const Currency valor = KxUteis::ToCurrency(QString::fromLatin1(centavos)) / 100;
     return KxUteis::CurrencyToText(valor).toLatin1();
 }
@@ -156,10 +250,10 @@ void LerLinha120Padrao(const QByteArray &, const QByteArray &, const QByteArray 
     const QByteArray data = LerDataRetornoPadrao(detalhe, 26, 4, 0);
     valores.definir("dtliquidacao", data);
     valores.definir("dtcredito", data);
-    valores.definir("taxa", ValorEmReais(campo(detalhe, 37, 49)));
+    valores.definir("taxa", reais(detalhe, 37, 49));
     valores.definir("valorcorrecao", valores.valor("taxa"));
-    valores.definir("valoremitido", ValorEmReais(campo(detalhe, 76, 88)));
-    valores.definir("valorpago", ValorEmReais(campo(detalhe, 76, 88)));
+    valores.definir("valoremitido", reais(detalhe, 76, 88));
+    valores.definir("valorpago", reais(detalhe, 76, 88));
     valores.definir("testado", "0");
     if (valores.contem("codmovremessa"))
         valores.definir("mensagem", Codigo(valores.valor("codmovremessa")) == 6
@@ -205,7 +299,7 @@ void LerLinha240Padrao(const QByteArray &cabecalho, const QByteArray &, const QB
     case 9: mensagem = "Baixa Confirmada."; break;
     case 19: mensagem = "Protesto confirmado."; break;
     case 20: mensagem = "Protesto cancelado"; break;
-    default: mensagem = cp1252("Operação não suportada."); break;
+    default: mensagem = naoSuportada(); break;
     }
     valores.definir("mensagem", mensagem);
 }
@@ -219,12 +313,12 @@ void LerLinha400Padrao(const QByteArray &cabecalho, const QByteArray &, const QB
     valores.definir("codmovremessa", campo(detalhe, 109, 110));
     valores.definir("dtliquidacao", LerDataRetornoPadrao(detalhe, 111, 4, 0));
     valores.definir("seunumero", campo(detalhe, 117, 126));
-    valores.definir("valoremitido", ValorEmReais(campo(detalhe, 153, 165)));
+    valores.definir("valoremitido", reais(detalhe, 153, 165));
     valores.definir("dtcredito", LerDataRetornoPadrao(detalhe, 176, 4, 0));
     // The fee field starts where the credit date does; banks that need the fee read it again.
-    valores.definir("taxa", ValorEmReais(campo(detalhe, 176, 188)));
+    valores.definir("taxa", reais(detalhe, 176, 188));
     valores.definir("testado", "0");
-    valores.definir("valorpago", ValorEmReais(campo(detalhe, 254, 266)));
+    valores.definir("valorpago", reais(detalhe, 254, 266));
     valores.definir("valorcorrecao", valores.valor("taxa"));
     valores.definir("agencia", campo(detalhe, 18, 21).trimmed());
     valores.definir("contacorrentecob", campo(detalhe, 23, 30).trimmed());
@@ -240,7 +334,7 @@ void LerLinha400Padrao(const QByteArray &cabecalho, const QByteArray &, const QB
         valores.remover("mensagem");
         break;
     default:
-        valores.definir("mensagem", cp1252("Operação não suportada."));
+        valores.definir("mensagem", naoSuportada());
         break;
     }
 }
@@ -254,7 +348,7 @@ QByteArray LerDataRetornoPadrao(const QByteArray &linha, int posicao, int tipo, 
     int ano = 0;
     bool dataZero = false;
     if (modo == 0) {
-        if (rkCobranca::Trecho(linha, p, 2) == "00" || rkCobranca::Trecho(linha, p, 1) == " ")
+        if (trecho(linha, p, 2) == "00" || trecho(linha, p, 1) == " ")
             return {};
         dia = numero(linha, p, 2);
         mes = numero(linha, p + 2, 2);
@@ -285,6 +379,8 @@ QByteArray LerDataRetornoPadrao(const QByteArray &linha, int posicao, int tipo, 
     if (!dataZero) {
         if (!dataValida(ano, mes, dia))
             return {};
+        if (!anoPrimeiro && ano <= 9999)
+            return textoData(dia, mes, ano); // from the digits, no calendar round trip
         data = QDate(ano, mes, dia);
     }
     if (anoPrimeiro) {

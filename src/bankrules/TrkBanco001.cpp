@@ -17,6 +17,13 @@ QByteArray numero(const QByteArray &valor, int largura)
     return Formatar(valor, largura, false, '0');
 }
 
+// A part of a number the bank must read whole: refused when longer than its field.
+QByteArray inteiro(const QByteArray &valor, int largura, const char *campo = "seu número",
+                   const rkCob001::Banco &banco = kBanco)
+{
+    return rkCnab::NumeroInteiro(valor, largura, campo, banco.codigo, banco.nome);
+}
+
 QByteArray codigoBanco(const TrkTitulo &titulo)
 {
     return numero(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3);
@@ -105,10 +112,11 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
         .Fixo(16, rkCob001::MovimentoCNAB240(titulo))
         .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia)
         .N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta)
-        .Campo(38, 20, titulo.NossoNumero, true, '0')
+        .Campo(38, 20, (rkCnab::ConferirLargura(titulo.NossoNumero, 20, "nosso número", kBanco.codigo, kBanco.nome),
+                        titulo.NossoNumero), true, '0')
         .Fixo(58, "111")
         .Fixo(61, rkCob001::EmissaoCNAB240(titulo))
-        .N(63, 15, titulo.SeuNumero)
+        .Fixo(63, inteiro(titulo.SeuNumero, 15))
         .Data(78, titulo.DataVencimento, "ddMMyyyy")
         .Valor(86, 15, titulo.ValorDocumento)
         .Fixo(101, "00000")
@@ -117,6 +125,7 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
         .Data(110, titulo.DataDocumento, "ddMMyyyy");
     encargo240(r, 118, titulo.ValorMoraJuros, titulo.DataMoraJuros);
     encargo240(r, 142, titulo.ValorDesconto, titulo.DataDesconto);
+    rkCnab::ConferirLargura(titulo.SeuNumero, 25, "seu número", kBanco.codigo, kBanco.nome);
     r.Valor(166, 15, titulo.ValorIOF).Valor(181, 15, titulo.ValorAbatimento).A(196, 25, titulo.SeuNumero);
     if (depoisDe(titulo.DataProtesto, QDate(2001, 1, 1)) && depoisDe(titulo.DataProtesto, titulo.DataVencimento))
         r.Fixo(221, "1").N(222, 2, diasEntre(titulo.DataVencimento, titulo.DataProtesto));
@@ -231,20 +240,45 @@ QByteArray cabecalho400(const TrkCobranca &cobranca, const TrkTitulo &primeiro, 
         .Linha();
 }
 
-QByteArray detalhe400(const TrkTitulo &titulo, int indice)
+// The detail of bank 001's 400-column file. A nosso número of up to 11 digits (an
+// agreement of 6) goes into the record "1" at 63-78; a 17-digit one (agreements of
+// 7, 8 and 11) into the bank's record "7" of those agreements, which keeps it whole
+// at 64-80 with the agreement at 32-38, the account at 23-31 and the company's
+// control number at 39-63. Bank 756 reads the record "1" with its nosso número (due
+// year, sequence and digit) right-aligned in 63-74.
+QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco &banco)
 {
     const TrkCedente &cedente = titulo.Cedente;
     const TrkPessoa &sacado = titulo.Sacado;
     const TrkEndereco &endereco = sacado.Endereco;
-    return rkCnab::Registro(400)
-        .Fixo(1, "1")
+    const QByteArray nosso = rkCnab::Aparar(titulo.NossoNumero);
+    const bool sicoob = banco.codigo == "756";
+    const bool convenio7 = !sicoob && nosso.size() > 11;
+    rkCnab::Registro r(400);
+    r.Fixo(1, convenio7 ? "7" : "1")
         .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
         .N(4, 14, cedente.NumeroCPFCGC)
-        .N(18, 4, cedente.ContaBancaria.CodigoAgencia).N(22, 1, cedente.ContaBancaria.DigitoAgencia)
-        .A(23, 15, cedente.CodigoCedente)
-        .A(38, 25, cedente.DigitoCodigoCedente)
-        .Campo(63, 16, titulo.NossoNumero, true, '0')
-        .Fixo(83, "AI").Fixo(86, "019").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0").Fixo(96, "000000")
+        .N(18, 4, cedente.ContaBancaria.CodigoAgencia).N(22, 1, cedente.ContaBancaria.DigitoAgencia);
+    if (convenio7) {
+        const QByteArray numero17 = inteiro(nosso, 17, "nosso número", banco);
+        r.N(23, 8, cedente.ContaBancaria.NumeroConta).A(31, 1, cedente.ContaBancaria.DigitoConta)
+            .Fixo(32, numero17.left(7))
+            .Fixo(39, (rkCnab::ConferirLargura(titulo.SeuNumero, 25, "seu número", banco.codigo, banco.nome),
+                       rkCnab::A(titulo.SeuNumero, 25)))
+            .Fixo(64, numero17)
+            .Fixo(81, "0000").Fixo(92, "019").Fixo(95, "0").Fixo(96, "000000");
+    } else {
+        r.A(23, 15, cedente.CodigoCedente).A(38, 25, cedente.DigitoCodigoCedente);
+        if (sicoob)
+            // The number Sicoob prints and reads back: due year, sequence and digit.
+            r.N(63, 12, rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero) + titulo.DigitoNossoNumero())
+                .Fixo(75, "0000");
+        else
+            r.Campo(63, 16, (rkCnab::ConferirLargura(nosso, 16, "nosso número", banco.codigo, banco.nome), nosso),
+                    true, '0');
+        r.Fixo(83, "AI").Fixo(86, "019").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0").Fixo(96, "000000");
+    }
+    return r
         .A(107, 2, titulo.Carteira)
         .Fixo(109, movimento400(titulo))
         .A(111, 10, titulo.NumeroDocumento)
@@ -389,7 +423,7 @@ bool EscreverRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas, const
         const TrkTitulo &titulo = titulos.Item(i);
         if (codigoBanco(titulo) != banco.codigo)
             erro("Titulo não pertence ao banco %s - %s", {banco.codigo, banco.nome});
-        linhas << detalhe400(titulo, i);
+        linhas << detalhe400(titulo, i, banco);
     }
     linhas << rkCnab::Registro(400).Fixo(1, "9").N(395, 6, titulos.Count() + 2).Linha();
     return true;
@@ -470,27 +504,39 @@ void TrkBanco001::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
 {
     const QByteArray &convenio = titulo.convenio;
     const QByteArray carteira = Formatar(titulo.Carteira, 2, true, ' ');
+    const QByteArray agenciaConta = numero(titulo.Cedente.ContaBancaria.CodigoAgencia, 4)
+                                    + numero(titulo.Cedente.CodigoCedente, 8);
     switch (convenio.size()) {
+    case 4:
+        // The bank's agreements of 4 digits: agreement and a 7-digit sequence (the
+        // 11-digit nosso número), agency, account and carteira.
+        campoLivre = numero(convenio, 4) + inteiro(titulo.SeuNumero, 7) + agenciaConta + carteira;
+        break;
     case 6:
         if (titulo.Carteira == "21")
-            campoLivre = numero(convenio, 6) + numero(convenio, 6) + numero(titulo.SeuNumero, 11) + carteira;
+            campoLivre = numero(convenio, 6) + numero(convenio, 6) + inteiro(titulo.SeuNumero, 11) + carteira;
         else
-            campoLivre = numero(convenio, 6) + numero(titulo.SeuNumero, 5)
-                         + numero(titulo.Cedente.ContaBancaria.CodigoAgencia, 4)
-                         + numero(titulo.Cedente.CodigoCedente, 8) + carteira;
+            campoLivre = numero(convenio, 6) + inteiro(titulo.SeuNumero, 5) + agenciaConta + carteira;
         break;
     case 7:
-        campoLivre = "000000" + numero(convenio, 7) + numero(titulo.SeuNumero, 10) + carteira;
+        campoLivre = "000000" + numero(convenio, 7) + inteiro(titulo.SeuNumero, 10) + carteira;
         break;
     case 11:
-        campoLivre = "000000" + numero(convenio, 11) + numero(titulo.SeuNumero, 6) + carteira;
+        campoLivre = "000000" + numero(convenio, 11) + inteiro(titulo.SeuNumero, 6) + carteira;
         break;
     case 8:
         campoLivre = rkCnab::Aparar(titulo.Cedente.CodigoEmpresa) + numero(convenio, 8)
-                     + numero(titulo.SeuNumero, 9) + carteira;
+                     + inteiro(titulo.SeuNumero, 9) + carteira;
         break;
     default:
-        campoLivre = QByteArray(25, '1');
+        // No free field of the bank fits: a bar code of filler digits would be paid
+        // to nobody's account.
+        throw rkCobranca::Erro(
+            QStringLiteral("Banco 001 - BANCO DO BRASIL: o convênio \"%1\" tem %2 dígitos. O banco define o "
+                           "código de barras para convênios de 4, 6, 7, 8 e 11 dígitos: corrija o campo extra "
+                           "da conta.")
+                .arg(Win1252::toUnicode(convenio))
+                .arg(convenio.size()));
     }
 }
 
@@ -511,27 +557,32 @@ void TrkBanco001::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
     QByteArray composto;
     bool comDigito = false;
     switch (tamanho) {
+    case 4:
+        composto = numero(convenio, 4) + inteiro(titulo.SeuNumero, 7);
+        carteira = Formatar(titulo.Carteira, 6, true, ' ');
+        comDigito = true;
+        break;
     case 6:
         if (titulo.Carteira == "21") {
-            composto = numero(convenio, 6) + numero(titulo.SeuNumero, 11);
+            composto = numero(convenio, 6) + inteiro(titulo.SeuNumero, 11);
             carteira = "18   ";
         } else {
-            composto = numero(convenio, 6) + numero(titulo.SeuNumero, 5);
+            composto = numero(convenio, 6) + inteiro(titulo.SeuNumero, 5);
             carteira = Formatar(titulo.Carteira, 6, true, ' ');
             comDigito = true;
         }
         break;
     case 7:
-        composto = numero(convenio, 7) + numero(titulo.SeuNumero, 10);
+        composto = numero(convenio, 7) + inteiro(titulo.SeuNumero, 10);
         carteira = Formatar(titulo.Carteira, 6, true, ' ');
         break;
     case 11:
-        composto = numero(convenio, 11) + numero(titulo.SeuNumero, 6);
+        composto = numero(convenio, 11) + inteiro(titulo.SeuNumero, 6);
         carteira = Formatar(titulo.Carteira, 6, true, ' ');
         break;
     case 8:
         if (!rkCnab::Aparar(cedente.CodigoEmpresa).isEmpty()) {
-            composto = numero(convenio, 8) + numero(titulo.SeuNumero, 9);
+            composto = numero(convenio, 8) + inteiro(titulo.SeuNumero, 9);
             carteira = Formatar(titulo.Carteira, 6, true, ' ');
             break;
         }
@@ -628,8 +679,8 @@ void TrkBanco001::LerRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList 
     }
 }
 
-void TrkBanco001::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                               const QByteArray &detalhe, QByteArray &valores)
+void TrkBanco001::LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                    const QByteArray &detalhe, TrkValores &valores)
 {
     TrkValores lidos = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segundaLinha, detalhe);
     switch (cabecalho.size()) {
@@ -670,10 +721,10 @@ void TrkBanco001::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &se
             lidos.remover("mensagem");
         break;
     default:
-        valores.clear();
+        valores = {};
         return;
     }
-    valores = lidos.texto();
+    valores = std::move(lidos);
 }
 
 void TrkBanco001::HintHomologacao(QByteArray &dica, const QByteArray &, const QByteArray &,
@@ -698,5 +749,5 @@ void TrkBanco001::HintHomologacao(QByteArray &dica, const QByteArray &, const QB
 }
 
 RK_REGISTRAR_BANCO(TrkBanco001, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno,
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno,
                    GetNossoNumero)

@@ -4,6 +4,7 @@
 // writer is bank 756's, and its 400-column return header is read the same way by
 // bank 104: those pieces are offered below for those banks.
 
+#include "TrkValores.h"
 #include "rkCobranca.h"
 
 #include <QByteArray>
@@ -23,8 +24,13 @@ public:
                                 const QByteArray &digitoConta, const QByteArray &codigoCedente,
                                 const QByteArray &agencia, const QByteArray &digitoAgencia,
                                 const QByteArray &campoExtra, const QByteArray &carteira);
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                  const QByteArray &detalhe, TrkValores &valores);
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                             const QByteArray &detalhe, QByteArray &valores);
+                             const QByteArray &detalhe, QByteArray &valores)
+    {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segundaLinha, detalhe, valores);
+    }
     static void GetNossoNumero(QByteArray &nossoNumero, const QByteArray &codigoBarras);
 
     // Modulo 11 with weights 9 down to 2 from the right; the remainder 10 is "X".
@@ -66,6 +72,11 @@ QByteArray EspecieCNAB240(TEspecieDocumento especie);
 QByteArray InscricaoCedente240(TTipoInscricao tipo);
 // Rua, Numero and Complemento joined by blanks.
 QByteArray EnderecoCompleto(const TrkEndereco &endereco);
+
+// Bank 756's 7-digit nosso número of a sequence: a sequence of up to 5 digits
+// follows the two digits of the due year, one of 6 or 7 digits stands whole (Sicoob's
+// field has 7); a longer one is refused. Agency 3333 keeps its sequence as stored.
+QByteArray NossoNumeroSicoob(const TrkTitulo &titulo, const QByteArray &sequencia);
 
 // Bank 001's 400-column remittance under another bank's code and name.
 bool EscreverRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &banco);

@@ -99,5 +99,5 @@ public:
 };
 
 RK_REGISTRAR_BANCO(TrkBanco027, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, GetNossoNumero,
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno, GetNossoNumero,
                    Modulo11Besc)

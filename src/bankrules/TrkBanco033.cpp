@@ -2,6 +2,7 @@
 // other carteira follows the rules the bank kept from Banespa.
 #include "RetornoPadrao.h"
 #include "rkCnab.h"
+#include "rkCnabRegistro.h"
 #include "rkRetorno400.h"
 
 #include "Conversion.h"
@@ -285,9 +286,30 @@ public:
         return GerarRemessaCNAB400(cobranca, linhas);
     }
 
+    // The carteiras of Santander's own rules (101, 102, 201) go in Santander's layout;
+    // every other carteira in the layout the bank kept from Banespa. One file is of one
+    // layout: the first title chooses it and a title of the other kind is refused.
     static bool GerarRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas)
     {
-        Remessa400(cobranca, linhas, kCodigo, kNome, Cabecalho, Detalhe);
+        const bool santander =
+            cobranca.Titulos.Count() > 0 && CarteiraSantander(cobranca.Titulos.Item(0).Carteira);
+        for (qsizetype i = 0; i < cobranca.Titulos.Count(); ++i)
+            if (CarteiraSantander(cobranca.Titulos.Item(i).Carteira) != santander)
+                throw rkCobranca::Erro(QString::fromUtf8(
+                    "Banco 033 - Santander: títulos das carteiras 101, 102 e 201 (layout Santander) e de outras "
+                    "carteiras (layout Banespa) não podem ir no mesmo arquivo de remessa."));
+        if (!santander) {
+            Remessa400(cobranca, linhas, kCodigo, kNome, Cabecalho, Detalhe);
+            return true;
+        }
+        Remessa400(cobranca, linhas, kCodigo, kNome, CabecalhoSantander, DetalheSantander);
+        Currency total;
+        for (qsizetype i = 0; i < cobranca.Titulos.Count(); ++i)
+            total = total + cobranca.Titulos.Item(i).ValorDocumento;
+        const qsizetype n = cobranca.Titulos.Count();
+        linhas.last() = rkCnab::Registro(400)
+                            .Fixo(1, "9").N(2, 6, n + 2).Valor(8, 13, total).N(21, 374, "").N(395, 6, n + 2)
+                            .Linha();
         return true;
     }
 
@@ -344,6 +366,12 @@ public:
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
                              const QByteArray &detalhe, QByteArray &resultado)
     {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segunda, detalhe, resultado);
+    }
+
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, TrkValores &resultado)
+    {
         TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
         switch (cabecalho.size()) {
         case 120:
@@ -365,10 +393,10 @@ public:
             lista.definir("nossonumero", Trecho(detalhe, 63, 11));
             break;
         default:
-            resultado.clear();
+            resultado = {};
             return;
         }
-        resultado = lista.texto();
+        resultado = std::move(lista);
     }
 
     static QByteArray VerificaOcorrenciaOriginal(const QByteArray &ocorrencia)
@@ -415,6 +443,82 @@ private:
                + DDMMAA(primeiro.DataProcessamento) + A("01600", 5) + A("BPI", 3) + Brancos(286) + "000001";
     }
 
+    // Santander's CNAB 400 header: the transmission code at 27-46, "SANTANDER" at 80-94.
+    static QByteArray CabecalhoSantander(const TrkCobranca &cobranca)
+    {
+        const TrkTitulo &primeiro = cobranca.Titulos.Item(0);
+        return rkCnab::Registro(400)
+            .Fixo(1, "01REMESSA01").A(12, 15, "COBRANCA")
+            .N(27, 20, CodigoTransmissao(primeiro.Cedente))
+            .A(47, 30, primeiro.Cedente.Nome)
+            .Fixo(77, "033").A(80, 15, "SANTANDER")
+            .Data(95, primeiro.DataProcessamento, "ddMMyy")
+            .N(111, 7, cobranca.NumeroArquivo)
+            .Fixo(392, "000").Fixo(395, "000001")
+            .Linha();
+    }
+
+    // The code the bank gives for the files: the company code when there is one, else
+    // the cedente code.
+    static QByteArray CodigoTransmissao(const TrkCedente &cedente)
+    {
+        return Aparar(cedente.CodigoEmpresa).isEmpty() ? cedente.CodigoCedente : cedente.CodigoEmpresa;
+    }
+
+    // The carteira code of Santander's detail: 101 quick collection with registration
+    // (5), 102 without registration (4), 201 pledge, quick (6).
+    static QByteArray CodigoCarteiraSantander(const QByteArray &carteira)
+    {
+        const QByteArray c = Aparar(carteira);
+        return c == "101" ? "5" : c == "102" ? "4" : "6";
+    }
+
+    // Santander's CNAB 400 detail: the nosso número of 7 digits and its digit at 63-70,
+    // the company's control number at 38-62, the carteira code at 108.
+    static QByteArray DetalheSantander(const TrkTitulo &titulo, qsizetype registro)
+    {
+        const TrkCedente &cedente = titulo.Cedente;
+        const TrkPessoa &sacado = titulo.Sacado;
+        const TrkEndereco &endereco = sacado.Endereco;
+        ConferirLargura(titulo.SeuNumero, 10, "seu número", kCodigo, kNome);
+        return rkCnab::Registro(400)
+            .Fixo(1, "1")
+            .Fixo(2, N(CodigoInscricao(cedente.TipoInscricao), 2))
+            .N(4, 14, cedente.NumeroCPFCGC)
+            .N(18, 20, CodigoTransmissao(cedente))
+            .A(38, 25, titulo.SeuNumero)
+            .Fixo(63, NumeroInteiro(titulo.NossoNumero, 7, "nosso número", kCodigo, kNome))
+            .Fixo(70, N(titulo.DigitoNossoNumero(), 1))
+            .Fixo(71, "000000").Fixo(78, "0").Fixo(79, "0000").Fixo(83, "00").N(85, 13, "")
+            .Fixo(102, "000000")
+            .Fixo(108, CodigoCarteiraSantander(titulo.Carteira))
+            .Fixo(109, N(CodigoOcorrenciaRemessa(titulo), 2))
+            .A(111, 10, titulo.SeuNumero)
+            .Data(121, titulo.DataVencimento, "ddMMyy")
+            .Valor(127, 13, titulo.ValorDocumento)
+            .Fixo(140, "033").Fixo(143, "00000")
+            .Fixo(148, N(CodigoEspecie(titulo.EspecieDocumento), 2))
+            .Fixo(150, titulo.AceiteDocumento == adSim ? "A" : "N")
+            .Data(151, titulo.DataDocumento, "ddMMyy")
+            .Fixo(157, "0000")
+            .Valor(161, 13, titulo.ValorMoraJuros)
+            .Fixo(174, DDMMAAOuZeros(titulo.DataDesconto))
+            .Valor(180, 13, titulo.ValorDesconto)
+            .Valor(193, 13, titulo.ValorIOF)
+            .Valor(206, 13, titulo.ValorAbatimento)
+            .Fixo(219, N(CodigoInscricao(sacado.TipoInscricao), 2))
+            .N(221, 14, sacado.NumeroCPFCGC)
+            .A(235, 40, sacado.Nome)
+            .A(275, 40, endereco.Rua + " " + endereco.Numero + " " + endereco.Complemento)
+            .A(315, 12, endereco.Bairro)
+            .N(327, 8, endereco.CEP)
+            .A(335, 15, endereco.Cidade)
+            .Campo(350, 2, endereco.Estado, false, ' ')
+            .Fixo(383, "I").Fixo(384, "00").Fixo(392, "00")
+            .N(395, 6, registro)
+            .Linha();
+    }
+
     static QByteArray Detalhe(const TrkTitulo &titulo, qsizetype registro)
     {
         const TrkCedente &cedente = titulo.Cedente;
@@ -422,7 +526,9 @@ private:
         const TrkEndereco &endereco = sacado.Endereco;
         return "1" + N(CodigoInscricao(cedente.TipoInscricao), 2)
                + rkCobranca::Formatar(cedente.NumeroCPFCGC, 14, false, ' ') + N("0", 11) + Brancos(9)
-               + N(cedente.ContaBancaria.CodigoAgencia, 3) + A(titulo.NossoNumero, 7) + Brancos(10)
+               + N(cedente.ContaBancaria.CodigoAgencia, 3)
+               + (ConferirLargura(titulo.NossoNumero, 7, "nosso número", kCodigo, kNome), A(titulo.NossoNumero, 7))
+               + Brancos(10)
                // The record's fields add up to 375 characters; these 25 blanks keep the
                // carteira at 108 and the payer's fields where the bank reads them.
                + Brancos(25) + Brancos(25) + A(titulo.Carteira, 1) + N(CodigoOcorrenciaRemessa(titulo), 2)
@@ -443,5 +549,5 @@ private:
 
 RK_REGISTRAR_BANCO(TrkBanco033, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
                    FormatarBoleto, GerarRemessa, GerarRemessaCNAB400, LerRetorno, LerRetornoCNAB400,
-                   HintHomologacao, KxLerRetorno, GetNossoNumero, ReverseStr, BanespaModulo,
+                   HintHomologacao, KxLerRetorno, LerValoresRetorno, GetNossoNumero, ReverseStr, BanespaModulo,
                    VerificaOcorrenciaOriginal, VerificaMotivoRejeicaoComando)

@@ -57,4 +57,4 @@ public:
 
 RK_REGISTRAR_BANCO(TrkBanco035, GetNomeBanco, CalcularDigitoNossoNumero, Digito1ASBACE, Digito2ASBACE,
                    GetCampoLivreCodigoBarra, FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao,
-                   KxLerRetorno, GetNossoNumero)
+                   KxLerRetorno, LerValoresRetorno, GetNossoNumero)

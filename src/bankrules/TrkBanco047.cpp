@@ -76,4 +76,4 @@ public:
 
 RK_REGISTRAR_BANCO(TrkBanco047, GetNomeBanco, CalcularDigitoNossoNumero, Digito1ASBACE, Digito2ASBACE,
                    GetCampoLivreCodigoBarra, FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao,
-                   KxLerRetorno, GetNossoNumero)
+                   KxLerRetorno, LerValoresRetorno, GetNossoNumero)

@@ -104,4 +104,4 @@ public:
 };
 
 RK_REGISTRAR_BANCO(TrkBanco070, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, LerRetorno, HintHomologacao, KxLerRetorno, GetNossoNumero)
+                   FormatarBoleto, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno, GetNossoNumero)

@@ -28,8 +28,13 @@ public:
                                 const QByteArray &digitoConta, const QByteArray &codigoCedente,
                                 const QByteArray &agencia, const QByteArray &digitoAgencia,
                                 const QByteArray &campoExtra, const QByteArray &carteira);
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                  const QByteArray &detalhe, TrkValores &valores);
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                             const QByteArray &detalhe, QByteArray &valores);
+                             const QByteArray &detalhe, QByteArray &valores)
+    {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segundaLinha, detalhe, valores);
+    }
     static void GetNossoNumero(QByteArray &nossoNumero, const QByteArray &codigoBarras);
 
     static bool GerarRemessaCNAB240(TrkCobranca &cobranca, QByteArrayList &linhas);
@@ -56,6 +61,20 @@ QByteArray carteira2(const TrkTitulo &titulo)
 QByteArray prefixo(const TrkTitulo &titulo)
 {
     return carteira2(titulo) == "CR" ? "90" : "82";
+}
+
+// A number the bank reads whole: refused when longer than its field.
+QByteArray inteiro(const QByteArray &valor, int largura, const char *campo = "seu número")
+{
+    return rkCnab::NumeroInteiro(valor, largura, campo, kBanco.codigo, kBanco.nome);
+}
+
+// A nosso número longer than the 10 or 11 digits of the older schemes is SIGCB's 17
+// (modality 14 or 24 and 15 digits): the titles of a batch carry no agreement, so the
+// number tells the layout.
+bool numeroSigcb(const TrkTitulo &titulo, int larguraAntiga)
+{
+    return Aparar(titulo.NossoNumero).size() > larguraAntiga;
 }
 
 bool sigcb(const TrkTitulo &titulo)
@@ -153,11 +172,15 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
         .Fixo(16, rkCob001::MovimentoCNAB240(titulo))
         .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia)
         .N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta)
-        .Fixo(37, digitoAgenciaConta(conta))
-        .N(47, 11, titulo.NossoNumero)
-        .Fixo(58, "111")
+        .Fixo(37, digitoAgenciaConta(conta));
+    // SIGCB: modality and nosso número, 17 digits at 41-57 of its segment P.
+    if (numeroSigcb(titulo, 11))
+        r.Fixo(41, inteiro(titulo.NossoNumero, 17, "nosso número"));
+    else
+        r.N(47, 11, titulo.NossoNumero);
+    r.Fixo(58, "111")
         .Fixo(61, rkCob001::EmissaoCNAB240(titulo))
-        .N(63, 11, titulo.SeuNumero)
+        .Fixo(63, inteiro(titulo.SeuNumero, 11))
         .Data(78, titulo.DataVencimento, "ddMMyyyy")
         .Valor(86, 15, titulo.ValorDocumento)
         .Fixo(101, "00000")
@@ -167,6 +190,7 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
         .Data(110, titulo.DataDocumento, "ddMMyyyy");
     encargo240(r, 118, titulo.ValorMoraJuros, titulo.DataMoraJuros, "4");
     encargo240(r, 142, titulo.ValorDesconto, titulo.DataDesconto, "0");
+    rkCnab::ConferirLargura(titulo.SeuNumero, 25, "seu número", kBanco.codigo, kBanco.nome);
     r.Valor(166, 15, titulo.ValorIOF).Valor(181, 15, titulo.ValorAbatimento).A(196, 25, titulo.SeuNumero);
     if (depoisDe(titulo.DataProtesto, titulo.DataVencimento))
         r.Fixo(221, "1").N(222, 2, diasEntre(titulo.DataVencimento, titulo.DataProtesto));
@@ -233,18 +257,25 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice)
     const TrkContaBancaria &conta = cedente.ContaBancaria;
     const TrkPessoa &sacado = titulo.Sacado;
     const TrkEndereco &endereco = sacado.Endereco;
-    return rkCnab::Registro(400)
-        .Fixo(1, "1")
+    // SIGCB: modality and nosso número, 17 digits at 57-73 of its detail (the company's
+    // number keeps 38-56 before them). The seu número is also the document number of
+    // 111-120: its 10 positions bound it.
+    const bool sigcb17 = numeroSigcb(titulo, 10);
+    rkCnab::ConferirLargura(titulo.SeuNumero, 10, "seu número", kBanco.codigo, kBanco.nome);
+    rkCnab::Registro r(400);
+    r.Fixo(1, "1")
         .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
         .N(4, 14, cedente.NumeroCPFCGC)
         .N(18, 4, conta.CodigoAgencia)
         .N(22, 11, conta.NumeroConta)
         .A(33, 1, conta.DigitoConta)
         .Fixo(36, "00")
-        .A(38, 25, titulo.SeuNumero)
-        .N(63, 10, titulo.NossoNumero)
-        .Fixo(73, titulo.DigitoNossoNumero().left(1))
-        .A(77, 30, titulo.Instrucoes.join("  "))
+        .A(38, 25, titulo.SeuNumero);
+    if (sigcb17)
+        r.Fixo(57, inteiro(titulo.NossoNumero, 17, "nosso número"));
+    else
+        r.N(63, 10, titulo.NossoNumero).Fixo(73, titulo.DigitoNossoNumero().left(1));
+    return r.A(77, 30, titulo.Instrucoes.join("  "))
         .N(107, 2, titulo.Carteira)
         .Fixo(109, "01")
         .A(111, 10, titulo.SeuNumero)
@@ -288,9 +319,9 @@ void TrkBanco104::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
                      + numero(cedente.ContaBancaria.CodigoAgencia, 4)
                      + Formatar(titulo.convenio, 3, true, '0') + numero(cedente.CodigoCedente, 8);
     } else if (cedente.CodigoCedente.size() == 6 && !sigcb(titulo)) {
-        campoLivre = "1" + numero(cedente.CodigoCedente, 6) + "9" + numero(titulo.SeuNumero, 17);
+        campoLivre = "1" + numero(cedente.CodigoCedente, 6) + "9" + inteiro(titulo.SeuNumero, 17);
     } else if (cedente.CodigoCedente.size() == 6) {
-        const QByteArray s = numero(titulo.SeuNumero, 15);
+        const QByteArray s = inteiro(titulo.SeuNumero, 15);
         const QByteArray carteira = carteira2(titulo);
         const QByteArray modalidade = carteira == "RG" ? "1" : carteira == "SR" ? "2" : "";
         // Without a known carteira the first three digits and the modality are left
@@ -321,11 +352,11 @@ void TrkBanco104::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
         carteira = carteira2(titulo);
         agenciaCodigo = agencia + "/" + codigo6 + "-" + Modulo11(codigo6, 9, false);
         const QByteArray p = carteira == "RG" ? "14" : carteira == "SR" ? "24" : "";
-        const QByteArray nosso = p + numero(titulo.SeuNumero, 15);
+        const QByteArray nosso = p + inteiro(titulo.SeuNumero, 15);
         nossoNumero = nosso + "-" + Modulo11(nosso, 9, false);
     } else if (cedente.CodigoCedente.size() == 6) {
         agenciaCodigo = agencia + "/" + codigo6 + "-" + Modulo11(agencia + codigo6, 9, false);
-        const QByteArray nosso = "9" + numero(titulo.SeuNumero, 17);
+        const QByteArray nosso = "9" + inteiro(titulo.SeuNumero, 17);
         nossoNumero = nosso + "-" + Modulo11(nosso, 9, false);
         carteira = titulo.Carteira;
     } else {
@@ -499,7 +530,8 @@ void TrkBanco104::LerRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList 
         titulo.SeuNumero = Trecho(linha, 38, 25);
         titulo.DataRecebimento = rkCnab::LerDDMMAA(Trecho(linha, 111, 6));
         rkRetorno400::LerValores(linha, titulo);
-        titulo.NossoNumero = Trecho(linha, 63, 10);
+        const QByteArray sigcb = Aparar(Trecho(linha, 57, 6));
+        titulo.NossoNumero = !sigcb.isEmpty() && sigcb != "000000" ? Trecho(linha, 57, 17) : Trecho(linha, 63, 10);
         cedente.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
         cedente.ContaBancaria.NumeroConta = Trecho(linha, 22, 11);
         cedente.ContaBancaria.DigitoConta = Trecho(linha, 33, 1);
@@ -513,8 +545,8 @@ void TrkBanco104::LerRetornoCNAB400(TrkCobranca &cobranca, const QByteArrayList 
     }
 }
 
-void TrkBanco104::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                               const QByteArray &detalhe, QByteArray &valores)
+void TrkBanco104::LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                    const QByteArray &detalhe, TrkValores &valores)
 {
     TrkValores lidos = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segundaLinha, detalhe);
     switch (cabecalho.size()) {
@@ -538,7 +570,12 @@ void TrkBanco104::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &se
         }
         break;
     case 400:
-        lidos.definir("nossonumero", Trecho(detalhe, 63, 10) + "." + Trecho(detalhe, 73, 1));
+        // SIGCB gives its 17 digits (modality and number) back at 57-73, as its remittance
+        // takes them; the older schemes leave 57-62 blank or zero and keep 10 and a digit.
+        if (const QByteArray sigcb = Aparar(Trecho(detalhe, 57, 6)); !sigcb.isEmpty() && sigcb != "000000")
+            lidos.definir("nossonumero", Trecho(detalhe, 57, 17));
+        else
+            lidos.definir("nossonumero", Trecho(detalhe, 63, 10) + "." + Trecho(detalhe, 73, 1));
         lidos.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 294, 4, 0));
         if (lidos.contem("codmovremessa")) {
             switch (RetornoPadrao::Codigo(lidos.valor("codmovremessa"))) {
@@ -563,10 +600,10 @@ void TrkBanco104::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &se
         }
         break;
     default:
-        valores.clear();
+        valores = {};
         return;
     }
-    valores = lidos.texto();
+    valores = std::move(lidos);
 }
 
 void TrkBanco104::HintHomologacao(QByteArray &dica, const QByteArray &, const QByteArray &conta,
@@ -603,5 +640,5 @@ void TrkBanco104::HintHomologacao(QByteArray &dica, const QByteArray &, const QB
 }
 
 RK_REGISTRAR_BANCO(TrkBanco104, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno,
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno,
                    GetNossoNumero)

@@ -146,9 +146,10 @@ QByteArray segmentoP(const TrkTitulo &titulo, int indice)
         .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia)
         .N(24, 6, conta.NumeroConta).N(30, 1, conta.DigitoConta)
         .Fixo(31, "00").Fixo(36, "000000")
-        .N(42, 9, titulo.NossoNumero).N(51, 1, titulo.DigitoNossoNumero())
+        .Fixo(42, NumeroInteiro(titulo.NossoNumero, 9, "nosso número", kBanco.codigo, kBanco.nome))
+        .N(51, 1, titulo.DigitoNossoNumero())
         .Fixo(52, "062").Fixo(55, emissao(titulo)).Fixo(56, "0")
-        .N(60, 13, titulo.SeuNumero)
+        .Fixo(60, NumeroInteiro(titulo.SeuNumero, 13, "seu número", kBanco.codigo, kBanco.nome))
         .Data(73, titulo.DataVencimento, "ddMMyyyy")
         .Valor(81, 15, titulo.ValorDocumento)
         .Fixo(96, "00000")
@@ -205,7 +206,8 @@ public:
     {
         const TrkContaBancaria &conta = titulo.Cedente.ContaBancaria;
         const QByteArray numero = N(conta.CodigoAgencia, 4) + N(titulo.convenio, 2) + N(conta.NumeroConta, 7)
-                                  + N(conta.DigitoConta, 1) + "99" + N(titulo.NossoNumero, 7);
+                                  + N(conta.DigitoConta, 1) + "99"
+                                  + NumeroInteiro(titulo.NossoNumero, 7, "nosso número", Codigo, Texto(Nome));
         digito = rkAsbace::Modulo10DaSoma(rkAsbace::SomaPonderada(numero, rkAsbace::PesosNossoNumero));
     }
 
@@ -309,4 +311,4 @@ public:
 RK_REGISTRAR_BANCO(TrkBanco151, GetNomeBanco, CalcularDigitoNossoNumero, Digito1ASBACE, Digito2ASBACE,
                    GetCampoLivreCodigoBarra, FormatarBoleto, GerarRemessa, GerarRemessaCNAB240,
                    GerarRemessaCNAB400, LerRetorno, LerRetornoCNAB240, LerRetornoCNAB400, HintHomologacao,
-                   KxLerRetorno, GetNossoNumero)
+                   KxLerRetorno, LerValoresRetorno, GetNossoNumero)

@@ -63,16 +63,22 @@ public:
     static QByteArray NossoNumeroBoleto(const TrkTitulo &titulo) { return N(titulo.NossoNumero, 15); }
 
     // An amount that is not a number gives no values: the line is left out.
-    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &, const QByteArray &detalhe,
-                             QByteArray &resultado)
+    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, QByteArray &resultado)
+    {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segunda, detalhe, resultado);
+    }
+
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &, const QByteArray &detalhe,
+                                  TrkValores &resultado)
     {
         try {
-            resultado = LerValores(cabecalho, detalhe).texto();
+            resultado = LerValores(cabecalho, detalhe);
         } catch (const ConversionError &) {
-            resultado.clear();
+            resultado = {};
         }
     }
 };
 
 RK_REGISTRAR_BANCO(TrkBanco275, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno)
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno)

@@ -27,13 +27,22 @@ struct Campos
         : cart(N(titulo.Carteira, 3))
         , ag(N(titulo.Cedente.ContaBancaria.CodigoAgencia, 4))
         , conta(N(titulo.Cedente.ContaBancaria.NumeroConta, 5))
-        , nn(N(titulo.NossoNumero, 8))
+        , nn(NumeroInteiro(titulo.NossoNumero, 8, "nosso número", kCodigo, kNome))
     {
     }
-    // Carteira 112 leaves agency and account out of the nosso-número digit.
+    // Itaú leaves agency and account out of the nosso-número digit of carteira 112 and
+    // of the carteiras 126, 131, 146, 150 and 168 (its rules for the DAC).
     QByteArray digito() const
     {
-        return rkCobranca::Modulo10(cart == "112" ? cart + nn : ag + conta + cart + nn);
+        static const QByteArrayList soCarteira{"112", "126", "131", "146", "150", "168"};
+        return rkCobranca::Modulo10(soCarteira.contains(cart) ? cart + nn : ag + conta + cart + nn);
+    }
+    // The carteiras whose bar code carries the document number and the client code
+    // (Itaú's rules: 106, 107, 122, 142, 143, 195, 196 and 198) in place of agency and account.
+    bool campoLivreEspecial() const
+    {
+        static const QByteArrayList especiais{"106", "107", "122", "142", "143", "195", "196", "198"};
+        return especiais.contains(Aparar(cart));
     }
 
     QByteArray cart, ag, conta, nn;
@@ -144,8 +153,9 @@ public:
     static void GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &campoLivre)
     {
         const Campos c(titulo);
-        if (Aparar(c.cart) == "198") {
-            const QByteArray curto = N(titulo.NossoNumero, 7);
+        if (c.campoLivreEspecial()) {
+            const QByteArray curto = NumeroInteiro(titulo.NossoNumero, 7, "nosso número (número do documento)",
+                                                   kCodigo, kNome);
             const QByteArray empresa = N(titulo.Cedente.CodigoEmpresa, 5);
             campoLivre = c.cart + c.nn + curto + empresa
                          + rkCobranca::Modulo10(c.cart + c.nn + curto + empresa) + "0";
@@ -216,6 +226,12 @@ public:
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
                              const QByteArray &detalhe, QByteArray &resultado)
     {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segunda, detalhe, resultado);
+    }
+
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, TrkValores &resultado)
+    {
         TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
         const bool carteira112 = Aparar(Trecho(detalhe, 38, 3)) == "112";
         const QByteArray nossoNumero112 = Trecho(detalhe, 38, 3) + "/" + Trecho(detalhe, 61, 8);
@@ -266,10 +282,10 @@ public:
             break;
         }
         default:
-            resultado.clear();
+            resultado = {};
             return;
         }
-        resultado = lista.texto();
+        resultado = std::move(lista);
     }
 
 private:
@@ -315,6 +331,7 @@ private:
     static QByteArray Detalhe(const TrkTitulo &titulo, qsizetype registro)
     {
         const Campos c(titulo);
+        ConferirLargura(titulo.SeuNumero, 25, "seu número", kCodigo, kNome);
         const TrkCedente &cedente = titulo.Cedente;
         const TrkPessoa &sacado = titulo.Sacado;
         const TrkEndereco &endereco = sacado.Endereco;
@@ -337,4 +354,4 @@ private:
 };
 
 RK_REGISTRAR_BANCO(TrkBanco341, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, GetNossoNumero)
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno, GetNossoNumero)

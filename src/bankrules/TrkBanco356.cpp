@@ -72,12 +72,18 @@ public:
         nossoNumero = Trecho(codigoBarras, 20, 5);
     }
 
-    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
-                             QByteArray &resultado)
+    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, QByteArray &resultado)
     {
-        resultado = rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar240, Ajustar400);
+        TextoDosValores<LerValoresRetorno>(cabecalho, segunda, detalhe, resultado);
+    }
+
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
+                             TrkValores &resultado)
+    {
+        rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar240, Ajustar400, resultado);
     }
 };
 
 RK_REGISTRAR_BANCO(TrkBanco356, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, GetNossoNumero)
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno, GetNossoNumero)

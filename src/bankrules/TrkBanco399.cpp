@@ -37,7 +37,7 @@ public:
             campoLivre = Empresa(titulo) + N(titulo.NossoNumero, 5) + titulo.DigitoNossoNumero()
                          + N(conta.CodigoAgencia, 4) + N(conta.NumeroConta, 7) + "00" + "1";
         else
-            campoLivre = N(titulo.Cedente.CodigoCedente, 7) + N(titulo.NossoNumero, 13)
+            campoLivre = N(titulo.Cedente.CodigoCedente, 7) + NumeroInteiro(titulo.NossoNumero, 13, "nosso número", Codigo, Nome)
                          + DataJuliana(titulo.DataVencimento) + "2";
     }
 
@@ -95,20 +95,21 @@ private:
 
     // CNR: the nosso número's digit, the type digit (4 with a due date, 5 without) and
     // the digit of the sum of nosso número, cedente code and due date. Each part is
-    // read strictly as a 32-bit number: one that does not fit, or holds a letter,
-    // raises the conversion error. The sum itself is exact.
+    // read strictly as a 64-bit number (the 13-digit nosso número with its two digits
+    // is 15 digits long): one holding a letter raises the conversion error. A nosso
+    // número longer than its 13 digits is refused, never cut.
     static QByteArray DigitosCNR(const TrkTitulo &titulo)
     {
-        const QByteArray numero = N(titulo.NossoNumero, 13);
+        const QByteArray numero = NumeroInteiro(titulo.NossoNumero, 13, "nosso número", Codigo, Nome);
         const QByteArray d1 = rkCobranca::Modulo11(numero, 9, false);
         const bool comVencimento = !titulo.DataVencimento.isNull();
         const QByteArray tipo = comVencimento ? "4" : "5";
-        qint64 soma = qint64(LerInteiro(numero + d1 + tipo)) + LerInteiro(N(titulo.Cedente.CodigoCedente, 7));
+        qint64 soma = LerInteiro64(numero + d1 + tipo) + LerInteiro64(N(titulo.Cedente.CodigoCedente, 7));
         if (comVencimento)
-            soma += LerInteiro(titulo.DataVencimento.toString(QStringLiteral("ddMMyy")).toLatin1());
+            soma += LerInteiro64(titulo.DataVencimento.toString(QStringLiteral("ddMMyy")).toLatin1());
         return d1 + tipo + rkCobranca::Modulo11(QByteArray::number(soma), 9, false);
     }
 };
 
 RK_REGISTRAR_BANCO(TrkBanco399, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno)
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno)

@@ -78,11 +78,13 @@ public:
         if (carteira == "04 " || carteira == "05 ") {
             const TrkContaBancaria &conta = titulo.Cedente.ContaBancaria;
             campoLivre = "04" + rkCobranca::DataOuZero(titulo.DataVencimento).toString(QStringLiteral("yyMMdd")).toLatin1()
-                         + N(conta.CodigoAgencia, 4) + conta.DigitoAgencia + N(titulo.NossoNumero, 10)
+                         + N(conta.CodigoAgencia, 4) + conta.DigitoAgencia
+                         + NumeroInteiro(titulo.NossoNumero, 10, "nosso número", Codigo, Nome)
                          + DigitoUnibanco(titulo) + DigitoRegistrada(titulo);
             return;
         }
-        campoLivre = "5" + N(titulo.convenio, 7) + "00" + N(titulo.NossoNumero, 14) + DigitoUnibanco(titulo);
+        campoLivre = "5" + N(titulo.convenio, 7) + "00" + NumeroInteiro(titulo.NossoNumero, 14, "nosso número", Codigo, Nome)
+                     + DigitoUnibanco(titulo);
     }
 
     // The slip knows carteira 04 only as registered collection.
@@ -129,12 +131,18 @@ public:
                                   "(7 caract. sem digito)");
     }
 
-    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
-                             QByteArray &resultado)
+    static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, QByteArray &resultado)
     {
-        resultado = rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar240, Ajustar400);
+        TextoDosValores<LerValoresRetorno>(cabecalho, segunda, detalhe, resultado);
+    }
+
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
+                             TrkValores &resultado)
+    {
+        rkCobReal::LerLinhaAjustada(cabecalho, segunda, detalhe, Ajustar240, Ajustar400, resultado);
     }
 };
 
 RK_REGISTRAR_BANCO(TrkBanco409, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno)
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno)

@@ -51,4 +51,4 @@ public:
 
 RK_REGISTRAR_BANCO(TrkBanco453, GetNomeBanco, CalcularDigitoNossoNumero, Digito1ASBACE, Digito2ASBACE,
                    GetCampoLivreCodigoBarra, FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao,
-                   KxLerRetorno)
+                   KxLerRetorno, LerValoresRetorno)

@@ -54,4 +54,4 @@ private:
 
 // Neither remittance nor return files are published for this bank.
 RK_REGISTRAR_BANCO(TrkBanco641, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, HintHomologacao, KxLerRetorno)
+                   FormatarBoleto, HintHomologacao, KxLerRetorno, LerValoresRetorno)

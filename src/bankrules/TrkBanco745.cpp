@@ -67,4 +67,4 @@ public:
 
 // Neither remittance nor return files are published for this bank.
 RK_REGISTRAR_BANCO(TrkBanco745, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, HintHomologacao, KxLerRetorno)
+                   FormatarBoleto, HintHomologacao, KxLerRetorno, LerValoresRetorno)

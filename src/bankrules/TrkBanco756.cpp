@@ -27,8 +27,13 @@ public:
                                 const QByteArray &digitoConta, const QByteArray &codigoCedente,
                                 const QByteArray &agencia, const QByteArray &digitoAgencia,
                                 const QByteArray &campoExtra, const QByteArray &carteira);
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                  const QByteArray &detalhe, TrkValores &valores);
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                             const QByteArray &detalhe, QByteArray &valores);
+                             const QByteArray &detalhe, QByteArray &valores)
+    {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segundaLinha, detalhe, valores);
+    }
 };
 
 namespace {
@@ -64,6 +69,15 @@ int digito(char c)
 
 } // namespace
 
+QByteArray rkCob001::NossoNumeroSicoob(const TrkTitulo &titulo, const QByteArray &sequencia)
+{
+    if (agencia3333(titulo))
+        return sequencia;
+    if (rkCnab::Aparar(sequencia).size() <= 5)
+        return anoVencimento(titulo) + numero(sequencia, 5);
+    return rkCnab::NumeroInteiro(sequencia, 7, "nosso número", kBanco.codigo, kBanco.nome);
+}
+
 void TrkBanco756::GetNomeBanco(QByteArray &nome)
 {
     nome = kBanco.nome;
@@ -83,9 +97,11 @@ void TrkBanco756::CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray 
         n = agencia(titulo) + numero(cedente.CodigoCedente, 9) + numero(cedente.DigitoCodigoCedente, 1)
             + titulo.SeuNumero;
     } else {
-        n = agencia(titulo) + Formatar(cedente.CodigoCedente, 9, true, '0')
-            + numero(cedente.CodigoCedente, 10).right(1) + anoVencimento(titulo)
-            + numero(titulo.NossoNumero, 5);
+        // Sicoob's rule: cooperative (4), the client code with its digit right-aligned
+        // in 10 and the 7-digit nosso número. A code shorter than 10 filled on the
+        // right would weigh other digits than the bank does.
+        n = agencia(titulo) + numero(cedente.CodigoCedente, 10)
+            + rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero);
     }
     int soma = 0;
     for (qsizetype i = 0; i < n.size(); ++i)
@@ -106,7 +122,7 @@ void TrkBanco756::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
                      + numero(cedente.DigitoCodigoCedente, 1) + titulo.SeuNumero + dv + "001";
     else
         campoLivre = "1" + agencia(titulo) + modalidade + numero(cedente.CodigoCedente, 7)
-                     + anoVencimento(titulo) + numero(titulo.SeuNumero, 5) + dv + "001";
+                     + rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero) + dv + "001";
 }
 
 void TrkBanco756::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, QByteArray &nossoNumero,
@@ -119,7 +135,7 @@ void TrkBanco756::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
         nossoNumero = titulo.SeuNumero + "-" + titulo.DigitoNossoNumero();
         agenciaCodigo = inicio + numero(cedente.DigitoCodigoCedente, 1);
     } else {
-        nossoNumero = anoVencimento(titulo) + numero(titulo.SeuNumero, 5) + "-" + titulo.DigitoNossoNumero();
+        nossoNumero = rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero) + "-" + titulo.DigitoNossoNumero();
         agenciaCodigo = inicio;
     }
     carteira = Formatar(titulo.Carteira, 1, true, ' ');
@@ -142,8 +158,8 @@ bool TrkBanco756::LerRetorno(TrkCobranca &, const QByteArrayList &)
         {kBanco.codigo, kBanco.nome}));
 }
 
-void TrkBanco756::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
-                               const QByteArray &detalhe, QByteArray &valores)
+void TrkBanco756::LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segundaLinha,
+                                    const QByteArray &detalhe, TrkValores &valores)
 {
     TrkValores lidos = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segundaLinha, detalhe);
     switch (cabecalho.size()) {
@@ -174,10 +190,10 @@ void TrkBanco756::KxLerRetorno(const QByteArray &cabecalho, const QByteArray &se
         lidos.definir("testado", "1");
         break;
     default:
-        valores.clear();
+        valores = {};
         return;
     }
-    valores = lidos.texto();
+    valores = std::move(lidos);
 }
 
 void TrkBanco756::HintHomologacao(QByteArray &dica, const QByteArray &, const QByteArray &conta,
@@ -200,4 +216,4 @@ void TrkBanco756::HintHomologacao(QByteArray &dica, const QByteArray &, const QB
 
 RK_REGISTRAR_BANCO(TrkBanco756, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
                    FormatarBoleto, GerarRemessaCNAB400, GerarRemessa, LerRetorno, HintHomologacao,
-                   KxLerRetorno)
+                   KxLerRetorno, LerValoresRetorno)

@@ -1,6 +1,9 @@
 #include "TrkValores.h"
 
-void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
+#include <algorithm>
+#include <cstring>
+
+void TrkValores::definir(const QByteArray &nome, QByteArray valor)
 {
     const qsizetype i = indice(nome);
     if (valor.isEmpty()) {
@@ -8,14 +11,18 @@ void TrkValores::definir(const QByteArray &nome, const QByteArray &valor)
             m_linhas.removeAt(i);
         return;
     }
-    QByteArray limpo = valor;
-    for (char &c : limpo)
-        if (static_cast<unsigned char>(c) < ' ')
-            c = ' ';
-    if (i >= 0)
-        m_linhas[i].second = limpo;
-    else
-        m_linhas.append({nome, limpo});
+    // Read first, written only when needed: writing a shared value would copy it.
+    if (std::any_of(valor.cbegin(), valor.cend(), [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+        for (char &c : valor)
+            if (static_cast<unsigned char>(c) < ' ')
+                c = ' ';
+    if (i >= 0) {
+        m_linhas[i].second = std::move(valor);
+    } else {
+        if (m_linhas.isEmpty())
+            m_linhas.reserve(24); // a return line's values, without growing
+        m_linhas.emplaceBack(nome, std::move(valor));
+    }
 }
 
 QByteArray TrkValores::valor(const QByteArray &nome) const
@@ -53,8 +60,17 @@ QByteArray TrkValores::texto() const
 
 qsizetype TrkValores::indice(const QByteArray &nome) const
 {
-    for (qsizetype i = 0; i < m_linhas.size(); ++i)
-        if (m_linhas[i].first.compare(nome, Qt::CaseInsensitive) == 0)
+    // One pass: a name written as it was first wins at once; one differing only in
+    // case is compared only when the lengths agree.
+    qsizetype semCaixa = -1;
+    for (qsizetype i = 0; i < m_linhas.size(); ++i) {
+        const QByteArray &n = m_linhas[i].first;
+        if (n.size() != nome.size())
+            continue;
+        if (n.isEmpty() || (n.front() == nome.front() && std::memcmp(n.constData(), nome.constData(), size_t(n.size())) == 0))
             return i;
-    return -1;
+        if (semCaixa < 0 && n.compare(nome, Qt::CaseInsensitive) == 0)
+            semCaixa = i;
+    }
+    return semCaixa;
 }

@@ -176,6 +176,39 @@ Currency LerCentavos(const QByteArray &campo)
     return Currency::fromDouble(unidades);
 }
 
+void ConferirLargura(const QByteArray &valor, int largura, const char *campo, const QByteArray &codigo,
+                     const QByteArray &nome)
+{
+    const QByteArray numero = Aparar(valor);
+    if (numero.size() <= largura)
+        return;
+    throw rkCobranca::Erro(
+        QStringLiteral("Banco %1 - %2: o %3 \"%4\" tem %5 caracteres e o campo do banco comporta %6. "
+                       "O número não pode ser cortado: corrija a numeração do título.")
+            .arg(Win1252::toUnicode(codigo), Win1252::toUnicode(nome), QString::fromUtf8(campo),
+                 Win1252::toUnicode(numero))
+            .arg(numero.size())
+            .arg(largura));
+}
+
+QByteArray NumeroInteiro(const QByteArray &valor, int largura, const char *campo, const QByteArray &codigo,
+                         const QByteArray &nome)
+{
+    ConferirLargura(valor, largura, campo, codigo, nome);
+    return N(valor, largura);
+}
+
+qint64 LerInteiro64(const QByteArray &campo)
+{
+    const QByteArray numero = campo.trimmed();
+    bool ok = !numero.isEmpty() && numero.size() <= 18;
+    for (char c : numero)
+        ok = ok && c >= '0' && c <= '9';
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(Win1252::toUnicode(campo)));
+    return numero.toLongLong();
+}
+
 int LerInteiro(const QByteArray &campo)
 {
     return Conversion::toInt(Win1252::toUnicode(campo));

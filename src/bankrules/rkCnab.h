@@ -47,6 +47,19 @@ void LerDetalhes400(TrkCobranca &cobranca, const QByteArrayList &linhas, TrkTitu
 QByteArray DDMMAAOuZeros(const QDate &data);
 // The trailer of a CNAB 400 remittance: "9", blanks and the record count.
 QByteArray Trailer400(qsizetype titulos);
+// A number the bank must read whole (nosso número, seu número): right-aligned with fill
+// 0 in `largura` positions. One longer than the field is refused with a message that
+// names the bank and the field (`campo`, UTF-8, "nosso número"): cut to its low digits
+// it would be another title's number at the bank.
+QByteArray NumeroInteiro(const QByteArray &valor, int largura, const char *campo, const QByteArray &codigo,
+                         const QByteArray &nome);
+// The same check alone, for a field written some other way.
+void ConferirLargura(const QByteArray &valor, int largura, const char *campo, const QByteArray &codigo,
+                     const QByteArray &nome);
+// A whole number of up to 18 digits read strictly (leading blanks allowed); raises the
+// conversion error for anything else.
+qint64 LerInteiro64(const QByteArray &campo);
+
 // Refuses a title whose cedente banks elsewhere: it does not belong in this bank's file.
 void ConferirBanco(const TrkTitulo &titulo, const QByteArray &codigo, const QByteArray &nome);
 // Refuses a command the bank has no code for: sent as another code it would do

@@ -89,6 +89,11 @@ QByteArray Cabecalho(const TrkCobranca &cobranca)
         .Linha();
 }
 
+int LarguraNossoNumero(const Banco &banco)
+{
+    return QByteArray(banco.codigo) == "409" ? 14 : 13;
+}
+
 QByteArray Detalhe(const TrkTitulo &titulo, qsizetype registro, const Banco &banco)
 {
     const TrkCedente &cedente = titulo.Cedente;
@@ -103,11 +108,14 @@ QByteArray Detalhe(const TrkTitulo &titulo, qsizetype registro, const Banco &ban
         .N(19, 4, conta.CodigoAgencia)
         .Fixo(23, "0")
         .N(24, 7, conta.NumeroConta)
-        .A(38, 25, titulo.SeuNumero)
-        .Fixo(63, "00")
-        .N(65, 7, titulo.NossoNumero)
-        .Fixo(72, "0000")
-        .N(76, 13, "")
+        // The seu número is also the document number of 111-120: its 10 positions bound it.
+        .Fixo(38, (ConferirLargura(titulo.SeuNumero, 10, "seu número", banco.codigo, Texto(banco.nome)),
+                   A(titulo.SeuNumero, 25)))
+        // The nosso número whole: the 13 digits of the slips of 275 and 356 at 63-75,
+        // the 14 of 409 at 63-76, where each bank's return gives them back.
+        .Fixo(63, NumeroInteiro(titulo.NossoNumero, LarguraNossoNumero(banco), "nosso número", banco.codigo,
+                                Texto(banco.nome)))
+        .N(63 + LarguraNossoNumero(banco), 26 - LarguraNossoNumero(banco), "")
         .N(96, 9, "")
         .N(108, 1, titulo.Carteira)
         .Fixo(109, CodigoOcorrencia(titulo, banco))
@@ -200,12 +208,13 @@ bool LerRetorno(TrkCobranca &cobranca, const QByteArrayList &linhas, const Banco
     return true;
 }
 
-QByteArray LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
-                            Ajuste ajustar240, Ajuste ajustar400)
+void LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
+                      Ajuste ajustar240, Ajuste ajustar400, TrkValores &valores)
 {
+    valores = {};
     const qsizetype tamanho = cabecalho.size();
     if (tamanho != 120 && tamanho != 240 && tamanho != 400)
-        return {};
+        return;
     TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
     try {
         if (tamanho == 240)
@@ -213,9 +222,9 @@ QByteArray LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segun
         else if (tamanho == 400)
             ajustar400(lista, cabecalho, segunda, detalhe);
     } catch (const ConversionError &) {
-        return {};
+        return;
     }
-    return lista.texto();
+    valores = std::move(lista);
 }
 
 QByteArray Digito(const TrkTitulo &titulo)
@@ -224,11 +233,11 @@ QByteArray Digito(const TrkTitulo &titulo)
     return rkCobranca::Modulo10(N(titulo.NossoNumero, 15) + N(conta.CodigoAgencia, 4) + N(conta.NumeroConta, 7));
 }
 
-QByteArray CampoLivre(const TrkTitulo &titulo)
+QByteArray CampoLivre(const TrkTitulo &titulo, const Banco &banco)
 {
     const TrkContaBancaria &conta = titulo.Cedente.ContaBancaria;
     return N(conta.CodigoAgencia, 4) + N(conta.NumeroConta, 7) + N(titulo.DigitoNossoNumero(), 1)
-           + N(titulo.NossoNumero, 13);
+           + NumeroInteiro(titulo.NossoNumero, 13, "nosso número", banco.codigo, Texto(banco.nome));
 }
 
 QByteArray AgenciaCedente(const TrkTitulo &titulo)

@@ -47,13 +47,13 @@ QByteArray ValorEstrito(const QByteArray &centavos);
 // does a header of any other length.
 using Ajuste = void (*)(TrkValores &lista, const QByteArray &cabecalho, const QByteArray &segunda,
                         const QByteArray &detalhe);
-QByteArray LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
-                            Ajuste ajustar240, Ajuste ajustar400);
+void LerLinhaAjustada(const QByteArray &cabecalho, const QByteArray &segunda, const QByteArray &detalhe,
+                      Ajuste ajustar240, Ajuste ajustar400, TrkValores &valores);
 
 // Modulo 10 of nosso número (15), agency (4) and account (7).
 QByteArray Digito(const TrkTitulo &titulo);
-// Agency (4), account (7), the title's digit and nosso número (13).
-QByteArray CampoLivre(const TrkTitulo &titulo);
+// Agency (4), account (7), the title's digit and nosso número (13, refused when longer).
+QByteArray CampoLivre(const TrkTitulo &titulo, const Banco &banco);
 // "AAAA/CCCCCCC-D": agency, account and the title's digit, as the slip prints them.
 QByteArray AgenciaCedente(const TrkTitulo &titulo);
 
@@ -70,7 +70,7 @@ public:
 
     static void GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &campoLivre)
     {
-        campoLivre = CampoLivre(titulo);
+        campoLivre = CampoLivre(titulo, {Banco_::Codigo, Banco_::Nome});
     }
 
     static void HintHomologacao(QByteArray &conselho, const QByteArray &, const QByteArray &numeroConta,

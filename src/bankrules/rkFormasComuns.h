@@ -102,9 +102,17 @@ public:
     static void KxLerRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
                              const QByteArray &detalhe, QByteArray &resultado)
     {
+        TextoDosValores<LerValoresRetorno>(cabecalho, segunda, detalhe, resultado);
+    }
+
+    static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
+                             const QByteArray &detalhe, TrkValores &resultado)
+    {
         std::optional<TrkValores> lista = LerLinha(Banco::Forma, cabecalho, segunda, detalhe);
-        resultado = lista && Banco::AjustarRetorno(*lista, cabecalho, detalhe) ? lista->texto()
-                                                                                : QByteArray();
+        if (lista && Banco::AjustarRetorno(*lista, cabecalho, detalhe))
+            resultado = std::move(*lista);
+        else
+            resultado = {};
     }
 
     // A bank without corrections keeps the default values.

@@ -35,6 +35,15 @@ void garantirBancosDoPrograma()
 
 void RegistrarClasse(ClasseBanco classe)
 {
+    using LerValores = AssinaturaPadrao<"LerValoresRetorno">::Tipo;
+    for (auto op = classe.operacoes.begin(); op != classe.operacoes.end(); ++op) {
+        if (op->nome == "LerValoresRetorno") {
+            if (auto *f = std::any_cast<LerValores *>(&op->endereco))
+                classe.lerValoresRetorno = *f;
+            classe.operacoes.erase(op);
+            break;
+        }
+    }
     registro().registrar(std::move(classe));
 }
 

@@ -31,6 +31,7 @@
 class QString;
 class TrkTitulo;
 class TrkCobranca;
+class TrkValores;
 
 // Base of the bank classes. They keep no data: an instance lives for one call.
 class TrkClasseBanco
@@ -81,6 +82,12 @@ template<> struct AssinaturaPadrao<"HintHomologacao">
 // header line, second line, detail line; out name=value text
 template<> struct AssinaturaPadrao<"KxLerRetorno">
 { using Tipo = void(const QByteArray &, const QByteArray &, const QByteArray &, QByteArray &); };
+
+// The same reading as KxLerRetorno, handed over as values rather than as name=value
+// text: the return-file reader calls it once per line and reads no text back. Empty
+// values stand for an empty text.
+template<> struct AssinaturaPadrao<"LerValoresRetorno">
+{ using Tipo = void(const QByteArray &, const QByteArray &, const QByteArray &, TrkValores &); };
 // out nosso número; the 44-digit bar code
 template<> struct AssinaturaPadrao<"GetNossoNumero">
 { using Tipo = void(QByteArray &, const QByteArray &); };
@@ -106,6 +113,9 @@ struct ClasseBanco
     QByteArray nome;
     std::unique_ptr<TrkClasseBanco> (*criar)() = nullptr;
     std::vector<OperacaoPublicada> operacoes;
+    // LerValoresRetorno, kept apart from the published operations: the return-file
+    // reader's own way into the bank's line reading (null when the bank has none).
+    AssinaturaPadrao<"LerValoresRetorno">::Tipo *lerValoresRetorno = nullptr;
 
     // The published operation of that name and argument list, or null.
     template<typename Assinatura>
@@ -119,7 +129,8 @@ struct ClasseBanco
     }
 };
 
-// Registering a class again under the same name replaces it.
+// Registering a class again under the same name replaces it. An operation named
+// LerValoresRetorno moves from the list to `lerValoresRetorno`.
 void RegistrarClasse(ClasseBanco classe);
 // The registered class of that name, or null.
 const ClasseBanco *ProcurarClasse(const QByteArray &nome);

@@ -249,3 +249,32 @@ QString TKxXmlPadrao::getSeuNumeroFromCnab(const QByteArray &linha, const QStrin
                                      primeiraDe120)
                      .seuNumero);
 }
+
+namespace {
+
+class LeitorNumerosPadrao : public TKxLeitorNumeros
+{
+public:
+    LeitorNumerosPadrao(const QString &banco, const QString &codigoExtra, bool de400, bool de120)
+        : m_leitor(Win1252::fromUnicode(banco), Win1252::fromUnicode(codigoExtra), de400, de120)
+    {
+    }
+
+    Numeros ler(const QByteArray &linha) override
+    {
+        const LeituraRetorno::Numeros n = m_leitor.ler(linha);
+        return {texto(n.nossoNumero), texto(n.seuNumero)};
+    }
+
+private:
+    LeituraRetorno::Leitor m_leitor;
+};
+
+} // namespace
+
+std::unique_ptr<TKxLeitorNumeros> TKxXmlPadrao::leitorNumerosCnab(const QString &banco,
+                                                                  const QString &codigoExtra,
+                                                                  bool primeiraDe400, bool primeiraDe120)
+{
+    return std::make_unique<LeitorNumerosPadrao>(banco, codigoExtra, primeiraDe400, primeiraDe120);
+}

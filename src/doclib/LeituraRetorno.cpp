@@ -6,10 +6,6 @@
 
 namespace {
 
-const rkCobranca::Mensagens MensagensRetorno = {
-    "O retorno para o banco %s não está disponível",
-    "A leitura do retorno para o banco %s não está disponível"};
-
 void escrever(QByteArray &linha, int posicao, const QByteArray &texto)
 {
     linha.replace(posicao - 1, texto.size(), texto);
@@ -50,21 +46,42 @@ QByteArray Cabecalho(const QByteArray &banco, const QByteArray &codigoExtra, boo
     return linha;
 }
 
+Leitor::Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de400, bool de120)
+    : m_cabecalho(Cabecalho(banco, codigoExtra, de400, de120))
+{
+    const QByteArray codigo = rkCobranca::CodigoRegistro(banco.trimmed());
+    if (const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco" + codigo)) {
+        m_valores = classe->lerValoresRetorno;
+        if (!m_valores)
+            m_texto = classe->operacao<LerTexto>("KxLerRetorno");
+    }
+}
+
+Numeros Leitor::ler(const QByteArray &linha) const
+{
+    TrkValores lidos;
+    try {
+        if (m_valores) {
+            m_valores(m_cabecalho, QByteArray(), linha, lidos);
+        } else if (m_texto) {
+            QByteArray texto;
+            m_texto(m_cabecalho, QByteArray(), linha, texto);
+            lidos = valores(texto);
+        } else {
+            lidos = RetornoPadrao::LerLinhaRetornoPadrao(m_cabecalho, QByteArray(), linha);
+        }
+    } catch (const std::exception &) {
+        // A line the bank's reader chokes on: the default reading.
+        lidos = RetornoPadrao::LerLinhaRetornoPadrao(m_cabecalho, QByteArray(), linha);
+    }
+    // Values pass through the text form trimmed; the same here.
+    return {lidos.valor("nossonumero").trimmed(), lidos.valor("seunumero").trimmed()};
+}
+
 Numeros Ler(const QByteArray &linha, const QByteArray &banco, const QByteArray &codigoExtra,
             bool de400, bool de120)
 {
-    const QByteArray cabecalho = Cabecalho(banco, codigoExtra, de400, de120);
-    TrkValores lidos;
-    try {
-        QByteArray texto;
-        rkCobranca::Executar<"KxLerRetorno">(banco.trimmed(), MensagensRetorno, cabecalho,
-                                             QByteArray(), linha, texto);
-        lidos = valores(texto);
-    } catch (const std::exception &) {
-        // A bank without rules, or a line its reader chokes on: the default reading.
-        lidos = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, QByteArray(), linha);
-    }
-    return {lidos.valor("nossonumero"), lidos.valor("seunumero")};
+    return Leitor(banco, codigoExtra, de400, de120).ler(linha);
 }
 
 } // namespace LeituraRetorno

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+class TrkValores;
+
 namespace LeituraRetorno {
 
 struct Numeros
@@ -19,6 +21,23 @@ struct Numeros
 // it and bank 399's extra code.
 QByteArray Cabecalho(const QByteArray &banco, const QByteArray &codigoExtra, bool de400,
                      bool de120);
+
+// The reader of one file: the header and the bank's reading are found once, and each
+// line is read once into values, both numbers at a time.
+class Leitor
+{
+public:
+    Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de400, bool de120);
+    Numeros ler(const QByteArray &linha) const;
+
+private:
+    using LerValores = void(const QByteArray &, const QByteArray &, const QByteArray &, TrkValores &);
+    using LerTexto = void(const QByteArray &, const QByteArray &, const QByteArray &, QByteArray &);
+
+    QByteArray m_cabecalho;
+    LerValores *m_valores = nullptr; // the bank's reading, or
+    LerTexto *m_texto = nullptr;     // a bank that only answers text; neither: the default
+};
 
 Numeros Ler(const QByteArray &linha, const QByteArray &banco, const QByteArray &codigoExtra,
             bool de400, bool de120);

@@ -132,4 +132,44 @@ QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
                                              primeiraDe120, reservado);
 }
 
+std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
+                                                    bool primeiraDe400, bool primeiraDe120)
+{
+    return biblioteca().leitorNumerosCnab(banco, codigoExtra, primeiraDe400, primeiraDe120);
+}
+
 } // namespace kxxml
+
+namespace {
+
+// Each line through the library's two single-line functions.
+class LeitorPorFuncoes : public TKxLeitorNumeros
+{
+public:
+    LeitorPorFuncoes(TKxXml &biblioteca, QString banco, QString codigoExtra, bool de400, bool de120)
+        : m_biblioteca(biblioteca), m_banco(std::move(banco)), m_extra(std::move(codigoExtra)),
+          m_de400(de400), m_de120(de120)
+    {
+    }
+
+    Numeros ler(const QByteArray &linha) override
+    {
+        return {m_biblioteca.getNossoNumeroFromCnab(linha, m_banco, m_extra, m_de400, m_de120, 0),
+                m_biblioteca.getSeuNumeroFromCnab(linha, m_banco, QString(), m_de400, m_de120, 0)};
+    }
+
+private:
+    TKxXml &m_biblioteca;
+    QString m_banco;
+    QString m_extra;
+    bool m_de400;
+    bool m_de120;
+};
+
+} // namespace
+
+std::unique_ptr<TKxLeitorNumeros> TKxXml::leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
+                                                            bool primeiraDe400, bool primeiraDe120)
+{
+    return std::make_unique<LeitorPorFuncoes>(*this, banco, codigoExtra, primeiraDe400, primeiraDe120);
+}

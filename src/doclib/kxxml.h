@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The twenty texts of one slip, in the order the library takes them.
 struct TKxBoleto
@@ -41,6 +42,20 @@ struct TKxBoleto
     QStringList textos() const;
     // The fields from up to 20 texts in order; missing ones stay empty.
     static TKxBoleto deTextos(const QStringList &textos);
+};
+
+// Reads the nosso número and seu número of the detail lines of one return file.
+class TKxLeitorNumeros
+{
+public:
+    struct Numeros
+    {
+        QString nossoNumero;
+        QString seuNumero;
+    };
+    virtual ~TKxLeitorNumeros() = default;
+    // Never throws.
+    virtual Numeros ler(const QByteArray &linha) = 0;
 };
 
 class TKxXml
@@ -88,6 +103,13 @@ public:
     virtual QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
                                          const QString &codigoExtra, bool primeiraDe400,
                                          bool primeiraDe120, int reservado) = 0;
+    // The two numbers of every detail line of one file, with the arguments above. This
+    // one asks the two functions above for each line; an implementation that can read
+    // a line once for both gives its own.
+    virtual std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco,
+                                                                const QString &codigoExtra,
+                                                                bool primeiraDe400,
+                                                                bool primeiraDe120);
 };
 
 namespace kxxml {
@@ -131,5 +153,7 @@ QString getNossoNumeroFromCnab(const QByteArray &linha, const QString &banco,
 QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
                              const QString &codigoExtra, bool primeiraDe400, bool primeiraDe120,
                              int reservado);
+std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
+                                                    bool primeiraDe400, bool primeiraDe120);
 
 } // namespace kxxml

@@ -135,7 +135,8 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     EdVencimento->setReadOnly(true);
     EdVencimento->setToolTip(QStringLiteral("Filtro por data de vencimento"));
     EdVencimento->setStyleSheet(QStringLiteral("color: red"));
-    EdVencimento->setMaximumWidth(70);
+    EdVencimento->setMinimumWidth(80);
+    EdVencimento->setMaximumWidth(90);
     BTNaoPesquisarData = botao(area, QStringLiteral("BTNaoPesquisarData"), QStringLiteral("x"),
                                QStringLiteral("Limpar filtro por data"));
     EdSacado = new QLineEdit(area);
@@ -158,7 +159,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     ListViewBoletos->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewBoletos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewBoletos->setModel(modeloCobrancas);
-    const int larguras[] = {80, 90, 200, 100, 80, 80, 90, 125, 60, 60, 80, 150, 300, 100, 0};
+    const int larguras[] = {80, 90, 200, 100, 95, 80, 90, 125, 70, 70, 80, 150, 300, 100, 0};
     for (int i = 0; i < ListaCobrancas::NumColunas; ++i)
         ListViewBoletos->setColumnWidth(i, larguras[i]);
     ListViewBoletos->setColumnHidden(ListaCobrancas::ColIdSacado, true);
@@ -238,6 +239,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
         if (cobrancas.ordenarPorNome(ListViewBoletos->header()->logicalIndexAt(ponto)))
             recarregar();
     });
+    montarAcoesCobrancas();
 }
 
 void TFormPrincipal::recarregar()

@@ -12,6 +12,9 @@
 #include "PrincipalTipos.h"
 
 #include <QColor>
+#include <QDate>
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -162,6 +165,33 @@ public:
     ModeloCobrancas *modeloCobrancas = nullptr;
     QWidget *pnNotificar = nullptr;
 
+    // Marks and operations on the marked charges (AcoesCobrancas.cpp) --------------
+    void marcarTodas(bool marcar);
+    // The number of marked rows; also their earliest and latest due dates.
+    int contarCobrancasMarcadas();
+    void desmarcarLiquidadasCanceladas();
+    QDate vencimentoInicialMarcadas, vencimentoFinalMarcadas;
+    int qtdLiquidadasDesmarcadas = 0, qtdFalhas = 0;
+    // The charge the edit window ("EditarCobranca") opens, and its payment form.
+    QString idCobrancaEdicao;
+    int formaPagamentoEdicao = 0;
+    void Nova1Click();
+    // From the menu, or (porMenu false) the right click on a row.
+    void editarCobranca(bool porMenu);
+    void Excluir1Click();
+    void Cancelar1Click();
+    void Desfazercancelamento1Click();
+    void Desfazer1Click();
+    void Alterardatadevencimentodascobranas1Click();
+    void alterarTaxa(bool multa);
+    void fixarNossoNumero(bool fixo);
+    void relatorioComposicao(const QString &acao);
+    void ListViewBoletosDblClick(const QModelIndex &indice);
+    void ListViewBoletosMouseMove(const QPoint &posicao);
+    void Timer4Timer();
+    void EdVencimentoDblClick();
+    QTimer *Timer4 = nullptr;
+
 protected:
     bool event(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -191,6 +221,9 @@ private:
     void ArqRetornoClick();
     void definirStatus(int painel, const QString &texto);
     void montarListaCobrancas(QWidget *area);
+    void montarAcoesCobrancas();
+    QPersistentModelIndex m_itemSobMouse;
+    QPoint m_posicaoSobMouse;
     // A filter handler's reload: a failure leaves the controls usable.
     void recarregar();
     void mudarMes(int delta);

@@ -145,8 +145,10 @@ TEST_F(GeracaoRemessaTest, Cnab400ContaUmRegistroPorCobranca)
         EXPECT_EQ(linha.size(), 400);
         tipos += linha.left(1);
     }
-    EXPECT_EQ(tipos, "0119");
-    EXPECT_EQ(campo(linhas.at(1), 63, 16), "1234567000000004");
+    // Agreement of 7: each 17-digit number whole in the bank's record "7", none alike.
+    EXPECT_EQ(tipos, "0779");
+    EXPECT_EQ(campo(linhas.at(1), 64, 17), "12345670000000041");
+    EXPECT_EQ(campo(linhas.at(2), 64, 17), "12345670000000042");
     EXPECT_EQ(campo(linhas.at(2), 127, 13).toLongLong(), 20025);
     EXPECT_EQ(campo(linhas.at(2), 395, 6), "000003");
     EXPECT_EQ(campo(linhas.at(3), 395, 6), "000004");

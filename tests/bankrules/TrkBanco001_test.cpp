@@ -126,7 +126,8 @@ TEST(Banco001, FreeFieldAndSlipByAgreementSize)
         {"12345678", "18", "654321", "6543211234567800000000718", "12345678000000007", "18    ", "12345678000000007"},
         // 8 digits without the company code, and unknown sizes: refused on the slip.
         {"12345678", "18", " ", "1234567800000000718", "convenio inválido", "antes", "1001"},
-        {"12345", "18", "", "1111111111111111111111111", "convenio inválido", "antes", "1001"},
+        // 4 digits: agreement and a 7-digit sequence, agency, account and carteira.
+        {"1234", "18", "", "1234000000701230123456718", "12340000007-0", "18    ", "12340000007"},
     };
     for (const auto &c : casos) {
         TrkTitulo t;
@@ -144,6 +145,29 @@ TEST(Banco001, FreeFieldAndSlipByAgreementSize)
         EXPECT_EQ(b.especie, "") << c.convenio;
         EXPECT_EQ(b.agenciaCodigo, "0123-4/1234567-8");
         EXPECT_EQ(t.NossoNumero, QByteArray(c.gravado)) << c.convenio;
+    }
+}
+
+// A free field the bank does not define, or a sequence too long for its part, is
+// refused with the bank and the field named: never filler digits, never a cut number
+// that another title has.
+TEST(Banco001, AgreementWithoutAFreeFieldAndTooLongNumbersAreRefused)
+{
+    const struct { const char *convenio, *seu, *trecho; } casos[] = {
+        {"12345", "7", "o convênio \"12345\" tem 5 dígitos"},
+        {"123", "7", "o convênio \"123\" tem 3 dígitos"},
+        {"1234567", "12345678901", "o seu número \"12345678901\" tem 11 caracteres e o campo do banco comporta 10"},
+        {"123456", "123456", "o seu número \"123456\" tem 6 caracteres e o campo do banco comporta 5"},
+    };
+    for (const auto &c : casos) {
+        TrkTitulo t;
+        Titulo(t, 1);
+        t.convenio = c.convenio;
+        t.Carteira = "18";
+        t.SeuNumero = c.seu;
+        const QString msg = MensagemDe([&] { CampoLivre(t); });
+        EXPECT_TRUE(msg.contains(QStringLiteral("Banco 001 - BANCO DO BRASIL"))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.trecho))) << msg.toStdString();
     }
 }
 

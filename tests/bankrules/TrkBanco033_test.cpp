@@ -107,10 +107,13 @@ TEST(Banco033, RemittanceOfTwoTitlesFollowsTheLayout)
 {
     TrkCobranca cobranca;
     cobranca.Layout = lcCNAB400;
+    // A Banespa carteira: the layout the bank kept from Banespa.
     TrkTitulo t;
     PreencherTitulo(t, "033", 1);
+    t.Carteira = "1";
     cobranca.Titulos.Adicionar(t);
     PreencherTitulo(t, "033", 2);
+    t.Carteira = "1";
     t.TipoOcorrencia = toRemessaProtestar;
     t.DataVencimento = QDate(2026, 12, 31);
     cobranca.Titulos.Adicionar(t);
@@ -303,6 +306,7 @@ TEST(Banco033, RemittanceComesBackThroughTheReturn)
     TrkTitulo t;
     for (int n = 1; n <= 2; ++n) {
         PreencherTitulo(t, "033", n);
+        t.Carteira = "1"; // Banespa's layout
         remessa.Titulos.Adicionar(t);
     }
     QByteArrayList linhas;

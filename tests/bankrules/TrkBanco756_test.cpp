@@ -69,10 +69,11 @@ TEST(Banco756, PublishedOperations)
 TEST(Banco756, CheckDigitFreeFieldAndSlip)
 {
     const struct { const char *agencia, *nosso, *seu, *digito; } digitos[] = {
-        {"0001", "42", "42", "9"},
-        {"0001", "0", "42", "0"},    // remainder 1
-        {"0001", "7", "42", "0"},    // remainder 0
-        {"0001", "4", "42", "9"},    // remainder 2
+        // Sicoob's rule: agency, the client code right-aligned in 10, year and sequence.
+        {"0001", "42", "42", "0"},   // remainder 1
+        {"0001", "0", "42", "0"},    // remainder 0
+        {"0001", "8", "42", "9"},    // remainder 2
+        {"0001", "7", "42", "1"},    // remainder 10
         {"3333", "", "1234567", "1"},
         {"3333", "", "123", "3"},    // a shorter sequence takes fewer weights
     };
@@ -85,9 +86,9 @@ TEST(Banco756, CheckDigitFreeFieldAndSlip)
     }
 
     const struct { const char *agencia, *convenio, *seu, *campoLivre, *nossoNumero, *agenciaCodigo; } casos[] = {
-        {"0001", "01", "42", "1000101001234524000429001", "2400042-9", "0001/04/0012345"},
-        {"0001", "", "42", "1000101001234524000429001", "2400042-9", "0001/04/0012345"},
-        {"0001", "2", "42", "1000120001234524000429001", "2400042-9", "0001/04/0012345"},
+        {"0001", "01", "42", "1000101001234524000420001", "2400042-0", "0001/04/0012345"},
+        {"0001", "", "42", "1000101001234524000420001", "2400042-0", "0001/04/0012345"},
+        {"0001", "2", "42", "1000120001234524000420001", "2400042-0", "0001/04/0012345"},
         {"3333", "02", "1234567", "1333302012345612345671001", "1234567-1", "3333/04/00123456"},
     };
     for (const auto &c : casos) {
@@ -134,11 +135,13 @@ TEST(Banco756, RemittanceIsBank001sWriterUnderItsName)
     ConferirCampos(linhas, {
         {0, 1, 19, "01REMESSA01COBRANCA"}, {0, 77, 3, "756"}, {0, 80, 15, "BANCOOB" + B(8)},
         {0, 95, 6, "270226"}, {0, 101, 7, "0000003"}, {0, 395, 6, "000001"},
-        {1, 18, 5, "00014"}, {1, 63, 16, "4200000000000000"}, {1, 83, 6, "AI 019"},
+        {1, 18, 5, "00014"}, {1, 63, 16, "0000260004270000"}, {1, 83, 6, "AI 019"},
         {1, 109, 2, "01"}, {1, 121, 6, "090326"}, {1, 127, 13, "0000000123456"}, {1, 140, 3, "756"},
         {1, 148, 3, "01A"}, {1, 395, 6, "000002"},
         {2, 1, 400, "9" + B(393) + "000003"},
     });
+
+    // Sicoob reads its nosso número right-aligned in 63-74: due year, sequence and digit.
 
     // A second title: its own detail, and the trailer counts four lines.
     TrkTitulo segundo;

@@ -143,6 +143,8 @@ TEST(BancosReal, RemittanceOfTwoTitlesFollowsTheLayoutAtEachBank)
     for (const auto &[banco, nome] : {std::pair{"275", "BANCO REAL ABN "}, std::pair{"356", "BANCO REAL SANT"},
                                       std::pair{"409", "UNIBANCO       "}}) {
         SCOPED_TRACE(banco);
+        // The nosso número whole: 13 digits at 275 and 356, 14 at 409.
+        const int largura = QByteArray(banco) == "409" ? 14 : 13;
         TrkCobranca cobranca;
         Lote(cobranca, banco);
         QByteArrayList linhas{"velha"};
@@ -154,8 +156,8 @@ TEST(BancosReal, RemittanceOfTwoTitlesFollowsTheLayoutAtEachBank)
                           {80, nome}, {95, "040324"}, {101, "01600BPI"}, {109, B(286)}, {395, "000001"}});
         ConferirRegistro(linhas[1], 400,
                          {{1, "1"}, {2, "02"}, {4, "12345678000195"}, {18, "0"}, {19, "0123"}, {23, "0"},
-                          {24, "0045678"}, {31, B(7)}, {38, "SEU1" + B(21)}, {63, "00"}, {65, "0001001"},
-                          {72, "0000"}, {76, QByteArray(13, '0')}, {89, B(7)}, {96, QByteArray(9, '0')},
+                          {24, "0045678"}, {31, B(7)}, {38, "SEU1" + B(21)}, {63, QByteArray("1001").rightJustified(largura, '0')},
+                          {63 + largura, QByteArray(26 - largura, '0')}, {89, B(7)}, {96, QByteArray(9, '0')},
                           {105, B(3)}, {108, "1"}, {109, "01"}, {111, "SEU1" + B(6)}, {121, "110424"},
                           {127, "0000000123456"}, {140, banco}, {143, "00000"}, {148, "01"}, {150, "A"},
                           {151, "020324"}, {157, "4 "}, {159, B(2)}, {161, "0"}, {162, "000000000041"},
@@ -166,8 +168,8 @@ TEST(BancosReal, RemittanceOfTwoTitlesFollowsTheLayoutAtEachBank)
                           {352, B(40)}, {392, "0"}, {393, "07"}, {395, "000002"}});
         ConferirRegistro(linhas[2], 400,
                          {{1, "1"}, {2, "02"}, {4, "12345678000195"}, {18, "0"}, {19, "0123"}, {23, "0"},
-                          {24, "0045678"}, {31, B(7)}, {38, "SEU2" + B(21)}, {63, "00"}, {65, "0001002"},
-                          {72, "0000"}, {76, QByteArray(13, '0')}, {89, B(7)}, {96, QByteArray(9, '0')},
+                          {24, "0045678"}, {31, B(7)}, {38, "SEU2" + B(21)}, {63, QByteArray("1002").rightJustified(largura, '0')},
+                          {63 + largura, QByteArray(26 - largura, '0')}, {89, B(7)}, {96, QByteArray(9, '0')},
                           {105, B(3)}, {108, "0"}, {109, "17"}, {111, "SEU2" + B(6)}, {121, "311226"},
                           {127, "0000000246912"}, {140, banco}, {143, "00000"}, {148, "05"}, {150, "N"},
                           {151, "020324"}, {157, "15"}, {159, B(2)}, {161, "0"}, {162, "000000000082"},
@@ -382,7 +384,7 @@ TEST(BancosReal, RemittanceComesBackThroughTheReturn)
         for (qsizetype i = 1; i + 1 < linhas.size(); ++i) {
             const QByteArray &r = linhas[i];
             retorno << Detalhe400({{2, r.mid(1, 16)}, {19, r.mid(18, 4)}, {24, r.mid(23, 7)},
-                                   {45, "00000000" + r.mid(64, 7)}, {108, r.mid(107, 1)}, {153, r.mid(126, 13)},
+                                   {45, "00" + r.mid(62, 13)}, {108, r.mid(107, 1)}, {153, r.mid(126, 13)},
                                    {215, r.mid(192, 13)}, {228, r.mid(205, 13)}, {241, r.mid(179, 13)},
                                    {267, "0" + r.mid(161, 12)}});
         }

@@ -168,30 +168,33 @@ TEST(BancosSoBoleto, CheckDigits)
     }
 }
 
-TEST(BancosSoBoleto, Bank399CnrRefusesNumbersBeyondThirtyTwoBits)
+TEST(BancosSoBoleto, Bank399CnrComputesOnWholeNumbersAndRefusesLetters)
 {
-    // 21474836, its D1 7 and the type digit no longer fit; nor does a letter.
-    for (const char *nossoNumero : {"21474836", "21474837", "999999999", "12A"}) {
+    // Numbers past 32 bits are computed whole (the 13 digits and two digits are 15).
+    for (const char *nossoNumero : {"21474836", "21474837", "999999999", "9999999999999"}) {
         TrkTitulo t;
         Preencher(t, "399");
         t.Carteira = "CNR";
         t.NossoNumero = nossoNumero;
-        const QString erro = MensagemDe([&] { t.DigitoNossoNumero(); });
-        EXPECT_TRUE(erro.endsWith(QStringLiteral("não é um valor inteiro válido"))) << qPrintable(erro);
-        EXPECT_EQ(MensagemDe([&] { Formatar(t, "399"); }), erro);
-        // The CNR free field does not show the digit.
+        EXPECT_EQ(MensagemDe([&] { t.DigitoNossoNumero(); }), "") << nossoNumero;
+        EXPECT_EQ(t.DigitoNossoNumero().size(), 3) << nossoNumero;
         EXPECT_EQ(CampoLivre(t, "399").size(), 25);
-        // CSB reads no number strictly.
-        t.Carteira = "CSB";
-        EXPECT_EQ(MensagemDe([&] { t.DigitoNossoNumero(); }), "");
     }
-    // A cedente code with a letter fails the same way.
+    // A letter is refused, as is a cedente code with one.
     TrkTitulo t;
     Preencher(t, "399");
+    t.Carteira = "CNR";
+    t.NossoNumero = "12A";
+    const QString erro = MensagemDe([&] { t.DigitoNossoNumero(); });
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("não é um valor inteiro válido"))) << qPrintable(erro);
+    EXPECT_EQ(MensagemDe([&] { Formatar(t, "399"); }), erro);
+    t.Carteira = "CSB"; // CSB reads no number strictly
+    EXPECT_EQ(MensagemDe([&] { t.DigitoNossoNumero(); }), "");
+    t.Carteira = "CNR";
+    t.NossoNumero = "1";
     t.Cedente.CodigoCedente = "12345X";
     EXPECT_TRUE(MensagemDe([&] { t.DigitoNossoNumero(); }).endsWith(QStringLiteral("não é um valor inteiro válido")));
-    // The highest nosso número whose first number still fits; the sum 2147483594 +
-    // 1234567 + 110424 passes the 32-bit range and is taken whole.
+    // The sum 2147483594 + 1234567 + 110424 passes the 32-bit range and is taken whole.
     t.Cedente.CodigoCedente = "1234567";
     t.NossoNumero = "21474835";
     EXPECT_EQ(t.DigitoNossoNumero(), "945");

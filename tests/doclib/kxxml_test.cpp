@@ -291,7 +291,10 @@ TEST_F(Biblioteca, RemessaSaiPeloEscritorDoBanco)
     const QByteArrayList linhas = f.readAll().split('\n');
     ASSERT_EQ(linhas.size(), 5); // four records and the end after the last CR LF
     EXPECT_EQ(linhas.at(1).size(), 401);
-    EXPECT_EQ(linhas.at(1).mid(62, 16), "1234567000000004");
+    // The 17-digit number of an agreement of 7 goes whole into the bank's record "7".
+    EXPECT_EQ(linhas.at(1).left(1), "7");
+    EXPECT_EQ(linhas.at(1).mid(63, 17), "12345670000000041");
+    EXPECT_EQ(linhas.at(2).mid(63, 17), "12345670000000042");
     EXPECT_EQ(linhas.at(2).mid(126, 13), "0000000123452");
     EXPECT_EQ(linhas.at(3).left(1), "9");
 }
