@@ -150,21 +150,7 @@ void TFormUpload::AddField(const QString &nome, const QString &valor)
 
 void TFormUpload::LoadProxy()
 {
-    const auto ler = [](const char *chave) {
-        return Principal::lerIniGlobal(QStringLiteral("proxy"), QLatin1String(chave));
-    };
-    const QString servidor = ler("server").trimmed();
-    if (servidor.isEmpty()) {
-        proxy = QNetworkProxy(QNetworkProxy::NoProxy);
-        return;
-    }
-    proxy = QNetworkProxy(QNetworkProxy::HttpProxy, servidor, quint16(KxUteis::ToInt(ler("port"))));
-    const QString usuario = ler("username");
-    const QString senha = ler("password");
-    if (!usuario.isEmpty() && !senha.isEmpty()) {
-        proxy.setUser(usuario);
-        proxy.setPassword(senha);
-    }
+    proxy = ServicoOnline::proxy();
 }
 
 void TFormUpload::SetStatusText(const QString &texto)
