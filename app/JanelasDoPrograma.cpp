@@ -6,6 +6,7 @@
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
+#include "CadContaBancaria.h"
 #include "ConfProxy.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
@@ -33,14 +34,18 @@
 #include "SelImposto.h"
 #include "SelTipoImpressao.h"
 #include "SegundaViaOnline.h"
+#include "ServicoOnline.h"
 #include "Segundaviaseusite.h"
 #include "SelecionarRel.h"
+#include "customDados.h"
 #include "ServicosOnline.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
 #include <QComboBox>
+#include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QTreeView>
 
@@ -241,8 +246,79 @@ bool onlineLiberado()
     return false;
 }
 
+// An online account's register, opened for a new account (idConta 0) or to edit one.
+void abrirContaOnline(int idConta)
+{
+    if (!Principal::verificarPermissao(45)) {
+        Dialogs::information(QStringLiteral("Acesso negado."));
+        return;
+    }
+    TFormCadContaBancaria cadastro(usuarioGlobal, FormPrincipal);
+    if (idConta == 0) {
+        cadastro.NewAccount(1);
+        cadastro.cbGerarBoletos->setCurrentIndex(1);
+    } else if (!cadastro.LoadAccount(1, idConta)) {
+        return;
+    }
+    cadastro.exec();
+}
+
+// The account's example form on the online service.
+void formularioExemplo(int idConta)
+{
+    if (!Principal::verificarPermissao(46)) {
+        Dialogs::information(QStringLiteral("Acesso negado."));
+        return;
+    }
+    if (!onlineLiberado())
+        return;
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT ST_MD5_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=") + QString::number(idConta));
+    Principal::abrirEndereco(ServicoOnline::url(QStringLiteral("/boletoonline/exemplod.php?k="))
+                             + TServicosOnline::instancia().md5PrimeiraEmpresa() + QStringLiteral("&c=")
+                             + (d.Eof() ? QString() : d.AsStringAt(0)) + QStringLiteral("&Redirect=")
+                             + Principal::lerIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link")));
+}
+
+// "On-line" > "Boleto loja virtual" > "Contas bancárias": "Nova", then each online
+// account with "Editar" and "Formulário exemplo"; rebuilt each time it opens, so an
+// account saved meanwhile is there.
+void montarMenuContasOnline(QMenu *menu)
+{
+    menu->clear();
+    QAction *nova = menu->addAction(QStringLiteral("Nova"));
+    nova->setObjectName(QStringLiteral("NovaContaOnline"));
+    QObject::connect(nova, &QAction::triggered, [] { abrirContaOnline(0); });
+    menu->addSeparator();
+    try {
+        TcustomDados contas;
+        contas.OpenSql(QStringLiteral("SELECT * FROM CONTA_BANCO WHERE FL_GERARONLINE_CB=1 AND FL_DESATIVAR_CB=0"));
+        for (; !contas.Eof(); contas.Next()) {
+            const int id = contas.AsInteger(QStringLiteral("ID_CONTA_CB"));
+            QMenu *conta = menu->addMenu(contas.AsString(QStringLiteral("ST_DESCRICAO_CB")));
+            QAction *editar = conta->addAction(QStringLiteral("Editar"));
+            editar->setData(id);
+            QObject::connect(editar, &QAction::triggered, [id] { abrirContaOnline(id); });
+            QAction *exemplo = conta->addAction(QStringLiteral("Formulário exemplo"));
+            exemplo->setData(id);
+            QObject::connect(exemplo, &QAction::triggered, [id] { formularioExemplo(id); });
+        }
+    } catch (const KxError &) {
+    }
+}
+
 void registrarOnline()
 {
+    // the submenu goes under the menu of "O que é"
+    if (FormPrincipal && FormPrincipal->acao(QStringLiteral("Oque1Click"))
+        && !FormPrincipal->findChild<QMenu *>(QStringLiteral("ContasOnline"))) {
+        if (auto *loja = qobject_cast<QMenu *>(FormPrincipal->acao(QStringLiteral("Oque1Click"))->parent())) {
+            QMenu *contas = loja->addMenu(QStringLiteral("Contas bancárias"));
+            contas->setObjectName(QStringLiteral("ContasOnline"));
+            QObject::connect(contas, &QMenu::aboutToShow, contas, [contas] { montarMenuContasOnline(contas); });
+        }
+    }
+
     static ServicosOnlineDaJanela servicos;
     TServicosOnline::instalar(&servicos);
     const auto sincronizar = [](TFormPrincipal &principal) {

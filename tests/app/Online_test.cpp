@@ -22,6 +22,8 @@
 #include "upload.h"
 
 #include <QAction>
+#include <QMenu>
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -162,13 +164,27 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
         EXPECT_EQ(valor(QStringLiteral("SELECT ST_NOME_SAC FROM SACADO WHERE ST_SINCRO_SAC='W1'")),
                   QStringLiteral("Ana Web"));
 
-        // an online account saved in its register is sent to the service
-        {
-            TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
-            ASSERT_TRUE(cadastro.LoadAccount(1, valor(QStringLiteral("SELECT ID_CONTA_CB FROM CONTA_BANCO")).toInt()));
-            cadastro.edDescricao->setText(QStringLiteral("Conta da loja"));
-            EXPECT_TRUE(cadastro.SaveAccount());
-        }
+        // "Contas bancárias" > the online account > "Editar": saving it sends it to the service
+        JanelasDoPrograma::registrar();
+        auto *contas = janela.findChild<QMenu *>(QStringLiteral("ContasOnline"));
+        ASSERT_NE(contas, nullptr);
+        emit contas->aboutToShow();
+        QAction *editar = nullptr;
+        for (QAction *item : contas->actions())
+            if (item->menu() && item->text() == QLatin1String("Conta web"))
+                editar = item->menu()->actions().value(0);
+        ASSERT_NE(editar, nullptr);
+        EXPECT_EQ(editar->text(), QStringLiteral("Editar"));
+        QTimer::singleShot(0, [] {
+            auto *cadastro = qobject_cast<TFormCadContaBancaria *>(QApplication::activeModalWidget());
+            ASSERT_NE(cadastro, nullptr);
+            cadastro->edDescricao->setText(QStringLiteral("Conta da loja"));
+            cadastro->btSalvar->click();
+        });
+        editar->trigger();
+        emit contas->aboutToShow();
+        EXPECT_TRUE(std::any_of(contas->actions().cbegin(), contas->actions().cend(),
+                                [](QAction *a) { return a->text() == QLatin1String("Conta da loja"); }));
         EXPECT_EQ(servidor.pedidos().last().caminho, QStringLiteral("/boletoonline/sincro_contab.php"));
         EXPECT_EQ(servidor.pedidos().last().campos.value(QStringLiteral("DESCRICAO")), QStringLiteral("Conta da loja"));
         EXPECT_EQ(servidor.pedidos().last().campos.value(QStringLiteral("MD5Empresa")), QStringLiteral("EMP-MD5"));
