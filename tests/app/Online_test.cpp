@@ -138,7 +138,9 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
         const qsizetype pedidos = servidor.pedidos().size();
         janela.acao(QStringLiteral("Sincronizacao1Click"))->trigger();
         janela.acao(QStringLiteral("SincronizacaoCompleta1Click"))->trigger();
-        EXPECT_EQ(ScriptedDialogs::current().texts(), (QStringList{Principal::TextoPrivacidade, Principal::TextoPrivacidade}));
+        janela.acao(QStringLiteral("ComoAcessar2via1Click"))->trigger();
+        janela.acao(QStringLiteral("SegundaViaClick"))->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList(4, Principal::TextoPrivacidade));
         EXPECT_EQ(servidor.pedidos().size(), pedidos);
         ScriptedDialogs::current().reset();
 
@@ -151,6 +153,10 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
         janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_PRIVACIDADE_EMP FROM EMPRESA")), QStringLiteral("0"));
         EXPECT_EQ(servidor.pedidos().size(), pedidos);
+        janela.acao(QStringLiteral("SegundaViaClick"))->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(),
+                  QStringLiteral("Selecione alguma cobrança. Para selecionar apenas clique sobre a cobrança."));
+        ScriptedDialogs::current().reset();
 
         // the server date through the plug-in API, on the window's session
         TReDararoraraApi api(programa.filePath(QStringLiteral("debug-api.txt")));
