@@ -120,6 +120,7 @@ private:
     struct Conta
     {
         QString id, banco, agencia, conta;
+        bool faixa = false; // numbers from a range: a refused charge may have reserved one
     };
     void carregarClientes()
     {
@@ -142,10 +143,11 @@ private:
         m_contasPorId.clear();
         m_contasPorChave.clear();
         TcustomDados d;
-        d.OpenSql(QStringLiteral("SELECT ID_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_MD5_CB FROM "
-                                 "CONTA_BANCO ORDER BY ID_CONTA_CB"));
+        d.OpenSql(QStringLiteral("SELECT ID_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_MD5_CB, "
+                                 "FL_USARFAIXANN_CB FROM CONTA_BANCO ORDER BY ID_CONTA_CB"));
         for (; !d.Eof(); d.Next()) {
-            const Conta c{d.AsStringAt(0), d.AsStringAt(1), d.AsStringAt(2), d.AsStringAt(3)};
+            const Conta c{d.AsStringAt(0), d.AsStringAt(1), d.AsStringAt(2), d.AsStringAt(3),
+                          KxUteis::ToInt(d.AsStringAt(5)) == 1};
             m_contasPorId.insert(c.id, c);
             if (!d.AsStringAt(4).isEmpty() && !m_contasPorChave.contains(d.AsStringAt(4)))
                 m_contasPorChave.insert(d.AsStringAt(4), c);
@@ -400,6 +402,27 @@ private:
         return continuar;
     }
 
+    void marcar()
+    {
+        try {
+            TcustomDados d;
+            d.ExecSql(QStringLiteral("SAVEPOINT LINHA_ONLINE"));
+            m_marcado = true;
+        } catch (const KxError &) {
+            m_marcado = false;
+        }
+    }
+    void desfazer()
+    {
+        if (!m_marcado)
+            return;
+        try {
+            TcustomDados d;
+            d.ExecSql(QStringLiteral("ROLLBACK TO SAVEPOINT LINHA_ONLINE"));
+        } catch (const KxError &) {
+        }
+    }
+
     // One charge line; false when the charge was refused (the run ends).
     bool cobranca(const QStringList &c, const Posicoes &p)
     {
@@ -466,14 +489,21 @@ private:
             }
             params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
             params.SetParam(QStringLiteral("idOnline"), idOnline);
+            // The charge joins the request's transaction: a savepoint undoes the number
+            // a refused or failed charge reserved from its account's range.
+            m_marcado = false;
+            if (conta->faixa)
+                marcar();
             resultado = cobrancas.gerarBoleto(params.CheckParams());
         } catch (const KxError &) {
+            desfazer();
             log(p.visa ? QStringLiteral("Cobrança #%1 ONLINE NÃO CADASTRADA").arg(KxUteis::ToInt(identificador))
                        : QStringLiteral("Erro COBRANÇA ONLINE #%1 DATA DE VENCIMENTO INVÁLIDA.").arg(idOnline));
             return true;
         }
         const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resultado);
         if (!erro.trimmed().isEmpty()) {
+            desfazer();
             Dialogs::warning(erro);
             return false;
         }
@@ -519,6 +549,7 @@ private:
     QWidget *m_dono;
     QString m_md5;
     Resultado m_r;
+    bool m_marcado = false;
     QHash<QString, Cliente> m_porIdentificador, m_porCgc;
     QHash<QString, Conta> m_contasPorId, m_contasPorChave;
     QHash<QString, QString> m_produtos;

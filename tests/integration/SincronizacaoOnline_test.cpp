@@ -150,4 +150,18 @@ TEST_F(Sincronizacao, AFailedChargesRequestLeavesWholeCustomersAndARerunComplete
     EXPECT_EQ(retrato(), QStringLiteral("2/2/2/2/2"));
 }
 
+// A charge the domain refuses stops the run after its warning; what the run did
+// before stays, and nothing of the refused charge.
+TEST_F(Sincronizacao, ARefusedChargeStopsTheRunAfterItsWarning)
+{
+    usuario.setRight(10, false);
+    const SincronizacaoOnline::Resultado r = SincronizacaoOnline::sincronizarOnline(true, &usuario);
+    EXPECT_EQ(r.clientes, 1);
+    EXPECT_EQ(r.cobrancas, 0);
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{QStringLiteral("Acesso Negado.")});
+    EXPECT_EQ(retrato(), QStringLiteral("2/2/0/0/2"));
+    // no card payment was asked for
+    EXPECT_FALSE(servidor.caminhos().contains(QStringLiteral("/boletoonline/sincro_visa.php")));
+}
+
 } // namespace
