@@ -1,29 +1,44 @@
 #include "JanelasDoPrograma.h"
 
+#include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
+#include "Balancete.h"
+#include "Caixa.h"
+#include "CentroCustoClass.h"
+#include "CobrancaClass.h"
+#include "EmpresaClass.h"
+#include "AssistenteInadGeral.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
+#include "Backup.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
 #include "CadPlanoContas.h"
 #include "CadContaBancaria.h"
 #include "ConfProxy.h"
+#include "Clock.h"
+#include "EditarAcordos.h"
+#include "EscolhaClientes.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
+#include "Mensalidade.h"
+#include "PrincipalUteis.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "Errors.h"
+#include "ConfiguracoesEx.h"
 #include "ContaBancaria.h"
+#include "EtapasAssistente.h"
 #include "FechamentoMes.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
 #include "InstAdicionais.h"
-#include "KxRelatorio.h"
-#include "KxUteis.h"
 #include "Marcadores.h"
 #include "NovoBoleto.h"
-#include "PrincipalUteis.h"
 #include "Principal.h"
-#include "PrincipalUteis.h"
 #include "Privacidade.h"
+#include "PlanoContasClass.h"
+#include "SelPlanoContas.h"
 #include "ProdServ.h"
 #include "RelClientes.h"
 #include "Sacado.h"
@@ -43,6 +58,7 @@
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
+#include <QLineEdit>
 #include <QComboBox>
 #include <QComboBox>
 #include <QMenu>
@@ -175,6 +191,75 @@ QStringList testeNivel1(const QDate &inicio, const QDate &fim)
     params.SetParam(QStringLiteral("DATA_INICIO"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
     params.SetParam(QStringLiteral("DATA_FIM"), fim.toString(QStringLiteral("dd/MM/yyyy")));
     return tesouraria.testeNivel1(params.CheckParams());
+}
+
+// The agreements window, kept between openings as the default wizard wants it.
+QPointer<TFormEditarAcordos> acordos;
+
+void abrirAcordosDoCliente(QWidget *pai, const QString &idSacado)
+{
+    if (!acordos)
+        acordos = new TFormEditarAcordos(pai);
+    acordos->idSacado = idSacado;
+    acordos->listarAcordos();
+    acordos->exec();
+}
+
+void mostrarRelatorio(QWidget *, const QString &codigo, const QString &parametros)
+{
+    TKxRelatorio relatorio(KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular"))),
+                           QString(), true);
+    relatorio.AddById(codigo, parametros, Clock::today(), globalInfo);
+    relatorio.Visualizar();
+}
+
+// The default wizard, with the customer filter of the main window preset when asked.
+int abrirInadimplencia(TFormPrincipal &principal, bool comFiltro)
+{
+    TFormAssistenteInadGeral::Acoes acoes;
+    acoes.acordos = abrirAcordosDoCliente;
+    acoes.escolherCliente = [](QWidget *pai, const QString &inicial, QString &id, QString &nome) {
+        TFormGeral escolha;
+        if (!TFormSelSacado::selecionarSacado(escolha, pai, inicial) || escolha.idSacado.isEmpty())
+            return false;
+        id = escolha.idSacado;
+        nome = escolha.textoSacado;
+        return true;
+    };
+    acoes.porCodigo = EscolhaClientes::porCodigo;
+    acoes.relatorio = mostrarRelatorio;
+    TFormAssistenteInadGeral::definirAcoes(acoes);
+    TFormAssistenteInadGeral assistente(&principal);
+    if (comFiltro) {
+        assistente.idSacado = principal.idSacado;
+        assistente.nomeSacado = principal.textoSacado;
+        assistente.EdClientes->setText(principal.textoSacado);
+    }
+    return assistente.exec();
+}
+
+// "Empresa" with no company yet: the first company, as the wizard's first step
+// registers it (only the administrator may), then the main window selects it.
+int novaEmpresa(TFormPrincipal &principal)
+{
+    ServicosPrincipal servicos(principal);
+    if (EtapasAssistente::somenteAdministrador()) {
+        if (Dialogs::confirm(EtapasAssistente::PerguntaAdministrador))
+            servicos.reiniciarSessao();
+        return 0;
+    }
+    if (!servicos.cadastrarEmpresa())
+        return 0;
+    servicos.recarregarEmpresas();
+    return 1;
+}
+
+// On every activation with a session: the accounts of the company's default chart,
+// and the account picker reloads them.
+void renovarPlanoContas(TFormPrincipal &)
+{
+    planoContasClass::renovarContasGlobal(nullptr, planoContasClass::planoPadraoEmpresa());
+    planoContasClass::seletorContas().carregarContas(-1);
 }
 
 // The main window's slip print job as the bank-account register drives it.
@@ -375,6 +460,83 @@ void registrarOnline()
     });
 }
 
+// "Migrar para financeiro": the special lines of the charges (interest, fine,
+// discounts...) get their accounts and cost centres, once, so that the treasury
+// can show them.
+int migrarFinanceiro(TFormPrincipal &principal)
+{
+    TCobranca cobranca;
+    TKxParams p = cobranca.migrarProdutosEspeciaisGp(usuarioGlobal);
+    try {
+        TCentroCustoClass centros;
+        centros.abrirCentrosCustoPadrao();
+        for (; !centros.Eof(); centros.Next())
+            p.SetParam(centros.AsInteger(QStringLiteral("FL_TIPO_CC")) == 1 ? QStringLiteral("ID_CENTRO_CUSTO_CC_PROJ")
+                                                                           : QStringLiteral("ID_CENTRO_CUSTO_CC_DEP"),
+                       centros.AsString(QStringLiteral("ID_CENTRO_CUSTO_CC")));
+    } catch (const KxError &e) {
+        Dialogs::warning(e.message());
+        return 0;
+    }
+    if (p.GetParam(QStringLiteral("ID_CENTRO_CUSTO_CC_PROJ")).isEmpty()
+        || p.GetParam(QStringLiteral("ID_CENTRO_CUSTO_CC_DEP")).isEmpty()) {
+        if (Dialogs::confirm(QStringLiteral("Você ainda não configurou o centro de custo padrão. Deseja fazer isso agora?")))
+            principal.abrirJanela(QStringLiteral("CentrodeCusto1Click"));
+        return 0;
+    }
+    const std::pair<const char *, const char *> contas[] = {
+        {"produto.sem.composicao", "CONTA_SEM_COMPOSICAO"},
+        {"conta.receitas.acordo", "CONTA_ACORDO"},
+        {"conta.receitas.desconto", "CONTA_DESCONTO"},
+        {"conta.receitas.custoacordo", "CONTA_OUTROS_CUSTOS"},
+        {"conta.receitas.juros", "CONTA_JUROS"},
+        {"conta.receitas.multa", "CONTA_MULTA"},
+        {"conta.receitas.correcao", "CONTA_ATUALIZACAO"},
+        {"conta.receitas.honorario", "CONTA_HONORARIO"},
+        {"conta.receitas.pgmtmenor", "CONTA_PAGAMENTO_MENOR"},
+        {"conta.receitas.pgmtmaior", "CONTA_PAGAMENTO_MAIOR"},
+        {"conta.receitas.consumopgmtmenor", "CONTA_CONSUMO_PAGAMENTO_MENOR"},
+        {"conta.receitas.consumopgmtmaior", "CONTA_CONSUMO_PAGAMENTO_MAIOR"},
+    };
+    for (const auto &[chave, parametro] : contas) {
+        TEmpresa empresa;
+        TKxParams c = empresa.lerConfiguracaoGp(usuarioGlobal);
+        c.SetParam(QStringLiteral("ST_NOME_CONF"), QLatin1String(chave));
+        p.SetParam(QLatin1String(parametro), Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(c)));
+    }
+    const int plano = planoContasClass::planoPadraoEmpresa();
+    if (plano > 0)
+        p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(plano));
+    if (!p.MissingFieldsText().isEmpty()) {
+        if (Dialogs::confirm(plano > 0
+                                 ? QStringLiteral("Você ainda não configurou todas as contas especias. Deseja fazer isso agora?")
+                                 : QStringLiteral("Você ainda não criou um plano de contas padrão. Deseja fazer isso agora?")))
+            principal.abrirJanela(QStringLiteral("PlanodeContas1Click"));
+        return 0;
+    }
+    const QStringList r = cobranca.migrarProdutosEspeciais(p);
+    if (const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r); !erro.trimmed().isEmpty()) {
+        Dialogs::warning(erro);
+        return 0;
+    }
+    return 1;
+}
+
+// Toolbar "Caixa": the migration first; the cash book once it has been done.
+int abrirCaixa(TFormPrincipal &principal)
+{
+    migrarFinanceiro(principal);
+    if (Principal::lerIniGlobal(QStringLiteral("Migracao"), QStringLiteral("status")) != QLatin1String("1"))
+        return 0;
+    if (!FormCaixa)
+        FormCaixa = new TFormCaixa(&principal);
+    int resultado = 0;
+    if (FormCaixa->carregarCaixa(-1))
+        resultado = FormCaixa->exec();
+    delete FormCaixa;
+    return resultado;
+}
+
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
@@ -385,6 +547,29 @@ int abrirSelTipoImpressao(TFormPrincipal &principal)
 
 void registrar()
 {
+    AcoesAcordo::definir(mostrarRelatorio, [](QWidget *, const QStringList &ids, bool comDialogo) {
+        TImpressaoBoletos *impressao = TImpressaoBoletos::instancia();
+        if (!impressao || !impressao->iniciarImpressao(!comDialogo))
+            return false;
+        for (const QString &id : ids)
+            impressao->adicionarBoleto(id.toInt());
+        impressao->finalizarImpressao();
+        return true;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaEmpresa"), novaEmpresa);
+    TFormPrincipal::registrarJanela(QStringLiteral("FazerBackup1Click"), [](TFormPrincipal &principal) {
+        TFormBackup backup(globalInfo, &principal);
+        backup.manterSessaoDoPrograma();
+        if (usuarioGlobal)
+            backup.selecionarBase(usuarioGlobal->arquivoBanco());
+        return backup.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Configuracoes1Click"), [](TFormPrincipal &principal) {
+        TFormConfiguracoesEx configuracoes(&principal);
+        configuracoes.ShowSettingsGroup(QString());
+        return configuracoes.exec();
+    });
+    TFormPrincipal::registrarAtivacao(renovarPlanoContas);
     static ImpressaoDaJanela impressao;
     TImpressaoBoletos::instalar(&impressao);
     TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);
@@ -392,6 +577,14 @@ void registrar()
         if (FormPrincipal)
             FormPrincipal->abrirJanela(QStringLiteral("Configuracoes1Click"));
     };
+    TFormPrincipal::registrarJanela(QStringLiteral("InadimplenciaClick"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Acordos1Click"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Mensalidades1Click"), [](TFormPrincipal &principal) {
+        TFormMensalidade mensalidades(&principal);
+        return mensalidades.exec();
+    });
     TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal acoes(principal);
         TFormAssistente assistente(acoes, &principal);
@@ -472,6 +665,13 @@ void registrar()
                                     [](TFormPrincipal &principal) { return relatorioComposicao(principal, false); });
     TFormPrincipal::registrarJanela(QStringLiteral("Composiesdascobranasmarcadas1Click"),
                                     [](TFormPrincipal &principal) { return relatorioComposicao(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("testeNivel1Click"), migrarFinanceiro);
+    TFormPrincipal::registrarJanela(QStringLiteral("ToolButton11Click"), abrirCaixa);
+    TFormPrincipal::registrarJanela(QStringLiteral("Caixa1Click"), abrirCaixa);
+    TFormPrincipal::registrarJanela(QStringLiteral("Balancete1Click"), [](TFormPrincipal &principal) {
+        TFormBalancete balancete(&principal);
+        return balancete.exec();
+    });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
     registrarOnline();
 }

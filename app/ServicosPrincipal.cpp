@@ -1,22 +1,16 @@
 #include "ServicosPrincipal.h"
 
-#include "Dialogs.h"
-#include "MenuPrincipal.h"
+#include "CadContaBancaria.h"
+#include "CadEmpresas.h"
 #include "Principal.h"
 #include "SacadoClass.h"
+#include "ReDararoraraThread.h"
+#include "dadosSeguranca.h"
 #include "SelTipoCadSac.h"
 
 #include <QComboBox>
+#include <QDialog>
 
-namespace {
-
-bool indisponivel()
-{
-    Dialogs::information(MenuPrincipal::Indisponivel);
-    return false;
-}
-
-} // namespace
 
 QString ServicosPrincipal::idEmpresaSelecionada() const
 {
@@ -36,7 +30,9 @@ bool ServicosPrincipal::buscarSacadoPorCodigo(const QString &codigo, QString &id
 
 bool ServicosPrincipal::cadastrarEmpresa()
 {
-    return indisponivel();
+    TFormCadEmpresas cadastro(usuarioGlobal, &m_principal);
+    cadastro.novaEmpresa();
+    return cadastro.exec() == QDialog::Accepted;
 }
 
 void ServicosPrincipal::recarregarEmpresas()
@@ -51,9 +47,15 @@ void ServicosPrincipal::reiniciarSessao()
     m_principal.reiniciarSessao();
 }
 
-bool ServicosPrincipal::cadastrarConta(bool)
+bool ServicosPrincipal::cadastrarConta(bool online)
 {
-    return indisponivel();
+    // this program's path: the first company of the list; the web path: company 1
+    const int idEmpresa = online ? 1 : m_principal.idsEmpresas.value(0).toInt();
+    TFormCadContaBancaria cadastro(usuarioGlobal, &m_principal);
+    cadastro.NewAccount(idEmpresa);
+    if (online)
+        cadastro.cbGerarBoletos->setCurrentIndex(1);
+    return cadastro.exec() == QDialog::Accepted;
 }
 
 void ServicosPrincipal::escolherCadastroSacados()

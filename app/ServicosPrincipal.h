@@ -16,7 +16,8 @@ public:
     // An active customer by its identifier, then by its id; nothing is shown.
     bool buscarSacadoPorCodigo(const QString &codigo, QString &idSacado) override;
 
-    // The registers the wizard walks through that do not exist yet say so.
+    // The registers the wizard walks through; the customer chooser says that it is
+    // not there yet until the customer windows register it.
     bool cadastrarEmpresa() override;
     void recarregarEmpresas() override;
     void reiniciarSessao() override;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev libqt6sql6-ibase qt6-base-dev-tools
+  qt6-base-dev libqt6sql6-ibase qt6-base-dev-tools qt6-translations-l10n
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server
   zlib1g-dev

@@ -23,4 +23,8 @@ QString url(const QString &caminho);
 // authentication only with both a user name and a password.
 QNetworkProxy proxy();
 
+// A failed transfer in the program's own words (QNetworkReply::NetworkError; the
+// host the request went to, for the texts that name it).
+QString mensagemErroRede(int erro, const QString &servidor = QString());
+
 } // namespace ServicoOnline

@@ -3,6 +3,7 @@
 #include "PrincipalUteis.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace MenuPrincipal {
 
@@ -94,6 +95,7 @@ QList<Entrada> montarEntradas()
         livre({cobrancas, QStringLiteral("Imprimir cobranças marcadas")}, QStringLiteral("Imprimirmarcados1Click"),
               QStringLiteral("Ctrl+P")),
         livre({cobrancas, QStringLiteral("Imprimir cobranças em lote")}, QStringLiteral("ImprimirLote1Click")),
+        comDireito({cobrancas, QStringLiteral("Mensalidades")}, QStringLiteral("Mensalidades1Click"), {8}, Negado),
         comDireito({cobrancas, QStringLiteral("Importar cobranças")}, QStringLiteral("ImportarCobrancas1Click"),
                    {6, 64}),
         comDireito({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar número da prox. cobrança")},
@@ -140,9 +142,11 @@ QList<Entrada> montarEntradas()
                    Negado, QStringLiteral("Ctrl+O")),
         livre({ferramentas, QStringLiteral("Fechar mês")}, QStringLiteral("FecharMes1Click")),
         livre({ferramentas, QStringLiteral("Abrir mês")}, QStringLiteral("AbrirMes1Click")),
+        verificado({ferramentas, QStringLiteral("Caixa")}, QStringLiteral("Caixa1Click"), 65, Negado),
 
         verificado({relatorios, QStringLiteral("Relatórios XML")}, QStringLiteral("RelatoriosXML1Click"), 60, Negado,
                    QStringLiteral("Ctrl+R"), true),
+        verificado({relatorios, QStringLiteral("Balancete")}, QStringLiteral("Balancete1Click"), 73, Negado),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas")}, QStringLiteral("PrestacaoContas1Click")),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas Resumida")},
               QStringLiteral("PrestacaoContasResumida1Click")),
@@ -227,6 +231,29 @@ const Entrada *entradaDaAcao(const QString &acao)
         if (e.acao == acao)
             return &e;
     return nullptr;
+}
+
+bool precisaEmpresa(const QString &acao)
+{
+    static const QSet<QString> acoes{
+        QStringLiteral("Clientes1Click"),          QStringLiteral("Configuracoes1Click"),
+        QStringLiteral("Imposto1Click"),           QStringLiteral("Fornecedor1Click"),
+        QStringLiteral("PlanodeContas1Click"),     QStringLiteral("CentrodeCusto1Click"),
+        QStringLiteral("Marcadores1Click"),        QStringLiteral("ProdutoseServicos1Click"),
+        QStringLiteral("TabelaAtualizacao1Click"), QStringLiteral("TiposdeOcorrencia1Click"),
+        QStringLiteral("Nova1Click"),              QStringLiteral("Imprimirmarcados1Click"),
+        QStringLiteral("ImprimirLote1Click"),      QStringLiteral("ImportarCobrancas1Click"),
+        QStringLiteral("Alterarproxnmerodeboleto1Click"), QStringLiteral("Sincronizacao1Click"),
+        QStringLiteral("SincronizacaoCompleta1Click"), QStringLiteral("LivroOcorrencias1Click"),
+        QStringLiteral("FecharMes1Click"),         QStringLiteral("AbrirMes1Click"),
+        QStringLiteral("RelatoriosXML1Click"),     QStringLiteral("PrestacaoContas1Click"),
+        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("PrestacaoContasAnual1Click"),
+        QStringLiteral("PrestacaoContasBoleto1Click"), QStringLiteral("Modelos1Click"),
+        QStringLiteral("SegundaViaClick"),         QStringLiteral("ToolButton11Click"),
+        QStringLiteral("InadimplenciaClick"),      QStringLiteral("LojaVirtualClick"),
+        QStringLiteral("FazerBackup1Click"),
+    };
+    return acoes.contains(acao);
 }
 
 bool permitido(const Entrada &entrada)

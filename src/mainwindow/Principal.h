@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QHash>
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 #include <memory>
 
@@ -54,8 +55,15 @@ public:
     using Janela = std::function<int(TFormPrincipal &)>;
     static void registrarJanela(const QString &acao, Janela janela);
 
-    // The first activation runs the login and the load; later ones nothing.
+    // The first activation runs the login and the load; every one, the first
+    // included, then runs what was registered with registrarAtivacao.
     void FormActivate();
+    // What the modules above refresh on every activation with a session (the
+    // chart-of-accounts cache and its picker).
+    static void registrarAtivacao(std::function<void(TFormPrincipal &)> acao);
+    // Where the window's size and state are kept.
+    static QString arquivoGeometria();
+    static constexpr QSize TamanhoPadrao{1280, 800};
     // True when a session is open after it.
     bool fazerLogin();
     // Closes the session and runs the login and the whole load again.
@@ -199,6 +207,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    static std::function<void(TFormPrincipal &)> &ativacoes();
+    void aoAtivar();
+    void restaurarGeometria();
+    void gravarGeometria();
+    bool m_emAtivacao = false;
     void criarSessao();
     void ligarSessao();
     void montarJanela();
