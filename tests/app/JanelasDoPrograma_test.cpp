@@ -190,7 +190,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
+        janela.acao(QStringLiteral("LojaVirtualClick"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }
