@@ -1,12 +1,16 @@
 #pragma once
 
 #include "EtapasAssistente.h"
+#include "LiquidarBoletos.h"
+#include "RemessaPrincipal.h"
 #include "ServicosJanelaPrincipal.h"
 
 class TFormPrincipal;
 
 // What the opened windows ask of the main window, over its company selector.
-class ServicosPrincipal final : public TServicosJanelaPrincipal, public AcoesAssistente
+class ServicosPrincipal final : public TServicosJanelaPrincipal,
+                                public AcoesAssistente,
+                                public IPrincipalLiquidacao
 {
 public:
     explicit ServicosPrincipal(TFormPrincipal &principal) : m_principal(principal) {}
@@ -24,6 +28,15 @@ public:
     bool cadastrarConta(bool online) override;
     void escolherCadastroSacados() override;
     void abrirProdutosServicos() override;
+
+    // The company selector as the remittance dialog sees it.
+    EmpresasRemessa empresasRemessa() const;
+
+    // The settlement dialog's view of the marked charges.
+    QList<CobrancaLiquidar> cobrancasMarcadas() const override;
+    bool liquidarCobrancas(const PedidoLiquidacao &pedido) override;
+    QString textoComposicao(const QString &idCobranca) override;
+    void atualizarCobrancas() override;
 
 private:
     TFormPrincipal &m_principal;

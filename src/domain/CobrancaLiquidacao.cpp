@@ -329,8 +329,9 @@ bool TCobranca::buscarPorNossoNumero(const QString &numero)
     try {
         OpenSql(QStringLiteral("SELECT * FROM RECEBIMENTO") + Crlf
                 + QStringLiteral("    left join conta_banco on (conta_banco.ID_CONTA_CB= recebimento.ID_CONTA_CB)") + Crlf
-                + QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB LIKE ") + SqlTexto::literal(n)
-                + QStringLiteral(" ||") + QStringLiteral("'%'") + Crlf
+                // the filtered number holds no wildcard, so this is the LIKE n% the
+                // bank's number asks for, and it can walk the index
+                + QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB STARTING WITH ") + SqlTexto::literal(n) + Crlf
                 + QStringLiteral("AND RECEBIMENTO.ST_NOSSONUMERO_RECB <> ''"));
     } catch (const KxError &) {
         return false;

@@ -268,6 +268,11 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("Configuracoes1Click"), [this] { Configuracoes1Click(); });
     m_acoes.insert(QStringLiteral("BTRecarregarClick"), [this] { BTRecarregarClick(); });
     m_acoes.insert(QStringLiteral("ArqRetornoClick"), [this] { ArqRetornoClick(); });
+    m_acoes.insert(QStringLiteral("Liquidar1Click"), [this] { Liquidar1Click(); });
+    m_acoes.insert(QStringLiteral("Marcarcobranaspararemessa1Click"), [this] { Marcarcobranaspararemessa1Click(); });
+    m_acoes.insert(QStringLiteral("Desmarcarcobranaspararemessa1Click"),
+                   [this] { Desmarcarcobranaspararemessa1Click(); });
+    m_acoes.insert(QStringLiteral("Exportarcobranas1Click"), [this] { Exportarcobranas1Click(); });
     m_acoes.insert(QStringLiteral("Imprimirmarcados1Click"), [this] { Imprimirmarcados1Click(); });
     m_acoes.insert(QStringLiteral("ImprimirLote1Click"), [this] { Imprimiremlote1Click(); });
     m_acoes.insert(QStringLiteral("DiretorioInstalacao1Click"),

@@ -40,6 +40,7 @@ class TKxBDados;
 class TThrCores;
 class TThrMunicipios;
 class TUsuario;
+struct PedidoLiquidacao;
 
 class TFormPrincipal : public QMainWindow, public TFormGeral
 {
@@ -172,6 +173,23 @@ public:
     QTreeView *ListViewBoletos = nullptr;
     ModeloCobrancas *modeloCobrancas = nullptr;
     QWidget *pnNotificar = nullptr;
+
+    // Operations on the marked charges (LiquidacaoPrincipal.cpp, MarcasRemessa.cpp,
+    // ExportacaoPrincipal.cpp).
+    // "Liquidar cobrança(s) marcada(s)": only open charges stay marked; then the
+    // settlement dialog.
+    void Liquidar1Click();
+    // Settles every marked charge for the dialog; true when the last one was settled.
+    bool liquidarCobrancas(const PedidoLiquidacao &pedido);
+    // Failures of this settlement session: marked rows that were not open, then
+    // every refused settlement.
+    int qtdFalhasLiquidacao = 0;
+    void Marcarcobranaspararemessa1Click();
+    void Desmarcarcobranaspararemessa1Click();
+    // "Exportar cobranças": the layout dialog, then exportarCobrancas.
+    void Exportarcobranas1Click();
+    void exportarCobrancas();
+    QString layoutExportacao, arquivoExportacao;
 
     // Marks and operations on the marked charges (AcoesCobrancas.cpp) --------------
     void marcarTodas(bool marcar);
