@@ -18,7 +18,9 @@
 #include "Paths.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
+#include "PrincipalUteis.h"
 #include "ScriptedDialogs.h"
+#include "ServidorOnline.h"
 
 #include "../domain/support/CobrancaFixture.h"
 
@@ -150,6 +152,9 @@ protected:
         for (int direito = 1; direito <= 81; ++direito)
             usuarioGlobal->setRight(direito, true);
         janela->FormActivate();
+        // the online entries reach a local address where nothing listens, never the real service
+        Principal::gravarIniGlobal(QStringLiteral("servicoonline"), QStringLiteral("endereco"), true,
+                                   ServidorOnline::enderecoSemServidor());
         empresaGlobal->carregarEmpresa(1);
         janela->CbFiltro->setCurrentIndex(0);
         janela->BTRecarregarClick();
@@ -226,14 +231,11 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: on-line, second copy and sync; accounts statements; the occurrence repair tool
+    // still being written: the virtual shop's button; accounts statements; the occurrence repair tool
     const QStringList emConstrucao{
-        QStringLiteral("AcessoAdministrativo1Click"), QStringLiteral("ComoAcessar2via1Click"),
         QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("PrestacaoContas1Click"),
         QStringLiteral("PrestacaoContasAnual1Click"), QStringLiteral("PrestacaoContasBoleto1Click"),
-        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("Privacidade1Click"),
-        QStringLiteral("Sincronizacao1Click"), QStringLiteral("SincronizacaoCompleta1Click"),
-        QStringLiteral("btLojaVirtualClick"), QStringLiteral("btSegundaViaClick"),
+        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("btLojaVirtualClick"),
     };
     comAviso.sort();
     EXPECT_EQ(comAviso.join(QLatin1String(", ")).toStdString(), emConstrucao.join(QLatin1String(", ")).toStdString());
