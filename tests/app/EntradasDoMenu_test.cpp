@@ -231,9 +231,9 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: the virtual shop's button; accounts statements; the occurrence repair tool
+    // still being written: the virtual shop's button; accounts statements
     const QStringList emConstrucao{
-        QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("PrestacaoContas1Click"),
+        QStringLiteral("PrestacaoContas1Click"),
         QStringLiteral("PrestacaoContasAnual1Click"), QStringLiteral("PrestacaoContasBoleto1Click"),
         QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("btLojaVirtualClick"),
     };
