@@ -27,6 +27,7 @@
 #include "ContaBancaria.h"
 #include "EtapasAssistente.h"
 #include "FechamentoMes.h"
+#include "GerarRemessa.h"
 #include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
 #include "LiquidarBoletos.h"
@@ -451,7 +452,8 @@ void registrar()
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
     TFormPrincipal::registrarJanela(QStringLiteral("Gerarremessa2Click"), [](TFormPrincipal &principal) {
-        abrirGeracaoRemessa(ServicosPrincipal(principal).empresasRemessa(), &principal);
+        ServicosPrincipal servicos(principal);
+        TFormGerarRemessa::abrir(servicos, &principal);
         return 1;
     });
     // the main window's "Liquidar cobrança(s) marcada(s)", once only open charges stay marked

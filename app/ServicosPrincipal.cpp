@@ -77,16 +77,28 @@ void ServicosPrincipal::abrirProdutosServicos()
     m_principal.abrirJanela(QStringLiteral("ProdutoseServicos1Click"));
 }
 
-EmpresasRemessa ServicosPrincipal::empresasRemessa() const
+QStringList ServicosPrincipal::nomesEmpresas() const
 {
-    EmpresasRemessa e;
+    QStringList nomes;
     // the selector's last entry adds a company
     for (int i = 0; i + 1 < m_principal.CbEmpresas->count(); ++i)
-        e.nomes << m_principal.CbEmpresas->itemText(i);
-    e.ids = m_principal.idsEmpresas.mid(0, e.nomes.size());
-    e.cnpjs = m_principal.cnpjsEmpresas.mid(0, e.nomes.size());
-    e.atual = m_principal.empresaSelecionada();
-    return e;
+        nomes << m_principal.CbEmpresas->itemText(i);
+    return nomes;
+}
+
+QStringList ServicosPrincipal::idsEmpresas() const
+{
+    return m_principal.idsEmpresas.mid(0, nomesEmpresas().size());
+}
+
+QStringList ServicosPrincipal::cnpjsEmpresas() const
+{
+    return m_principal.cnpjsEmpresas.mid(0, nomesEmpresas().size());
+}
+
+int ServicosPrincipal::empresaAtual() const
+{
+    return m_principal.empresaSelecionada();
 }
 
 QList<CobrancaLiquidar> ServicosPrincipal::cobrancasMarcadas() const
