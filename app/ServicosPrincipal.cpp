@@ -3,10 +3,10 @@
 #include "CadContaBancaria.h"
 #include "CadEmpresas.h"
 #include "CobrancaClass.h"
-#include "CobrancasMarcadas.h"
 #include "Dialogs.h"
 #include "KxUteis.h"
 #include "ListaCobrancas.h"
+#include "MarcacaoCobrancas.h"
 #include "ModeloCobrancas.h"
 #include "PrincipalUteis.h"
 #include "MenuPrincipal.h"
@@ -105,7 +105,7 @@ QList<CobrancaLiquidar> ServicosPrincipal::cobrancasMarcadas() const
 {
     QList<CobrancaLiquidar> marcadas;
     const ModeloCobrancas *modelo = m_principal.modeloCobrancas;
-    for (int linha : CobrancasMarcadas::linhas(m_principal)) {
+    for (int linha : MarcacaoCobrancas::linhas(*modelo, m_principal.dadosCobrancas())) {
         const _TDado &d = m_principal.dadosCobrancas().at(linha);
         CobrancaLiquidar c;
         c.id = d.idRecebimento;
