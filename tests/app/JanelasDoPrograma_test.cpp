@@ -18,8 +18,7 @@
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "ServicosPrincipal.h"
-#include "TempDatabase.h"
-#include "customDados.h"
+#include "support/PrincipalAberto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,20 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // The visible dialog of that class, or nullptr.
 QDialog *dialogoVisivel(const char *classe)
@@ -59,7 +44,7 @@ QDialog *dialogoVisivel(const char *classe)
 
 TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     ScriptedDialogs::current().reset();
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
@@ -69,23 +54,11 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
                            "VALUES (1, '001', 'Conta Matriz', '2024-01-01')"));
     ConexaoDados::compartilhada().fechar();
     QTemporaryDir programa;
-    Paths::setProgramDir(programa.path());
-    IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
-    JanelasDoPrograma::registrar();
+    instalarPrograma(programa, db);
 
     {
         TFormPrincipal janela;
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(20);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
         ASSERT_EQ(janela.empresaSelecionada(), 0);
         ScriptedDialogs::current().reset();
 

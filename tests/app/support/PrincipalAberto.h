@@ -76,6 +76,35 @@ private:
     QTimer m_timer;
 };
 
+// The program's folder over the database, with its connection file, and the
+// program's windows registered: what the login of a main window needs.
+inline void instalarPrograma(const QTemporaryDir &programa, const TempDatabase &banco)
+{
+    Paths::setProgramDir(programa.path());
+    IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
+        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), banco.dir());
+    JanelasDoPrograma::registrar();
+}
+
+// The main window activated and logged in through its login window, as the
+// program's folder tells; the scripted answers start empty after it. Call it
+// inside ASSERT_NO_FATAL_FAILURE.
+inline void entrarNoPrincipal(TFormPrincipal &janela)
+{
+    ConexaoDados::compartilhada().fechar();
+    QTimer entrada;
+    QObject::connect(&entrada, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
+                login->BTEntrar->click();
+    });
+    entrada.start(0);
+    janela.FormActivate();
+    entrada.stop();
+    ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+    ScriptedDialogs::current().reset();
+}
+
 class PrincipalAberto : public ::testing::Test
 {
 protected:
@@ -94,22 +123,9 @@ protected:
             "(1, '341', 'Itaú', '0057-1', '12345-7', '109', '12345', 400, '2024-01-01')"));
         idConta = ConsultaTeste::valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
         ConexaoDados::compartilhada().fechar();
-        Paths::setProgramDir(programa.path());
-        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), banco.dir());
-        JanelasDoPrograma::registrar();
-
+        instalarPrograma(programa, banco);
         janela = std::make_unique<TFormPrincipal>();
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(0);
-        janela->FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(*janela));
         ASSERT_EQ(janela->empresaSelecionada(), 0);
         ScriptedDialogs::current().reset();
     }
