@@ -62,6 +62,26 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         ASSERT_EQ(janela.empresaSelecionada(), 0);
         ScriptedDialogs::current().reset();
 
+        // Triggers the entry and closes the window of that class once it shows:
+        // whether it showed.
+        const auto abrir = [&janela](const char *acao, const char *classe) {
+            bool vista = false;
+            QTimer fechar;
+            QObject::connect(&fechar, &QTimer::timeout, [&] {
+                if (QDialog *d = dialogoVisivel(classe)) {
+                    vista = true;
+                    d->reject();
+                }
+            });
+            fechar.start(20);
+            QAction *item = janela.acao(QString::fromLatin1(acao));
+            EXPECT_NE(item, nullptr) << acao;
+            if (item)
+                item->trigger();
+            fechar.stop();
+            return vista;
+        };
+
         const struct { const char *acao; const char *janela; } casos[] = {
             {"Assistente1Click", "TFormAssistente"},
             {"Contabancria1Click", "TFormContaBancaria"},
@@ -84,20 +104,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"FazerBackup1Click", "TFormBackup"},
         };
         for (const auto &c : casos) {
-            bool vista = false;
-            QTimer fechar;
-            QObject::connect(&fechar, &QTimer::timeout, [&] {
-                if (QDialog *d = dialogoVisivel(c.janela)) {
-                    vista = true;
-                    d->reject();
-                }
-            });
-            fechar.start(20);
-            QAction *item = janela.acao(QString::fromLatin1(c.acao));
-            ASSERT_NE(item, nullptr) << c.acao;
-            item->trigger();
-            fechar.stop();
-            EXPECT_TRUE(vista) << c.acao;
+            EXPECT_TRUE(abrir(c.acao, c.janela)) << c.acao;
             EXPECT_FALSE(ScriptedDialogs::current().texts().contains(MenuPrincipal::Indisponivel))
                 << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
             ScriptedDialogs::current().reset();
@@ -115,20 +122,8 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         for (const auto &c : tesouraria) {
             for (int i = 0; i < c.perguntas; ++i)
                 ScriptedDialogs::current().answer(Dialogs::No);
-            bool vista = false;
-            QTimer fechar;
-            QObject::connect(&fechar, &QTimer::timeout, [&] {
-                if (QDialog *d = dialogoVisivel(c.janela)) {
-                    vista = true;
-                    d->reject();
-                }
-            });
-            fechar.start(20);
-            QAction *item = janela.acao(QString::fromLatin1(c.acao));
-            ASSERT_NE(item, nullptr) << c.acao;
-            item->trigger();
-            fechar.stop();
-            EXPECT_TRUE(vista) << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
+            EXPECT_TRUE(abrir(c.acao, c.janela))
+                << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
             EXPECT_FALSE(ScriptedDialogs::current().pending()) << c.acao;
             ScriptedDialogs::current().reset();
         }
