@@ -2,51 +2,61 @@
 
 #include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
-#include "Balancete.h"
-#include "Caixa.h"
-#include "CentroCustoClass.h"
-#include "CobrancaClass.h"
-#include "EmpresaClass.h"
-#include "AssistenteInadGeral.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
+#include "AssistenteInadGeral.h"
 #include "Backup.h"
+#include "Balancete.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
+#include "CadOcorrencia.h"
 #include "CadPlanoContas.h"
+#include "Caixa.h"
+#include "CentroCustoClass.h"
 #include "Clock.h"
-#include "EditarAcordos.h"
-#include "EscolhaClientes.h"
-#include "KxRelatorio.h"
-#include "KxUteis.h"
-#include "Mensalidade.h"
-#include "PrincipalUteis.h"
-#include "Dialogs.h"
-#include "Errors.h"
+#include "CobrancaClass.h"
 #include "ConfiguracoesEx.h"
 #include "ContaBancaria.h"
+#include "Dialogs.h"
+#include "EditarAcordos.h"
+#include "EmailCartas.h"
+#include "EmpresaClass.h"
+#include "EnviarBoletos.h"
+#include "Errors.h"
+#include "EscolhaClientes.h"
 #include "EtapasAssistente.h"
 #include "FechamentoMes.h"
 #include "GerarRemessa.h"
-#include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
-#include "LiquidarBoletos.h"
+#include "ImpressaoBoletos.h"
 #include "InstAdicionais.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
+#include "kxxml.h"
+#include "KxXMLUteis.h"
+#include "LiquidarBoletos.h"
 #include "Marcadores.h"
+#include "Mensalidade.h"
+#include "ModeloCobrancas.h"
+#include "ModeloImpressao.h"
+#include "NotificarInadiplencia.h"
 #include "NovoBoleto.h"
-#include "Principal.h"
-#include "PlanoContasClass.h"
-#include "SelPlanoContas.h"
-#include "ProdServ.h"
-#include "RelClientes.h"
-#include "Sacado.h"
-#include "SelSacado.h"
+#include "Ocorrencias.h"
 #include "planilha.h"
+#include "PlanoContasClass.h"
+#include "Principal.h"
+#include "PrincipalUteis.h"
+#include "ProdServ.h"
 #include "ReDararoraraThread.h"
+#include "RelClientes.h"
+#include "RTFEditor.h"
+#include "Sacado.h"
+#include "SelecionarRel.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "SelPlanoContas.h"
+#include "SelSacado.h"
 #include "SelTipoImpressao.h"
-#include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
@@ -277,6 +287,52 @@ public:
     }
 };
 
+// The letter windows' way to the e-mail queue and the companion program.
+EmailCartas::Servicos servicosEmail()
+{
+    EmailCartas::Servicos s;
+    s.enfileirar = [](const EmailCartas::Mensagem &m) {
+        try {
+            QString html;
+            KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
+            KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
+                                            QString(), html, m.texto);
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    s.executarEnvio = KxXMLUteis::executarEnvioEmails;
+    s.abrirConfiguracao = KxXMLUteis::abrirConfiguracaoEmails;
+    s.abrirFila = KxXMLUteis::abrirFilaEmails;
+    s.nomeRemetente = KxXMLUteis::lerNomeRemetente;
+    s.emailRemetente = KxXMLUteis::lerEmailRemetente;
+    s.gravarRemetente = KxXMLUteis::gravarRemetenteEmail;
+    return s;
+}
+
+// The checked rows of the charges list (the main window has said when there is none).
+QList<CobrancaMarcada> cobrancasMarcadas(TFormPrincipal &principal)
+{
+    QList<CobrancaMarcada> marcadas;
+    const QList<_TDado> &dados = principal.dadosCobrancas();
+    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
+        if (principal.modeloCobrancas->marcado(i))
+            marcadas.append({dados.at(i).idRecebimento, dados.at(i).idSacado, dados.at(i).sacadoNome});
+    return marcadas;
+}
+
+// The checked charges still open (settled and cancelled ones are left out).
+QList<_TDado> cobrancasAbertasMarcadas(TFormPrincipal &principal)
+{
+    QList<_TDado> marcadas;
+    const QList<_TDado> &dados = principal.dadosCobrancas();
+    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
+        if (principal.modeloCobrancas->marcado(i) && dados.at(i).status != 1 && dados.at(i).status != 2)
+            marcadas << dados.at(i);
+    return marcadas;
+}
+
 // "Migrar para financeiro": the special lines of the charges (interest, fine,
 // discounts...) get their accounts and cost centres, once, so that the treasury
 // can show them.
@@ -502,6 +558,41 @@ void registrar()
         return balancete.exec();
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
+    EmailCartas::instalar(servicosEmail());
+    EscolhaCliente::instalar([](QWidget *pai) {
+        TFormGeral escolhido;
+        return TFormSelSacado::selecionarSacado(escolhido, pai) ? escolhido.idSacado : QString();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("ConfigurarEmail1Click"), [](TFormPrincipal &) {
+        KxXMLUteis::abrirConfiguracaoEmails();
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("FilaEmails1Click"), [](TFormPrincipal &) {
+        KxXMLUteis::abrirFilaEmails();
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Cartadeinadiplncia1Click"), [](TFormPrincipal &principal) {
+        const QList<CobrancaMarcada> marcadas = cobrancasMarcadas(principal);
+        if (marcadas.isEmpty())
+            return 0;
+        TFormNotificarInadiplencia notificar(marcadas, &principal);
+        return notificar.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Notificarporemail1Click"), [](TFormPrincipal &principal) {
+        if (cobrancasAbertasMarcadas(principal).isEmpty()) {
+            Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
+            return 0;
+        }
+        TFormEnviarBoletos enviar([&principal] { return cobrancasAbertasMarcadas(principal); }, &principal);
+        return enviar.exec();
+    });
+    TFormModelo::instalarEscolhaClientes(
+        [](QWidget *pai, const QString &marcados) { return TFormSelSacado::selecionarSacados(pai, marcados); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Modelos1Click"), abrirModal<TFormModelo>);
+    TFormPrincipal::registrarJanela(QStringLiteral("LivroOcorrencias1Click"), abrirModal<TFormOcorrencias>);
+    kxxml::instalarEditorRtf([](const QString &texto, const QString &variaveis) {
+        return TFormRTFEditor::editar(texto, variaveis, FormPrincipal);
+    });
 }
 
 } // namespace JanelasDoPrograma

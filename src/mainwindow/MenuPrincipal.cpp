@@ -95,6 +95,7 @@ QList<Entrada> montarEntradas()
         livre({cobrancas, QStringLiteral("Imprimir cobranças marcadas")}, QStringLiteral("Imprimirmarcados1Click"),
               QStringLiteral("Ctrl+P")),
         livre({cobrancas, QStringLiteral("Imprimir cobranças em lote")}, QStringLiteral("ImprimirLote1Click")),
+        comDireito({cobrancas, QStringLiteral("Notificar por e-mail")}, QStringLiteral("Notificarporemail1Click"), {21}),
         comDireito({cobrancas, QStringLiteral("Mensalidades")}, QStringLiteral("Mensalidades1Click"), {8}, Negado),
         comDireito({cobrancas, QStringLiteral("Importar cobranças")}, QStringLiteral("ImportarCobrancas1Click"),
                    {6, 64}),

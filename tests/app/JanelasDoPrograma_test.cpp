@@ -97,6 +97,8 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
             {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
             {"RelatoriosXML1Click", "TFormSelecionarRel"},
+            {"LivroOcorrencias1Click", "TFormOcorrencias"},
+            {"Modelos1Click", "TFormModelo"},
             {"InadimplenciaClick", "TFormAssistenteInadGeral"},
             {"Acordos1Click", "TFormAssistenteInadGeral"},
             {"Mensalidades1Click", "TFormMensalidade"},
