@@ -1,6 +1,6 @@
 #include "Principal.h"
 
-#include "AppExit.h"
+#include "SaidaRegistrada.h"
 #include "ConexaoDados.h"
 #include "ContaBancoClass.h"
 #include "EmpresaClass.h"
@@ -33,21 +33,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override { ++pedidos; }
-    void halt(int) override { ++pedidos; }
-    int pedidos = 0;
-};
 
 TFormLogin *janelaDeLogin()
 {
@@ -97,7 +82,7 @@ protected:
     static bool bancoConectadoAgora() { return usuarioGlobal && usuarioGlobal->conectado(); }
 
     QTemporaryDir programa;
-    SaidaGravada saida;
+    SaidaRegistrada saida;
 };
 
 } // namespace

@@ -4,7 +4,6 @@
 // windows registered: company 1, a bank-341 account and what each test adds. The
 // charges list shows every charge of every date.
 
-#include "AppExit.h"
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "IniFile.h"
@@ -15,6 +14,7 @@
 #include "Principal.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
 #include "ConsultaTeste.h"
@@ -37,19 +37,6 @@ inline void PrintTo(const QString &texto, std::ostream *saida)
 {
     *saida << '"' << texto.toStdString() << '"';
 }
-
-class SaidaRegistrada final : public AppExit
-{
-public:
-    SaidaRegistrada() { AppExit::install(this); }
-    ~SaidaRegistrada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // Runs the action on the first visible top-level dialog of the class once the
 // event loop of a modal window reaches it (the timer fires from that loop).
