@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 
 #include "../billing/support/JanelasFixture.h"
+#include "../domain/support/EmpresaDoAcordo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,15 +44,7 @@ protected:
             usuario.setRight(direito, true);
         empresa.carregarEmpresa(1);
         empresaGlobal = &empresa;
-        banco.exec(QStringLiteral("UPDATE EMPRESA SET VL_TXMULTA_EMP = 2, VL_TXJUROS_EMP = 1, FL_PRORATADIA_EMP = 0, "
-                                  "NM_TXHONORARIO_EMP = NULL, VL_TXDESCONTO_EMP = 0, FL_ATUALIZACAO_MONETARIA_EMP = 1, "
-                                  "FL_DIASPARAATUALIZAR_EMP = 0, FL_JUROSATUALIZAR_VL_BASE_EMP = 0, "
-                                  "FL_MULTAATUALIZAR_VL_BASE_EMP = 0, FL_MULTASOBREJUROS_EMP = 0"));
-        for (auto [mes, indice] : {std::pair{1, "1.0000"}, {2, "1.0100"}, {3, "1.0234"}})
-            banco.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, "
-                                      "NM_INDICE_ATM) VALUES (1, 2024, %1, %2)")
-                           .arg(mes)
-                           .arg(QLatin1String(indice)));
+        prepararEmpresaDoAcordo(banco);
         const int cb = conta();
         banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_DESCRICAO_CB='Conta principal'"));
         fulano = sacado(QStringLiteral("Fulano"));
