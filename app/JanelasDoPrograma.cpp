@@ -29,6 +29,7 @@
 #include "GerarRemessa.h"
 #include "ImportarCobrancas.h"
 #include "ImpressaoBoletos.h"
+#include "ImprimirLote.h"
 #include "InstAdicionais.h"
 #include "KxRelatorio.h"
 #include "KxUteis.h"
@@ -64,6 +65,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPointer>
+#include <optional>
 
 namespace JanelasDoPrograma {
 
@@ -225,6 +227,11 @@ int abrirInadimplencia(TFormPrincipal &principal, bool comFiltro)
         id = escolha.idSacado;
         nome = escolha.textoSacado;
         return true;
+    };
+    acoes.ocorrencias = [](QWidget *pai, const QString &idSacado, const QString &rotulo) {
+        TFormOcorrencias livro(pai);
+        livro.filtrarCliente(idSacado, rotulo);
+        livro.exec();
     };
     acoes.porCodigo = EscolhaClientes::porCodigo;
     acoes.relatorio = mostrarRelatorio;
@@ -539,6 +546,13 @@ void registrar()
             }
         }
         FormPrincipal->finalizarImpressao();
+    };
+    // the batch print's customer box: the customer picker with the main window's searches
+    TFormImprimirLote::seletorSacado = [](TFormGeral &lote) {
+        std::optional<BuscasRecentes> buscas;
+        if (FormPrincipal)
+            buscas.emplace(*FormPrincipal);
+        return TFormSelSacado::selecionarSacado(lote, dynamic_cast<QWidget *>(&lote));
     };
     TFormPrincipal::registrarJanela(QStringLiteral("NovaCobranca"),
                                     [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, false); });
