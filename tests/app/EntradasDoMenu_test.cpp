@@ -19,6 +19,7 @@
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "PrincipalUteis.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
 #include "ServidorOnline.h"
 
@@ -43,20 +44,6 @@
 #include <QUrl>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // Closes every modal window as soon as its event loop runs, nested ones too, and
 // notes which opened; pages and folders the program asks the desktop to open are
@@ -192,7 +179,7 @@ protected:
 
 TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     FechaJanelas fecha;
     ASSERT_EQ(janela->dadosCobrancas().size(), 2);
 
@@ -244,7 +231,7 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
 // The customer pickers and lists reached from windows that other windows open.
 TEST_F(EntradasDoMenu, BatchPrintAndCustomerEditorReachThePickerAndTheRecurringCharges)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     const QString ana = valor(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_NOME_SAC='Ana'"));
 
     // "Imprimir cobranças em lote" > "...": the customer picker fills the customer box
