@@ -1,6 +1,9 @@
 #include "JanelasDoPrograma.h"
 
 #include "AlteraProxNumBoleto.h"
+#include "Balancete.h"
+#include "KxXMLUteis.h"
+#include "SelecionarContaBanco.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "CadCentroCusto.h"
@@ -137,6 +140,39 @@ int abrirSelTipoImpressao(TFormPrincipal &principal)
     return dialogo.exec() == QDialog::Accepted ? 1 : 2;
 }
 
+// The report selector's pickers and e-mail queue live above the reports library.
+void instalarSeletoresRelatorio()
+{
+    TFormSelecionarRel::Seletores &s = TFormSelecionarRel::seletores();
+    s.contaBancaria = [](QWidget *pai, const QString &id) -> std::optional<std::pair<QString, QString>> {
+        TFormSelecionarContaBanco seletor(pai);
+        seletor.carregarContas();
+        if (!id.isEmpty() && id != QLatin1String("-1"))
+            seletor.selecionarConta(id.toInt());
+        if (seletor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return std::pair{seletor.idContaSelecionada(), seletor.descricaoContaSelecionada()};
+    };
+    s.descricaoConta = [](const QString &id) {
+        TFormSelecionarContaBanco seletor;
+        seletor.carregarContas();
+        seletor.selecionarConta(id.toInt());
+        return seletor.idContaSelecionada() == id.trimmed() ? seletor.descricaoContaSelecionada() : QString();
+    };
+    s.sacados = [](QWidget *pai, const QString &ids) { return TFormSelSacado::selecionarSacados(pai, ids); };
+    s.tipoOcorrencia = [](QWidget *pai) -> std::optional<std::pair<QString, QString>> {
+        TFormSelecionarTipoOcorrencia seletor(pai);
+        if (seletor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return std::pair{seletor.idSelecionado(), seletor.descricaoSelecionada()};
+    };
+    s.enviarEmail = [](const QString &para, const QString &copia, const QString &assunto, const QString &html) {
+        KxXMLUteis::enfileirarEmailHtml(QString(), para, assunto, KxXMLUteis::lerNomeRemetente(), copia, QString(), html,
+                                        QString());
+        KxXMLUteis::executarEnvioEmails();
+    };
+}
+
 } // namespace
 
 void registrar()
@@ -196,6 +232,21 @@ void registrar()
     TFormPrincipal::registrarJanela(QStringLiteral("RelatoriosXML1Click"), [](TFormPrincipal &principal) {
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
+    });
+    instalarSeletoresRelatorio();
+    const std::pair<const char *, QString> prestacoes[] = {
+        {"PrestacaoContas1Click", QStringLiteral("Prestação de Contas")},
+        {"PrestacaoContasResumida1Click", QStringLiteral("P.C. Resumida")},
+        {"PrestacaoContasAnual1Click", QStringLiteral("P.C. Anual")},
+        {"PrestacaoContasBoleto1Click", QStringLiteral("P.C. Boleto")}};
+    for (const auto &[acao, selecao] : prestacoes)
+        TFormPrincipal::registrarJanela(QLatin1String(acao), [selecao](TFormPrincipal &principal) {
+            TFormSelecionarRel selecionar(globalInfo, &principal);
+            return selecionar.exibirComSelecao(selecao, QDate()) ? 1 : 0;
+        });
+    TFormPrincipal::registrarJanela(QStringLiteral("Balancete1Click"), [](TFormPrincipal &principal) {
+        TFormBalancete balancete(&principal);
+        return balancete.exec();
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
 }

@@ -109,6 +109,7 @@ QList<Entrada> montarEntradas()
 
         verificado({relatorios, QStringLiteral("Relatórios XML")}, QStringLiteral("RelatoriosXML1Click"), 60, Negado,
                    QStringLiteral("Ctrl+R"), true),
+        verificado({relatorios, QStringLiteral("Balancete")}, QStringLiteral("Balancete1Click"), 73, Negado),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas")}, QStringLiteral("PrestacaoContas1Click")),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas Resumida")},
               QStringLiteral("PrestacaoContasResumida1Click")),
