@@ -223,8 +223,14 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
     connect(SgConf, &QTableWidget::cellDoubleClicked, this, [this](int linha) { editarParametro(linha); });
     connect(SgSelecao, &QTableWidget::itemSelectionChanged, this, [this] {
         const int l = linhaSelecionada();
-        if (l >= 0)
-            selecionarCodigo(codigoDe(SgSelecao->item(l, sRelatorio)->text()));
+        if (l < 0)
+            return;
+        // A saved code the tree does not list still shows its parameters.
+        const QString codigo = codigoDe(SgSelecao->item(l, sRelatorio)->text());
+        if (!selecionarCodigo(codigo)) {
+            TvRels->setCurrentItem(nullptr);
+            escolherCodigo(codigo);
+        }
     });
     connect(SgSelecao, &QTableWidget::cellDoubleClicked, this, [this] { removerDaSelecao(); });
     connect(btnAdicionar, &QPushButton::clicked, this, [this] {
@@ -294,8 +300,13 @@ bool TFormSelecionarRel::selecionarCodigo(const QString &codigo)
 
 void TFormSelecionarRel::escolherItem(QTreeWidgetItem *item)
 {
+    escolherCodigo(item ? codigoDe(item->text(0)) : QString());
+}
+
+void TFormSelecionarRel::escolherCodigo(const QString &codigo)
+{
     m_atuais.clear();
-    m_codigo = item ? codigoDe(item->text(0)) : QString();
+    m_codigo = codigo;
     if (naSelecao())
         m_atuais = SgSelecao->item(linhaSelecionada(), sParametros)->text().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     preencherParametros();

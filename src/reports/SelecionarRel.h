@@ -110,6 +110,7 @@ public:
 private:
     void montarArvore();
     void escolherItem(QTreeWidgetItem *item);
+    void escolherCodigo(const QString &codigo);
     void preencherParametros();
     void aoEditar();
     void reconstruirScript();

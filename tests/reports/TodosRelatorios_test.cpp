@@ -206,3 +206,18 @@ TEST_F(TodosRelatorios, CodigosSemClasseNaoEscrevemNada)
         EXPECT_EQ(linhasDeDados(linhas(rel.GetXML())), 0);
     }
 }
+
+TEST_F(TodosRelatorios, TodosOsTiposDeParametroSaoListados)
+{
+    // "Não" and "Mês" as type words once made "145A Contatos" raise sixteen error boxes
+    for (const QString &codigo : codigosRegistrados()) {
+        QStringList invalidos;
+        const auto linhas = SelecaoRelatorios::linhasParametros(codigo, {}, &invalidos);
+        EXPECT_TRUE(invalidos.isEmpty()) << codigo.toStdString() << ": " << invalidos.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(linhas.size(), TKxRelatorio::Parametros(codigo)->size()) << codigo.toStdString();
+    }
+    TFormSelecionarRel janela(&sessao);
+    for (const QString &codigo : {QStringLiteral("145A"), QStringLiteral("124A")})
+        EXPECT_TRUE(janela.selecionarCodigo(codigo));
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().texts().join(" | ").toStdString();
+}
