@@ -183,8 +183,11 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
     edMes = new QLineEdit(QStringLiteral("%1/%2").arg(Clock::today().month()).arg(Clock::today().year()));
     auto *proximo = new QPushButton(QStringLiteral(">"));
     proximo->setToolTip(QStringLiteral("Próximo mês."));
+    // the month takes the room, the arrows stay small
+    for (auto *b : {anterior, proximo})
+        b->setMaximumWidth(40);
     lm->addWidget(anterior);
-    lm->addWidget(edMes);
+    lm->addWidget(edMes, 1);
     lm->addWidget(proximo);
     detalhes->addLayout(lm);
     auto *lsaida = new QHBoxLayout;

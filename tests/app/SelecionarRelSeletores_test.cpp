@@ -270,3 +270,26 @@ TEST_F(SeletoresDoRelatorio, PrestacaoDeContasNoBoletoDevolveOTexto)
     EXPECT_TRUE(texto->contains(QStringLiteral("Mais Antiga Cobrança Pendente"))) << texto->toStdString();
     EXPECT_EQ(texto->split(QStringLiteral("\r\n")).at(2).size(), 66);
 }
+
+TEST_F(SeletoresDoRelatorio, Imagens)
+{
+    const QString pasta = qEnvironmentVariable("REDARARORARA_IMAGENS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "REDARARORARA_IMAGENS names the folder for the window images";
+    auto janela = janelaCom(QStringLiteral("118B"));
+    quandoAbrir<TFormSelecionarContaBanco>([](TFormSelecionarContaBanco &s) {
+        s.grab().save(qEnvironmentVariable("REDARARORARA_IMAGENS") + QStringLiteral("/seletor-conta.png"));
+        s.lvContas->setCurrentIndex(s.lvContas->model()->index(1, 0));
+        s.btSelecionar->click();
+    });
+    janela->editarParametro(linha(*janela, QStringLiteral(" Conta bancária")));
+    janela->resize(900, 520);
+    janela->show();
+    janela->grab().save(pasta + QStringLiteral("/selecionar-rel-conta.png"));
+    janela->abas()->setTabVisible(4, true);
+    janela->abas()->setCurrentIndex(4);
+    janela->grab().save(pasta + QStringLiteral("/selecionar-rel-teste.png"));
+    janela->abas()->setCurrentIndex(0);
+    janela->selecionarCodigo(QStringLiteral("145A"));
+    janela->grab().save(pasta + QStringLiteral("/selecionar-rel-145A.png"));
+}
