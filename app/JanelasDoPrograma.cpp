@@ -1,36 +1,71 @@
 #include "JanelasDoPrograma.h"
 
+#include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
-#include "Balancete.h"
-#include "KxXMLUteis.h"
 #include "SelecionarContaBanco.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
+#include "AssistenteInadGeral.h"
+#include "Backup.h"
+#include "Balancete.h"
 #include "CadCentroCusto.h"
 #include "CadEmpresas.h"
+#include "CadOcorrencia.h"
 #include "CadPlanoContas.h"
+#include "Caixa.h"
+#include "CentroCustoClass.h"
+#include "Clock.h"
+#include "CobrancaClass.h"
+#include "ConfiguracoesEx.h"
 #include "ContaBancaria.h"
+#include "Dialogs.h"
+#include "EditarAcordos.h"
+#include "EmailCartas.h"
+#include "EmpresaClass.h"
+#include "EnviarBoletos.h"
 #include "Errors.h"
+#include "EscolhaClientes.h"
+#include "EtapasAssistente.h"
 #include "FechamentoMes.h"
-#include "ImpressaoBoletos.h"
 #include "ImportarCobrancas.h"
+#include "ImpressaoBoletos.h"
+#include "ImprimirLote.h"
+#include "InstAdicionais.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
+#include "kxxml.h"
+#include "KxXMLUteis.h"
+#include "LiquidarBoletos.h"
 #include "Marcadores.h"
-#include "Principal.h"
-#include "ProdServ.h"
-#include "RelClientes.h"
-#include "Sacado.h"
-#include "SelSacado.h"
+#include "Mensalidade.h"
+#include "ModeloCobrancas.h"
+#include "ModeloImpressao.h"
+#include "NotificarInadiplencia.h"
+#include "NovoBoleto.h"
+#include "Ocorrencias.h"
 #include "planilha.h"
+#include "PlanoContasClass.h"
+#include "Principal.h"
+#include "PrincipalUteis.h"
+#include "ProdServ.h"
 #include "ReDararoraraThread.h"
+#include "RelClientes.h"
+#include "RTFEditor.h"
+#include "Sacado.h"
+#include "SelecionarRel.h"
 #include "SelFornecedor.h"
 #include "SelImposto.h"
+#include "SelPlanoContas.h"
+#include "SelSacado.h"
 #include "SelTipoImpressao.h"
-#include "SelecionarRel.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
+#include <QLineEdit>
+#include <QComboBox>
 #include <QPointer>
+#include <optional>
 
 namespace JanelasDoPrograma {
 
@@ -92,6 +127,57 @@ int abrirComServicos(TFormPrincipal &principal)
     return janela.exec();
 }
 
+// The new-charge dialog: a new charge, or the charge the list chose to edit.
+int abrirNovaCobranca(TFormPrincipal &principal, bool edicao)
+{
+    TFormNovoBoleto janela(usuarioGlobal, &principal);
+    janela.idEmpresa = ServicosPrincipal(principal).idEmpresaSelecionada();
+    if (edicao) {
+        janela.CbFormaPagamento->setCurrentIndex(principal.formaPagamentoEdicao < janela.CbFormaPagamento->count()
+                                                     ? principal.formaPagamentoEdicao
+                                                     : 0);
+        janela.carregarCobranca(principal.idCobrancaEdicao);
+    } else {
+        janela.novaCobranca();
+    }
+    return janela.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+// The composition report "104D" of the charges in idsSelecionados: shown by the
+// companion program, or saved as CSV.
+const QString ParametrosComposicao = QStringLiteral(
+    "Geração_inicio=30/12/1899;Geração_fim=30/12/1899;Vencimento_inicio=30/12/1899;Vencimento_fim=30/12/1899;"
+    "Liquidação_inicio=30/12/1899;Liquidação_fim=30/12/1899;Com_Geração=sim;Com_Vencimento=sim;Com_Liquidação=sim;");
+
+int relatorioComposicao(TFormPrincipal &principal, bool csv)
+{
+    const bool retangular = KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular")));
+    QString arquivo;
+    if (csv) {
+        arquivo = Dialogs::instance().saveFileName(QString(), QString(), QStringLiteral("csv|*.csv"));
+        if (arquivo.isEmpty())
+            return 0;
+        if (!arquivo.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            arquivo += QStringLiteral(".csv");
+    }
+    try {
+        TKxRelatorio relatorio(retangular, QString(), true);
+        relatorio.AddById(QStringLiteral("104D"),
+                          ParametrosComposicao
+                              + (csv ? QString()
+                                     : QStringLiteral("Ordenar_Por=") + QString::number(principal.cobrancas.ordemComposicao)),
+                          QDate(1899, 12, 30), Principal::obterGlobalInfo());
+        if (csv)
+            relatorio.SaveCSV(arquivo);
+        else
+            relatorio.Visualizar();
+    } catch (const KxError &erro) {
+        Dialogs::error(erro.message());
+        return 0;
+    }
+    return 1;
+}
+
 // The customer pickers opened meanwhile share the main window's recent searches.
 struct BuscasRecentes
 {
@@ -107,6 +193,80 @@ QStringList testeNivel1(const QDate &inicio, const QDate &fim)
     params.SetParam(QStringLiteral("DATA_INICIO"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
     params.SetParam(QStringLiteral("DATA_FIM"), fim.toString(QStringLiteral("dd/MM/yyyy")));
     return tesouraria.testeNivel1(params.CheckParams());
+}
+
+// The agreements window, kept between openings as the default wizard wants it.
+QPointer<TFormEditarAcordos> acordos;
+
+void abrirAcordosDoCliente(QWidget *pai, const QString &idSacado)
+{
+    if (!acordos)
+        acordos = new TFormEditarAcordos(pai);
+    acordos->idSacado = idSacado;
+    acordos->listarAcordos();
+    acordos->exec();
+}
+
+void mostrarRelatorio(QWidget *, const QString &codigo, const QString &parametros)
+{
+    TKxRelatorio relatorio(KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular"))),
+                           QString(), true);
+    relatorio.AddById(codigo, parametros, Clock::today(), globalInfo);
+    relatorio.Visualizar();
+}
+
+// The default wizard, with the customer filter of the main window preset when asked.
+int abrirInadimplencia(TFormPrincipal &principal, bool comFiltro)
+{
+    TFormAssistenteInadGeral::Acoes acoes;
+    acoes.acordos = abrirAcordosDoCliente;
+    acoes.escolherCliente = [](QWidget *pai, const QString &inicial, QString &id, QString &nome) {
+        TFormGeral escolha;
+        if (!TFormSelSacado::selecionarSacado(escolha, pai, inicial) || escolha.idSacado.isEmpty())
+            return false;
+        id = escolha.idSacado;
+        nome = escolha.textoSacado;
+        return true;
+    };
+    acoes.ocorrencias = [](QWidget *pai, const QString &idSacado, const QString &rotulo) {
+        TFormOcorrencias livro(pai);
+        livro.filtrarCliente(idSacado, rotulo);
+        livro.exec();
+    };
+    acoes.porCodigo = EscolhaClientes::porCodigo;
+    acoes.relatorio = mostrarRelatorio;
+    TFormAssistenteInadGeral::definirAcoes(acoes);
+    TFormAssistenteInadGeral assistente(&principal);
+    if (comFiltro) {
+        assistente.idSacado = principal.idSacado;
+        assistente.nomeSacado = principal.textoSacado;
+        assistente.EdClientes->setText(principal.textoSacado);
+    }
+    return assistente.exec();
+}
+
+// "Empresa" with no company yet: the first company, as the wizard's first step
+// registers it (only the administrator may), then the main window selects it.
+int novaEmpresa(TFormPrincipal &principal)
+{
+    ServicosPrincipal servicos(principal);
+    if (EtapasAssistente::somenteAdministrador()) {
+        if (Dialogs::confirm(EtapasAssistente::PerguntaAdministrador))
+            servicos.reiniciarSessao();
+        return 0;
+    }
+    if (!servicos.cadastrarEmpresa())
+        return 0;
+    servicos.recarregarEmpresas();
+    return 1;
+}
+
+// On every activation with a session: the accounts of the company's default chart,
+// and the account picker reloads them.
+void renovarPlanoContas(TFormPrincipal &)
+{
+    planoContasClass::renovarContasGlobal(nullptr, planoContasClass::planoPadraoEmpresa());
+    planoContasClass::seletorContas().carregarContas(-1);
 }
 
 // The main window's slip print job as the bank-account register drives it.
@@ -133,6 +293,129 @@ public:
             FormPrincipal->finalizarImpressao();
     }
 };
+
+// The letter windows' way to the e-mail queue and the companion program.
+EmailCartas::Servicos servicosEmail()
+{
+    EmailCartas::Servicos s;
+    s.enfileirar = [](const EmailCartas::Mensagem &m) {
+        try {
+            QString html;
+            KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
+            KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
+                                            QString(), html, m.texto);
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    s.executarEnvio = KxXMLUteis::executarEnvioEmails;
+    s.abrirConfiguracao = KxXMLUteis::abrirConfiguracaoEmails;
+    s.abrirFila = KxXMLUteis::abrirFilaEmails;
+    s.nomeRemetente = KxXMLUteis::lerNomeRemetente;
+    s.emailRemetente = KxXMLUteis::lerEmailRemetente;
+    s.gravarRemetente = KxXMLUteis::gravarRemetenteEmail;
+    return s;
+}
+
+// The checked rows of the charges list (the main window has said when there is none).
+QList<CobrancaMarcada> cobrancasMarcadas(TFormPrincipal &principal)
+{
+    QList<CobrancaMarcada> marcadas;
+    const QList<_TDado> &dados = principal.dadosCobrancas();
+    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
+        if (principal.modeloCobrancas->marcado(i))
+            marcadas.append({dados.at(i).idRecebimento, dados.at(i).idSacado, dados.at(i).sacadoNome});
+    return marcadas;
+}
+
+// The checked charges still open (settled and cancelled ones are left out).
+QList<_TDado> cobrancasAbertasMarcadas(TFormPrincipal &principal)
+{
+    QList<_TDado> marcadas;
+    const QList<_TDado> &dados = principal.dadosCobrancas();
+    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
+        if (principal.modeloCobrancas->marcado(i) && dados.at(i).status != 1 && dados.at(i).status != 2)
+            marcadas << dados.at(i);
+    return marcadas;
+}
+
+// "Migrar para financeiro": the special lines of the charges (interest, fine,
+// discounts...) get their accounts and cost centres, once, so that the treasury
+// can show them.
+int migrarFinanceiro(TFormPrincipal &principal)
+{
+    TCobranca cobranca;
+    TKxParams p = cobranca.migrarProdutosEspeciaisGp(usuarioGlobal);
+    try {
+        TCentroCustoClass centros;
+        centros.abrirCentrosCustoPadrao();
+        for (; !centros.Eof(); centros.Next())
+            p.SetParam(centros.AsInteger(QStringLiteral("FL_TIPO_CC")) == 1 ? QStringLiteral("ID_CENTRO_CUSTO_CC_PROJ")
+                                                                           : QStringLiteral("ID_CENTRO_CUSTO_CC_DEP"),
+                       centros.AsString(QStringLiteral("ID_CENTRO_CUSTO_CC")));
+    } catch (const KxError &e) {
+        Dialogs::warning(e.message());
+        return 0;
+    }
+    if (p.GetParam(QStringLiteral("ID_CENTRO_CUSTO_CC_PROJ")).isEmpty()
+        || p.GetParam(QStringLiteral("ID_CENTRO_CUSTO_CC_DEP")).isEmpty()) {
+        if (Dialogs::confirm(QStringLiteral("Você ainda não configurou o centro de custo padrão. Deseja fazer isso agora?")))
+            principal.abrirJanela(QStringLiteral("CentrodeCusto1Click"));
+        return 0;
+    }
+    const std::pair<const char *, const char *> contas[] = {
+        {"produto.sem.composicao", "CONTA_SEM_COMPOSICAO"},
+        {"conta.receitas.acordo", "CONTA_ACORDO"},
+        {"conta.receitas.desconto", "CONTA_DESCONTO"},
+        {"conta.receitas.custoacordo", "CONTA_OUTROS_CUSTOS"},
+        {"conta.receitas.juros", "CONTA_JUROS"},
+        {"conta.receitas.multa", "CONTA_MULTA"},
+        {"conta.receitas.correcao", "CONTA_ATUALIZACAO"},
+        {"conta.receitas.honorario", "CONTA_HONORARIO"},
+        {"conta.receitas.pgmtmenor", "CONTA_PAGAMENTO_MENOR"},
+        {"conta.receitas.pgmtmaior", "CONTA_PAGAMENTO_MAIOR"},
+        {"conta.receitas.consumopgmtmenor", "CONTA_CONSUMO_PAGAMENTO_MENOR"},
+        {"conta.receitas.consumopgmtmaior", "CONTA_CONSUMO_PAGAMENTO_MAIOR"},
+    };
+    for (const auto &[chave, parametro] : contas) {
+        TEmpresa empresa;
+        TKxParams c = empresa.lerConfiguracaoGp(usuarioGlobal);
+        c.SetParam(QStringLiteral("ST_NOME_CONF"), QLatin1String(chave));
+        p.SetParam(QLatin1String(parametro), Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(c)));
+    }
+    const int plano = planoContasClass::planoPadraoEmpresa();
+    if (plano > 0)
+        p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(plano));
+    if (!p.MissingFieldsText().isEmpty()) {
+        if (Dialogs::confirm(plano > 0
+                                 ? QStringLiteral("Você ainda não configurou todas as contas especias. Deseja fazer isso agora?")
+                                 : QStringLiteral("Você ainda não criou um plano de contas padrão. Deseja fazer isso agora?")))
+            principal.abrirJanela(QStringLiteral("PlanodeContas1Click"));
+        return 0;
+    }
+    const QStringList r = cobranca.migrarProdutosEspeciais(p);
+    if (const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r); !erro.trimmed().isEmpty()) {
+        Dialogs::warning(erro);
+        return 0;
+    }
+    return 1;
+}
+
+// Toolbar "Caixa": the migration first; the cash book once it has been done.
+int abrirCaixa(TFormPrincipal &principal)
+{
+    migrarFinanceiro(principal);
+    if (Principal::lerIniGlobal(QStringLiteral("Migracao"), QStringLiteral("status")) != QLatin1String("1"))
+        return 0;
+    if (!FormCaixa)
+        FormCaixa = new TFormCaixa(&principal);
+    int resultado = 0;
+    if (FormCaixa->carregarCaixa(-1))
+        resultado = FormCaixa->exec();
+    delete FormCaixa;
+    return resultado;
+}
 
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
@@ -166,6 +449,12 @@ void instalarSeletoresRelatorio()
             return std::nullopt;
         return std::pair{seletor.idSelecionado(), seletor.descricaoSelecionada()};
     };
+    s.dadosEnvio = [](QWidget *pai) -> std::optional<TFormSelecionarRel::DadosEnvio> {
+        const TFormEnviarBoletos::DadosEnvio d = TFormEnviarBoletos::obterDadosEnvio(pai);
+        if (!d.confirmado)
+            return std::nullopt;
+        return TFormSelecionarRel::DadosEnvio{d.endereco, d.copia, d.texto, d.assunto};
+    };
     s.enviarEmail = [](const QString &para, const QString &copia, const QString &assunto, const QString &html) {
         KxXMLUteis::enfileirarEmailHtml(QString(), para, assunto, KxXMLUteis::lerNomeRemetente(), copia, QString(), html,
                                         QString());
@@ -177,6 +466,29 @@ void instalarSeletoresRelatorio()
 
 void registrar()
 {
+    AcoesAcordo::definir(mostrarRelatorio, [](QWidget *, const QStringList &ids, bool comDialogo) {
+        TImpressaoBoletos *impressao = TImpressaoBoletos::instancia();
+        if (!impressao || !impressao->iniciarImpressao(!comDialogo))
+            return false;
+        for (const QString &id : ids)
+            impressao->adicionarBoleto(id.toInt());
+        impressao->finalizarImpressao();
+        return true;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaEmpresa"), novaEmpresa);
+    TFormPrincipal::registrarJanela(QStringLiteral("FazerBackup1Click"), [](TFormPrincipal &principal) {
+        TFormBackup backup(globalInfo, &principal);
+        backup.manterSessaoDoPrograma();
+        if (usuarioGlobal)
+            backup.selecionarBase(usuarioGlobal->arquivoBanco());
+        return backup.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Configuracoes1Click"), [](TFormPrincipal &principal) {
+        TFormConfiguracoesEx configuracoes(&principal);
+        configuracoes.ShowSettingsGroup(QString());
+        return configuracoes.exec();
+    });
+    TFormPrincipal::registrarAtivacao(renovarPlanoContas);
     static ImpressaoDaJanela impressao;
     TImpressaoBoletos::instalar(&impressao);
     TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);
@@ -184,6 +496,14 @@ void registrar()
         if (FormPrincipal)
             FormPrincipal->abrirJanela(QStringLiteral("Configuracoes1Click"));
     };
+    TFormPrincipal::registrarJanela(QStringLiteral("InadimplenciaClick"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Acordos1Click"),
+                                    [](TFormPrincipal &principal) { return abrirInadimplencia(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Mensalidades1Click"), [](TFormPrincipal &principal) {
+        TFormMensalidade mensalidades(&principal);
+        return mensalidades.exec();
+    });
     TFormPrincipal::registrarJanela(QStringLiteral("Assistente1Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal acoes(principal);
         TFormAssistente assistente(acoes, &principal);
@@ -244,11 +564,98 @@ void registrar()
             TFormSelecionarRel selecionar(globalInfo, &principal);
             return selecionar.exibirComSelecao(selecao, QDate()) ? 1 : 0;
         });
+    TFormPrincipal::registrarJanela(QStringLiteral("Gerarremessa2Click"), [](TFormPrincipal &principal) {
+        abrirGeracaoRemessa(ServicosPrincipal(principal).empresasRemessa(), &principal);
+        return 1;
+    });
+    // the main window's "Liquidar cobrança(s) marcada(s)", once only open charges stay marked
+    TFormPrincipal::registrarJanela(QStringLiteral("LiquidarBoletos"), [](TFormPrincipal &principal) {
+        ServicosPrincipal servicos(principal);
+        TFormLiquidarBoletos liquidar(servicos, &principal);
+        liquidar.preparar();
+        return liquidar.exec();
+    });
+    // the new-charge dialog: the customer picker and the print session of the main window
+    TFormNovoBoleto::escolherSacado = [](TFormNovoBoleto &janela) {
+        TFormGeral destino;
+        destino.texto6 = janela.idEmpresa;
+        if (!TFormSelSacado::selecionarSacado(destino, &janela))
+            return false;
+        janela.idSacado = destino.idSacado;
+        janela.nomeSacado = destino.textoSacado;
+        return true;
+    };
+    TFormNovoBoleto::imprimirBoletos = [](QWidget *, const QStringList &ids, bool semSaida) {
+        if (!FormPrincipal || !FormPrincipal->iniciarImpressao(semSaida))
+            return;
+        for (const QString &id : ids) {
+            try {
+                FormPrincipal->adicionarBoleto(id);
+            } catch (const KxError &) {
+            }
+        }
+        FormPrincipal->finalizarImpressao();
+    };
+    // the batch print's customer box: the customer picker with the main window's searches
+    TFormImprimirLote::seletorSacado = [](TFormGeral &lote) {
+        std::optional<BuscasRecentes> buscas;
+        if (FormPrincipal)
+            buscas.emplace(*FormPrincipal);
+        return TFormSelSacado::selecionarSacado(lote, dynamic_cast<QWidget *>(&lote));
+    };
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaCobranca"),
+                                    [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("EditarCobranca"),
+                                    [](TFormPrincipal &principal) { return abrirNovaCobranca(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Instruesadicionaisparaocaixa1Click"),
+                                    abrirModal<TFormInstAdicionais>);
+    TFormPrincipal::registrarJanela(QStringLiteral("Relatriodecomposies1Click"),
+                                    [](TFormPrincipal &principal) { return relatorioComposicao(principal, false); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Composiesdascobranasmarcadas1Click"),
+                                    [](TFormPrincipal &principal) { return relatorioComposicao(principal, true); });
+    TFormPrincipal::registrarJanela(QStringLiteral("testeNivel1Click"), migrarFinanceiro);
+    TFormPrincipal::registrarJanela(QStringLiteral("ToolButton11Click"), abrirCaixa);
+    TFormPrincipal::registrarJanela(QStringLiteral("Caixa1Click"), abrirCaixa);
     TFormPrincipal::registrarJanela(QStringLiteral("Balancete1Click"), [](TFormPrincipal &principal) {
         TFormBalancete balancete(&principal);
         return balancete.exec();
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
+    EmailCartas::instalar(servicosEmail());
+    EscolhaCliente::instalar([](QWidget *pai) {
+        TFormGeral escolhido;
+        return TFormSelSacado::selecionarSacado(escolhido, pai) ? escolhido.idSacado : QString();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("ConfigurarEmail1Click"), [](TFormPrincipal &) {
+        KxXMLUteis::abrirConfiguracaoEmails();
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("FilaEmails1Click"), [](TFormPrincipal &) {
+        KxXMLUteis::abrirFilaEmails();
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Cartadeinadiplncia1Click"), [](TFormPrincipal &principal) {
+        const QList<CobrancaMarcada> marcadas = cobrancasMarcadas(principal);
+        if (marcadas.isEmpty())
+            return 0;
+        TFormNotificarInadiplencia notificar(marcadas, &principal);
+        return notificar.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Notificarporemail1Click"), [](TFormPrincipal &principal) {
+        if (cobrancasAbertasMarcadas(principal).isEmpty()) {
+            Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
+            return 0;
+        }
+        TFormEnviarBoletos enviar([&principal] { return cobrancasAbertasMarcadas(principal); }, &principal);
+        return enviar.exec();
+    });
+    TFormModelo::instalarEscolhaClientes(
+        [](QWidget *pai, const QString &marcados) { return TFormSelSacado::selecionarSacados(pai, marcados); });
+    TFormPrincipal::registrarJanela(QStringLiteral("Modelos1Click"), abrirModal<TFormModelo>);
+    TFormPrincipal::registrarJanela(QStringLiteral("LivroOcorrencias1Click"), abrirModal<TFormOcorrencias>);
+    kxxml::instalarEditorRtf([](const QString &texto, const QString &variaveis) {
+        return TFormRTFEditor::editar(texto, variaveis, FormPrincipal);
+    });
 }
 
 } // namespace JanelasDoPrograma

@@ -2,6 +2,8 @@
 
 #include "AppExit.h"
 #include "BackupInicio.h"
+#include "Dialogs.h"
+#include "Paths.h"
 #include "JanelasDoPrograma.h"
 #include "KxMainMenu.h"
 #include "Login.h"
@@ -10,6 +12,7 @@
 #include "ReDararoraraThread.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 
 namespace Programa {
@@ -57,7 +60,16 @@ int run(QApplication &app)
     PluginsUteis::SetPluginGlobalInfo(globalInfo);
     TKxMainMenu(janela.menuBar()).BuildPluginMenus();
     JanelasDoPrograma::registrar();
-    TFormLogin::definirTesteConexao([] { PluginsUteis::CallPluginExport(QStringLiteral("testeConexao")); });
+    TFormLogin::definirTesteConexao([] {
+        if (PluginsUteis::temExportacao(QStringLiteral("testeConexao"))) {
+            PluginsUteis::CallPluginExport(QStringLiteral("testeConexao"));
+            return;
+        }
+        // without the plug-in library the button still answers
+        Dialogs::information(QStringLiteral("Nenhum teste de conexão está instalado.\r\nAs bases de dados ficam em: ")
+                                 + QDir::toNativeSeparators(Paths::resolve(QStringLiteral("DB\\"))),
+                             QStringLiteral("Configurações"));
+    });
     janela.show();
     const int rc = app.exec();
     // the main window's own request to end is still queued: it has done its work

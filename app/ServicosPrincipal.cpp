@@ -1,22 +1,24 @@
 #include "ServicosPrincipal.h"
 
+#include "CadContaBancaria.h"
+#include "CadEmpresas.h"
+#include "CobrancaClass.h"
+#include "CobrancasMarcadas.h"
 #include "Dialogs.h"
+#include "KxUteis.h"
+#include "ListaCobrancas.h"
+#include "ModeloCobrancas.h"
+#include "PrincipalUteis.h"
 #include "MenuPrincipal.h"
 #include "Principal.h"
+#include "ReDararoraraThread.h"
 #include "SacadoClass.h"
+#include "dadosSeguranca.h"
 #include "SelTipoCadSac.h"
 
 #include <QComboBox>
+#include <QDialog>
 
-namespace {
-
-bool indisponivel()
-{
-    Dialogs::information(MenuPrincipal::Indisponivel);
-    return false;
-}
-
-} // namespace
 
 QString ServicosPrincipal::idEmpresaSelecionada() const
 {
@@ -36,7 +38,9 @@ bool ServicosPrincipal::buscarSacadoPorCodigo(const QString &codigo, QString &id
 
 bool ServicosPrincipal::cadastrarEmpresa()
 {
-    return indisponivel();
+    TFormCadEmpresas cadastro(usuarioGlobal, &m_principal);
+    cadastro.novaEmpresa();
+    return cadastro.exec() == QDialog::Accepted;
 }
 
 void ServicosPrincipal::recarregarEmpresas()
@@ -51,9 +55,15 @@ void ServicosPrincipal::reiniciarSessao()
     m_principal.reiniciarSessao();
 }
 
-bool ServicosPrincipal::cadastrarConta(bool)
+bool ServicosPrincipal::cadastrarConta(bool online)
 {
-    return indisponivel();
+    // this program's path: the first company of the list; the web path: company 1
+    const int idEmpresa = online ? 1 : m_principal.idsEmpresas.value(0).toInt();
+    TFormCadContaBancaria cadastro(usuarioGlobal, &m_principal);
+    cadastro.NewAccount(idEmpresa);
+    if (online)
+        cadastro.cbGerarBoletos->setCurrentIndex(1);
+    return cadastro.exec() == QDialog::Accepted;
 }
 
 void ServicosPrincipal::escolherCadastroSacados()
@@ -65,4 +75,75 @@ void ServicosPrincipal::escolherCadastroSacados()
 void ServicosPrincipal::abrirProdutosServicos()
 {
     m_principal.abrirJanela(QStringLiteral("ProdutoseServicos1Click"));
+}
+
+EmpresasRemessa ServicosPrincipal::empresasRemessa() const
+{
+    EmpresasRemessa e;
+    // the selector's last entry adds a company
+    for (int i = 0; i + 1 < m_principal.CbEmpresas->count(); ++i)
+        e.nomes << m_principal.CbEmpresas->itemText(i);
+    e.ids = m_principal.idsEmpresas.mid(0, e.nomes.size());
+    e.cnpjs = m_principal.cnpjsEmpresas.mid(0, e.nomes.size());
+    e.atual = m_principal.empresaSelecionada();
+    return e;
+}
+
+QList<CobrancaLiquidar> ServicosPrincipal::cobrancasMarcadas() const
+{
+    QList<CobrancaLiquidar> marcadas;
+    const ModeloCobrancas *modelo = m_principal.modeloCobrancas;
+    for (int linha : CobrancasMarcadas::linhas(m_principal)) {
+        const _TDado &d = m_principal.dadosCobrancas().at(linha);
+        CobrancaLiquidar c;
+        c.id = d.idRecebimento;
+        c.nossoNumero = modelo->texto(linha, ListaCobrancas::ColNossoNumero);
+        c.vencimento = d.vencimento;
+        c.valorOriginal = modelo->texto(linha, ListaCobrancas::ColValorOriginal);
+        c.cliente = modelo->texto(linha, ListaCobrancas::ColCliente);
+        c.idSacado = modelo->texto(linha, ListaCobrancas::ColIdSacado).trimmed();
+        c.observacao = modelo->texto(linha, ListaCobrancas::ColObservacao);
+        c.formaPagamento = modelo->texto(linha, ListaCobrancas::ColFormaPagamento);
+        marcadas << c;
+    }
+    return marcadas;
+}
+
+bool ServicosPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido)
+{
+    return m_principal.liquidarCobrancas(pedido);
+}
+
+QString ServicosPrincipal::textoComposicao(const QString &idCobranca)
+{
+    TCobranca cobranca;
+    TKxParams params = cobranca.listarComposicaoAgrupadaGp(usuarioGlobal);
+    params.SetParam(QStringLiteral("ID_BOLETO_COMP"), idCobranca);
+    const QString erro =
+        Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.listarComposicaoAgrupada(params.CheckParams()));
+    if (!erro.trimmed().isEmpty()) {
+        Dialogs::warning(erro.trimmed());
+        return QString();
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    QString linhas;
+    for (; !cobranca.Eof(); cobranca.Next()) {
+        const int soma = cobranca.AsInteger(QStringLiteral("SOMA"));
+        QString descricao = cobranca.AsString(QStringLiteral("ST_DESCRICAO_COMP")) + QLatin1Char(' ')
+                            + cobranca.AsString(QStringLiteral("ST_COMPLEMENTO_COMP"));
+        if (soma >= 2)
+            descricao = QString::number(soma) + QStringLiteral("x ") + descricao;
+        linhas += KxUteis::PadText(descricao, 50, true, QLatin1Char(' ')) + QStringLiteral("  ")
+                  + KxUteis::PadText(KxUteis::CurrencyToText(cobranca.AsCurrency(QStringLiteral("ST_VALOR_COMP"))), 14,
+                                     false, QLatin1Char(' '))
+                  + crlf;
+    }
+    if (linhas.isEmpty())
+        return QString();
+    return QString(66, QLatin1Char('_')) + crlf + QStringLiteral("Composição da cobrança") + crlf + crlf + linhas;
+}
+
+void ServicosPrincipal::atualizarCobrancas()
+{
+    m_principal.executar(QStringLiteral("BTRecarregarClick"));
 }

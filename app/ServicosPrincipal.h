@@ -1,12 +1,16 @@
 #pragma once
 
 #include "EtapasAssistente.h"
+#include "LiquidarBoletos.h"
+#include "RemessaPrincipal.h"
 #include "ServicosJanelaPrincipal.h"
 
 class TFormPrincipal;
 
 // What the opened windows ask of the main window, over its company selector.
-class ServicosPrincipal final : public TServicosJanelaPrincipal, public AcoesAssistente
+class ServicosPrincipal final : public TServicosJanelaPrincipal,
+                                public AcoesAssistente,
+                                public IPrincipalLiquidacao
 {
 public:
     explicit ServicosPrincipal(TFormPrincipal &principal) : m_principal(principal) {}
@@ -16,13 +20,23 @@ public:
     // An active customer by its identifier, then by its id; nothing is shown.
     bool buscarSacadoPorCodigo(const QString &codigo, QString &idSacado) override;
 
-    // The registers the wizard walks through that do not exist yet say so.
+    // The registers the wizard walks through; the customer chooser says that it is
+    // not there yet until the customer windows register it.
     bool cadastrarEmpresa() override;
     void recarregarEmpresas() override;
     void reiniciarSessao() override;
     bool cadastrarConta(bool online) override;
     void escolherCadastroSacados() override;
     void abrirProdutosServicos() override;
+
+    // The company selector as the remittance dialog sees it.
+    EmpresasRemessa empresasRemessa() const;
+
+    // The settlement dialog's view of the marked charges.
+    QList<CobrancaLiquidar> cobrancasMarcadas() const override;
+    bool liquidarCobrancas(const PedidoLiquidacao &pedido) override;
+    QString textoComposicao(const QString &idCobranca) override;
+    void atualizarCobrancas() override;
 
 private:
     TFormPrincipal &m_principal;

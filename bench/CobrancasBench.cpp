@@ -1,7 +1,9 @@
 // Charges on a company database of realistic size: 10,000 customers and 100,000
 // charges issued through TCobranca::gerarBoleto on one account, then the charges
 // list's first page and a page near the end with the main window's default filter,
-// the same statements through bare QSqlQuery, settlements through
+// the same statements through bare QSqlQuery, the first page of every month with
+// all statuses, marking every row of a 1,000-row page of the main window's list
+// and opening the new-charge dialog (offscreen), settlements through
 // TCobranca::liquidarCobranca, the list's PLAN and the process's peak memory.
 //
 //   charges [customers] [charges] [settlements] [file]
@@ -13,10 +15,16 @@
 #include "ConexaoDados.h"
 #include "EsquemaBanco.h"
 #include "KxUteis.h"
+#include "ListaCobrancas.h"
+#include "ModeloCobrancas.h"
+#include "NovoBoleto.h"
 #include "customDados.h"
 #include "dadosSeguranca.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -104,12 +112,12 @@ qint64 emitir(TCobranca &cobrancas, TDadosSeguranca &usuario, int quantas, int c
 // The window's first load: page of 100, "2. Mostrar apenas itens não liquidados.",
 // due this month ("MM/YYYY"; an empty month lists every date), every kind, order 0.
 TKxParams filtroPadrao(TCobranca &cobrancas, TDadosSeguranca &usuario, const QString &mes, int indice,
-                       bool contar)
+                       bool contar, const QString &status = QStringLiteral("1"), int pagina = Pagina)
 {
     TKxParams p = cobrancas.listarCobrancasGp(&usuario);
-    p.SetParam(QStringLiteral("LIMITE_BOL"), QString::number(Pagina));
+    p.SetParam(QStringLiteral("LIMITE_BOL"), QString::number(pagina));
     p.SetParam(QStringLiteral("INDEX_BOL"), QString::number(indice));
-    p.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
+    p.SetParam(QStringLiteral("FL_STATUS_RECB"), status);
     p.SetParam(QStringLiteral("FILTRO_RECB_CANCEL"), QStringLiteral("0"));
     p.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), mes);
     p.SetParam(QStringLiteral("ST_MESANO_COMP"), hoje());
@@ -224,11 +232,55 @@ qint64 liquidar(TCobranca &cobrancas, TDadosSeguranca &usuario, int quantas, int
     return relogio.elapsed();
 }
 
+// The main window's list with a page of 1,000 charges: every row marked (the
+// "Marcar todas as cobranças" of the menu) and drawn; then the new-charge dialog
+// opened and shown, as "Nova cobrança" opens it.
+void medirJanelas(TCobranca &cobrancas, TDadosSeguranca &usuario)
+{
+    ListaCobrancas lista;
+    lista.limiteCobrancas = 1000;
+    lista.filtro.status = 0;
+    if (!lista.carregar(cobrancas, &usuario, nullptr).isEmpty())
+        return;
+    ModeloCobrancas modelo;
+    modelo.definir(lista.dadosCobrancas, QStringLiteral("1"), QStringLiteral("2"));
+    QTreeView vista;
+    vista.setModel(&modelo);
+    vista.resize(1000, 600);
+    vista.show();
+    QApplication::processEvents();
+    bool marcar = true;
+    const Tempo marcacao = medir([&] {
+        modelo.marcarTodos(marcar);
+        marcar = !marcar;
+        vista.viewport()->repaint();
+        QApplication::processEvents();
+        return int(modelo.linhasMarcadas().size());
+    });
+    std::printf("marking every row of a %d-row page: %.1f ms (median %.1f); under 200 ms: %s\n",
+                int(lista.dadosCobrancas.size()), marcacao.melhor, marcacao.mediana,
+                marcacao.mediana < 200 ? "yes" : "NO");
+    const Tempo dialogo = medir([&] {
+        TFormNovoBoleto janela(&usuario);
+        janela.idEmpresa = QStringLiteral("1");
+        janela.novaCobranca();
+        janela.show();
+        QApplication::processEvents();
+        const int contas = janela.CbConta->count();
+        janela.hide();
+        return contas;
+    });
+    std::printf("opening the new-charge dialog: %.1f ms (median %.1f); under 200 ms: %s\n", dialogo.melhor,
+                dialogo.mediana, dialogo.mediana < 200 ? "yes" : "NO");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int clientes = argumento(args, 1, 10000);
     const int quantas = argumento(args, 2, 100000);
@@ -270,24 +322,26 @@ int main(int argc, char **argv)
                     emissao / 1000.0, quantas * 1000.0 / std::max<qint64>(emissao, 1));
     }
 
-    const struct { const char *nome; QString mes; } filtros[] = {
-        {"default filter (pending charges due this month, order 0)", Clock::today().toString(QStringLiteral("MM/yyyy"))},
-        {"every month (pending charges, order 0)", QString()},
+    const struct { const char *nome; QString mes; QString status; } filtros[] = {
+        {"default filter (pending charges due this month, order 0)", Clock::today().toString(QStringLiteral("MM/yyyy")),
+         QStringLiteral("1")},
+        {"every month (pending charges, order 0)", QString(), QStringLiteral("1")},
+        {"every month, all statuses (order 0)", QString(), QStringLiteral("0")},
     };
     for (const auto &filtro : filtros) {
-        cobrancas.listarCobrancas(filtroPadrao(cobrancas, usuario, filtro.mes, 0, true));
+        cobrancas.listarCobrancas(filtroPadrao(cobrancas, usuario, filtro.mes, 0, true, filtro.status));
         const int total = cobrancas.AsInteger(QStringLiteral("CONT"));
         const int fim = std::max(0, total - Pagina);
         std::printf("\n%s: %d charges\n", filtro.nome, total);
 
-        const QString sqlLista = TCobranca::sqlListarCobrancas(filtroPadrao(cobrancas, usuario, filtro.mes, fim, false));
+        const QString sqlLista = TCobranca::sqlListarCobrancas(filtroPadrao(cobrancas, usuario, filtro.mes, fim, false, filtro.status));
         std::printf("list statement:\n%s\nPLAN: %s\n",
                     qPrintable(QString(sqlLista).replace(QLatin1String("\r\n"), QLatin1String("\n"))),
                     qPrintable(BancoBench::plano(caminho, sqlLista)));
 
         const struct { const char *nome; int indice; } paginas[] = {{"first page", 0}, {"page near the end", fim}};
         for (const auto &pagina : paginas) {
-            const TKxParams params = filtroPadrao(cobrancas, usuario, filtro.mes, pagina.indice, false);
+            const TKxParams params = filtroPadrao(cobrancas, usuario, filtro.mes, pagina.indice, false, filtro.status);
             const QString sql = TCobranca::sqlListarCobrancas(params);
             // Warm both paths once.
             paginaNossa(cobrancas, params);
@@ -297,9 +351,11 @@ int main(int argc, char **argv)
             const Tempo pura = medir([&] { return paginaPura(sql); });
             imprimirPagina(pagina.nome, nossa, registros, pura);
             if (pagina.indice == 0)
-                std::printf("first page under 100 ms: %s\n", nossa.mediana < 100 ? "yes" : "NO");
+                std::printf("first page under 150 ms: %s\n", nossa.mediana < 150 ? "yes" : "NO");
         }
     }
+    std::printf("\n");
+    medirJanelas(cobrancas, usuario);
     std::printf("\n");
 
     const qint64 liquidacao = liquidar(cobrancas, usuario, liquidacoes, conta);

@@ -5,12 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev libqt6sql6-ibase qt6-base-dev-tools
+  qt6-base-dev libqt6sql6-ibase qt6-base-dev-tools qt6-translations-l10n
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server
-  zlib1g-dev
+  zlib1g-dev libcurl4-openssl-dev
   poppler-utils zbar-tools fonts-urw-base35
   libgtest-dev libgmock-dev
+  python3-aiosmtpd
 )
 
 missing=()

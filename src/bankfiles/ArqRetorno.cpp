@@ -110,11 +110,15 @@ void TFormArqRetorno::lerArquivoRetorno(const QString &nomeArquivo)
 bool TFormArqRetorno::abrirArquivos(const QStringList &arquivos)
 {
     m_linhas.clear();
-    m_selecionados = arquivos;
+    // Only files read whole are archived after processing: a refused file and
+    // those after it were never read.
+    m_selecionados.clear();
     bool ok = true;
     try {
-        for (const QString &arquivo : arquivos)
+        for (const QString &arquivo : arquivos) {
             lerArquivoRetorno(arquivo);
+            m_selecionados << arquivo;
+        }
     } catch (const KxError &e) {
         Dialogs::error(e.message());
         ok = false;

@@ -1,9 +1,10 @@
 #include "RetornoProcessamento.h"
 
 #include "CobrancaClass.h"
-#include "EmpresaClass.h"
+#include "CobrancaEncargos.h"
 #include "Conversion.h"
 #include "Dialogs.h"
+#include "EmpresaClass.h"
 #include "Errors.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
@@ -36,6 +37,11 @@ struct TProcessadorRetorno::Cobranca
     int id = 0;
     int status = 0;
     Currency emitido;
+    // What the late charges are computed from.
+    int idEmpresa = 0;
+    QDateTime vencimento;
+    QString taxaJuros;
+    QString taxaMulta;
 };
 
 QString TResumoRetorno::mensagemLiquidacao() const
@@ -68,9 +74,10 @@ TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Co
     exata = false;
     const QString chave = TCobranca::filtrarNossoNumero(numero.trimmed()).trimmed();
     // Without a digit the search would match every charge.
-    if (!chave.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+    static const QRegularExpression algarismo(QStringLiteral("[0-9]"));
+    if (!chave.contains(algarismo))
         return Busca::NaoEncontrada;
-    if (!m_busca->buscarPorNossoNumero(chave))
+    if (!m_busca->buscarParaLiquidacao(chave))
         return Busca::NaoEncontrada;
     // The bank may leave out the check digit, so the number is a prefix of the
     // stored one; when it is the prefix of several, only an exact match is safe.
@@ -86,6 +93,10 @@ TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Co
         c.id = m_busca->AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
         c.status = m_busca->AsInteger(QStringLiteral("FL_STATUS_RECB"));
         c.emitido = m_busca->AsCurrency(QStringLiteral("VL_EMITIDO_RECB"));
+        c.idEmpresa = m_busca->AsInteger(QStringLiteral("ID_EMPRESA_EMP"));
+        c.vencimento = m_busca->AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB"));
+        c.taxaJuros = m_busca->AsString(QStringLiteral("VL_TXJUROS_RECB"));
+        c.taxaMulta = m_busca->AsString(QStringLiteral("VL_TXMULTA_RECB"));
         if (armazenado == chave)
             igual = igual == -1 ? int(encontradas.size()) : -2;
         encontradas << c;
@@ -121,9 +132,40 @@ TProcessadorRetorno::Busca TProcessadorRetorno::localizar(const QString &primeir
     return busca;
 }
 
+namespace {
+
+// The closing dates and late-charge settings of a run are read once, and read
+// again by the next run.
+class LeiturasDaExecucao
+{
+public:
+    LeiturasDaExecucao(TDadosSeguranca *usuario, std::map<QDate, std::unique_ptr<EncargosEmLote>> &encargos)
+        : m_usuario(usuario), m_encargos(encargos)
+    {
+        m_encargos.clear();
+        if (m_usuario)
+            m_usuario->lembrarFechamentos(true);
+    }
+    ~LeiturasDaExecucao()
+    {
+        m_encargos.clear();
+        if (m_usuario)
+            m_usuario->lembrarFechamentos(false);
+    }
+    LeiturasDaExecucao(const LeiturasDaExecucao &) = delete;
+    LeiturasDaExecucao &operator=(const LeiturasDaExecucao &) = delete;
+
+private:
+    TDadosSeguranca *m_usuario;
+    std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
+};
+
+} // namespace
+
 TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
 {
     TResumoRetorno resumo;
+    const LeiturasDaExecucao leituras(m_usuario, m_encargos);
     Principal::progresso().definirTotal(linhas.size());
     Principal::atualizarProgresso(0);
     Principal::desenharProgresso();
@@ -217,8 +259,14 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     const Currency pago = linha.valorPago;
     const Currency face = cobranca.emitido;
 
-    const QStringList encargos =
-        m_operacoes->calcularEncargos(cobranca.id, QDateTime(linha.liquidacao, QTime(0, 0)));
+    // The charge as the search read it; the indexes and the company's rates once
+    // per settlement date of the run, not once per row.
+    std::unique_ptr<EncargosEmLote> &lote = m_encargos[linha.liquidacao];
+    if (!lote)
+        lote = std::make_unique<EncargosEmLote>(QDateTime(linha.liquidacao, QTime(0, 0)));
+    const QStringList encargos = lote->calcular(cobranca.idEmpresa, cobranca.emitido, cobranca.vencimento,
+                                                cobranca.taxaJuros, cobranca.taxaMulta)
+                                     .linhas();
     const Currency multa = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Multa"), encargos));
     const Currency desconto = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Desconto"), encargos));
     const Currency juros = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Juros"), encargos));

@@ -7,11 +7,14 @@
 #include "Currency.h"
 #include "RetornoLinha.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
+class EncargosEmLote;
 class TCobranca;
 class TDadosSeguranca;
 
@@ -64,6 +67,8 @@ private:
     Configuracao m_configuracao;
     std::unique_ptr<TCobranca> m_busca;
     std::unique_ptr<TCobranca> m_operacoes;
+    // The correction indexes and company rates of one run, by settlement date.
+    std::map<QDate, std::unique_ptr<EncargosEmLote>> m_encargos;
 };
 
 // A setting of the session's company (EMPRESA_CONF) by name; empty when absent.

@@ -7,6 +7,7 @@
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "LinhaBotoes.h"
+#include "MovRateio.h"
 #include "PlanilhaClass.h"
 #include "PlanoContasClass.h"
 #include "PrincipalUteis.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 const QString TFormCadProdServ::MaisDeUmItem = QStringLiteral("Mais de um item selecionado.");
@@ -80,8 +82,19 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     conta->addWidget(BtSelConta);
     form->addRow(QStringLiteral("Conta (categoria)*"), conta);
     form->addRow(QStringLiteral("Descrição da Conta"), EdDescricao);
-    form->addRow(QStringLiteral("CC Produto/Projeto"), CbCCProdProj);
-    form->addRow(QStringLiteral("CC Departamento"), CbCCDepartamento);
+    BtCCProdProj = new QPushButton(QStringLiteral("+"), this);
+    BtCCDepartamento = new QPushButton(QStringLiteral("+"), this);
+    for (QPushButton *b : {BtCCProdProj, BtCCDepartamento}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(32);
+    }
+    for (auto [combo, botao, rotulo] : {std::tuple{CbCCProdProj, BtCCProdProj, "CC Produto/Projeto"},
+                                        std::tuple{CbCCDepartamento, BtCCDepartamento, "CC Departamento"}}) {
+        auto *linha = new QHBoxLayout;
+        linha->addWidget(combo, 1);
+        linha->addWidget(botao);
+        form->addRow(QLatin1String(rotulo), linha);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Panel3);
@@ -104,6 +117,11 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
     connect(CbCCProdProj, &QComboBox::currentIndexChanged, this, [this] { centroAlterado(CbCCProdProj, rateioProd); });
     connect(CbCCDepartamento, &QComboBox::currentIndexChanged, this,
             [this] { centroAlterado(CbCCDepartamento, rateioDep); });
+
+    connect(BtCCProdProj, &QPushButton::clicked, this, [this] { carregarMovRateio(1); });
+    connect(BtCCDepartamento, &QPushButton::clicked, this, [this] { carregarMovRateio(0); });
+    if (!FormMovRateio)
+        FormMovRateio = new TFormMovRateio(this, m_usuario);
 
     TEmpresa empresa;
     TKxParams p = empresa.lerConfiguracaoGp(m_usuario);
@@ -249,4 +267,51 @@ void TFormCadProdServ::salvar()
             return editandoProduto ? produto.editarProduto(p) : produto.inserirProduto(p);
         }))
         accept();
+}
+
+bool TFormCadProdServ::carregarMovRateio(int tipo)
+{
+    if (!FormMovRateio)
+        FormMovRateio = new TFormMovRateio(this, m_usuario);
+    TFormMovRateio &editor = *FormMovRateio;
+    const int aba = tipo == 1 ? TFormMovRateio::AbaProduto : TFormMovRateio::AbaDepartamento;
+    QTableWidget *tabela = editor.tabela(aba);
+    QList<Rateio> &rateio = tipo == 1 ? rateioProd : rateioDep;
+    QComboBox *combo = tipo == 1 ? CbCCProdProj : CbCCDepartamento;
+    const Currency unitario = EDValorUni->valor();
+    editor.limparTabela(tabela);
+    for (const Rateio &r : rateio)
+        editor.adicionarRateio(tabela, r.item, r.percentual,
+                               KxUteis::CurrencyToText(unitario * KxUteis::ToFloat(r.percentual) / 100.0L), QString(), true,
+                               r.idCentro);
+    editor.valorTotal = unitario;
+    editor.manterContas = editor.manterDepartamentos = editor.manterProdutos = true;
+    editor.mostrarSomente(aba);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+
+    rateio.clear();
+    for (int i = 0; i < tabela->rowCount(); ++i) {
+        const auto texto = [tabela, i](int c) {
+            const QTableWidgetItem *item = tabela->item(i, c);
+            return item ? item->text() : QString();
+        };
+        rateio.append({texto(TFormMovRateio::ColConta), texto(TFormMovRateio::ColIdCentro),
+                       texto(TFormMovRateio::ColPercentual)});
+    }
+    const QSignalBlocker bloqueio(combo);
+    if (combo->currentText() == MaisDeUmItem)
+        combo->removeItem(combo->currentIndex());
+    if (rateio.size() >= 2) {
+        combo->addItem(MaisDeUmItem);
+        combo->setCurrentIndex(combo->count() - 1);
+        combo->setEnabled(false);
+        return true;
+    }
+    combo->setEnabled(true);
+    combo->setCurrentIndex(rateio.size() == 1 ? combo->findText(rateio.first().item, Qt::MatchExactly)
+                                              : (combo->count() > 0 ? 0 : -1));
+    // the one centre left takes the whole
+    centroAlterado(combo, rateio);
+    return true;
 }

@@ -52,7 +52,12 @@ public:
     QCheckBox *cbxInsideICMS;
     QGroupBox *Panel3;
     QComboBox *CbCCProdProj, *CbCCDepartamento;
-    QPushButton *BtSelConta, *Button1, *Button2;
+    QPushButton *BtSelConta, *BtCCProdProj, *BtCCDepartamento, *Button1, *Button2;
+
+    // "+" beside a cost-centre list: the shares of that kind (1 products/projects,
+    // 0 departments) in the apportionment editor; false when it was closed without
+    // "Fechar", the shares then unchanged.
+    bool carregarMovRateio(int tipo);
 
 private:
     void salvar();

@@ -13,6 +13,7 @@
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "LinhaBotoes.h"
+#include "Mensalidade.h"
 #include "ModeloTextoClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
@@ -289,6 +290,10 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     BTExcluir = new QPushButton(QStringLiteral("&Desativar"), this);
     BTExcluir->setAutoDefault(false);
     rodape.linha->insertWidget(rodape.linha->indexOf(BTCancelar), BTExcluir);
+    BTMensalidade = new QPushButton(QStringLiteral("Mensalidade"), this);
+    BTMensalidade->setAutoDefault(false);
+    BTMensalidade->setVisible(false);
+    rodape.linha->insertWidget(rodape.linha->indexOf(BTExcluir), BTMensalidade);
     CxAddOutro = new QCheckBox(QStringLiteral("Adicionar outro após esse"), this);
     rodape.adicionarAEsquerda(CxAddOutro);
 
@@ -305,6 +310,7 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     });
 
     connect(BTExcluir, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabStatus); });
+    connect(BTMensalidade, &QPushButton::clicked, this, &TFormCadSacado::BTMensalidadeClick);
     connect(Edit1, &QLineEdit::editingFinished, this, &TFormCadSacado::verificarIdentificador);
     connect(CbDesativar, &QComboBox::activated, this, &TFormCadSacado::CbDesativarChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormCadSacado::escolherDataDesativacao);
@@ -699,6 +705,25 @@ void TFormCadSacado::BTSalvarClick()
         return;
     }
     accept();
+}
+
+void TFormCadSacado::BTMensalidadeClick()
+{
+    try {
+        if (!salvarSacado())
+            return;
+        if (idSacado.isEmpty()) {
+            TcustomDados d;
+            d.OpenSql(QStringLiteral("SELECT MAX(ID_SACADO_SAC) AS ID FROM SACADO"));
+            idSacado = d.AsString(QStringLiteral("ID"));
+            editando = true;
+        }
+        TFormMensalidade mensalidades(this);
+        mensalidades.definirCliente(idSacado, EdNomeSacado->text());
+        mensalidades.exec();
+    } catch (const KxError &) {
+        // the register stays as it was saved; the list is only a shortcut
+    }
 }
 
 bool TFormCadSacado::eventFilter(QObject *objeto, QEvent *evento)

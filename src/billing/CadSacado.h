@@ -39,6 +39,8 @@ public:
     // Validates and writes; true when everything was written.
     bool salvarSacado();
     void BTSalvarClick();
+    // "Mensalidade" (hidden): saves, then the recurring charges of this customer.
+    void BTMensalidadeClick();
     // The identifier check: warns when another customer has it.
     void verificarIdentificador();
     // Whether a CPF/CNPJ text (trimmed) is empty, a valid CPF or a valid CNPJ.
@@ -73,7 +75,7 @@ public:
     QLabel *LbInativo = nullptr;
     QLineEdit *EdDesativacao = nullptr;
     QPushButton *BitBtn1 = nullptr;
-    QPushButton *BTSalvar = nullptr, *BTExcluir = nullptr, *BTCancelar = nullptr;
+    QPushButton *BTSalvar = nullptr, *BTExcluir = nullptr, *BTCancelar = nullptr, *BTMensalidade = nullptr;
     QCheckBox *CxAddOutro = nullptr;
     QTimer *Timer1 = nullptr;
 

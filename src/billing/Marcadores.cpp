@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Constantes.h"
 #include "Dialogs.h"
+#include "Ocorrencias.h"
 #include "ReDararoraraThread.h"
 #include "SelDate3.h"
 
@@ -209,6 +210,9 @@ Marcador TFormMarcadores::selecionado() const
 
 void TFormMarcadores::auditar(const QString &acao, const QString &nome)
 {
+    // Every change is audited: the open occurrence book's marker list follows it.
+    if (TFormOcorrencias *livro = TFormOcorrencias::aberto())
+        livro->carregarMarcadores(livro->marcadorSelecionado());
     if (m_usuario)
         m_usuario->registrarAuditoria(acao + QLatin1Char('"') + nome + QStringLiteral("\" ."));
 }

@@ -1,6 +1,7 @@
 #include "Sacado.h"
 
 #include "CadSacado.h"
+#include "CartasClientes.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Errors.h"
@@ -9,6 +10,7 @@
 #include "ImportarClientes.h"
 #include "KxParams.h"
 #include "KxUteis.h"
+#include "NotificarCliente.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "RelClientes.h"
@@ -17,6 +19,7 @@
 #include "SqlTexto.h"
 #include "dadosSeguranca.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
@@ -42,7 +45,6 @@ namespace {
 QPointer<TFormSacado> listaAberta;
 
 const QString NenhumMarcado = QStringLiteral("Nenhum cliente marcado.");
-const QString Indisponivel = QStringLiteral("Esta função ainda não está disponível.");
 
 qint64 agora()
 {
@@ -640,18 +642,20 @@ void TFormSacado::Emitircartas1Click()
         Dialogs::warning(QStringLiteral("Selecione um cliente."));
         return;
     }
-    // the letter dialog is not part of the program yet
-    Dialogs::information(Indisponivel);
+    TFormNotificarCliente::abrir(*this, objectName(), this);
 }
 
 void TFormSacado::imprimirCartas()
 {
-    Dialogs::information(Indisponivel);
+    // the last checked first
+    QStringList ids = idsMarcados();
+    std::reverse(ids.begin(), ids.end());
+    CartasClientes::imprimir(*this, ids, m_usuario);
 }
 
 void TFormSacado::enviarCartas()
 {
-    Dialogs::information(Indisponivel);
+    CartasClientes::enviar(*this, idsMarcados(), m_usuario);
 }
 
 void TFormSacado::TimerPesquisaTimer()

@@ -2,40 +2,68 @@
 
 #include "Errors.h"
 
-#include <QHostInfo>
-#include <QNetworkProxy>
-#include <QSslSocket>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// The message as libcurl reads it; libcurl doubles the leading dots and ends DATA.
+struct Leitura
+{
+    const QByteArray *dados;
+    qsizetype posicao = 0;
+};
+
+size_t ler(char *destino, size_t tamanho, size_t quantidade, void *contexto)
+{
+    auto *leitura = static_cast<Leitura *>(contexto);
+    const size_t resto = size_t(leitura->dados->size() - leitura->posicao);
+    const size_t n = std::min(tamanho * quantidade, resto);
+    std::memcpy(destino, leitura->dados->constData() + leitura->posicao, n);
+    leitura->posicao += qsizetype(n);
+    return n;
+}
+
+using Lista = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using Sessao = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+// What the clerk reads in the queue window for each kind of fault.
+QString situacao(CURLcode codigo)
+{
+    switch (codigo) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Não foi possível conectar ao servidor de e-mail");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("O servidor de e-mail recusou o usuário ou a senha");
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("Não foi possível proteger a conexão");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("O servidor de e-mail não respondeu");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("A conexão com o servidor de e-mail caiu antes do fim da mensagem");
+    default:
+        return QStringLiteral("O servidor de e-mail recusou a mensagem");
+    }
+}
+
+} // namespace
 
 ClienteSmtp::ClienteSmtp(const ConfigCompanheiro &config, int limiteMs)
     : m_config(config)
     , m_limiteMs(limiteMs)
 {
-}
-
-QByteArray ClienteSmtp::resposta(QSslSocket &socket, int esperado)
-{
-    QByteArray tudo;
-    for (;;) {
-        while (!socket.canReadLine())
-            if (!socket.waitForReadyRead(m_limiteMs))
-                throw KxError(QStringLiteral("O servidor de e-mail não respondeu: %1")
-                                  .arg(socket.errorString()));
-        const QByteArray linha = socket.readLine();
-        tudo += linha;
-        // "250-..." continues, "250 ..." ends the reply.
-        if (linha.size() < 4 || linha.at(3) != '-')
-            break;
-    }
-    if (tudo.left(3).toInt() != esperado)
-        throw KxError(QStringLiteral("O servidor de e-mail recusou a mensagem: %1")
-                          .arg(QString::fromUtf8(tudo).trimmed()));
-    return tudo;
-}
-
-void ClienteSmtp::comando(QSslSocket &socket, const QByteArray &linha, int esperado)
-{
-    socket.write(linha + "\r\n");
-    resposta(socket, esperado);
+    static std::once_flag iniciada;
+    std::call_once(iniciada, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 void ClienteSmtp::enviar(const MensagemFila &mensagem)
@@ -44,54 +72,63 @@ void ClienteSmtp::enviar(const MensagemFila &mensagem)
         throw KxError(QStringLiteral("Configure o servidor e o endereço do remetente antes de enviar."));
     if (mensagem.destinatarios.isEmpty())
         throw KxError(QStringLiteral("A mensagem não tem destinatários."));
-    QSslSocket socket;
-    socket.setProxy(m_config.proxyServidor.isEmpty()
-                        ? QNetworkProxy(QNetworkProxy::NoProxy)
-                        : QNetworkProxy(QNetworkProxy::HttpProxy, m_config.proxyServidor,
-                                        quint16(m_config.proxyPorta > 0 ? m_config.proxyPorta : 8080),
-                                        m_config.proxyUsuario, m_config.proxySenha));
-    if (m_config.seguranca == ConfigCompanheiro::Ssl) {
-        socket.connectToHostEncrypted(m_config.servidor, quint16(m_config.porta));
-        if (!socket.waitForEncrypted(m_limiteMs))
-            throw KxError(QStringLiteral("Não foi possível conectar ao servidor de e-mail: %1")
-                              .arg(socket.errorString()));
+
+    Sessao sessao(curl_easy_init(), curl_easy_cleanup);
+    if (!sessao)
+        throw KxError(QStringLiteral("Não foi possível iniciar o envio de e-mail."));
+    CURL *c = sessao.get();
+    char erro[CURL_ERROR_SIZE] = {};
+    const QByteArray url = (m_config.seguranca == ConfigCompanheiro::Ssl ? "smtps://" : "smtp://")
+                           + m_config.servidor.toUtf8() + ':' + QByteArray::number(m_config.porta);
+    const QByteArray usuario = m_config.usuario.toUtf8(), senha = m_config.senha.toUtf8();
+    const QByteArray remetente = '<' + m_config.email.toUtf8() + '>';
+    Lista destinos(nullptr, curl_slist_free_all);
+    for (const QString &destino : mensagem.destinatarios) {
+        curl_slist *mais = curl_slist_append(destinos.get(), ('<' + destino.toUtf8() + '>').constData());
+        if (!mais)
+            throw KxError(QStringLiteral("Não foi possível iniciar o envio de e-mail."));
+        destinos.release();
+        destinos.reset(mais);
+    }
+    Leitura leitura{&mensagem.conteudo};
+
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    if (m_config.seguranca == ConfigCompanheiro::StartTls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (!m_config.usuario.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
+        curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=PLAIN");
+    }
+    const QByteArray proxy = "http://" + m_config.proxyServidor.toUtf8() + ':'
+                             + QByteArray::number(m_config.proxyPorta > 0 ? m_config.proxyPorta : 8080);
+    const QByteArray proxyUsuario = m_config.proxyUsuario.toUtf8(), proxySenha = m_config.proxySenha.toUtf8();
+    if (!m_config.proxyServidor.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+        curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        if (!m_config.proxyUsuario.isEmpty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUsuario.constData());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxySenha.constData());
+        }
     } else {
-        socket.connectToHost(m_config.servidor, quint16(m_config.porta));
-        if (!socket.waitForConnected(m_limiteMs))
-            throw KxError(QStringLiteral("Não foi possível conectar ao servidor de e-mail: %1")
-                              .arg(socket.errorString()));
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
     }
-    resposta(socket, 220);
-    const QByteArray ehlo = "EHLO " + QHostInfo::localHostName().toUtf8();
-    comando(socket, ehlo, 250);
-    if (m_config.seguranca == ConfigCompanheiro::StartTls) {
-        comando(socket, "STARTTLS", 220);
-        socket.startClientEncryption();
-        if (!socket.waitForEncrypted(m_limiteMs))
-            throw KxError(QStringLiteral("Não foi possível proteger a conexão: %1")
-                              .arg(socket.errorString()));
-        comando(socket, ehlo, 250);
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, remetente.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinos.get());
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, ler);
+    curl_easy_setopt(c, CURLOPT_READDATA, &leitura);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(mensagem.conteudo.size()));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_limiteMs));
+    // Stalled for the time limit counts as failed.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(std::max(1, m_limiteMs / 1000)));
+
+    const CURLcode codigo = curl_easy_perform(c);
+    if (codigo != CURLE_OK) {
+        const QString detalhe = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(codigo)).trimmed();
+        throw KxError(situacao(codigo) + QStringLiteral(": ") + detalhe);
     }
-    if (!m_config.usuario.isEmpty())
-        comando(socket,
-                "AUTH PLAIN "
-                    + ('\0' + m_config.usuario.toUtf8() + '\0' + m_config.senha.toUtf8()).toBase64(),
-                235);
-    comando(socket, "MAIL FROM:<" + m_config.email.toUtf8() + ">", 250);
-    for (const QString &destino : mensagem.destinatarios)
-        comando(socket, "RCPT TO:<" + destino.toUtf8() + ">", 250);
-    comando(socket, "DATA", 354);
-    // Lines beginning with "." are doubled so the server does not take them as the end.
-    QByteArray dados = mensagem.conteudo;
-    if (dados.startsWith('.'))
-        dados.prepend('.');
-    dados.replace("\r\n.", "\r\n..");
-    if (!dados.endsWith("\r\n"))
-        dados += "\r\n";
-    socket.write(dados);
-    comando(socket, ".", 250);
-    // The message is accepted: the goodbye is a courtesy whose answer changes nothing.
-    socket.write("QUIT\r\n");
-    socket.waitForReadyRead(qMin(m_limiteMs, 5000));
-    socket.disconnectFromHost();
 }

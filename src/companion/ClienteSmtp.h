@@ -1,16 +1,12 @@
 #pragma once
 
-// A small SMTP client on QtNetwork, enough to hand the queue to the office's mail
-// server: EHLO, STARTTLS or implicit TLS, AUTH PLAIN, one message per connection.
-// Blocking, with a time limit on every step; failures raise KxError with the
-// server's answer.
+// Hands one queued message to the office's mail server through libcurl's SMTP:
+// plain, STARTTLS or implicit TLS, AUTH PLAIN when a user is set, through the
+// office's web proxy when one is set. Blocking, with a time limit; failures
+// raise KxError with a Portuguese status and libcurl's account of the fault.
 
 #include "ConfigCompanheiro.h"
 #include "MensagemFila.h"
-
-#include <QByteArray>
-
-class QSslSocket;
 
 class ClienteSmtp
 {
@@ -19,10 +15,6 @@ public:
     void enviar(const MensagemFila &mensagem);
 
 private:
-    // Reads one reply; raises unless its code is the expected one.
-    QByteArray resposta(QSslSocket &socket, int esperado);
-    void comando(QSslSocket &socket, const QByteArray &linha, int esperado);
-
     ConfigCompanheiro m_config;
     int m_limiteMs;
 };

@@ -220,6 +220,12 @@ void TKxXmlPadrao::Fim()
     m_documento.reset();
 }
 
+QString TKxXmlPadrao::RTFEditor(const QString &texto, const QString &variaveis)
+{
+    const kxxml::EditorRtf &editor = kxxml::editorRtf();
+    return editor ? editor(texto, variaveis) : texto;
+}
+
 QString TKxXmlPadrao::HintParaHomologacao(const QString &banco, const QString &conta,
                                           const QString &digitoConta,
                                           const QString &codigoCedente, const QString &agencia,

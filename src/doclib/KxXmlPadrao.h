@@ -49,6 +49,8 @@ public:
     QString ObterXML() override;
     void Visualizar() override;
     void Fim() override;
+    // Opens the editing window the program installed (kxxml::instalarEditorRtf).
+    QString RTFEditor(const QString &texto, const QString &variaveis) override;
     QString HintParaHomologacao(const QString &banco, const QString &conta,
                                 const QString &digitoConta, const QString &codigoCedente,
                                 const QString &agencia, const QString &digitoAgencia,

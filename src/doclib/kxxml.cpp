@@ -92,6 +92,24 @@ QString ObterXML()
     return biblioteca().ObterXML();
 }
 
+namespace {
+EditorRtf &editorInstalado()
+{
+    static EditorRtf editor;
+    return editor;
+}
+} // namespace
+
+void instalarEditorRtf(EditorRtf editor)
+{
+    editorInstalado() = std::move(editor);
+}
+
+const EditorRtf &editorRtf()
+{
+    return editorInstalado();
+}
+
 QString RTFEditor(const QString &texto, const QString &variaveis)
 {
     return biblioteca().RTFEditor(texto, variaveis);

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The twenty texts of one slip, in the order the library takes them.
@@ -132,6 +133,12 @@ public:
 private:
     TKxXml *m_anterior;
 };
+
+// The editing window of our library's RTFEditor (the windows live above the
+// library); without one the model comes back unchanged.
+using EditorRtf = std::function<QString(const QString &texto, const QString &variaveis)>;
+void instalarEditorRtf(EditorRtf editor);
+const EditorRtf &editorRtf();
 
 void Nova(int tipo, int opcao, const QString &logo);
 void SetGlobalVar(const QString &nome, const QString &valor);

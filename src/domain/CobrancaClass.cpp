@@ -25,6 +25,11 @@ QPair<QString, QString> separarDigito(const QString &texto)
     return {texto.left(traco), texto.mid(traco + 1)};
 }
 
+// The key of IX_RECEBIMENTO_ORDEM (schema): status, then id, as one number; a
+// charge without status comes first, as NULLs do in an ascending order.
+const QString OrdemIndice = QStringLiteral(
+    "((COALESCE(RECEBIMENTO.FL_STATUS_RECB, -9) + 10) * 10000000000 + RECEBIMENTO.ID_RECEBIMENTO_RECB)");
+
 QString sqlOrdem(int ordenacao)
 {
     switch (ordenacao) {
@@ -166,20 +171,29 @@ QString TCobranca::sqlListarCobrancas(const TKxParams &params)
         throw KxError(QStringLiteral("Limite de boletos inválido: ") + limite);
 
     const bool contagem = paramInt(params, "NUMERO_LOTE") > 0;
+    const int ordenacao = paramInt(params, "ORDENACAO");
+    const QString juncoes =
+        Crlf + QStringLiteral("FROM RECEBIMENTO JOIN SACADO ON (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)")
+        + Crlf + QStringLiteral("JOIN CONTA_BANCO ON (CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB)");
+    const QString grupoJuncao =
+        Crlf + QStringLiteral("LEFT JOIN GRUPO_CLIENTE ON (SACADO.ID_GRUPO_GRP = GRUPO_CLIENTE.ID_GRUPO_GRP)");
     // The count is of the page's charges: the same tables, no order (an aggregate
     // cannot be ordered by a column).
-    QString sql = contagem ? QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip 0 COUNT(*) AS CONT")
-                           : QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip ")
-                                 + QString::number(paramInt(params, "INDEX_BOL"))
-                                 + QStringLiteral(" RECEBIMENTO.*, SACADO.*, GRUPO_CLIENTE.*, CONTA_BANCO.*");
-    // Explicit joins, the customer's group last: Firebird then drives the page from
-    // the charges' own filters (due month, account) instead of walking every
-    // customer, and sorts before it reads the groups. The columns keep the order
-    // of the tables as the list has always read them.
-    sql += Crlf + QStringLiteral("FROM RECEBIMENTO JOIN SACADO ON (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)")
-           + Crlf + QStringLiteral("JOIN CONTA_BANCO ON (CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB)")
-           + Crlf + QStringLiteral("LEFT JOIN GRUPO_CLIENTE ON (SACADO.ID_GRUPO_GRP = GRUPO_CLIENTE.ID_GRUPO_GRP)")
-           + Crlf + QStringLiteral("WHERE RECEBIMENTO.FL_STATUS_RECB <> 4 AND");
+    //
+    // A page is chosen first by the charges' ids alone, then read whole: sorting
+    // the wide joined rows of every charge that passes the filters cost about a
+    // second on 100,000 charges. Inside the page query only inner joins remain
+    // (the group filter is an EXISTS), so the default order walks the index
+    // IX_RECEBIMENTO_ORDEM and stops after the page.
+    QString sql;
+    if (contagem)
+        sql = QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip 0 COUNT(*) AS CONT") + juncoes
+              + grupoJuncao;
+    else
+        sql = QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip ")
+              + QString::number(paramInt(params, "INDEX_BOL"))
+              + QStringLiteral(" RECEBIMENTO.ID_RECEBIMENTO_RECB AS ID_PAGINA") + juncoes;
+    sql += Crlf + QStringLiteral("WHERE RECEBIMENTO.FL_STATUS_RECB <> 4 AND");
     sql += Crlf + sqlStatus(paramInt(params, "FL_STATUS_RECB"));
 
     const QString mes = param(params, "DT_VENCIMENTO_RECB").trimmed();
@@ -187,11 +201,17 @@ QString TCobranca::sqlListarCobrancas(const TKxParams &params)
         sql += sqlMes(mes, paramInt(params, "FILTRO_RECB_CANCEL"));
 
     const QString grupo = param(params, "ID_GRUPO_GRP").trimmed();
-    if (KxUteis::ToCurrency(grupo) > Currency())
-        sql += Crlf + QStringLiteral("and((ST_HIERARQUIA_GRP STARTING ")
-               + SqlTexto::literal(grupo + QLatin1Char('.'))
-               + QStringLiteral(") OR (ST_HIERARQUIA_GRP =") + SqlTexto::literal(grupo)
-               + QStringLiteral("))");
+    if (KxUteis::ToCurrency(grupo) > Currency()) {
+        const QString condicao = QStringLiteral("((ST_HIERARQUIA_GRP STARTING ")
+                                 + SqlTexto::literal(grupo + QLatin1Char('.'))
+                                 + QStringLiteral(") OR (ST_HIERARQUIA_GRP =") + SqlTexto::literal(grupo)
+                                 + QStringLiteral("))");
+        sql += Crlf
+               + (contagem ? QStringLiteral("and") + condicao
+                           : QStringLiteral("and EXISTS (SELECT 1 FROM GRUPO_CLIENTE WHERE "
+                                            "GRUPO_CLIENTE.ID_GRUPO_GRP = SACADO.ID_GRUPO_GRP and ")
+                                 + condicao + QLatin1Char(')'));
+    }
 
     const QString sacado = param(params, "ID_SACADO_SAC");
     if (!sacado.trimmed().isEmpty())
@@ -225,8 +245,24 @@ QString TCobranca::sqlListarCobrancas(const TKxParams &params)
                   .join(Crlf);
     }
 
-    if (!contagem) {
-        const QString ordem = sqlOrdem(paramInt(params, "ORDENACAO"));
+    if (KxUteis::ToInt(idBoleto) <= 0 && !contagem) {
+        const QString ordem = sqlOrdem(ordenacao);
+        // status then id: the expression of the index, so that it can be walked
+        const QString ordemPagina = ordenacao == 0 || ordenacao == 2
+                                        ? QStringLiteral(" ORDER BY ") + OrdemIndice
+                                        : ordem;
+        if (!ordemPagina.isEmpty())
+            sql += Crlf + ordemPagina;
+        sql = QStringLiteral("SELECT RECEBIMENTO.*, SACADO.*, GRUPO_CLIENTE.*, CONTA_BANCO.*") + Crlf
+              + QStringLiteral("FROM (") + sql + QStringLiteral(") PAGINA") + Crlf
+              + QStringLiteral("JOIN RECEBIMENTO ON (RECEBIMENTO.ID_RECEBIMENTO_RECB = PAGINA.ID_PAGINA)") + Crlf
+              + QStringLiteral("JOIN SACADO ON (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)") + Crlf
+              + QStringLiteral("JOIN CONTA_BANCO ON (CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB)")
+              + grupoJuncao;
+        if (!ordem.isEmpty())
+            sql += Crlf + ordem;
+    } else if (!contagem) {
+        const QString ordem = sqlOrdem(ordenacao);
         if (!ordem.isEmpty())
             sql += Crlf + ordem;
     }

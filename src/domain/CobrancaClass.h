@@ -193,6 +193,9 @@ public:
                           QString *recusa = nullptr);
     // Opens the charges, with their accounts, whose nosso número begins with the number.
     bool buscarPorNossoNumero(const QString &numero);
+    // The same search with only what a settlement from a return file reads: id,
+    // status, nosso número, face value, due date, the charge's rates and its company.
+    bool buscarParaLiquidacao(const QString &numero);
     // Blanks, "-", "/" and digits, in their order.
     static QString filtrarNossoNumero(const QString &numero);
 
@@ -308,6 +311,7 @@ public:
 
 private:
     void gravarLinhasEspeciais(const TKxParams &params, const QString &idCobranca);
+    bool buscarNossoNumero(const QString &numero, const QString &selecao);
     void gravarProduto(const TKxParams &params, const QString &idProduto);
     // Opens the statement, ended by the product's id, under right 32.
     QStringList abrirDoProduto(const TKxParams &params, const QString &sqlAteId);

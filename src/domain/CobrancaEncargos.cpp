@@ -118,7 +118,9 @@ QStringList EncargosCobranca::linhas() const
     };
 }
 
-QString sqlEncargos(int idCobranca, const QDateTime &referencia)
+namespace {
+
+QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia)
 {
     const QStringList linhas = {
         QStringLiteral(" SELECT CAST((CAST((A.NM_INDICE_ATM * VL_EMITIDO_RECB ) AS NUMERIC (18,6))/ B.NM_INDICE_ATM) - VL_EMITIDO_RECB AS NUMERIC (18,2)) As CORRECAO, "),
@@ -132,9 +134,101 @@ QString sqlEncargos(int idCobranca, const QDateTime &referencia)
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA A on (A.NM_ANO_ATM=") + referencia.toString(QStringLiteral("yyyy"))
             + QStringLiteral(" AND A.NM_MES_ATM=") + referencia.toString(QStringLiteral("MM")) + QStringLiteral(")"),
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA B on (B.NM_ANO_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 1,4) AND B.NM_MES_ATM = UDF_COPY(RECEBIMENTO.DT_VENCIMENTO_RECB, 6,2)) "),
-        QStringLiteral(" WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB=") + QString::number(idCobranca),
+        QStringLiteral(" WHERE ") + condicao,
     };
     return linhas.join(Crlf);
+}
+
+} // namespace
+
+QString sqlEncargos(int idCobranca, const QDateTime &referencia)
+{
+    return sqlEncargosOnde(QStringLiteral("RECEBIMENTO.ID_RECEBIMENTO_RECB=") + QString::number(idCobranca), referencia);
+}
+
+namespace {
+
+// Half away from zero, as the engine rounds when a numeric loses decimals.
+__int128 dividirArredondando(__int128 valor, __int128 divisor)
+{
+    const __int128 q = valor / divisor;
+    const __int128 r = valor % divisor;
+    if (2 * (r < 0 ? -r : r) >= divisor)
+        return q + (valor < 0 ? -1 : 1);
+    return q;
+}
+
+} // namespace
+
+Currency correcaoComoOBanco(Currency indiceReferencia, Currency indiceVencimento, Currency valor)
+{
+    if (indiceVencimento.isZero())
+        return Currency();
+    // A x V: four decimals each, eight together; cast to six.
+    const __int128 produto6 = dividirArredondando(static_cast<__int128>(indiceReferencia.raw()) * valor.raw(), 100);
+    // Six decimals over four: ten decimals, the quotient truncated.
+    const __int128 quociente10 = produto6 * 100000000 / indiceVencimento.raw();
+    const __int128 diferenca10 = quociente10 - static_cast<__int128>(valor.raw()) * 1000000;
+    // Cast to two decimals, then back to the four of money.
+    return Currency::fromRaw(static_cast<std::int64_t>(dividirArredondando(diferenca10, 100000000) * 100));
+}
+
+EncargosEmLote::EncargosEmLote(const QDateTime &referencia) : m_referencia(referencia)
+{
+    // The correction indexes by year and month, the first row of a month counting.
+    TcustomDados dados;
+    for (dados.OpenSql(QStringLiteral("SELECT NM_ANO_ATM, NM_MES_ATM, NM_INDICE_ATM FROM ATUALIZACAO_MONETARIA"));
+         !dados.Eof(); dados.Next()) {
+        const int chave = dados.AsIntegerAt(0) * 100 + dados.AsIntegerAt(1);
+        if (!m_indices.contains(chave))
+            m_indices.insert(chave, KxUteis::ToCurrency(dados.AsStringAt(2)));
+    }
+    m_indiceReferencia = indice(referencia.date());
+}
+
+Currency EncargosEmLote::indice(const QDate &mes) const
+{
+    return m_indices.value(mes.year() * 100 + mes.month());
+}
+
+EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const QDateTime &vencimento,
+                                          const QString &taxaJuros, const QString &taxaMulta)
+{
+    auto it = m_empresas.constFind(idEmpresa);
+    if (it == m_empresas.constEnd()) {
+        // The company's settings as the one-charge statement gives them.
+        TcustomDados empresa;
+        empresa.OpenSql(QStringLiteral("SELECT EMPRESA.*, CAST(NULL AS NUMERIC(18,4)) AS VL_EMITIDO_RECB, "
+                                       "CAST(NULL AS DATE) AS DT_VENCIMENTO_RECB, CAST(NULL AS NUMERIC(18,4)) AS "
+                                       "VL_TXJUROS_RECB, CAST(NULL AS NUMERIC(18,4)) AS VL_TXMULTA_RECB, "
+                                       "CAST(NULL AS NUMERIC(18,2)) AS CORRECAO FROM EMPRESA WHERE ID_EMPRESA_EMP=")
+                        + QString::number(idEmpresa));
+        it = m_empresas.insert(idEmpresa, empresa.Eof() ? ParametrosEncargos() : ParametrosEncargos::daLinha(empresa));
+    }
+    ParametrosEncargos p = *it;
+    p.valor = valor;
+    p.vencimento = vencimento;
+    p.taxaJurosCobranca = taxaJuros;
+    p.taxaMultaCobranca = taxaMulta;
+    // no index for either month: no correction, as the statement's NULL reads
+    p.correcao = m_indiceReferencia.isZero() ? Currency()
+                                             : correcaoComoOBanco(m_indiceReferencia, indice(vencimento.date()), valor);
+    return EncargosCobranca::calcular(p, m_referencia);
+}
+
+QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
+                                                  const QDateTime &referencia)
+{
+    EncargosEmLote lote(referencia);
+    QHash<int, EncargosCobranca> encargos;
+    dados.OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
+                                 "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO WHERE ")
+                  + condicao);
+    for (; !dados.Eof(); dados.Next())
+        encargos.insert(dados.AsIntegerAt(0),
+                        lote.calcular(dados.AsIntegerAt(5), KxUteis::ToCurrency(dados.AsStringAt(1)),
+                                      dados.AsDateTimeAt(2), dados.AsStringAt(3), dados.AsStringAt(4)));
+    return encargos;
 }
 
 QStringList TCobranca::calcularEncargos(int idCobranca, const QDateTime &referencia)

@@ -3,6 +3,7 @@
 #include "Currency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -56,3 +57,35 @@ struct EncargosCobranca
 // The statement that reads a charge, its company's late-payment settings and the
 // correction between the due month and the reference month.
 QString sqlEncargos(int idCobranca, const QDateTime &referencia);
+
+// CAST((CAST(A x V AS NUMERIC(18,6)) / B) - V AS NUMERIC(18,2)), the monetary
+// correction of the statement, computed as the engine computes it; 0 without B.
+Currency correcaoComoOBanco(Currency indiceReferencia, Currency indiceVencimento, Currency valor);
+
+// The amounts of many charges at one reference date: the correction indexes read
+// once, each company's settings at its first charge; the same computation as
+// TCobranca::calcularEncargos, without a statement per charge.
+class EncargosEmLote
+{
+public:
+    explicit EncargosEmLote(const QDateTime &referencia);
+    // The rates as the charge's columns read: empty is the company's.
+    EncargosCobranca calcular(int idEmpresa, Currency valor, const QDateTime &vencimento, const QString &taxaJuros,
+                              const QString &taxaMulta);
+
+private:
+    Currency indice(const QDate &mes) const;
+
+    QDateTime m_referencia;
+    QHash<int, Currency> m_indices;
+    Currency m_indiceReferencia;
+    QHash<int, ParametrosEncargos> m_empresas;
+};
+
+// The late-payment amounts of every charge the condition selects (a SQL condition
+// on RECEBIMENTO, "1=1" for all), by charge id: the same computation as
+// TCobranca::calcularEncargos, for lists of thousands of charges, with one read of
+// the charges, of each company and of the correction indexes.
+// Raises when the statement fails.
+QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
+                                                  const QDateTime &referencia);

@@ -325,12 +325,27 @@ QString TCobranca::filtrarNossoNumero(const QString &numero)
 
 bool TCobranca::buscarPorNossoNumero(const QString &numero)
 {
+    return buscarNossoNumero(numero, QStringLiteral("SELECT * FROM RECEBIMENTO") + Crlf
+                                         + QStringLiteral("    left join conta_banco on (conta_banco.ID_CONTA_CB= recebimento.ID_CONTA_CB)"));
+}
+
+bool TCobranca::buscarParaLiquidacao(const QString &numero)
+{
+    // A few columns of one table: preparing the statement costs far less than
+    // describing every column of the charge and its account, once per row of a file.
+    return buscarNossoNumero(numero, QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
+                                                    "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
+                                                    "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO"));
+}
+
+bool TCobranca::buscarNossoNumero(const QString &numero, const QString &selecao)
+{
     const QString n = filtrarNossoNumero(numero);
     try {
-        OpenSql(QStringLiteral("SELECT * FROM RECEBIMENTO") + Crlf
-                + QStringLiteral("    left join conta_banco on (conta_banco.ID_CONTA_CB= recebimento.ID_CONTA_CB)") + Crlf
-                + QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB LIKE ") + SqlTexto::literal(n)
-                + QStringLiteral(" ||") + QStringLiteral("'%'") + Crlf
+        OpenSql(selecao + Crlf
+                // the filtered number holds no wildcard, so this is the LIKE n% the
+                // bank's number asks for, and it can walk the index
+                + QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB STARTING WITH ") + SqlTexto::literal(n) + Crlf
                 + QStringLiteral("AND RECEBIMENTO.ST_NOSSONUMERO_RECB <> ''"));
     } catch (const KxError &) {
         return false;

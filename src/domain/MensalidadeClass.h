@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDadosSeguranca;
 
@@ -88,4 +89,36 @@ public:
 
     TKxParams alterarInicioMensalidadeGp(TDadosSeguranca *usuario);
     QStringList alterarInicioMensalidade(const TKxParams &params);
+
+    // The month's charges of the recurring charges in force in it (started on or
+    // before its last day, not ended before its first, month flag 0, customer
+    // active and with a due day): one charge per customer and account, due on the
+    // customer's due day (the month's last day when it has no such day), with one
+    // composition line per recurring charge, marked with its id and the month.
+    // A recurring charge that already has a line for the month is skipped, so
+    // generating a month twice creates nothing twice. Each customer's charge is
+    // written all or nothing; a refused one is named in erros and the others go on.
+    // Right 10 (that of issuing charges).
+    // Reads of the recurring-charge windows; each leaves its rows open.
+    void listarProdutosAtivos();
+    void listarGrupos();
+    // The charge with its customer's name and deactivation date.
+    void carregarMensalidade(int idMensalidade);
+    // Customer ids in id order: of the group code and every group below it (active
+    // customers), of the ids given (deactivated ones too), or every active customer.
+    QList<int> clientesDoGrupo(const QString &hierarquia);
+    QList<int> clientesDosIds(const QString &ids);
+    QList<int> clientesAtivos();
+    // Ends the charge at the date (raises on a database error); audit line written.
+    void encerrarMensalidade(int idMensalidade, const QDate &fim, TDadosSeguranca *usuario);
+
+    struct ResultadoGeracao
+    {
+        int cobrancas = 0;
+        int composicoes = 0;
+        int jaGeradas = 0;
+        QStringList erros;
+    };
+    ResultadoGeracao gerarCobrancasDoMes(const QDate &mes, TDadosSeguranca *usuario,
+                                         const std::function<void(int, int)> &progresso = {});
 };

@@ -424,7 +424,8 @@ void TSacado::listarSacadosPorGrupo(const QString &grupo, const QString &padrao)
 
 TKxParams TSacado::listarInadimplentesGp(TDadosSeguranca *usuario)
 {
-    return TKxParams(this, QStringLiteral("ID_SACADO_SAC;ID_EMPRESA_EMP*;ORDER;DT_VENCIMENTO_RECB;INAD"), usuario);
+    return TKxParams(this, QStringLiteral("ID_SACADO_SAC;ID_EMPRESA_EMP*;ORDER;DT_VENCIMENTO_RECB;INAD;COM_ENCARGOS"),
+                     usuario);
 }
 
 QStringList TSacado::listarInadimplentes(const TKxParams &params)
@@ -439,6 +440,11 @@ QStringList TSacado::listarInadimplentes(const TKxParams &params)
         if (itens)
             sql = QStringLiteral("SELECT SACADO.ID_SACADO_SAC, ST_SINCRO_SAC,ST_NOME_SAC, RECEBIMENTO.ID_RECEBIMENTO_RECB, "
                                  "VL_EMITIDO_RECB ")
+                  // what the late-payment amounts read, after the listing's own columns
+                  + (KxUteis::ToBool(param(params, "COM_ENCARGOS"))
+                         ? QStringLiteral(", RECEBIMENTO.DT_VENCIMENTO_RECB, RECEBIMENTO.VL_TXJUROS_RECB, "
+                                          "RECEBIMENTO.VL_TXMULTA_RECB, RECEBIMENTO.ID_EMPRESA_EMP ")
+                         : QString())
                   + Crlf + (umSacado ? QStringLiteral("FROM SACADO") : QStringLiteral("FROM SACADO ")) + Crlf
                   + (umSacado ? QStringLiteral("LEFT JOIN RECEBIMENTO  ON") : QStringLiteral("LEFT JOIN RECEBIMENTO   ON"))
                   + QStringLiteral(" (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)");
@@ -457,10 +463,12 @@ QStringList TSacado::listarInadimplentes(const TKxParams &params)
         sql += umSacado ? QStringLiteral("and FL_STATUS_RECB <>4 AND SACADO.ID_SACADO_SAC=") + SqlTexto::literal(sacado)
                         : QStringLiteral("and FL_STATUS_RECB <> 4 ");
 
+        // "+ 0" keeps the engine off the due-date index: joined per customer, it
+        // rebuilt the index's whole range for each of them (seconds on 100,000 charges).
         const QString vencimento = param(params, "DT_VENCIMENTO_RECB");
         if (!vencimento.isEmpty())
-            sql += (umSacado ? QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB <")
-                             : QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB < "))
+            sql += (umSacado ? QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB + 0 <")
+                             : QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB + 0 < "))
                    + SqlTexto::literal(dataSql(vencimento));
         if (!itens)
             sql += (umSacado ? QString() : QStringLiteral(" "))

@@ -17,4 +17,8 @@ QString endereco();
 // The address followed by the path, which begins with "/".
 QString url(const QString &caminho);
 
+// A failed transfer in the program's own words (QNetworkReply::NetworkError; the
+// host the request went to, for the texts that name it).
+QString mensagemErroRede(int erro, const QString &servidor = QString());
+
 } // namespace ServicoOnline

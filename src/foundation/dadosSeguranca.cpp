@@ -48,12 +48,33 @@ void TDadosSeguranca::WriteAudit(int empresa, const QString &texto)
     }
 }
 
-bool TDadosSeguranca::CheckMonthClosed(int empresa, const QDate &data)
+void TDadosSeguranca::lembrarFechamentos(bool lembrar)
 {
+    if (lembrar)
+        m_fechamentos.emplace();
+    else
+        m_fechamentos.reset();
+}
+
+QString TDadosSeguranca::fechamentoDe(int empresa)
+{
+    if (m_fechamentos) {
+        const auto lido = m_fechamentos->constFind(empresa);
+        if (lido != m_fechamentos->constEnd())
+            return lido.value();
+    }
     OpenSql(QStringLiteral("SELECT * FROM EMPRESA_CONF") + Crlf + QStringLiteral("WHERE ID_EMPRESA_EMP = ")
             + QString::number(empresa) + Crlf
             + QStringLiteral("AND ST_NOME_CONF = 'fecharmes.anterior.a'"));
     const QString valor = AsString(QStringLiteral("ST_VALOR_CONF"));
+    if (m_fechamentos)
+        m_fechamentos->insert(empresa, valor);
+    return valor;
+}
+
+bool TDadosSeguranca::CheckMonthClosed(int empresa, const QDate &data)
+{
+    const QString valor = fechamentoDe(empresa);
     if (valor.isEmpty())
         return false;
     const QDate fechamento = Conversion::toDate(valor);

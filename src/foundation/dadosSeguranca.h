@@ -3,7 +3,9 @@
 #include "customDados.h"
 
 #include <QDate>
+#include <QHash>
 #include <array>
+#include <optional>
 
 // What every domain operation consults of the logged-in user: the numbered access
 // rights (1 to 81; 12, 23 and 31 carry none), the audit line written by each
@@ -35,8 +37,15 @@ public:
     // refused); mensagemFechamento() then says why. A stored closing date that is
     // not a date throws ConversionError.
     bool CheckMonthClosed(int empresa, const QDate &data);
+    // While a batch of changes runs (the rows of a return file), the closing date
+    // is read once per company instead of once per change; false forgets it again.
+    void lembrarFechamentos(bool lembrar);
 
 private:
+    QString fechamentoDe(int empresa);
+
+    // The closing dates read while lembrarFechamentos is on, by company.
+    std::optional<QHash<int, QString>> m_fechamentos;
     QString m_mensagemFechamento;
     QString m_usuario;
     std::array<bool, NumeroDeAcessos> m_acessos{};

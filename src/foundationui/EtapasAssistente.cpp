@@ -57,6 +57,11 @@ bool EtapasAssistente::cadastrarEmpresa(QList<bool> &marcas)
     return true;
 }
 
+bool EtapasAssistente::somenteAdministrador()
+{
+    return ConexaoDados::compartilhada().usuario().trimmed().toUpper() != QLatin1String("SYSDBA");
+}
+
 int EtapasAssistente::contarSacados() const
 {
     TKxBDados dados;
@@ -73,7 +78,7 @@ EtapasAssistente::Resultado EtapasAssistente::proximoSoftware()
 {
     if (m_etapa == 0) {
         // Only the database administrator may register a company.
-        if (ConexaoDados::compartilhada().usuario().trimmed().toUpper() != QLatin1String("SYSDBA")) {
+        if (somenteAdministrador()) {
             if (Dialogs::confirm(PerguntaAdministrador))
                 m_acoes.reiniciarSessao();
             return Continua;

@@ -44,10 +44,14 @@ public:
     static inline const QString PerguntaAdministrador = QStringLiteral(
         "Somente o administrador pode cadastrar uma empresa, deseja logar-se como administrador agora?");
     static inline const QString PerguntaOutraConta = QStringLiteral("Deseja cadastrar outra conta-bancária?");
-    static inline const QString TituloPrograma = QStringLiteral("Zelvarino");
+    static inline const QString TituloPrograma = QStringLiteral("ReDararorara");
     static inline const QString ContarSacados = QStringLiteral("SELECT COUNT(*) AS CONT FROM SACADO");
 
     explicit EtapasAssistente(AcoesAssistente &acoes);
+
+    // True when the connection's user is not the database administrator, who alone
+    // may register a company.
+    static bool somenteAdministrador();
 
     Caminho caminho() const { return m_caminho; }
     int etapa() const { return m_etapa; }

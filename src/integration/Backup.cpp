@@ -24,10 +24,11 @@ TFormBackup::TFormBackup(TGlobalInfo *programa, QWidget *parent)
     : QDialog(parent), m_programa(programa)
 {
     setWindowTitle(QStringLiteral("Backup"));
+    // the folder of the backups is a whole path
+    setMinimumWidth(520);
     montarControles();
 
     m_backup = std::make_unique<TBackupPlugIn>();
-    TUsuario *usuarioPrograma = programa ? programa->usuario() : nullptr;
     ConexaoDados *conexao = programa ? programa->conexao() : nullptr;
     m_usuario = std::make_unique<TUsuario>(conexao);
     m_sessao = std::make_unique<TGlobalInfo>();
@@ -41,7 +42,9 @@ TFormBackup::TFormBackup(TGlobalInfo *programa, QWidget *parent)
     m_pasta->setText(pasta);
     m_backup->SetGlobalInfo(m_sessao.get());
 
-    const QStringList bases = usuarioPrograma ? usuarioPrograma->basesDeDados() : QStringList();
+    // Listed now, as the worker's login will list them: the display names of
+    // "DB\DBFiles.ini" may have changed since the program's login.
+    const QStringList bases = m_usuario->basesDeDados();
     const QString selecionada = m_usuario->lerIni(QStringLiteral("conexao"), QStringLiteral("caminhoDbSel"));
     int indice = 0;
     for (const QString &linha : bases) {
@@ -53,6 +56,21 @@ TFormBackup::TFormBackup(TGlobalInfo *programa, QWidget *parent)
     if (m_bases->count() > 0)
         m_bases->setCurrentIndex(indice);
     definirOcupado(false);
+}
+
+void TFormBackup::selecionarBase(const QString &arquivo)
+{
+    const QString nome = QFileInfo(arquivo).fileName();
+    const QStringList bases = m_usuario->basesDeDados();
+    for (const QString &linha : bases) {
+        const QString entrada = linha.left(linha.indexOf(QLatin1Char('=')));
+        const QString caminho = linha.mid(linha.indexOf(QLatin1Char('=')) + 1);
+        if (QFileInfo(caminho).fileName().compare(nome, Qt::CaseInsensitive) == 0
+            || entrada.compare(nome, Qt::CaseInsensitive) == 0) {
+            m_bases->setCurrentIndex(m_bases->findText(entrada));
+            return;
+        }
+    }
 }
 
 TFormBackup::~TFormBackup()
@@ -233,7 +251,7 @@ bool TFormBackup::podeFechar()
         Dialogs::error(QStringLiteral("Aguarde a conclusão do processamento"));
         return false;
     }
-    if (m_programa && m_programa->usuario())
+    if (m_programa && m_programa->usuario() && !m_manterSessao)
         m_programa->usuario()->desconectar();
     m_backup.reset();
     return true;

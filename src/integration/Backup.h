@@ -29,6 +29,12 @@ public:
     explicit TFormBackup(TGlobalInfo *programa, QWidget *parent = nullptr);
     ~TFormBackup() override;
 
+    // Opened from the program's menu: closing leaves the program's session connected,
+    // so that the program goes on where it was.
+    void manterSessaoDoPrograma() { m_manterSessao = true; }
+    // Selects the entry whose database file is that one (the open company's).
+    void selecionarBase(const QString &arquivo);
+
     // Every database in one run: the list goes, a line says so.
     void prepararBackupGeral();
     bool backupGeral() const { return m_backupGeral; }
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<TBackupPlugIn> m_backup;
     std::atomic<bool> m_ocupado{false};
     bool m_backupGeral = false;
+    bool m_manterSessao = false;
     std::unique_ptr<TThrBackup> m_worker;
 
     QComboBox *m_bases = nullptr;

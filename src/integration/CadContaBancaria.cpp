@@ -187,7 +187,7 @@ void TFormCadContaBancaria::montarCobranca()
     edEspecieDoc = edit(tsCobranca, "edEspecieDoc");
     edUsoDoBanco = edit(tsCobranca, "edUsoDoBanco");
     edCodigoCedente = edit(tsCobranca, "edCodigoCedente");
-    cbGerarBoletos = lista(tsCobranca, {QStringLiteral("Gerar pelo Zu Vazovud"), QStringLiteral("Gerar on-line")});
+    cbGerarBoletos = lista(tsCobranca, {QStringLiteral("Gerar pelo ReDararorara"), QStringLiteral("Gerar on-line")});
     cbGerarBoletos->setCurrentIndex(0);
     cbGerarBoletos->setEnabled(false);
     ckUsarFaixa = new QCheckBox(s("Usar faixa de Nosso Número (Não recomendado)"), tsCobranca);

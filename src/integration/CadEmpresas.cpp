@@ -44,6 +44,8 @@ TFormCadEmpresas::TFormCadEmpresas(TDadosSeguranca *usuario, QWidget *parent)
     : QDialog(parent), m_usuario(usuario), m_empresa(std::make_unique<TEmpresa>())
 {
     setWindowTitle(QStringLiteral("Cadastro de empresa"));
+    // room for the 80 characters of a name or an address
+    setMinimumWidth(520);
     PageControl1 = new QTabWidget(this);
     tsDados = new QWidget;
     PageControl1->addTab(tsDados, QStringLiteral("Dados"));

@@ -14,6 +14,8 @@
 #include "customDados.h"
 #include "dadosSeguranca.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -113,11 +115,13 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
                       QStringLiteral("5. Mostrar itens cancelados.")},
                      QStringLiteral("Filtro por status das cobranças"));
     CbFiltro->setCurrentIndex(1);
+    CbFiltro->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     EdFiltro = new QLineEdit(QStringLiteral("100"), area);
     EdFiltro->setObjectName(QStringLiteral("EdFiltro"));
     EdFiltro->setToolTip(QStringLiteral("Filtro de limite, mostrar de X em X cobranças"));
     EdFiltro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), EdFiltro));
-    EdFiltro->setMaximumWidth(60);
+    // wide enough for its text in any font: "1000" and "MM/YYYY"
+    EdFiltro->setFixedWidth(EdFiltro->fontMetrics().horizontalAdvance(QStringLiteral("10000")) + 16);
     SpeedButton1 = botao(area, QStringLiteral("SpeedButton1"), QStringLiteral("<"));
     SpeedButton2 = botao(area, QStringLiteral("SpeedButton2"), QStringLiteral(">"));
     CbGrupos = lista(area, QStringLiteral("CbGrupos"), {QStringLiteral("Mostrar todos os grupos")}, QString());
@@ -135,7 +139,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     EdVencimento->setReadOnly(true);
     EdVencimento->setToolTip(QStringLiteral("Filtro por data de vencimento"));
     EdVencimento->setStyleSheet(QStringLiteral("color: red"));
-    EdVencimento->setMaximumWidth(70);
+    EdVencimento->setFixedWidth(EdVencimento->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 16);
     BTNaoPesquisarData = botao(area, QStringLiteral("BTNaoPesquisarData"), QStringLiteral("x"),
                                QStringLiteral("Limpar filtro por data"));
     EdSacado = new QLineEdit(area);
@@ -158,9 +162,14 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     ListViewBoletos->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewBoletos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewBoletos->setModel(modeloCobrancas);
-    const int larguras[] = {80, 90, 200, 100, 80, 80, 90, 125, 60, 60, 80, 150, 300, 100, 0};
-    for (int i = 0; i < ListaCobrancas::NumColunas; ++i)
-        ListViewBoletos->setColumnWidth(i, larguras[i]);
+    const int larguras[] = {80, 90, 200, 100, 95, 80, 90, 125, 70, 70, 80, 150, 300, 100, 0};
+    // no column narrower than its title
+    const QFontMetrics metricas = ListViewBoletos->header()->fontMetrics();
+    for (int i = 0; i < ListaCobrancas::NumColunas; ++i) {
+        const QString titulo = modeloCobrancas->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        ListViewBoletos->setColumnWidth(
+            i, larguras[i] == 0 ? 0 : std::max(larguras[i], metricas.horizontalAdvance(titulo) + 24));
+    }
     ListViewBoletos->setColumnHidden(ListaCobrancas::ColIdSacado, true);
     ListViewBoletos->header()->setSectionsClickable(true);
     ListViewBoletos->header()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -176,6 +185,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
                                                "Para adicionar uma cobrança use o botão \"Nova cobrança\" abaixo, "
                                                "ou o assistente de cobranças com composição no menu \"Cobranças\"."),
                                 pnNotificar));
+    aviso->itemAt(aviso->count() - 1)->widget()->setProperty("wordWrap", true);
     auto *btNovaCobranca = new QPushButton(QStringLiteral("Nova cobrança"), pnNotificar);
     btNovaCobranca->setObjectName(QStringLiteral("btNovaCobranca"));
     btNovaCobranca->setToolTip(QStringLiteral("Adicionar uma nova cobrança com apenas uma composição"));
@@ -238,6 +248,7 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
         if (cobrancas.ordenarPorNome(ListViewBoletos->header()->logicalIndexAt(ponto)))
             recarregar();
     });
+    montarAcoesCobrancas();
 }
 
 void TFormPrincipal::recarregar()

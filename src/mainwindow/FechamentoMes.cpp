@@ -68,13 +68,21 @@ QString lerFechamento(TDadosSeguranca *usuario)
     return Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(params.CheckParams())).trimmed();
 }
 
-void gravarFechamento(const QDate &data)
+QString gravarFechamento(const QDate &data)
 {
-    TEmpresa empresa;
-    TKxParams params = empresa.gravarConfiguracaoGp();
-    params.SetParam(QStringLiteral("ST_NOME_CONF"), Chave);
-    params.SetParam(QStringLiteral("ST_VALOR_CONF"), data.toString(FormatoData));
-    empresa.gravarConfiguracao(params.CheckParams());
+    try {
+        TEmpresa empresa;
+        TKxParams params = empresa.gravarConfiguracaoGp();
+        params.SetParam(QStringLiteral("ST_NOME_CONF"), Chave);
+        params.SetParam(QStringLiteral("ST_VALOR_CONF"), data.toString(FormatoData));
+        const QStringList resultado = empresa.gravarConfiguracao(params.CheckParams());
+        QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resultado);
+        if (erro.isEmpty() && !Principal::valorDaLista(QStringLiteral("id_erro"), resultado).isEmpty())
+            erro = QStringLiteral("Não foi possível gravar a data de fechamento.");
+        return erro;
+    } catch (const KxError &e) {
+        return e.message();
+    }
 }
 
 QString arquivoTrava(const QString &cnpj)

@@ -31,7 +31,8 @@ QString respostaDoDesafio(int desafio);
 
 // The stored closing date as dd/mm/yyyy; empty when none.
 QString lerFechamento(TDadosSeguranca *usuario);
-void gravarFechamento(const QDate &data);
+// The failure's text, empty when the date was stored.
+QString gravarFechamento(const QDate &data);
 
 // "lock\teste_<CNPJ>.lock" beside the program: its date is that of the last passed test.
 QString arquivoTrava(const QString &cnpj);

@@ -1,5 +1,7 @@
 #include "IndicesCorrecao.h"
 
+#include "ServicoOnline.h"
+
 #include "IniFile.h"
 #include "Paths.h"
 
@@ -82,7 +84,7 @@ bool baixar(const QUrl &endereco, QStringList &linhas, QString &erro)
     if (ok)
         linhas = dividirLinhas(resposta->readAll());
     else
-        erro = resposta->errorString();
+        erro = ServicoOnline::mensagemErroRede(resposta->error(), endereco.host());
     resposta->deleteLater();
     return ok;
 }

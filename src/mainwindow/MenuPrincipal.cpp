@@ -3,6 +3,7 @@
 #include "PrincipalUteis.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace MenuPrincipal {
 
@@ -49,7 +50,7 @@ QList<Entrada> montarEntradas()
 {
     const QString arquivo = QStringLiteral("Arquivo"), cadastro = QStringLiteral("Cadastro"),
                   cobrancas = QStringLiteral("Cobranças"), online = QStringLiteral("On-line"),
-                  remessa = QStringLiteral("Remessa"), ferramentas = QStringLiteral("Ferramentas"),
+                  remessa = QStringLiteral("Remessa"), marcar = QStringLiteral("Marcar"), ferramentas = QStringLiteral("Ferramentas"),
                   relatorios = QStringLiteral("Relatórios"), ajuda = QStringLiteral("Ajuda"),
                   auxiliares = QStringLiteral("Auxiliares"), selecao = QStringLiteral("Seleção de Relatórios"),
                   loja = QStringLiteral("Boleto loja virtual"), downloads = QStringLiteral("Downloads");
@@ -78,13 +79,41 @@ QList<Entrada> montarEntradas()
 
         comDireito({cobrancas, QStringLiteral("Nova cobrança")}, QStringLiteral("Nova1Click"), {6}, NaoPermitido,
                    QStringLiteral("Ctrl+N")),
+        comDireito({cobrancas, QStringLiteral("Editar cobrança selecionada")},
+                   QStringLiteral("Editarcobranasmarcadas1Click"), {39}),
+        livre({cobrancas, QStringLiteral("Excluir cobranças marcadas")}, QStringLiteral("Excluir1Click"),
+              QStringLiteral("Ctrl+X")),
+        comDireito({cobrancas, QStringLiteral("Cancelar cobranças marcadas")}, QStringLiteral("Cancelar1Click"), {14},
+                   NaoPermitido, QStringLiteral("Ctrl+K")),
+        livre({cobrancas, QStringLiteral("Desfazer cancelamento das cobranças marcadas")},
+              QStringLiteral("Desfazercancelamento1Click")),
+        comDireito({cobrancas, QStringLiteral("Estornar cobranças marcadas")}, QStringLiteral("Desfazer1Click"), {18},
+                   NaoPermitido, QStringLiteral("Ctrl+E")),
+        livre({cobrancas, QStringLiteral("Alterar vencimento cobranças marcadas")},
+              QStringLiteral("Alterardatadevencimentodascobranas1Click")),
+        verificado({cobrancas, QStringLiteral("Acordos")}, QStringLiteral("Acordos1Click"), 41, Negado),
         livre({cobrancas, QStringLiteral("Imprimir cobranças marcadas")}, QStringLiteral("Imprimirmarcados1Click"),
               QStringLiteral("Ctrl+P")),
         livre({cobrancas, QStringLiteral("Imprimir cobranças em lote")}, QStringLiteral("ImprimirLote1Click")),
+        comDireito({cobrancas, QStringLiteral("Notificar por e-mail")}, QStringLiteral("Notificarporemail1Click"), {21}),
+        comDireito({cobrancas, QStringLiteral("Mensalidades")}, QStringLiteral("Mensalidades1Click"), {8}, Negado),
         comDireito({cobrancas, QStringLiteral("Importar cobranças")}, QStringLiteral("ImportarCobrancas1Click"),
                    {6, 64}),
+        comDireito({cobrancas, QStringLiteral("Liquidar cobrança(s) marcada(s)")}, QStringLiteral("Liquidar1Click"),
+                   {11}, NaoPermitido, QStringLiteral("Ctrl+L")),
+        comDireito({cobrancas, QStringLiteral("Exportar cobranças")}, QStringLiteral("Exportarcobranas1Click"), {75}),
         comDireito({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar número da prox. cobrança")},
                    QStringLiteral("Alterarproxnmerodeboleto1Click"), {15}),
+        livre({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar juros das cobranças marcadas")},
+              QStringLiteral("alterarJurosDasMarcadasClick")),
+        livre({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Alterar multa das cobranças marcadas")},
+              QStringLiteral("Alterarmultadascobranasmarcadas1Click")),
+        livre({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Nunca alterar nosso num. das cob. marcadas")},
+              QStringLiteral("NalterarNNClick")),
+        livre({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Sempre alterar nosso num. das cob. marcadas")},
+              QStringLiteral("Semprealterarnossonumdascobmarcadas1Click")),
+        verificado({cobrancas, QStringLiteral("Configurações"), QStringLiteral("Instruções adicionais para o caixa")},
+                   QStringLiteral("Instruesadicionaisparaocaixa1Click"), 40, Negado),
 
         livre({online, QStringLiteral("Privacidade")}, QStringLiteral("Privacidade1Click")),
         livre({online, loja, QStringLiteral("O que é")}, QStringLiteral("Oque1Click")),
@@ -100,12 +129,29 @@ QList<Entrada> montarEntradas()
         livre({online, QStringLiteral("Fila de envio de e-mails")}, QStringLiteral("FilaEmails1Click"),
               QStringLiteral("Ctrl+F")),
 
+        comDireito({remessa, QStringLiteral("Marcar cobranças para remessa")},
+                   QStringLiteral("Marcarcobranaspararemessa1Click"), {28}),
+        comDireito({remessa, QStringLiteral("Desmarcar cobranças para remessa")},
+                   QStringLiteral("Desmarcarcobranaspararemessa1Click"), {28}),
+        comDireito({remessa, QStringLiteral("Gerar remessa")}, QStringLiteral("Gerarremessa2Click"), {28}),
         livre({remessa, QStringLiteral("Qual o significado das cores ?")}, QStringLiteral("SignificadoCores1Click")),
+
+        livre({marcar, QStringLiteral("Marcar todas as cobranças")}, QStringLiteral("Marcartodas1Click"),
+              QStringLiteral("Ctrl+A")),
+        livre({marcar, QStringLiteral("Desmarcar todas as cobranças")}, QStringLiteral("Desmarcartodas1Click"),
+              QStringLiteral("Ctrl+D")),
+        livre({marcar, QStringLiteral("Marcar cobranças com vencimento entre...")},
+              QStringLiteral("Marcaritenscomvencimentoem1Click")),
+        livre({marcar, QStringLiteral("Marcar cobranças liquidadas entre...")},
+              QStringLiteral("Marcarcobranasliquidadasentre1Click")),
+        livre({marcar, QStringLiteral("Marcar cobranças com código entre...")},
+              QStringLiteral("Marcarboletoscomcdigoentre1Click")),
 
         verificado({ferramentas, QStringLiteral("Livro de ocorrências")}, QStringLiteral("LivroOcorrencias1Click"), 42,
                    Negado, QStringLiteral("Ctrl+O")),
         livre({ferramentas, QStringLiteral("Fechar mês")}, QStringLiteral("FecharMes1Click")),
         livre({ferramentas, QStringLiteral("Abrir mês")}, QStringLiteral("AbrirMes1Click")),
+        verificado({ferramentas, QStringLiteral("Caixa")}, QStringLiteral("Caixa1Click"), 65, Negado),
 
         verificado({relatorios, QStringLiteral("Relatórios XML")}, QStringLiteral("RelatoriosXML1Click"), 60, Negado,
                    QStringLiteral("Ctrl+R"), true),
@@ -117,6 +163,12 @@ QList<Entrada> montarEntradas()
               QStringLiteral("PrestacaoContasAnual1Click")),
         livre({relatorios, selecao, QStringLiteral("Prestação de Contas no Boleto")},
               QStringLiteral("PrestacaoContasBoleto1Click")),
+        comDireito({relatorios, QStringLiteral("Composições das cobranças marcadas"), QStringLiteral("Imprimir")},
+                   QStringLiteral("Relatriodecomposies1Click"), {25}),
+        comDireito({relatorios, QStringLiteral("Composições das cobranças marcadas"),
+                    QStringLiteral("Salvar Excel (csv)")},
+                   QStringLiteral("Composiesdascobranasmarcadas1Click"), {25}),
+        livre({relatorios, QStringLiteral("Carta de inadimplência")}, QStringLiteral("Cartadeinadiplncia1Click")),
         comDireito({relatorios, QStringLiteral("Modelos ")}, QStringLiteral("Modelos1Click"), {59}, NaoPermitido,
                    QStringLiteral("Ctrl+M")),
 
@@ -188,6 +240,29 @@ const Entrada *entradaDaAcao(const QString &acao)
         if (e.acao == acao)
             return &e;
     return nullptr;
+}
+
+bool precisaEmpresa(const QString &acao)
+{
+    static const QSet<QString> acoes{
+        QStringLiteral("Clientes1Click"),          QStringLiteral("Configuracoes1Click"),
+        QStringLiteral("Imposto1Click"),           QStringLiteral("Fornecedor1Click"),
+        QStringLiteral("PlanodeContas1Click"),     QStringLiteral("CentrodeCusto1Click"),
+        QStringLiteral("Marcadores1Click"),        QStringLiteral("ProdutoseServicos1Click"),
+        QStringLiteral("TabelaAtualizacao1Click"), QStringLiteral("TiposdeOcorrencia1Click"),
+        QStringLiteral("Nova1Click"),              QStringLiteral("Imprimirmarcados1Click"),
+        QStringLiteral("ImprimirLote1Click"),      QStringLiteral("ImportarCobrancas1Click"),
+        QStringLiteral("Alterarproxnmerodeboleto1Click"), QStringLiteral("Sincronizacao1Click"),
+        QStringLiteral("SincronizacaoCompleta1Click"), QStringLiteral("LivroOcorrencias1Click"),
+        QStringLiteral("FecharMes1Click"),         QStringLiteral("AbrirMes1Click"),
+        QStringLiteral("RelatoriosXML1Click"),     QStringLiteral("PrestacaoContas1Click"),
+        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("PrestacaoContasAnual1Click"),
+        QStringLiteral("PrestacaoContasBoleto1Click"), QStringLiteral("Modelos1Click"),
+        QStringLiteral("SegundaViaClick"),         QStringLiteral("ToolButton11Click"),
+        QStringLiteral("InadimplenciaClick"),      QStringLiteral("LojaVirtualClick"),
+        QStringLiteral("FazerBackup1Click"),
+    };
+    return acoes.contains(acao);
 }
 
 bool permitido(const Entrada &entrada)

@@ -9,6 +9,8 @@
 namespace MenuPrincipal {
 
 inline const QString Indisponivel = QStringLiteral("Esta função ainda não está disponível.");
+// The answer of the entries that need a company while none is registered.
+inline const QString SemEmpresa = QStringLiteral("Cadastre uma empresa antes.");
 
 enum class Teste {
     Nenhum,
@@ -42,6 +44,11 @@ const QList<Entrada> &entradas();
 const QList<Botao> &botoes();
 // The entry of an action; nullptr when there is none.
 const Entrada *entradaDaAcao(const QString &acao);
+
+// True for the entries that act on the selected company: without one they answer
+// SemEmpresa. "Empresa" registers the first company, "Contas bancárias" and
+// "Arq. retorno" test it themselves, after the right.
+bool precisaEmpresa(const QString &acao);
 
 // True when the session may use the entry; the refusal is the caller's to show.
 bool permitido(const Entrada &entrada);

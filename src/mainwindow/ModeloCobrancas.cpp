@@ -3,6 +3,8 @@
 #include "ListaCobrancas.h"
 
 #include <QColor>
+#include <QPainter>
+#include <QPixmap>
 
 namespace {
 
@@ -89,6 +91,10 @@ QVariant ModeloCobrancas::data(const QModelIndex &indice, int papel) const
         }
     case PapelImagem:
         return m_imagens.at(linha);
+    case Qt::DecorationRole:
+        if (coluna == 0)
+            return icone(m_imagens.at(linha));
+        return {};
     default:
         return {};
     }
@@ -116,4 +122,65 @@ Qt::ItemFlags ModeloCobrancas::flags(const QModelIndex &indice) const
     if (indice.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;
+}
+
+void ModeloCobrancas::marcar(int linha, bool marcar)
+{
+    if (linha < 0 || linha >= m_marcados.size() || m_marcados.at(linha) == marcar)
+        return;
+    m_marcados[linha] = marcar;
+    const QModelIndex i = index(linha, 0);
+    emit dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+void ModeloCobrancas::marcarTodos(bool marcar)
+{
+    if (m_marcados.isEmpty())
+        return;
+    m_marcados.fill(marcar);
+    emit dataChanged(index(0, 0), index(int(m_marcados.size()) - 1, 0), {Qt::CheckStateRole});
+}
+
+QList<int> ModeloCobrancas::linhasMarcadas() const
+{
+    QList<int> linhas;
+    for (int i = 0; i < m_marcados.size(); ++i)
+        if (m_marcados.at(i))
+            linhas << i;
+    return linhas;
+}
+
+// The state images: settled, overdue, cancelled, open, generated online, (unused),
+// sent to the bank. Drawn once: a disc of the state's colour with its sign.
+QIcon ModeloCobrancas::icone(int imagem)
+{
+    static const QList<QIcon> icones = [] {
+        struct Desenho { QColor cor; QString sinal; };
+        const Desenho desenhos[] = {
+            {QColor(0, 150, 0), QStringLiteral("$")},   {QColor(220, 0, 0), QStringLiteral("!")},
+            {QColor(128, 128, 128), QStringLiteral("x")}, {QColor(0, 90, 200), QStringLiteral("-")},
+            {QColor(160, 0, 160), QStringLiteral("@")}, {QColor(0, 0, 0), QString()},
+            {QColor(0, 128, 0), QStringLiteral(">")},
+        };
+        QList<QIcon> lista;
+        for (const Desenho &d : desenhos) {
+            QPixmap p(16, 16);
+            p.fill(Qt::transparent);
+            QPainter pintor(&p);
+            pintor.setRenderHint(QPainter::Antialiasing);
+            pintor.setBrush(d.cor);
+            pintor.setPen(d.cor.darker());
+            pintor.drawEllipse(1, 1, 14, 14);
+            QFont fonte = pintor.font();
+            fonte.setPixelSize(11);
+            fonte.setBold(true);
+            pintor.setFont(fonte);
+            pintor.setPen(Qt::white);
+            pintor.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, d.sinal);
+            pintor.end();
+            lista << QIcon(p);
+        }
+        return lista;
+    }();
+    return imagem >= 0 && imagem < icones.size() ? icones.at(imagem) : QIcon();
 }

@@ -6,6 +6,7 @@
 #include "CobrancaClass.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QList>
 
 class ModeloCobrancas : public QAbstractTableModel
@@ -23,6 +24,13 @@ public:
     void limpar() { definir({}, QString(), QString()); }
     QString texto(int linha, int coluna) const { return m_textos.value(linha).value(coluna); }
     bool marcado(int linha) const { return m_marcados.value(linha); }
+    // Sets or clears the mark of a row, or of every row (one change signal).
+    void marcar(int linha, bool marcar);
+    void marcarTodos(bool marcar);
+    // The rows marked, in order.
+    QList<int> linhasMarcadas() const;
+    // The picture of a state image (an empty icon for -1).
+    static QIcon icone(int imagem);
 
     int rowCount(const QModelIndex &pai = {}) const override;
     int columnCount(const QModelIndex &pai = {}) const override;

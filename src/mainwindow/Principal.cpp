@@ -1,6 +1,7 @@
 #include "Principal.h"
 
 #include "AppExit.h"
+#include "Carregando.h"
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "Constantes.h"
@@ -9,6 +10,7 @@
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "FechamentoMes.h"
+#include "IniFile.h"
 #include "Errors.h"
 #include "KxUteisArquivos.h"
 #include "KxUteisConversoes.h"
@@ -39,7 +41,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -63,38 +68,49 @@ QHash<QString, TFormPrincipal::Janela> &janelas()
     return registro;
 }
 
-// The small window that covers a load: a caption, a line of text and a bar.
-class JanelaCarregando : public QDialog
+// The loading window over the main window for the length of one load; it is
+// filled and closed on every way out, so that the main window is enabled again.
+class Carregamento
 {
 public:
-    JanelaCarregando(QWidget *dono, const QString &legenda, const QString &texto, int maximo) : QDialog(dono)
+    Carregamento(QWidget *principal, const QString &legenda, const QString &texto, int maximo)
+        : m_janela(TFormCarregando::criar(principal))
     {
-        setWindowTitle(legenda);
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(texto, this));
-        m_barra = new QProgressBar(this);
-        m_barra->setRange(0, maximo);
-        layout->addWidget(m_barra);
-        resize(360, 90);
-        constantes::posicionarJanela(this);
-        show();
+        m_janela->setWindowTitle(legenda);
+        m_janela->Label2->setText(texto);
+        m_janela->barra.definirMaximo(maximo);
+        m_janela->barra.definirPosicao(0);
+        m_janela->show();
         QCoreApplication::processEvents();
+    }
+    ~Carregamento()
+    {
+        if (!m_janela)
+            return;
+        m_janela->barra.definirPosicao(m_janela->barra.maximo());
+        m_janela->close();
     }
     void posicao(int valor)
     {
-        m_barra->setValue(valor);
+        if (!m_janela)
+            return;
+        m_janela->barra.definirPosicao(valor);
         QCoreApplication::processEvents();
     }
 
 private:
-    QProgressBar *m_barra;
+    QPointer<TFormCarregando> m_janela;
 };
 
 } // namespace
 
 void TFormPrincipal::registrarJanela(const QString &acao, Janela janela)
 {
-    janelas().insert(acao, std::move(janela));
+    // an empty one takes the window away again
+    if (!janela)
+        janelas().remove(acao);
+    else
+        janelas().insert(acao, std::move(janela));
 }
 
 TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent)
@@ -106,8 +122,7 @@ TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent)
     montarJanela();
     apagarXmlTemporarios();
     habilitarControles(false);
-    resize(1024, 700);
-    constantes::posicionarJanela(this);
+    restaurarGeometria();
 
     cobrancas.limiteCobrancas = ListaCobrancas::LimitePadrao;
     cobrancas.indiceCobrancas = 0;
@@ -253,6 +268,11 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("Configuracoes1Click"), [this] { Configuracoes1Click(); });
     m_acoes.insert(QStringLiteral("BTRecarregarClick"), [this] { BTRecarregarClick(); });
     m_acoes.insert(QStringLiteral("ArqRetornoClick"), [this] { ArqRetornoClick(); });
+    m_acoes.insert(QStringLiteral("Liquidar1Click"), [this] { Liquidar1Click(); });
+    m_acoes.insert(QStringLiteral("Marcarcobranaspararemessa1Click"), [this] { Marcarcobranaspararemessa1Click(); });
+    m_acoes.insert(QStringLiteral("Desmarcarcobranaspararemessa1Click"),
+                   [this] { Desmarcarcobranaspararemessa1Click(); });
+    m_acoes.insert(QStringLiteral("Exportarcobranas1Click"), [this] { Exportarcobranas1Click(); });
     m_acoes.insert(QStringLiteral("Imprimirmarcados1Click"), [this] { Imprimirmarcados1Click(); });
     m_acoes.insert(QStringLiteral("ImprimirLote1Click"), [this] { Imprimiremlote1Click(); });
     m_acoes.insert(QStringLiteral("DiretorioInstalacao1Click"),
@@ -294,6 +314,7 @@ void TFormPrincipal::montarMenus()
     }
 
     ToolBar1 = addToolBar(QStringLiteral("Barra"));
+    ToolBar1->setObjectName(QStringLiteral("Barra"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setMovable(false);
     for (const MenuPrincipal::Botao &botao : MenuPrincipal::botoes()) {
@@ -334,6 +355,11 @@ void TFormPrincipal::executar(const QString &nome)
             Dialogs::information(entrada->recusa);
         return;
     }
+    // without a company there is nothing these entries could act on
+    if (MenuPrincipal::precisaEmpresa(nome) && empresaSelecionada() < 0) {
+        Dialogs::information(MenuPrincipal::SemEmpresa);
+        return;
+    }
     if (const auto propria = m_acoes.constFind(nome); propria != m_acoes.constEnd())
         (*propria)();
     else
@@ -372,7 +398,7 @@ void TFormPrincipal::apagarXmlTemporarios()
     const QStringList arquivos = PrincipalArquivos::xmlTemporarios();
     if (arquivos.isEmpty())
         return;
-    JanelaCarregando carregando(this, Titulo, QStringLiteral("Apagando arquivos temporários"), int(arquivos.size()));
+    Carregamento carregando(this, Titulo, QStringLiteral("Apagando arquivos temporários"), int(arquivos.size()));
     const QDate hoje = Clock::today();
     int feitos = 0;
     for (const QString &arquivo : arquivos) {
@@ -401,8 +427,12 @@ void TFormPrincipal::showEvent(QShowEvent *evento)
 
 void TFormPrincipal::FormActivate()
 {
-    if (m_ativado || m_encerrando)
+    if (m_encerrando)
         return;
+    if (m_ativado) {
+        aoAtivar();
+        return;
+    }
     m_ativado = true;
     if (!fazerLogin()) {
         // a login that failed half-way leaves nothing to ask about at closing
@@ -411,12 +441,78 @@ void TFormPrincipal::FormActivate()
         return;
     }
     carregarAposLogin(true);
+    aoAtivar();
+}
+
+std::function<void(TFormPrincipal &)> &TFormPrincipal::ativacoes()
+{
+    static std::function<void(TFormPrincipal &)> acao;
+    return acao;
+}
+
+void TFormPrincipal::registrarAtivacao(std::function<void(TFormPrincipal &)> acao)
+{
+    ativacoes() = std::move(acao);
+}
+
+void TFormPrincipal::aoAtivar()
+{
+    // what is refreshed on every activation needs the session
+    if (m_emAtivacao || !Principal::bancoConectado() || !ativacoes())
+        return;
+    m_emAtivacao = true;
+    try {
+        ativacoes()(*this);
+    } catch (const std::exception &) {
+        // a chart that cannot be read leaves the cache as it was
+    }
+    m_emAtivacao = false;
+}
+
+QString TFormPrincipal::arquivoGeometria()
+{
+    return Paths::resolve(QStringLiteral("Zelvarino.ini"));
+}
+
+void TFormPrincipal::restaurarGeometria()
+{
+    const IniFile ini(arquivoGeometria());
+    const QByteArray geometria =
+        QByteArray::fromBase64(ini.readString(QStringLiteral("JanelaPrincipal"), QStringLiteral("geometria")).toLatin1());
+    const QByteArray estado =
+        QByteArray::fromBase64(ini.readString(QStringLiteral("JanelaPrincipal"), QStringLiteral("estado")).toLatin1());
+    if (!geometria.isEmpty() && restoreGeometry(geometria)) {
+        if (!estado.isEmpty())
+            restoreState(estado);
+        return;
+    }
+    // the filter row and the columns of the charges list want about this much
+    QSize tamanho = sizeHint().expandedTo(QSize(TamanhoPadrao));
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (tela) {
+        const QRect area = tela->availableGeometry();
+        if (tamanho.width() > area.width() || tamanho.height() > area.height()) {
+            resize(area.size());
+            setWindowState(windowState() | Qt::WindowMaximized);
+            return;
+        }
+    }
+    resize(tamanho);
+    constantes::posicionarJanela(this);
+}
+
+void TFormPrincipal::gravarGeometria()
+{
+    IniFile ini(arquivoGeometria());
+    ini.writeString(QStringLiteral("JanelaPrincipal"), QStringLiteral("geometria"),
+                    QString::fromLatin1(saveGeometry().toBase64()));
+    ini.writeString(QStringLiteral("JanelaPrincipal"), QStringLiteral("estado"),
+                    QString::fromLatin1(saveState().toBase64()));
 }
 
 void TFormPrincipal::carregarAposLogin(bool comPasso3)
 {
-    JanelaCarregando carregando(this, QStringLiteral("Carregando ..."), QStringLiteral("Aguarde enquanto carrega..."),
-                                4);
+    Carregamento carregando(this, QStringLiteral("Carregando ..."), QStringLiteral("Aguarde enquanto carrega..."), 4);
     // what was loaded is shown even when a step failed
     try {
         carregando.posicao(0);
@@ -474,7 +570,7 @@ bool TFormPrincipal::fazerLogin()
 
     try {
         if (!m_empresa->baseDeDadosValida()) {
-            Dialogs::error(QStringLiteral("Este banco de dados não é válido para o RoDidazezor\r\n"
+            Dialogs::error(QStringLiteral("Este banco de dados não é válido para o ReDararorara\r\n"
                                           "inicie o software com o banco de dados correto."));
             m_usuario->desconectar();
             AppExit::terminateApplication();
@@ -622,7 +718,7 @@ void TFormPrincipal::Contabancria1Click()
         return;
     }
     if (CbEmpresas->count() < 2) {
-        Dialogs::information(QStringLiteral("Cadastre uma empresa antes."));
+        Dialogs::information(MenuPrincipal::SemEmpresa);
         return;
     }
     abrirJanela(QStringLiteral("Contabancria1Click"));
@@ -651,8 +747,15 @@ void TFormPrincipal::fecharAbrirMes(const QString &pergunta)
         const QDate inicio = FechamentoMes::inicioDoTeste(QDate::fromString(anterior, formato), data);
         if (!FechamentoMes::testeConsistencia(m_empresa->cgc, data, inicio))
             return;
-        FechamentoMes::gravarFechamento(data);
-        definirStatus(1, QStringLiteral("Fechamento: ") + data.toString(formato));
+        // the status bar shows the stored date, never one that failed to be stored
+        const QString erro = FechamentoMes::gravarFechamento(data);
+        if (erro.isEmpty()) {
+            definirStatus(1, QStringLiteral("Fechamento: ") + data.toString(formato));
+            Dialogs::information(QStringLiteral("Data de fechamento alterada para ") + data.toString(formato)
+                                 + QStringLiteral("."));
+        } else {
+            Dialogs::error(erro);
+        }
     }
     m_usuario->WriteAudit(1, QStringLiteral("Mês aberto na data ") + FechamentoMes::lerFechamento(m_usuario.get()));
 }
@@ -711,8 +814,11 @@ void TFormPrincipal::Migrarcamposadicionais1Click()
 
 void TFormPrincipal::Empresa1Click()
 {
-    if (CbEmpresas->count() <= 1)
+    // without a company the entry registers the first one, as the wizard does
+    if (CbEmpresas->count() <= 1) {
+        abrirJanela(QStringLiteral("NovaEmpresa"));
         return;
+    }
     if (!Principal::temAcesso(1)) {
         Dialogs::information(QStringLiteral("Acesso não permitido."));
         return;
@@ -742,7 +848,11 @@ void TFormPrincipal::Configuracoes1Click()
 
 void TFormPrincipal::ArqRetornoClick()
 {
-    if (empresaSelecionada() < 0 || !Principal::verificarPermissao(47)) {
+    if (empresaSelecionada() < 0) {
+        Dialogs::information(MenuPrincipal::SemEmpresa);
+        return;
+    }
+    if (!Principal::verificarPermissao(47)) {
         Dialogs::information(QStringLiteral("Acesso negado."));
         return;
     }
@@ -751,18 +861,29 @@ void TFormPrincipal::ArqRetornoClick()
 
 void TFormPrincipal::FazerBackup1Click()
 {
-    const QString executavel = QCoreApplication::applicationFilePath();
-    if (KxUteis::IsEmbeddedServer()) {
-        if (Dialogs::instance().message(
-                QString(), QStringLiteral("É necessario fechar o Zu Vazovud para efetuar o backup. Deseja prosseguir?"),
-                Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok)
-            != Dialogs::Ok)
-            return;
-        KxUteis::OpenDocument(executavel, QStringLiteral("BACKUP APPLICATIONBACKUP"), Paths::programDir());
-        encerrarPrograma();
+    // The backup window runs here, over the open company, and the program goes on
+    // where it was; should its connection have gone, it logs into the same database.
+    const QString banco = m_usuario->arquivoBanco();
+    abrirJanela(QStringLiteral("FazerBackup1Click"));
+    if (Principal::bancoConectado()) {
+        m_sessao->inicializar(m_usuario->conexao(), m_empresa.get(), m_usuario.get());
+        globalInfo = m_sessao.get();
+        usuarioGlobal = m_usuario.get();
         return;
     }
-    KxUteis::OpenDocument(executavel, QStringLiteral("BACKUP APPLICATIONBACKUP"), Paths::programDir());
+    QString erro;
+    try {
+        erro = m_usuario->efetuarLogin(TUsuario::UsuarioPadrao, TUsuario::SenhaPadrao, banco);
+    } catch (const KxError &e) {
+        erro = e.message();
+    }
+    if (!erro.isEmpty()) {
+        Dialogs::error(erro);
+        reiniciarSessao();
+        return;
+    }
+    m_sessao->inicializar(m_usuario->conexao(), m_empresa.get(), m_usuario.get());
+    recarregar();
 }
 
 bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento)
@@ -824,6 +945,7 @@ void TFormPrincipal::closeEvent(QCloseEvent *evento)
 {
     if (m_encerrando || FormClose()) {
         m_encerrando = true;
+        gravarGeometria();
         evento->accept();
         return;
     }

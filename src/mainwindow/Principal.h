@@ -12,8 +12,12 @@
 #include "PrincipalTipos.h"
 
 #include <QColor>
+#include <QDate>
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QHash>
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 #include <memory>
 
@@ -36,6 +40,7 @@ class TKxBDados;
 class TThrCores;
 class TThrMunicipios;
 class TUsuario;
+struct PedidoLiquidacao;
 
 class TFormPrincipal : public QMainWindow, public TFormGeral
 {
@@ -51,8 +56,15 @@ public:
     using Janela = std::function<int(TFormPrincipal &)>;
     static void registrarJanela(const QString &acao, Janela janela);
 
-    // The first activation runs the login and the load; later ones nothing.
+    // The first activation runs the login and the load; every one, the first
+    // included, then runs what was registered with registrarAtivacao.
     void FormActivate();
+    // What the modules above refresh on every activation with a session (the
+    // chart-of-accounts cache and its picker).
+    static void registrarAtivacao(std::function<void(TFormPrincipal &)> acao);
+    // Where the window's size and state are kept.
+    static QString arquivoGeometria();
+    static constexpr QSize TamanhoPadrao{1280, 800};
     // True when a session is open after it.
     bool fazerLogin();
     // Closes the session and runs the login and the whole load again.
@@ -162,6 +174,50 @@ public:
     ModeloCobrancas *modeloCobrancas = nullptr;
     QWidget *pnNotificar = nullptr;
 
+    // Operations on the marked charges (LiquidacaoPrincipal.cpp, MarcasRemessa.cpp,
+    // ExportacaoPrincipal.cpp).
+    // "Liquidar cobrança(s) marcada(s)": only open charges stay marked; then the
+    // settlement dialog.
+    void Liquidar1Click();
+    // Settles every marked charge for the dialog; true when the last one was settled.
+    bool liquidarCobrancas(const PedidoLiquidacao &pedido);
+    // Failures of this settlement session: marked rows that were not open, then
+    // every refused settlement.
+    int qtdFalhasLiquidacao = 0;
+    void Marcarcobranaspararemessa1Click();
+    void Desmarcarcobranaspararemessa1Click();
+    // "Exportar cobranças": the layout dialog, then exportarCobrancas.
+    void Exportarcobranas1Click();
+    void exportarCobrancas();
+    QString layoutExportacao, arquivoExportacao;
+
+    // Marks and operations on the marked charges (AcoesCobrancas.cpp) --------------
+    void marcarTodas(bool marcar);
+    // The number of marked rows; also their earliest and latest due dates.
+    int contarCobrancasMarcadas();
+    void desmarcarLiquidadasCanceladas();
+    QDate vencimentoInicialMarcadas, vencimentoFinalMarcadas;
+    int qtdLiquidadasDesmarcadas = 0, qtdFalhas = 0;
+    // The charge the edit window ("EditarCobranca") opens, and its payment form.
+    QString idCobrancaEdicao;
+    int formaPagamentoEdicao = 0;
+    void Nova1Click();
+    // From the menu, or (porMenu false) the right click on a row.
+    void editarCobranca(bool porMenu);
+    void Excluir1Click();
+    void Cancelar1Click();
+    void Desfazercancelamento1Click();
+    void Desfazer1Click();
+    void Alterardatadevencimentodascobranas1Click();
+    void alterarTaxa(bool multa);
+    void fixarNossoNumero(bool fixo);
+    void relatorioComposicao(const QString &acao);
+    void ListViewBoletosDblClick(const QModelIndex &indice);
+    void ListViewBoletosMouseMove(const QPoint &posicao);
+    void Timer4Timer();
+    void EdVencimentoDblClick();
+    QTimer *Timer4 = nullptr;
+
 protected:
     bool event(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -169,6 +225,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    static std::function<void(TFormPrincipal &)> &ativacoes();
+    void aoAtivar();
+    void restaurarGeometria();
+    void gravarGeometria();
+    bool m_emAtivacao = false;
     void criarSessao();
     void ligarSessao();
     void montarJanela();
@@ -191,6 +252,9 @@ private:
     void ArqRetornoClick();
     void definirStatus(int painel, const QString &texto);
     void montarListaCobrancas(QWidget *area);
+    void montarAcoesCobrancas();
+    QPersistentModelIndex m_itemSobMouse;
+    QPoint m_posicaoSobMouse;
     // A filter handler's reload: a failure leaves the controls usable.
     void recarregar();
     void mudarMes(int delta);

@@ -38,6 +38,13 @@ class TFormCarta : public TFormGeral
 {
 public:
     QString carta1, carta2, carta3, carta4, carta5;
+    // Set by the letter dialog before it calls one of the two below.
+    QString textoCarta;  // the model's text as stored (hex RTF)
+    QString textoEmail;  // its plain text
+    QString tituloCarta, subtituloCarta;
+    QString idEmpresaCarta;
+    bool gravarOcorrencia = false;
+    int idModeloCarta = 0;
     virtual void imprimirCartas() = 0;
     virtual void enviarCartas() = 0;
 };

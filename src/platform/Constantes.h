@@ -13,7 +13,8 @@ constexpr PosicaoJanela DefaultFormPosition()
     return PosicaoJanela::CentroDaTela;
 }
 
-// Places a window as its position says; windows call it once they have their size.
+// Places a window as its position says: centred over its opener, or the screen when
+// it has none, now and again when it is next shown with its final size.
 void posicionarJanela(QWidget *janela, PosicaoJanela posicao = DefaultFormPosition());
 
 } // namespace constantes

@@ -155,6 +155,9 @@ void TFormSelPlanoContas::adicionarLinha(QTableWidget *grade, const QString &con
 
 bool TFormSelPlanoContas::carregarContas(int natureza)
 {
+    // a load reads the search text as it is now: a search still waiting for the
+    // pause in the typing has nothing left to do
+    Timer->stop();
     const QString t = QString::number(planoContasClass::planoPadraoEmpresa());
     if (KxUteis::ToInt(t) == 0)
         return false;

@@ -12,6 +12,7 @@
 #include "MenuPrincipal.h"
 #include "Paths.h"
 #include "Principal.h"
+#include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "SelFornecedor.h"
@@ -103,6 +104,13 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"TiposdeOcorrencia1Click", "TFormTipoOcorrencia"},
             {"Alterarproxnmerodeboleto1Click", "TFormAlteraProxNumBoleto"},
             {"RelatoriosXML1Click", "TFormSelecionarRel"},
+            {"LivroOcorrencias1Click", "TFormOcorrencias"},
+            {"Modelos1Click", "TFormModelo"},
+            {"InadimplenciaClick", "TFormAssistenteInadGeral"},
+            {"Acordos1Click", "TFormAssistenteInadGeral"},
+            {"Mensalidades1Click", "TFormMensalidade"},
+            {"Configuracoes1Click", "TFormConfiguracoesEx"},
+            {"FazerBackup1Click", "TFormBackup"},
         };
         for (const auto &c : casos) {
             bool vista = false;
@@ -121,6 +129,36 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             EXPECT_TRUE(vista) << c.acao;
             EXPECT_FALSE(ScriptedDialogs::current().texts().contains(MenuPrincipal::Indisponivel))
                 << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
+            ScriptedDialogs::current().reset();
+        }
+
+        // the trial balance from the menu; the cash book from its menu entry and the
+        // toolbar once the treasury migration has run (it first asks for the default
+        // cost centres, which this company lacks, and the clerk answers No)
+        Principal::gravarIniGlobal(QStringLiteral("Migracao"), QStringLiteral("status"), true, QStringLiteral("1"));
+        const struct { const char *acao; const char *janela; int perguntas; } tesouraria[] = {
+            {"Balancete1Click", "TFormBalancete", 0},
+            {"Caixa1Click", "TFormCaixa", 1},
+            {"ToolButton11Click", "TFormCaixa", 1},
+        };
+        for (const auto &c : tesouraria) {
+            for (int i = 0; i < c.perguntas; ++i)
+                ScriptedDialogs::current().answer(Dialogs::No);
+            bool vista = false;
+            QTimer fechar;
+            QObject::connect(&fechar, &QTimer::timeout, [&] {
+                if (QDialog *d = dialogoVisivel(c.janela)) {
+                    vista = true;
+                    d->reject();
+                }
+            });
+            fechar.start(20);
+            QAction *item = janela.acao(QString::fromLatin1(c.acao));
+            ASSERT_NE(item, nullptr) << c.acao;
+            item->trigger();
+            fechar.stop();
+            EXPECT_TRUE(vista) << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
+            EXPECT_FALSE(ScriptedDialogs::current().pending()) << c.acao;
             ScriptedDialogs::current().reset();
         }
 
@@ -154,7 +192,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("Configuracoes1Click"))->trigger();
+        janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }

@@ -4,6 +4,7 @@
 #include "JanelasDoPrograma.h"
 
 #include "ContaBancoClass.h"
+#include "EnviarBoletos.h"
 #include "EmpresaClass.h"
 #include "KxUteisHex.h"
 #include "KxUteisListas.h"
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -251,6 +254,29 @@ TEST_F(SeletoresDoRelatorio, EnvioPorEmailComOsDadosDoDialogo)
     }
     s.dadosEnvio = anterior;
     s.enviarEmail = enviar;
+}
+
+TEST_F(SeletoresDoRelatorio, EnvioPeloDialogoDeEmail)
+{
+    auto &s = TFormSelecionarRel::seletores();
+    const auto enviar = s.enviarEmail;
+    QStringList enviados;
+    s.enviarEmail = [&enviados](const QString &para, const QString &, const QString &assunto, const QString &) {
+        enviados << para << assunto;
+    };
+    {
+        TFormSelecionarRel janela(&sessao);
+        ASSERT_TRUE(janela.selecionarCodigo(QStringLiteral("124B")));
+        quandoAbrir<TFormEnviarBoletos>([](TFormEnviarBoletos &e) {
+            EXPECT_FALSE(e.Edit1->isReadOnly());
+            e.Edit1->setText(QStringLiteral("diretoria@exemplo.com.br"));
+            e.EdTitulo[e.cbCarta->currentIndex()]->setText(QStringLiteral("Ocorrências"));
+            e.ToolButton2->click();
+        });
+        janela.executarSaida(QStringLiteral("Enviar por E-mail"));
+    }
+    s.enviarEmail = enviar;
+    EXPECT_EQ(enviados, (QStringList{QStringLiteral("diretoria@exemplo.com.br"), QStringLiteral("Ref Ocorrências")}));
 }
 
 TEST_F(SeletoresDoRelatorio, PrestacaoDeContasNoBoletoDevolveOTexto)

@@ -117,4 +117,32 @@ TEST_F(ArqRetornoTest, ARefusedFileIsShownAndTheFolderKept)
     EXPECT_EQ(janela.ListView1->topLevelItemCount(), 0);
 }
 
+TEST_F(ArqRetornoTest, AfterARefusedFileOnlyTheFilesReadWholeAreArchived)
+{
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), conta(), 0, QStringLiteral("2024-03-10"),
+                            QStringLiteral("100"), {QStringLiteral("ST_NOSSONUMERO_RECB='12345678901'")});
+    Cnab400::Detalhe pago;
+    pago.nossoNumero = "12345678901";
+    const QString lido = arquivo(QStringLiteral("lido.ret"), {Cnab400::cabecalho(), pago.banco001(), Cnab400::fim()});
+    const QString ruim = arquivo(QStringLiteral("ruim.ret"), {QByteArray("curta demais")});
+    const QString depois = arquivo(QStringLiteral("depois.ret"), {Cnab400::cabecalho("001", "160324"), Cnab400::fim()});
+
+    auto &dialogos = ScriptedDialogs::current();
+    TFormArqRetorno janela(principal);
+    janela.cbxSalvarProcessador->setChecked(true);
+    EXPECT_FALSE(janela.abrirArquivos({lido, ruim, depois}));
+    EXPECT_EQ(janela.arquivosSelecionados(), QStringList{lido});
+    ASSERT_EQ(janela.ListView1->topLevelItemCount(), 1);
+    janela.Button2->click();
+    EXPECT_TRUE(dialogos.lastText().startsWith(QStringLiteral("1 itens processados com sucesso.")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+              QStringLiteral("1"));
+    // the file read whole went to the archive; the refused one and the one never read stay where they were
+    EXPECT_FALSE(QFile::exists(lido));
+    EXPECT_TRUE(QFile::exists(programa.filePath(QStringLiteral("processados/12345678000199/03-15-1.ret"))));
+    EXPECT_TRUE(QFile::exists(ruim));
+    EXPECT_TRUE(QFile::exists(depois));
+    EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("processados/12345678000199/03-16-1.ret"))));
+}
+
 } // namespace

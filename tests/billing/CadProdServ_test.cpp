@@ -1,6 +1,7 @@
 #include "CadProdServ.h"
 
 #include "BoundControl.h"
+#include "MovRateio.h"
 #include "support/ProdServFixture.h"
 
 #include <QCheckBox>
@@ -8,7 +9,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -123,6 +126,46 @@ TEST_F(CadProdServ, RecusasDeixamAJanelaAbertaENadaGravam)
     EXPECT_FALSE(inexistente.carregarProduto(QStringLiteral("999")));
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Erro ao carregar os itens."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE FL_SERVICO_PRD < 2")), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// "+" beside the department list: the shares in the apportionment editor; one left
+// makes the list usable again at 100 %, two or more lock it.
+TEST_F(CadProdServ, MaisAbreORateioEVoltaComAsPartes)
+{
+    const QString id = produto(QStringLiteral("Apostila"), 0, 1);
+    for (const char *parte : {"(%1, 1, 40)", "(%1, 2, 60)", "(%1, 4, 100)"})
+        banco.exec(QStringLiteral("INSERT INTO PRODUTO_CC (ID_PRODUTO_PRD, ID_CENTRO_CUSTO_CC, NM_PARTICIPACAO_MOVC) VALUES ")
+                   + QString::fromLatin1(parte).arg(id));
+    TFormCadProdServ editor(nullptr, &usuario);
+    ASSERT_TRUE(editor.carregarProduto(id));
+    ASSERT_TRUE(FormMovRateio);
+
+    // closed with the window's close box: nothing changes
+    QTimer::singleShot(0, [] { FormMovRateio->reject(); });
+    EXPECT_FALSE(editor.carregarMovRateio(0));
+    EXPECT_EQ(editor.CbCCDepartamento->currentText(), TFormCadProdServ::MaisDeUmItem);
+
+    QTimer::singleShot(0, [] {
+        QTableWidget *dep = FormMovRateio->GridTableRateioDep;
+        EXPECT_EQ(dep->rowCount(), 2);
+        EXPECT_EQ(dep->item(0, TFormMovRateio::ColValor)->text(), QStringLiteral("5,00")); // 40 % of 12,50
+        dep->setCurrentCell(0, 0);
+        FormMovRateio->btExcluir->click();
+        FormMovRateio->btFechar->click();
+    });
+    EXPECT_TRUE(editor.carregarMovRateio(0));
+    EXPECT_TRUE(editor.CbCCDepartamento->isEnabled());
+    EXPECT_EQ(editor.CbCCDepartamento->currentText(), QStringLiteral("D2 Centro D2"));
+    if (const QString pasta = qEnvironmentVariable("REDARARORARA_PNG"); !pasta.isEmpty()) {
+        editor.show();
+        editor.grab().save(pasta + QStringLiteral("/produto.png"));
+    }
+    editor.Button1->click();
+    EXPECT_EQ(partes(id), (QStringList{QStringLiteral("2:100.0000000000"), QStringLiteral("4:100.0000000000")}));
 }
 
 } // namespace

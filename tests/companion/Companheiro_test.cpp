@@ -229,9 +229,12 @@ TEST_F(Companheiro, FilaEnviadaPeloServidorSaiDaFila)
     const QList<QByteArray> recebido = servidor.recebido();
     ASSERT_EQ(recebido.size(), 8);
     EXPECT_TRUE(recebido.at(0).startsWith("EHLO "));
+    // The server offers SIZE, so the sender line declares the message's size.
+    const qsizetype tamanho = MensagemFila::preparar(mensagem, config(0).remetente, config(0).email).conteudo.size();
     EXPECT_EQ(recebido.mid(1, 5),
-              (QList<QByteArray>{"MAIL FROM:<cobranca@sol.com.br>", "RCPT TO:<jose@x.com>",
-                                 "RCPT TO:<maria@y.com>", "RCPT TO:<copia@sol.com.br>", "DATA"}));
+              (QList<QByteArray>{"MAIL FROM:<cobranca@sol.com.br> SIZE=" + QByteArray::number(tamanho),
+                                 "RCPT TO:<jose@x.com>", "RCPT TO:<maria@y.com>", "RCPT TO:<copia@sol.com.br>",
+                                 "DATA"}));
     // The blind copy is not in the message; a line beginning with "." travels doubled.
     EXPECT_FALSE(recebido.at(6).contains("Bcc"));
     EXPECT_TRUE(recebido.at(6).endsWith("\r\nLinha 1\r\n..linha com ponto\r\n"));

@@ -144,6 +144,22 @@ TEST_F(DadosSegurancaTest, MonthClosing)
     EXPECT_TRUE(u.mensagemFechamento().contains("02/01/2024"));
 }
 
+// A batch reads the closing date once per company; after it the stored one counts again.
+TEST_F(DadosSegurancaTest, BatchRemembersTheClosingDateUntilItEnds)
+{
+    banco.exec("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "
+               "VALUES (1, 'fecharmes.anterior.a', '31/01/2024')");
+    TDadosSeguranca u;
+    u.lembrarFechamentos(true);
+    EXPECT_TRUE(u.CheckMonthClosed(1, QDate(2024, 1, 15)));
+    EXPECT_FALSE(u.CheckMonthClosed(2, QDate(2024, 1, 15)));
+    banco.exec("UPDATE EMPRESA_CONF SET ST_VALOR_CONF = '31/12/2023'");
+    EXPECT_TRUE(u.CheckMonthClosed(1, QDate(2024, 1, 15)));
+    EXPECT_TRUE(u.mensagemFechamento().contains("31/01/2024"));
+    u.lembrarFechamentos(false);
+    EXPECT_FALSE(u.CheckMonthClosed(1, QDate(2024, 1, 15)));
+}
+
 TEST_F(DadosSegurancaTest, StoredClosingDateThatIsNoDateRaises)
 {
     banco.exec("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "

@@ -197,14 +197,15 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         {"ImportarCobrancas1Click", "Acesso não permitido.", Dialogs::Icon::Information},
         {"Alterarproxnmerodeboleto1Click", "Acesso não permitido.", Dialogs::Icon::Information},
         {"Contabancria1Click", "Acesso não permitido.", Dialogs::Icon::Information},
-        {"ArqRetornoClick", "Acesso negado.", Dialogs::Icon::Information},
+        // without a company: never "Acesso negado." for what needs one
+        {"ArqRetornoClick", "Cadastre uma empresa antes.", Dialogs::Icon::Information},
         // the permission test grants every number
-        {"LivroOcorrencias1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
-        {"RelatoriosXML1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
-        {"Imposto1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
+        {"LivroOcorrencias1Click", "Cadastre uma empresa antes.", Dialogs::Icon::Information},
+        {"RelatoriosXML1Click", "Cadastre uma empresa antes.", Dialogs::Icon::Information},
+        {"Imposto1Click", "Cadastre uma empresa antes.", Dialogs::Icon::Information},
         {"Privacidade1Click", "Esta função ainda não está disponível.", Dialogs::Icon::Information},
-        {"AbrirMes1Click", "Acesso negado.", Dialogs::Icon::Error},
-        {"FecharMes1Click", "Acesso negado.", Dialogs::Icon::Error},
+        {"AbrirMes1Click", "Cadastre uma empresa antes.", Dialogs::Icon::Information},
+        {"FecharMes1Click", "Cadastre uma empresa antes.", Dialogs::Icon::Information},
     };
     for (const auto &r : respostas) {
         ScriptedDialogs::current().reset();
@@ -223,9 +224,14 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Só o suporte pode fazer isto. Digite a senha"))
             << ferramenta;
     }
-    // "Empresa" with only the last entry does nothing
+    // "Empresa" with only the last entry registers the first company, through the
+    // program's register (not plugged in here)
     ScriptedDialogs::current().reset();
+    int novas = 0;
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaEmpresa"), [&novas](TFormPrincipal &) { return ++novas; });
     janela.acao(QStringLiteral("Empresa1Click"))->trigger();
+    TFormPrincipal::registrarJanela(QStringLiteral("NovaEmpresa"), nullptr);
+    EXPECT_EQ(novas, 1);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
 }
 
@@ -233,13 +239,13 @@ TEST_F(JanelaPrincipal, WindowsOfOtherModulesPlugIntoTheirEntries)
 {
     TFormPrincipal janela;
     int aberturas = 0;
-    TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), [&](TFormPrincipal &dono) {
+    TFormPrincipal::registrarJanela(QStringLiteral("Privacidade1Click"), [&](TFormPrincipal &dono) {
         EXPECT_EQ(&dono, &janela);
         ++aberturas;
         return 1;
     });
-    janela.acao(QStringLiteral("Imposto1Click"))->trigger();
-    TFormPrincipal::registrarJanela(QStringLiteral("Imposto1Click"), nullptr);
+    janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
+    TFormPrincipal::registrarJanela(QStringLiteral("Privacidade1Click"), nullptr);
     EXPECT_EQ(aberturas, 1);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
 }

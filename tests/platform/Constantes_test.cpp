@@ -19,3 +19,19 @@ TEST(Constantes, WindowsOpenCentredOnTheScreen)
     }
     constantes::posicionarJanela(nullptr);
 }
+
+TEST(Constantes, ADialogOpensCentredOverItsOpenerWithTheSizeItIsShownWith)
+{
+    QWidget principal;
+    principal.setGeometry(100, 80, 900, 600);
+    principal.show();
+    QWidget dialogo(&principal, Qt::Dialog);
+    dialogo.resize(200, 100);
+    constantes::posicionarJanela(&dialogo);
+    // the layout makes it larger before it shows
+    dialogo.resize(500, 300);
+    dialogo.show();
+    // within the few pixels the platform's frame adds
+    EXPECT_LE((dialogo.frameGeometry().center() - principal.frameGeometry().center()).manhattanLength(), 6);
+    EXPECT_EQ(dialogo.size(), QSize(500, 300));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// "Cadastrar mensalidade": a new recurring charge for one customer, picked
+// customers, every active customer or a group's, or the change of one.
+
+#include "Currency.h"
+#include "MensalidadeClass.h"
+
+#include <QDialog>
+
+class CampoData;
+class CampoMoeda;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TDadosSeguranca;
+
+class TFormCadMensalidade : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormCadMensalidade(QWidget *parent = nullptr, TDadosSeguranca *usuario = nullptr);
+
+    // False when the company has no account to bill through (the window is useless).
+    bool valida() const { return !m_contas.isEmpty(); }
+    void definirCliente(const QString &id, const QString &nome);
+    void novaMensalidade();
+    void carregarMensalidade(int id);
+    // Checks, then writes one row per customer of the scope; closes on success.
+    bool salvar();
+
+    bool modoEdicao = false;
+    QString idMensalidade;
+    QString idCliente, nomeCliente;
+
+    QTabWidget *PageControl1;
+    QComboBox *cbCobrancasDe, *CbConta, *cbDescricao, *ComboBox1;
+    QLineEdit *EdCodCliente, *EdQuantidade, *EdComplemento, *DtInicio, *DtFinal;
+    CampoData *EDDtReajuste;
+    CampoMoeda *EdValor;
+    QLabel *Info, *LBDesativado;
+    QPushButton *BTSalvar, *BTCancelar;
+
+private:
+    struct Produto
+    {
+        int id;
+        QString descricao;
+        Currency valor;
+    };
+    struct Conta
+    {
+        int id;
+        QString banco, agencia, numero;
+    };
+    void carregarProdutos();
+    void escopoAlterado(int indice);
+    void verificarTamanho();
+    static void moverMes(QLineEdit *campo, int meses);
+
+    TDadosSeguranca *m_usuario;
+    TMensalidadeClass m_mensalidades;
+    QList<Produto> m_produtos;
+    QList<Conta> m_contas;
+    QStringList m_hierarquias;
+    Conta m_contaEditada{};
+};

@@ -1,0 +1,143 @@
+#include "CartasClientes.h"
+
+#include "Clock.h"
+#include "Dialogs.h"
+#include "EmailCartas.h"
+#include "KxUteis.h"
+#include "ModeloTextoClass.h"
+#include "OcorrenciasDados.h"
+#include "PrincipalTipos.h"
+#include "PrincipalUteis.h"
+#include "SacadoClass.h"
+#include "TransacaoDados.h"
+#include "customDados.h"
+#include "dadosSeguranca.h"
+
+namespace CartasClientes {
+
+namespace {
+
+const QDate RetornoAutomatico(1899, 12, 31);
+
+struct Empresa
+{
+    QString nomeRef, email, bloco;
+};
+
+Empresa empresa(const QString &id)
+{
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=") + QString::number(KxUteis::ToInt(id)));
+    if (d.Eof())
+        d.OpenSql(QStringLiteral("SELECT FIRST 1 * FROM EMPRESA ORDER BY ID_EMPRESA_EMP"));
+    Empresa e;
+    e.nomeRef = d.AsString(QStringLiteral("ST_NOMEREF_EMP"));
+    e.email = d.AsString(QStringLiteral("ST_EMAIL_EMP"));
+    e.bloco = e.nomeRef + QStringLiteral("\r\n") + d.AsString(QStringLiteral("ST_ENDERECO_EMP")) + QLatin1Char(' ')
+              + d.AsString(QStringLiteral("ST_COMPLEMENTO_EMP")) + QStringLiteral("\r\n")
+              + d.AsString(QStringLiteral("ST_CEP_EMP")) + QLatin1Char(' ') + d.AsString(QStringLiteral("ST_CIDADE_EMP"))
+              + QLatin1Char('/') + d.AsString(QStringLiteral("ST_ESTADO_EMP"));
+    return e;
+}
+
+QString nomeUsuario(TDadosSeguranca *usuario)
+{
+    return usuario ? usuario->usuario() : QString();
+}
+
+} // namespace
+
+bool excluirModelo(int idModelo)
+{
+    return Principal::executarSQL(QStringLiteral("DELETE FROM MODELOS WHERE ID_MODELO_MOD=") + QString::number(idModelo));
+}
+
+QString textoMesclado(const QString &texto, const QString &idSacado, const QString &nomeEmpresa)
+{
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT * FROM SACADO WHERE ID_SACADO_SAC=") + QString::number(KxUteis::ToInt(idSacado)));
+    const ClienteOcorrencia c = OcorrenciasDados::cliente(idSacado);
+    QString t = texto;
+    const QList<QPair<QString, QString>> trocas{
+        {QStringLiteral("%destinatario%"), c.blocoDestinatario()},
+        {QStringLiteral("%condominio%"), nomeEmpresa},
+        {QStringLiteral("%unidade%"), c.cgc},
+        {QStringLiteral("%contato%"), c.nome},
+        {QStringLiteral("%cep%"), c.cep},
+        {QStringLiteral("%email%"), c.email},
+        {QStringLiteral("%cliente%"), c.nome},
+        {QStringLiteral("%fantasia%"), d.AsString(QStringLiteral("ST_NOMEREF_SAC"))},
+        {QStringLiteral("%documento%"), c.cgc},
+        {QStringLiteral("%telefone%"), c.telefone},
+        {QStringLiteral("%complemento%"), c.complemento},
+        {QStringLiteral("%cidade%"), c.cidade},
+        {QStringLiteral("%estado%"), c.estado},
+        {QStringLiteral("%inscricao%"), d.AsString(QStringLiteral("ST_INSCRICAO_SAC"))},
+        {QStringLiteral("%vencimento%"), d.AsString(QStringLiteral("ST_DIAVENCIMENTO_SAC"))},
+    };
+    for (const auto &[de, para] : trocas)
+        t.replace(de, para, Qt::CaseInsensitive);
+    TModeloTexto modelos;
+    for (const QString &linha : modelos.variaveisSacado(KxUteis::ToInt(idSacado))) {
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            continue;
+        t.replace(QLatin1Char('%') + linha.left(igual) + QLatin1Char('%'), KxUteis::UnescapeTokens(linha.mid(igual + 1)),
+                  Qt::CaseInsensitive);
+    }
+    return t;
+}
+
+void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
+{
+    if (carta.gravarOcorrencia) {
+        TSacado sacado;
+        TransacaoDados transacao;
+        for (const QString &id : idsSacados) {
+            const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
+            sacado.inserirOcorrencia(-1, 6, -1, 0, id, nomeUsuario(usuario),
+                                     (QStringLiteral("Notificação: ") + c.nome).left(100),
+                                     QStringLiteral("Ocorrência de notificação de cliente gerada automaticamente."),
+                                     QString(), Clock::today(), RetornoAutomatico);
+        }
+        transacao.commit();
+    }
+    TDadosModelo modelo;
+    modelo.id = carta.idModeloCarta;
+    modelo.texto = carta.textoCarta;
+    modelo.titulo = carta.tituloCarta;
+    modelo.subtitulo = carta.subtituloCarta;
+    modelo.status = QStringLiteral("1");
+    TModeloTexto modelos;
+    modelos.gerarCartas(modelo, idsSacados.join(QLatin1Char(',')) + QLatin1Char(','), nullptr, true, 0, 1, false);
+}
+
+int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
+{
+    const Empresa e = empresa(carta.idEmpresaCarta);
+    // the company writing is the sender
+    if (EmailCartas::servicos().gravarRemetente)
+        EmailCartas::servicos().gravarRemetente(e.nomeRef, e.email);
+    int enfileiradas = 0;
+    TSacado sacado;
+    try {
+        for (const QString &id : idsSacados) {
+            const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
+            const QString texto = textoMesclado(carta.textoEmail, id, e.nomeRef);
+            if (EmailCartas::enfileirar({c.nome, c.email, carta.tituloCarta, QString(), texto, e.bloco}))
+                ++enfileiradas;
+            if (carta.gravarOcorrencia)
+                sacado.inserirOcorrencia(-1, 6, carta.idModeloCarta, 0, id, nomeUsuario(usuario),
+                                         (QStringLiteral("Notificação: ") + c.nome).left(100),
+                                         QStringLiteral("Ocorrência de notificação de cliente gerada automaticamente."),
+                                         texto, Clock::today(), QDate());
+        }
+    } catch (const std::exception &) {
+        // the loop ends; what was queued goes
+    }
+    EmailCartas::executarEnvio();
+    Dialogs::information(QStringLiteral("E-mail adicionado à fila de envio."));
+    return enfileiradas;
+}
+
+} // namespace CartasClientes

@@ -1,0 +1,59 @@
+#pragma once
+
+// "Mensalidades": the company's recurring charges with filters by customer,
+// account, description and due day; opens the editor and the readjustment,
+// ends the checked ones, moves their start month and generates a month's charges.
+
+#include "MensalidadeClass.h"
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class TDadosSeguranca;
+
+class TFormMensalidade : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormMensalidade(QWidget *parent = nullptr, TDadosSeguranca *usuario = nullptr);
+
+    // The opener's customer (the customer editor); an empty id lists everyone.
+    void definirCliente(const QString &id, const QString &nome);
+
+    void carregarLista(const QString &ordem = QString());
+    void selecionarCliente();
+    void novaMensalidade();
+    void editarMensalidade();
+    void desativarMarcadas();
+    void alterarInicioMarcadas();
+    void reajustar();
+    void gerarCobrancas();
+    void marcarTodas(bool marcar);
+
+    // The chosen customer.
+    QString idCliente, nomeCliente;
+
+    QLineEdit *EdCodCliente, *EdProduto;
+    QPushButton *BTSelSacado, *Button1, *BTNovo, *BTEditar, *ToolButton7, *BTGerar, *BTFechar;
+    QComboBox *CbConta, *CbVencimento;
+    QTreeWidget *ListViewMensalidades;
+    QLabel *LabelErro, *StatusBar1;
+    QAction *MostrarInativas, *ReajustarMensalidades, *GerarCobrancas, *MarcarTodas, *DesmarcarTodas, *Desativar,
+        *AlterarInicio;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void codigoDigitado();
+    QList<int> idsContas;
+    QList<bool> crescente;
+    TDadosSeguranca *m_usuario;
+    TMensalidadeClass m_mensalidades;
+};

@@ -1,0 +1,188 @@
+#include "NotificarInadiplencia.h"
+
+#include "Clock.h"
+#include "Constantes.h"
+#include "KxUteis.h"
+#include "ModeloTextoClass.h"
+#include "PrincipalUteis.h"
+#include "ReDararoraraThread.h"
+#include "SacadoClass.h"
+#include "SelecionarModelo.h"
+#include "TransacaoDados.h"
+#include "customDados.h"
+#include "dadosSeguranca.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Secao = QStringLiteral("inadiplencia");
+const QString PadraoExtrato =
+    QStringLiteral("%id_cobranca%%vencimento%%valor%%multa%%juros%%atualizacao%%honorarios%%valor_atualizado%");
+
+bool lerMarca(const QString &chave)
+{
+    const QString v = Principal::lerIniGlobal(Secao, chave).trimmed();
+    return v == QLatin1String("1") || v.compare(QLatin1String("SIM"), Qt::CaseInsensitive) == 0;
+}
+
+void gravar(const QString &chave, const QString &valor)
+{
+    Principal::gravarIniGlobal(Secao, chave, true, valor);
+}
+
+QString marca(bool ligado)
+{
+    return ligado ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Each customer once, in id order, of the open (0) or partly paid (3) charges.
+QStringList clientesEmAberto(const QList<CobrancaMarcada> &marcadas)
+{
+    QStringList ids;
+    for (const CobrancaMarcada &c : marcadas)
+        ids << QString::number(c.idRecebimento);
+    QStringList clientes;
+    if (ids.isEmpty())
+        return clientes;
+    TcustomDados d;
+    d.OpenSql(QStringList{QStringLiteral("SELECT ID_SACADO_SAC FROM RECEBIMENTO"),
+                          QStringLiteral("WHERE ID_RECEBIMENTO_RECB IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          QStringLiteral("and (FL_STATUS_RECB=0 or FL_STATUS_RECB=3)"),
+                          QStringLiteral("Group By ID_SACADO_SAC"), QStringLiteral("Order By ID_SACADO_SAC")}
+                  .join(QStringLiteral("\r\n")));
+    for (; !d.Eof(); d.Next())
+        clientes << d.AsString(QStringLiteral("ID_SACADO_SAC"));
+    return clientes;
+}
+
+} // namespace
+
+TFormNotificarInadiplencia::TFormNotificarInadiplencia(const QList<CobrancaMarcada> &marcadas, QWidget *parent,
+                                                       TDadosSeguranca *usuario)
+    : QDialog(parent), m_marcadas(marcadas), m_usuario(usuario ? usuario : usuarioGlobal)
+{
+    setObjectName(QStringLiteral("FormNotificarInadiplencia"));
+    setWindowTitle(QStringLiteral("Notificar Inadimplência"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    MemoCarta = new QPlainTextEdit(PageControl1);
+    MemoCarta->setObjectName(QStringLiteral("MemoCarta"));
+    MemoCarta->setEnabled(false);
+    PageControl1->addTab(MemoCarta, QStringLiteral("Carta"));
+
+    // The statement's settings: kept, not shown as a tab.
+    Edit1 = new QLineEdit(this);
+    Edit1->hide();
+    EdVarExtrato = new QLineEdit(this);
+    EdVarExtrato->hide();
+
+    auto *config = new QWidget(PageControl1);
+    auto *configLayout = new QVBoxLayout(config);
+    CxFrenteVerso = new QCheckBox(QStringLiteral("Imprimir frente e verso"), config);
+    ChBoxOcorrencia = new QCheckBox(QStringLiteral("Registrar em ocorrência"), config);
+    cbxMostrarPendente = new QCheckBox(QStringLiteral("Mostrar também itens não vencidos"), config);
+    auto *papel = new QGroupBox(QStringLiteral("Papel"), config);
+    auto *papelLayout = new QHBoxLayout(papel);
+    A4 = new QRadioButton(QStringLiteral("A4"), papel);
+    Oficio = new QRadioButton(QStringLiteral("Oficio"), papel);
+    A4->setChecked(true);
+    papelLayout->addWidget(A4);
+    papelLayout->addWidget(Oficio);
+    papelLayout->addStretch();
+    configLayout->addWidget(CxFrenteVerso);
+    configLayout->addWidget(ChBoxOcorrencia);
+    configLayout->addWidget(papel);
+    configLayout->addWidget(cbxMostrarPendente);
+    configLayout->addStretch();
+    PageControl1->addTab(config, QStringLiteral("Configurações"));
+    layout->addWidget(PageControl1, 1);
+
+    auto *botoes = new QHBoxLayout;
+    EdEditar = new QPushButton(QStringLiteral("&Editar"), this);
+    Button1 = new QPushButton(QStringLiteral("&Imprimir"), this);
+    Button2 = new QPushButton(QStringLiteral("&Fechar"), this);
+    botoes->addWidget(EdEditar);
+    botoes->addStretch();
+    botoes->addWidget(Button1);
+    botoes->addWidget(Button2);
+    for (QPushButton *b : {EdEditar, Button1, Button2})
+        b->setAutoDefault(false);
+    layout->addLayout(botoes);
+
+    // Settings.
+    const QString reg = Principal::lerIniGlobal(Secao, QStringLiteral("Reg"));
+    EdVarExtrato->setText(reg.isEmpty() ? PadraoExtrato : reg);
+    const QString espaco = Principal::lerIniGlobal(Secao, QStringLiteral("ExtratoEspaco"));
+    Edit1->setText(espaco.isEmpty() ? QStringLiteral("2") : espaco);
+    cbxMostrarPendente->setChecked(lerMarca(QStringLiteral("Pendentes")));
+    CxFrenteVerso->setChecked(lerMarca(QStringLiteral("frenteeverso")));
+    ChBoxOcorrencia->setChecked(lerMarca(QStringLiteral("ocorrencia")));
+
+    connect(ChBoxOcorrencia, &QCheckBox::clicked, this,
+            [](bool ligado) { gravar(QStringLiteral("ocorrencia"), marca(ligado)); });
+    connect(CxFrenteVerso, &QCheckBox::clicked, this,
+            [](bool ligado) { gravar(QStringLiteral("frenteeverso"), marca(ligado)); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { EdEditar->setVisible(aba == 0); });
+    connect(EdEditar, &QPushButton::clicked, this, [this] {
+        TFormSelecionarModelo lista(this);
+        lista.editarModeloAplicacao(TModeloTexto::CartaInadimplencia, 0);
+        carregarModelo();
+    });
+    connect(Button1, &QPushButton::clicked, this, &TFormNotificarInadiplencia::imprimir);
+    connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
+
+    resize(520, 420);
+    constantes::posicionarJanela(this);
+    carregarModelo();
+}
+
+void TFormNotificarInadiplencia::carregarModelo()
+{
+    TModeloTexto modelos;
+    MemoCarta->setPlainText(KxUteis::HexRtfToText(modelos.modeloPorAplicacao(TModeloTexto::CartaInadimplencia).texto));
+}
+
+void TFormNotificarInadiplencia::imprimir()
+{
+    gravar(QStringLiteral("Reg"), EdVarExtrato->text());
+    gravar(QStringLiteral("ExtratoEspaco"), Edit1->text());
+    gravar(QStringLiteral("Pendentes"), marca(cbxMostrarPendente->isChecked()));
+
+    QString lista;
+    for (const QString &id : clientesEmAberto(m_marcadas))
+        lista += QLatin1Char(',') + id;
+
+    TModeloTexto modelos;
+    const TDadosModelo modelo = modelos.modeloPorAplicacao(TModeloTexto::CartaInadimplencia);
+    const std::optional<QString> carta = modelos.gerarCartas(modelo, lista, nullptr, true, Oficio->isChecked() ? 1 : 0,
+                                                             CxFrenteVerso->isChecked() ? 1 : 0, false);
+    if (m_usuario)
+        m_usuario->registrarAuditoria(
+            (QStringLiteral("Impressa carta de inadimplência dos clientes: ") + lista.mid(1)).left(255).trimmed());
+
+    // One occurrence per checked charge, all or none. Without a model no letter
+    // went out, so there is nothing to record either.
+    if (ChBoxOcorrencia->isChecked() && carta) {
+        TSacado sacado;
+        TransacaoDados transacao;
+        for (const CobrancaMarcada &c : std::as_const(m_marcadas))
+            sacado.inserirOcorrencia(-1, 2, -1, 0, c.idSacado, m_usuario ? m_usuario->usuario() : QString(),
+                                     (QStringLiteral("Notificação de inadimplência: ") + c.nomeSacado).left(100),
+                                     QStringLiteral("Ocorrência de notificação de inadimplência gerada automaticamente."),
+                                     *carta, Clock::today(), QDate());
+        transacao.commit();
+    }
+    done(1);
+}

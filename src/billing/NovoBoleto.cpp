@@ -1,0 +1,562 @@
+#include "NovoBoleto.h"
+
+#include "AddProdServ.h"
+#include "CampoMoeda.h"
+#include "Clock.h"
+#include "LinhaBotoes.h"
+#include "Dialogs.h"
+#include "EmpresaClass.h"
+#include "InstAdicionais.h"
+#include "KxUteis.h"
+#include "PrincipalUteis.h"
+#include "SacadoClass.h"
+#include "SelDate3.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SoCodigo = QStringLiteral("Esse campo é apenas para procura pelo código.\r\nClique no botão ao lado "
+                                        "caso queira fazer outro tipo de pesquisa.");
+const QString Legenda = QStringLiteral(" Selecionar Produto / Serviço");
+
+// "5/3/25" or "05/03/2025"; an invalid date otherwise.
+QDate lerData(const QString &texto)
+{
+    const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
+    if (partes.size() != 3)
+        return {};
+    bool okDia = false, okMes = false, okAno = false;
+    const int dia = partes[0].toInt(&okDia), mes = partes[1].toInt(&okMes);
+    int ano = partes[2].toInt(&okAno);
+    if (!okDia || !okMes || !okAno || partes[2].isEmpty())
+        return {};
+    if (partes[2].size() <= 2)
+        ano += 2000;
+    return QDate(ano, mes, dia);
+}
+
+QString dataTexto(const QDate &data) { return data.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString taxaTexto(const QString &taxa) { return KxUteis::CurrencyToText(KxUteis::ToCurrency(taxa)); }
+
+} // namespace
+
+TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
+    : QDialog(parent), m_usuario(usuario), m_dados(usuario)
+{
+    setWindowTitle(QStringLiteral("Nova cobrança"));
+    setObjectName(QStringLiteral("FormNovoBoleto"));
+    const auto edit = [this](const char *nome) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nome));
+        return e;
+    };
+    EdSacado = edit("EdSacado");
+    EdSacado->setToolTip(QStringLiteral("Digite o código do cliente e pressione enter"));
+    Button1 = new QToolButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("..."));
+    EdVencimento = edit("EdVencimento");
+    EdVencimento->setMaxLength(10);
+    EdVencimento->setToolTip(QStringLiteral("Selecione uma data para o vencimento."));
+    BitBtn1 = new QToolButton(this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    EdValor = edit("EdValor");
+    EdValor->setReadOnly(true);
+    EdValor->setAlignment(Qt::AlignRight);
+    CbConta = new QComboBox(this);
+    CbConta->setObjectName(QStringLiteral("CbConta"));
+    CbConta->setToolTip(QStringLiteral("Selecione uma conta bancaria"));
+    CbConta->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbConta->setMinimumContentsLength(24);
+    EdParcelas = new QSpinBox(this);
+    EdParcelas->setObjectName(QStringLiteral("EdParcelas"));
+    EdParcelas->setRange(1, 500);
+    EdComplemento = edit("EdComplemento");
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setToolTip(QStringLiteral("Duplo clique para editar"));
+    ListView1->setHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Valor"),
+                                QStringLiteral("Complemento"), QString()});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setColumnWidth(0, 60);
+    ListView1->setColumnWidth(1, 230);
+    ListView1->setColumnWidth(2, 90);
+    ListView1->setColumnHidden(4, true);
+    BTAdicionar = new QPushButton(QStringLiteral("&Adicionar"), this);
+    BTAdicionar->setObjectName(QStringLiteral("BTAdicionar"));
+    BTRemover = new QPushButton(QStringLiteral("&Remover"), this);
+    BTRemover->setObjectName(QStringLiteral("BTRemover"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Alterar taxas para juros e multa"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    EdJuros = new CampoMoeda(this);
+    EdJuros->setObjectName(QStringLiteral("EdJuros"));
+    EdMulta = new CampoMoeda(this);
+    EdMulta->setObjectName(QStringLiteral("EdMulta"));
+    CbFormaPagamento = new QComboBox(this);
+    CbFormaPagamento->setObjectName(QStringLiteral("CbFormaPagamento"));
+    CbFormaPagamento->setToolTip(QStringLiteral("Escolha a Forma de Pagamento"));
+    confgInstrucoes = new QPushButton(QStringLiteral("Configurar instruções adicionais"), this);
+    confgInstrucoes->setObjectName(QStringLiteral("confgInstrucoes"));
+    CheckBox2 = new QCheckBox(QStringLiteral("Não gerar nosso numero (não recomendado)"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CxAddOutro = new QCheckBox(QStringLiteral("Adicionar outro após esse"), this);
+    CxAddOutro->setObjectName(QStringLiteral("CxAddOutro"));
+    for (QPushButton *b : {BTAdicionar, BTRemover, confgInstrucoes})
+        b->setAutoDefault(false);
+
+    auto *grade = new QGridLayout;
+    const auto rotulo = [this](const QString &texto) { return new QLabel(texto, this); };
+    auto *linhaSacado = new QHBoxLayout;
+    linhaSacado->addWidget(EdSacado, 1);
+    linhaSacado->addWidget(Button1);
+    grade->addWidget(rotulo(QStringLiteral("Cliente")), 0, 0);
+    grade->addLayout(linhaSacado, 0, 1, 1, 3);
+    auto *linhaVenc = new QHBoxLayout;
+    linhaVenc->addWidget(EdVencimento, 1);
+    linhaVenc->addWidget(BitBtn1);
+    grade->addWidget(rotulo(QStringLiteral("Vencimento")), 1, 0);
+    grade->addLayout(linhaVenc, 1, 1);
+    grade->addWidget(rotulo(QStringLiteral("Valor")), 1, 2);
+    grade->addWidget(EdValor, 1, 3);
+    grade->addWidget(rotulo(QStringLiteral("Conta")), 2, 0);
+    grade->addWidget(CbConta, 2, 1);
+    grade->addWidget(rotulo(QStringLiteral("Quantidade de Boletos")), 2, 2);
+    grade->addWidget(EdParcelas, 2, 3);
+    grade->addWidget(rotulo(QStringLiteral("Observação")), 3, 0);
+    grade->addWidget(EdComplemento, 3, 1, 1, 3);
+    grade->addWidget(rotulo(QStringLiteral("Forma de cobrança*")), 4, 0);
+    grade->addWidget(CbFormaPagamento, 4, 1);
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+
+    auto *botoesLista = new QHBoxLayout;
+    botoesLista->addWidget(BTAdicionar);
+    botoesLista->addWidget(BTRemover);
+    botoesLista->addStretch();
+
+    auto *taxas = new QGridLayout;
+    taxas->addWidget(CheckBox1, 0, 0, 1, 4);
+    taxas->addWidget(rotulo(QStringLiteral("Juros ao mês (%)")), 1, 0);
+    taxas->addWidget(EdJuros, 1, 1);
+    taxas->addWidget(rotulo(QStringLiteral("Multa ao mês (%)")), 1, 2);
+    taxas->addWidget(EdMulta, 1, 3);
+    taxas->addWidget(CheckBox2, 2, 0, 1, 3);
+    taxas->addWidget(confgInstrucoes, 2, 3);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grade);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(botoesLista);
+    layout->addLayout(taxas);
+    const LinhaBotoes rodape = LinhaBotoes::salvarFechar(this, layout, [this] { BTSalvarClick(); });
+    rodape.adicionarAEsquerda(CxAddOutro);
+    BTSalvar = rodape.ok;
+    BTSalvar->setText(QStringLiteral("&Gerar"));
+    BTSalvar->setObjectName(QStringLiteral("BTSalvar"));
+    BTFechar = rodape.cancelar;
+    BTFechar->setObjectName(QStringLiteral("BTFechar"));
+    resize(680, 540);
+
+    // FormCreate
+    CbFormaPagamento->addItems(m_dados.formasPagamento());
+    CbFormaPagamento->setCurrentIndex(CbFormaPagamento->count() > 0 ? 0 : -1);
+    EdJuros->setEnabled(false);
+    EdMulta->setEnabled(false);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{EdSacado, EdVencimento, EdValor})
+        w->installEventFilter(this);
+    connect(EdSacado, &QLineEdit::returnPressed, this, &TFormNovoBoleto::EdSacadoEnter);
+    connect(Button1, &QToolButton::clicked, this, &TFormNovoBoleto::selecionarSacado);
+    connect(BitBtn1, &QToolButton::clicked, this, &TFormNovoBoleto::BitBtn1Click);
+    connect(EdVencimento, &QLineEdit::editingFinished, this, &TFormNovoBoleto::EdVencimentoExit);
+    connect(BTAdicionar, &QPushButton::clicked, this, &TFormNovoBoleto::BTAdicionarClick);
+    connect(BTRemover, &QPushButton::clicked, this, &TFormNovoBoleto::BTRemoverClick);
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TFormNovoBoleto::ListView1DblClick);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool marcado) {
+        EdJuros->setEnabled(marcado);
+        EdMulta->setEnabled(marcado);
+    });
+    connect(CheckBox2, &QCheckBox::clicked, this, [](bool marcado) {
+        Principal::gravarIniGlobal(QStringLiteral("CobrançasComp"), QStringLiteral("NaoGerarNossoNumero"), true,
+                                   marcado ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(confgInstrucoes, &QPushButton::clicked, this, &TFormNovoBoleto::confgInstrucoesClick);
+}
+
+// Window life ----------------------------------------------------------------------
+
+bool TFormNovoBoleto::FormShow()
+{
+    CbConta->clear();
+    m_contas = m_dados.contas(KxUteis::ToInt(idEmpresa) > 0 ? KxUteis::ToInt(idEmpresa) : 1);
+    for (const NovoBoletoDados::ContaItem &c : std::as_const(m_contas))
+        CbConta->addItem(c.descricao);
+    if (m_contas.isEmpty())
+        return false;
+    CbConta->setCurrentIndex(0);
+    if (m_edicao && !posicionarConta(m_carregada.idConta, m_carregada.banco, m_carregada.agencia, m_carregada.conta))
+        CbConta->setCurrentIndex(-1);
+    return true;
+}
+
+void TFormNovoBoleto::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    if (!FormShow())
+        QTimer::singleShot(0, this, [this] {
+            Dialogs::information(
+                QStringLiteral("É preciso cadastrar pelo menos uma conta-bancária para gerar as cobranças."));
+            reject();
+        });
+    else if (!m_edicao)
+        EdSacado->setFocus();
+}
+
+void TFormNovoBoleto::done(int resultado)
+{
+    if (!m_gerados.isEmpty()) {
+        const QStringList ids = m_gerados;
+        m_gerados.clear();
+        const bool comSaida = isVisible()
+                              && Dialogs::instance().message(QStringLiteral("Zelvarino"),
+                                                             QStringLiteral("Deseja imprimir os boletos agora?"),
+                                                             Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No,
+                                                             Dialogs::Yes)
+                                     == Dialogs::Yes;
+        if (imprimirBoletos)
+            imprimirBoletos(this, ids, !comSaida);
+        else if (comSaida)
+            Dialogs::information(QStringLiteral("A impressão de boletos ainda não está disponível; os boletos "
+                                                "poderão ser impressos pela lista de cobranças."));
+    }
+    QDialog::done(resultado);
+}
+
+bool TFormNovoBoleto::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == EdValor && evento->type() == QEvent::MouseButtonPress) {
+        BTAdicionar->click();
+        return true;
+    }
+    if (objeto == EdSacado) {
+        if (evento->type() == QEvent::MouseButtonPress) {
+            EdSacado->clear();
+        } else if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+            if (!idSacado.isEmpty())
+                EdSacado->setText(nomeSacado);
+        } else if (evento->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(evento);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->text().isEmpty())
+                return false;
+            if (!idSacado.isEmpty()) {
+                EdSacado->clear();
+                idSacado.clear();
+                nomeSacado.clear();
+            }
+            const QChar c = k->text().at(0);
+            if (k->key() != Qt::Key_Backspace && !c.isDigit() && c.isPrint()) {
+                Dialogs::information(SoCodigo);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (objeto == EdVencimento && evento->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->text().isEmpty() || k->key() == Qt::Key_Backspace || !k->text().at(0).isPrint())
+            return false;
+        const QChar c = k->text().at(0);
+        return !(c.isDigit() || c == QLatin1Char('/'));
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// Modes -----------------------------------------------------------------------------
+
+void TFormNovoBoleto::novaCobranca()
+{
+    m_edicao = false;
+    EdParcelas->setEnabled(true);
+    EdParcelas->setValue(1);
+    ListView1->clear();
+    EdSacado->clear();
+    idSacado.clear();
+    nomeSacado.clear();
+    m_idCobranca.clear();
+    m_composicaoAlterada = false;
+    if (empresaGlobal) {
+        EdJuros->setText(taxaTexto(empresaGlobal->juros));
+        EdMulta->setText(taxaTexto(empresaGlobal->multa));
+    }
+    EdVencimento->setText(dataTexto(Clock::today().addMonths(1)));
+    atualizarEdValor();
+    if (isVisible())
+        EdSacado->setFocus();
+}
+
+void TFormNovoBoleto::carregarCobranca(const QString &id)
+{
+    m_edicao = true;
+    m_idCobranca = id;
+    EdParcelas->setEnabled(false);
+    BTSalvar->setText(QStringLiteral("&Salvar"));
+    ListView1->clear();
+    for (const NovoBoletoDados::Linha &l : m_dados.carregarComposicao(id)) {
+        auto *item = new QTreeWidgetItem(ListView1, {l.idProduto, l.descricao, l.valor, l.complemento, l.sincronizacao});
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const auto carregada = m_dados.carregarCobranca(id);
+    if (!carregada)
+        return;
+    m_carregada = *carregada;
+    idSacado = m_carregada.idSacado;
+    nomeSacado = m_carregada.nomeSacado;
+    EdSacado->setText(nomeSacado);
+    EdComplemento->setText(m_carregada.complemento);
+    EdVencimento->setText(m_carregada.vencimento);
+    EdValor->setText(m_carregada.valor);
+    EdJuros->setText(taxaTexto(!m_carregada.juros.trimmed().isEmpty() || !empresaGlobal ? m_carregada.juros
+                                                                                         : empresaGlobal->juros));
+    EdMulta->setText(taxaTexto(!m_carregada.multa.trimmed().isEmpty() || !empresaGlobal ? m_carregada.multa
+                                                                                         : empresaGlobal->multa));
+    CheckBox2->setChecked(m_carregada.nossoNumeroFixo);
+    m_composicaoAlterada = false;
+    atualizarEdValor();
+}
+
+bool TFormNovoBoleto::posicionarConta(const QString &id, const QString &banco, const QString &agencia,
+                                      const QString &conta)
+{
+    for (int i = 0; i < m_contas.size(); ++i) {
+        const NovoBoletoDados::Conta &c = m_contas.at(i).conta;
+        if (c.id == id && c.banco == banco && c.agencia == agencia && c.numeroConta == conta) {
+            CbConta->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Customer -------------------------------------------------------------------------
+
+void TFormNovoBoleto::mostrarSacado()
+{
+    EdSacado->setText(idSacado.isEmpty() ? QString() : nomeSacado);
+}
+
+void TFormNovoBoleto::EdSacadoEnter()
+{
+    const QString codigo = EdSacado->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    TSacado sacados;
+    QString encontrado;
+    if (sacados.buscarSacadoPorCodigo(codigo, encontrado) && sacados.carregarSacadoEmpresa(encontrado.toInt())
+        && !sacados.Eof()) {
+        idSacado = encontrado;
+        nomeSacado = sacados.AsString(QStringLiteral("ST_NOME_SAC"));
+    }
+    mostrarSacado();
+}
+
+void TFormNovoBoleto::selecionarSacado()
+{
+    if (!escolherSacado) {
+        Dialogs::information(QStringLiteral("Esta função ainda não está disponível.\r\nDigite o código do cliente e "
+                                            "pressione enter."));
+        return;
+    }
+    if (escolherSacado(*this))
+        mostrarSacado();
+}
+
+// Due date -------------------------------------------------------------------------
+
+void TFormNovoBoleto::BitBtn1Click()
+{
+    const QDate data = TFormSelData3::selecionarData(Clock::today());
+    if (data.isValid())
+        EdVencimento->setText(dataTexto(data));
+}
+
+void TFormNovoBoleto::EdVencimentoExit()
+{
+    const QDate data = lerData(EdVencimento->text());
+    EdVencimento->setText(data.isValid() ? dataTexto(data) : QString());
+}
+
+// Composition ----------------------------------------------------------------------
+
+void TFormNovoBoleto::atualizarEdValor()
+{
+    EdValor->setEnabled(ListView1->topLevelItemCount() == 0);
+}
+
+void TFormNovoBoleto::totalizarComposicao()
+{
+    Currency total;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        total += KxUteis::ToCurrency(ListView1->topLevelItem(i)->text(2));
+    EdValor->setText(KxUteis::CurrencyToText(total));
+    m_composicaoAlterada = true;
+}
+
+void TFormNovoBoleto::abrirLinha(bool editar)
+{
+    TFormAddProdServ linha(ListView1, m_usuario, this);
+    linha.setWindowTitle(Legenda);
+    QTreeWidgetItem *atual = ListView1->currentItem();
+    if (editar && atual) {
+        linha.editarLinha = true;
+        linha.Edit1->setText(atual->text(0));
+        linha.Edit1KeyDown();
+        linha.Edit2->setText(atual->text(1));
+        linha.Edit5->setText(atual->text(2));
+        linha.EdComplemento->setText(atual->text(3));
+        linha.FormatNumber();
+    }
+    if (linha.exec() != QDialog::Rejected || editar)
+        totalizarComposicao();
+    atualizarEdValor();
+}
+
+void TFormNovoBoleto::BTAdicionarClick()
+{
+    abrirLinha(false);
+}
+
+void TFormNovoBoleto::ListView1DblClick()
+{
+    if (ListView1->currentItem())
+        abrirLinha(true);
+}
+
+void TFormNovoBoleto::BTRemoverClick()
+{
+    QTreeWidgetItem *atual = ListView1->currentItem();
+    if (atual && !atual->text(4).trimmed().isEmpty()) {
+        Dialogs::error(QStringLiteral("Impossível excluir composição importada."));
+        return;
+    }
+    delete atual;
+    totalizarComposicao();
+    atualizarEdValor();
+}
+
+void TFormNovoBoleto::confgInstrucoesClick()
+{
+    if (!Principal::verificarPermissao(40)) {
+        Dialogs::information(QStringLiteral("Acesso negado."));
+        return;
+    }
+    TFormInstAdicionais instrucoes(this);
+    instrucoes.exec();
+}
+
+// Saving ---------------------------------------------------------------------------
+
+void TFormNovoBoleto::BTSalvarClick()
+{
+    if (ListView1->topLevelItemCount() == 0) {
+        Dialogs::warning(QStringLiteral("É necessário que você adicione pelo menos 1 item nesta cobrança."));
+        BTAdicionarClick();
+        return;
+    }
+    if (CbFormaPagamento->currentText().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Selecione a Forma de Pagamento."));
+        CbFormaPagamento->setFocus();
+        return;
+    }
+    if (!salvarCobranca())
+        return;
+    if (!CxAddOutro->isChecked() || m_edicao)
+        accept();
+    else
+        novaCobranca();
+}
+
+bool TFormNovoBoleto::salvarCobranca()
+{
+    const auto recusar = [](const QString &texto, QWidget *foco) {
+        Dialogs::warning(texto);
+        foco->setFocus();
+        return false;
+    };
+    if (idSacado.isEmpty())
+        return recusar(QStringLiteral("Selecione um cliente."), EdSacado);
+    if (EdValor->text().trimmed().isEmpty())
+        return recusar(QStringLiteral("Insira um valor para a cobrança."), BTAdicionar);
+    if (EdVencimento->text().trimmed().isEmpty())
+        return recusar(QStringLiteral("Insira uma data válida."), EdVencimento);
+    if (KxUteis::ToCurrency(EdValor->text()) < Currency())
+        return recusar(QStringLiteral("Não é possível gerar cobrança com valor negativo."), BTAdicionar);
+    if (CbConta->currentIndex() < 0 || CbConta->currentIndex() >= m_contas.size())
+        return recusar(QStringLiteral("Selecione uma conta-bancária."), CbConta);
+
+    if (m_edicao)
+        EdParcelas->setValue(1);
+    const QDate primeiro = lerData(EdVencimento->text());
+    if (!primeiro.isValid()) {
+        Dialogs::error(QStringLiteral("Erro ao gerar cobrança. ") + QStringLiteral("'") + EdVencimento->text()
+                       + QStringLiteral("' não é uma data válida."));
+        return false;
+    }
+
+    NovoBoletoDados::Dados dados;
+    dados.edicao = m_edicao;
+    dados.idSacado = idSacado;
+    dados.conta = m_contas.at(CbConta->currentIndex()).conta;
+    dados.contaCarregada.id = m_carregada.idConta;
+    dados.contaCarregada.banco = m_carregada.banco;
+    dados.contaCarregada.agencia = m_carregada.agencia;
+    dados.contaCarregada.numeroConta = m_carregada.conta;
+    dados.complemento = EdComplemento->text();
+    dados.formaPagamento = formaPagamentoFixa != 0 ? formaPagamentoFixa : qMax(0, CbFormaPagamento->currentIndex());
+    dados.nossoNumeroFixo = CheckBox2->isChecked();
+    dados.alterarTaxas = CheckBox1->isChecked();
+    dados.juros = EdJuros->text();
+    dados.multa = EdMulta->text();
+    // an edit that left the composition alone keeps the amount it was loaded with
+    dados.valor = EdValor->text();
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ListView1->topLevelItem(i);
+        dados.linhas << NovoBoletoDados::Linha{item->text(0), item->text(1), item->text(2), item->text(3),
+                                               item->text(4)};
+    }
+    const int parcelas = EdParcelas->value();
+    for (int i = 1; i <= parcelas; ++i) {
+        // each installment from the first date: 31/01 gives 29/02 (or 28/02), then 31/03
+        const QDate vencimento = primeiro.addMonths(i - 1);
+        EdVencimento->setText(dataTexto(vencimento));
+        dados.vencimento = EdVencimento->text();
+        dados.idCobranca = m_edicao ? m_idCobranca : QString();
+        QString erro;
+        const QString id = m_dados.salvar(dados, &erro);
+        if (id.isEmpty()) {
+            Dialogs::error(erro);
+            return false;
+        }
+        if (!m_edicao)
+            m_gerados << id;
+    }
+    return true;
+}

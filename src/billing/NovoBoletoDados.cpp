@@ -1,0 +1,216 @@
+#include "NovoBoletoDados.h"
+
+#include "Clock.h"
+#include "CobrancaClass.h"
+#include "ContaBancoClass.h"
+#include "Errors.h"
+#include "KxUteis.h"
+#include "SqlTexto.h"
+#include "TransacaoDados.h"
+
+namespace {
+
+QString erroDe(const QStringList &resultado)
+{
+    for (const QString &linha : resultado)
+        if (linha.startsWith(QLatin1String("msg_erro=")))
+            return linha.mid(9).trimmed();
+    return {};
+}
+
+QString dataCurta(const QDateTime &data)
+{
+    return data.isValid() ? data.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+} // namespace
+
+NovoBoletoDados::NovoBoletoDados(TDadosSeguranca *usuario, ConexaoDados *conexao)
+    : m_usuario(usuario), m_conexao(conexao)
+{
+}
+
+QStringList NovoBoletoDados::formasPagamento()
+{
+    QStringList formas;
+    try {
+        TKxBDados d(m_conexao);
+        d.OpenSimple(QStringLiteral("select * from TIPO_FORMA_PAGAMENTO "));
+        for (; !d.Eof(); d.Next())
+            formas << d.AsString(QStringLiteral("ST_FORMA_PAG"));
+    } catch (const KxError &) {
+    }
+    return formas;
+}
+
+QList<NovoBoletoDados::ContaItem> NovoBoletoDados::contas(int idEmpresa)
+{
+    QList<ContaItem> lista;
+    TContaBanco contas(m_conexao);
+    if (!contas.carregarContas(idEmpresa, false))
+        return lista;
+    for (; !contas.Eof(); contas.Next()) {
+        Conta c;
+        c.id = contas.AsString(QStringLiteral("ID_CONTA_CB"));
+        c.banco = contas.AsString(QStringLiteral("ST_BANCO_CB"));
+        c.agencia = contas.AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+        c.numeroConta = contas.AsString(QStringLiteral("ST_CONTA_CB"));
+        c.campoExtra = contas.AsString(QStringLiteral("ST_CAMPOEXTRA_CB"));
+        lista << ContaItem{contas.AsString(QStringLiteral("ST_DESCRICAO_CB")), c};
+    }
+    return lista;
+}
+
+std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(const QString &id)
+{
+    try {
+        TKxBDados d(m_conexao);
+        d.OpenSimple(QStringLiteral("SELECT SACADO.ID_SACADO_SAC, SACADO.ST_NOME_SAC, RECEBIMENTO.ID_CONTA_CB, "
+                                    "DT_VENCIMENTO_RECB, ST_BANCO_CB, ST_CONTA_CB, ST_AGENCIABANCO_CB, "
+                                    "VL_EMITIDO_RECB, VL_TXJUROS_RECB, VL_TXMULTA_RECB, FL_NOSSONUMEROFIXO_RECB, "
+                                    "RECEBIMENTO.ST_COMPLEMENTO_RECB FROM RECEBIMENTO LEFT JOIN SACADO ON "
+                                    "(SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC) WHERE "
+                                    "RECEBIMENTO.ID_RECEBIMENTO_RECB = ")
+                     + SqlTexto::literal(id.trimmed()));
+        if (d.Eof())
+            return std::nullopt;
+        Carregada c;
+        c.idSacado = d.AsString(QStringLiteral("ID_SACADO_SAC"));
+        c.nomeSacado = d.AsString(QStringLiteral("ST_NOME_SAC"));
+        c.idConta = d.AsString(QStringLiteral("ID_CONTA_CB"));
+        c.banco = d.AsString(QStringLiteral("ST_BANCO_CB"));
+        c.conta = d.AsString(QStringLiteral("ST_CONTA_CB"));
+        c.agencia = d.AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+        c.complemento = d.AsString(QStringLiteral("ST_COMPLEMENTO_RECB"));
+        c.vencimento = dataCurta(d.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")));
+        c.valor = KxUteis::CurrencyToText(KxUteis::ToCurrency(d.AsString(QStringLiteral("VL_EMITIDO_RECB"))));
+        c.juros = d.AsString(QStringLiteral("VL_TXJUROS_RECB"));
+        c.multa = d.AsString(QStringLiteral("VL_TXMULTA_RECB"));
+        c.nossoNumeroFixo = KxUteis::ToBool(d.AsString(QStringLiteral("FL_NOSSONUMEROFIXO_RECB")));
+        return c;
+    } catch (const KxError &) {
+        return std::nullopt;
+    }
+}
+
+QList<NovoBoletoDados::Linha> NovoBoletoDados::carregarComposicao(const QString &id)
+{
+    QList<Linha> linhas;
+    try {
+        TKxBDados d(m_conexao);
+        d.OpenSimple(QStringLiteral("SELECT COMPO_RECEBIMENTO.ID_PRODUTO_PRD, PRODUTOS.ST_DESCRICAO_PRD, ST_VALOR_COMP, "
+                                    "ST_COMPLEMENTO_COMP, ST_SINCRO_COMP FROM COMPO_RECEBIMENTO LEFT JOIN PRODUTOS "
+                                    "ON (PRODUTOS.ID_PRODUTO_PRD = COMPO_RECEBIMENTO.ID_PRODUTO_PRD) WHERE "
+                                    "ID_BOLETO_COMP = ")
+                     + SqlTexto::literal(id.trimmed()));
+        for (; !d.Eof(); d.Next())
+            linhas << Linha{d.AsString(QStringLiteral("ID_PRODUTO_PRD")), d.AsString(QStringLiteral("ST_DESCRICAO_PRD")),
+                            KxUteis::CurrencyToText(KxUteis::ToCurrency(d.AsString(QStringLiteral("ST_VALOR_COMP")))),
+                            d.AsString(QStringLiteral("ST_COMPLEMENTO_COMP")),
+                            d.AsString(QStringLiteral("ST_SINCRO_COMP"))};
+    } catch (const KxError &) {
+    }
+    return linhas;
+}
+
+std::optional<NovoBoletoDados::Produto> NovoBoletoDados::produto(const QString &id, bool incluirDesativados)
+{
+    bool ok = false;
+    const int numero = id.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    try {
+        TKxBDados d(m_conexao);
+        d.OpenSimple(QStringLiteral("SELECT * FROM PRODUTOS WHERE ")
+                     + (incluirDesativados ? QString() : QStringLiteral("FL_DESATIVADO_PRD=0 AND "))
+                     + QStringLiteral("ID_PRODUTO_PRD=") + SqlTexto::literal(QString::number(numero)));
+        if (d.Eof())
+            return std::nullopt;
+        return Produto{d.AsString(QStringLiteral("ID_PRODUTO_PRD")), d.AsString(QStringLiteral("ST_DESCRICAO_PRD")),
+                       KxUteis::CurrencyToText(KxUteis::ToCurrency(d.AsString(QStringLiteral("VL_UNITARIO_PRD"))))};
+    } catch (const KxError &) {
+        return std::nullopt;
+    }
+}
+
+int NovoBoletoDados::ultimoIdCobranca(const QString &idSacado)
+{
+    try {
+        TKxBDados d(m_conexao);
+        d.OpenSimple(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) AS ID FROM RECEBIMENTO WHERE ID_SACADO_SAC=")
+                     + SqlTexto::literal(idSacado.trimmed()));
+        return d.AsInteger(QStringLiteral("ID"));
+    } catch (const KxError &) {
+        return 0;
+    }
+}
+
+QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
+{
+    try {
+        // The charge and its lines together: a charge is never left without the
+        // lines that make its amount.
+        TransacaoDados transacao(m_conexao);
+        TCobranca cobranca(m_conexao);
+        QString id = dados.idCobranca;
+        const QString taxaJuros = dados.alterarTaxas ? dados.juros : QString();
+        const QString taxaMulta = dados.alterarTaxas ? dados.multa : QString();
+        QStringList resultado;
+        if (!dados.edicao) {
+            TKxParams p = cobranca.gerarBoletoGp(m_usuario);
+            p.SetParam(QStringLiteral("idContaBanco"), dados.conta.id);
+            p.SetParam(QStringLiteral("valor"), dados.valor);
+            p.SetParam(QStringLiteral("IdSacado"), dados.idSacado);
+            p.SetParam(QStringLiteral("dtVencimento"), dados.vencimento);
+            p.SetParam(QStringLiteral("complemento"), dados.complemento);
+            p.SetParam(QStringLiteral("idFormaPagamento"), QString::number(dados.formaPagamento));
+            p.SetParam(QStringLiteral("nossoNumeroFixo"), dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
+            p.SetParam(QStringLiteral("vlTxjuros"), taxaJuros);
+            p.SetParam(QStringLiteral("vlTxmulta"), taxaMulta);
+            p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+            resultado = cobranca.gerarBoleto(p.CheckParams());
+        } else {
+            TKxParams p = cobranca.editarCobrancaGp(m_usuario);
+            p.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
+            p.SetParam(QStringLiteral("ID_CONTA_CB"), dados.conta.id);
+            p.SetParam(QStringLiteral("ST_CONTA_CB"), dados.conta.numeroConta);
+            p.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dados.conta.agencia);
+            p.SetParam(QStringLiteral("ST_BANCO_CB"), dados.conta.banco);
+            p.SetParam(QStringLiteral("VL_TOTAL_RECB"), dados.valor);
+            p.SetParam(QStringLiteral("ID_SACADO_SAC"), dados.idSacado);
+            p.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), dados.vencimento);
+            p.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), dados.complemento);
+            p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(dados.formaPagamento));
+            p.SetParam(QStringLiteral("FL_NOSSONUMEROFIXO_RECB"),
+                       dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
+            p.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxaJuros);
+            p.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxaMulta);
+            resultado = cobranca.editarCobranca(p.CheckParams());
+        }
+        if (const QString msg = erroDe(resultado); !msg.isEmpty()) {
+            *erro = msg;
+            return {};
+        }
+        if (id.isEmpty())
+            id = QString::number(ultimoIdCobranca(dados.idSacado));
+
+        TKxBDados d(m_conexao);
+        if (dados.edicao)
+            d.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + SqlTexto::literal(id)
+                  + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP='') )"));
+        // edit mode keeps the account copy the charge was loaded with on its lines
+        const Conta &conta = dados.edicao ? dados.contaCarregada : dados.conta;
+        for (const Linha &linha : dados.linhas) {
+            if (dados.edicao && !linha.sincronizacao.trimmed().isEmpty())
+                continue;
+            cobranca.gravarComposicao(KxUteis::CurrencyToText(KxUteis::ToCurrency(linha.valor)), id, dados.idSacado,
+                                      QString(), conta.banco, conta.agencia, conta.numeroConta, linha.idProduto,
+                                      conta.id, Clock::today(), 0, linha.complemento, false);
+        }
+        transacao.commit();
+        return id;
+    } catch (const KxError &e) {
+        *erro = QStringLiteral("Erro ao gerar cobrança. ") + e.message();
+        return {};
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// What the new-charge dialog reads and writes, without widgets: payment forms,
+// the company's accounts, a charge and its composition as loaded for editing,
+// products by code, and the saving of one charge (or one installment) with its
+// composition lines, all or nothing.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class ConexaoDados;
+class TDadosSeguranca;
+
+class NovoBoletoDados
+{
+public:
+    // One composition row of the dialog's list.
+    struct Linha
+    {
+        QString idProduto;
+        QString descricao;
+        QString valor;       // money text, two decimals
+        QString complemento;
+        QString sincronizacao; // not empty: imported, kept on rewrite
+    };
+
+    // The account fields the dialog keeps per entry of its list.
+    struct Conta
+    {
+        QString id, banco, agencia, numeroConta, campoExtra;
+    };
+
+    struct Produto
+    {
+        QString id, descricao, unitario; // unitario as money text
+    };
+
+    // The charge as loaded for editing.
+    struct Carregada
+    {
+        QString idSacado, nomeSacado, idConta, banco, conta, agencia, complemento, vencimento, valor,
+            juros, multa;
+        bool nossoNumeroFixo = false;
+    };
+
+    // What one save writes.
+    struct Dados
+    {
+        bool edicao = false;
+        QString idCobranca;   // edit mode
+        QString idSacado;
+        Conta conta;         // the selected account
+        Conta contaCarregada; // edit mode: the account copy of the loaded charge (for the lines)
+        QString valor, vencimento, complemento;
+        int formaPagamento = 0;
+        bool nossoNumeroFixo = false;
+        bool alterarTaxas = false;
+        QString juros, multa;
+        QList<Linha> linhas;
+    };
+
+    NovoBoletoDados(TDadosSeguranca *usuario, ConexaoDados *conexao = nullptr);
+
+    QStringList formasPagamento();
+    struct ContaItem
+    {
+        QString descricao; // ST_DESCRICAO_CB, the entry's text
+        Conta conta;
+    };
+    // The company's active accounts, online-only ones left out.
+    QList<ContaItem> contas(int idEmpresa);
+    std::optional<Carregada> carregarCobranca(const QString &id);
+    QList<Linha> carregarComposicao(const QString &id);
+    // A product by its id; deactivated ones only when asked for.
+    std::optional<Produto> produto(const QString &id, bool incluirDesativados);
+    int ultimoIdCobranca(const QString &idSacado);
+
+    // Saves one charge and its lines in one transaction. The charge's id on
+    // success; an empty text with *erro the message to show on failure.
+    QString salvar(const Dados &dados, QString *erro);
+
+private:
+    TDadosSeguranca *m_usuario;
+    ConexaoDados *m_conexao;
+};

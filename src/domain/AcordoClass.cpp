@@ -1,0 +1,261 @@
+#include "AcordoClass.h"
+
+#include "Clock.h"
+#include "CobrancaClass.h"
+#include "Errors.h"
+#include "KxParams.h"
+#include "KxUteis.h"
+#include "PrincipalUteis.h"
+#include "SqlTexto.h"
+#include "TransacaoDados.h"
+#include "dadosSeguranca.h"
+
+namespace {
+
+const QString AcessoNegado = QStringLiteral("Acesso negado.");
+
+QString data(const QDate &d)
+{
+    return SqlTexto::literal(KxUteis::SqlDate(d));
+}
+
+// A refusal found while the transaction is open: it is rolled back on the way out.
+struct Recusa
+{
+    QString mensagem;
+};
+
+} // namespace
+
+TAcordoClass::TAcordoClass(ConexaoDados *conexao) : TKxBDados(conexao) {}
+
+QString TAcordoClass::textoItens(const QList<QPair<Currency, QString>> &linhas)
+{
+    QString texto;
+    for (const auto &[valor, descricao] : linhas)
+        texto += KxUteis::CurrencyToText(valor) + QLatin1Char('=') + descricao + QStringLiteral("||");
+    return texto;
+}
+
+QList<TAcordoClass::Parcela> TAcordoClass::dividir(Currency total, int n, int dia, int mes, int ano)
+{
+    QList<Parcela> parcelas;
+    if (n < 1)
+        return parcelas;
+    const Currency parcela = (total / static_cast<long double>(n)).rounded(2);
+    const Currency resto = total - parcela * static_cast<long double>(n);
+    for (int i = 0; i < n; ++i) {
+        if (mes > 12) {
+            mes = 1;
+            ++ano;
+        }
+        const QDate primeiro(ano, mes, 1);
+        const QDate vencimento(ano, mes, std::min(dia, primeiro.daysInMonth()));
+        parcelas.append({vencimento, i == 0 ? parcela + resto : parcela});
+        ++mes;
+    }
+    return parcelas;
+}
+
+QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca *usuario)
+{
+    if (!usuario || !usuario->HasRight(50))
+        return TKxParams::ErrorResult(1, AcessoNegado);
+    if (acordo.originais.isEmpty())
+        return TKxParams::ErrorResult(2, QStringLiteral("Impossível continuar: nenhum item marcado."));
+    if (acordo.parcelas.isEmpty())
+        return TKxParams::ErrorResult(2, QStringLiteral("Número de parcelas inválido."));
+    for (const Parcela &p : acordo.parcelas)
+        if (!p.vencimento.isValid())
+            return TKxParams::ErrorResult(2, QStringLiteral("Vencimento de parcela inválido."));
+
+    QStringList idsParcelas;
+    int idAcordo = 0;
+    try {
+        TransacaoDados transacao(conexao());
+        const QString sacado = QString::number(acordo.idSacado);
+
+        // The originals must still be open charges of the customer: a charge settled
+        // or renegotiated meanwhile is not renegotiated again.
+        for (int id : acordo.originais) {
+            OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
+                    + QString::number(id));
+            if (Eof() || AsInteger(QStringLiteral("FL_STATUS_RECB")) != 0
+                || AsInteger(QStringLiteral("ID_SACADO_SAC")) != acordo.idSacado)
+                throw Recusa{QStringLiteral("A cobrança %1 não está mais em aberto.").arg(id)};
+            exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
+        }
+
+        BeginFields();
+        AddField(QStringLiteral("ID_EMPRESA_EMP"), QString::number(acordo.idEmpresa));
+        AddField(QStringLiteral("ID_SACADO_SAC"), sacado);
+        AddField(QStringLiteral("DT_ACORDO_ACO"), KxUteis::SqlDate(acordo.data));
+        AddField(QStringLiteral("NM_PARCELA_ACO"), QString::number(acordo.numeroParcelas));
+        AddField(QStringLiteral("TX_ITENS_ACO"), acordo.itens);
+        InsertFields(QStringLiteral("ACORDO"));
+        OpenSql(QStringLiteral("SELECT GEN_ID(GEN_ACORDO_ID, 0) AS ID FROM RDB$DATABASE"));
+        idAcordo = AsInteger(QStringLiteral("ID"));
+
+        auto item = [&](int idCobranca, int tipo) {
+            exe(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) values(%1, %2, %3)")
+                    .arg(idAcordo)
+                    .arg(idCobranca)
+                    .arg(tipo));
+        };
+        for (int id : acordo.originais)
+            item(id, ItemOriginal);
+
+        TCobranca cobrancas(conexao());
+        const int n = acordo.parcelas.size();
+        for (int i = 0; i < n; ++i) {
+            const Parcela &p = acordo.parcelas.at(i);
+            const QString valor = KxUteis::CurrencyToText(p.valor);
+            TKxParams params = cobrancas.gerarBoletoGp(usuario);
+            params.SetParam(QStringLiteral("IdSacado"), sacado);
+            params.SetParam(QStringLiteral("idContaBanco"), QString::number(acordo.idConta));
+            params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+            params.SetParam(QStringLiteral("dtVencimento"), p.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+            params.SetParam(QStringLiteral("valor"), valor);
+            params.SetParam(QStringLiteral("idFormaPagamento"), acordo.idFormaPagamento);
+            params.SetParam(QStringLiteral("complemento"),
+                            QStringLiteral("Acordo Parcela %1 de %2").arg(i + 1).arg(n));
+            const QStringList r = cobrancas.gerarBoleto(params.CheckParams());
+            const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
+            if (!erro.trimmed().isEmpty() || !Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty())
+                throw Recusa{erro};
+            OpenSql(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID, 0) AS ID FROM RDB$DATABASE"));
+            const int idParcela = AsInteger(QStringLiteral("ID"));
+            OpenSql(QStringLiteral("SELECT ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM RECEBIMENTO "
+                                   "WHERE ID_RECEBIMENTO_RECB=")
+                    + QString::number(idParcela));
+            const QString banco = AsString(QStringLiteral("ST_BANCO_CB"));
+            const QString agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+            const QString conta = AsString(QStringLiteral("ST_CONTA_CB"));
+            BeginFields();
+            AddField(QStringLiteral("ID_BOLETO_COMP"), QString::number(idParcela));
+            AddField(QStringLiteral("ID_SACADO_COMP"), sacado);
+            AddField(QStringLiteral("ST_MESANO_COMP"), KxUteis::SqlDate(p.vencimento));
+            AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(valor), true);
+            AddField(QStringLiteral("ST_DESCRICAO_COMP"), QStringLiteral("ACORDO %1 de %2").arg(i + 1).arg(n));
+            AddField(QStringLiteral("ST_COMPLEMENTO_COMP"), acordo.complemento);
+            AddField(QStringLiteral("ST_BANCO_CB"), banco);
+            AddField(QStringLiteral("ST_AGENCIABANCO_CB"), agencia);
+            AddField(QStringLiteral("ST_CONTA_CB"), conta);
+            AddField(QStringLiteral("ID_CONTA_CB"), QString::number(acordo.idConta));
+            AddField(QStringLiteral("ID_EMPRESA_COMP"), QStringLiteral("1"));
+            InsertFields(QStringLiteral("COMPO_RECEBIMENTO"));
+            idsParcelas << QString::number(idParcela);
+        }
+        for (const QString &id : idsParcelas)
+            item(id.toInt(), ItemParcela);
+        transacao.commit();
+    } catch (const Recusa &r) {
+        return TKxParams::ErrorResult(2, r.mensagem);
+    } catch (const std::exception &) {
+        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao gravar o acordo. Nenhuma cobrança foi alterada."));
+    }
+    usuario->registrarAuditoria(QStringLiteral("Novo acordo: \"%1\" cliente: \"%2\" .").arg(idAcordo).arg(acordo.idSacado));
+    return TKxParams::ReturnResult(idAcordo, idsParcelas.join(QLatin1Char(',')));
+}
+
+void TAcordoClass::listarCobrancasAbertas(int idSacado)
+{
+    OpenSql(QStringLiteral("SELECT * FROM RECEBIMENTO WHERE FL_STATUS_RECB=0 and ID_SACADO_SAC = ")
+            + SqlTexto::literal(QString::number(idSacado)) + QStringLiteral(" ORDER BY ID_RECEBIMENTO_RECB"));
+}
+
+void TAcordoClass::listarFormasPagamento()
+{
+    OpenSql(QStringLiteral("select * from TIPO_FORMA_PAGAMENTO "));
+}
+
+void TAcordoClass::listarItens(int idAcordo)
+{
+    OpenSql(QStringLiteral("SELECT * FROM ACORDO_ITEM, RECEBIMENTO WHERE ACORDO_ITEM.ID_ACORDO_ACO=")
+            + QString::number(idAcordo)
+            + QStringLiteral(" and RECEBIMENTO.ID_RECEBIMENTO_RECB = ACORDO_ITEM.ID_RECEBIMENTO_RECB"));
+}
+
+QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
+{
+    if (!usuario || !usuario->HasRight(51))
+        return TKxParams::ErrorResult(1, AcessoNegado);
+    QString cliente;
+    try {
+        TransacaoDados transacao(conexao());
+        OpenSql(QStringLiteral("SELECT ACORDO.DT_DESFEITO_ACO, SACADO.ST_NOME_SAC FROM ACORDO LEFT JOIN SACADO ON "
+                               "(SACADO.ID_SACADO_SAC = ACORDO.ID_SACADO_SAC) WHERE ID_ACORDO_ACO=")
+                + QString::number(idAcordo));
+        if (Eof())
+            throw Recusa{QStringLiteral("Selecione um acordo.")};
+        if (!AsString(QStringLiteral("DT_DESFEITO_ACO")).trimmed().isEmpty())
+            throw Recusa{QStringLiteral("Acordo já desfeito.")};
+        cliente = AsString(QStringLiteral("ST_NOME_SAC"));
+
+        QList<QPair<int, int>> itens; // charge, type
+        for (listarItens(idAcordo); !Eof(); Next()) {
+            const int tipo = AsInteger(QStringLiteral("FL_TIPO_ACOI"));
+            if (tipo == ItemParcela && AsInteger(QStringLiteral("FL_STATUS_RECB")) == 1)
+                throw Recusa{QStringLiteral("O acordo só pode ser desfeito se nenhuma das parcelas estiverem liquidadas.")};
+            itens.append({AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")), tipo});
+        }
+        const QString onde = QStringLiteral(" WHERE ID_ACORDO_ACO=%1 AND ID_RECEBIMENTO_RECB=").arg(idAcordo);
+        for (const auto &[id, tipo] : itens) {
+            const QString cobranca = QString::number(id);
+            if (tipo == ItemParcela) {
+                exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
+                exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=14") + onde + cobranca);
+            } else if (tipo == ItemOriginal) {
+                exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
+                exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=13") + onde + cobranca);
+            }
+        }
+        exe(QStringLiteral("UPDATE ACORDO SET DT_DESFEITO_ACO=") + data(Clock::today())
+            + QStringLiteral(" WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
+        transacao.commit();
+    } catch (const Recusa &r) {
+        return TKxParams::ErrorResult(2, r.mensagem);
+    } catch (const std::exception &) {
+        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao desfazer o acordo. Nada foi alterado."));
+    }
+    usuario->registrarAuditoria(QStringLiteral("Desfeito o acordo: \" %1\" cliente: \"%2\" .").arg(idAcordo).arg(cliente));
+    return TKxParams::ReturnResult(idAcordo);
+}
+
+QStringList TAcordoClass::excluirAcordo(int idAcordo, TDadosSeguranca *usuario)
+{
+    if (!usuario || !usuario->HasRight(52))
+        return TKxParams::ErrorResult(1, AcessoNegado);
+    QString cliente;
+    try {
+        TransacaoDados transacao(conexao());
+        OpenSql(QStringLiteral("SELECT ACORDO.DT_DESFEITO_ACO, SACADO.ST_NOME_SAC FROM ACORDO LEFT JOIN SACADO ON "
+                               "(SACADO.ID_SACADO_SAC = ACORDO.ID_SACADO_SAC) WHERE ID_ACORDO_ACO=")
+                + QString::number(idAcordo));
+        if (Eof())
+            throw Recusa{QStringLiteral("Selecione um acordo.")};
+        if (AsString(QStringLiteral("DT_DESFEITO_ACO")).trimmed().isEmpty())
+            throw Recusa{QStringLiteral("Para excluir um acordo, é necessário desfaze-lo antes.")};
+        cliente = AsString(QStringLiteral("ST_NOME_SAC"));
+        // Only the cancelled instalments go with the agreement: the originals are the
+        // customer's debts again and stay.
+        QStringList parcelas;
+        for (OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=%1 AND FL_TIPO_ACOI=14")
+                         .arg(idAcordo));
+             !Eof(); Next())
+            parcelas << AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
+        exe(QStringLiteral("DELETE FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
+        for (const QString &id : parcelas) {
+            exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id);
+            exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id);
+        }
+        exe(QStringLiteral("DELETE FROM ACORDO WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
+        transacao.commit();
+    } catch (const Recusa &r) {
+        return TKxParams::ErrorResult(2, r.mensagem);
+    } catch (const std::exception &) {
+        return TKxParams::ErrorResult(2, QStringLiteral("Erro ao excluir o acordo. Nada foi alterado."));
+    }
+    usuario->registrarAuditoria(QStringLiteral("Excluído acordo: \"%1\" cliente: \"%2\" .").arg(idAcordo).arg(cliente));
+    return TKxParams::ReturnResult(idAcordo);
+}

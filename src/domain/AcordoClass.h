@@ -1,0 +1,71 @@
+#pragma once
+
+// Agreements ("acordos"): a customer's open charges renegotiated into instalments.
+// An active agreement holds its original charges at status 4 (item type 10) and
+// its instalments as ordinary charges (type 11); undoing it reopens the originals
+// (type 13) and cancels the instalments (type 14); only an undone agreement may be
+// deleted, and deleting removes its cancelled instalments, never the originals.
+//
+// Each of the three changes is all or nothing: a renegotiation is never left half
+// written, whatever step fails.
+
+#include "Currency.h"
+#include "KxBDados.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDadosSeguranca;
+
+class TAcordoClass : public TKxBDados
+{
+public:
+    // Item types of ACORDO_ITEM.
+    enum TipoItem { ItemOriginal = 10, ItemParcela = 11, ItemOriginalCancelado = 13, ItemParcelaCancelada = 14 };
+
+    struct Parcela
+    {
+        QDate vencimento;
+        Currency valor;
+    };
+
+    struct NovoAcordo
+    {
+        int idEmpresa = 1;
+        int idSacado = 0;
+        QDate data;                 // DT_ACORDO_ACO
+        int numeroParcelas = 0;     // NM_PARCELA_ACO, as asked
+        QString itens;              // TX_ITENS_ACO: "valor=descrição||" per row
+        QString complemento;        // of the first composition row, on each instalment's line
+        QList<int> originais;       // the charges replaced
+        QList<Parcela> parcelas;
+        int idConta = 0;
+        QString idFormaPagamento;
+    };
+
+    // nullptr means the shared connection.
+    explicit TAcordoClass(ConexaoDados *conexao = nullptr);
+
+    // Right 50. Answers a result list; on success "id_retorno" is the agreement id
+    // and "alerta" the instalments' charge ids, separated by ",".
+    QStringList gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca *usuario);
+    // Right 51. Refused when already undone or when an instalment is settled.
+    QStringList desfazerAcordo(int idAcordo, TDadosSeguranca *usuario);
+    // Right 52. Refused unless undone.
+    QStringList excluirAcordo(int idAcordo, TDadosSeguranca *usuario);
+
+    // Opens the customer's open charges (status 0), in id order.
+    void listarCobrancasAbertas(int idSacado);
+    // Opens the payment forms.
+    void listarFormasPagamento();
+    // Opens the items of an agreement with their charges, in item order.
+    void listarItens(int idAcordo);
+
+    // The text of TX_ITENS_ACO for (valor, descrição) rows.
+    static QString textoItens(const QList<QPair<Currency, QString>> &linhas);
+    // Instalments: total / n rounded to cents, the rest on the first; day `dia` of
+    // each month from the first one (the month's last day when it has no such day).
+    static QList<Parcela> dividir(Currency total, int n, int dia, int mes, int ano);
+};

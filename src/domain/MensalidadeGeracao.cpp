@@ -1,0 +1,234 @@
+#include "MensalidadeClass.h"
+
+#include "Clock.h"
+#include "CobrancaClass.h"
+#include "KxParams.h"
+#include "KxUteis.h"
+#include "PrincipalUteis.h"
+#include "SqlTexto.h"
+#include "TransacaoDados.h"
+#include "dadosSeguranca.h"
+
+#include <QSet>
+
+namespace {
+
+const char *const ColunasMes[12] = {"FL_JAN_MENS", "FL_FEV_MENS", "FL_MAR_MENS", "FL_ABR_MENS",
+                                    "FL_MAI_MENS", "FL_JUN_MENS", "FL_JUL_MENS", "FL_AGO_MENS",
+                                    "FL_SET_MENS", "FL_OUT_MENS", "FL_NOV_MENS", "FL_DEZ_MENS"};
+
+struct Linha
+{
+    int id = 0;
+    int idProduto = 0;
+    Currency valor; // value times quantity
+    QString descricao;
+    QString complemento;
+};
+
+// One charge to issue: a customer's recurring charges on one account.
+struct Grupo
+{
+    int idSacado = 0;
+    int idConta = 0;
+    int dia = 0;
+    QList<Linha> linhas;
+};
+
+} // namespace
+
+TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const QDate &mes, TDadosSeguranca *usuario,
+                                                                           const std::function<void(int, int)> &progresso)
+{
+    ResultadoGeracao resultado;
+    if (!usuario || !usuario->HasRight(10)) {
+        resultado.erros << QStringLiteral("Acesso negado.");
+        return resultado;
+    }
+    const QDate primeiro(mes.year(), mes.month(), 1);
+    const QDate ultimo(mes.year(), mes.month(), primeiro.daysInMonth());
+    const QString de = SqlTexto::literal(KxUteis::SqlDate(primeiro));
+    const QString ate = SqlTexto::literal(KxUteis::SqlDate(ultimo));
+
+    QList<Grupo> grupos;
+    try {
+        // Lines already generated for the month, whatever charge holds them.
+        QSet<int> geradas;
+        for (OpenSql(QStringLiteral("SELECT ID_MENSALIDADE_COMP FROM COMPO_RECEBIMENTO WHERE ST_MESANO_COMP=") + de
+                     + QStringLiteral(" AND ID_MENSALIDADE_COMP IS NOT NULL"));
+             !Eof(); Next())
+            geradas.insert(AsIntegerAt(0));
+
+        OpenSql(QStringList{
+            QStringLiteral("SELECT M.ID_MENSALIDADE_MENS, M.ID_CLIENTE_MENS, M.ID_CONTA_CB, M.ID_PRODUTO_PRD, M.ST_VALOR_MENS, "
+                           "M.ST_QNTD_MENS, M.ST_DESCRICAO_MENS, M.ST_COMPLEMENTO_MENS, S.ST_DIAVENCIMENTO_SAC"),
+            QStringLiteral("FROM MENSALIDADE M JOIN SACADO S ON (S.ID_SACADO_SAC = M.ID_CLIENTE_MENS)"),
+            QStringLiteral("WHERE M.DT_INICIO_MENS <= ") + ate,
+            QStringLiteral("AND (M.DT_FIM_MENS IS NULL OR M.DT_FIM_MENS >= ") + de + QStringLiteral(")"),
+            QStringLiteral("AND (S.DT_DESATIVACAO_SAC IS NULL OR S.DT_DESATIVACAO_SAC >= ") + de + QStringLiteral(")"),
+            QStringLiteral("AND S.ST_DIAVENCIMENTO_SAC > 0"),
+            QStringLiteral("AND COALESCE(M.") + QLatin1String(ColunasMes[mes.month() - 1]) + QStringLiteral(", 0) = 0"),
+            QStringLiteral("ORDER BY M.ID_CLIENTE_MENS, M.ID_CONTA_CB, M.ID_MENSALIDADE_MENS"),
+        }.join(QLatin1Char('\n')));
+        for (; !Eof(); Next()) {
+            const int id = AsInteger(QStringLiteral("ID_MENSALIDADE_MENS"));
+            if (geradas.contains(id)) {
+                ++resultado.jaGeradas;
+                continue;
+            }
+            const int sacado = AsInteger(QStringLiteral("ID_CLIENTE_MENS"));
+            const int conta = AsInteger(QStringLiteral("ID_CONTA_CB"));
+            if (grupos.isEmpty() || grupos.last().idSacado != sacado || grupos.last().idConta != conta)
+                grupos.append({sacado, conta, AsInteger(QStringLiteral("ST_DIAVENCIMENTO_SAC")), {}});
+            Linha l;
+            l.id = id;
+            l.idProduto = AsInteger(QStringLiteral("ID_PRODUTO_PRD"));
+            l.valor = AsCurrency(QStringLiteral("ST_VALOR_MENS"))
+                      * AsCurrency(QStringLiteral("ST_QNTD_MENS")).toLongDouble();
+            // the charge adds up the lines as they are printed, in cents
+            l.valor = l.valor.rounded(2);
+            l.descricao = AsString(QStringLiteral("ST_DESCRICAO_MENS"));
+            l.complemento = AsString(QStringLiteral("ST_COMPLEMENTO_MENS"));
+            grupos.last().linhas.append(l);
+        }
+    } catch (const std::exception &) {
+        resultado.erros << QStringLiteral("Erro ao listar as mensalidades.");
+        return resultado;
+    }
+
+    TCobranca cobrancas(conexao());
+    const QString mesAno = primeiro.toString(QStringLiteral("MM/yyyy"));
+    int feitos = 0;
+    for (const Grupo &g : grupos) {
+        Currency total;
+        for (const Linha &l : g.linhas)
+            total += l.valor;
+        const QDate vencimento(primeiro.year(), primeiro.month(), std::min(g.dia, primeiro.daysInMonth()));
+        try {
+            TransacaoDados transacao(conexao());
+            TKxParams params = cobrancas.gerarBoletoGp(usuario);
+            params.SetParam(QStringLiteral("IdSacado"), QString::number(g.idSacado));
+            params.SetParam(QStringLiteral("idContaBanco"), QString::number(g.idConta));
+            params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+            params.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+            params.SetParam(QStringLiteral("valor"), KxUteis::CurrencyToText(total));
+            params.SetParam(QStringLiteral("complemento"), QStringLiteral("Mensalidade ") + mesAno);
+            const QStringList r = cobrancas.gerarBoleto(params.CheckParams());
+            const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
+            if (!erro.trimmed().isEmpty() || !Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty()) {
+                resultado.erros << erro;
+                continue;
+            }
+            OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM RECEBIMENTO "
+                                   "WHERE ID_RECEBIMENTO_RECB = GEN_ID(GEN_RECEBIMENTO_ID, 0)"));
+            const QString idCobranca = AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
+            const QString banco = AsString(QStringLiteral("ST_BANCO_CB"));
+            const QString agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+            const QString conta = AsString(QStringLiteral("ST_CONTA_CB"));
+            for (const Linha &l : g.linhas) {
+                BeginFields();
+                AddField(QStringLiteral("ID_BOLETO_COMP"), idCobranca);
+                AddField(QStringLiteral("ID_SACADO_COMP"), QString::number(g.idSacado));
+                AddField(QStringLiteral("ID_MENSALIDADE_COMP"), QString::number(l.id));
+                AddField(QStringLiteral("ST_MESANO_COMP"), KxUteis::SqlDate(primeiro));
+                AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(KxUteis::CurrencyToText(l.valor)), true);
+                AddField(QStringLiteral("ST_DESCRICAO_COMP"), l.descricao);
+                AddField(QStringLiteral("ST_COMPLEMENTO_COMP"), l.complemento);
+                if (l.idProduto)
+                    AddField(QStringLiteral("ID_PRODUTO_PRD"), QString::number(l.idProduto));
+                AddField(QStringLiteral("ST_BANCO_CB"), banco);
+                AddField(QStringLiteral("ST_AGENCIABANCO_CB"), agencia);
+                AddField(QStringLiteral("ST_CONTA_CB"), conta);
+                AddField(QStringLiteral("ID_CONTA_CB"), QString::number(g.idConta));
+                AddField(QStringLiteral("ID_EMPRESA_COMP"), QStringLiteral("1"));
+                InsertFields(QStringLiteral("COMPO_RECEBIMENTO"));
+            }
+            transacao.commit();
+            ++resultado.cobrancas;
+            resultado.composicoes += g.linhas.size();
+        } catch (const std::exception &e) {
+            resultado.erros << QStringLiteral("Erro ao gerar a mensalidade do cliente %1: %2")
+                                   .arg(g.idSacado)
+                                   .arg(QString::fromUtf8(e.what()));
+        }
+        if (progresso)
+            progresso(++feitos, grupos.size());
+    }
+    return resultado;
+}
+
+void TMensalidadeClass::listarProdutosAtivos()
+{
+    OpenSql(QStringLiteral("SELECT * FROM PRODUTOS WHERE FL_DESATIVADO_PRD=0 ORDER BY ST_DESCRICAO_PRD"));
+}
+
+void TMensalidadeClass::listarGrupos()
+{
+    OpenSql(QStringLiteral("SELECT * FROM GRUPO_CLIENTE ORDER BY ST_ORDENACAO_GRP"));
+}
+
+void TMensalidadeClass::carregarMensalidade(int idMensalidade)
+{
+    OpenSql(QStringLiteral("SELECT MENSALIDADE.*, SACADO.ST_NOME_SAC, SACADO.DT_DESATIVACAO_SAC FROM MENSALIDADE, SACADO "
+                           "WHERE SACADO.ID_SACADO_SAC=MENSALIDADE.ID_CLIENTE_MENS AND ID_MENSALIDADE_MENS=")
+            + QString::number(idMensalidade));
+}
+
+namespace {
+
+QString ativoHoje()
+{
+    return QStringLiteral("(DT_DESATIVACAO_SAC >= ") + SqlTexto::literal(KxUteis::SqlDate(Clock::today()))
+           + QStringLiteral(" OR DT_DESATIVACAO_SAC IS NULL)");
+}
+
+QList<int> ids(TKxBDados &dados, const QString &sql)
+{
+    QList<int> lista;
+    for (dados.OpenSql(sql); !dados.Eof(); dados.Next())
+        lista << dados.AsIntegerAt(0);
+    return lista;
+}
+
+} // namespace
+
+QList<int> TMensalidadeClass::clientesDoGrupo(const QString &hierarquia)
+{
+    return ids(*this, QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO LEFT JOIN GRUPO_CLIENTE ON "
+                                     "(GRUPO_CLIENTE.ID_GRUPO_GRP = SACADO.ID_GRUPO_GRP) WHERE "
+                                     "(ST_HIERARQUIA_GRP STARTING WITH ")
+                          + SqlTexto::literal(hierarquia + QLatin1Char('.'))
+                          + QStringLiteral(" OR ST_HIERARQUIA_GRP = ") + SqlTexto::literal(hierarquia)
+                          + QStringLiteral(") AND ") + ativoHoje() + QStringLiteral(" ORDER BY ID_SACADO_SAC"));
+}
+
+QList<int> TMensalidadeClass::clientesDosIds(const QString &lista)
+{
+    QStringList limpos;
+    for (const QString &id : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = id.trimmed().toInt(&ok);
+        if (ok)
+            limpos << QString::number(n);
+    }
+    if (limpos.isEmpty())
+        return {};
+    return ids(*this, QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ID_SACADO_SAC IN (") + limpos.join(QLatin1Char(','))
+                          + QStringLiteral(") ORDER BY ID_SACADO_SAC"));
+}
+
+QList<int> TMensalidadeClass::clientesAtivos()
+{
+    return ids(*this, QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ") + ativoHoje()
+                          + QStringLiteral(" ORDER BY ID_SACADO_SAC"));
+}
+
+void TMensalidadeClass::encerrarMensalidade(int idMensalidade, const QDate &fim, TDadosSeguranca *usuario)
+{
+    exe(QStringLiteral("UPDATE MENSALIDADE SET DT_FIM_MENS=") + SqlTexto::literal(KxUteis::SqlDate(fim))
+        + QStringLiteral(" WHERE ID_MENSALIDADE_MENS=") + QString::number(idMensalidade));
+    if (usuario)
+        usuario->registrarAuditoria(QStringLiteral("Data de encerramento da mensalidade \"%1\" alterada para %2")
+                                        .arg(idMensalidade)
+                                        .arg(fim.toString(QStringLiteral("dd/MM/yyyy"))));
+}

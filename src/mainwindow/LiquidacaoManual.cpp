@@ -1,0 +1,200 @@
+#include "LiquidacaoManual.h"
+
+#include "Clock.h"
+#include "CobrancaClass.h"
+#include "Dialogs.h"
+#include "KxUteis.h"
+#include "PrincipalUteis.h"
+#include "SelDate3.h"
+#include "TransacaoDados.h"
+#include "dadosSeguranca.h"
+
+namespace {
+
+QString dinheiro(Currency valor)
+{
+    return KxUteis::CurrencyToText(valor);
+}
+
+bool ehData(const QString &texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
+} // namespace
+
+QString LiquidacaoManual::Resumo::mensagem() const
+{
+    return QStringLiteral("%1 itens liquidados com sucesso.\r\n%2 itens falharam.\r\n"
+                          "%3 item(s) falhou(ram) pois o mês está fechado.")
+        .arg(liquidadas)
+        .arg(falhas)
+        .arg(mesFechado);
+}
+
+LiquidacaoManual::LiquidacaoManual(TDadosSeguranca *usuario, ConexaoDados *conexao)
+    : m_usuario(usuario), m_conexao(conexao)
+{
+}
+
+LiquidacaoManual::Resumo LiquidacaoManual::liquidar(QList<_TDado> &registros, const PedidoLiquidacao &pedido,
+                                                    int falhasAnteriores)
+{
+    Resumo resumo;
+    resumo.falhas = falhasAnteriores;
+
+    // The chosen account: a charge of another account is settled on it.
+    TCobranca contas(m_conexao);
+    contas.OpenSql(QStringLiteral("SELECT * FROM CONTA_BANCO WHERE ID_CONTA_CB=") + QString::number(pedido.idConta));
+    const bool contaExiste = !contas.Eof();
+    bool contaDiferente = false;
+
+    for (qsizetype i = 0; i < registros.size(); ++i) {
+        _TDado &dado = registros[i];
+        if (contaExiste && dado.idConta.trimmed() != QString::number(pedido.idConta)) {
+            dado.idConta = contas.AsString(QStringLiteral("ID_CONTA_CB"));
+            dado.banco = contas.AsString(QStringLiteral("ST_BANCO_CB"));
+            dado.agencia = contas.AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+            dado.conta = contas.AsString(QStringLiteral("ST_CONTA_CB"));
+            contaDiferente = true;
+        }
+        if (progresso)
+            progresso(int(i) + 1);
+        switch (liquidarUma(dado, pedido, contaDiferente)) {
+        case Desfecho::Liquidada:
+            ++resumo.liquidadas;
+            resumo.ultimaLiquidada = true;
+            break;
+        case Desfecho::Recusada:
+            ++resumo.falhas;
+            resumo.ultimaLiquidada = false;
+            break;
+        case Desfecho::MesFechado:
+            ++resumo.mesFechado;
+            resumo.ultimaLiquidada = false;
+            break;
+        case Desfecho::Interromper:
+            resumo.ultimaLiquidada = false;
+            resumo.interrompida = true;
+            return resumo;
+        }
+    }
+    return resumo;
+}
+
+LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const PedidoLiquidacao &pedido,
+                                                         bool contaDiferente)
+{
+    if (ehData(pedido.dataCredito))
+        dado.dataCredito = QDateTime(QDate::fromString(pedido.dataCredito.trimmed(), QStringLiteral("dd/MM/yyyy")),
+                                     QTime(0, 0));
+
+    TCobranca operacoes(m_conexao);
+    TCobranca emissao(m_conexao);
+    TKxParams params = operacoes.liquidarCobrancaGp(m_usuario);
+    const QString id = QString::number(dado.idRecebimento);
+
+    try {
+        // The new charge, the lines of the difference and the settlement of this
+        // charge are one piece of work.
+        TransacaoDados transacao(m_conexao);
+
+        if (!pedido.valorPago.trimmed().isEmpty()) {
+            const Currency pago = KxUteis::ToCurrency(pedido.valorPago);
+            dado.valorPago = dinheiro(pago);
+            const Currency devido = pedido.valorDevido;
+            if (pago < devido) {
+                params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MENOR"), dinheiro(pago - devido));
+                if (pedido.tipoDiferenca == PedidoLiquidacao::NovoBoleto) {
+                    Dialogs::instance().message(QString(), QStringLiteral("Escolha a data de vencimento para o novo boleto."),
+                                                Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::Ok);
+                    const QDate vencimento = TFormSelData3::selecionarData(Clock::today().addMonths(1));
+                    TKxParams novo = emissao.gerarBoletoGp(m_usuario);
+                    novo.SetParam(QStringLiteral("idContaBanco"), dado.idConta);
+                    novo.SetParam(QStringLiteral("valor"), dinheiro(devido - pago));
+                    novo.SetParam(QStringLiteral("banco"), dado.banco);
+                    novo.SetParam(QStringLiteral("agenciaBanco"), dado.agencia);
+                    novo.SetParam(QStringLiteral("contabanco"), dado.conta);
+                    novo.SetParam(QStringLiteral("IdSacado"), dado.idSacado);
+                    novo.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+                    novo.SetParam(QStringLiteral("vlTxjuros"), dado.txJuros);
+                    novo.SetParam(QStringLiteral("vlTxmulta"), dado.txMulta);
+                    novo.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+                    const QString erro =
+                        Principal::valorDaLista(QStringLiteral("msg_erro"), emissao.gerarBoleto(novo.CheckParams()));
+                    if (!erro.trimmed().isEmpty()) {
+                        Dialogs::error(erro);
+                        return Desfecho::Interromper;
+                    }
+                    TKxBDados maximo(m_conexao);
+                    maximo.OpenSql(QStringLiteral("SELECT MAX (ID_RECEBIMENTO_RECB) AS MAXIMO FROM RECEBIMENTO"));
+                    const QString idNovo = maximo.AsString(QStringLiteral("MAXIMO"));
+                    // what was missing is owed on the new charge
+                    emissao.gravarComposicao(dinheiro(devido - pago), idNovo, dado.idSacado, QString(), dado.banco,
+                                             dado.agencia, dado.conta, QStringLiteral("999999990"), dado.idConta,
+                                             Clock::today(), dado.idRecebimento,
+                                             QStringLiteral("Consumo de pagamento a menor"), false);
+                } else if (pedido.tipoDiferenca == PedidoLiquidacao::ProximoBoleto) {
+                    // pending: the customer's next charge takes it
+                    params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(devido - pago));
+                }
+            } else if (pago > devido) {
+                params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MAIOR"), dinheiro(pago - devido));
+                if (pedido.tipoDiferenca != PedidoLiquidacao::Desconsiderar)
+                    params.SetParam(QStringLiteral("VALOR_CONSUMO_MAIOR"), dinheiro(devido - pago));
+            }
+        } else {
+            dado.valorPago = dado.valorEmitido;
+        }
+
+        if (dado.statusRemessa >= 2)
+            dado.statusRemessa = 1;
+
+        params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(KxUteis::ToCurrency(dado.valorPago)));
+        params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
+        params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QString::number(dado.statusRemessa));
+        params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(pedido.formaPagamento));
+        // a charge without a remittance number keeps having none
+        params.SetParam(QStringLiteral("NM_REMESSA_RECB"),
+                        dado.numeroRemessa.trimmed().isEmpty() ? QStringLiteral("0") : dado.numeroRemessa.trimmed());
+        params.SetParam(QStringLiteral("ST_DOCUMENTOEX_RECB"), QString());
+        params.SetParam(QStringLiteral("TX_REMESSAMSG_RECB"), QString());
+        params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), pedido.dataCredito.trimmed());
+        params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), pedido.dataLiquidacao.trimmed());
+        params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
+        params.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), pedido.complemento);
+        params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pedido.juros));
+        params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(pedido.multa));
+        params.SetParam(QStringLiteral("VALOR_ATUALIZACAO"), dinheiro(pedido.atualizacao));
+        params.SetParam(QStringLiteral("VALOR_HONORARIO"), dinheiro(pedido.honorarios));
+        params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(pedido.desconto));
+        params.SetParam(QStringLiteral("ID_CONTA_CB"), dado.idConta);
+        params.SetParam(QStringLiteral("ST_CONTA_CB"), dado.conta);
+        params.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dado.agencia);
+        params.SetParam(QStringLiteral("ST_BANCO_CB"), dado.banco);
+        if (contaDiferente)
+            params.SetParam(QStringLiteral("CONTA_DIFERENTE"), QStringLiteral("1"));
+
+        if (!params.MissingFieldsText().isEmpty()) {
+            Dialogs::warning(QStringLiteral("Os campos em amarelo são obrigatórios e não foram preenchidos"));
+            return Desfecho::Interromper;
+        }
+
+        const QString erro =
+            Principal::valorDaLista(QStringLiteral("msg_erro"), operacoes.liquidarCobranca(params.CheckParams()))
+                .trimmed();
+        if (erro.isEmpty()) {
+            transacao.commit();
+            dado.status = 1;
+            return Desfecho::Liquidada;
+        }
+        transacao.rollback();
+        if (m_usuario && erro.toLower() == m_usuario->mensagemFechamento().trimmed().toLower())
+            return Desfecho::MesFechado;
+        Dialogs::warning(erro);
+        return Desfecho::Recusada;
+    } catch (const std::exception &e) {
+        Dialogs::error(QString::fromUtf8(e.what()));
+        return Desfecho::Recusada;
+    }
+}

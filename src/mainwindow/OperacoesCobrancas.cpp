@@ -1,0 +1,266 @@
+#include "OperacoesCobrancas.h"
+
+#include "Errors.h"
+#include "KxBDados.h"
+#include "KxUteis.h"
+#include "PrincipalUteis.h"
+#include "SqlTexto.h"
+#include "TransacaoDados.h"
+#include "dadosSeguranca.h"
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+bool pendente(int status) { return status == 0 || status == 3; }
+
+QString q(const QString &valor) { return SqlTexto::literal(valor); }
+
+QString erroDe(const QStringList &resultado)
+{
+    for (const QString &linha : resultado)
+        if (linha.startsWith(QLatin1String("msg_erro=")))
+            return linha.mid(9).trimmed();
+    return {};
+}
+
+} // namespace
+
+OperacoesCobrancas::OperacoesCobrancas(TDadosSeguranca *usuario, ConexaoDados *conexao, int idEmpresa)
+    : m_usuario(usuario), m_conexao(conexao), m_idEmpresa(idEmpresa)
+{
+}
+
+bool OperacoesCobrancas::executarTransacao(const QStringList &sqls)
+{
+    try {
+        TKxBDados dados(m_conexao);
+        TransacaoDados transacao(m_conexao);
+        for (const QString &sql : sqls)
+            dados.exe(sql);
+        transacao.commit();
+        return true;
+    } catch (const KxError &) {
+        return false;
+    }
+}
+
+bool OperacoesCobrancas::cobrancaEmAcordo(int idCobranca)
+{
+    TCobranca cobranca(m_conexao);
+    TKxParams params = cobranca.listarItensAcordoGp(m_usuario);
+    params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(idCobranca));
+    cobranca.listarItensAcordo(params.CheckParams());
+    return cobranca.RecordCount() > 0;
+}
+
+// Deleting -------------------------------------------------------------------
+
+OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &marcadas, const Passo &passo)
+{
+    Exclusao r;
+    int feitos = 0;
+    for (const _TDado &d : marcadas) {
+        if (pendente(d.status) && !d.online) {
+            if (cobrancaEmAcordo(d.idRecebimento)) {
+                ++r.acordo;
+            } else if (d.statusRemessa != 0) {
+                ++r.remessa;
+            } else {
+                TCobranca cobranca(m_conexao);
+                TKxParams params = cobranca.excluirCobrancaGp(m_usuario);
+                params.SetParam(QStringLiteral("ID_BOLETO_COMP"), QString::number(d.idRecebimento));
+                params.SetParam(QStringLiteral("FL_DELETE_COMP"), QStringLiteral("1"));
+                params.SetParam(QStringLiteral("VL_VALOR_COMP"), d.valorEmitido);
+                params.SetParam(QStringLiteral("ID_SACADO_SAC"), d.idSacado);
+                const QString erro = erroDe(cobranca.excluirCobranca(params.CheckParams()));
+                if (!erro.isEmpty()) {
+                    r.recusa = erro;
+                    break;
+                }
+                ++r.excluidas;
+            }
+        } else if (d.online) {
+            ++r.lojaVirtual;
+        } else if (d.status == 1) {
+            ++r.liquidadas;
+        } else if (d.status == 2) {
+            ++r.canceladas;
+        }
+        if (passo)
+            passo(++feitos);
+    }
+    // temporary charges are always purged
+    try {
+        TKxBDados(m_conexao).exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE FL_STATUS_RECB=-2"));
+    } catch (const KxError &) {
+    }
+    return r;
+}
+
+QString OperacoesCobrancas::Exclusao::resumo() const
+{
+    QString texto = QStringLiteral("Excluídas com sucesso: ") + QString::number(excluidas) + Crlf;
+    const int naoExcluidas = liquidadas + canceladas + acordo + remessa + lojaVirtual;
+    if (naoExcluidas > 0) {
+        texto += QString::number(naoExcluidas) + QStringLiteral(" não foram excluídas pelos motivos:");
+        const auto motivo = [&](int n, const char *frase) {
+            if (n > 0)
+                texto += Crlf + QStringLiteral(" - ") + QString::number(n) + QString::fromUtf8(frase);
+        };
+        motivo(liquidadas, " cobranças não podem ser excluídas pois estão liquidadas.");
+        motivo(canceladas, " cobranças não podem ser excluídas pois estão canceladas.");
+        motivo(acordo, " cobranças não podem ser excluídas pois fazem parte de um acordo.");
+        motivo(remessa, " cobranças não podem ser excluídas pois foram marcadas para remessa.");
+        motivo(lojaVirtual, " cobranças não podem ser excluídas pois foram geradas na loja virtual.");
+    }
+    return texto;
+}
+
+// Cancelling and undoing ----------------------------------------------------------
+
+OperacoesCobrancas::Contagem OperacoesCobrancas::cancelar(const QList<_TDado> &marcadas, const Passo &passo)
+{
+    Contagem c;
+    int feitos = 0;
+    for (const _TDado &d : marcadas) {
+        if (d.status == 0) {
+            if (cobrancaEmAcordo(d.idRecebimento))
+                ++c.falhas;
+            else if (executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB='2' WHERE "
+                                                       "ID_RECEBIMENTO_RECB=")
+                                        + q(QString::number(d.idRecebimento))}))
+                ++c.feitas;
+            else
+                ++c.falhas;
+        }
+        if (passo)
+            passo(++feitos);
+    }
+    return c;
+}
+
+QString OperacoesCobrancas::resumoCancelamento(const Contagem &c, int liquidadasDesmarcadas)
+{
+    return QStringLiteral("Canceladas com sucesso: %1\r\nFalharam: %2\r\nFalharam pois estão liquidadas: %3")
+        .arg(c.feitas)
+        .arg(c.falhas)
+        .arg(liquidadasDesmarcadas);
+}
+
+OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QList<_TDado> &marcadas,
+                                                                     const Passo &passo)
+{
+    Contagem c;
+    int feitos = 0;
+    for (const _TDado &d : marcadas) {
+        if (d.status == 2) {
+            if (executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB='0' WHERE "
+                                                  "ID_RECEBIMENTO_RECB=")
+                                   + q(QString::number(d.idRecebimento))}))
+                ++c.feitas;
+            else
+                ++c.falhas;
+        }
+        if (passo)
+            passo(++feitos);
+    }
+    return c;
+}
+
+QString OperacoesCobrancas::resumoDesfazer(const Contagem &c)
+{
+    return QStringLiteral("Cancelamentos desfeitos com sucesso: %1\r\nFalharam: %2").arg(c.feitas).arg(c.falhas);
+}
+
+// Reversal -------------------------------------------------------------------------
+
+QStringList OperacoesCobrancas::sqlEstorno(const _TDado &d)
+{
+    const QString id = q(QString::number(d.idRecebimento));
+    QString update = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=") + q(QStringLiteral("0"));
+    if (!d.numeroRemessa.trimmed().isEmpty())
+        update += QStringLiteral(", NM_REMESSA_RECB=") + q(d.numeroRemessa);
+    const QDate vencimento = QDate::fromString(d.vencimento, QStringLiteral("dd/MM/yyyy"));
+    // an empty date goes in as NULL: '' is no date and would make the statement fail
+    const auto data = [](const QDate &dia) { return dia.isValid() ? q(KxUteis::SqlDate(dia)) : QStringLiteral("NULL"); };
+    update += QStringLiteral(", FL_REMESSASTATUS_RECB=") + q(QString::number(d.statusRemessa))
+              + QStringLiteral(", VL_TOTAL_RECB=")
+              + q(Principal::valorParaDecimal(KxUteis::ToCurrency(d.valorEmitido)))
+              + QStringLiteral(", DT_VENCIMENTO_RECB=") + data(vencimento)
+              + QStringLiteral(", DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL")
+              + QStringLiteral(", DT_CANCELAMENTO_RECB=") + data(d.dataCancelamento.date())
+              + QStringLiteral(", ST_NOSSONUMERO_RECB=") + q(d.nossoNumero)
+              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + id;
+    return {QStringList{QStringLiteral("UPDATE COMPO_RECEBIMENTO"), QStringLiteral("SET ID_BOLETO_COMP = NULL"),
+                        QStringLiteral("WHERE ID_PGMTINDEVIDO_COMP IS NOT NULL"),
+                        QStringLiteral("AND ID_BOLETO_COMP = ") + id}
+                .join(Crlf),
+            QStringList{QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"),
+                        QStringLiteral("WHERE ID_PGMTINDEVIDO_COMP =") + id,
+                        QStringLiteral("AND ID_BOLETO_COMP IS NULL")}
+                .join(Crlf),
+            update,
+            QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
+                + QStringLiteral(" AND Fl_ESPECIAL_COMP = 1")};
+}
+
+OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &marcadas, const Passo &passo)
+{
+    Contagem c;
+    int feitos = 0;
+    for (const _TDado &d : marcadas) {
+        try {
+            // only a settled charge has a credit date
+            const QDate credito = d.status == 1 ? d.dataCredito.date() : QDate();
+            if (!credito.isValid())
+                throw KxError(QStringLiteral("Sem data de crédito."));
+            if (m_usuario && m_usuario->CheckMonthClosed(m_idEmpresa, credito)) {
+                ++c.outras;
+            } else if (executarTransacao(sqlEstorno(d))) {
+                ++c.feitas;
+            } else {
+                ++c.falhas;
+            }
+        } catch (const KxError &) {
+            ++c.falhas;
+        }
+        if (passo)
+            passo(++feitos);
+    }
+    return c;
+}
+
+QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
+{
+    return QStringLiteral("Estornados com sucesso: %1.\r\nFalharam: %2.\r\nFalharam pois o mês está fechado: %3.")
+        .arg(c.feitas)
+        .arg(c.falhas)
+        .arg(c.outras);
+}
+
+// Due date -----------------------------------------------------------------------
+
+OperacoesCobrancas::Contagem OperacoesCobrancas::alterarVencimento(const QList<_TDado> &marcadas,
+                                                                  const QDate &vencimento, const Passo &passo)
+{
+    Contagem c;
+    int feitos = 0;
+    for (const _TDado &d : marcadas) {
+        if (executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB =")
+                               + q(KxUteis::SqlDate(vencimento)) + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=")
+                               + q(QString::number(d.idRecebimento))}))
+            ++c.feitas;
+        else
+            ++c.falhas;
+        if (passo)
+            passo(++feitos);
+    }
+    return c;
+}
+
+QString OperacoesCobrancas::resumoVencimento(const Contagem &c)
+{
+    return QStringLiteral("Cobranças com vencimento alterado: ") + QString::number(c.feitas) + Crlf
+           + QStringLiteral("Falharam: ") + QString::number(c.falhas);
+}

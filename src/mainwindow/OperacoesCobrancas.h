@@ -1,0 +1,69 @@
+#pragma once
+
+// The operations of the main window on the marked charges, without widgets:
+// deleting, cancelling, undoing a cancellation, reversing a settlement and moving
+// the due date. Each charge is all or nothing: its statements run in one
+// transaction, and a charge whose statement fails is counted as failed and left as
+// it was. The summaries are the texts the window shows at the end.
+
+#include "CobrancaClass.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class ConexaoDados;
+class TDadosSeguranca;
+
+class OperacoesCobrancas
+{
+public:
+    // Called after each charge with the number of charges done so far.
+    using Passo = std::function<void(int feitos)>;
+
+    OperacoesCobrancas(TDadosSeguranca *usuario, ConexaoDados *conexao, int idEmpresa);
+
+    struct Exclusao
+    {
+        int excluidas = 0, liquidadas = 0, canceladas = 0, acordo = 0, remessa = 0, lojaVirtual = 0;
+        // The domain's refusal that stopped the run; empty when it ran to the end.
+        QString recusa;
+        QString resumo() const;
+    };
+    // Every record in turn (only the marked ones are given); the temporary charges
+    // (status -2) are purged at the end whatever happened.
+    Exclusao excluir(const QList<_TDado> &marcadas, const Passo &passo = {});
+
+    struct Contagem
+    {
+        int feitas = 0, falhas = 0, outras = 0;
+    };
+    // Open charges become cancelled; agreement installments fail.
+    // Summary with the settled ones unmarked before: resumoCancelamento.
+    Contagem cancelar(const QList<_TDado> &marcadas, const Passo &passo = {});
+    static QString resumoCancelamento(const Contagem &c, int liquidadasDesmarcadas);
+    // Cancelled charges become open again; the others are left alone.
+    Contagem desfazerCancelamento(const QList<_TDado> &marcadas, const Passo &passo = {});
+    static QString resumoDesfazer(const Contagem &c);
+    // Settled charges go back to open, with the composition lines their settlement
+    // made undone; outras counts the charges of a closed month.
+    Contagem estornar(const QList<_TDado> &marcadas, const Passo &passo = {});
+    static QString resumoEstorno(const Contagem &c);
+    Contagem alterarVencimento(const QList<_TDado> &marcadas, const QDate &vencimento, const Passo &passo = {});
+    static QString resumoVencimento(const Contagem &c);
+
+    // True when the charge is an installment of an agreement.
+    bool cobrancaEmAcordo(int idCobranca);
+
+    // Statements of one charge (exposed for the tests of their text).
+    static QStringList sqlEstorno(const _TDado &dado);
+
+private:
+    // Runs the statements in one transaction; false (and nothing changed) when one fails.
+    bool executarTransacao(const QStringList &sqls);
+
+    TDadosSeguranca *m_usuario;
+    ConexaoDados *m_conexao;
+    int m_idEmpresa;
+};

@@ -1,0 +1,255 @@
+// Settling charges by hand from the main window's list, through the settlement
+// dialog, on a real database.
+
+#include "support/PrincipalAberto.h"
+
+#include "LiquidarBoletos.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+class LiquidacaoManualTest : public PrincipalAberto
+{
+protected:
+    void SetUp() override
+    {
+        PrincipalAberto::SetUp();
+        exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "
+                            "VALUES (1, 'boleto.spread', '2')"));
+        idSacado = sacado(QStringLiteral("MARIA SOUZA"));
+    }
+
+    // Opens the dialog on the marked charges and runs the step in it; the dialog
+    // is closed afterwards when the step left it open.
+    bool liquidar(const std::function<void(TFormLiquidarBoletos *)> &passo)
+    {
+        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>(
+                                                   [&](TFormLiquidarBoletos *d) {
+                                                       passo(d);
+                                                       if (d->isVisible())
+                                                           d->reject();
+                                                   }));
+        acionar(QStringLiteral("Liquidar1Click"));
+        return aberto.visto;
+    }
+
+    // "product:value:charge:undue" of the special lines, in the order written.
+    QStringList linhas()
+    {
+        return coluna(QStringLiteral(
+            "SELECT ID_PRODUTO_PRD || ':' || CAST(ST_VALOR_COMP AS NUMERIC(18,2)) || ':' || "
+            "COALESCE(ID_BOLETO_COMP, '') || ':' || COALESCE(ID_PGMTINDEVIDO_COMP, '') FROM COMPO_RECEBIMENTO "
+            "WHERE ID_PRODUTO_PRD >= 999999988 ORDER BY ID_COMPOSICAO_COMP"));
+    }
+
+    QString daCobranca(int id, const char *coluna)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%2")
+                         .arg(QLatin1String(coluna))
+                         .arg(id));
+    }
+
+    int idSacado = 0;
+};
+
+TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
+{
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"),
+                            {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=15")});
+    carregarTodas();
+    marcar({id});
+    auto &dialogos = ScriptedDialogs::current();
+    dialogos.answer(QDate(2024, 4, 20)); // the new charge's due date
+    const bool aberto = liquidar([&](TFormLiquidarBoletos *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Liquidar cobrança(s)"));
+        EXPECT_FALSE(d->liquidacaoMultipla);
+        EXPECT_EQ(d->Edliquidacao->text(), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(d->EdCredito->text(), QStringLiteral("17/03/2024"));
+        EXPECT_EQ(d->EdValor->text(), QStringLiteral("100,00"));
+        EXPECT_FALSE(d->EdValor->isEnabled());
+        EXPECT_TRUE(d->CBImprimir->isEnabled());
+        EXPECT_EQ(d->CbContaBancaria->currentText(), QStringLiteral("Itaú"));
+        EXPECT_FALSE(d->cbTipo->isEnabled());
+        EXPECT_TRUE(d->MemoResumo->toPlainText().startsWith(QStringLiteral("Código: %1\nNn: ").arg(id)));
+
+        d->SpeedButton5->click();
+        EXPECT_TRUE(d->EdValor->isEnabled());
+        d->EdValor->setText(QStringLiteral("80,00"));
+        EXPECT_TRUE(d->cbTipo->isEnabled());
+        EXPECT_TRUE(d->terceiraOpcaoPresente());
+        EXPECT_TRUE(d->MemoResumo->toPlainText().endsWith(QStringLiteral("(=)Debitar*       20,00")));
+        d->opcoesTipo[2]->setChecked(true);
+        d->BTContinuar->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_TRUE(aberto);
+    // the message, the date picker, the summary
+    ASSERT_EQ(dialogos.texts().size(), 3);
+    EXPECT_EQ(dialogos.texts().first(), QStringLiteral("Escolha a data de vencimento para o novo boleto."));
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("1 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                                                      "0 item(s) falhou(ram) pois o mês está fechado."));
+
+    EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(id, "VL_TOTAL_RECB"), QStringLiteral("80"));
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(id, "DT_RECEBIMENTO_RECB"), QStringLiteral("17/03/2024"));
+    const int novo = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+    ASSERT_NE(novo, id);
+    EXPECT_EQ(daCobranca(novo, "VL_EMITIDO_RECB"), QStringLiteral("20"));
+    EXPECT_EQ(daCobranca(novo, "DT_VENCIMENTO_RECB"), QStringLiteral("20/04/2024"));
+    EXPECT_EQ(daCobranca(novo, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("999999990:20.00:%1:%2").arg(novo).arg(id),
+                                     QStringLiteral("999999988:-20.00:%1:").arg(id)}));
+    // the list was reloaded: the settled charge shows as such
+    carregarTodas();
+    for (const _TDado &d : janela->dadosCobrancas())
+        EXPECT_EQ(d.status, d.idRecebimento == id ? 1 : 0);
+}
+
+TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)
+{
+    const struct {
+        const char *pago;
+        int opcao;
+        bool terceira;
+        QStringList esperadas; // %1 the charge
+    } casos[] = {
+        // over-payment carried to the next charge
+        {"120,00", 1, false, {"999999989:20.00:%1:", "999999991:-20.00::%1"}},
+        // under-payment carried to the next charge
+        {"70,00", 1, true, {"999999988:-30.00:%1:", "999999990:30.00::%1"}},
+        // a difference disregarded is recorded on the charge only
+        {"90,00", 0, true, {"999999988:-10.00:%1:"}},
+    };
+    for (const auto &caso : casos) {
+        exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"));
+        const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+        carregarTodas();
+        marcar({id});
+        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+            d->SpeedButton5->click();
+            d->EdValor->setText(QString::fromLatin1(caso.pago));
+            EXPECT_EQ(d->terceiraOpcaoPresente(), caso.terceira) << caso.pago;
+            d->opcoesTipo[caso.opcao]->setChecked(true);
+            d->BTContinuar->click();
+        }));
+        QStringList esperadas;
+        for (const QString &e : caso.esperadas)
+            esperadas << e.arg(id);
+        EXPECT_EQ(linhas(), esperadas) << caso.pago;
+        EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("1")) << caso.pago;
+        ScriptedDialogs::current().reset();
+    }
+}
+
+TEST_F(LiquidacaoManualTest, SeveralChargesAreSettledEachForItsOwnAmount)
+{
+    const int a = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+    const int b = cobranca(idSacado, 0, QStringLiteral("2024-03-21"), QStringLiteral("50"));
+    const int c = cobranca(idSacado, 0, QStringLiteral("2024-03-22"), QStringLiteral("25.5"));
+    carregarTodas();
+    marcar({a, b, c});
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        EXPECT_TRUE(d->liquidacaoMultipla);
+        EXPECT_FALSE(d->CBImprimir->isEnabled());
+        EXPECT_FALSE(d->EdJuros->isEnabled());
+        EXPECT_FALSE(d->SpeedButton5->isEnabled());
+        EXPECT_EQ(d->MemoResumo->toPlainText(),
+                  QStringLiteral("Liquidação Multipla\n \nQtd. Cobrança: 3\n \nTotal            175,50"));
+        d->BTContinuar->click();
+    }));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("3 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                             "0 item(s) falhou(ram) pois o mês está fechado."));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT FL_STATUS_RECB || ':' || CAST(VL_TOTAL_RECB AS NUMERIC(18,2)) FROM "
+                                    "RECEBIMENTO ORDER BY ID_RECEBIMENTO_RECB")),
+              (QStringList{QStringLiteral("1:100.00"), QStringLiteral("1:50.00"), QStringLiteral("1:25.50")}));
+}
+
+TEST_F(LiquidacaoManualTest, SettledAndCancelledChargesAreRefused)
+{
+    const int liquidada = cobranca(idSacado, 1, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+    const int cancelada = cobranca(idSacado, 2, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+    const int aberta = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+    carregarTodas();
+    auto &dialogos = ScriptedDialogs::current();
+
+    // nothing open among the marked: the dialog does not open
+    marcar({liquidada, cancelada});
+    EXPECT_FALSE(liquidar([](TFormLiquidarBoletos *) {}));
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("1 cobrança(s) já liquidada(s) e 1 cancelada(s) ou em outra situação foram "
+                                         "desmarcadas: apenas cobranças em aberto podem ser liquidadas.")});
+    dialogos.reset();
+    marcar({});
+    acionar(QStringLiteral("Liquidar1Click"));
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Nenhuma cobrança marcada.")});
+    dialogos.reset();
+
+    // a charge settled since the list was loaded is not settled twice
+    marcar({aberta});
+    exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1 WHERE ID_RECEBIMENTO_RECB=%1").arg(aberta));
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        d->BTContinuar->click();
+        EXPECT_TRUE(d->isVisible());
+    }));
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("Cobrança já liquidada."),
+                           QStringLiteral("0 itens liquidados com sucesso.\r\n1 itens falharam.\r\n"
+                                          "0 item(s) falhou(ram) pois o mês está fechado.")}));
+    EXPECT_TRUE(linhas().isEmpty());
+}
+
+TEST_F(LiquidacaoManualTest, AClosedMonthUndoesTheNewChargeOfThatSettlement)
+{
+    exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "
+                        "VALUES (1, 'fecharmes.anterior.a', '31/03/2024')"));
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+    carregarTodas();
+    marcar({id});
+    ScriptedDialogs::current().answer(QDate(2024, 4, 20));
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        d->SpeedButton5->click();
+        d->EdValor->setText(QStringLiteral("60,00"));
+        d->opcoesTipo[2]->setChecked(true);
+        d->BTContinuar->click();
+    }));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("0 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                             "1 item(s) falhou(ram) pois o mês está fechado."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_TRUE(linhas().isEmpty());
+}
+
+TEST_F(LiquidacaoManualTest, AuthenticationLineIsWrittenPerCopyBeforeTheSettlement)
+{
+    const QString porta = programa.filePath(QStringLiteral("porta.txt"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("2"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                            {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000001-5'")});
+    carregarTodas();
+    marcar({id});
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        d->grab().save(QStringLiteral("/tmp/i22-liquidar.png"));
+        d->CbAutenticar->setChecked(true);
+        d->BTContinuar->click();
+    }));
+    EXPECT_EQ(ScriptedDialogs::current().texts().count(QStringLiteral("Autenticar Boleto!")), 2);
+    QFile f(porta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray linha = "\r\nAUT" + janela->modeloCobrancas->texto(0, 7).toLatin1() + "100,0015/03/2024\r\n";
+    EXPECT_EQ(f.readAll(), linha + linha);
+    EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("1"));
+}
+
+} // namespace

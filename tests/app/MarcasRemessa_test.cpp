@@ -1,0 +1,73 @@
+// The "Remessa" menu: marks for the next remittance from the charges list, and
+// the remittance dialog reached from the main window.
+
+#include "support/PrincipalAberto.h"
+
+#include "support/JanelaRemessa.h"
+#include "MenuPrincipal.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using MarcasRemessaTest = PrincipalAberto;
+
+TEST_F(MarcasRemessaTest, MarkingAndUnmarkingFollowTheChargesState)
+{
+    const int idSacado = sacado(QStringLiteral("Fulano"));
+    const int nova = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+    const int rejeitada = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                                   {QStringLiteral("NM_REMESSA_RECB=15"), QStringLiteral("FL_REMESSASTATUS_RECB=-1")});
+    const int enviada = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                                 {QStringLiteral("NM_REMESSA_RECB=15"), QStringLiteral("FL_REMESSASTATUS_RECB=2")});
+    const int liquidada = cobranca(idSacado, 1, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+    const auto status = [&] {
+        return coluna(QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || COALESCE(NM_REMESSA_RECB, 0) FROM "
+                                     "RECEBIMENTO ORDER BY ID_RECEBIMENTO_RECB"));
+    };
+    const auto auditoria = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança %marcada%'"));
+    };
+    carregarTodas();
+    auto &dialogos = ScriptedDialogs::current();
+
+    acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Nenhuma cobrança marcada.")});
+    dialogos.reset();
+
+    marcar({nova, rejeitada, enviada, liquidada});
+    acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("1/0"), QStringLiteral("1/15"), QStringLiteral("2/15"),
+                                     QStringLiteral("0/0")}));
+    EXPECT_EQ(auditoria(), QStringLiteral("2"));
+    EXPECT_TRUE(coluna(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"))
+                    .contains(QStringLiteral("Cobrança marcada para remessa: %1, cliente: Fulano").arg(nova)));
+
+    // the list reloaded: marks are gone, mark again to take them out
+    marcar({nova, enviada, liquidada});
+    acionar(QStringLiteral("Desmarcarcobranaspararemessa1Click"));
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("0/0"), QStringLiteral("1/15"), QStringLiteral("0/0"),
+                                     QStringLiteral("0/0")}));
+    EXPECT_EQ(auditoria(), QStringLiteral("4"));
+}
+
+TEST_F(MarcasRemessaTest, TheRemittanceDialogOpensFromTheMenuOnTheCompany)
+{
+    const MenuPrincipal::Entrada *entrada = MenuPrincipal::entradaDaAcao(QStringLiteral("Gerarremessa2Click"));
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_EQ(entrada->caminho, (QStringList{QStringLiteral("Remessa"), QStringLiteral("Gerar remessa")}));
+    AoAbrir aberto("TFormGerarRemessa", std::function<void(QDialog *)>([](QDialog *d) {
+                       EXPECT_EQ(d->windowTitle(), QStringLiteral("Geração de remessa"));
+                       EXPECT_EQ(JanelaRemessa::resumo(d).toStdString(), "Não usar centralizador,Um|1");
+                       d->grab().save(QStringLiteral("/tmp/i22-remessa.png"));
+                       JanelaRemessa::fechar(d);
+                   }));
+    acionar(QStringLiteral("Gerarremessa2Click"));
+    EXPECT_TRUE(aberto.visto);
+    EXPECT_FALSE(ScriptedDialogs::current().texts().contains(MenuPrincipal::Indisponivel));
+}
+
+} // namespace

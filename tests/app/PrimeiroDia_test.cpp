@@ -1,0 +1,355 @@
+// The first day in the program: from an empty DB/ folder through the login, the
+// first-run wizard's company and bank-account steps and the settings dialog.
+
+#include "AppExit.h"
+#include "Backup.h"
+#include "ServicoFirebird.h"
+#include "TempDatabase.h"
+#include "Assistente.h"
+#include "CadContaBancaria.h"
+#include "CadEmpresas.h"
+#include "Carregando.h"
+#include "ConexaoDados.h"
+#include "ConfiguracoesEx.h"
+#include "ConsultaTeste.h"
+#include "IniFile.h"
+#include "JanelasDoPrograma.h"
+#include "Login.h"
+#include "MenuPrincipal.h"
+#include "Paths.h"
+#include "PlanoContasClass.h"
+#include "SelPlanoContas.h"
+#include "Principal.h"
+#include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
+#include "SelTipoCadSac.h"
+
+#include <QAction>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QToolBar>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SaidaGravada final : public AppExit
+{
+public:
+    SaidaGravada() { AppExit::install(this); }
+    ~SaidaGravada() override
+    {
+        AppExit::clearTerminationRequest();
+        AppExit::install(nullptr);
+    }
+    void terminate() override {}
+    void halt(int) override {}
+};
+
+template<typename Janela>
+Janela *visivel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<Janela *>(w); j && j->isVisible())
+            return j;
+    return nullptr;
+}
+
+// Grabs a window to a PNG beside the build, for a look at it.
+void fotografar(QWidget *janela, const char *nome)
+{
+    QDir().mkpath(QStringLiteral(PROJECT_BINARY_DIR "/telas"));
+    janela->grab().save(QStringLiteral(PROJECT_BINARY_DIR "/telas/") + QLatin1String(nome) + QStringLiteral(".png"));
+}
+
+} // namespace
+
+TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
+{
+    SaidaGravada saida;
+    auto &dialogos = ScriptedDialogs::current();
+    dialogos.reset();
+    ConexaoDados::compartilhada().fechar();
+    QTemporaryDir programa;
+    ASSERT_TRUE(QDir(programa.path()).mkpath(QStringLiteral("DB")));
+    Paths::setProgramDir(programa.path());
+    JanelasDoPrograma::registrar();
+
+    QStringList passos;
+    int cliques = 0;
+    {
+        TFormPrincipal janela;
+        janela.show();
+        // Each window is answered when it comes up, as the clerk would.
+        QTimer clerk;
+        // A click that opens a modal window runs from an event of its own, with the
+        // clerk back at work: a timer is not fired again while its own slot runs.
+        const auto clicar = [&clerk](QAbstractButton *botao) {
+            clerk.stop();
+            QTimer::singleShot(0, botao, [&clerk, botao] {
+                clerk.start(0);
+                botao->click();
+            });
+        };
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            if (TFormCarregando::FormCarregando && TFormCarregando::FormCarregando->isVisible())
+                fotografar(TFormCarregando::FormCarregando, "carregando");
+            if (auto *cadastro = visivel<TFormCadEmpresas>()) {
+                if (passos.contains(QStringLiteral("empresa")))
+                    return;
+                passos << QStringLiteral("empresa");
+                cadastro->edCNPJ->setText(QStringLiteral("11222333000181"));
+                cadastro->edNome->setText(QStringLiteral("Padaria Pão Quente Ltda"));
+                cadastro->edFantasia->setText(QStringLiteral("Pão Quente"));
+                cadastro->edEndereco->setText(QStringLiteral("Rua das Flores, 10"));
+                cadastro->edCidade->setText(QStringLiteral("Manaus"));
+                cadastro->cbUF->setCurrentText(QStringLiteral("AM"));
+                fotografar(cadastro, "cadastro-empresa");
+                clicar(cadastro->btSalvar);
+            } else if (auto *conta = visivel<TFormCadContaBancaria>()) {
+                if (passos.contains(QStringLiteral("conta")))
+                    return;
+                passos << QStringLiteral("conta");
+                conta->cbBanco->setCurrentIndex(conta->cbBanco->findText(QStringLiteral("341"), Qt::MatchStartsWith));
+                conta->edDescricao->setText(QStringLiteral("Itaú Centro"));
+                conta->edAgencia->setText(QStringLiteral("1234-5"));
+                conta->edConta->setText(QStringLiteral("12345-6"));
+                conta->edDataInicio->setText(QStringLiteral("01/02/2024"));
+                conta->edCarteira->setText(QStringLiteral("109"));
+                fotografar(conta, "cadastro-conta");
+                clicar(conta->btSalvar);
+            } else if (auto *escolha = visivel<TFormSelTipoCadSac>()) {
+                // the customers' step: this test registers none
+                passos << QStringLiteral("escolha");
+                clerk.stop();
+                QTimer::singleShot(0, escolha, [&clerk, escolha] {
+                    clerk.start(0);
+                    escolha->reject();
+                });
+            } else if (auto *assistente = visivel<TFormAssistente>()) {
+                if (assistente->Paineis->currentWidget() == assistente->Panel1) {
+                    fotografar(assistente, "assistente-inicio");
+                    clicar(assistente->RbSoftware);
+                } else if (assistente->etapa() < 2 && ++cliques < 10) {
+                    clicar(assistente->BTProximo);
+                } else {
+                    // no customer registered: the step stays where it was
+                    fotografar(assistente, "assistente-etapa2");
+                    passos << QStringLiteral("clientes");
+                    clicar(assistente->BtCancelar2);
+                }
+            } else if (auto *login = visivel<TFormLogin>()) {
+                passos << QStringLiteral("login");
+                clicar(login->BTEntrar);
+            }
+        });
+        clerk.start(0);
+        janela.FormActivate();
+        clerk.stop();
+
+        EXPECT_EQ(passos, (QStringList{"login", "empresa", "conta", "escolha", "clientes"}))
+            << dialogos.texts().join(" | ").toStdString();
+        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+
+        // the company and its account are in the company's own database
+        EXPECT_TRUE(QFile::exists(QDir(programa.path()).filePath(QStringLiteral("DB/11222333000181.GDB"))));
+        EXPECT_FALSE(QFile::exists(QDir(programa.path()).filePath(QStringLiteral("DB/Nova_empresa.GDB"))));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_NOME_EMP FROM EMPRESA")),
+                  QStringLiteral("Padaria Pão Quente Ltda"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || "
+                                                      "ST_CONTA_CB FROM CONTA_BANCO")),
+                  QStringLiteral("341/1234-5/12345-6"));
+        // the chart-of-accounts cache is there from the login on, and its picker
+        ASSERT_NE(contasGlobal, nullptr);
+        EXPECT_FALSE(contasGlobal->isEmpty());
+        EXPECT_NE(FormSelPlanoContas, nullptr);
+        // and the company is selected in the main window
+        EXPECT_EQ(janela.empresaSelecionada(), 0);
+        EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Pão Quente"));
+        EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Padaria Pão Quente Ltda"));
+        // as it opens on a screen that holds its default size
+        janela.setWindowState(Qt::WindowNoState);
+        janela.resize(TFormPrincipal::TamanhoPadrao);
+        fotografar(&janela, "principal");
+
+        // the settings dialog from "Config.": two changes, saved and audited
+        dialogos.reset();
+        bool configurado = false;
+        QTimer configurar;
+        QObject::connect(&configurar, &QTimer::timeout, [&] {
+            auto *conf = visivel<TFormConfiguracoesEx>();
+            if (!conf || configurado)
+                return;
+            configurado = true;
+            EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"))), QStringLiteral("Boleto A"));
+            EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia"))), QStringLiteral("Não"));
+            const int spread = conf->linhaDoTitulo(QStringLiteral("Spread"));
+            conf->editarLinha(spread);
+            conf->Grade->item(spread, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("3"));
+            conf->editarLinha(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia")));
+            EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia"))), QStringLiteral("Sim"));
+            conf->editarLinha(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto")));
+            EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"))),
+                      QStringLiteral("Boleto A - Ofício"));
+            conf->Grade->setCurrentCell(spread, 0);
+            fotografar(conf, "configuracoes");
+            // "sempre", then the difference it allows
+            const int confiar = conf->linhaDoTitulo(QStringLiteral("Confiar nos cálculos do banco"));
+            EXPECT_EQ(conf->valor(confiar), QStringLiteral("nunca"));
+            conf->editarLinha(confiar);
+            EXPECT_EQ(conf->valor(confiar), QStringLiteral("sempre"));
+            dialogos.answer(QStringLiteral("2,5"));
+            conf->editarLinha(confiar);
+            EXPECT_EQ(conf->valor(confiar), QStringLiteral("Se a diferença for menor que: 2,50"));
+            const int porta = conf->linhaDoTitulo(QStringLiteral("Proxy:Porta"));
+            conf->editarLinha(porta);
+            conf->Grade->item(porta, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("3128"));
+            conf->BtSalvar->click();
+            conf->terminarAnimacao();
+            EXPECT_EQ(conf->LbSalvando->text(), QStringLiteral("Configurações salvas com sucesso."));
+            // a second save without edits writes and audits nothing
+            conf->BtSalvar->click();
+            conf->terminarAnimacao();
+            conf->BtFechar->click();
+        });
+        configurar.start(0);
+        QAction *config = nullptr;
+        for (QAction *a : janela.ToolBar1->actions())
+            if (a->objectName() == QStringLiteral("btConfiguracoes1Click"))
+                config = a;
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->text(), QStringLiteral("Config."));
+        config->trigger();
+        configurar.stop();
+        EXPECT_TRUE(configurado);
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_VALOR_CONF FROM EMPRESA_CONF WHERE "
+                                                      "ST_NOME_CONF = 'boleto.spread'")),
+                  QStringLiteral("3"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT FL_PRORATADIA_EMP FROM EMPRESA")), QStringLiteral("1"));
+        EXPECT_EQ(usuarioGlobal->lerIni(QStringLiteral("tipoboleto"), QStringLiteral("Cobranças")), QStringLiteral("1"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD = "
+                                                      "'Configuração: Spread alterada de  para 3.'")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD = "
+                                                      "'Configuração: Juros: Pro rata dia alterada de Não para Sim.'")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD "
+                                                      "STARTING 'Configuração:'")),
+                  QStringLiteral("5"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_VALOR_CONF FROM EMPRESA_CONF WHERE "
+                                                      "ST_NOME_CONF = 'retorno.diferencapermitida'")),
+                  QStringLiteral("2,50"));
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_VALOR_CONF FROM EMPRESA_CONF WHERE "
+                                                      "ST_NOME_CONF = 'retorno.confiarbanco'")),
+                  QStringLiteral("sempre"));
+        EXPECT_EQ(usuarioGlobal->lerIni(QStringLiteral("proxy"), QStringLiteral("port")), QStringLiteral("3128"));
+        EXPECT_EQ(IniFile(QDir(programa.path()).filePath(QStringLiteral("deruvuzova.ini")))
+                      .readString(QStringLiteral("proxy"), QStringLiteral("port")),
+                  QStringLiteral("3128"));
+
+        // closing: "FECHAR?" yes, no backup
+        dialogos.reset();
+        dialogos.answer(Dialogs::Yes);
+        dialogos.answer(Dialogs::No);
+        janela.close();
+    }
+    ConexaoDados::compartilhada().fechar();
+    Paths::setProgramDir(QString());
+    dialogos.reset();
+}
+
+TEST(PrimeiroDia, BackupFromTheMenuBacksUpTheOpenCompanyAndTheProgramGoesOn)
+{
+    SaidaGravada saida;
+    auto &dialogos = ScriptedDialogs::current();
+    dialogos.reset();
+    QTemporaryDir programa;
+    QString banco;
+    {
+        TempDatabase db;
+        ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+        db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, ST_CGC_EMP, "
+                               "FL_DESATIVAR_EMP) VALUES (1, 'Empresa Um Ltda', 'Um', '11.222.333/0001-81', 0)"));
+        ConexaoDados::compartilhada().fechar();
+        ASSERT_TRUE(QDir(programa.path()).mkpath(QStringLiteral("DB")));
+        banco = QDir(programa.path()).filePath(QStringLiteral("DB/11222333000181.GDB"));
+        ASSERT_TRUE(QFile::copy(db.path(), banco));
+    }
+    Paths::setProgramDir(programa.path());
+    JanelasDoPrograma::registrar();
+    {
+        TFormPrincipal janela;
+        QTimer entrada;
+        QObject::connect(&entrada, &QTimer::timeout, [] {
+            if (auto *login = visivel<TFormLogin>())
+                login->BTEntrar->click();
+        });
+        entrada.start(0);
+        janela.FormActivate();
+        entrada.stop();
+        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        dialogos.reset();
+
+        QString pasta;
+        QString status;
+        QTimer operador;
+        QObject::connect(&operador, &QTimer::timeout, [&] {
+            auto *backup = visivel<TFormBackup>();
+            if (!backup || !pasta.isEmpty())
+                return;
+            pasta = backup->pastaBackup();
+            EXPECT_EQ(backup->findChild<QComboBox *>(QStringLiteral("bases"))->currentText(),
+                      QStringLiteral("Um"));
+            fotografar(backup, "backup");
+            for (QPushButton *b : backup->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("&Backup"))
+                    b->click();
+            backup->aguardarProcessamento();
+            QCoreApplication::processEvents();
+            for (QLabel *l : backup->findChildren<QLabel *>())
+                if (l->text().startsWith(QStringLiteral("Backup")) || l->text().startsWith(QStringLiteral("Erro")))
+                    status = l->text();
+            backup->reject();
+        });
+        operador.start(0);
+        janela.acao(QStringLiteral("FazerBackup1Click"))->trigger();
+        operador.stop();
+
+        EXPECT_EQ(status, QStringLiteral("Backup realizado com sucesso."));
+        // the program is back on the same database, the company still selected
+        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        EXPECT_EQ(janela.empresaSelecionada(), 0);
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_NOME_EMP FROM EMPRESA")),
+                  QStringLiteral("Empresa Um Ltda"));
+
+        // the backup restores into a new database with the company in it
+        QStringList copias;
+        for (QDirIterator i(pasta, {QStringLiteral("*.gbk")}, QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+            copias << i.next();
+        ASSERT_FALSE(copias.isEmpty()) << pasta.toStdString();
+        const QString restaurado = QDir(programa.path()).filePath(QStringLiteral("restaurado.GDB"));
+        ServicoFirebird(QString(), TUsuario::UsuarioPadrao, TUsuario::SenhaPadrao)
+            .restaurar(copias.first(), restaurado, false, [](const QString &) {});
+        ASSERT_TRUE(QFile::exists(restaurado));
+
+        dialogos.reset();
+        dialogos.answer(Dialogs::Yes);
+        dialogos.answer(Dialogs::No);
+        janela.close();
+    }
+    ConexaoDados::compartilhada().fechar();
+    Paths::setProgramDir(QString());
+    dialogos.reset();
+}

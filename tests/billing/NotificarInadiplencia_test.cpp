@@ -1,0 +1,99 @@
+#include "EnviarBoletos.h"
+#include "KxXmlGravador.h"
+#include "NotificarInadiplencia.h"
+#include "Paths.h"
+#include "PrincipalUteis.h"
+#include "support/JanelasFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QRadioButton>
+
+namespace {
+
+class NotificarInadiplencia : public JanelasFixture
+{
+protected:
+    // The settings file lives in the program folder: one of its own per test.
+    void SetUp() override
+    {
+        JanelasFixture::SetUp();
+        ASSERT_TRUE(programa.isValid());
+        Paths::setProgramDir(programa.path());
+    }
+    void TearDown() override
+    {
+        Paths::setProgramDir(QString());
+        JanelasFixture::TearDown();
+    }
+    QTemporaryDir programa;
+};
+
+} // namespace
+
+TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFiveOccurrences)
+{
+    const int idConta = conta();
+    const QStringList nomes{QStringLiteral("Ana"), QStringLiteral("Bia"), QStringLiteral("Caio")};
+    QList<int> clientes;
+    for (const QString &nome : nomes)
+        clientes << sacado(nome);
+    // Ana two, Bia two (one of them settled), Caio one.
+    const QList<QPair<int, int>> cobrancas{{0, 0}, {0, 3}, {1, 0}, {1, 1}, {2, 0}};
+    QList<CobrancaMarcada> marcadas;
+    for (const auto &[cliente, status] : cobrancas)
+        marcadas.append({cobranca(clientes.at(cliente), idConta, status, QStringLiteral("2024-02-10"), QStringLiteral("100")),
+                         QString::number(clientes.at(cliente)), nomes.at(cliente)});
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+
+    TFormNotificarInadiplencia janela(marcadas, nullptr, &usuario);
+    EXPECT_FALSE(janela.MemoCarta->toPlainText().isEmpty());
+    janela.ChBoxOcorrencia->click();
+    janela.Button1->click();
+
+    EXPECT_EQ(janela.result(), 1);
+    EXPECT_EQ(biblioteca.de(QStringLiteral("Nova")).first().argumentos.first(), QStringLiteral("23"));
+    EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), 3);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_CLIENTE_SAC || '|' || ID_TIPO_OCORRENCIA_TOCO || '|' || ST_TITULO_UOC "
+                                    "|| '|' || DT_RETORNO_OCO FROM OCORRENCIAS ORDER BY ID_OCORRENCIA_OCO")),
+              (QStringList{QStringLiteral("%1|2|Notificação de inadimplência: Ana|1899-12-30").arg(clientes[0]),
+                           QStringLiteral("%1|2|Notificação de inadimplência: Ana|1899-12-30").arg(clientes[0]),
+                           QStringLiteral("%1|2|Notificação de inadimplência: Bia|1899-12-30").arg(clientes[1]),
+                           QStringLiteral("%1|2|Notificação de inadimplência: Bia|1899-12-30").arg(clientes[1]),
+                           QStringLiteral("%1|2|Notificação de inadimplência: Caio|1899-12-30").arg(clientes[2])}));
+    EXPECT_FALSE(valor(QStringLiteral("SELECT FIRST 1 TX_CARTA_UOC FROM OCORRENCIAS")).isEmpty());
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Impressa carta de inadimplência dos clientes: %1,%2,%3")
+                                      .arg(clientes[0]).arg(clientes[1]).arg(clientes[2]));
+    // The choice to record is remembered; "Oficio" makes the document kind 26.
+    EXPECT_EQ(Principal::lerIniGlobal(QStringLiteral("inadiplencia"), QStringLiteral("ocorrencia")), QStringLiteral("1"));
+    TFormNotificarInadiplencia outra(marcadas.mid(4), nullptr, &usuario);
+    EXPECT_TRUE(outra.ChBoxOcorrencia->isChecked());
+    outra.ChBoxOcorrencia->click();
+    outra.Oficio->setChecked(true);
+    outra.Button1->click();
+    EXPECT_EQ(biblioteca.de(QStringLiteral("Nova")).last().argumentos.first(), QStringLiteral("26"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("5"));
+}
+
+
+// Set OCORRENCIAS_CAPTURAS to a folder to look at the windows as the clerk sees them.
+TEST_F(NotificarInadiplencia, Capturas)
+{
+    const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    if (pasta.isEmpty())
+        GTEST_SKIP();
+    TFormNotificarInadiplencia janela({}, nullptr, &usuario);
+    janela.show();
+    janela.grab().save(pasta + QStringLiteral("/inadimplencia.png"));
+    janela.PageControl1->setCurrentIndex(1);
+    janela.grab().save(pasta + QStringLiteral("/inadimplencia-config.png"));
+    TFormEnviarBoletos boletos([] { return QList<_TDado>(); });
+    boletos.MemoCarta[0]->setPlainText(QStringLiteral("Olá %cliente%,\nsegue o boleto: %endereco_boleto%"));
+    boletos.EdTitulo[0]->setText(QStringLiteral("Boleto %id_cobranca%"));
+    boletos.show();
+    boletos.grab().save(pasta + QStringLiteral("/enviar-boletos.png"));
+}

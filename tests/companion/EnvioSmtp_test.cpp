@@ -1,0 +1,251 @@
+// The e-mail of slips end to end: the window queues the messages, the companion's
+// queue sends them to a real SMTP server on 127.0.0.1 (aiosmtpd, started here) and
+// Python's e-mail parser reads what arrived.
+
+#include "../domain/support/CobrancaFixture.h"
+#include "ConfigCompanheiro.h"
+#include "EmailCartas.h"
+#include "EnviarBoletos.h"
+#include "FilaEmails.h"
+#include "KxXMLUteis.h"
+#include "Paths.h"
+#include "ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace {
+
+// aiosmtpd in its own process; stops when the object goes.
+class ServidorReal
+{
+public:
+    ServidorReal(const QString &modo, const QString &caixa)
+    {
+        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processo.start(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral(TEST_SOURCE_DIR "/support/servidor_smtp.py"), modo, caixa});
+        // Waiting for another process to start listening, not for time to pass.
+        while (m_porta == 0 && m_processo.waitForReadyRead(20000)) {
+            const QByteArray linha = m_processo.readLine().trimmed();
+            if (linha.startsWith("PORTA "))
+                m_porta = linha.mid(6).toUShort();
+        }
+    }
+    ~ServidorReal()
+    {
+        m_processo.closeWriteChannel();
+        if (!m_processo.waitForFinished(10000))
+            m_processo.kill();
+    }
+    quint16 porta() const { return m_porta; }
+
+private:
+    QProcess m_processo;
+    quint16 m_porta = 0;
+};
+
+class EnvioSmtp : public CobrancaFixture
+{
+protected:
+    void SetUp() override
+    {
+        CobrancaFixture::SetUp();
+        ASSERT_TRUE(programa.isValid() && caixa.isValid());
+        Paths::setProgramDir(programa.path());
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().setAutoOk(true);
+        QFile logo(programa.filePath(QStringLiteral("logo.png")));
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
+        logo.close();
+        // As the program installs them: the queue of the integration layer.
+        EmailCartas::Servicos s;
+        s.enfileirar = [](const EmailCartas::Mensagem &m) {
+            QString html;
+            KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
+            KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
+                                            QString(), html, m.texto);
+            return true;
+        };
+        s.executarEnvio = [] {};
+        EmailCartas::instalar(s);
+    }
+    void TearDown() override
+    {
+        EmailCartas::instalar({});
+        Paths::setProgramDir(QString());
+        CobrancaFixture::TearDown();
+    }
+
+    ConfigCompanheiro config(quint16 porta) const
+    {
+        ConfigCompanheiro c;
+        c.remetente = QStringLiteral("Condomínio Sol & Mar");
+        c.email = QStringLiteral("cobranca@sol.com.br");
+        c.servidor = QStringLiteral("127.0.0.1");
+        c.porta = porta;
+        c.seguranca = ConfigCompanheiro::Nenhuma;
+        c.usuario = QStringLiteral("loja");
+        c.senha = QStringLiteral("segredo");
+        return c;
+    }
+    QList<QJsonObject> recebidas() const
+    {
+        QList<QJsonObject> lista;
+        for (const QString &nome : QDir(caixa.path()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile f(caixa.filePath(nome));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            lista << QJsonDocument::fromJson(f.readAll()).object();
+        }
+        return lista;
+    }
+    // One checked charge as the main window's list holds it.
+    _TDado linha(int idSacado, const QString &nome, const QString &email, int idConta, const QString &valor)
+    {
+        _TDado d;
+        d.idRecebimento = cobranca(idSacado, idConta, 0, QStringLiteral("2024-04-10"), valor);
+        d.idSacado = QString::number(idSacado);
+        d.codigoSacado = d.idSacado;
+        d.sacadoNome = nome;
+        d.sacadoEmail = email;
+        // as the list reads the column
+        d.valorPago = CobrancaFixture::valor(
+            QStringLiteral("SELECT VL_EMITIDO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(d.idRecebimento));
+        d.vencimento = QStringLiteral("10/04/2024");
+        d.md5Conta = QStringLiteral("abc123");
+        return d;
+    }
+    QStringList pendentes() const { return FilaEmails::pendentes(); }
+
+    QTemporaryDir programa, caixa;
+};
+
+} // namespace
+
+TEST_F(EnvioSmtp, TenSlipsArriveAndParseWithAccentsLinkAndInlineLogo)
+{
+    const int idConta = conta();
+    const QStringList nomes{QStringLiteral("José Ávila"), QStringLiteral("Márcia Conceição"), QStringLiteral("Ana"),
+                            QStringLiteral("João d'Ângelo")};
+    QList<_TDado> marcadas;
+    for (int i = 0; i < 10; ++i) {
+        const QString &nome = nomes.at(i % nomes.size());
+        marcadas << linha(sacado(QStringLiteral("Cliente %1").arg(i)), nome,
+                          QStringLiteral("cliente%1@exemplo.com.br").arg(i), idConta, QStringLiteral("%1.50").arg(100 + i));
+    }
+    // A customer without an address is counted as a failure.
+    marcadas << linha(sacado(QStringLiteral("Sem e-mail")), QStringLiteral("Sem e-mail"), QString(), idConta,
+                      QStringLiteral("9.00"));
+
+    TFormEnviarBoletos janela([&marcadas] { return marcadas; });
+    janela.EdTitulo[0]->setText(QStringLiteral("Boleto nº %id_cobranca% – condomínio de março"));
+    janela.MemoCarta[0]->setPlainText(QStringLiteral("Olá %cliente%,\nseu boleto de R$ %valor% vence em %vencimento%.\n"
+                                                     "Segunda via: %endereco_boleto%"));
+    janela.Button2Click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("10 e-mail(s) foram adicionado(s) com sucesso na fila de envio e 1 falharam."));
+    ASSERT_EQ(pendentes().size(), 10);
+
+    ServidorReal servidor(QStringLiteral("normal"), caixa.path());
+    ASSERT_NE(servidor.porta(), 0);
+    const QList<FilaEmails::Resultado> resultados = FilaEmails::enviarTodos(config(servidor.porta()));
+    ASSERT_EQ(resultados.size(), 10);
+    for (const FilaEmails::Resultado &r : resultados)
+        EXPECT_TRUE(r.enviado) << r.erro.toStdString();
+    EXPECT_TRUE(pendentes().isEmpty());
+
+    const QList<QJsonObject> mensagens = recebidas();
+    ASSERT_EQ(mensagens.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject m = mensagens.at(i);
+        const _TDado &c = marcadas.at(i);
+        EXPECT_EQ(m.value(QStringLiteral("assunto")).toString(),
+                  QStringLiteral("Boleto nº %1 – condomínio de março").arg(c.idRecebimento));
+        const QJsonObject para = m.value(QStringLiteral("para")).toArray().first().toObject();
+        EXPECT_EQ(para.value(QStringLiteral("nome")).toString(), c.sacadoNome);
+        EXPECT_EQ(para.value(QStringLiteral("email")).toString(), c.sacadoEmail);
+        EXPECT_TRUE(m.value(QStringLiteral("de")).toString().contains(QStringLiteral("cobranca@sol.com.br")));
+        TCobranca cobrancas;
+        QString link;
+        cobrancas.linkSegundaVia(c.md5Conta, c.idSacado, link, false, QStringLiteral("0"), QString::number(c.idRecebimento));
+        ASSERT_FALSE(link.isEmpty());
+        const QString texto = m.value(QStringLiteral("texto")).toString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Olá ") + c.sacadoNome)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("R$ %1,50").arg(100 + i))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(link)) << texto.toStdString();
+        const QString html = m.value(QStringLiteral("html")).toString();
+        EXPECT_TRUE(html.contains(QString(link).replace(QLatin1Char('&'), QStringLiteral("&amp;"))) || html.contains(link));
+        EXPECT_TRUE(html.contains(QStringLiteral("cid:logo-id000")));
+        const QJsonArray imagens = m.value(QStringLiteral("imagens")).toArray();
+        ASSERT_EQ(imagens.size(), 1);
+        EXPECT_EQ(imagens.first().toObject().value(QStringLiteral("cid")).toString(), QStringLiteral("logo-id000"));
+        EXPECT_EQ(imagens.first().toObject().value(QStringLiteral("tipo")).toString(), QStringLiteral("image/png"));
+        EXPECT_GT(imagens.first().toObject().value(QStringLiteral("bytes")).toInt(), 0);
+        EXPECT_TRUE(m.value(QStringLiteral("defeitos")).toArray().isEmpty());
+    }
+}
+
+TEST_F(EnvioSmtp, RefusedLoginDroppedConnectionOrNoServerKeepTheMessageQueuedAndSendItOnce)
+{
+    const int idConta = conta();
+    const QList<_TDado> marcadas{linha(sacado(QStringLiteral("Ana")), QStringLiteral("Ana Lúcia"),
+                                       QStringLiteral("ana@exemplo.com.br"), idConta, QStringLiteral("10.00"))};
+    TFormEnviarBoletos janela([&marcadas] { return marcadas; });
+    janela.EdTitulo[0]->setText(QStringLiteral("Boleto"));
+    janela.MemoCarta[0]->setPlainText(QStringLiteral("%endereco_boleto%"));
+    janela.Button2Click();
+    ASSERT_EQ(pendentes().size(), 1);
+    const QString arquivo = pendentes().first();
+
+    quint16 semServidor = 0;
+    {
+        QTcpServer fechado;
+        ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost, 0));
+        semServidor = fechado.serverPort();
+    }
+    // The status the queue window shows for each fault.
+    const QList<QPair<QString, QString>> casos{
+        {QStringLiteral("recusa-login"), QStringLiteral("O servidor de e-mail recusou o usuário ou a senha")},
+        {QStringLiteral("cai"), QStringLiteral("A conexão com o servidor de e-mail caiu antes do fim da mensagem")},
+        {QString(), QStringLiteral("Não foi possível conectar ao servidor de e-mail")}};
+    for (const auto &[modo, situacao] : casos) {
+        SCOPED_TRACE(modo.toStdString());
+        std::optional<ServidorReal> servidor;
+        quint16 porta = semServidor;
+        if (!modo.isEmpty()) {
+            servidor.emplace(modo, caixa.path());
+            ASSERT_NE(servidor->porta(), 0);
+            porta = servidor->porta();
+        }
+        const QList<FilaEmails::Resultado> r = FilaEmails::enviarTodos(config(porta));
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_FALSE(r.first().enviado);
+        EXPECT_EQ(r.first().arquivo, arquivo);
+        EXPECT_FALSE(r.first().erro.trimmed().isEmpty());
+        EXPECT_TRUE(r.first().erro.startsWith(situacao)) << r.first().erro.toStdString();
+        EXPECT_EQ(pendentes(), QStringList{arquivo});
+        EXPECT_FALSE(QDir(FilaEmails::pastaEnviados()).exists() && !QDir(FilaEmails::pastaEnviados()).isEmpty());
+    }
+    EXPECT_TRUE(recebidas().isEmpty());
+
+    // The server is back: the message goes, once, and leaves the queue.
+    {
+        ServidorReal servidor(QStringLiteral("normal"), caixa.path());
+        EXPECT_TRUE(FilaEmails::enviarTodos(config(servidor.porta())).first().enviado);
+        EXPECT_TRUE(FilaEmails::enviarTodos(config(servidor.porta())).isEmpty());
+    }
+    ASSERT_EQ(recebidas().size(), 1);
+    EXPECT_EQ(recebidas().first().value(QStringLiteral("para")).toArray().first().toObject().value(QStringLiteral("nome")).toString(),
+              QStringLiteral("Ana Lúcia"));
+    EXPECT_TRUE(pendentes().isEmpty());
+}
