@@ -226,12 +226,10 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: on-line, second copy and sync; accounts statements; the occurrence repair tool
+    // still being written: on-line, second copy and sync; the occurrence repair tool
     const QStringList emConstrucao{
         QStringLiteral("AcessoAdministrativo1Click"), QStringLiteral("ComoAcessar2via1Click"),
-        QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("PrestacaoContas1Click"),
-        QStringLiteral("PrestacaoContasAnual1Click"), QStringLiteral("PrestacaoContasBoleto1Click"),
-        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("Privacidade1Click"),
+        QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("Privacidade1Click"),
         QStringLiteral("Sincronizacao1Click"), QStringLiteral("SincronizacaoCompleta1Click"),
         QStringLiteral("btLojaVirtualClick"), QStringLiteral("btSegundaViaClick"),
     };
