@@ -27,6 +27,7 @@
 #include "EscolhaClientes.h"
 #include "EtapasAssistente.h"
 #include "FechamentoMes.h"
+#include "GerarRemessa.h"
 #include "ImportarCobrancas.h"
 #include "ImpressaoBoletos.h"
 #include "ImprimirLote.h"
@@ -565,7 +566,8 @@ void registrar()
             return selecionar.exibirComSelecao(selecao, QDate()) ? 1 : 0;
         });
     TFormPrincipal::registrarJanela(QStringLiteral("Gerarremessa2Click"), [](TFormPrincipal &principal) {
-        abrirGeracaoRemessa(ServicosPrincipal(principal).empresasRemessa(), &principal);
+        ServicosPrincipal servicos(principal);
+        TFormGerarRemessa::abrir(servicos, &principal);
         return 1;
     });
     // the main window's "Liquidar cobrança(s) marcada(s)", once only open charges stay marked

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDadosSeguranca;
 
@@ -81,6 +82,8 @@ public:
     // first by identifier (a positive number counts as that number), then by id.
     // True and the customer's id when found.
     bool buscarSacadoPorCodigo(const QString &codigo, QString &idSacado);
+    // The same, with the name a window's customer box shows.
+    bool buscarNomePorCodigo(const QString &codigo, QString &idSacado, QString &nome);
     static void liberarListaIds(QList<KxUteis::TListaId> &lista);
 
     // Groups -------------------------------------------------------------------
@@ -136,6 +139,15 @@ public:
     // occurrence inserted on the database. Raises when the insert fails.
     bool adicionarTagOcorrencia(const QString &idOcorrencia, const QString &idTag, const QDate &entrada,
                                 bool ocorrenciaDada);
+
+    // Rewrites every occurrence under a new key that the database draws, with all
+    // its columns, and moves its tags to the new key. The ids are read before the
+    // first row is rewritten; each row's copy, tags and removal are one
+    // transaction, so a failure never loses or doubles an occurrence. progresso
+    // gets (0, total) first, then each row done. Answers id_retorno -1, or id_erro 1
+    // with the failing occurrence and the database's message (the rows before it
+    // stay rewritten).
+    QStringList corrigirOcorrencias(const std::function<void(int posicao, int total)> &progresso = {});
 
     // Right 81 for the three. Names are unique, compared exactly once trimmed.
     TKxParams inserirTipoOcorrenciaGp(TDadosSeguranca *usuario);

@@ -7,6 +7,7 @@
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
 #include "SqlTexto.h"
+#include "TransacaoDados.h"
 
 namespace {
 
@@ -334,5 +335,100 @@ QStringList TSacado::excluirTipoOcorrencia(const TKxParams &params)
     }
     auditar(params, QStringLiteral("Tipo de ocorrência id ") + entreAspas(id) + QStringLiteral(" nome: ")
                         + entreAspas(param(params, "ST_DESCRICAO_TOCO")) + QStringLiteral(" excluído."));
+    return TKxParams::ReturnResult(-1);
+}
+
+// Repair -----------------------------------------------------------------------
+
+namespace {
+
+// Every stored column of OCORRENCIAS but its key, as this database has them: the
+// copy carries the texts and whatever an upgrade added, not only a fixed list.
+QStringList colunasDaCopia(TcustomDados &dados)
+{
+    dados.OpenSql(QStringList{
+        QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) AS COLUNA"),
+        QStringLiteral("FROM RDB$RELATION_FIELDS RF"),
+        QStringLiteral("     JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE)"),
+        QStringLiteral("WHERE RF.RDB$RELATION_NAME = 'OCORRENCIAS'"),
+        QStringLiteral("AND F.RDB$COMPUTED_BLR IS NULL"),
+        QStringLiteral("ORDER BY RF.RDB$FIELD_POSITION"),
+    }.join(Crlf));
+    QStringList colunas;
+    for (; !dados.Eof(); dados.Next()) {
+        const QString coluna = dados.AsString(QStringLiteral("COLUNA"));
+        if (coluna.compare(QLatin1String("ID_OCORRENCIA_OCO"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!SqlTexto::identificador(coluna))
+            throw ErroDados(QStringLiteral("Coluna inválida em OCORRENCIAS: ") + coluna);
+        colunas << coluna;
+    }
+    dados.CloseQuery();
+    return colunas;
+}
+
+// A generator behind the highest key would hand out keys still in use, and the
+// first copy would fail; it only ever moves forward.
+void adiantarGerador(TcustomDados &dados)
+{
+    dados.OpenSql(QStringLiteral("SELECT GEN_ID(GEN_OCORRENCIAS, 0) AS ATUAL, ")
+                  + QStringLiteral("(SELECT MAX(ID_OCORRENCIA_OCO) FROM OCORRENCIAS) AS MAIOR FROM RDB$DATABASE"));
+    const qint64 atual = dados.AsString(QStringLiteral("ATUAL")).toLongLong();
+    const qint64 maior = dados.AsString(QStringLiteral("MAIOR")).toLongLong();
+    dados.CloseQuery();
+    if (maior > atual)
+        dados.OpenSql(QStringLiteral("SELECT GEN_ID(GEN_OCORRENCIAS, %1) FROM RDB$DATABASE").arg(maior - atual));
+    dados.CloseQuery();
+}
+
+} // namespace
+
+QStringList TSacado::corrigirOcorrencias(const std::function<void(int posicao, int total)> &progresso)
+{
+    QString atual;
+    try {
+        // The ids first: the copies get keys of their own and are never visited.
+        OpenSql(QStringLiteral("SELECT ID_OCORRENCIA_OCO FROM OCORRENCIAS ORDER BY ID_OCORRENCIA_OCO"));
+        QStringList ids;
+        for (; !Eof(); Next())
+            ids << AsString(QStringLiteral("ID_OCORRENCIA_OCO"));
+        CloseQuery();
+        if (progresso)
+            progresso(0, int(ids.size()));
+        if (ids.isEmpty())
+            return TKxParams::ReturnResult(-1);
+
+        const QString colunas = colunasDaCopia(*this).join(QStringLiteral(", "));
+        adiantarGerador(*this);
+        int feitas = 0;
+        for (const QString &id : ids) {
+            atual = id;
+            const QString antiga = SqlTexto::literal(chave(id));
+            TransacaoDados transacao(conexao());
+            // the copy is made by the database itself: no value passes through the
+            // statement's text, so texts, blobs, nulls and dates stay exactly as they are
+            OpenSql(QStringLiteral("INSERT INTO OCORRENCIAS (") + colunas + QLatin1Char(')') + Crlf
+                    + QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM OCORRENCIAS") + Crlf
+                    + QStringLiteral("WHERE ID_OCORRENCIA_OCO = ") + antiga + Crlf
+                    + QStringLiteral("RETURNING ID_OCORRENCIA_OCO"));
+            const QString nova = Eof() ? QString() : AsString(QStringLiteral("ID_OCORRENCIA_OCO"));
+            CloseQuery();
+            // an occurrence removed since the ids were read has nothing left to rewrite
+            if (KxUteis::ToInt(nova) > 0) {
+                const QString novaSql = SqlTexto::literal(chave(nova));
+                ExecSql(QStringLiteral("UPDATE TAG_OCORRENCIAS SET ID_OCORRENCIA_OCO = ") + novaSql
+                        + QStringLiteral(" WHERE ID_OCORRENCIA_OCO = ") + antiga);
+                ExecSql(QStringLiteral("DELETE FROM OCORRENCIAS WHERE ID_OCORRENCIA_OCO = ") + antiga);
+                transacao.commit();
+            }
+            if (progresso)
+                progresso(++feitas, int(ids.size()));
+        }
+    } catch (const KxError &erro) {
+        CloseQuery();
+        return TKxParams::ErrorResult(1, (atual.isEmpty() ? QStringLiteral("Erro ao corrigir as ocorrências")
+                                                          : QStringLiteral("Erro ao corrigir a ocorrência ") + atual)
+                                             + QStringLiteral(": ") + erro.message());
+    }
     return TKxParams::ReturnResult(-1);
 }

@@ -21,6 +21,8 @@
 #include "PrincipalArquivos.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResultadoJanela.h"
+#include "SacadoClass.h"
 #include "SelDate3.h"
 #include "SessaoDominio.h"
 #include "ThreadsPrincipal.h"
@@ -54,6 +56,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <optional>
 
 TFormPrincipal *FormPrincipal = nullptr;
 TKxBDados *dadosGlobal = nullptr;
@@ -260,6 +264,7 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("TestenivelClick"), [this] { TestenivelClick(); });
     m_acoes.insert(QStringLiteral("ReprocessarSkm1Click"), [this] { ReprocessarSkm1Click(); });
     m_acoes.insert(QStringLiteral("Migrarcamposadicionais1Click"), [this] { Migrarcamposadicionais1Click(); });
+    m_acoes.insert(QStringLiteral("CorrigirDBOcorrencia1Click"), [this] { CorrigirDBOcorrencia1Click(); });
     m_acoes.insert(QStringLiteral("TabelaAtualizacao1Click"), [this] {
         TFormCorrecaoMonetaria janela(this);
         janela.FormShow();
@@ -810,6 +815,22 @@ void TFormPrincipal::Migrarcamposadicionais1Click()
     TPlanilha planilha;
     Dialogs::information(
         planilha.importarCamposAdicionais(planilha.importarCamposAdicionaisGp(m_usuario.get()).CheckParams()).join(QStringLiteral("\r\n")));
+}
+
+void TFormPrincipal::CorrigirDBOcorrencia1Click()
+{
+    QStringList resultado;
+    {
+        std::optional<Carregamento> carregando;
+        TSacado sacado;
+        resultado = sacado.corrigirOcorrencias([&](int posicao, int total) {
+            if (!carregando)
+                carregando.emplace(this, Titulo, QStringLiteral("Corrigindo BD Ocorrencia"), qMax(total, 1));
+            carregando->posicao(posicao);
+        });
+    }
+    if (ResultadoJanela::ok(resultado, ResultadoJanela::Caixa::Erro))
+        Dialogs::information(QStringLiteral("Correção Concluida com sucesso."));
 }
 
 void TFormPrincipal::Empresa1Click()

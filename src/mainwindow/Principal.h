@@ -92,6 +92,9 @@ public:
     // fields moved into the extra-data sheet.
     void ReprocessarSkm1Click();
     void Migrarcamposadicionais1Click();
+    // "Corrigir bug Ocorrências": every occurrence rewritten under a new key, with
+    // its texts and tags, under the loading window.
+    void CorrigirDBOcorrencia1Click();
 
     void Sair1Click();
     void Logout1Click();

@@ -18,6 +18,7 @@
 #include "Paths.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
 
 #include "../domain/support/CobrancaFixture.h"
@@ -41,20 +42,6 @@
 #include <QUrl>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // Closes every modal window as soon as its event loop runs, nested ones too, and
 // notes which opened; pages and folders the program asks the desktop to open are
@@ -187,7 +174,7 @@ protected:
 
 TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     FechaJanelas fecha;
     ASSERT_EQ(janela->dadosCobrancas().size(), 2);
 
@@ -226,10 +213,10 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: on-line, second copy and sync; the occurrence repair tool
+    // still being written: on-line, second copy and sync
     const QStringList emConstrucao{
         QStringLiteral("AcessoAdministrativo1Click"), QStringLiteral("ComoAcessar2via1Click"),
-        QStringLiteral("CorrigirDBOcorrencia1Click"), QStringLiteral("Privacidade1Click"),
+        QStringLiteral("Privacidade1Click"),
         QStringLiteral("Sincronizacao1Click"), QStringLiteral("SincronizacaoCompleta1Click"),
         QStringLiteral("btLojaVirtualClick"), QStringLiteral("btSegundaViaClick"),
     };
@@ -240,7 +227,7 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
 // The customer pickers and lists reached from windows that other windows open.
 TEST_F(EntradasDoMenu, BatchPrintAndCustomerEditorReachThePickerAndTheRecurringCharges)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     const QString ana = valor(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_NOME_SAC='Ana'"));
 
     // "Imprimir cobranças em lote" > "...": the customer picker fills the customer box

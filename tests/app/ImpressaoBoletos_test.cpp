@@ -23,9 +23,8 @@
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "SelTipoImpressao.h"
-#include "TempDatabase.h"
-#include "customDados.h"
 #include "kxxml.h"
+#include "support/PrincipalAberto.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,32 +39,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &texto, std::ostream *saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
-
-QString valor(const QString &sql)
-{
-    TcustomDados d;
-    d.OpenSql(sql);
-    return d.Eof() ? QString() : d.AsStringAt(0);
-}
+using ConsultaTeste::valor;
 
 int paginas(const QString &pdf)
 {
@@ -125,10 +101,7 @@ protected:
                                "ST_CEP_SAC, ST_CIDADE_SAC, ST_ESTADO_SAC) VALUES ('José da Conceição', "
                                "'123.456.789-09', 'Av. Brasil', '1500', '13010-000', 'Campinas', 'SP')"));
         sacado = valor(QStringLiteral("SELECT MAX(ID_SACADO_SAC) FROM SACADO")).toInt();
-        Paths::setProgramDir(programa.path());
-        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
-        JanelasDoPrograma::registrar();
+        instalarPrograma(programa, db);
     }
     void TearDown() override
     {
@@ -161,22 +134,6 @@ protected:
         return ids;
     }
 
-    void entrar(TFormPrincipal &janela)
-    {
-        ConexaoDados::compartilhada().fechar();
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(20);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
-        ScriptedDialogs::current().reset();
-    }
-
     QStringList lerCodigos(const QString &pdf)
     {
         QTemporaryDir imagens;
@@ -195,7 +152,7 @@ protected:
         return codigos;
     }
 
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     TempDatabase db;
     QTemporaryDir programa;
     int conta = 0, sacado = 0;
@@ -210,7 +167,7 @@ TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     ASSERT_EQ(janela.modeloCobrancas->rowCount(), 5);
 
     // Without a check mark nothing is printed.
@@ -267,7 +224,7 @@ TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
 
     TFormImprimirLote lote(janela);
     lote.EdFiltro->setText(QStringLiteral("100"));
@@ -300,7 +257,7 @@ TEST_F(ImpressaoBoletos, LoteSoDeNaoImpressosNaoPulaCobrancas)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     TFormImprimirLote lote(janela);
     lote.EdFiltro->setText(QStringLiteral("2"));
     lote.Edit1->setText(QStringLiteral("3"));
@@ -324,7 +281,7 @@ TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)
                                           QStringLiteral("ST_NOSSONUMERO_RECB='999'")});
     kxxml::Instalacao instalacao(&biblioteca);
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
 
     // A silent session stores the number and never counts a print.
     ASSERT_TRUE(janela.iniciarImpressao(true));
@@ -370,7 +327,7 @@ TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraAsCobrancasPelaSessaoSilenciosa)
     const QList<int> ids = cobrancas(2, {QStringLiteral("ST_NOSSONUMERO_RECB='antigo'")});
     kxxml::Instalacao instalacao(&biblioteca);
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     ASSERT_NE(TImpressaoBoletos::instancia(), nullptr);
 
     TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
@@ -400,7 +357,7 @@ TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     // The menu entry opens the batch dialog.
     bool aberto = false;
     QTimer::singleShot(0, [&aberto] {
@@ -433,7 +390,7 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     const QString arquivo = programa.filePath(QStringLiteral("boletos.xml"));
     ScriptedDialogs::current().answer(arquivo);

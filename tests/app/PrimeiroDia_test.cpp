@@ -23,6 +23,7 @@
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "SelTipoCadSac.h"
+#include "support/PrincipalAberto.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -45,19 +46,6 @@
 
 namespace {
 
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
-
 template<typename Janela>
 Janela *visivel()
 {
@@ -78,7 +66,7 @@ void fotografar(QWidget *janela, const char *nome)
 
 TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     auto &dialogos = ScriptedDialogs::current();
     dialogos.reset();
     ConexaoDados::compartilhada().fechar();
@@ -272,7 +260,7 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
 
 TEST(PrimeiroDia, BackupFromTheMenuBacksUpTheOpenCompanyAndTheProgramGoesOn)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     auto &dialogos = ScriptedDialogs::current();
     dialogos.reset();
     QTemporaryDir programa;
@@ -291,16 +279,7 @@ TEST(PrimeiroDia, BackupFromTheMenuBacksUpTheOpenCompanyAndTheProgramGoesOn)
     JanelasDoPrograma::registrar();
     {
         TFormPrincipal janela;
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            if (auto *login = visivel<TFormLogin>())
-                login->BTEntrar->click();
-        });
-        entrada.start(0);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
-        dialogos.reset();
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
 
         QString pasta;
         QString status;

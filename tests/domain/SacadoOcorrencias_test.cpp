@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using Valores = QList<QPair<QString, QString>>;
@@ -386,3 +388,125 @@ TEST_F(Ocorrencias, ATypeInUseIsNotDeleted)
 }
 
 } // namespace
+
+namespace {
+
+// Every occurrence with all its columns but the key, and every tag with the title
+// of the occurrence it points at: what the repair must leave exactly as it was.
+// comExtra: with the column an upgrade added.
+QStringList retrato(bool comExtra = false)
+{
+    QStringList colunas;
+    for (const char *c : {"ID_CLIENTE_SAC", "ST_USUARIO_USR", "DT_OCORRENCIA_OCO", "ID_TIPO_OCORRENCIA_TOCO",
+                          "ST_TITULO_UOC", "ID_MODELO_MOD", "DT_RETORNO_OCO", "ST_TITULOCARTA_OCO", "FL_INATIVO_OCO",
+                          "ST_EXTRA_OCO"})
+        if (comExtra || qstrcmp(c, "ST_EXTRA_OCO") != 0)
+            colunas << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(300)), '~')").arg(QLatin1String(c));
+    for (const char *c : {"TX_TEXTO_UOC", "TX_CARTA_UOC"})
+        colunas << QStringLiteral("COALESCE(%1, '~')").arg(QLatin1String(c));
+    return ConsultaTeste::coluna(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(" || '|' || "))
+                                 + QStringLiteral(" FROM OCORRENCIAS ORDER BY ST_TITULO_UOC"))
+           + ConsultaTeste::coluna(QStringLiteral(
+               "SELECT T.ID_TAG_TAG || ':' || COALESCE(O.ST_TITULO_UOC, 'sem ocorrência ' || T.ID_OCORRENCIA_OCO) "
+               "|| ':' || COALESCE(CAST(T.DT_ENTRADA_TAO AS VARCHAR(10)), '~') FROM TAG_OCORRENCIAS T "
+               "LEFT JOIN OCORRENCIAS O ON (O.ID_OCORRENCIA_OCO = T.ID_OCORRENCIA_OCO) ORDER BY 1"));
+}
+
+QStringList idsOcorrencias()
+{
+    return ConsultaTeste::coluna(QStringLiteral("SELECT ID_OCORRENCIA_OCO FROM OCORRENCIAS ORDER BY ST_TITULO_UOC"));
+}
+
+} // namespace
+
+TEST_F(Ocorrencias, TheRepairRewritesEveryOccurrenceWholeUnderANewKeyAndItsTagsFollow)
+{
+    TSacado s;
+    QList<QPair<int, int>> passos;
+    const auto anotar = [&](int posicao, int total) { passos.append({posicao, total}); };
+    EXPECT_EQ(lista(s.corrigirOcorrencias(anotar)), "id_retorno=-1|alerta=");
+    EXPECT_EQ(passos, (QList<QPair<int, int>>{{0, 0}}));
+
+    // a column an upgrade added is carried too
+    banco.exec(QStringLiteral("ALTER TABLE OCORRENCIAS ADD ST_EXTRA_OCO VARCHAR(20)"));
+    const QString colunas = QStringLiteral("INSERT INTO OCORRENCIAS (ID_CLIENTE_SAC, ST_USUARIO_USR, DT_OCORRENCIA_OCO, "
+                                           "ID_TIPO_OCORRENCIA_TOCO, ST_TITULO_UOC, TX_TEXTO_UOC, TX_CARTA_UOC, "
+                                           "ID_MODELO_MOD, DT_RETORNO_OCO, ST_TITULOCARTA_OCO, FL_INATIVO_OCO, "
+                                           "ST_EXTRA_OCO) VALUES ");
+    banco.exec(colunas + QStringLiteral("(") + ana
+               + QStringLiteral(", 'João D''Ávila', '2024-03-14', 3, 'A: promessa d''pagamento à vista', "
+                                "'Disse: ''pago amanhã''.' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Ação {nome}', "
+                                "'Prezada Sra. O''Hara, ç', 2, '2024-03-20', 'Carta d''aviso', 0, 'extra')"));
+    banco.exec(colunas + QStringLiteral("(") + bia
+               + QStringLiteral(", 'TESTE', NULL, 1, 'B: sem datas', NULL, NULL, NULL, NULL, NULL, 1, NULL)"));
+    banco.exec(colunas + QStringLiteral("(") + bia
+               + QStringLiteral(", NULL, '2024-01-02', 8, 'C: flag nulo', '', '', 0, '1899-12-30', '', NULL, '')"));
+    banco.exec(QStringLiteral("INSERT INTO TAGS (ID_TAG_TAG, ST_NOME_TAG, ST_GRUPO_TAG) VALUES (7, 'Promessa', 'Cobrança')"));
+    banco.exec(QStringLiteral("INSERT INTO TAGS (ID_TAG_TAG, ST_NOME_TAG, ST_GRUPO_TAG) VALUES (8, 'Acordo', 'Cobrança')"));
+    const QStringList antigos = idsOcorrencias();
+    ASSERT_EQ(antigos.size(), 3);
+    for (const auto &[tag, indice, data] : {std::tuple{"7", 0, "'2024-03-15'"}, std::tuple{"8", 0, "NULL"},
+                                           std::tuple{"7", 1, "'2024-02-01'"}})
+        banco.exec(QStringLiteral("INSERT INTO TAG_OCORRENCIAS (ID_TAG_TAG, ID_OCORRENCIA_OCO, DT_ENTRADA_TAO) "
+                                  "VALUES (%1, %2, %3)")
+                       .arg(QLatin1String(tag), antigos.at(indice), QLatin1String(data)));
+    // a tag whose occurrence is long gone stays as it is
+    banco.exec(QStringLiteral("INSERT INTO TAG_OCORRENCIAS (ID_TAG_TAG, ID_OCORRENCIA_OCO) VALUES (8, 9999)"));
+    const QStringList antes = retrato(true);
+    ASSERT_EQ(antes.size(), 7);
+    EXPECT_TRUE(antes.first().contains(QStringLiteral("'pago amanhã'.\r\nAção {nome}"))) << antes.first().toStdString();
+
+    passos.clear();
+    EXPECT_EQ(lista(s.corrigirOcorrencias(anotar)), "id_retorno=-1|alerta=");
+    EXPECT_EQ(passos, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(retrato(true), antes);
+    const QStringList novos = idsOcorrencias();
+    for (const QString &id : novos)
+        EXPECT_GT(id.toInt(), antigos.last().toInt()) << id.toStdString();
+
+    // A generator left behind the keys (a database put back from an old copy) would
+    // hand out keys still in use: the repair moves it past them first.
+    const int menor = valor(QStringLiteral("SELECT MIN(ID_OCORRENCIA_OCO) FROM OCORRENCIAS")).toInt();
+    banco.exec(QStringLiteral("ALTER SEQUENCE GEN_OCORRENCIAS RESTART WITH %1").arg(menor - 1));
+    EXPECT_EQ(lista(s.corrigirOcorrencias()), "id_retorno=-1|alerta=");
+    EXPECT_EQ(retrato(true), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("3"));
+    // the occurrence editor's tagging by the generator finds the occurrence it has just made
+    const QString nova = this->nova({{QStringLiteral("ST_TITULO_UOC"), QStringLiteral("D: depois")}});
+    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_OCORRENCIAS, 0) FROM RDB$DATABASE")), nova);
+}
+
+TEST_F(Ocorrencias, ARepairThatFailsOnARowLeavesThatRowWholeUnderItsOldKey)
+{
+    for (const char *titulo : {"A", "B", "C"})
+        nova({{QStringLiteral("ST_TITULO_UOC"), QLatin1String(titulo)}});
+    const QStringList antigos = idsOcorrencias();
+    banco.exec(QStringLiteral("INSERT INTO TAGS (ID_TAG_TAG, ST_NOME_TAG, ST_GRUPO_TAG) VALUES (7, 'Promessa', 'Cobrança')"));
+    for (const QString &id : antigos)
+        banco.exec(QStringLiteral("INSERT INTO TAG_OCORRENCIAS (ID_TAG_TAG, ID_OCORRENCIA_OCO) VALUES (7, %1)").arg(id));
+    const QStringList antes = retrato();
+    // the old row of B cannot be removed: its copy and its tag's move are undone
+    banco.exec(QStringLiteral("CREATE EXCEPTION E_OCORRENCIA_TRAVADA 'Ocorrência travada'"));
+    banco.exec(QStringLiteral("CREATE TRIGGER OCORRENCIAS_TRAVA FOR OCORRENCIAS ACTIVE BEFORE DELETE POSITION 0 AS "
+                              "BEGIN IF (OLD.ST_TITULO_UOC = 'B') THEN EXCEPTION E_OCORRENCIA_TRAVADA; END"));
+
+    TSacado s;
+    const QStringList r = s.corrigirOcorrencias();
+    EXPECT_EQ(r.value(0), QStringLiteral("id_erro=1"));
+    EXPECT_TRUE(r.value(1).startsWith(QStringLiteral("msg_erro=Erro ao corrigir a ocorrência ") + antigos.at(1)
+                                      + QStringLiteral(": ")))
+        << r.value(1).toStdString();
+    EXPECT_TRUE(r.value(1).contains(QStringLiteral("Ocorrência travada"))) << r.value(1).toStdString();
+    EXPECT_EQ(retrato(), antes);
+    const QStringList depois = idsOcorrencias();
+    EXPECT_NE(depois.at(0), antigos.at(0));
+    EXPECT_EQ(depois.at(1), antigos.at(1));
+    EXPECT_EQ(depois.at(2), antigos.at(2));
+
+    // once the row can go, a second run finishes the work
+    banco.exec(QStringLiteral("DROP TRIGGER OCORRENCIAS_TRAVA"));
+    EXPECT_EQ(lista(s.corrigirOcorrencias()), "id_retorno=-1|alerta=");
+    EXPECT_EQ(retrato(), antes);
+    for (const QString &id : idsOcorrencias())
+        EXPECT_FALSE(antigos.contains(id)) << id.toStdString();
+}

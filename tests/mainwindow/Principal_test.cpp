@@ -1,6 +1,7 @@
 #include "Principal.h"
 
-#include "AppExit.h"
+#include "Carregando.h"
+#include "ConsultaTeste.h"
 #include "ConexaoDados.h"
 #include "ContaBancoClass.h"
 #include "EmpresaClass.h"
@@ -9,7 +10,9 @@
 #include "MenuPrincipal.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
+#include "SqlTexto.h"
 #include "TempDatabase.h"
 #include "ThreadsPrincipal.h"
 
@@ -33,21 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override { ++pedidos; }
-    void halt(int) override { ++pedidos; }
-    int pedidos = 0;
-};
 
 TFormLogin *janelaDeLogin()
 {
@@ -97,7 +85,7 @@ protected:
     static bool bancoConectadoAgora() { return usuarioGlobal && usuarioGlobal->conectado(); }
 
     QTemporaryDir programa;
-    SaidaGravada saida;
+    SaidaRegistrada saida;
 };
 
 } // namespace
@@ -391,6 +379,67 @@ TEST_F(JanelaPrincipal, CancellingTheLoginClosesTheWindowWithoutQuestions)
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(saida.pedidos, 1);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+// "Corrigir bug Ocorrências": under the loading window every occurrence gets a new
+// key with its texts and tags; a row that fails is named in an error box and kept.
+TEST_F(JanelaPrincipal, OccurrenceRepairRewritesUnderTheLoadingWindowAndReportsTheOutcome)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
+    for (const char *titulo : {"Ligação d'Ana", "Promessa"})
+        db.exec(QStringLiteral("INSERT INTO OCORRENCIAS (ID_CLIENTE_SAC, ST_USUARIO_USR, DT_OCORRENCIA_OCO, "
+                               "ID_TIPO_OCORRENCIA_TOCO, ST_TITULO_UOC, TX_TEXTO_UOC, FL_INATIVO_OCO) VALUES "
+                               "(1, 'TESTE', '2024-03-14', 1, %1, 'Texto de ' || %1, 0)")
+                    .arg(SqlTexto::literal(QString::fromUtf8(titulo))));
+    db.exec(QStringLiteral("INSERT INTO TAGS (ID_TAG_TAG, ST_NOME_TAG) VALUES (7, 'Promessa')"));
+    db.exec(QStringLiteral("INSERT INTO TAG_OCORRENCIAS (ID_TAG_TAG, ID_OCORRENCIA_OCO) "
+                           "SELECT 7, ID_OCORRENCIA_OCO FROM OCORRENCIAS"));
+    const auto ocorrencias = [] {
+        return ConsultaTeste::coluna(QStringLiteral(
+            "SELECT O.ID_OCORRENCIA_OCO || ':' || O.ST_TITULO_UOC || ':' || O.TX_TEXTO_UOC || ':' || "
+            "COALESCE(T.ID_TAG_TAG, 'sem marcador') FROM OCORRENCIAS O "
+            "LEFT JOIN TAG_OCORRENCIAS T ON (T.ID_OCORRENCIA_OCO = O.ID_OCORRENCIA_OCO) ORDER BY O.ST_TITULO_UOC"));
+    };
+    EXPECT_EQ(ocorrencias(), (QStringList{QStringLiteral("1:Ligação d'Ana:Texto de Ligação d'Ana:7"),
+                                          QStringLiteral("2:Promessa:Texto de Promessa:7")}));
+
+    TFormPrincipal janela;
+    janela.show();
+    QString texto;
+    bool habilitada = true;
+    QTimer::singleShot(0, [&] {
+        if (TFormCarregando::FormCarregando && TFormCarregando::FormCarregando->isVisible())
+            texto = TFormCarregando::FormCarregando->Label2->text();
+        habilitada = janela.isEnabled();
+    });
+    janela.acao(QStringLiteral("CorrigirDBOcorrencia1Click"))->trigger();
+    EXPECT_EQ(texto, QStringLiteral("Corrigindo BD Ocorrencia"));
+    EXPECT_FALSE(habilitada);
+    EXPECT_TRUE(janela.isEnabled());
+    EXPECT_TRUE(TFormCarregando::FormCarregando.isNull());
+    ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Correção Concluida com sucesso."));
+    EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, Dialogs::Icon::Information);
+    EXPECT_EQ(ocorrencias(), (QStringList{QStringLiteral("3:Ligação d'Ana:Texto de Ligação d'Ana:7"),
+                                          QStringLiteral("4:Promessa:Texto de Promessa:7")}));
+
+    // a row the database refuses to rewrite is named, and it stays whole
+    db.exec(QStringLiteral("CREATE EXCEPTION E_TRAVADA 'Ocorrência travada'"));
+    db.exec(QStringLiteral("CREATE TRIGGER OCORRENCIAS_TRAVA FOR OCORRENCIAS ACTIVE BEFORE DELETE POSITION 0 AS "
+                           "BEGIN EXCEPTION E_TRAVADA; END"));
+    ScriptedDialogs::current().reset();
+    janela.acao(QStringLiteral("CorrigirDBOcorrencia1Click"))->trigger();
+    EXPECT_TRUE(janela.isEnabled());
+    EXPECT_TRUE(TFormCarregando::FormCarregando.isNull());
+    ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1);
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(QStringLiteral("Erro ao corrigir a ocorrência 3: ")))
+        << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().contains(QStringLiteral("Ocorrência travada")));
+    EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(ocorrencias(), (QStringList{QStringLiteral("3:Ligação d'Ana:Texto de Ligação d'Ana:7"),
+                                          QStringLiteral("4:Promessa:Texto de Promessa:7")}));
 }
 
 TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
