@@ -333,6 +333,11 @@ void TFormSelecionarRel::preencherParametros()
                 p.valor = descricao;
         } else if (p.tipo == QLatin1String("Modelos")) {
             p.valor = nomeModelo(p.valorInteiro);
+        } else if (p.tipo == QLatin1String("Texto")) {
+            // an edited text is RTF in hex: shown as its plain text
+            const QString texto = KxUteis::UnescapeTokens(p.valorInteiro);
+            if (texto.trimmed().startsWith(QLatin1String("7B5C727466"), Qt::CaseInsensitive))
+                p.valor = KxUteis::HexRtfToText(texto).simplified();
         }
         const int r = SgConf->rowCount();
         SgConf->insertRow(r);

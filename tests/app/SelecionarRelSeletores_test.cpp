@@ -207,6 +207,7 @@ TEST_F(SeletoresDoRelatorio, SacadosTipoDeOcorrenciaETextoPelosSeusSeletores)
     EXPECT_EQ(KxUteis::HexRtfToText(KxUteis::UnescapeTokens(valor(*janela, QStringLiteral("Inserir_nota")))).trimmed(),
               QStringLiteral("Reunião; às 10h"));
     EXPECT_FALSE(valor(*janela, QStringLiteral("Inserir_nota")).contains(QLatin1Char(';')));
+    EXPECT_EQ(mostrado(*janela, QStringLiteral(" Inserir nota")), QStringLiteral("Reunião; às 10h"));
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().texts().join(" | ").toStdString();
 }
 
