@@ -2,6 +2,7 @@
 
 #include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
+#include "SelecionarContaBanco.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "AssistenteInadGeral.h"
@@ -606,6 +607,45 @@ int abrirSelTipoImpressao(TFormPrincipal &principal)
     return dialogo.exec() == QDialog::Accepted ? 1 : 2;
 }
 
+// The report selector's pickers and e-mail queue live above the reports library.
+void instalarSeletoresRelatorio()
+{
+    TFormSelecionarRel::Seletores &s = TFormSelecionarRel::seletores();
+    s.contaBancaria = [](QWidget *pai, const QString &id) -> std::optional<std::pair<QString, QString>> {
+        TFormSelecionarContaBanco seletor(pai);
+        seletor.carregarContas();
+        if (!id.isEmpty() && id != QLatin1String("-1"))
+            seletor.selecionarConta(id.toInt());
+        if (seletor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return std::pair{seletor.idContaSelecionada(), seletor.descricaoContaSelecionada()};
+    };
+    s.descricaoConta = [](const QString &id) {
+        TFormSelecionarContaBanco seletor;
+        seletor.carregarContas();
+        seletor.selecionarConta(id.toInt());
+        return seletor.idContaSelecionada() == id.trimmed() ? seletor.descricaoContaSelecionada() : QString();
+    };
+    s.sacados = [](QWidget *pai, const QString &ids) { return TFormSelSacado::selecionarSacados(pai, ids); };
+    s.tipoOcorrencia = [](QWidget *pai) -> std::optional<std::pair<QString, QString>> {
+        TFormSelecionarTipoOcorrencia seletor(pai);
+        if (seletor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return std::pair{seletor.idSelecionado(), seletor.descricaoSelecionada()};
+    };
+    s.dadosEnvio = [](QWidget *pai) -> std::optional<TFormSelecionarRel::DadosEnvio> {
+        const TFormEnviarBoletos::DadosEnvio d = TFormEnviarBoletos::obterDadosEnvio(pai);
+        if (!d.confirmado)
+            return std::nullopt;
+        return TFormSelecionarRel::DadosEnvio{d.endereco, d.copia, d.texto, d.assunto};
+    };
+    s.enviarEmail = [](const QString &para, const QString &copia, const QString &assunto, const QString &html) {
+        KxXMLUteis::enfileirarEmailHtml(QString(), para, assunto, KxXMLUteis::lerNomeRemetente(), copia, QString(), html,
+                                        QString());
+        KxXMLUteis::executarEnvioEmails();
+    };
+}
+
 } // namespace
 
 void registrar()
@@ -697,6 +737,17 @@ void registrar()
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
+    instalarSeletoresRelatorio();
+    const std::pair<const char *, QString> prestacoes[] = {
+        {"PrestacaoContas1Click", QStringLiteral("Prestação de Contas")},
+        {"PrestacaoContasResumida1Click", QStringLiteral("P.C. Resumida")},
+        {"PrestacaoContasAnual1Click", QStringLiteral("P.C. Anual")},
+        {"PrestacaoContasBoleto1Click", QStringLiteral("P.C. Boleto")}};
+    for (const auto &[acao, selecao] : prestacoes)
+        TFormPrincipal::registrarJanela(QLatin1String(acao), [selecao](TFormPrincipal &principal) {
+            TFormSelecionarRel selecionar(globalInfo, &principal);
+            return selecionar.exibirComSelecao(selecao, QDate()) ? 1 : 0;
+        });
     TFormPrincipal::registrarJanela(QStringLiteral("Gerarremessa2Click"), [](TFormPrincipal &principal) {
         ServicosPrincipal servicos(principal);
         TFormGerarRemessa::abrir(servicos, &principal);

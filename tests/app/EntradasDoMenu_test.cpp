@@ -218,11 +218,9 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: the virtual shop's button; accounts statements
+    // still being written: the virtual shop's button
     const QStringList emConstrucao{
-        QStringLiteral("PrestacaoContas1Click"),
-        QStringLiteral("PrestacaoContasAnual1Click"), QStringLiteral("PrestacaoContasBoleto1Click"),
-        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("btLojaVirtualClick"),
+        QStringLiteral("btLojaVirtualClick"),
     };
     comAviso.sort();
     EXPECT_EQ(comAviso.join(QLatin1String(", ")).toStdString(), emConstrucao.join(QLatin1String(", ")).toStdString());
