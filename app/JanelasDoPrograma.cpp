@@ -2,6 +2,7 @@
 
 #include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
+#include "SelecionarContaBanco.h"
 #include "ArqRetorno.h"
 #include "Assistente.h"
 #include "AssistenteInadGeral.h"
@@ -11,41 +12,45 @@
 #include "CadEmpresas.h"
 #include "CadOcorrencia.h"
 #include "CadPlanoContas.h"
+#include "CadContaBancaria.h"
+#include "ConfProxy.h"
+#include "Clock.h"
+#include "EditarAcordos.h"
+#include "EscolhaClientes.h"
+#include "KxRelatorio.h"
+#include "KxUteis.h"
+#include "Mensalidade.h"
+#include "PrincipalUteis.h"
+#include "Dialogs.h"
+#include "EmpresaClass.h"
+#include "Errors.h"
 #include "Caixa.h"
 #include "CentroCustoClass.h"
-#include "Clock.h"
 #include "CobrancaClass.h"
 #include "ConfiguracoesEx.h"
 #include "ContaBancaria.h"
-#include "Dialogs.h"
-#include "EditarAcordos.h"
 #include "EmailCartas.h"
-#include "EmpresaClass.h"
 #include "EnviarBoletos.h"
-#include "Errors.h"
-#include "EscolhaClientes.h"
 #include "EtapasAssistente.h"
 #include "FechamentoMes.h"
+#include "GerarRemessa.h"
 #include "ImportarCobrancas.h"
 #include "ImpressaoBoletos.h"
 #include "ImprimirLote.h"
 #include "InstAdicionais.h"
-#include "KxRelatorio.h"
-#include "KxUteis.h"
 #include "kxxml.h"
 #include "KxXMLUteis.h"
 #include "LiquidarBoletos.h"
 #include "Marcadores.h"
-#include "Mensalidade.h"
 #include "ModeloCobrancas.h"
 #include "ModeloImpressao.h"
 #include "NotificarInadiplencia.h"
 #include "NovoBoleto.h"
+#include "Principal.h"
+#include "Privacidade.h"
 #include "Ocorrencias.h"
 #include "planilha.h"
 #include "PlanoContasClass.h"
-#include "Principal.h"
-#include "PrincipalUteis.h"
 #include "ProdServ.h"
 #include "ReDararoraraThread.h"
 #include "RelClientes.h"
@@ -57,13 +62,20 @@
 #include "SelPlanoContas.h"
 #include "SelSacado.h"
 #include "SelTipoImpressao.h"
+#include "SegundaViaOnline.h"
+#include "ServicoOnline.h"
+#include "Segundaviaseusite.h"
+#include "customDados.h"
+#include "ServicosOnline.h"
 #include "ServicosPrincipal.h"
 #include "TesourariaClass.h"
 #include "TipoOcorrencia.h"
 
 #include <QLineEdit>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
+#include <QTreeView>
 #include <optional>
 
 namespace JanelasDoPrograma {
@@ -293,6 +305,179 @@ public:
     }
 };
 
+// The online actions see the main window's company selector.
+class ServicosOnlineDaJanela final : public TServicosOnline
+{
+public:
+    QString idEmpresaSelecionada() const override
+    {
+        return FormPrincipal ? FormPrincipal->idsEmpresas.value(FormPrincipal->empresaSelecionada())
+                             : TServicosOnline::idEmpresaSelecionada();
+    }
+    QString md5PrimeiraEmpresa() const override
+    {
+        return FormPrincipal ? FormPrincipal->md5Empresas.value(0) : TServicosOnline::md5PrimeiraEmpresa();
+    }
+    QString md5EmpresaSelecionada() const override
+    {
+        return FormPrincipal ? FormPrincipal->md5Empresas.value(FormPrincipal->empresaSelecionada())
+                             : TServicosOnline::md5EmpresaSelecionada();
+    }
+    QString apelidoEmpresaSelecionada() const override
+    {
+        return FormPrincipal && empresaGlobal ? empresaGlobal->apelidos.value(FormPrincipal->empresaSelecionada())
+                                              : TServicosOnline::apelidoEmpresaSelecionada();
+    }
+    void recarregarEmpresas() override
+    {
+        if (FormPrincipal)
+            ServicosPrincipal(*FormPrincipal).recarregarEmpresas();
+    }
+    void habilitarControles(bool habilitar) override
+    {
+        if (FormPrincipal)
+            FormPrincipal->habilitarControles(habilitar);
+    }
+};
+
+// True when the company keeps its online features; otherwise the box says why not.
+bool onlineLiberado()
+{
+    if (!Principal::privacidadeAtivada())
+        return true;
+    Dialogs::error(Principal::TextoPrivacidade);
+    return false;
+}
+
+// An online account's register, opened for a new account (idConta 0) or to edit one.
+void abrirContaOnline(int idConta)
+{
+    if (!Principal::verificarPermissao(45)) {
+        Dialogs::information(QStringLiteral("Acesso negado."));
+        return;
+    }
+    TFormCadContaBancaria cadastro(usuarioGlobal, FormPrincipal);
+    if (idConta == 0) {
+        cadastro.NewAccount(1);
+        cadastro.cbGerarBoletos->setCurrentIndex(1);
+    } else if (!cadastro.LoadAccount(1, idConta)) {
+        return;
+    }
+    cadastro.exec();
+}
+
+// The account's example form on the online service.
+void formularioExemplo(int idConta)
+{
+    if (!Principal::verificarPermissao(46)) {
+        Dialogs::information(QStringLiteral("Acesso negado."));
+        return;
+    }
+    if (!onlineLiberado())
+        return;
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT ST_MD5_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=") + QString::number(idConta));
+    Principal::abrirEndereco(ServicoOnline::url(QStringLiteral("/boletoonline/exemplod.php?k="))
+                             + TServicosOnline::instancia().md5PrimeiraEmpresa() + QStringLiteral("&c=")
+                             + (d.Eof() ? QString() : d.AsStringAt(0)) + QStringLiteral("&Redirect=")
+                             + Principal::lerIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link")));
+}
+
+// "On-line" > "Boleto loja virtual" > "Contas bancárias": "Nova", then each online
+// account with "Editar" and "Formulário exemplo"; rebuilt each time it opens, so an
+// account saved meanwhile is there.
+void montarMenuContasOnline(QMenu *menu)
+{
+    menu->clear();
+    QAction *nova = menu->addAction(QStringLiteral("Nova"));
+    nova->setObjectName(QStringLiteral("NovaContaOnline"));
+    QObject::connect(nova, &QAction::triggered, [] { abrirContaOnline(0); });
+    menu->addSeparator();
+    try {
+        TcustomDados contas;
+        contas.OpenSql(QStringLiteral("SELECT * FROM CONTA_BANCO WHERE FL_GERARONLINE_CB=1 AND FL_DESATIVAR_CB=0"));
+        for (; !contas.Eof(); contas.Next()) {
+            const int id = contas.AsInteger(QStringLiteral("ID_CONTA_CB"));
+            QMenu *conta = menu->addMenu(contas.AsString(QStringLiteral("ST_DESCRICAO_CB")));
+            QAction *editar = conta->addAction(QStringLiteral("Editar"));
+            editar->setData(id);
+            QObject::connect(editar, &QAction::triggered, [id] { abrirContaOnline(id); });
+            QAction *exemplo = conta->addAction(QStringLiteral("Formulário exemplo"));
+            exemplo->setData(id);
+            QObject::connect(exemplo, &QAction::triggered, [id] { formularioExemplo(id); });
+        }
+    } catch (const KxError &) {
+    }
+}
+
+void registrarOnline()
+{
+    // the submenu goes under the menu of "O que é"
+    if (FormPrincipal && FormPrincipal->acao(QStringLiteral("Oque1Click"))
+        && !FormPrincipal->findChild<QMenu *>(QStringLiteral("ContasOnline"))) {
+        if (auto *loja = qobject_cast<QMenu *>(FormPrincipal->acao(QStringLiteral("Oque1Click"))->parent())) {
+            QMenu *contas = loja->addMenu(QStringLiteral("Contas bancárias"));
+            contas->setObjectName(QStringLiteral("ContasOnline"));
+            QObject::connect(contas, &QMenu::aboutToShow, contas, [contas] { montarMenuContasOnline(contas); });
+        }
+    }
+
+    static ServicosOnlineDaJanela servicos;
+    TServicosOnline::instalar(&servicos);
+    const auto sincronizar = [](TFormPrincipal &principal) {
+        SegundaViaOnline::Sincronizacaodeboletos(&principal);
+        return 1;
+    };
+    TFormPrincipal::registrarJanela(QStringLiteral("Sincronizacao1Click"), sincronizar);
+    TFormPrincipal::registrarJanela(QStringLiteral("SincronizacaoCompleta1Click"), sincronizar);
+    TFormPrincipal::registrarJanela(QStringLiteral("AcessoAdministrativo1Click"), [](TFormPrincipal &principal) {
+        SegundaViaOnline::AcessoAdministrativo(
+            [&principal] { principal.abrirJanela(QStringLiteral("Configuracoes1Click")); }, &principal);
+        return 1;
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("Privacidade1Click"), [](TFormPrincipal &principal) {
+        if (!Principal::verificarPermissao(48)) {
+            Dialogs::information(QStringLiteral("Acesso negado."));
+            return 0;
+        }
+        TFormPrivacidade janela(&principal);
+        return janela.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("ComoAcessar2via1Click"), [](TFormPrincipal &principal) {
+        if (!Principal::temAcesso(37)) {
+            Dialogs::information(QStringLiteral("Acesso negado."));
+            return 0;
+        }
+        if (!onlineLiberado())
+            return 0;
+        TFormSegundaviaseusite janela(&principal);
+        return janela.exec();
+    });
+    // no menu item: the settings open it
+    TFormPrincipal::registrarJanela(QStringLiteral("TFormConfProxy"), [](TFormPrincipal &principal) {
+        if (!Principal::verificarPermissao(49)) {
+            Dialogs::information(QStringLiteral("Acesso negado."));
+            return 0;
+        }
+        TFormConfProxy janela(&principal);
+        return janela.exec();
+    });
+    TFormPrincipal::registrarJanela(QStringLiteral("SegundaViaClick"), [](TFormPrincipal &principal) {
+        if (!onlineLiberado())
+            return 0;
+        const QModelIndex atual = principal.ListViewBoletos->currentIndex();
+        if (!atual.isValid() || atual.row() >= principal.dadosCobrancas().size()) {
+            Dialogs::information(QStringLiteral("Selecione alguma cobrança. Para selecionar apenas clique sobre a "
+                                                "cobrança."));
+            return 0;
+        }
+        QString link;
+        SegundaViaOnline::linkSegundaViaCobranca(principal.dadosCobrancas().at(atual.row()), link);
+        Principal::abrirEndereco(link);
+        return 1;
+    });
+}
+
 // The letter windows' way to the e-mail queue and the companion program.
 EmailCartas::Servicos servicosEmail()
 {
@@ -422,6 +607,45 @@ int abrirSelTipoImpressao(TFormPrincipal &principal)
     return dialogo.exec() == QDialog::Accepted ? 1 : 2;
 }
 
+// The report selector's pickers and e-mail queue live above the reports library.
+void instalarSeletoresRelatorio()
+{
+    TFormSelecionarRel::Seletores &s = TFormSelecionarRel::seletores();
+    s.contaBancaria = [](QWidget *pai, const QString &id) -> std::optional<std::pair<QString, QString>> {
+        TFormSelecionarContaBanco seletor(pai);
+        seletor.carregarContas();
+        if (!id.isEmpty() && id != QLatin1String("-1"))
+            seletor.selecionarConta(id.toInt());
+        if (seletor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return std::pair{seletor.idContaSelecionada(), seletor.descricaoContaSelecionada()};
+    };
+    s.descricaoConta = [](const QString &id) {
+        TFormSelecionarContaBanco seletor;
+        seletor.carregarContas();
+        seletor.selecionarConta(id.toInt());
+        return seletor.idContaSelecionada() == id.trimmed() ? seletor.descricaoContaSelecionada() : QString();
+    };
+    s.sacados = [](QWidget *pai, const QString &ids) { return TFormSelSacado::selecionarSacados(pai, ids); };
+    s.tipoOcorrencia = [](QWidget *pai) -> std::optional<std::pair<QString, QString>> {
+        TFormSelecionarTipoOcorrencia seletor(pai);
+        if (seletor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return std::pair{seletor.idSelecionado(), seletor.descricaoSelecionada()};
+    };
+    s.dadosEnvio = [](QWidget *pai) -> std::optional<TFormSelecionarRel::DadosEnvio> {
+        const TFormEnviarBoletos::DadosEnvio d = TFormEnviarBoletos::obterDadosEnvio(pai);
+        if (!d.confirmado)
+            return std::nullopt;
+        return TFormSelecionarRel::DadosEnvio{d.endereco, d.copia, d.texto, d.assunto};
+    };
+    s.enviarEmail = [](const QString &para, const QString &copia, const QString &assunto, const QString &html) {
+        KxXMLUteis::enfileirarEmailHtml(QString(), para, assunto, KxXMLUteis::lerNomeRemetente(), copia, QString(), html,
+                                        QString());
+        KxXMLUteis::executarEnvioEmails();
+    };
+}
+
 } // namespace
 
 void registrar()
@@ -513,8 +737,20 @@ void registrar()
         TFormSelecionarRel selecionar(globalInfo, &principal);
         return selecionar.exibirComSelecao(QString(), QDate()) ? 1 : 0;
     });
+    instalarSeletoresRelatorio();
+    const std::pair<const char *, QString> prestacoes[] = {
+        {"PrestacaoContas1Click", QStringLiteral("Prestação de Contas")},
+        {"PrestacaoContasResumida1Click", QStringLiteral("P.C. Resumida")},
+        {"PrestacaoContasAnual1Click", QStringLiteral("P.C. Anual")},
+        {"PrestacaoContasBoleto1Click", QStringLiteral("P.C. Boleto")}};
+    for (const auto &[acao, selecao] : prestacoes)
+        TFormPrincipal::registrarJanela(QLatin1String(acao), [selecao](TFormPrincipal &principal) {
+            TFormSelecionarRel selecionar(globalInfo, &principal);
+            return selecionar.exibirComSelecao(selecao, QDate()) ? 1 : 0;
+        });
     TFormPrincipal::registrarJanela(QStringLiteral("Gerarremessa2Click"), [](TFormPrincipal &principal) {
-        abrirGeracaoRemessa(ServicosPrincipal(principal).empresasRemessa(), &principal);
+        ServicosPrincipal servicos(principal);
+        TFormGerarRemessa::abrir(servicos, &principal);
         return 1;
     });
     // the main window's "Liquidar cobrança(s) marcada(s)", once only open charges stay marked
@@ -570,6 +806,7 @@ void registrar()
         return balancete.exec();
     });
     FechamentoMes::registrarTesteNivel1(testeNivel1);
+    registrarOnline();
     EmailCartas::instalar(servicosEmail());
     EscolhaCliente::instalar([](QWidget *pai) {
         TFormGeral escolhido;

@@ -3,10 +3,10 @@
 #include "CadContaBancaria.h"
 #include "CadEmpresas.h"
 #include "CobrancaClass.h"
-#include "CobrancasMarcadas.h"
 #include "Dialogs.h"
 #include "KxUteis.h"
 #include "ListaCobrancas.h"
+#include "MarcacaoCobrancas.h"
 #include "ModeloCobrancas.h"
 #include "PrincipalUteis.h"
 #include "MenuPrincipal.h"
@@ -77,23 +77,35 @@ void ServicosPrincipal::abrirProdutosServicos()
     m_principal.abrirJanela(QStringLiteral("ProdutoseServicos1Click"));
 }
 
-EmpresasRemessa ServicosPrincipal::empresasRemessa() const
+QStringList ServicosPrincipal::nomesEmpresas() const
 {
-    EmpresasRemessa e;
+    QStringList nomes;
     // the selector's last entry adds a company
     for (int i = 0; i + 1 < m_principal.CbEmpresas->count(); ++i)
-        e.nomes << m_principal.CbEmpresas->itemText(i);
-    e.ids = m_principal.idsEmpresas.mid(0, e.nomes.size());
-    e.cnpjs = m_principal.cnpjsEmpresas.mid(0, e.nomes.size());
-    e.atual = m_principal.empresaSelecionada();
-    return e;
+        nomes << m_principal.CbEmpresas->itemText(i);
+    return nomes;
+}
+
+QStringList ServicosPrincipal::idsEmpresas() const
+{
+    return m_principal.idsEmpresas.mid(0, nomesEmpresas().size());
+}
+
+QStringList ServicosPrincipal::cnpjsEmpresas() const
+{
+    return m_principal.cnpjsEmpresas.mid(0, nomesEmpresas().size());
+}
+
+int ServicosPrincipal::empresaAtual() const
+{
+    return m_principal.empresaSelecionada();
 }
 
 QList<CobrancaLiquidar> ServicosPrincipal::cobrancasMarcadas() const
 {
     QList<CobrancaLiquidar> marcadas;
     const ModeloCobrancas *modelo = m_principal.modeloCobrancas;
-    for (int linha : CobrancasMarcadas::linhas(m_principal)) {
+    for (int linha : MarcacaoCobrancas::linhas(*modelo, m_principal.dadosCobrancas())) {
         const _TDado &d = m_principal.dadosCobrancas().at(linha);
         CobrancaLiquidar c;
         c.id = d.idRecebimento;

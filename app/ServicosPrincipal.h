@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EtapasAssistente.h"
+#include "GerarRemessa.h"
 #include "LiquidarBoletos.h"
-#include "RemessaPrincipal.h"
 #include "ServicosJanelaPrincipal.h"
 
 class TFormPrincipal;
@@ -10,7 +10,8 @@ class TFormPrincipal;
 // What the opened windows ask of the main window, over its company selector.
 class ServicosPrincipal final : public TServicosJanelaPrincipal,
                                 public AcoesAssistente,
-                                public IPrincipalLiquidacao
+                                public IPrincipalLiquidacao,
+                                public IPrincipalRemessa
 {
 public:
     explicit ServicosPrincipal(TFormPrincipal &principal) : m_principal(principal) {}
@@ -30,7 +31,11 @@ public:
     void abrirProdutosServicos() override;
 
     // The company selector as the remittance dialog sees it.
-    EmpresasRemessa empresasRemessa() const;
+    QStringList nomesEmpresas() const override;
+    QStringList idsEmpresas() const override;
+    QStringList cnpjsEmpresas() const override;
+    int empresaAtual() const override;
+    void remessaFechada() override {}
 
     // The settlement dialog's view of the marked charges.
     QList<CobrancaLiquidar> cobrancasMarcadas() const override;

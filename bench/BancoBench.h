@@ -1,9 +1,11 @@
 #pragma once
 
 // What the benchmarks need of the engine itself, past the data layer: a file
-// without forced writes and the optimizer's plan of a statement.
+// without forced writes and the optimizer's plan of a statement; and their
+// command-line counts.
 
 #include <QString>
+#include <QStringList>
 
 namespace BancoBench {
 
@@ -14,6 +16,14 @@ bool semEscritaForcada(const QString &caminho);
 // The PLAN the engine chooses for the statement, through an attachment of its own;
 // the engine's message when it cannot prepare it.
 QString plano(const QString &caminho, const QString &sql);
+
+// The positive whole number of the command line at that index, else padrao.
+inline int argumento(const QStringList &args, int indice, int padrao)
+{
+    bool ok = false;
+    const int n = args.value(indice).toInt(&ok);
+    return ok && n > 0 ? n : padrao;
+}
 
 // The process's peak resident memory in kB (VmHWM); 0 when unknown.
 long picoDeMemoriaKb();

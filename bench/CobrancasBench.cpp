@@ -36,15 +36,10 @@
 
 namespace {
 
+using BancoBench::argumento;
+
 constexpr int Pagina = 100;
 constexpr int Repeticoes = 7;
-
-int argumento(const QStringList &args, int indice, int padrao)
-{
-    bool ok = false;
-    const int n = args.value(indice).toInt(&ok);
-    return ok && n > 0 ? n : padrao;
-}
 
 QString hoje()
 {

@@ -25,12 +25,7 @@
 
 namespace {
 
-int argumento(const QStringList &args, int indice, int padrao)
-{
-    bool ok = false;
-    const int n = args.value(indice).toInt(&ok);
-    return ok && n > 0 ? n : padrao;
-}
+using BancoBench::argumento;
 
 void preparar(int clientes, int cobrancas)
 {

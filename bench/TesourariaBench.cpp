@@ -28,14 +28,9 @@
 
 namespace {
 
-constexpr int Repeticoes = 7;
+using BancoBench::argumento;
 
-int argumento(const QStringList &args, int indice, int padrao)
-{
-    bool ok = false;
-    const int n = args.value(indice).toInt(&ok);
-    return ok && n > 0 ? n : padrao;
-}
+constexpr int Repeticoes = 7;
 
 void preparar(int total, int marco)
 {

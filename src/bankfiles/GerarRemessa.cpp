@@ -224,21 +224,7 @@ void TFormGerarRemessa::carregarContas(QList<TConta> &contas, QComboBox *combo, 
         TContaBanco banco;
         banco.carregarContas(KxUteis::ToInt(m_idEmpresa), true);
         for (; !banco.Eof(); banco.Next()) {
-            TConta c;
-            c.id = banco.AsString(QStringLiteral("ID_CONTA_CB"));
-            c.banco = banco.AsString(QStringLiteral("ST_BANCO_CB"));
-            c.agencia = banco.AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
-            c.numeroConta = banco.AsString(QStringLiteral("ST_CONTA_CB"));
-            c.campoExtra = banco.AsString(QStringLiteral("ST_CAMPOEXTRA_CB"));
-            c.codigoCedente = banco.AsString(QStringLiteral("ST_CODIGOACENTE_CB"));
-            c.cnab = banco.AsString(QStringLiteral("NM_CNAB_CB"));
-            c.codigoEmpresa = banco.AsString(QStringLiteral("ST_CODEMPRESA_CB"));
-            if (completas) {
-                c.carteira = banco.AsString(QStringLiteral("ST_CARTEIRA_CB"));
-                c.especie = banco.AsString(QStringLiteral("ST_ESPECIEDOC_CB"));
-                c.usoDoBanco = banco.AsString(QStringLiteral("ST_USODOBANCO_CB"));
-            }
-            contas << c;
+            contas << banco.contaAtual(completas);
             combo->addItem(banco.AsString(QStringLiteral("ST_DESCRICAO_CB")));
         }
     } catch (const KxError &e) {

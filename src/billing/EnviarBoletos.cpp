@@ -174,8 +174,30 @@ QString TFormEnviarBoletos::corpo(const QString &texto, const _TDado &c, const Q
     return t;
 }
 
+TFormEnviarBoletos::DadosEnvio TFormEnviarBoletos::obterDadosEnvio(QWidget *parent)
+{
+    TFormEnviarBoletos janela({}, parent);
+    janela.somenteDados = true;
+    janela.Edit1->clear();
+    janela.Edit1->setReadOnly(false);
+    DadosEnvio dados;
+    if (janela.exec() != QDialog::Accepted)
+        return dados;
+    const int pagina = janela.cbCarta->currentIndex();
+    dados.endereco = janela.Edit1->text();
+    dados.copia = janela.EDCCO->text();
+    dados.texto = janela.MemoCarta[pagina]->toPlainText();
+    dados.assunto = janela.EdTitulo[pagina]->text();
+    dados.confirmado = true;
+    return dados;
+}
+
 void TFormEnviarBoletos::Button2Click()
 {
+    if (somenteDados) {
+        accept();
+        return;
+    }
     const QList<_TDado> marcadas = m_marcadas ? m_marcadas() : QList<_TDado>();
     if (marcadas.isEmpty()) {
         Dialogs::information(QStringLiteral("Nenhuma cobrança selecionado."));

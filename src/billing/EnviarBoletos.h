@@ -28,8 +28,19 @@ public:
     // marcadas answers the checked charges at the moment of each sending.
     explicit TFormEnviarBoletos(Marcadas marcadas, QWidget *parent = nullptr);
 
-    // "Enviar": queues one message per checked charge with a customer e-mail.
+    // "Enviar": queues one message per checked charge with a customer e-mail; in
+    // somenteDados it only closes with OK.
     void Button2Click();
+
+    // For another window's own message (a report): the address typed, the blind
+    // copy, the page's text and subject; confirmado when closed through "Enviar".
+    struct DadosEnvio
+    {
+        QString endereco, copia, texto, assunto;
+        bool confirmado = false;
+    };
+    static DadosEnvio obterDadosEnvio(QWidget *parent = nullptr);
+    bool somenteDados = false;
     // The page's text with the placeholders of one charge filled in.
     static QString corpo(const QString &texto, const _TDado &cobranca, const QString &link, const QString &login,
                          const QString &senha);

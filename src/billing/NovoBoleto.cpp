@@ -368,13 +368,7 @@ void TFormNovoBoleto::EdSacadoEnter()
     const QString codigo = EdSacado->text().trimmed();
     if (codigo.isEmpty())
         return;
-    TSacado sacados;
-    QString encontrado;
-    if (sacados.buscarSacadoPorCodigo(codigo, encontrado) && sacados.carregarSacadoEmpresa(encontrado.toInt())
-        && !sacados.Eof()) {
-        idSacado = encontrado;
-        nomeSacado = sacados.AsString(QStringLiteral("ST_NOME_SAC"));
-    }
+    TSacado().buscarNomePorCodigo(codigo, idSacado, nomeSacado);
     mostrarSacado();
 }
 

@@ -49,15 +49,8 @@ QList<NovoBoletoDados::ContaItem> NovoBoletoDados::contas(int idEmpresa)
     TContaBanco contas(m_conexao);
     if (!contas.carregarContas(idEmpresa, false))
         return lista;
-    for (; !contas.Eof(); contas.Next()) {
-        Conta c;
-        c.id = contas.AsString(QStringLiteral("ID_CONTA_CB"));
-        c.banco = contas.AsString(QStringLiteral("ST_BANCO_CB"));
-        c.agencia = contas.AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
-        c.numeroConta = contas.AsString(QStringLiteral("ST_CONTA_CB"));
-        c.campoExtra = contas.AsString(QStringLiteral("ST_CAMPOEXTRA_CB"));
-        lista << ContaItem{contas.AsString(QStringLiteral("ST_DESCRICAO_CB")), c};
-    }
+    for (; !contas.Eof(); contas.Next())
+        lista << ContaItem{contas.AsString(QStringLiteral("ST_DESCRICAO_CB")), contas.contaAtual()};
     return lista;
 }
 

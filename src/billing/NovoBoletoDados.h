@@ -5,6 +5,8 @@
 // products by code, and the saving of one charge (or one installment) with its
 // composition lines, all or nothing.
 
+#include "Conta.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,11 +29,8 @@ public:
         QString sincronizacao; // not empty: imported, kept on rewrite
     };
 
-    // The account fields the dialog keeps per entry of its list.
-    struct Conta
-    {
-        QString id, banco, agencia, numeroConta, campoExtra;
-    };
+    // The account the dialog keeps per entry of its list.
+    using Conta = TConta;
 
     struct Produto
     {

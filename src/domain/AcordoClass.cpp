@@ -25,6 +25,20 @@ struct Recusa
     QString mensagem;
 };
 
+// The agreement's customer, once the agreement is there and is undone (or not)
+// as the operation needs; otherwise the refusal.
+QString clienteDoAcordo(TAcordoClass &dados, int idAcordo, bool desfeito, const QString &recusa)
+{
+    dados.OpenSql(QStringLiteral("SELECT ACORDO.DT_DESFEITO_ACO, SACADO.ST_NOME_SAC FROM ACORDO LEFT JOIN SACADO ON "
+                                 "(SACADO.ID_SACADO_SAC = ACORDO.ID_SACADO_SAC) WHERE ID_ACORDO_ACO=")
+                  + QString::number(idAcordo));
+    if (dados.Eof())
+        throw Recusa{QStringLiteral("Selecione um acordo.")};
+    if (dados.AsString(QStringLiteral("DT_DESFEITO_ACO")).trimmed().isEmpty() == desfeito)
+        throw Recusa{recusa};
+    return dados.AsString(QStringLiteral("ST_NOME_SAC"));
+}
+
 } // namespace
 
 TAcordoClass::TAcordoClass(ConexaoDados *conexao) : TKxBDados(conexao) {}
@@ -183,14 +197,7 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
     QString cliente;
     try {
         TransacaoDados transacao(conexao());
-        OpenSql(QStringLiteral("SELECT ACORDO.DT_DESFEITO_ACO, SACADO.ST_NOME_SAC FROM ACORDO LEFT JOIN SACADO ON "
-                               "(SACADO.ID_SACADO_SAC = ACORDO.ID_SACADO_SAC) WHERE ID_ACORDO_ACO=")
-                + QString::number(idAcordo));
-        if (Eof())
-            throw Recusa{QStringLiteral("Selecione um acordo.")};
-        if (!AsString(QStringLiteral("DT_DESFEITO_ACO")).trimmed().isEmpty())
-            throw Recusa{QStringLiteral("Acordo já desfeito.")};
-        cliente = AsString(QStringLiteral("ST_NOME_SAC"));
+        cliente = clienteDoAcordo(*this, idAcordo, false, QStringLiteral("Acordo já desfeito."));
 
         QList<QPair<int, int>> itens; // charge, type
         for (listarItens(idAcordo); !Eof(); Next()) {
@@ -229,14 +236,8 @@ QStringList TAcordoClass::excluirAcordo(int idAcordo, TDadosSeguranca *usuario)
     QString cliente;
     try {
         TransacaoDados transacao(conexao());
-        OpenSql(QStringLiteral("SELECT ACORDO.DT_DESFEITO_ACO, SACADO.ST_NOME_SAC FROM ACORDO LEFT JOIN SACADO ON "
-                               "(SACADO.ID_SACADO_SAC = ACORDO.ID_SACADO_SAC) WHERE ID_ACORDO_ACO=")
-                + QString::number(idAcordo));
-        if (Eof())
-            throw Recusa{QStringLiteral("Selecione um acordo.")};
-        if (AsString(QStringLiteral("DT_DESFEITO_ACO")).trimmed().isEmpty())
-            throw Recusa{QStringLiteral("Para excluir um acordo, é necessário desfaze-lo antes.")};
-        cliente = AsString(QStringLiteral("ST_NOME_SAC"));
+        cliente = clienteDoAcordo(*this, idAcordo, true,
+                                  QStringLiteral("Para excluir um acordo, é necessário desfaze-lo antes."));
         // Only the cancelled instalments go with the agreement: the originals are the
         // customer's debts again and stay.
         QStringList parcelas;

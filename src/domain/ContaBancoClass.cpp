@@ -317,6 +317,25 @@ bool TContaBanco::carregarContas(int idEmpresa, bool incluirOnline)
     return true;
 }
 
+TConta TContaBanco::contaAtual(bool completa)
+{
+    TConta c;
+    c.id = AsString(QStringLiteral("ID_CONTA_CB"));
+    c.banco = AsString(QStringLiteral("ST_BANCO_CB"));
+    c.agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+    c.numeroConta = AsString(QStringLiteral("ST_CONTA_CB"));
+    c.campoExtra = AsString(QStringLiteral("ST_CAMPOEXTRA_CB"));
+    c.codigoCedente = AsString(QStringLiteral("ST_CODIGOACENTE_CB"));
+    c.cnab = AsString(QStringLiteral("NM_CNAB_CB"));
+    c.codigoEmpresa = AsString(QStringLiteral("ST_CODEMPRESA_CB"));
+    if (completa) {
+        c.carteira = AsString(QStringLiteral("ST_CARTEIRA_CB"));
+        c.especie = AsString(QStringLiteral("ST_ESPECIEDOC_CB"));
+        c.usoDoBanco = AsString(QStringLiteral("ST_USODOBANCO_CB"));
+    }
+    return c;
+}
+
 bool TContaBanco::carregarContasResumo(int idEmpresa)
 {
     abrirContas({QStringLiteral("SELECT ID_CONTA_CB, ST_DESCRICAO_CB, ST_CONTA_CB, ST_AGENCIABANCO_CB, "

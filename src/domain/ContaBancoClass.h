@@ -6,6 +6,7 @@
 // bank, agency and account, rewritten by alterarConta while the account is not
 // registered at the online slip service (ST_MD5_CB empty).
 
+#include "Conta.h"
 #include "KxBDados.h"
 #include "KxParams.h"
 
@@ -50,6 +51,9 @@ public:
     // The active accounts with their bank, for issuing charges; the object's filter
     // conditions narrow them.
     bool carregarContas(int idEmpresa, bool incluirOnline);
+    // The current row of carregarContas as an account record; the wallet, document
+    // kind and bank's-use fields only when completa.
+    TConta contaAtual(bool completa = true);
     // Id, name, account, agency and bank of the active accounts, for the picker.
     bool carregarContasResumo(int idEmpresa);
     // The lines of the statement carregarContas or carregarContasResumo composed last.

@@ -312,6 +312,16 @@ bool TSacado::buscarSacadoPorCodigo(const QString &codigo, QString &idSacado)
     return true;
 }
 
+bool TSacado::buscarNomePorCodigo(const QString &codigo, QString &idSacado, QString &nome)
+{
+    QString id;
+    if (!buscarSacadoPorCodigo(codigo, id) || !carregarSacadoEmpresa(id.toInt()) || Eof())
+        return false;
+    idSacado = id;
+    nome = AsString(QStringLiteral("ST_NOME_SAC"));
+    return true;
+}
+
 void TSacado::adicionarIdSelecionado(int id)
 {
     idsSelecionados.append({QString::number(id)});

@@ -82,6 +82,8 @@ public:
     // first by identifier (a positive number counts as that number), then by id.
     // True and the customer's id when found.
     bool buscarSacadoPorCodigo(const QString &codigo, QString &idSacado);
+    // The same, with the name a window's customer box shows.
+    bool buscarNomePorCodigo(const QString &codigo, QString &idSacado, QString &nome);
     static void liberarListaIds(QList<KxUteis::TListaId> &lista);
 
     // Groups -------------------------------------------------------------------

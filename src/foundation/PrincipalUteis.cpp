@@ -391,4 +391,15 @@ void registrarLog(const QString &)
 {
 }
 
+bool privacidadeAtivada()
+{
+    try {
+        TcustomDados d(conexaoDaSessao());
+        d.OpenSql(QStringLiteral("SELECT FL_PRIVACIDADE_EMP FROM EMPRESA"));
+        return !d.Eof() && d.AsString(QStringLiteral("FL_PRIVACIDADE_EMP")).trimmed() == QLatin1String("1");
+    } catch (const KxError &) {
+        return false;
+    }
+}
+
 } // namespace Principal

@@ -163,4 +163,12 @@ bool verificarPermissao(int direito);
 // The main window's log sink: it keeps nothing.
 void registrarLog(const QString &texto);
 
+// True when the company switched the online features off (EMPRESA.FL_PRIVACIDADE_EMP
+// of the first row is 1); false when it cannot be read.
+bool privacidadeAtivada();
+// The box every online action shows, and ends, while the option is on.
+inline const QString TextoPrivacidade =
+    QStringLiteral("Você bloqueou este recurso ao ativar o filtro de privacidade. \r\n"
+                   "Por favor, entre em On-line-> Privacidade, para mais detalhes. \r\nOperação cancelada!");
+
 } // namespace Principal

@@ -1,5 +1,6 @@
 #include "ServicoOnline.h"
 
+#include "KxUteisConversoes.h"
 #include "PrincipalUteis.h"
 
 #include <QNetworkReply>
@@ -15,6 +16,24 @@ QString ServicoOnline::endereco()
 QString ServicoOnline::url(const QString &caminho)
 {
     return endereco() + caminho;
+}
+
+QNetworkProxy ServicoOnline::proxy()
+{
+    const auto ler = [](const char *chave) {
+        return Principal::lerIniGlobal(QStringLiteral("proxy"), QLatin1String(chave));
+    };
+    const QString servidor = ler("server").trimmed();
+    if (servidor.isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    QNetworkProxy p(QNetworkProxy::HttpProxy, servidor, quint16(KxUteis::ToInt(ler("port"))));
+    const QString usuario = ler("username");
+    const QString senha = ler("password");
+    if (!usuario.isEmpty() && !senha.isEmpty()) {
+        p.setUser(usuario);
+        p.setPassword(senha);
+    }
+    return p;
 }
 
 QString ServicoOnline::mensagemErroRede(int erro, const QString &servidor)

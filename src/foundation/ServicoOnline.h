@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkProxy>
 #include <QString>
 
 // The maker's online slip service: second copies, synchronisation and the files it
@@ -16,6 +17,11 @@ QString endereco();
 
 // The address followed by the path, which begins with "/".
 QString url(const QString &caminho);
+
+// The proxy of every HTTP transfer: settings [proxy] server, port, username and
+// password through the session (database preferred). No server: no proxy. Basic
+// authentication only with both a user name and a password.
+QNetworkProxy proxy();
 
 // A failed transfer in the program's own words (QNetworkReply::NetworkError; the
 // host the request went to, for the texts that name it).

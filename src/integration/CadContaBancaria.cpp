@@ -20,6 +20,9 @@
 #include "Errors.h"
 #include "kxxml.h"
 #include "ResultadoJanela.h"
+#include "ServicoOnline.h"
+#include "ServicosOnline.h"
+#include "upload.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -498,7 +501,48 @@ bool TFormCadContaBancaria::SaveAccount()
         }
         setEnabled(true);
     }
-    return ResultadoJanela::ok(resultado);
+    if (!ResultadoJanela::ok(resultado))
+        return false;
+    if (cbGerarBoletos->currentIndex() == 1 && !m_md5.isEmpty())
+        SyncAccountOnline();
+    return true;
+}
+
+void TFormCadContaBancaria::SyncAccountOnline()
+{
+    QString visa = QStringLiteral("0"), codigoVisa, parcelas = QStringLiteral("2");
+    try {
+        TKxBDados cartao;
+        cartao.OpenSimple(QStringLiteral("SELECT FL_VISA_CB, ST_CODVISA_CB, FL_PARCELASVISA_CB FROM CONTA_BANCO "
+                                         "WHERE ID_CONTA_CB=")
+                          + QString::number(m_idConta));
+        if (!cartao.Eof()) {
+            visa = KxUteis::ToBool(cartao.AsString(QStringLiteral("FL_VISA_CB"))) ? QStringLiteral("1")
+                                                                                 : QStringLiteral("0");
+            codigoVisa = cartao.AsString(QStringLiteral("ST_CODVISA_CB"));
+            // the list index of "01" to "12"
+            parcelas = QString::number(KxUteis::ToInt(cartao.AsString(QStringLiteral("FL_PARCELASVISA_CB"))) + 1);
+        }
+    } catch (const KxError &) {
+    }
+    TFormUpload *janela = TFormUpload::nova(this);
+    janela->segundoPlano = true;
+    janela->semPergunta = true;
+    const std::pair<const char *, QString> campos[] = {
+        {"DESCRICAO", edDescricao->text()},      {"BANCO", m_banco},
+        {"AGENCIA", m_agencia},                   {"CONTA", m_conta},
+        {"CODCEDENTE", edCodigoCedente->text()},  {"CARTEIRA", edCarteira->text()},
+        {"ESPECIEDOC", edEspecieDoc->text()},     {"USODOBANCO", edUsoDoBanco->text()},
+        {"LOCALDOPAG", edLocalPagamento->text()}, {"CAMPOEXTRA", edCampoExtra->text()},
+        {"NOSSONUMERO", edNossoNumero->text()},   {"VISA_ATIVO", visa},
+        {"VISA_CODIGO", codigoVisa},              {"VISA_PARCELAS", parcelas},
+        {"MD5Conta", m_md5},                      {"MD5Empresa", TServicosOnline::instancia().md5EmpresaSelecionada()},
+    };
+    for (const auto &[nome, valor] : campos)
+        janela->AddField(QLatin1String(nome), valor);
+    // the account is saved whatever the service answers
+    janela->Send(ServicoOnline::url(QStringLiteral("/boletoonline/sincro_contab.php")), QString(), false, false);
+    TFormUpload::fecharAtual();
 }
 
 void TFormCadContaBancaria::salvarClick()
@@ -576,7 +620,25 @@ void TFormCadContaBancaria::faixasClick()
 
 void TFormCadContaBancaria::sequenciaClick()
 {
-    // The service's own next number needs the network; the user types it instead.
+    // The service keeps the account's next number; any error leaves the one typed.
+    if (!m_md5.isEmpty()) {
+        TFormUpload *janela = TFormUpload::nova(this);
+        janela->segundoPlano = true;
+        janela->semPergunta = true;
+        janela->AddField(QStringLiteral("MD5Empresa"), TServicosOnline::instancia().md5PrimeiraEmpresa());
+        janela->AddField(QStringLiteral("MD5Conta"), m_md5);
+        if (janela->Send(ServicoOnline::url(QStringLiteral("/boletoonline/conta_info.php")), QString(), false, false)) {
+            // a reply without the number must not turn the account's sequence to 0
+            bool numero = false;
+            const qlonglong proximo =
+                Principal::valorDaLista(QStringLiteral("NM_NOSSONUMERO_EMP"), janela->resposta).trimmed().toLongLong(&numero);
+            if (numero && proximo > 0)
+                edNossoNumero->setText(QString::number(proximo));
+            else
+                Dialogs::warning(ProximoNumeroAusente);
+        }
+        TFormUpload::fecharAtual();
+    }
     edNossoNumero->setEnabled(true);
     btSequencia->setVisible(false);
 }

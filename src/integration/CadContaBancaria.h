@@ -27,6 +27,8 @@ class TFormCadContaBancaria : public QDialog
     Q_OBJECT
 
 public:
+    static inline const QString ProximoNumeroAusente =
+        QStringLiteral("O servidor on-line não informou o próximo nosso número da conta. Digite-o.");
     static inline const QString LocalPagamentoPadrao =
         QStringLiteral("Pagável em qualquer banco até o vencimento");
 
@@ -43,6 +45,8 @@ public:
     bool ValidateAccountFields();
     // Validates and inserts or updates the account.
     bool SaveAccount();
+    // Sends the account's slip data to the online slip service; errors are swallowed.
+    void SyncAccountOnline();
 
     bool editando() const { return m_editando; }
     int idConta() const { return m_idConta; }

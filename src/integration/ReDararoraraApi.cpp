@@ -15,6 +15,7 @@
 #include "SacadoClass.h"
 #include "SqlTexto.h"
 #include "customDados.h"
+#include "upload.h"
 
 #include <initializer_list>
 #include <utility>
@@ -70,6 +71,7 @@ TReDararoraraApi::TReDararoraraApi(const QString &arquivoDebug, Sessao sessao)
     publicarConfiguracao();
     publicarEmpresa();
     publicarSacados();
+    publicarUpload();
 }
 
 TReDararoraraApi::~TReDararoraraApi()
@@ -415,5 +417,41 @@ void TReDararoraraApi::publicarSacados()
             .inserirOcorrencia(-1, 2, -1, 1, param(QStringLiteral("IdUni")), usuario().usuario(), titulo,
                                param(QStringLiteral("carta")), titulo, Clock::today(),
                                Conversion::toDate(param(QStringLiteral("data"))));
+    });
+}
+
+// The HTTP transfer window ---------------------------------------------------------------
+
+void TReDararoraraApi::publicarUpload()
+{
+    const auto janela = [] {
+        TFormUpload *atual = TFormUpload::atual();
+        if (!atual)
+            throw KxError(QStringLiteral("A janela de transferência não existe: chame a ação upload antes."));
+        return atual;
+    };
+    const auto linhas = [](const QStringList &lista) { return textoDeLinhas(lista); };
+    publicar(QStringLiteral("upload"), [] { TFormUpload::nova(); });
+    publicar(QStringLiteral("uploadAdd"), [this, janela] {
+        janela()->AddField(param(QStringLiteral("nome")), param(QStringLiteral("valor")));
+    });
+    publicar(QStringLiteral("uploadSend"), [this, janela, linhas] {
+        TFormUpload *j = janela();
+        if (!param(QStringLiteral("background")).isEmpty())
+            j->segundoPlano = true;
+        j->Send(param(QStringLiteral("url")), param(QStringLiteral("host")), paramBool(QStringLiteral("get")),
+                param(QStringLiteral("dialogconnect")).isEmpty());
+        responder(linhas(j->resposta));
+    });
+    publicar(QStringLiteral("uploadArquivo"), [this, janela, linhas] {
+        TFormUpload *j = janela();
+        j->SendFile(param(QStringLiteral("arquivo")), param(QStringLiteral("url")), param(QStringLiteral("host")));
+        responder(linhas(j->resposta));
+    });
+    publicar(QStringLiteral("uploadFree"), [] { TFormUpload::fecharAtual(); });
+    publicar(QStringLiteral("GetTelmaruneDate"), [this] {
+        TFormUpload j;
+        j.LoadProxy();
+        responder(textoData(j.GetServerDate()));
     });
 }

@@ -37,6 +37,7 @@ private:
     void publicarConfiguracao();
     void publicarEmpresa();
     void publicarSacados();
+    void publicarUpload();
     // The session of the moment; raises when there is none.
     TGlobalInfo &sessao() const;
     TUsuario &usuario() const;

@@ -59,6 +59,8 @@ TFormSelecionarContaBanco::TFormSelecionarContaBanco(QWidget *parent)
     layout->addWidget(PageControl1);
     layout->addLayout(botoes);
 
+    resize(600, 320); // room for the account's name, number, agency and bank
+
     connect(btSelecionar, &QPushButton::clicked, this, &TFormSelecionarContaBanco::selecionar);
     connect(lvContas, &QTreeView::doubleClicked, this, &TFormSelecionarContaBanco::selecionar);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -85,6 +87,9 @@ void TFormSelecionarContaBanco::carregarContas()
     m_contas->FillListView(m_modelo);
     for (int c = ColunasVisiveis; c < m_modelo->columnCount(); ++c)
         lvContas->setColumnWidth(c, 0);
+    // the id column is there to be read, not seen; its width counts once the model has it
+    lvContas->setColumnWidth(0, 0);
+    lvContas->setColumnWidth(1, 200);
     selecionarPrimeira();
 }
 

@@ -283,16 +283,10 @@ void TFormPrincipal::EdSacadoEnter()
     const QString codigo = EdSacado->text().trimmed();
     if (codigo.isEmpty())
         return;
-    TSacado sacados;
-    QString encontrado;
-    if (!sacados.buscarSacadoPorCodigo(codigo, encontrado)
-        || !sacados.carregarSacadoEmpresa(encontrado.toInt()) || sacados.Eof()) {
-        EdSacado->setText(textoSacado);
-        return;
-    }
-    idSacado = encontrado;
-    textoSacado = sacados.AsString(QStringLiteral("ST_NOME_SAC"));
+    const bool achado = TSacado().buscarNomePorCodigo(codigo, idSacado, textoSacado);
     EdSacado->setText(textoSacado);
+    if (!achado)
+        return;
     cobrancas.indiceCobrancas = 0;
     recarregar();
 }

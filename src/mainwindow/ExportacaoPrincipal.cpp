@@ -2,10 +2,10 @@
 
 #include "Principal.h"
 
-#include "CobrancasMarcadas.h"
 #include "Dialogs.h"
 #include "ExportacaoCobrancas.h"
 #include "ExportarCobs.h"
+#include "MarcacaoCobrancas.h"
 #include "Errors.h"
 #include "PrincipalUteis.h"
 #include "Win1252.h"
@@ -15,7 +15,7 @@
 
 void TFormPrincipal::Exportarcobranas1Click()
 {
-    if (CobrancasMarcadas::contar(*this) == 0) {
+    if (contarCobrancasMarcadas() == 0) {
         Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
         return;
     }
@@ -33,11 +33,9 @@ void TFormPrincipal::exportarCobrancas()
         Dialogs::information(QStringLiteral("Acesso não permitido."));
         return;
     }
-    QDate inicio, fim;
-    CobrancasMarcadas::contar(*this, &inicio, &fim);
-    QList<_TDado> dados;
-    for (int linha : CobrancasMarcadas::linhas(*this))
-        dados << cobrancas.dadosCobrancas.at(linha);
+    contarCobrancasMarcadas();
+    const QDate inicio = vencimentoInicialMarcadas, fim = vencimentoFinalMarcadas;
+    const QList<_TDado> dados = MarcacaoCobrancas::marcadas(*modeloCobrancas, dadosCobrancas());
 
     Principal::progresso().definirTotal(dados.size());
     ExportacaoCobrancas::Exportacao exportacao(QDir(ExportacaoCobrancas::pastaLayouts()).filePath(layoutExportacao));

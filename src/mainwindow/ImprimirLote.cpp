@@ -228,13 +228,7 @@ void TFormImprimirLote::sacadoDigitado()
     const QString codigo = EdSacado->text().trimmed();
     if (codigo.isEmpty())
         return;
-    TSacado sacados;
-    QString encontrado;
-    if (sacados.buscarSacadoPorCodigo(codigo, encontrado) && sacados.carregarSacadoEmpresa(encontrado.toInt())
-        && !sacados.Eof()) {
-        idSacado = encontrado;
-        textoSacado = sacados.AsString(QStringLiteral("ST_NOME_SAC"));
-    }
+    TSacado().buscarNomePorCodigo(codigo, idSacado, textoSacado);
     EdSacado->setText(textoSacado);
 }
 

@@ -4,6 +4,7 @@
 
 #include "IniFile.h"
 #include "Paths.h"
+#include "ServicoOnline.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -74,6 +75,8 @@ QUrl enderecoDownload()
 bool baixar(const QUrl &endereco, QStringList &linhas, QString &erro)
 {
     QNetworkAccessManager rede;
+    // the office's proxy, as for every transfer
+    rede.setProxy(ServicoOnline::proxy());
     QNetworkRequest pedido(endereco);
     pedido.setTransferTimeout(30000);
     QNetworkReply *resposta = rede.get(pedido);

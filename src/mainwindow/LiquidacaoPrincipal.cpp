@@ -3,20 +3,20 @@
 
 #include "Principal.h"
 
-#include "CobrancasMarcadas.h"
 #include "Dialogs.h"
 #include "LiquidacaoManual.h"
+#include "MarcacaoCobrancas.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 
 void TFormPrincipal::Liquidar1Click()
 {
-    if (CobrancasMarcadas::contar(*this) == 0) {
+    if (contarCobrancasMarcadas() == 0) {
         Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
         return;
     }
     int liquidadas = 0, outras = 0;
-    CobrancasMarcadas::desmarcarLiquidadasCanceladas(*this, liquidadas, outras);
+    MarcacaoCobrancas::desmarcarLiquidadasCanceladas(*modeloCobrancas, dadosCobrancas(), &liquidadas, &outras);
     qtdFalhasLiquidacao = outras;
     if (liquidadas + outras > 0) {
         // a charge is settled once, and a cancelled one never
@@ -24,7 +24,7 @@ void TFormPrincipal::Liquidar1Click()
                                         "foram desmarcadas: apenas cobranças em aberto podem ser liquidadas.")
                              .arg(liquidadas)
                              .arg(outras));
-        if (CobrancasMarcadas::contar(*this) == 0)
+        if (contarCobrancasMarcadas() == 0)
             return;
     }
     abrirJanela(QStringLiteral("LiquidarBoletos"));
@@ -32,7 +32,7 @@ void TFormPrincipal::Liquidar1Click()
 
 bool TFormPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido)
 {
-    const QList<int> linhas = CobrancasMarcadas::linhas(*this);
+    const QList<int> linhas = MarcacaoCobrancas::linhas(*modeloCobrancas, dadosCobrancas());
     QList<_TDado> registros;
     for (int linha : linhas)
         registros << cobrancas.dadosCobrancas.at(linha);

@@ -16,12 +16,20 @@ QDate dataDaLinha(const ModeloCobrancas &modelo, int linha, int coluna)
 
 } // namespace
 
+QList<int> linhas(const ModeloCobrancas &modelo, const QList<_TDado> &dados)
+{
+    QList<int> lista;
+    for (int linha : modelo.linhasMarcadas())
+        if (linha < dados.size())
+            lista << linha;
+    return lista;
+}
+
 QList<_TDado> marcadas(const ModeloCobrancas &modelo, const QList<_TDado> &dados)
 {
     QList<_TDado> lista;
-    for (int linha : modelo.linhasMarcadas())
-        if (linha < dados.size())
-            lista << dados.at(linha);
+    for (int linha : linhas(modelo, dados))
+        lista << dados.at(linha);
     return lista;
 }
 

@@ -13,6 +13,8 @@ class ModeloCobrancas;
 
 namespace MarcacaoCobrancas {
 
+// The marked rows that have a record, in row order.
+QList<int> linhas(const ModeloCobrancas &modelo, const QList<_TDado> &dados);
 // The records of the marked rows, in row order.
 QList<_TDado> marcadas(const ModeloCobrancas &modelo, const QList<_TDado> &dados);
 

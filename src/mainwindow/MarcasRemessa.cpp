@@ -4,8 +4,8 @@
 #include "Principal.h"
 
 #include "CobrancaClass.h"
-#include "CobrancasMarcadas.h"
 #include "Dialogs.h"
+#include "MarcacaoCobrancas.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 
@@ -15,13 +15,12 @@ namespace {
 void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &status,
                    const std::function<bool(const _TDado &)> &qualifica, const QString &auditoria)
 {
-    if (CobrancasMarcadas::contar(principal) == 0) {
+    if (principal.contarCobrancasMarcadas() == 0) {
         Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
         return;
     }
     TCobranca cobranca(usuario ? usuario->conexao() : nullptr);
-    for (int linha : CobrancasMarcadas::linhas(principal)) {
-        const _TDado &dado = principal.dadosCobrancas().at(linha);
+    for (const _TDado &dado : MarcacaoCobrancas::marcadas(*principal.modeloCobrancas, principal.dadosCobrancas())) {
         if (!qualifica(dado))
             continue;
         TKxParams params = cobranca.marcarRemessaGp(usuario);

@@ -24,6 +24,33 @@ QString erroDe(const QStringList &resultado)
     return {};
 }
 
+// One operation over the marked records: cada counts each charge it handles;
+// progress is reported after every record.
+template<typename Cada>
+OperacoesCobrancas::Contagem paraCada(const QList<_TDado> &marcadas, const OperacoesCobrancas::Passo &passo,
+                                      Cada cada)
+{
+    OperacoesCobrancas::Contagem c;
+    int feitos = 0;
+    for (const _TDado &d : marcadas) {
+        cada(d, c);
+        if (passo)
+            passo(++feitos);
+    }
+    return c;
+}
+
+void contar(OperacoesCobrancas::Contagem &c, bool feita)
+{
+    ++(feita ? c.feitas : c.falhas);
+}
+
+QString sqlStatus(const _TDado &d, const QString &status)
+{
+    return QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=") + q(status)
+           + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + q(QString::number(d.idRecebimento));
+}
+
 } // namespace
 
 OperacoesCobrancas::OperacoesCobrancas(TDadosSeguranca *usuario, ConexaoDados *conexao, int idEmpresa)
@@ -121,23 +148,12 @@ QString OperacoesCobrancas::Exclusao::resumo() const
 
 OperacoesCobrancas::Contagem OperacoesCobrancas::cancelar(const QList<_TDado> &marcadas, const Passo &passo)
 {
-    Contagem c;
-    int feitos = 0;
-    for (const _TDado &d : marcadas) {
-        if (d.status == 0) {
-            if (cobrancaEmAcordo(d.idRecebimento))
-                ++c.falhas;
-            else if (executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB='2' WHERE "
-                                                       "ID_RECEBIMENTO_RECB=")
-                                        + q(QString::number(d.idRecebimento))}))
-                ++c.feitas;
-            else
-                ++c.falhas;
-        }
-        if (passo)
-            passo(++feitos);
-    }
-    return c;
+    return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
+        // an agreement's installment is not cancelled by itself
+        if (d.status == 0)
+            contar(c, !cobrancaEmAcordo(d.idRecebimento)
+                          && executarTransacao({sqlStatus(d, QStringLiteral("2"))}));
+    });
 }
 
 QString OperacoesCobrancas::resumoCancelamento(const Contagem &c, int liquidadasDesmarcadas)
@@ -151,21 +167,10 @@ QString OperacoesCobrancas::resumoCancelamento(const Contagem &c, int liquidadas
 OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QList<_TDado> &marcadas,
                                                                      const Passo &passo)
 {
-    Contagem c;
-    int feitos = 0;
-    for (const _TDado &d : marcadas) {
-        if (d.status == 2) {
-            if (executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB='0' WHERE "
-                                                  "ID_RECEBIMENTO_RECB=")
-                                   + q(QString::number(d.idRecebimento))}))
-                ++c.feitas;
-            else
-                ++c.falhas;
-        }
-        if (passo)
-            passo(++feitos);
-    }
-    return c;
+    return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
+        if (d.status == 2)
+            contar(c, executarTransacao({sqlStatus(d, QStringLiteral("0"))}));
+    });
 }
 
 QString OperacoesCobrancas::resumoDesfazer(const Contagem &c)
@@ -207,28 +212,20 @@ QStringList OperacoesCobrancas::sqlEstorno(const _TDado &d)
 
 OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &marcadas, const Passo &passo)
 {
-    Contagem c;
-    int feitos = 0;
-    for (const _TDado &d : marcadas) {
+    return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
         try {
             // only a settled charge has a credit date
             const QDate credito = d.status == 1 ? d.dataCredito.date() : QDate();
             if (!credito.isValid())
                 throw KxError(QStringLiteral("Sem data de crédito."));
-            if (m_usuario && m_usuario->CheckMonthClosed(m_idEmpresa, credito)) {
+            if (m_usuario && m_usuario->CheckMonthClosed(m_idEmpresa, credito))
                 ++c.outras;
-            } else if (executarTransacao(sqlEstorno(d))) {
-                ++c.feitas;
-            } else {
-                ++c.falhas;
-            }
+            else
+                contar(c, executarTransacao(sqlEstorno(d)));
         } catch (const KxError &) {
             ++c.falhas;
         }
-        if (passo)
-            passo(++feitos);
-    }
-    return c;
+    });
 }
 
 QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
@@ -244,19 +241,11 @@ QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
 OperacoesCobrancas::Contagem OperacoesCobrancas::alterarVencimento(const QList<_TDado> &marcadas,
                                                                   const QDate &vencimento, const Passo &passo)
 {
-    Contagem c;
-    int feitos = 0;
-    for (const _TDado &d : marcadas) {
-        if (executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB =")
-                               + q(KxUteis::SqlDate(vencimento)) + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=")
-                               + q(QString::number(d.idRecebimento))}))
-            ++c.feitas;
-        else
-            ++c.falhas;
-        if (passo)
-            passo(++feitos);
-    }
-    return c;
+    return paraCada(marcadas, passo, [&](const _TDado &d, Contagem &c) {
+        contar(c, executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB =")
+                                     + q(KxUteis::SqlDate(vencimento)) + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=")
+                                     + q(QString::number(d.idRecebimento))}));
+    });
 }
 
 QString OperacoesCobrancas::resumoVencimento(const Contagem &c)

@@ -2,8 +2,9 @@
 
 // What the main window's unit declares for the windows of several modules: the
 // fields of the customer picker's answer, the base of the letter windows, the
-// marker holder and the records windows exchange.
+// marker holder and the records windows exchange (the bank account among them).
 
+#include "Conta.h"
 #include "Currency.h"
 
 #include <QList>
@@ -66,22 +67,6 @@ inline ITag *criarTag(qint32 id)
     return new ITag(id);
 }
 } // namespace Principal
-
-struct TConta
-{
-    QString id;           // ID_CONTA_CB
-    QString banco;        // ST_BANCO_CB
-    QString agencia;      // ST_AGENCIABANCO_CB
-    QString conta;        // ST_CONTA_CB
-    QString campoExtra;   // ST_CAMPOEXTRA_CB
-    QString codigoCedente;// ST_CODIGOACENTE_CB
-    QString carteira;     // ST_CARTEIRA_CB
-    QString especieDoc;   // ST_ESPECIEDOC_CB
-    QString usoDoBanco;   // ST_USODOBANCO_CB
-    QString cnab;         // NM_CNAB_CB
-    bool marcada = false; // false once the record is filled
-    QString codigoEmpresa;// ST_CODEMPRESA_CB
-};
 
 struct TDadosCNAB
 {

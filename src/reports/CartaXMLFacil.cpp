@@ -87,13 +87,21 @@ QString TCartaXMLFacil::ObterXML()
         throw FileError(QStringLiteral("Não foi possível ler o relatório \"%1\".").arg(m_arquivo));
     const QString texto = Win1252::toUnicode(arquivo.readAll());
     arquivo.close();
-    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-    QStringList linhas = texto.split(quebra);
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
+    // the lines joined with CR LF, a final one included (by hand: large documents)
     QString xml;
-    for (const QString &linha : std::as_const(linhas))
-        xml += linha + QStringLiteral("\r\n");
+    xml.reserve(texto.size() + 2);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            xml += QStringLiteral("\r\n");
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            xml += c;
+        }
+    }
+    if (!xml.isEmpty() && !xml.endsWith(QLatin1Char('\n')))
+        xml += QStringLiteral("\r\n");
     QFile::remove(m_arquivo);
     return xml;
 }

@@ -65,7 +65,15 @@ void TCartasXml::adicionarOpcao(const QString &nome, const QString &valor)
 
 void TCartasXml::adicionarCampo(const QString &nome, const QString &valor)
 {
-    m_linhaAtual += Quebra + elemento(nome, valor);
+    // appended piece by piece: a report writes this for every cell
+    m_linhaAtual += Quebra;
+    m_linhaAtual += QLatin1Char('<');
+    m_linhaAtual += nome;
+    m_linhaAtual += QLatin1Char('>');
+    m_linhaAtual += valor;
+    m_linhaAtual += QStringLiteral("</");
+    m_linhaAtual += nome;
+    m_linhaAtual += QLatin1Char('>');
 }
 
 void TCartasXml::adicionarPng(const QString &nome, const QString &arquivo)
@@ -86,11 +94,14 @@ void TCartasXml::adicionarPng(const QString &nome, const QString &arquivo)
 void TCartasXml::fecharLinha()
 {
     if (!m_linhaAtual.isEmpty()) {
-        m_pendentes += Quebra + QStringLiteral("<cobranca>") + m_linhaAtual + Quebra
-                       + QStringLiteral("</cobranca>");
+        m_pendentes += Quebra;
+        m_pendentes += QStringLiteral("<cobranca>");
+        m_pendentes += m_linhaAtual;
+        m_pendentes += Quebra;
+        m_pendentes += QStringLiteral("</cobranca>");
         ++m_quantidadePendentes;
     }
-    m_linhaAtual.clear();
+    m_linhaAtual.truncate(0); // keeps its room for the next row
     if (m_quantidadePendentes > LinhasPorDescarga)
         descarregar();
 }
@@ -106,7 +117,7 @@ void TCartasXml::descarregar()
     if (!m_linhaAtual.isEmpty())
         fecharLinha();
     m_arquivo->escrever(m_pendentes);
-    m_pendentes.clear();
+    m_pendentes.truncate(0);
     m_quantidadePendentes = 0;
 }
 
@@ -122,6 +133,8 @@ void TCartasXml::fechar()
 QString TCartasXml::normalizarVariaveis(const QString &valor)
 {
     static const QRegularExpression marcador(QStringLiteral("%([a-zA-Z0-9.\\-\\$:]{1,})%"));
+    if (!valor.contains(QLatin1Char('%')))
+        return valor;
     QString resultado = valor;
     QRegularExpressionMatchIterator it = marcador.globalMatch(valor);
     while (it.hasNext()) {

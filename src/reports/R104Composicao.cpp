@@ -89,7 +89,9 @@ void TR104::compor(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const Q
         const QString nome = QString::fromUtf8(p.nome);
         const QString inicio = valor(params, nome + QStringLiteral("_inicio"));
         const QString fim = valor(params, nome + QStringLiteral("_fim"));
-        if (letra == 'D' && &p == &periodos[3]) {
+        // 104D declares no period: from the selector it gets no bounds at all and
+        // lists the selected charges, as with the main window's empty bounds.
+        if (letra == 'D') {
             p.inicio = Conversion::readDate(inicio).value_or(DataZero);
             p.fim = Conversion::readDate(fim).value_or(DataZero);
         } else {

@@ -50,6 +50,16 @@ QString ordemComposta(const QString &coluna)
     return coluna;
 }
 
+// The column of an "Ordenar_Por" option: 0 to 17 the catalogue's, 18 the status.
+QString colunaDaOpcao(TSacado &sacados, int opcao)
+{
+    if (opcao == 18)
+        return QStringLiteral("FL_STATUS_SAC");
+    if (opcao >= 0 && opcao < 18)
+        return sacados.catalogo().at(opcao).coluna;
+    return QStringLiteral("ID_SACADO_SAC");
+}
+
 } // namespace
 
 class TR145 : public TKxClasseRelatorio
@@ -94,19 +104,19 @@ public:
     {
         TSacado sacados;
         const int opcao = KxUteis::ToInt(valor(params, QStringLiteral("Ordenar_Por")));
-        QString coluna = QStringLiteral("ID_SACADO_SAC");
-        if (opcao == 18)
-            coluna = QStringLiteral("FL_STATUS_SAC");
-        else if (opcao >= 0 && opcao < 18)
-            coluna = sacados.catalogo().at(opcao).coluna;
-        contatos(sessao, rel, params, sacados, ordemComposta(coluna), true);
+        contatos(sessao, rel, params, sacados, ordemComposta(colunaDaOpcao(sacados, opcao)), true);
     }
 
     // The order is a column name given by the customer-report window.
     void TS_ExecuteB(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
         TSacado sacados;
-        const QString coluna = valor(params, QStringLiteral("Ordenar_Por")).trimmed();
+        QString coluna = valor(params, QStringLiteral("Ordenar_Por")).trimmed();
+        // From the report selector the order is the option's number, as in 145A.
+        bool numero = false;
+        const int opcao = coluna.toInt(&numero);
+        if (numero)
+            coluna = colunaDaOpcao(sacados, opcao);
         contatos(sessao, rel, params, sacados,
                  ordemComposta(coluna.isEmpty() ? QStringLiteral("ID_SACADO_SAC") : coluna), false);
     }

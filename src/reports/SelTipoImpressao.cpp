@@ -279,7 +279,7 @@ void TFormSelTipoImpressao::GetConfiguracoesAdicionais()
     ChAlertaAdimplentes->setChecked(b(QStringLiteral("Impressão"), QStringLiteral("alertaadimplente")));
     ChAlertaPendentes->setChecked(b(QStringLiteral("Impressão"), QStringLiteral("alertapendentes")));
     ChNaoImprimirComposicao->setChecked(ler(QStringLiteral("Cobranças"), QStringLiteral("boletoComComposicão")).trimmed()
-                                        == QLatin1String("Não Exibir"));
+                                        == QStringLiteral("Não Exibir"));
 }
 
 void TFormSelTipoImpressao::SetTipoBoleto()

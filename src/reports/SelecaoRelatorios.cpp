@@ -171,7 +171,7 @@ QList<LinhaParametro> linhasParametros(const QString &codigo, const QStringList 
         p.espec = decl;
         p.tipo = tipo;
         p.valorInteiro = valor;
-        if (tipo == QLatin1String("Sim") || tipo == QLatin1String("Não")) {
+        if (tipo == QLatin1String("Sim") || tipo == QStringLiteral("Não")) {
             p.tipo = QStringLiteral("Boolean");
             p.valorInteiro = valor.isEmpty() ? tipo : valor;
             p.valor = p.valorInteiro;
@@ -182,7 +182,7 @@ QList<LinhaParametro> linhasParametros(const QString &codigo, const QStringList 
                                                        : QStringLiteral("Utilizar Padrão");
         } else if (tipo == QLatin1String("Data")) {
             p.valor = explicito.isEmpty() ? QStringLiteral("Utilizar Padrão") : explicito;
-        } else if (tipo == QLatin1String("Mês")) {
+        } else if (tipo == QStringLiteral("Mês")) {
             const QDate d = QDate::fromString(explicito, QStringLiteral("dd/MM/yyyy"));
             p.valor = d.isValid() ? ptBr.standaloneMonthName(d.month()) + QLatin1Char('/') + QString::number(d.year())
                                   : QStringLiteral("Utilizar Padrão");

@@ -6,10 +6,16 @@
 #include "KxRelatorio.h"
 #include "KxUteisArquivos.h"
 #include "KxUteisConversoes.h"
+#include "KxUteisHex.h"
+#include "KxUteisListas.h"
 #include "KxUteisSeguranca.h"
+#include "ModeloTextoClass.h"
+#include "SacadoClass.h"
+#include "SelecionarModelo.h"
 #include "ReDararoraraThread.h"
 #include "SelecionarPlanilha.h"
 #include "SelecionarProdServ.h"
+#include "TesteRelatorios.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -61,6 +67,19 @@ QString filtroQt(const QString &filtro)
     for (qsizetype i = 0; i + 1 < partes.size(); i += 2)
         saida << partes.at(i);
     return saida.join(QStringLiteral(";;"));
+}
+
+// A "Modelos" value is a model id, or the plain text of an agreement term or debt
+// confession taken from its application model: shown as the model's name or that text.
+QString nomeModelo(const QString &valor)
+{
+    bool numero = false;
+    const int id = valor.trimmed().toInt(&numero);
+    if (!numero || id <= 0)
+        return KxUteis::UnescapeTokens(valor).simplified();
+    TModeloTexto modelos;
+    const TDadosModelo m = modelos.carregarModelo(id, QString());
+    return m.id != 0 ? m.nome : valor;
 }
 
 } // namespace
@@ -136,6 +155,9 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
         lc->addWidget(c);
     lc->addStretch();
     m_abas->addTab(conf, QStringLiteral("Configurações"));
+    m_teste = new TFormTesteRelatorios(m_sessao);
+    m_teste->configurar = [this](TKxRelatorioConf &c) { configurarLayout(c, false); };
+    m_abas->addTab(m_teste, QStringLiteral("Teste"));
 
     // details panel
     auto *detalhes = new QVBoxLayout;
@@ -161,8 +183,11 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
     edMes = new QLineEdit(QStringLiteral("%1/%2").arg(Clock::today().month()).arg(Clock::today().year()));
     auto *proximo = new QPushButton(QStringLiteral(">"));
     proximo->setToolTip(QStringLiteral("Próximo mês."));
+    // the month takes the room, the arrows stay small
+    for (auto *b : {anterior, proximo})
+        b->setMaximumWidth(40);
     lm->addWidget(anterior);
-    lm->addWidget(edMes);
+    lm->addWidget(edMes, 1);
     lm->addWidget(proximo);
     detalhes->addLayout(lm);
     auto *lsaida = new QHBoxLayout;
@@ -185,6 +210,7 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
     atualizarBotoes();
     const bool depuracao = m_sessao && m_sessao->usuario() && m_sessao->usuario()->debugLogEnabled();
     m_abas->setTabVisible(2, depuracao);
+    m_abas->setTabVisible(4, depuracao);
     m_abas->setTabVisible(1, false);
 
     connect(TvRels, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { escolherItem(item); });
@@ -200,8 +226,14 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
     connect(SgConf, &QTableWidget::cellDoubleClicked, this, [this](int linha) { editarParametro(linha); });
     connect(SgSelecao, &QTableWidget::itemSelectionChanged, this, [this] {
         const int l = linhaSelecionada();
-        if (l >= 0)
-            selecionarCodigo(codigoDe(SgSelecao->item(l, sRelatorio)->text()));
+        if (l < 0)
+            return;
+        // A saved code the tree does not list still shows its parameters.
+        const QString codigo = codigoDe(SgSelecao->item(l, sRelatorio)->text());
+        if (!selecionarCodigo(codigo)) {
+            TvRels->setCurrentItem(nullptr);
+            escolherCodigo(codigo);
+        }
     });
     connect(SgSelecao, &QTableWidget::cellDoubleClicked, this, [this] { removerDaSelecao(); });
     connect(btnAdicionar, &QPushButton::clicked, this, [this] {
@@ -231,6 +263,12 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
 }
 
 TFormSelecionarRel::~TFormSelecionarRel() = default;
+
+TFormSelecionarRel::Seletores &TFormSelecionarRel::seletores()
+{
+    static Seletores s;
+    return s;
+}
 
 void TFormSelecionarRel::montarArvore()
 {
@@ -265,8 +303,13 @@ bool TFormSelecionarRel::selecionarCodigo(const QString &codigo)
 
 void TFormSelecionarRel::escolherItem(QTreeWidgetItem *item)
 {
+    escolherCodigo(item ? codigoDe(item->text(0)) : QString());
+}
+
+void TFormSelecionarRel::escolherCodigo(const QString &codigo)
+{
     m_atuais.clear();
-    m_codigo = item ? codigoDe(item->text(0)) : QString();
+    m_codigo = codigo;
     if (naSelecao())
         m_atuais = SgSelecao->item(linhaSelecionada(), sParametros)->text().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     preencherParametros();
@@ -282,7 +325,20 @@ void TFormSelecionarRel::preencherParametros()
         Dialogs::error(erro);
     SgConf->setRowCount(0);
     SgConf->setVisible(!m_codigo.isEmpty() && !linhas.isEmpty());
-    for (const LinhaParametro &p : linhas) {
+    for (LinhaParametro p : linhas) {
+        if (p.tipo == QLatin1String("ContaBancaria") && !p.valorInteiro.isEmpty()
+            && p.valorInteiro != QLatin1String("-1") && seletores().descricaoConta) {
+            const QString descricao = seletores().descricaoConta(p.valorInteiro);
+            if (!descricao.isEmpty())
+                p.valor = descricao;
+        } else if (p.tipo == QLatin1String("Modelos")) {
+            p.valor = nomeModelo(p.valorInteiro);
+        } else if (p.tipo == QLatin1String("Texto")) {
+            // an edited text is RTF in hex: shown as its plain text
+            const QString texto = KxUteis::UnescapeTokens(p.valorInteiro);
+            if (texto.trimmed().startsWith(QLatin1String("7B5C727466"), Qt::CaseInsensitive))
+                p.valor = KxUteis::HexRtfToText(texto).simplified();
+        }
         const int r = SgConf->rowCount();
         SgConf->insertRow(r);
         SgConf->setItem(r, cNome, celula(p.nome));
@@ -331,7 +387,7 @@ void TFormSelecionarRel::editarParametro(int linha)
             return;
         definirAtual(QLatin1Char('*') + nome + QStringLiteral("_Inicio"), periodo->start.date().toString(fmt));
         definirAtual(QLatin1Char('*') + nome + QStringLiteral("_Fim"), periodo->end.date().toString(fmt));
-    } else if (tipo == QLatin1String("Mês")) {
+    } else if (tipo == QStringLiteral("Mês")) {
         const auto mes = d.month(mostrado, referencia());
         if (!mes)
             return;
@@ -369,8 +425,54 @@ void TFormSelecionarRel::editarParametro(int linha)
         if (seletor.exec() != QDialog::Accepted)
             return;
         definirAtual(nome, seletor.idsSelecionados);
+    } else if (tipo == QLatin1String("ContaBancaria")) {
+        if (!seletores().contaBancaria)
+            return;
+        const auto conta = seletores().contaBancaria(this, valor);
+        definirAtual(nome, conta ? conta->first : QStringLiteral("-1"));
+    } else if (tipo == QLatin1String("Sacados")) {
+        if (!seletores().sacados)
+            return;
+        const QString ids = seletores().sacados(this, valor);
+        definirAtual(nome, ids);
+        // the process-wide selection follows the report's customers
+        TSacado::liberarListaIds(::idsSelecionados);
+        for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ::idsSelecionados.append({id.trimmed()});
+    } else if (tipo == QLatin1String("TipoOcorrencia")) {
+        if (!seletores().tipoOcorrencia)
+            return;
+        const auto escolhido = seletores().tipoOcorrencia(this);
+        definirAtual(nome, escolhido ? escolhido->first : QStringLiteral("0"));
+        definirAtual(nome + QStringLiteral("_NOME"), escolhido ? escolhido->second : QStringLiteral("Todos os Tipos"));
+    } else if (tipo == QLatin1String("Texto")) {
+        TModeloTexto modelos;
+        QString inicial = KxUteis::UnescapeTokens(valor);
+        if (inicial.isEmpty() && m_codigo == QLatin1String("035A"))
+            inicial = modelos.modeloPorAplicacao(QStringLiteral("parecer do conselho")).texto;
+        QString editado;
+        modelos.editarTexto(0, false, inicial, nullptr, editado);
+        definirAtual(nome, KxUteis::EscapeTokens(editado));
+    } else if (tipo == QLatin1String("Modelos")) {
+        const QString aplicacao = mostrado == QLatin1String("Termo de Acordo") ? QStringLiteral("Termo de Acordo")
+                                  : mostrado == QStringLiteral("Confissão de Dívida")
+                                      ? QStringLiteral("Confissão de Divida")
+                                      : QString();
+        if (!aplicacao.isEmpty()) {
+            TModeloTexto modelos;
+            QString editado;
+            modelos.editarTexto(0, false, modelos.modeloPorAplicacao(aplicacao).texto, nullptr, editado);
+            definirAtual(nome, KxUteis::EscapeTokens(KxUteis::HexRtfToText(editado)));
+        } else {
+            TFormSelecionarModelo seletor(this);
+            seletor.carregarLista(false);
+            seletor.selecionarModelo(valor.toInt());
+            if (seletor.exec() != QDialog::Accepted || seletor.idSelecionado() <= 0)
+                return;
+            definirAtual(nome, QString::number(seletor.idSelecionado()));
+        }
     } else {
-        return; // the other kinds are edited in windows of their own subsystems
+        return;
     }
     aoEditar();
 }
@@ -566,17 +668,39 @@ bool TFormSelecionarRel::exibirComSelecao(const QString &nome, const QDate &refe
 void TFormSelecionarRel::atualizarSaidas()
 {
     const bool selecao = m_abas->currentIndex() == 1;
+    const bool email = seletores().dadosEnvio && seletores().enviarEmail;
+    QStringList saidas{QStringLiteral("Imprimir"), QStringLiteral("Imprimir compacto")};
+    if (email)
+        saidas << QStringLiteral("Enviar por E-mail");
+    saidas << QStringLiteral("Salvar como TXT") << QStringLiteral("Salvar como HTML")
+           << QStringLiteral("Salvar como RTF (Word)") << QStringLiteral("Salvar como CSV (Excel)");
+    if (selecao) {
+        for (QString &s : saidas)
+            s = s.startsWith(QLatin1String("Imprimir")) ? QString(s).insert(8, QStringLiteral(" seleção"))
+                : s.startsWith(QLatin1String("Enviar"))  ? QStringLiteral("Enviar seleção por E-mail")
+                                                          : QString(s).insert(6, QStringLiteral(" seleção"));
+        if (m_pcBoleto)
+            saidas << QStringLiteral("Salvar seleção na P.C. no Boleto");
+    }
     cbSaida->clear();
-    if (selecao)
-        cbSaida->addItems({QStringLiteral("Imprimir seleção"), QStringLiteral("Imprimir seleção compacto"),
-                           QStringLiteral("Salvar seleção como TXT"),
-                           QStringLiteral("Salvar seleção como HTML"), QStringLiteral("Salvar seleção como RTF (Word)"),
-                           QStringLiteral("Salvar seleção como CSV (Excel)")});
-    else
-        cbSaida->addItems({QStringLiteral("Imprimir"), QStringLiteral("Imprimir compacto"),
-                           QStringLiteral("Salvar como TXT"),
-                           QStringLiteral("Salvar como HTML"), QStringLiteral("Salvar como RTF (Word)"),
-                           QStringLiteral("Salvar como CSV (Excel)")});
+    cbSaida->addItems(saidas);
+}
+
+void TFormSelecionarRel::permitirSalvarPCBoleto(bool permitir)
+{
+    m_pcBoleto = permitir;
+    atualizarSaidas();
+}
+
+std::optional<QString> TFormSelecionarRel::configurarSelecaoPCBoleto(TGlobalInfo *sessao, QWidget *pai,
+                                                                     const QDate &referencia)
+{
+    TFormSelecionarRel janela(sessao, pai);
+    janela.permitirSalvarPCBoleto(true);
+    janela.exibirComSelecao(QStringLiteral("P.C. Boleto"), referencia);
+    if (janela.m_textoPCBoleto.isNull())
+        return std::nullopt;
+    return janela.m_textoPCBoleto;
 }
 
 std::unique_ptr<TKxRelatorio> TFormSelecionarRel::gerar(bool impressao, bool compacto)
@@ -589,15 +713,8 @@ std::unique_ptr<TKxRelatorio> TFormSelecionarRel::gerar(bool impressao, bool com
     const bool retangular = m_sessao && m_sessao->usuario()
                             && KxUteis::ToBool(m_sessao->usuario()->lerIni(QStringLiteral("logo"), QStringLiteral("retangular")));
     auto rel = std::make_unique<TKxRelatorio>(retangular, impressao && selecao ? edMes->text() : QString(), true);
-    if (impressao) {
-        rel->conf.compactacao = compacto                 ? 2
-                                : ckCompactar->isChecked() ? 3
-                                : ckNaoPular->isChecked()  ? 1
-                                                           : 0;
-        rel->conf.naozebrar = ckNaoZebrar->isChecked();
-        rel->conf.emitidoem = ckEmitido->isChecked() ? Clock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
-        rel->conf.sempagina = ckSemPagina->isChecked();
-    }
+    if (impressao)
+        configurarLayout(rel->conf, compacto);
     const QDate ref = referencia();
     if (selecao) {
         for (const Bloco &b : lerScript(script(), m_idEmpresa).blocos)
@@ -606,6 +723,17 @@ std::unique_ptr<TKxRelatorio> TFormSelecionarRel::gerar(bool impressao, bool com
         executarCodigo(*rel, m_codigo, juntarParametros(m_atuais), ref, m_sessao);
     }
     return rel;
+}
+
+void TFormSelecionarRel::configurarLayout(TKxRelatorioConf &conf, bool compacto) const
+{
+    conf.compactacao = compacto                   ? 2
+                       : ckCompactar->isChecked() ? 3
+                       : ckNaoPular->isChecked()  ? 1
+                                                  : 0;
+    conf.naozebrar = ckNaoZebrar->isChecked();
+    conf.emitidoem = ckEmitido->isChecked() ? Clock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
+    conf.sempagina = ckSemPagina->isChecked();
 }
 
 void TFormSelecionarRel::salvarComo(const QString &extensao, const QString &filtro)
@@ -645,8 +773,41 @@ void TFormSelecionarRel::executarSaida(const QString &saida)
         salvarComo(QStringLiteral(".rtf"), QStringLiteral("Documento do Word(*.rtf)|*.rtf|Todos os Arquivos(*.*)|*.*"));
     } else if (s == QLatin1String("Salvar como CSV (Excel)")) {
         salvarComo(QStringLiteral(".csv"), QStringLiteral("Documento de Texto(*.csv)|*.csv|Todos os Arquivos(*.*)|*.*"));
+    } else if (s == QLatin1String("Enviar por E-mail")) {
+        enviarPorEmail();
+    } else if (s == QLatin1String("Salvar na P.C. no Boleto")) {
+        salvarPCBoleto();
+        return;
     }
     cbSaida->setCurrentIndex(0);
+}
+
+void TFormSelecionarRel::enviarPorEmail()
+{
+    auto rel = gerar(false, false);
+    if (!rel || !seletores().dadosEnvio || !seletores().enviarEmail)
+        return;
+    const auto dados = seletores().dadosEnvio(this);
+    if (!dados || dados->endereco.trimmed().isEmpty())
+        return;
+    const QString html = rel->SaveHTML(QString());
+    const QString nomeRef = m_sessao && m_sessao->empresa() ? m_sessao->empresa()->lerCampoEmpresa(QStringLiteral("nomeref"))
+                                                            : QString();
+    QString mensagem = dados->mensagem;
+    mensagem.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    seletores().enviarEmail(dados->endereco, dados->copia, nomeRef.trimmed() + QLatin1Char(' ') + dados->assunto,
+                            mensagem + QStringLiteral("<br><br><img src=\"cid:logo-id000\">") + html);
+}
+
+void TFormSelecionarRel::salvarPCBoleto()
+{
+    auto rel = gerar(false, false);
+    if (!rel)
+        return;
+    m_textoPCBoleto = rel->SaveTXT(66, QString());
+    if (m_textoPCBoleto.isNull())
+        m_textoPCBoleto = QLatin1String("");
+    accept();
 }
 
 void TFormSelecionarRel::lerConfiguracoes()

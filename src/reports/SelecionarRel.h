@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -22,11 +23,40 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TGlobalInfo;
 class TKxRelatorio;
+struct TKxRelatorioConf;
+class TFormTesteRelatorios;
 
 class TFormSelecionarRel : public QDialog
 {
     Q_OBJECT
 public:
+    // What the e-mail dialog gives for a report: address, blind copy, message and
+    // subject; none when the user did not confirm.
+    struct DadosEnvio
+    {
+        QString endereco, copia, mensagem, assunto;
+    };
+    // The pickers and the e-mail of other parts of the program, which the program's
+    // entry installs (this library lies below them). A kind whose picker is not
+    // installed cannot be edited; e-mail is offered only with both e-mail pieces.
+    struct Seletores
+    {
+        // The bank-account picker preset to the id: the chosen id and description,
+        // none on cancel.
+        std::function<std::optional<std::pair<QString, QString>>(QWidget *, const QString &)> contaBancaria;
+        // The description of an account id, as the picker shows it.
+        std::function<QString(const QString &)> descricaoConta;
+        // The customer picker with check boxes, preset to the ids: the checked ids.
+        std::function<QString(QWidget *, const QString &)> sacados;
+        // The occurrence-type picker: the chosen id and description, none on cancel.
+        std::function<std::optional<std::pair<QString, QString>>(QWidget *)> tipoOcorrencia;
+        // The e-mail dialog.
+        std::function<std::optional<DadosEnvio>(QWidget *)> dadosEnvio;
+        // Queues one HTML e-mail (to, blind copy, subject, body) and sends the queue.
+        std::function<void(const QString &, const QString &, const QString &, const QString &)> enviarEmail;
+    };
+    static Seletores &seletores();
+
     explicit TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent = nullptr);
     ~TFormSelecionarRel() override;
 
@@ -50,6 +80,15 @@ public:
     // Runs the output of that text of the outputs list.
     void executarSaida(const QString &saida);
 
+    // Offers "Salvar seleção na P.C. no Boleto"; that output leaves the selection
+    // as 66-column text in textoPCBoleto() and closes the window with OK.
+    void permitirSalvarPCBoleto(bool permitir);
+    QString textoPCBoleto() const { return m_textoPCBoleto; }
+    // The slip-body text models window's "Configurar seleção": the selector on the
+    // saved selection "P.C. Boleto" with that output; the text it rendered, none
+    // when the user ended the selector otherwise.
+    static std::optional<QString> configurarSelecaoPCBoleto(TGlobalInfo *sessao, QWidget *pai, const QDate &referencia);
+
     QString script() const;
     void definirScript(const QString &texto); // as when leaving the "Script" tab
     // "Excluir Tudo" of the script's menu: clears it after two confirmations.
@@ -66,10 +105,12 @@ public:
     QTabWidget *abas() const { return m_abas; }
     QLineEdit *mes() const { return edMes; }
     QComboBox *saidas() const { return cbSaida; }
+    TFormTesteRelatorios *teste() const { return m_teste; }
 
 private:
     void montarArvore();
     void escolherItem(QTreeWidgetItem *item);
+    void escolherCodigo(const QString &codigo);
     void preencherParametros();
     void aoEditar();
     void reconstruirScript();
@@ -80,7 +121,10 @@ private:
     bool naSelecao() const;
     int linhaSelecionada() const;
     std::unique_ptr<TKxRelatorio> gerar(bool impressao, bool compacto);
+    void configurarLayout(TKxRelatorioConf &conf, bool compacto) const;
     void salvarComo(const QString &extensao, const QString &filtro);
+    void enviarPorEmail();
+    void salvarPCBoleto();
     void definirAtual(const QString &nome, const QString &valor);
     void lerConfiguracoes();
     void gravarConfiguracoes();
@@ -91,6 +135,8 @@ private:
     QStringList m_atuais;
     QString m_outras;
     QString m_md5Carregado;
+    bool m_pcBoleto = false;
+    QString m_textoPCBoleto;
 
     QTabWidget *m_abas;
     QTreeWidget *TvRels;
@@ -103,5 +149,6 @@ private:
     QPushButton *btnImprimir;
     QPushButton *btnAdicionar;
     QLabel *lbEscolha;
+    TFormTesteRelatorios *m_teste;
     QCheckBox *ckNaoZebrar, *ckNaoPular, *ckEmitido, *ckSemPagina, *ckCompactar;
 };

@@ -13,20 +13,17 @@
 
 namespace {
 
-QString procurar(const QStringList &lista, const QString &nome)
+// The name=value lines by name; the first line of a name wins, as a search would find it.
+QHash<QString, QString> indexar(const QStringList &lista)
 {
-    const QString prefixo = nome + QLatin1Char('=');
-    for (const QString &linha : lista)
-        if (linha.startsWith(prefixo))
-            return linha.mid(prefixo.size());
-    return QString();
-}
-
-bool contem(const QStringList &lista, const QString &nome)
-{
-    const QString prefixo = nome + QLatin1Char('=');
-    return std::any_of(lista.begin(), lista.end(),
-                       [&](const QString &linha) { return linha.startsWith(prefixo); });
+    QHash<QString, QString> indice;
+    indice.reserve(lista.size());
+    for (const QString &linha : lista) {
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual >= 0 && !indice.contains(linha.left(igual)))
+            indice.insert(linha.left(igual), linha.mid(igual + 1));
+    }
+    return indice;
 }
 
 } // namespace
@@ -39,8 +36,20 @@ void TXML2Cob::abrir(const QString &arquivo, int inicio, const QString &linhas, 
     m_aberto = f.open(QIODevice::ReadOnly);
     if (!m_aberto)
         return;
-    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-    m_linhas = Win1252::toUnicode(f.readAll()).split(quebra);
+    // split at CR LF, CR or LF (by hand: a regular expression is slow on large documents)
+    const QString todo = Win1252::toUnicode(f.readAll());
+    m_linhas.clear();
+    qsizetype comeco = 0;
+    for (qsizetype i = 0; i < todo.size(); ++i) {
+        const QChar c = todo.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        m_linhas << todo.mid(comeco, i - comeco);
+        if (c == QLatin1Char('\r') && i + 1 < todo.size() && todo.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        comeco = i + 1;
+    }
+    m_linhas << todo.mid(comeco);
     if (!m_linhas.isEmpty() && m_linhas.last().isEmpty())
         m_linhas.removeLast();
     m_posicao = 0;
@@ -49,6 +58,7 @@ void TXML2Cob::abrir(const QString &arquivo, int inicio, const QString &linhas, 
     if (!logo.isEmpty())
         m_logotipo = imagemDeHex(logo);
     m_opcoes = xml2cob::ExtrairCampos(lerElemento(QStringLiteral("opcoes")));
+    m_indiceOpcoes = indexar(m_opcoes);
     const QString grande = valor(QStringLiteral("logogrande")).trimmed();
     if (!grande.isEmpty())
         m_logoGrande = imagemDeHex(grande);
@@ -84,30 +94,39 @@ void TXML2Cob::lerLinha()
     const QString texto = lerElemento(QStringLiteral("cobranca"));
     ++m_linhasLidas;
     m_linhaAtual = xml2cob::ExtrairCampos(texto);
+    m_indiceLinha = indexar(m_linhaAtual);
     m_quantidadeCampos = QString::number(m_linhaAtual.size());
 }
 
 QString TXML2Cob::valor(const QString &nome) const
 {
     const QString chave = nome.toUpper();
-    QString v = contem(m_opcoes, chave) ? procurar(m_opcoes, chave) : procurar(m_linhaAtual, chave);
-    v.remove(QStringLiteral("<br />"));
-    v.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return KxUteis::UnescapeTokens(v);
+    const auto opcao = m_indiceOpcoes.constFind(chave);
+    QString v = opcao != m_indiceOpcoes.constEnd() ? *opcao : m_indiceLinha.value(chave);
+    // most values hold nothing to undo: the renderers ask for every cell's keys
+    if (v.contains(QLatin1Char('<')))
+        v.remove(QStringLiteral("<br />"));
+    if (v.contains(QLatin1Char('&')))
+        v.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    if (v.contains(QLatin1Char('{')) || v.contains(QLatin1Char('|')))
+        v = KxUteis::UnescapeTokens(v);
+    return v;
 }
 
 QString TXML2Cob::lerElemento(const QString &nome)
 {
     const QString abre = QLatin1Char('<') + nome.toUpper() + QLatin1Char('>');
     const QString fecha = QStringLiteral("</") + nome.toUpper() + QLatin1Char('>');
-    while (!noFim() && m_linhas.at(m_posicao++).trimmed().toUpper() != abre) {
+    // the tags compare as upper case: the lower-case ones of the writer match
+    while (!noFim() && QStringView(m_linhas.at(m_posicao++)).trimmed().compare(abre, Qt::CaseInsensitive) != 0) {
     }
     QString texto;
     while (!noFim()) {
         const QString &linha = m_linhas.at(m_posicao++);
-        if (linha.trimmed().toUpper() == fecha)
+        if (QStringView(linha).trimmed().compare(fecha, Qt::CaseInsensitive) == 0)
             break;
-        texto += linha + QStringLiteral("\r\n");
+        texto += linha;
+        texto += QStringLiteral("\r\n");
     }
     texto.replace(QStringLiteral("&amp;"), QStringLiteral("E"));
     texto.replace(QLatin1Char('&'), QLatin1Char('E'));
@@ -129,7 +148,31 @@ QStringList ExtrairCampos(const QString &texto)
     static const QRegularExpression elemento(QStringLiteral("<(.*?)>(.*?)</(\\1)>"),
                                              QRegularExpression::DotMatchesEverythingOption);
     QStringList campos;
-    QRegularExpressionMatchIterator it = elemento.globalMatch(texto);
+    // The common case by hand, as the expression reads it: the name up to the first
+    // ">", the value up to the first closing tag of that name. Where that does not
+    // close, the expression takes over for the rest.
+    qsizetype i = 0;
+    while (true) {
+        const qsizetype abre = texto.indexOf(QLatin1Char('<'), i);
+        if (abre < 0)
+            return campos;
+        const qsizetype fimNome = texto.indexOf(QLatin1Char('>'), abre + 1);
+        if (fimNome < 0)
+            return campos;
+        const QString nome = texto.mid(abre + 1, fimNome - abre - 1);
+        const QString fecha = QStringLiteral("</") + nome + QLatin1Char('>');
+        const qsizetype fechamento = texto.indexOf(fecha, fimNome + 1);
+        if (fechamento < 0) {
+            i = abre;
+            break;
+        }
+        QString campo = nome.toUpper();
+        campo += QLatin1Char('=');
+        campo += QStringView(texto).mid(fimNome + 1, fechamento - fimNome - 1);
+        campos << campo;
+        i = fechamento + fecha.size();
+    }
+    QRegularExpressionMatchIterator it = elemento.globalMatch(texto, i);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         campos << m.captured(1).toUpper() + QLatin1Char('=') + m.captured(2);

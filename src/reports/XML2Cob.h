@@ -10,6 +10,7 @@
 //     for (; !leitor.fim(); leitor.proximo())
 //         ... leitor.valor("c1.txt") ...
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ private:
     bool m_aberto = false;
     QStringList m_opcoes;
     QStringList m_linhaAtual;
+    // name -> value of the lists above, the first of a name winning, for valor()
+    QHash<QString, QString> m_indiceOpcoes;
+    QHash<QString, QString> m_indiceLinha;
     QString m_quantidadeCampos;
     int m_inicio = -1;
     int m_limite = -1;

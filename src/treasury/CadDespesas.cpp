@@ -829,12 +829,10 @@ void TFormCadDespesas::selecionarConta()
 void TFormCadDespesas::selecionarFavorecido(const QString &busca)
 {
     TFormSelFornecedor seletor(this, m_usuario);
-    seletor.modoSelecao = true;
-    if (!seletor.pesquisarFornecedores(busca))
+    const int escolha = seletor.escolher(busca);
+    if (escolha == TFormSelFornecedor::NaoAberto)
         return;
-    if (!busca.isEmpty())
-        seletor.EdBusca->setText(busca);
-    if (seletor.exec() != QDialog::Accepted || seletor.idSelecionado.isEmpty()) {
+    if (escolha != QDialog::Accepted) {
         if (!busca.isEmpty()) {
             EdFavorecido->clear();
             idFavorecido.clear();

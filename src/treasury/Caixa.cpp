@@ -354,12 +354,10 @@ void TFormCaixa::limparFavorecido()
 void TFormCaixa::escolherFavorecido(const QString &busca)
 {
     TFormSelFornecedor seletor(this, m_usuario);
-    seletor.modoSelecao = true;
-    if (!seletor.pesquisarFornecedores(busca))
+    const int escolha = seletor.escolher(busca);
+    if (escolha == TFormSelFornecedor::NaoAberto)
         return;
-    if (!busca.isEmpty())
-        seletor.EdBusca->setText(busca);
-    if (seletor.exec() != QDialog::Accepted || seletor.idSelecionado.isEmpty()) {
+    if (escolha != QDialog::Accepted) {
         if (idFavorecido.isEmpty())
             EdFavorecido->setText(Placeholder);
     } else {

@@ -121,6 +121,16 @@ TFormSelFornecedor::TFormSelFornecedor(QWidget *parent, TDadosSeguranca *usuario
     Grid->viewport()->installEventFilter(this);
 }
 
+int TFormSelFornecedor::escolher(const QString &busca)
+{
+    modoSelecao = true;
+    if (!pesquisarFornecedores(busca))
+        return NaoAberto;
+    if (!busca.isEmpty())
+        EdBusca->setText(busca);
+    return exec() == QDialog::Accepted && !idSelecionado.isEmpty() ? QDialog::Accepted : QDialog::Rejected;
+}
+
 bool TFormSelFornecedor::pesquisarFornecedores(const QString &texto)
 {
     TfornecedorClass fornecedor;

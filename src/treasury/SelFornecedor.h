@@ -23,6 +23,11 @@ public:
 
     // Fills the grid with the current page; false after showing why not.
     bool pesquisarFornecedores(const QString &texto = QString());
+    // One supplier chosen for a window's favoured-party box, with the text typed
+    // there in the search box: Accepted with the chosen one's id and names, Rejected
+    // when closed without one, NaoAberto when the list could not be read.
+    enum { NaoAberto = -1 };
+    int escolher(const QString &busca);
     void limparGrid();
     void excluirselecionado();
 

@@ -9,7 +9,8 @@
 #include "NovoAcordo.h"
 #include "ScriptedDialogs.h"
 
-#include "../domain/support/CobrancaFixture.h"
+#include "../billing/support/JanelasFixture.h"
+#include "../domain/support/EmpresaDoAcordo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,48 +34,17 @@ void fotografar(QWidget &janela, const QString &nome)
         janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
 }
 
-template<typename Janela>
-void naJanela(std::function<void(Janela &)> acao)
-{
-    QTimer::singleShot(0, [acao] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *j = qobject_cast<Janela *>(w); j && j->isVisible()) {
-                acao(*j);
-                return;
-            }
-        ADD_FAILURE() << "janela não mostrada";
-    });
-}
-
-QStringList textos(const QTreeWidget *lista, int coluna)
-{
-    QStringList t;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        t << lista->topLevelItem(i)->text(coluna);
-    return t;
-}
-
-class AcordoInadimplencia : public CobrancaFixture
+class AcordoInadimplencia : public JanelasFixture
 {
 protected:
     void SetUp() override
     {
-        CobrancaFixture::SetUp();
-        ScriptedDialogs::current().reset();
-        ScriptedDialogs::current().setAutoOk(true);
+        JanelasFixture::SetUp();
         for (int direito : {38, 41, 50, 51, 52})
             usuario.setRight(direito, true);
         empresa.carregarEmpresa(1);
         empresaGlobal = &empresa;
-        banco.exec(QStringLiteral("UPDATE EMPRESA SET VL_TXMULTA_EMP = 2, VL_TXJUROS_EMP = 1, FL_PRORATADIA_EMP = 0, "
-                                  "NM_TXHONORARIO_EMP = NULL, VL_TXDESCONTO_EMP = 0, FL_ATUALIZACAO_MONETARIA_EMP = 1, "
-                                  "FL_DIASPARAATUALIZAR_EMP = 0, FL_JUROSATUALIZAR_VL_BASE_EMP = 0, "
-                                  "FL_MULTAATUALIZAR_VL_BASE_EMP = 0, FL_MULTASOBREJUROS_EMP = 0"));
-        for (auto [mes, indice] : {std::pair{1, "1.0000"}, {2, "1.0100"}, {3, "1.0234"}})
-            banco.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, "
-                                      "NM_INDICE_ATM) VALUES (1, 2024, %1, %2)")
-                           .arg(mes)
-                           .arg(QLatin1String(indice)));
+        prepararEmpresaDoAcordo(banco);
         const int cb = conta();
         banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_DESCRICAO_CB='Conta principal'"));
         fulano = sacado(QStringLiteral("Fulano"));
@@ -100,7 +70,7 @@ protected:
         TFormAssistenteInadGeral::definirAcoes({});
         empresaGlobal = nullptr;
         EXPECT_FALSE(ScriptedDialogs::current().pending());
-        CobrancaFixture::TearDown();
+        JanelasFixture::TearDown();
     }
 
     TEmpresa empresa;
@@ -169,7 +139,7 @@ TEST_F(AcordoInadimplencia, TresCobrancasViramQuatroParcelasEDepoisSaoDesfeitas)
         lista.TbNovo->click();
         ASSERT_EQ(lista.ListView1->topLevelItemCount(), 1);
         lista.ListView1->setCurrentItem(lista.ListView1->topLevelItem(0));
-        EXPECT_EQ(textos(lista.ListView2, 4), (QStringList{"Original", "Original", "Original", "Parcela", "Parcela",
+        EXPECT_EQ(coluna(lista.ListView2, 4), (QStringList{"Original", "Original", "Original", "Parcela", "Parcela",
                                                            "Parcela", "Parcela"}));
         EXPECT_TRUE(lista.BTDesfazer->isEnabled());
         fotografar(lista, QStringLiteral("EditarAcordos"));
@@ -181,7 +151,7 @@ TEST_F(AcordoInadimplencia, TresCobrancasViramQuatroParcelasEDepoisSaoDesfeitas)
         lista.BTDesfazer->trigger();
         EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Acordo desfeito com sucesso."));
         lista.ListView1->setCurrentItem(lista.ListView1->topLevelItem(0));
-        EXPECT_EQ(textos(lista.ListView2, 4),
+        EXPECT_EQ(coluna(lista.ListView2, 4),
                   (QStringList{"Original cancelada", "Original cancelada", "Original cancelada", "Parcela cancelada",
                                "Parcela cancelada", "Parcela cancelada", "Parcela cancelada"}));
         EXPECT_EQ(lista.ListView1->topLevelItem(0)->text(4), QStringLiteral("15/03/24"));

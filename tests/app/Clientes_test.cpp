@@ -18,9 +18,8 @@
 #include "SelSacado.h"
 #include "SelTipoCadSac.h"
 #include "ServicosPrincipal.h"
-#include "TempDatabase.h"
-#include "customDados.h"
 #include "support/NaJanela.h"
+#include "support/PrincipalAberto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,19 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // The editor filled with a new customer and saved.
 void cadastrar(TFormCadSacado &editor, const QString &nome)
@@ -77,18 +63,13 @@ private:
     TFormPrincipal &m_principal;
 };
 
-QString valor(const QString &sql)
-{
-    TcustomDados d;
-    d.OpenSql(sql);
-    return d.Eof() ? QString() : d.AsStringAt(0);
-}
+using ConsultaTeste::valor;
 
 } // namespace
 
 TEST(ClientesNoPrograma, AssistenteCadastroListaESeletorDoFiltro)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     ScriptedDialogs::current().reset();
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
@@ -96,23 +77,10 @@ TEST(ClientesNoPrograma, AssistenteCadastroListaESeletorDoFiltro)
                            "FL_DESATIVAR_EMP) VALUES (1, 'Empresa Um Ltda', 'Um', '12.345.678/0001-90', 0)"));
     ConexaoDados::compartilhada().fechar();
     QTemporaryDir programa;
-    Paths::setProgramDir(programa.path());
-    IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
-    JanelasDoPrograma::registrar();
+    instalarPrograma(programa, db);
     {
         TFormPrincipal janela;
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(20);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
-        ScriptedDialogs::current().reset();
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
 
         // the wizard's customer step: the choice, then the editor by hand
         Acoes acoes(janela);

@@ -18,7 +18,10 @@
 #include "Paths.h"
 #include "Principal.h"
 #include "ReDararoraraThread.h"
+#include "PrincipalUteis.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
+#include "ServidorOnline.h"
 
 #include "../domain/support/CobrancaFixture.h"
 
@@ -41,20 +44,6 @@
 #include <QUrl>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // Closes every modal window as soon as its event loop runs, nested ones too, and
 // notes which opened; pages and folders the program asks the desktop to open are
@@ -150,6 +139,9 @@ protected:
         for (int direito = 1; direito <= 81; ++direito)
             usuarioGlobal->setRight(direito, true);
         janela->FormActivate();
+        // the online entries reach a local address where nothing listens, never the real service
+        Principal::gravarIniGlobal(QStringLiteral("servicoonline"), QStringLiteral("endereco"), true,
+                                   ServidorOnline::enderecoSemServidor());
         empresaGlobal->carregarEmpresa(1);
         janela->CbFiltro->setCurrentIndex(0);
         janela->BTRecarregarClick();
@@ -187,7 +179,7 @@ protected:
 
 TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     FechaJanelas fecha;
     ASSERT_EQ(janela->dadosCobrancas().size(), 2);
 
@@ -226,14 +218,9 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: on-line, second copy and sync; accounts statements
+    // still being written: the virtual shop's button
     const QStringList emConstrucao{
-        QStringLiteral("AcessoAdministrativo1Click"), QStringLiteral("ComoAcessar2via1Click"),
-        QStringLiteral("PrestacaoContas1Click"),
-        QStringLiteral("PrestacaoContasAnual1Click"), QStringLiteral("PrestacaoContasBoleto1Click"),
-        QStringLiteral("PrestacaoContasResumida1Click"), QStringLiteral("Privacidade1Click"),
-        QStringLiteral("Sincronizacao1Click"), QStringLiteral("SincronizacaoCompleta1Click"),
-        QStringLiteral("btLojaVirtualClick"), QStringLiteral("btSegundaViaClick"),
+        QStringLiteral("btLojaVirtualClick"),
     };
     comAviso.sort();
     EXPECT_EQ(comAviso.join(QLatin1String(", ")).toStdString(), emConstrucao.join(QLatin1String(", ")).toStdString());
@@ -242,7 +229,7 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
 // The customer pickers and lists reached from windows that other windows open.
 TEST_F(EntradasDoMenu, BatchPrintAndCustomerEditorReachThePickerAndTheRecurringCharges)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     const QString ana = valor(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_NOME_SAC='Ana'"));
 
     // "Imprimir cobranças em lote" > "...": the customer picker fills the customer box

@@ -24,9 +24,8 @@
 #include "ScriptedDialogs.h"
 #include "SelTipoImpressao.h"
 #include "support/LeituraBoletos.h"
-#include "TempDatabase.h"
-#include "customDados.h"
 #include "kxxml.h"
+#include "support/PrincipalAberto.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,32 +40,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &texto, std::ostream *saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
-
-QString valor(const QString &sql)
-{
-    TcustomDados d;
-    d.OpenSql(sql);
-    return d.Eof() ? QString() : d.AsStringAt(0);
-}
+using ConsultaTeste::valor;
 
 int paginas(const QString &pdf)
 {
@@ -98,10 +74,7 @@ protected:
                                "ST_CEP_SAC, ST_CIDADE_SAC, ST_ESTADO_SAC) VALUES ('José da Conceição', "
                                "'123.456.789-09', 'Av. Brasil', '1500', '13010-000', 'Campinas', 'SP')"));
         sacado = valor(QStringLiteral("SELECT MAX(ID_SACADO_SAC) FROM SACADO")).toInt();
-        Paths::setProgramDir(programa.path());
-        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
-        JanelasDoPrograma::registrar();
+        instalarPrograma(programa, db);
     }
     void TearDown() override
     {
@@ -134,23 +107,7 @@ protected:
         return ids;
     }
 
-    void entrar(TFormPrincipal &janela)
-    {
-        ConexaoDados::compartilhada().fechar();
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(20);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
-        ScriptedDialogs::current().reset();
-    }
-
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     TempDatabase db;
     QTemporaryDir programa;
     int conta = 0, sacado = 0;
@@ -165,7 +122,7 @@ TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     ASSERT_EQ(janela.modeloCobrancas->rowCount(), 5);
 
     // Without a check mark nothing is printed.
@@ -222,7 +179,7 @@ TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
 
     TFormImprimirLote lote(janela);
     lote.EdFiltro->setText(QStringLiteral("100"));
@@ -255,7 +212,7 @@ TEST_F(ImpressaoBoletos, LoteSoDeNaoImpressosNaoPulaCobrancas)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     TFormImprimirLote lote(janela);
     lote.EdFiltro->setText(QStringLiteral("2"));
     lote.Edit1->setText(QStringLiteral("3"));
@@ -279,7 +236,7 @@ TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)
                                           QStringLiteral("ST_NOSSONUMERO_RECB='999'")});
     kxxml::Instalacao instalacao(&biblioteca);
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
 
     // A silent session stores the number and never counts a print.
     ASSERT_TRUE(janela.iniciarImpressao(true));
@@ -325,7 +282,7 @@ TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraAsCobrancasPelaSessaoSilenciosa)
     const QList<int> ids = cobrancas(2, {QStringLiteral("ST_NOSSONUMERO_RECB='antigo'")});
     kxxml::Instalacao instalacao(&biblioteca);
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     ASSERT_NE(TImpressaoBoletos::instancia(), nullptr);
 
     TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
@@ -355,7 +312,7 @@ TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     // The menu entry opens the batch dialog.
     bool aberto = false;
     QTimer::singleShot(0, [&aberto] {
@@ -388,7 +345,7 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
     kxxml::Instalacao instalacao(&biblioteca);
     TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     const QString arquivo = programa.filePath(QStringLiteral("boletos.xml"));
     ScriptedDialogs::current().answer(arquivo);

@@ -18,8 +18,7 @@
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "ServicosPrincipal.h"
-#include "TempDatabase.h"
-#include "customDados.h"
+#include "support/PrincipalAberto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,20 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // The visible dialog of that class, or nullptr.
 QDialog *dialogoVisivel(const char *classe)
@@ -59,7 +44,7 @@ QDialog *dialogoVisivel(const char *classe)
 
 TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     ScriptedDialogs::current().reset();
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
@@ -69,25 +54,33 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
                            "VALUES (1, '001', 'Conta Matriz', '2024-01-01')"));
     ConexaoDados::compartilhada().fechar();
     QTemporaryDir programa;
-    Paths::setProgramDir(programa.path());
-    IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
-    JanelasDoPrograma::registrar();
+    instalarPrograma(programa, db);
 
     {
         TFormPrincipal janela;
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(20);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
         ASSERT_EQ(janela.empresaSelecionada(), 0);
         ScriptedDialogs::current().reset();
+
+        // Triggers the entry and closes the window of that class once it shows:
+        // whether it showed.
+        const auto abrir = [&janela](const char *acao, const char *classe) {
+            bool vista = false;
+            QTimer fechar;
+            QObject::connect(&fechar, &QTimer::timeout, [&] {
+                if (QDialog *d = dialogoVisivel(classe)) {
+                    vista = true;
+                    d->reject();
+                }
+            });
+            fechar.start(20);
+            QAction *item = janela.acao(QString::fromLatin1(acao));
+            EXPECT_NE(item, nullptr) << acao;
+            if (item)
+                item->trigger();
+            fechar.stop();
+            return vista;
+        };
 
         const struct { const char *acao; const char *janela; } casos[] = {
             {"Assistente1Click", "TFormAssistente"},
@@ -113,20 +106,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
             {"FazerBackup1Click", "TFormBackup"},
         };
         for (const auto &c : casos) {
-            bool vista = false;
-            QTimer fechar;
-            QObject::connect(&fechar, &QTimer::timeout, [&] {
-                if (QDialog *d = dialogoVisivel(c.janela)) {
-                    vista = true;
-                    d->reject();
-                }
-            });
-            fechar.start(20);
-            QAction *item = janela.acao(QString::fromLatin1(c.acao));
-            ASSERT_NE(item, nullptr) << c.acao;
-            item->trigger();
-            fechar.stop();
-            EXPECT_TRUE(vista) << c.acao;
+            EXPECT_TRUE(abrir(c.acao, c.janela)) << c.acao;
             EXPECT_FALSE(ScriptedDialogs::current().texts().contains(MenuPrincipal::Indisponivel))
                 << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
             ScriptedDialogs::current().reset();
@@ -144,20 +124,8 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         for (const auto &c : tesouraria) {
             for (int i = 0; i < c.perguntas; ++i)
                 ScriptedDialogs::current().answer(Dialogs::No);
-            bool vista = false;
-            QTimer fechar;
-            QObject::connect(&fechar, &QTimer::timeout, [&] {
-                if (QDialog *d = dialogoVisivel(c.janela)) {
-                    vista = true;
-                    d->reject();
-                }
-            });
-            fechar.start(20);
-            QAction *item = janela.acao(QString::fromLatin1(c.acao));
-            ASSERT_NE(item, nullptr) << c.acao;
-            item->trigger();
-            fechar.stop();
-            EXPECT_TRUE(vista) << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
+            EXPECT_TRUE(abrir(c.acao, c.janela))
+                << c.acao << ": " << ScriptedDialogs::current().texts().join(" | ").toStdString();
             EXPECT_FALSE(ScriptedDialogs::current().pending()) << c.acao;
             ScriptedDialogs::current().reset();
         }
@@ -192,7 +160,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
+        janela.acao(QStringLiteral("LojaVirtualClick"))->trigger();
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }

@@ -24,6 +24,7 @@
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "SelTipoCadSac.h"
+#include "support/PrincipalAberto.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -46,19 +47,6 @@
 
 namespace {
 
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
-
 template<typename Janela>
 Janela *visivel()
 {
@@ -79,7 +67,7 @@ void fotografar(QWidget *janela, const char *nome)
 
 TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     auto &dialogos = ScriptedDialogs::current();
     dialogos.reset();
     ConexaoDados::compartilhada().fechar();
@@ -212,7 +200,7 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
 
 TEST(PrimeiroDia, BackupFromTheMenuBacksUpTheOpenCompanyAndTheProgramGoesOn)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     auto &dialogos = ScriptedDialogs::current();
     dialogos.reset();
     QTemporaryDir programa;
@@ -231,16 +219,7 @@ TEST(PrimeiroDia, BackupFromTheMenuBacksUpTheOpenCompanyAndTheProgramGoesOn)
     JanelasDoPrograma::registrar();
     {
         TFormPrincipal janela;
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            if (auto *login = visivel<TFormLogin>())
-                login->BTEntrar->click();
-        });
-        entrada.start(0);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
-        dialogos.reset();
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
 
         QString pasta;
         QString status;

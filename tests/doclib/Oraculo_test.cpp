@@ -4,6 +4,7 @@
 // (pdftotext). What comes back must be what the library computed.
 
 #include "KxXmlPadrao.h"
+#include "support/ContasBoleto.h"
 #include "SaidaDocumento.h"
 
 #include <QDir>
@@ -17,31 +18,13 @@
 
 namespace {
 
-struct Conta
-{
-    const char *banco, *conta, *digito, *cedente, *agencia, *digitoAgencia, *extra, *carteira;
-};
-
-const Conta Contas[] = {
-    {"001", "12345", "6", "777-1", "0123", "4", "1234567", "18"},
-    {"104", "12345", "6", "123456", "0123", "4", "", "SR"},
-    {"237", "1234567", "8", "1234567", "1234", "5", "", "09"},
-    {"341", "12345", "6", "12345", "0123", "4", "", "109"},
-    {"756", "12345", "6", "1234567", "3069", "0", "", "1"},
-};
+using ContasBoleto::Conta;
+using ContasBoleto::Contas;
 
 TKxBoleto boleto(const Conta &c, int numero)
 {
-    TKxBoleto b;
-    b.banco = QString::fromLatin1(c.banco);
-    b.numeroConta = QString::fromLatin1(c.conta);
-    b.digitoConta = QString::fromLatin1(c.digito);
-    b.codigoCedente = QString::fromLatin1(c.cedente);
-    b.agencia = QString::fromLatin1(c.agencia);
-    b.digitoAgencia = QString::fromLatin1(c.digitoAgencia);
+    TKxBoleto b = ContasBoleto::boletoDaConta(c);
     b.valor = QStringLiteral("%1,%2").arg(10 * numero + 7).arg(numero * 13 % 100, 2, 10, QLatin1Char('0'));
-    b.campoExtra = QString::fromLatin1(c.extra);
-    b.carteira = QString::fromLatin1(c.carteira);
     b.numeroDocumento = QString::number(1000 + numero);
     b.vencimento = QStringLiteral("%1/03/2026").arg(numero + 10);
     b.dataProcessamento = QStringLiteral("01/03/2026");

@@ -4,6 +4,7 @@
 #include "KxUteisConversoes.h"
 #include "MensalidadeClass.h"
 #include "support/CobrancaFixture.h"
+#include "support/EmpresaDoAcordo.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,7 @@ protected:
         CobrancaFixture::SetUp();
         for (int direito : {38, 50, 51, 52})
             usuario.setRight(direito, true);
-        banco.exec(QStringLiteral("UPDATE EMPRESA SET VL_TXMULTA_EMP = 2, VL_TXJUROS_EMP = 1, FL_PRORATADIA_EMP = 0, "
-                                  "NM_TXHONORARIO_EMP = NULL, VL_TXDESCONTO_EMP = 0, FL_ATUALIZACAO_MONETARIA_EMP = 1, "
-                                  "FL_DIASPARAATUALIZAR_EMP = 0, FL_JUROSATUALIZAR_VL_BASE_EMP = 0, "
-                                  "FL_MULTAATUALIZAR_VL_BASE_EMP = 0, FL_MULTASOBREJUROS_EMP = 0"));
-        for (auto [mes, indice] : {std::pair{1, "1.0000"}, {2, "1.0100"}, {3, "1.0234"}})
-            banco.exec(QStringLiteral("INSERT INTO ATUALIZACAO_MONETARIA (ID_INDICE_IAM, NM_ANO_ATM, NM_MES_ATM, "
-                                      "NM_INDICE_ATM) VALUES (1, 2024, %1, %2)")
-                           .arg(mes)
-                           .arg(QLatin1String(indice)));
+        prepararEmpresaDoAcordo(banco);
         cb = conta();
         fulano = sacado(QStringLiteral("Fulano"));
         originais = {cobranca(fulano, cb, 0, QStringLiteral("01/10/2024"), QStringLiteral("100.00")),

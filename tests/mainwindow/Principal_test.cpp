@@ -1,6 +1,5 @@
 #include "Principal.h"
 
-#include "AppExit.h"
 #include "Carregando.h"
 #include "ConsultaTeste.h"
 #include "ConexaoDados.h"
@@ -11,6 +10,7 @@
 #include "MenuPrincipal.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
 #include "SqlTexto.h"
 #include "TempDatabase.h"
@@ -36,21 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the requests to end instead of ending.
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override { ++pedidos; }
-    void halt(int) override { ++pedidos; }
-    int pedidos = 0;
-};
 
 TFormLogin *janelaDeLogin()
 {
@@ -100,7 +85,7 @@ protected:
     static bool bancoConectadoAgora() { return usuarioGlobal && usuarioGlobal->conectado(); }
 
     QTemporaryDir programa;
-    SaidaGravada saida;
+    SaidaRegistrada saida;
 };
 
 } // namespace

@@ -90,9 +90,7 @@ TEST_F(Composicao, SemLinhasESemDatas)
     ASSERT_EQ(vazio.size(), 3);
     EXPECT_EQ(vazio.last(), QStringLiteral("rodape | <0 Clientes[60] | <Total[30] | >0,00[10]"));
 
-    TKxRelatorio rel(false, QString(), false);
-    EXPECT_THROW(rel.AddById(QStringLiteral("104D"), QStringLiteral("Com_Geração=sim"), Clock::today(), &sessao),
-                 ConversionError);
-    EXPECT_EQ(rel.linhasFechadas(), 0);
-    rel.Fim();
+    // 104D as the selector runs it, without any bounds: the same as empty bounds
+    EXPECT_EQ(executar(QStringLiteral("104D"), QStringLiteral("Com_Geração=sim")),
+              executar(QStringLiteral("104D"), Marcadas));
 }

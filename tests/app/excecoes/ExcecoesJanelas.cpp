@@ -14,8 +14,7 @@
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "ServicosPrincipal.h"
-#include "TempDatabase.h"
-#include "customDados.h"
+#include "../support/PrincipalAberto.h"
 #include "FirebirdFile.h"
 
 #include <ibase.h>
@@ -37,19 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // Runs the slot through the event loop, as a click does: what it throws meets the
 // application's catch, not this test.
@@ -114,10 +100,7 @@ protected:
                                "DT_SALDOINICIAL_CB) VALUES (1, '001', 'Conta Matriz', '2024-01-01')"));
         db.exec(QStringLiteral("INSERT INTO PRODUTOS (ST_DESCRICAO_PRD, VL_UNITARIO_PRD, FL_SERVICO_PRD, "
                                "FL_DESATIVADO_PRD) VALUES ('Mensalidade', 10, 0, 0)"));
-        Paths::setProgramDir(programa.path());
-        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
-        JanelasDoPrograma::registrar();
+        instalarPrograma(programa, db);
     }
     void TearDown() override
     {
@@ -125,24 +108,7 @@ protected:
         ScriptedDialogs::current().reset();
     }
 
-    // Logs in as the login window's administrator.
-    void entrar(TFormPrincipal &janela)
-    {
-        ConexaoDados::compartilhada().fechar();
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(0);
-        janela.FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
-        ScriptedDialogs::current().reset();
-    }
-
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     TempDatabase db;
     QTemporaryDir programa;
 };
@@ -182,7 +148,7 @@ TEST_F(Excecoes, MarkersWithoutTheirTableShowTheErrorAndTheProgramGoesOn)
 {
     db.exec(QStringLiteral("DROP TABLE TAGS"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     auto &dialogos = ScriptedDialogs::current();
 
     // the register opens modally; its load fails inside the show
@@ -210,7 +176,7 @@ TEST_F(Excecoes, MarkersWithoutTheirTableShowTheErrorAndTheProgramGoesOn)
 TEST_F(Excecoes, ChargeImportOfAnOverlongCustomerCodeShowsTheErrorAndTheProgramGoesOn)
 {
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     auto &dialogos = ScriptedDialogs::current();
 
     QFile arquivo(programa.filePath(QStringLiteral("cobs.csv")));
@@ -243,7 +209,7 @@ TEST_F(Excecoes, ConfirmingTheIndexTableOnAReadOnlyDatabaseShowsTheErrorAndThePr
     ConexaoDados::compartilhada().fechar();
     ASSERT_EQ(tornarSomenteLeitura(banco), QString());
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     auto &dialogos = ScriptedDialogs::current();
 
     TFormCorrecaoMonetaria correcao(&janela);
@@ -268,7 +234,7 @@ TEST_F(Excecoes, ConfirmingTheIndexTableOnAReadOnlyDatabaseShowsTheErrorAndThePr
 TEST_F(Excecoes, AnErrorThatEscapesASlotIsShownAndTheProgramGoesOn)
 {
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     auto &dialogos = ScriptedDialogs::current();
     QPushButton botao(QStringLiteral("Confirmar"), &janela);
     QObject::connect(&botao, &QPushButton::clicked, [] {
@@ -299,7 +265,7 @@ TEST_F(Excecoes, AClosingDateThatCannotBeStoredLeavesTheStatusBarAsItWas)
     db.exec(QStringLiteral("CREATE TRIGGER T_BLOQUEIO FOR EMPRESA_CONF BEFORE INSERT OR UPDATE AS "
                            "BEGIN EXCEPTION E_BLOQUEIO; END"));
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     auto &dialogos = ScriptedDialogs::current();
     const QString antes = janela.PainelStatus[1]->text();
     dialogos.reset();
@@ -318,7 +284,7 @@ TEST_F(Excecoes, AClosingDateThatCannotBeStoredLeavesTheStatusBarAsItWas)
 TEST_F(Excecoes, ClosingAndOpeningAMonthShowTheirResult)
 {
     TFormPrincipal janela;
-    entrar(janela);
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
     auto &dialogos = ScriptedDialogs::current();
     for (const char *acao : {"FecharMes1Click", "AbrirMes1Click"}) {
         dialogos.reset();

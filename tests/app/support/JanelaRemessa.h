@@ -1,7 +1,7 @@
 #pragma once
 
-// The remittance dialog driven from tests that also see the main window, whose
-// headers cannot meet the dialog's (each declares its own bank-account record).
+// The remittance dialog as the whole-program tests drive it, from inside the
+// scripted dialog layer's answer.
 
 #include <QString>
 

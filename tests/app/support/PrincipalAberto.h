@@ -4,7 +4,6 @@
 // windows registered: company 1, a bank-341 account and what each test adds. The
 // charges list shows every charge of every date.
 
-#include "AppExit.h"
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "IniFile.h"
@@ -15,6 +14,7 @@
 #include "Principal.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
 #include "ConsultaTeste.h"
@@ -37,19 +37,6 @@ inline void PrintTo(const QString &texto, std::ostream *saida)
 {
     *saida << '"' << texto.toStdString() << '"';
 }
-
-class SaidaRegistrada final : public AppExit
-{
-public:
-    SaidaRegistrada() { AppExit::install(this); }
-    ~SaidaRegistrada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 // Runs the action on the first visible top-level dialog of the class once the
 // event loop of a modal window reaches it (the timer fires from that loop).
@@ -76,6 +63,35 @@ private:
     QTimer m_timer;
 };
 
+// The program's folder over the database, with its connection file, and the
+// program's windows registered: what the login of a main window needs.
+inline void instalarPrograma(const QTemporaryDir &programa, const TempDatabase &banco)
+{
+    Paths::setProgramDir(programa.path());
+    IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
+        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), banco.dir());
+    JanelasDoPrograma::registrar();
+}
+
+// The main window activated and logged in through its login window, as the
+// program's folder tells; the scripted answers start empty after it. Call it
+// inside ASSERT_NO_FATAL_FAILURE.
+inline void entrarNoPrincipal(TFormPrincipal &janela)
+{
+    ConexaoDados::compartilhada().fechar();
+    QTimer entrada;
+    QObject::connect(&entrada, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
+                login->BTEntrar->click();
+    });
+    entrada.start(0);
+    janela.FormActivate();
+    entrada.stop();
+    ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+    ScriptedDialogs::current().reset();
+}
+
 class PrincipalAberto : public ::testing::Test
 {
 protected:
@@ -94,22 +110,9 @@ protected:
             "(1, '341', 'Itaú', '0057-1', '12345-7', '109', '12345', 400, '2024-01-01')"));
         idConta = ConsultaTeste::valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
         ConexaoDados::compartilhada().fechar();
-        Paths::setProgramDir(programa.path());
-        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
-            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), banco.dir());
-        JanelasDoPrograma::registrar();
-
+        instalarPrograma(programa, banco);
         janela = std::make_unique<TFormPrincipal>();
-        QTimer entrada;
-        QObject::connect(&entrada, &QTimer::timeout, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
-                    login->BTEntrar->click();
-        });
-        entrada.start(0);
-        janela->FormActivate();
-        entrada.stop();
-        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(*janela));
         ASSERT_EQ(janela->empresaSelecionada(), 0);
         ScriptedDialogs::current().reset();
     }

@@ -1,0 +1,202 @@
+// The "On-line" menu of the main window against a stand-in of the online slip
+// service: the second-copy upload, privacy on and off, the server date and the web
+// synchronisation, on a company database the window logged into.
+#include "JanelasDoPrograma.h"
+
+#include "AppExit.h"
+#include "CadContaBancaria.h"
+#include "ConexaoDados.h"
+#include "IniFile.h"
+#include "Login.h"
+#include "Paths.h"
+#include "Principal.h"
+#include "PrincipalUteis.h"
+#include "Privacidade.h"
+#include "ReDararoraraApi.h"
+#include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
+#include "ServidorOnline.h"
+#include "SincronizacaoOnline.h"
+#include "TempDatabase.h"
+#include "customDados.h"
+#include "upload.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SaidaGravada final : public AppExit
+{
+public:
+    SaidaGravada() { AppExit::install(this); }
+    ~SaidaGravada() override
+    {
+        AppExit::clearTerminationRequest();
+        AppExit::install(nullptr);
+    }
+    void terminate() override {}
+    void halt(int) override {}
+};
+
+QString valor(const QString &sql)
+{
+    TcustomDados d;
+    d.OpenSql(sql);
+    return d.Eof() ? QString() : d.AsStringAt(0);
+}
+
+// Runs acao on the privacy window once it shows.
+void naPrivacidade(const std::function<void(TFormPrivacidade &)> &acao)
+{
+    QTimer::singleShot(0, [acao] {
+        if (auto *janela = qobject_cast<TFormPrivacidade *>(QApplication::activeModalWidget()))
+            acao(*janela);
+        else
+            ADD_FAILURE() << "no privacy window";
+    });
+}
+
+} // namespace
+
+TEST(MenuOnline, TheOnlineActionsReachTheService)
+{
+    SaidaGravada saida;
+    ScriptedDialogs::current().reset();
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, ST_CGC_EMP, "
+                           "FL_DESATIVAR_EMP, ST_MD5_EMP, ST_APELIDO_EMP, ST_SENHA_EMP) VALUES (1, 'Empresa Um Ltda', "
+                           "'Um', '12.345.678/0001-90', 0, 'EMP-MD5', 'loja', 'segredo')"));
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, "
+                           "ST_DESCRICAO_CB, DT_SALDOINICIAL_CB, ST_MD5_CB, FL_GERARONLINE_CB, NM_CNAB_CB, "
+                           "NM_TIPOPROTESTO_CB) VALUES (1, '237', '1234-5', '98765-4', 'Conta web', '2024-01-01', "
+                           "'CB-MD5', 1, 400, 3)"));
+    ConexaoDados::compartilhada().fechar();
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
+        .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
+    JanelasDoPrograma::registrar();
+
+    ServidorOnline servidor;
+    servidor.responder(QStringLiteral("/download.php"), QByteArray("ERRO=0\r\n"));
+    servidor.responder(QStringLiteral("/leitura_boletos.php"), QByteArray("ok"));
+    servidor.responder(QStringLiteral("/limpar_2via.php"), QByteArray(""));
+    servidor.responder(QStringLiteral("/hpserver/data.php"), QByteArray("data=15/03/2024\r\n"));
+    servidor.responder(QStringLiteral("/boletoonline/sincro_contab.php"), QByteArray("ok"));
+    servidor.responder(QStringLiteral("/boletoonline/sincro_clientesb.php"),
+                       QByteArray("\"W1\";\"Ana Web\";\"123.456.789-09\";\r\n"));
+    servidor.responder(QStringLiteral("/boletoonline/sincro_boletosd.php"), QByteArray());
+    servidor.responder(QStringLiteral("/boletoonline/sincro_visa.php"), QByteArray());
+    {
+        TFormPrincipal janela;
+        QTimer entrada;
+        QObject::connect(&entrada, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *login = qobject_cast<TFormLogin *>(w); login && login->isVisible())
+                    login->BTEntrar->click();
+        });
+        entrada.start(20);
+        janela.FormActivate();
+        entrada.stop();
+        ASSERT_TRUE(usuarioGlobal && usuarioGlobal->conectado());
+        Principal::gravarIniGlobal(QStringLiteral("servicoonline"), QStringLiteral("endereco"), true,
+                                   servidor.endereco());
+        ScriptedDialogs::current().reset();
+
+        // "Sincronização de boletos": the company's data file goes up and is read
+        janela.acao(QStringLiteral("Sincronizacao1Click"))->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().texts(),
+                  QStringList{QStringLiteral("Sincronização concluída com sucesso! 0 boletos disponíveis para 2. via.")});
+        ASSERT_EQ(servidor.caminhos(), (QStringList{QStringLiteral("/download.php"), QStringLiteral("/leitura_boletos.php")}));
+        EXPECT_EQ(servidor.pedidos().first().campos.value(QStringLiteral("CNPJ")), QStringLiteral("LOJA"));
+        EXPECT_EQ(servidor.pedidos().first().campos.value(QStringLiteral("MD5")), QStringLiteral("EMP-MD5"));
+        // no open charge: the company line has no row to read its values from
+        EXPECT_EQ(ServidorOnline::descompactar(servidor.pedidos().first().arquivo),
+                  QByteArray("||||||||||||||||||||-1||-1||||\r\n"));
+        EXPECT_TRUE(janela.ToolBar1->isEnabled());
+        ScriptedDialogs::current().reset();
+
+        // "Privacidade" on: the service clears the second copies; the upload is then refused
+        naPrivacidade([](TFormPrivacidade &p) {
+            p.ckDesativar->setChecked(true);
+            p.btFechar->click();
+        });
+        janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_PRIVACIDADE_EMP FROM EMPRESA")), QStringLiteral("1"));
+        EXPECT_EQ(servidor.caminhos().last(), QStringLiteral("/limpar_2via.php"));
+        const qsizetype pedidos = servidor.pedidos().size();
+        janela.acao(QStringLiteral("Sincronizacao1Click"))->trigger();
+        janela.acao(QStringLiteral("SincronizacaoCompleta1Click"))->trigger();
+        janela.acao(QStringLiteral("ComoAcessar2via1Click"))->trigger();
+        janela.acao(QStringLiteral("SegundaViaClick"))->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList(4, Principal::TextoPrivacidade));
+        EXPECT_EQ(servidor.pedidos().size(), pedidos);
+        ScriptedDialogs::current().reset();
+
+        // and off again: nothing is sent
+        naPrivacidade([](TFormPrivacidade &p) {
+            EXPECT_TRUE(p.ckDesativar->isChecked());
+            p.ckDesativar->setChecked(false);
+            p.btFechar->click();
+        });
+        janela.acao(QStringLiteral("Privacidade1Click"))->trigger();
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_PRIVACIDADE_EMP FROM EMPRESA")), QStringLiteral("0"));
+        EXPECT_EQ(servidor.pedidos().size(), pedidos);
+        janela.acao(QStringLiteral("SegundaViaClick"))->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(),
+                  QStringLiteral("Selecione alguma cobrança. Para selecionar apenas clique sobre a cobrança."));
+        ScriptedDialogs::current().reset();
+
+        // the server date through the plug-in API, on the window's session
+        TReDararoraraApi api(programa.filePath(QStringLiteral("debug-api.txt")));
+        EXPECT_EQ(api.ExecuteAction(QStringLiteral("GetTelmaruneDate"), QString()), QStringLiteral("15/03/2024"));
+
+        // the web synchronisation with the key of the window's first company
+        const SincronizacaoOnline::Resultado r = SincronizacaoOnline::sincronizarOnline(false, usuarioGlobal, &janela);
+        EXPECT_EQ(r.clientes, 1);
+        EXPECT_EQ(servidor.pedidos().last().caminho, QStringLiteral("/boletoonline/sincro_visa.php"));
+        EXPECT_EQ(servidor.pedidos().last().campos.value(QStringLiteral("MD5Empresa")), QStringLiteral("EMP-MD5"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ST_NOME_SAC FROM SACADO WHERE ST_SINCRO_SAC='W1'")),
+                  QStringLiteral("Ana Web"));
+
+        // "Contas bancárias" > the online account > "Editar": saving it sends it to the service
+        JanelasDoPrograma::registrar();
+        auto *contas = janela.findChild<QMenu *>(QStringLiteral("ContasOnline"));
+        ASSERT_NE(contas, nullptr);
+        emit contas->aboutToShow();
+        QAction *editar = nullptr;
+        for (QAction *item : contas->actions())
+            if (item->menu() && item->text() == QLatin1String("Conta web"))
+                editar = item->menu()->actions().value(0);
+        ASSERT_NE(editar, nullptr);
+        EXPECT_EQ(editar->text(), QStringLiteral("Editar"));
+        QTimer::singleShot(0, [] {
+            auto *cadastro = qobject_cast<TFormCadContaBancaria *>(QApplication::activeModalWidget());
+            ASSERT_NE(cadastro, nullptr);
+            cadastro->edDescricao->setText(QStringLiteral("Conta da loja"));
+            cadastro->btSalvar->click();
+        });
+        editar->trigger();
+        emit contas->aboutToShow();
+        EXPECT_TRUE(std::any_of(contas->actions().cbegin(), contas->actions().cend(),
+                                [](QAction *a) { return a->text() == QLatin1String("Conta da loja"); }));
+        EXPECT_EQ(servidor.pedidos().last().caminho, QStringLiteral("/boletoonline/sincro_contab.php"));
+        EXPECT_EQ(servidor.pedidos().last().campos.value(QStringLiteral("DESCRICAO")), QStringLiteral("Conta da loja"));
+        EXPECT_EQ(servidor.pedidos().last().campos.value(QStringLiteral("MD5Empresa")), QStringLiteral("EMP-MD5"));
+        EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().texts().join(" | ").toStdString();
+    }
+    ConexaoDados::compartilhada().fechar();
+    Paths::setProgramDir(QString());
+    ScriptedDialogs::current().reset();
+}
