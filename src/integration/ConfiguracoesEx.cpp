@@ -16,6 +16,7 @@
 #include "PlanoContasClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "SincronizacaoOnline.h"
 #include "customDados.h"
 
 #include <QFile>
@@ -642,9 +643,12 @@ void TFormConfiguracoesEx::SaveSettings()
             }
         }
     }
-    // the web synchronisation of a new internet password belongs to the online
-    // service; it is started there once it exists
-    m_senhaInternetAlterada = false;
+    // a new internet password is sent to the online service with one synchronisation,
+    // however many rows changed; its counts are not read
+    if (m_senhaInternetAlterada) {
+        m_senhaInternetAlterada = false;
+        SincronizacaoOnline::sincronizarOnline(false, usuarioGlobal, this);
+    }
 }
 
 void TFormConfiguracoesEx::LogSettingChanges()

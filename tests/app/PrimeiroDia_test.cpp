@@ -23,6 +23,8 @@
 #include "Principal.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "ServidorOnline.h"
+#include "PrincipalUteis.h"
 #include "SelTipoCadSac.h"
 #include "support/PrincipalAberto.h"
 
@@ -114,6 +116,9 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
 
         // the settings dialog from "Config.": two changes, saved and audited
         dialogos.reset();
+        ServidorOnline servico;
+        Principal::gravarIniGlobal(QStringLiteral("servicoonline"), QStringLiteral("endereco"), true,
+                                   servico.endereco());
         bool configurado = false;
         QTimer configurar;
         QObject::connect(&configurar, &QTimer::timeout, [&] {
@@ -144,6 +149,9 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
             const int porta = conf->linhaDoTitulo(QStringLiteral("Proxy:Porta"));
             conf->editarLinha(porta);
             conf->Grade->item(porta, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("3128"));
+            // a new internet password goes to the online service with one synchronisation
+            dialogos.answer(QStringLiteral("segredo"));
+            conf->editarLinha(conf->linhaDoTitulo(QStringLiteral("Senha da Internet")));
             conf->BtSalvar->click();
             conf->terminarAnimacao();
             EXPECT_EQ(conf->LbSalvando->text(), QStringLiteral("Configurações salvas com sucesso."));
@@ -175,7 +183,8 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                   QStringLiteral("1"));
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD "
                                                       "STARTING 'Configuração:'")),
-                  QStringLiteral("5"));
+                  QStringLiteral("6"));
+        EXPECT_EQ(servico.caminhos().filter(QStringLiteral("sincro_clientesb.php")).size(), 1);
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_VALOR_CONF FROM EMPRESA_CONF WHERE "
                                                       "ST_NOME_CONF = 'retorno.diferencapermitida'")),
                   QStringLiteral("2,50"));
