@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-ibase qt6-base-dev-tools qt6-translations-l10n
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server
-  zlib1g-dev libcurl4-openssl-dev
+  zlib1g-dev libcurl4-openssl-dev libgmime-3.0-dev
   poppler-utils zbar-tools fonts-urw-base35
   libgtest-dev libgmock-dev
   python3-aiosmtpd

@@ -1,9 +1,14 @@
 #include "MensagemMime.h"
 
-#include <QLocale>
 #include <QUuid>
 
-#include <cstdlib>
+#include <mutex>
+
+// GLib names a struct member "signals", which Qt's keyword macro would rewrite.
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
 
 namespace {
 
@@ -25,43 +30,72 @@ bool ascii(const QByteArray &dados)
     return true;
 }
 
+void iniciarGMime()
+{
+    static std::once_flag uma;
+    std::call_once(uma, [] { g_mime_init(); });
+}
+
+// Owns one GObject reference.
+template<typename T>
+struct Ref
+{
+    T *p;
+    explicit Ref(T *objeto) : p(objeto) {}
+    ~Ref()
+    {
+        if (p)
+            g_object_unref(p);
+    }
+    Ref(const Ref &) = delete;
+    Ref &operator=(const Ref &) = delete;
+    operator T *() const { return p; }
+};
+
 QByteArray fronteira()
 {
     return "=_kx_" + QUuid::createUuid().toByteArray(QUuid::Id128);
 }
 
-// "Nome" <endereco>, the name encoded when it needs to be.
-QByteArray endereco(const QString &nome, const QString &email)
+// Line breaks as LF: GMime writes them out as CR LF.
+QByteArray semCr(QByteArray bytes)
 {
-    QByteArray texto;
-    if (!nome.isEmpty()) {
-        if (asciiImprimivel(nome)) {
-            QString escapado = nome;
-            escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-            texto = '"' + escapado.toLatin1() + "\" ";
-        } else {
-            texto = Mime::palavraCodificada(nome) + ' ';
-        }
-    }
-    return texto + '<' + email.toUtf8() + '>';
+    return bytes.replace("\r\n", "\n");
 }
 
-QByteArray listaEnderecos(const QString &nome, const QStringList &emails)
+// A leaf part holding the bytes, written with the given transfer encoding.
+GMimePart *novaParte(const char *tipo, const char *subtipo, const QByteArray &bytes, GMimeContentEncoding codificacao)
 {
-    QList<QByteArray> itens;
-    for (const QString &email : emails)
-        itens << endereco(nome, email);
-    return itens.join("," + crlf + ' ');
+    GMimePart *parte = g_mime_part_new_with_type(tipo, subtipo);
+    Ref<GMimeStream> fluxo(g_mime_stream_mem_new_with_byte_array(
+        g_byte_array_append(g_byte_array_new(), reinterpret_cast<const guint8 *>(bytes.constData()), guint(bytes.size()))));
+    Ref<GMimeDataWrapper> conteudo(g_mime_data_wrapper_new_with_stream(fluxo, GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(parte, conteudo);
+    g_mime_part_set_content_encoding(parte, codificacao);
+    return parte;
 }
 
-QByteArray parteTexto(const QByteArray &tipo, const QString &texto, bool seteBits)
+GMimePart *parteTexto(const char *subtipo, const QString &texto, bool seteBits)
 {
-    const QByteArray bytes = texto.toUtf8();
-    QByteArray parte = "Content-Type: " + tipo + "; charset=\"utf-8\"" + crlf;
+    const QByteArray bytes = semCr(texto.toUtf8());
     // 7bit only holds ASCII: anything else would be mangled by a relay.
-    if (seteBits && ascii(bytes))
-        return parte + "Content-Transfer-Encoding: 7bit" + crlf + crlf + bytes + crlf;
-    return parte + "Content-Transfer-Encoding: quoted-printable" + crlf + crlf + Mime::quotedPrintable(bytes) + crlf;
+    GMimePart *parte = novaParte("text", subtipo, bytes,
+                                 seteBits && ascii(bytes) ? GMIME_CONTENT_ENCODING_7BIT
+                                                          : GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    g_mime_object_set_content_type_parameter(GMIME_OBJECT(parte), "charset", "utf-8");
+    return parte;
+}
+
+void acrescentarEnderecos(GMimeMessage *mensagem, GMimeAddressType tipo, const QString &nome, const QStringList &emails)
+{
+    const QByteArray nomeUtf8 = nome.toUtf8();
+    InternetAddressList *lista = g_mime_message_get_addresses(mensagem, tipo);
+    for (const QString &email : emails) {
+        Ref<InternetAddress> endereco(internet_address_mailbox_new(nomeUtf8.constData(), email.toUtf8().constData()));
+        // Names in UTF-8 like every other header, not in the smallest charset that fits.
+        internet_address_set_charset(endereco, "utf-8");
+        internet_address_list_add(lista, endereco);
+    }
 }
 
 } // namespace
@@ -130,47 +164,67 @@ QByteArray Mime::base64(const QByteArray &dados)
 
 QByteArray MensagemMime::montar() const
 {
-    const QByteArray externa = fronteira();
-    const QByteArray alternativa = fronteira();
+    iniciarGMime();
     const QDateTime momento = data.isValid() ? data : QDateTime::currentDateTime();
+    Ref<GMimeMessage> mensagem(g_mime_message_new(FALSE));
+    GMimeObject *raiz = GMIME_OBJECT(mensagem.p);
 
-    QByteArray m;
+    // The sender's name alone: the companion program puts in the address it sends from.
     if (!nomeRemetente.isEmpty())
-        m += "From: " + Mime::palavraCodificada(nomeRemetente) + crlf;
-    if (!destinatarios.isEmpty())
-        m += "To: " + listaEnderecos(nomeDestinatario, destinatarios) + crlf;
-    if (!copiasOcultas.isEmpty())
-        m += "Bcc: " + listaEnderecos(QString(), copiasOcultas) + crlf;
-    m += "Subject: " + Mime::palavraCodificada(assunto) + crlf;
-    const int fuso = momento.offsetFromUtc();
-    m += "Date: " + QLocale::c().toString(momento, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1()
-        + (fuso < 0 ? '-' : '+') + QByteArray::number(std::abs(fuso) / 3600).rightJustified(2, '0')
-        + QByteArray::number(std::abs(fuso) % 3600 / 60).rightJustified(2, '0') + crlf;
-    m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@redararorara>" + crlf;
+        g_mime_object_append_header(raiz, "From", Mime::palavraCodificada(nomeRemetente).constData(), nullptr);
+    acrescentarEnderecos(mensagem, GMIME_ADDRESS_TYPE_TO, nomeDestinatario, destinatarios);
+    acrescentarEnderecos(mensagem, GMIME_ADDRESS_TYPE_BCC, QString(), copiasOcultas);
+    g_mime_message_set_subject(mensagem, assunto.toUtf8().constData(), "utf-8");
+    GTimeZone *fuso = g_time_zone_new_offset(momento.offsetFromUtc());
+    const QDate dia = momento.date();
+    const QTime hora = momento.time();
+    GDateTime *quando = g_date_time_new(fuso, dia.year(), dia.month(), dia.day(), hora.hour(), hora.minute(), hora.second());
+    g_mime_message_set_date(mensagem, quando);
+    g_date_time_unref(quando);
+    g_time_zone_unref(fuso);
+    g_mime_message_set_message_id(
+        mensagem, (QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@redararorara").constData());
     // The caller's header ends at its first line break: nothing it holds can
     // become a header or a body of its own.
     const QString extra = cabecalhoExtra.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
-    if (!extra.trimmed().isEmpty())
-        m += extra.toUtf8() + crlf;
-    m += "MIME-Version: 1.0" + crlf;
-    m += "Content-Type: multipart/relative; type=\"multipart/alternative\"; boundary=\"" + externa + '"' + crlf + crlf;
-    m += "This is a multi-part message in MIME format." + crlf + crlf;
+    const qsizetype doisPontos = extra.indexOf(QLatin1Char(':'));
+    const QString nomeExtra = extra.left(doisPontos).trimmed();
+    if (doisPontos > 0 && !nomeExtra.isEmpty() && !nomeExtra.contains(QLatin1Char(' ')))
+        g_mime_object_append_header(raiz, nomeExtra.toUtf8().constData(),
+                                    extra.mid(doisPontos + 1).trimmed().toUtf8().constData(), "utf-8");
+    g_mime_object_append_header(raiz, "MIME-Version", "1.0", nullptr);
 
-    m += "--" + externa + crlf;
-    m += "Content-Type: multipart/alternative; boundary=\"" + alternativa + '"' + crlf + crlf;
-    m += "--" + alternativa + crlf + parteTexto("text/plain", textoPlano, true);
-    if (!html.isEmpty())
-        m += "--" + alternativa + crlf + parteTexto("text/html", html, false);
-    m += "--" + alternativa + "--" + crlf + crlf;
+    Ref<GMimeMultipart> relacionada(g_mime_multipart_new_with_subtype("relative"));
+    g_mime_object_set_content_type_parameter(GMIME_OBJECT(relacionada.p), "type", "multipart/alternative");
+    g_mime_multipart_set_boundary(relacionada, fronteira().constData());
+    g_mime_multipart_set_prologue(relacionada, "This is a multi-part message in MIME format.");
+
+    Ref<GMimeMultipart> alternativa(g_mime_multipart_new_with_subtype("alternative"));
+    g_mime_multipart_set_boundary(alternativa, fronteira().constData());
+    {
+        Ref<GMimePart> texto(parteTexto("plain", textoPlano, true));
+        g_mime_multipart_add(alternativa, GMIME_OBJECT(texto.p));
+    }
+    if (!html.isEmpty()) {
+        Ref<GMimePart> parteHtml(parteTexto("html", html, false));
+        g_mime_multipart_add(alternativa, GMIME_OBJECT(parteHtml.p));
+    }
+    g_mime_multipart_add(relacionada, GMIME_OBJECT(alternativa.p));
 
     for (const ImagemInline &imagem : imagens) {
-        m += "--" + externa + crlf;
-        m += "Content-Type: image/png; name=\"" + imagem.arquivo.toUtf8() + '"' + crlf;
-        m += "Content-Transfer-Encoding: base64" + crlf;
-        m += "Content-ID: <" + imagem.contentId.toUtf8() + '>' + crlf;
-        m += "Content-Disposition: inline; filename=\"" + imagem.arquivo.toUtf8() + '"' + crlf + crlf;
-        m += Mime::base64(imagem.dados) + crlf;
+        Ref<GMimePart> parte(novaParte("image", "png", imagem.dados, GMIME_CONTENT_ENCODING_BASE64));
+        g_mime_object_set_disposition(GMIME_OBJECT(parte.p), GMIME_DISPOSITION_INLINE);
+        g_mime_part_set_filename(parte, imagem.arquivo.toUtf8().constData());
+        g_mime_object_set_content_id(GMIME_OBJECT(parte.p), imagem.contentId.toUtf8().constData());
+        g_mime_multipart_add(relacionada, GMIME_OBJECT(parte.p));
     }
-    m += "--" + externa + "--" + crlf;
-    return m;
+    g_mime_message_set_mime_part(mensagem, GMIME_OBJECT(relacionada.p));
+
+    GMimeFormatOptions *formato = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(formato, GMIME_NEWLINE_FORMAT_DOS);
+    char *texto = g_mime_object_to_string(raiz, formato);
+    g_mime_format_options_free(formato);
+    const QByteArray bytes(texto);
+    g_free(texto);
+    return bytes;
 }

@@ -2,8 +2,8 @@
 
 // A MIME message as the e-mail queue writes it: a multipart/relative message
 // holding a multipart/alternative part (plain text, then HTML) and the inline
-// images the HTML refers to by content id. Written with Qt alone: the structure
-// is fixed and small, and no mail library is needed to produce it.
+// images the HTML refers to by content id. Built and written with GMime 3, which
+// folds and encodes the headers and the parts as the standards ask.
 
 #include <QByteArray>
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "EmpresaClass.h"
 #include "KxApi.h"
 #include "Paths.h"
+#include "support/LeitorMime.h"
 #include "Win1252.h"
 #include "ReDararoraraApi.h"
 #include "ReDararoraraThread.h"
@@ -352,7 +353,7 @@ TEST_F(KxApiRelatorioTest, QueuesTheReportByEmailOnlyWithARecipient)
         QStringLiteral("id=0;email=maria@exemplo.com.br;nome=Maria;assunto=Relatorio;texto=Prezada Maria,\r\nsegue."));
     ASSERT_EQ(fila(), QStringList{QStringLiteral("email-000001.eml")});
     const QByteArray mensagem = ler(arquivo(QStringLiteral("enviar-emails/email-000001.eml")));
-    EXPECT_TRUE(mensagem.contains("To: \"Maria\" <maria@exemplo.com.br>"));
+    EXPECT_EQ(lerCabecalhos(mensagem).para, QStringList{QStringLiteral("Maria <maria@exemplo.com.br>")});
     EXPECT_TRUE(mensagem.contains("Subject: Relatorio"));
     const QString corpo = QString::fromUtf8(semQuotedPrintable(mensagem));
     EXPECT_TRUE(corpo.contains(QStringLiteral("Prezada Maria,<br>segue.<br><br><img src=\"cid:logo-id000\">")));

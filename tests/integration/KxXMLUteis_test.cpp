@@ -4,6 +4,7 @@
 #include "KxXMLUteis.h"
 #include "MensagemMime.h"
 #include "Paths.h"
+#include "support/LeitorMime.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,12 +98,14 @@ TEST_F(FilaEmailTest, MessageHasTheRelativeAlternativeAndLogoParts)
 
     const Parte mensagem = separar(ler(arquivo));
     const QString cabecalhos = QString::fromLatin1(mensagem.cabecalhos);
-    EXPECT_TRUE(cabecalhos.contains(QStringLiteral("To: \"Maria\" <a@x.com.br>,\r\n \"Maria\" <b@y.com>,\r\n \"Maria\" <c@z.com>\r\n")));
-    EXPECT_TRUE(cabecalhos.contains(QStringLiteral("Bcc: <copia@x.com>\r\n")));
+    const Cabecalhos lidos = lerCabecalhos(ler(arquivo));
+    EXPECT_EQ(lidos.para, QStringList({QStringLiteral("Maria <a@x.com.br>"), QStringLiteral("Maria <b@y.com>"),
+                                       QStringLiteral("Maria <c@z.com>")}));
+    EXPECT_EQ(lidos.ocultas, QStringList{QStringLiteral(" <copia@x.com>")});
     EXPECT_TRUE(cabecalhos.contains(QStringLiteral("\r\nX-Prioridade: 1\r\n")));
     EXPECT_TRUE(cabecalhos.contains(QStringLiteral("Content-Type: multipart/relative;")));
-    EXPECT_TRUE(cabecalhos.contains(QStringLiteral("From: ") + QString::fromLatin1(Mime::palavraCodificada(QStringLiteral("Condomínio Sol")))));
-    EXPECT_TRUE(cabecalhos.contains(QStringLiteral("Subject: ") + QString::fromLatin1(Mime::palavraCodificada(QStringLiteral("Boleto de março")))));
+    EXPECT_EQ(lidos.de, QStringLiteral("Condomínio Sol"));
+    EXPECT_EQ(lidos.assunto, QStringLiteral("Boleto de março"));
 
     const QList<Parte> externas = partes(mensagem);
     ASSERT_EQ(externas.size(), 2);
@@ -118,7 +121,7 @@ TEST_F(FilaEmailTest, MessageHasTheRelativeAlternativeAndLogoParts)
     // Only the logo the HTML names; the second one exists but is not named.
     EXPECT_TRUE(externas[1].cabecalhos.contains("Content-Type: image/png"));
     EXPECT_TRUE(externas[1].cabecalhos.contains("Content-Transfer-Encoding: base64"));
-    EXPECT_TRUE(externas[1].cabecalhos.contains("Content-ID: <logo-id000>"));
+    EXPECT_TRUE(externas[1].cabecalhos.toLower().contains("content-id: <logo-id000>"));
     EXPECT_EQ(QByteArray::fromBase64(externas[1].corpo), png);
 }
 
@@ -143,7 +146,7 @@ TEST_F(FilaEmailTest, AccentedTextAndInjectedHeadersStayIntact)
         QStringLiteral("X-Teste: 1\r\nBcc: intruso@mal.com"), {}, QStringLiteral("Cobrança em atraso"));
     const Parte m = separar(ler(arquivo));
     EXPECT_FALSE(m.cabecalhos.contains("intruso"));
-    EXPECT_TRUE(m.cabecalhos.contains("To: =?UTF-8?B?"));
+    EXPECT_EQ(lerCabecalhos(ler(arquivo)).para, QStringList{QStringLiteral("Zé <z@x.com>")});
     const Parte texto = partes(partes(m).at(0)).at(0);
     // 8-bit text is never declared 7bit.
     EXPECT_TRUE(texto.cabecalhos.contains("quoted-printable"));
