@@ -18,6 +18,7 @@
 #include "SelSacado.h"
 #include "SelTipoCadSac.h"
 #include "ServicosPrincipal.h"
+#include "support/NaJanela.h"
 #include "support/PrincipalAberto.h"
 
 #include <QAction>
@@ -36,20 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Acts on the window of that class once the modal loop that shows it runs.
-template<typename Janela>
-void naJanela(std::function<void(Janela &)> acao)
-{
-    QTimer::singleShot(0, [acao] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *j = qobject_cast<Janela *>(w); j && j->isVisible()) {
-                acao(*j);
-                return;
-            }
-        ADD_FAILURE() << "janela não mostrada";
-    });
-}
 
 // The editor filled with a new customer and saved.
 void cadastrar(TFormCadSacado &editor, const QString &nome)

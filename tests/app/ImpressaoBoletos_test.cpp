@@ -23,6 +23,7 @@
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
 #include "SelTipoImpressao.h"
+#include "support/LeituraBoletos.h"
 #include "kxxml.h"
 #include "support/PrincipalAberto.h"
 
@@ -51,34 +52,6 @@ int paginas(const QString &pdf)
     const auto m = QRegularExpression(QStringLiteral("/Type /Pages /Count (\\d+)")).match(QString::fromLatin1(f.readAll()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
-
-// Answers each print-type dialog that shows: the layouts of `respostas` in turn
-// (a layout number confirms with "&Visualizar"), then "&Cancelar".
-class RespostasTipoImpressao
-{
-public:
-    explicit RespostasTipoImpressao(QList<int> respostas) : m_respostas(std::move(respostas))
-    {
-        QObject::connect(&m_relogio, &QTimer::timeout, [this] {
-            auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            ++vezes;
-            if (m_respostas.isEmpty()) {
-                d->BtCancelar->click();
-                return;
-            }
-            d->layouts[m_respostas.takeFirst()]->setChecked(true);
-            d->BTImprimir->click();
-        });
-        m_relogio.start(10);
-    }
-    int vezes = 0;
-
-private:
-    QList<int> m_respostas;
-    QTimer m_relogio;
-};
 
 class ImpressaoBoletos : public ::testing::Test
 {
@@ -132,24 +105,6 @@ protected:
                               .arg(ids.last()));
         }
         return ids;
-    }
-
-    QStringList lerCodigos(const QString &pdf)
-    {
-        QTemporaryDir imagens;
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                                       pdf, imagens.filePath(QStringLiteral("p"))});
-        QStringList args{QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
-                         QStringLiteral("-Si25.enable")};
-        for (const QString &f : QDir(imagens.path()).entryList({QStringLiteral("p*.pgm")}, QDir::Files, QDir::Name))
-            args << imagens.filePath(f);
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), args);
-        zbar.waitForFinished(120000);
-        QStringList codigos = QString::fromLatin1(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (QString &c : codigos)
-            c = c.trimmed();
-        return codigos;
     }
 
     SaidaRegistrada saida;

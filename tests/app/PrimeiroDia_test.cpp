@@ -14,6 +14,7 @@
 #include "ConsultaTeste.h"
 #include "IniFile.h"
 #include "JanelasDoPrograma.h"
+#include "support/PrimeiroAcesso.h"
 #include "Login.h"
 #include "MenuPrincipal.h"
 #include "Paths.h"
@@ -77,77 +78,16 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
     Paths::setProgramDir(programa.path());
     JanelasDoPrograma::registrar();
 
-    QStringList passos;
-    int cliques = 0;
     {
         TFormPrincipal janela;
         janela.show();
-        // Each window is answered when it comes up, as the clerk would.
-        QTimer clerk;
-        // A click that opens a modal window runs from an event of its own, with the
-        // clerk back at work: a timer is not fired again while its own slot runs.
-        const auto clicar = [&clerk](QAbstractButton *botao) {
-            clerk.stop();
-            QTimer::singleShot(0, botao, [&clerk, botao] {
-                clerk.start(0);
-                botao->click();
-            });
-        };
-        QObject::connect(&clerk, &QTimer::timeout, [&] {
-            if (TFormCarregando::FormCarregando && TFormCarregando::FormCarregando->isVisible())
-                fotografar(TFormCarregando::FormCarregando, "carregando");
-            if (auto *cadastro = visivel<TFormCadEmpresas>()) {
-                if (passos.contains(QStringLiteral("empresa")))
-                    return;
-                passos << QStringLiteral("empresa");
-                cadastro->edCNPJ->setText(QStringLiteral("11222333000181"));
-                cadastro->edNome->setText(QStringLiteral("Padaria Pão Quente Ltda"));
-                cadastro->edFantasia->setText(QStringLiteral("Pão Quente"));
-                cadastro->edEndereco->setText(QStringLiteral("Rua das Flores, 10"));
-                cadastro->edCidade->setText(QStringLiteral("Manaus"));
-                cadastro->cbUF->setCurrentText(QStringLiteral("AM"));
-                fotografar(cadastro, "cadastro-empresa");
-                clicar(cadastro->btSalvar);
-            } else if (auto *conta = visivel<TFormCadContaBancaria>()) {
-                if (passos.contains(QStringLiteral("conta")))
-                    return;
-                passos << QStringLiteral("conta");
-                conta->cbBanco->setCurrentIndex(conta->cbBanco->findText(QStringLiteral("341"), Qt::MatchStartsWith));
-                conta->edDescricao->setText(QStringLiteral("Itaú Centro"));
-                conta->edAgencia->setText(QStringLiteral("1234-5"));
-                conta->edConta->setText(QStringLiteral("12345-6"));
-                conta->edDataInicio->setText(QStringLiteral("01/02/2024"));
-                conta->edCarteira->setText(QStringLiteral("109"));
-                fotografar(conta, "cadastro-conta");
-                clicar(conta->btSalvar);
-            } else if (auto *escolha = visivel<TFormSelTipoCadSac>()) {
-                // the customers' step: this test registers none
-                passos << QStringLiteral("escolha");
-                clerk.stop();
-                QTimer::singleShot(0, escolha, [&clerk, escolha] {
-                    clerk.start(0);
-                    escolha->reject();
-                });
-            } else if (auto *assistente = visivel<TFormAssistente>()) {
-                if (assistente->Paineis->currentWidget() == assistente->Panel1) {
-                    fotografar(assistente, "assistente-inicio");
-                    clicar(assistente->RbSoftware);
-                } else if (assistente->etapa() < 2 && ++cliques < 10) {
-                    clicar(assistente->BTProximo);
-                } else {
-                    // no customer registered: the step stays where it was
-                    fotografar(assistente, "assistente-etapa2");
-                    passos << QStringLiteral("clientes");
-                    clicar(assistente->BtCancelar2);
-                }
-            } else if (auto *login = visivel<TFormLogin>()) {
-                passos << QStringLiteral("login");
-                clicar(login->BTEntrar);
-            }
-        });
-        clerk.start(0);
-        janela.FormActivate();
-        clerk.stop();
+        const QStringList passos = primeiroAcesso(
+            janela,
+            {QStringLiteral("11222333000181"), QStringLiteral("Padaria Pão Quente Ltda"), QStringLiteral("Pão Quente"),
+             QStringLiteral("Rua das Flores, 10"), QStringLiteral("Manaus"), QStringLiteral("AM"), QStringLiteral("341"),
+             QStringLiteral("Itaú Centro"), QStringLiteral("1234-5"), QStringLiteral("12345-6"),
+             QStringLiteral("01/02/2024"), QStringLiteral("109")},
+            fotografar);
 
         EXPECT_EQ(passos, (QStringList{"login", "empresa", "conta", "escolha", "clientes"}))
             << dialogos.texts().join(" | ").toStdString();
