@@ -21,6 +21,7 @@
 #include "KxUteis.h"
 #include "Mensalidade.h"
 #include "PrincipalUteis.h"
+#include "ResultadoJanela.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "Errors.h"
@@ -29,6 +30,7 @@
 #include "CobrancaClass.h"
 #include "ConfiguracoesEx.h"
 #include "ContaBancaria.h"
+#include "ContaBancoClass.h"
 #include "EmailCartas.h"
 #include "EnviarBoletos.h"
 #include "EtapasAssistente.h"
@@ -75,6 +77,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTreeView>
 #include <optional>
 
@@ -366,7 +369,18 @@ void abrirContaOnline(int idConta)
     cadastro.exec();
 }
 
-// The account's example form on the online service.
+// The account's example form on the online service, opened in the browser.
+void abrirFormularioExemplo(int idConta)
+{
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT ST_MD5_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=") + QString::number(idConta));
+    Principal::abrirEndereco(ServicoOnline::url(QStringLiteral("/boletoonline/exemplod.php?k="))
+                             + TServicosOnline::instancia().md5PrimeiraEmpresa() + QStringLiteral("&c=")
+                             + (d.Eof() ? QString() : d.AsStringAt(0)) + QStringLiteral("&Redirect=")
+                             + Principal::lerIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link")));
+}
+
+// "Formulário exemplo" of an account's submenu.
 void formularioExemplo(int idConta)
 {
     if (!Principal::verificarPermissao(46)) {
@@ -375,12 +389,53 @@ void formularioExemplo(int idConta)
     }
     if (!onlineLiberado())
         return;
-    TcustomDados d;
-    d.OpenSql(QStringLiteral("SELECT ST_MD5_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=") + QString::number(idConta));
-    Principal::abrirEndereco(ServicoOnline::url(QStringLiteral("/boletoonline/exemplod.php?k="))
-                             + TServicosOnline::instancia().md5PrimeiraEmpresa() + QStringLiteral("&c=")
-                             + (d.Eof() ? QString() : d.AsStringAt(0)) + QStringLiteral("&Redirect=")
-                             + Principal::lerIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link")));
+    abrirFormularioExemplo(idConta);
+}
+
+// The selected company's first online account (FL_GERARONLINE_CB 1), 0 when it has none.
+int primeiraContaOnline(TFormPrincipal &principal)
+{
+    if (principal.empresaSelecionada() < 0)
+        return 0;
+    TContaBanco contas;
+    TKxParams p = contas.listarContasGp(usuarioGlobal);
+    p.SetParam(QStringLiteral("ID_EMPRESA_EMP"), ServicosPrincipal(principal).idEmpresaSelecionada());
+    p.SetParam(QStringLiteral("FL_GERARONLINE_CB"), QStringLiteral("1"));
+    if (ResultadoJanela::falhou(contas.listarContas(p)))
+        return 0;
+    contas.First();
+    return contas.Eof() ? 0 : contas.AsInteger(QStringLiteral("ID_CONTA_CB"));
+}
+
+void montarMenuContasOnline(QMenu *menu);
+
+// Toolbar "Loja virtual": the example form of the company's first online account, or
+// the first-run wizard on its web path while the company has none.
+int abrirLojaVirtual(TFormPrincipal &principal)
+{
+    if (!onlineLiberado())
+        return 0;
+    if (!Principal::verificarPermissao(1)) {
+        Dialogs::information(QStringLiteral("Acesso negado."));
+        return 0;
+    }
+    const bool comEmpresa = principal.empresaSelecionada() >= 0;
+    int conta = comEmpresa ? primeiraContaOnline(principal) : 0;
+    if (!comEmpresa || conta == 0) {
+        ServicosPrincipal acoes(principal);
+        TFormAssistente assistente(acoes, &principal);
+        assistente.RbSite->click();
+        if (comEmpresa)
+            assistente.iniciarSite(); // at the bank-account step
+        assistente.exec();
+        if (!comEmpresa)
+            conta = primeiraContaOnline(principal);
+    }
+    if (conta != 0)
+        abrirFormularioExemplo(conta);
+    if (QMenu *contas = principal.findChild<QMenu *>(QStringLiteral("ContasOnline")))
+        montarMenuContasOnline(contas);
+    return 1;
 }
 
 // "On-line" > "Boleto loja virtual" > "Contas bancárias": "Nova", then each online
@@ -435,6 +490,7 @@ void registrarOnline()
             [&principal] { principal.abrirJanela(QStringLiteral("Configuracoes1Click")); }, &principal);
         return 1;
     });
+    TFormPrincipal::registrarJanela(QStringLiteral("LojaVirtualClick"), abrirLojaVirtual);
     TFormPrincipal::registrarJanela(QStringLiteral("Privacidade1Click"), [](TFormPrincipal &principal) {
         if (!Principal::verificarPermissao(48)) {
             Dialogs::information(QStringLiteral("Acesso negado."));

@@ -104,6 +104,7 @@ QWidget *TFormAssistente::montarPainel(const QString &titulo, const QStringList 
 
 void TFormAssistente::iniciarSite()
 {
+    RbSite->setChecked(true);
     m_etapas.iniciarSite();
     mostrar();
 }

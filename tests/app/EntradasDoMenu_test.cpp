@@ -218,10 +218,8 @@ TEST_F(EntradasDoMenu, OnlyEntriesStillBeingWrittenAnswerTheNotice)
     }
     EXPECT_TRUE(fecha.abertas.contains(QStringLiteral("TFormNovoBoleto"))) << fecha.abertas.join(' ').toStdString();
 
-    // still being written: the virtual shop's button
-    const QStringList emConstrucao{
-        QStringLiteral("btLojaVirtualClick"),
-    };
+    // every entry is built: none answers that it is not available yet
+    const QStringList emConstrucao;
     comAviso.sort();
     EXPECT_EQ(comAviso.join(QLatin1String(", ")).toStdString(), emConstrucao.join(QLatin1String(", ")).toStdString());
 }

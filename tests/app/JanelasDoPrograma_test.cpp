@@ -160,7 +160,7 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
         }
 
         // an entry whose window does not exist yet still says so
-        janela.acao(QStringLiteral("LojaVirtualClick"))->trigger();
+        EXPECT_EQ(janela.abrirJanela(QStringLiteral("JanelaSemCadastro1Click")), -1);
         EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{MenuPrincipal::Indisponivel});
         ScriptedDialogs::current().reset();
     }

@@ -4,6 +4,7 @@
 #include "JanelasDoPrograma.h"
 
 #include "AppExit.h"
+#include "Assistente.h"
 #include "CadContaBancaria.h"
 #include "ConexaoDados.h"
 #include "IniFile.h"
@@ -26,8 +27,11 @@
 #include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +58,27 @@ QString valor(const QString &sql)
     d.OpenSql(sql);
     return d.Eof() ? QString() : d.AsStringAt(0);
 }
+
+// Pages the program sends to the browser, noted instead of opened.
+class PaginasAbertas final : public QObject
+{
+    Q_OBJECT
+public:
+    PaginasAbertas()
+    {
+        for (const char *esquema : {"http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(esquema), this, "abrir");
+    }
+    ~PaginasAbertas() override
+    {
+        for (const char *esquema : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(esquema));
+    }
+    QStringList abertas;
+
+public slots:
+    void abrir(const QUrl &url) { abertas << url.toString(); }
+};
 
 // Runs acao on the privacy window once it shows.
 void naPrivacidade(const std::function<void(TFormPrivacidade &)> &acao)
@@ -140,8 +165,11 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
         janela.acao(QStringLiteral("SincronizacaoCompleta1Click"))->trigger();
         janela.acao(QStringLiteral("ComoAcessar2via1Click"))->trigger();
         janela.acao(QStringLiteral("SegundaViaClick"))->trigger();
-        EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList(4, Principal::TextoPrivacidade));
+        PaginasAbertas paginas;
+        janela.acao(QStringLiteral("LojaVirtualClick"))->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList(5, Principal::TextoPrivacidade));
         EXPECT_EQ(servidor.pedidos().size(), pedidos);
+        EXPECT_TRUE(paginas.abertas.isEmpty()) << paginas.abertas.join(' ').toStdString();
         ScriptedDialogs::current().reset();
 
         // and off again: nothing is sent
@@ -195,8 +223,38 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
         EXPECT_EQ(servidor.pedidos().last().campos.value(QStringLiteral("DESCRICAO")), QStringLiteral("Conta da loja"));
         EXPECT_EQ(servidor.pedidos().last().campos.value(QStringLiteral("MD5Empresa")), QStringLiteral("EMP-MD5"));
         EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().texts().join(" | ").toStdString();
+
+        // toolbar "Loja virtual": the example form of the company's online account
+        janela.acao(QStringLiteral("LojaVirtualClick"))->trigger();
+        ASSERT_EQ(paginas.abertas.size(), 1);
+        EXPECT_TRUE(paginas.abertas.first().startsWith(servidor.endereco())) << paginas.abertas.first().toStdString();
+        EXPECT_TRUE(paginas.abertas.first().contains(
+            QStringLiteral("/boletoonline/exemplod.php?k=EMP-MD5&c=CB-MD5&Redirect=")))
+            << paginas.abertas.first().toStdString();
+
+        // without an online account the first-run wizard opens at the bank account, and
+        // the submenu no longer lists the account
+        TcustomDados().ExecSql(QStringLiteral("UPDATE CONTA_BANCO SET FL_GERARONLINE_CB=0"));
+        bool assistenteAberto = false;
+        QTimer::singleShot(0, [&assistenteAberto] {
+            auto *assistente = qobject_cast<TFormAssistente *>(QApplication::activeModalWidget());
+            ASSERT_NE(assistente, nullptr);
+            assistenteAberto = true;
+            EXPECT_EQ(assistente->Paineis->currentWidget(), assistente->Panel3);
+            EXPECT_TRUE(assistente->RbSite->isChecked());
+            EXPECT_EQ(assistente->etapa(), 1);
+            assistente->BtCancelar3->click();
+        });
+        janela.acao(QStringLiteral("LojaVirtualClick"))->trigger();
+        EXPECT_TRUE(assistenteAberto);
+        EXPECT_EQ(paginas.abertas.size(), 1);
+        EXPECT_TRUE(std::none_of(contas->actions().cbegin(), contas->actions().cend(),
+                                 [](QAction *a) { return a->text() == QLatin1String("Conta da loja"); }));
+        EXPECT_TRUE(ScriptedDialogs::current().texts().isEmpty()) << ScriptedDialogs::current().texts().join(" | ").toStdString();
     }
     ConexaoDados::compartilhada().fechar();
     Paths::setProgramDir(QString());
     ScriptedDialogs::current().reset();
 }
+
+#include "Online_test.moc"

@@ -198,6 +198,7 @@ TEST_F(PrimeiroUso, PresetForTheOnlineShopAndCancelFromAnyPanel)
 {
     TFormAssistente loja(abertura);
     loja.iniciarSite();
+    EXPECT_TRUE(loja.RbSite->isChecked());
     EXPECT_EQ(loja.Paineis->currentWidget(), loja.Panel3);
     EXPECT_EQ(loja.etapa(), 1);
     EXPECT_EQ(marcas(loja.MarcadoresSite), (QList<bool>{true, false, false}));
