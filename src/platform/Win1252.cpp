@@ -42,11 +42,12 @@ QString toUnicode(const char *bytes)
 
 QByteArray fromUnicode(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // written in place: reports run to tens of megabytes
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
     for (QChar c : text) {
         const int b = byteFor(c.unicode());
-        out.append(b < 0 ? '?' : static_cast<char>(b));
+        *d++ = b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }

@@ -21,8 +21,23 @@ QString numero(Currency valor)
     return KxUteis::CurrencyToDecimalText(valor);
 }
 
-QString celula(const TXML2Cob &leitor, int n, const QString &sty)
+// The widths of a row's shown columns, worked out once at its first cell.
+struct LargurasLinha
 {
+    const QList<int> &colunas;
+    std::optional<QList<int>> partes;
+    int de(const TXML2Cob &leitor, qsizetype indice)
+    {
+        if (!partes)
+            partes = partesDe(leitor, colunas, 100, true);
+        return partes->at(indice);
+    }
+};
+
+void celula(QString &saida, const TXML2Cob &leitor, qsizetype indice, LargurasLinha &larguras,
+            const QString &sty)
+{
+    const int n = larguras.colunas.at(indice);
     QString texto = campo(leitor, n, "txt");
     texto.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
     texto.replace(CRLF, QStringLiteral("<br>"));
@@ -34,12 +49,19 @@ QString celula(const TXML2Cob &leitor, int n, const QString &sty)
     const QString lado = alinhamento == 2   ? QStringLiteral("center")
                          : alinhamento == 3 ? QStringLiteral("right")
                                             : QStringLiteral("left");
-    return QStringLiteral("<td valign=\"top\"  width=\"")
-           + QString::number(xml2rel::LarguraColunaHTML(n, leitor))
-           + QStringLiteral("%\"><div align=\"") + lado + QStringLiteral("\"><font size=\"")
-           + QString::number(xml2rel::TamanhoFonteHTML(
-               static_cast<int>(std::clamp<qint64>(campoInteiro(leitor, n, "font.size"), -1, 100))))
-           + QStringLiteral("\">") + texto + QStringLiteral("</font></div></td>") + CRLF;
+    const int largura = larguras.de(leitor, indice);
+    const int fonte = xml2rel::TamanhoFonteHTML(
+        static_cast<int>(std::clamp<qint64>(campoInteiro(leitor, n, "font.size"), -1, 100)));
+    saida += QLatin1String("<td valign=\"top\"  width=\"");
+    saida += QString::number(largura);
+    saida += QLatin1String("%\"><div align=\"");
+    saida += lado;
+    saida += QLatin1String("\"><font size=\"");
+    saida += QString::number(fonte);
+    saida += QLatin1String("\">");
+    saida += texto;
+    saida += QLatin1String("</font></div></td>");
+    saida += CRLF;
 }
 
 struct ItemGrafico
@@ -228,8 +250,12 @@ QString RelatorioParaHTML(TXML2Cob &leitor, const QString &arquivo)
         if (sty == QLatin1String("grafico"))
             linhas << QStringLiteral("<img src=\"") + GraficoURL(leitor) + QStringLiteral("\">");
         else
-            for (int n : colunasExibidas(leitor, -1))
-                celulas += celula(leitor, n, sty);
+        {
+            const QList<int> colunas = colunasExibidas(leitor, -1);
+            LargurasLinha larguras{colunas, std::nullopt};
+            for (qsizetype i = 0; i < colunas.size(); ++i)
+                celula(celulas, leitor, i, larguras, sty);
+        }
         cor = cor == cinza ? branco : cinza;
         if (naoZebrar || ehDestaque(sty))
             cor = branco;

@@ -18,10 +18,11 @@ QHash<QString, QString> indexar(const QStringList &lista)
 {
     QHash<QString, QString> indice;
     indice.reserve(lista.size());
-    for (const QString &linha : lista) {
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (igual >= 0 && !indice.contains(linha.left(igual)))
-            indice.insert(linha.left(igual), linha.mid(igual + 1));
+    // from the last line back, so the first of a name is the one inserted last
+    for (auto linha = lista.crbegin(); linha != lista.crend(); ++linha) {
+        const qsizetype igual = linha->indexOf(QLatin1Char('='));
+        if (igual >= 0)
+            indice.insert(linha->left(igual), linha->mid(igual + 1));
     }
     return indice;
 }
@@ -37,7 +38,8 @@ void TXML2Cob::abrir(const QString &arquivo, int inicio, const QString &linhas, 
     if (!m_aberto)
         return;
     // split at CR LF, CR or LF (by hand: a regular expression is slow on large documents)
-    const QString todo = Win1252::toUnicode(f.readAll());
+    m_texto = Win1252::toUnicode(f.readAll());
+    const QStringView todo(m_texto);
     m_linhas.clear();
     qsizetype comeco = 0;
     for (qsizetype i = 0; i < todo.size(); ++i) {
@@ -118,12 +120,12 @@ QString TXML2Cob::lerElemento(const QString &nome)
     const QString abre = QLatin1Char('<') + nome.toUpper() + QLatin1Char('>');
     const QString fecha = QStringLiteral("</") + nome.toUpper() + QLatin1Char('>');
     // the tags compare as upper case: the lower-case ones of the writer match
-    while (!noFim() && QStringView(m_linhas.at(m_posicao++)).trimmed().compare(abre, Qt::CaseInsensitive) != 0) {
+    while (!noFim() && m_linhas.at(m_posicao++).trimmed().compare(abre, Qt::CaseInsensitive) != 0) {
     }
     QString texto;
     while (!noFim()) {
-        const QString &linha = m_linhas.at(m_posicao++);
-        if (QStringView(linha).trimmed().compare(fecha, Qt::CaseInsensitive) == 0)
+        const QStringView linha = m_linhas.at(m_posicao++);
+        if (linha.trimmed().compare(fecha, Qt::CaseInsensitive) == 0)
             break;
         texto += linha;
         texto += QStringLiteral("\r\n");

@@ -48,7 +48,10 @@ private:
     void lerLinha();
     static QImage imagemDeHex(const QString &hex);
 
-    QStringList m_linhas;
+    // the document's text and its lines as views into it (one string per line
+    // would be millions of them for a large report)
+    QString m_texto;
+    QList<QStringView> m_linhas;
     qsizetype m_posicao = 0;
     QString m_arquivo;
     bool m_aberto = false;

@@ -39,11 +39,38 @@ int parteDe(const TXML2Cob &leitor, int coluna, int exibOculta, qint64 total, bo
     return static_cast<int>(roundHalfEven(static_cast<long double>(parte) * total / soma));
 }
 
+QList<int> partesDe(const TXML2Cob &leitor, const QList<int> &colunas, qint64 total, bool menosColunas)
+{
+    QList<qint64> larguras;
+    larguras.reserve(colunas.size());
+    qint64 soma = 0;
+    for (int n : colunas) {
+        larguras << campoInteiro(leitor, n, "t");
+        soma += larguras.last();
+    }
+    if (menosColunas)
+        total -= colunas.size() - 1;
+    QList<int> partes;
+    partes.reserve(colunas.size());
+    for (qint64 largura : larguras) {
+        const qint64 parte = soma == 0 ? 1 : largura;
+        const qint64 divisor = soma == 0 ? colunas.size() : soma;
+        partes << static_cast<int>(roundHalfEven(static_cast<long double>(parte) * total / divisor));
+    }
+    return partes;
+}
+
 QString concluir(const QStringList &linhas, const QString &arquivo)
 {
-    QString texto;
+    qsizetype tamanho = 0;
     for (const QString &linha : linhas)
-        texto += linha + CRLF;
+        tamanho += linha.size() + CRLF.size();
+    QString texto;
+    texto.reserve(tamanho);
+    for (const QString &linha : linhas) {
+        texto += linha;
+        texto += CRLF;
+    }
     if (!arquivo.isEmpty())
         Salvar(arquivo, texto);
     return texto;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace xml2rel::comum {
 
 inline const QString CRLF = QStringLiteral("\r\n");
@@ -26,16 +28,20 @@ inline bool ehDestaque(const QString &estilo)
 {
     return ehCabecalho(estilo) || estilo == QLatin1String("rodape");
 }
+// "cN.nome" already upper-cased, as the reader keeps its names: asked for every
+// cell, it then needs no case conversion of its own.
+inline QString chaveCampo(int coluna, const char *nome)
+{
+    QString chave = QLatin1Char('C') + QString::number(coluna) + QLatin1Char('.') + QLatin1String(nome);
+    return std::move(chave).toUpper();
+}
 inline QString campo(const TXML2Cob &leitor, int coluna, const char *nome)
 {
-    return leitor.valor(QLatin1Char('c') + QString::number(coluna) + QLatin1Char('.')
-                        + QLatin1String(nome));
+    return leitor.valor(chaveCampo(coluna, nome));
 }
 inline qint64 campoInteiro(const TXML2Cob &leitor, int coluna, const char *nome)
 {
-    return xml2cob::ValorInteiro(leitor,
-                                 QLatin1Char('c') + QString::number(coluna) + QLatin1Char('.')
-                                     + QLatin1String(nome));
+    return xml2cob::ValorInteiro(leitor, chaveCampo(coluna, nome));
 }
 
 // Columns 1 to "cont" of the current row whose ".exib" is not the given value (1
@@ -45,6 +51,8 @@ QList<int> colunasExibidas(const TXML2Cob &leitor, int exibOculta);
 // with menosColunas the total is first reduced by their count less one (the
 // blanks between them). Columns whose ".t" are all 0 share the total equally.
 int parteDe(const TXML2Cob &leitor, int coluna, int exibOculta, qint64 total, bool menosColunas);
+// parteDe for every one of the shown columns at once, in their order.
+QList<int> partesDe(const TXML2Cob &leitor, const QList<int> &colunas, qint64 total, bool menosColunas);
 // The lines each followed by CR LF, saved when a file is given.
 QString concluir(const QStringList &linhas, const QString &arquivo);
 
