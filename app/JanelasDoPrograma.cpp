@@ -76,6 +76,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QMenu>
+#include <QApplication>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTreeView>
@@ -659,6 +660,13 @@ int abrirCaixa(TFormPrincipal &principal)
 
 int abrirSelTipoImpressao(TFormPrincipal &principal)
 {
+    // "&XML Sincronização": the second-copy document of the selected company's open charges
+    principal.opcoesImpressao.gerarArquivoSegundaVia = [&principal](const QString &nome) {
+        QString arquivo;
+        const int boletos =
+            SegundaViaOnline::gerarArquivoSegundaVia(ServicosPrincipal(principal).idEmpresaSelecionada(), nome, arquivo);
+        Dialogs::information(QStringLiteral("Arquivo gerado com %1 boleto(s):\r\n%2").arg(boletos).arg(arquivo));
+    };
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
     return dialogo.exec() == QDialog::Accepted ? 1 : 2;
 }
@@ -732,6 +740,10 @@ void registrar()
     static ImpressaoDaJanela impressao;
     TImpressaoBoletos::instalar(&impressao);
     TFormPrincipal::registrarJanela(QStringLiteral("TFormSelTipoImpressao"), abrirSelTipoImpressao);
+    TFormSelTipoImpressao::abrirSegundaViaSeuSite = [] {
+        TFormSegundaviaseusite janela(QApplication::activeModalWidget());
+        janela.exec();
+    };
     TFormSelTipoImpressao::abrirConfiguracoes = [] {
         if (FormPrincipal)
             FormPrincipal->abrirJanela(QStringLiteral("Configuracoes1Click"));

@@ -371,3 +371,35 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
     EXPECT_TRUE(xml.contains("<boleto banco=\"341\""));
     EXPECT_TRUE(xml.contains("Jos\xE9 da Concei\xE7\xE3o")); // Windows-1252 on disk
 }
+
+// "&XML Sincronização" writes the second-copy document of the company's open charges.
+TEST_F(ImpressaoBoletos, XmlDeSincronizacaoGravaODocumentoDaSegundaVia)
+{
+    cobrancas(1);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormPrincipal janela;
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    ScriptedDialogs::current().answer(QStringLiteral("TESTE"));
+    bool clicado = false;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        if (!clicado) {
+            clicado = true;
+            d->BtXmlSincronizacao->click();
+        }
+        d->BtCancelar->click();
+    });
+    relogio.start(10);
+    janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    relogio.stop();
+    EXPECT_TRUE(clicado);
+    const QStringList textos = ScriptedDialogs::current().texts();
+    EXPECT_FALSE(textos.contains(QStringLiteral("Esta função ainda não está disponível.")));
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString &t) {
+        return t.startsWith(QStringLiteral("Arquivo gerado com 1 boleto(s)")) && t.contains(QStringLiteral("$TESTE$.xml"));
+    })) << textos.join(QLatin1Char('|')).toStdString();
+}
