@@ -1,5 +1,6 @@
 #include "CadModeloOcorrencia.h"
 
+#include "BotaoDeTexto.h"
 #include "Constantes.h"
 #include "Dialogs.h"
 #include "LinhaBotoes.h"
@@ -120,13 +121,8 @@ TFormCadModelo::TFormCadModelo(QWidget *parent) : QDialog(parent)
 
     auto *barra = new QToolBar(this);
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto botao = [&](const QString &nome, const QString &texto, const QString &dica) {
-        auto *b = new QToolButton(barra);
-        b->setObjectName(nome);
-        b->setText(texto);
-        b->setToolTip(dica);
-        barra->addWidget(b);
-        return b;
+    auto botao = [barra](const QString &nome, const QString &texto, const QString &dica) {
+        return botaoDeTexto(barra, nome, texto, dica);
     };
     ToolButton2 = botao(QStringLiteral("ToolButton2"), QStringLiteral("Novo"), QStringLiteral("Adicionaar novo modelo"));
     ToolButton3 = botao(QStringLiteral("ToolButton3"), QStringLiteral("Editar"),

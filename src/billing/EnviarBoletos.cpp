@@ -1,5 +1,6 @@
 #include "EnviarBoletos.h"
 
+#include "BotaoDeTexto.h"
 #include "Constantes.h"
 #include "Dialogs.h"
 #include "EmailCartas.h"
@@ -46,12 +47,7 @@ TFormEnviarBoletos::TFormEnviarBoletos(Marcadas marcadas, QWidget *parent)
     auto *barra = new QToolBar(this);
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto botao = [barra](const QString &nome, const QString &texto, const QString &dica) {
-        auto *b = new QToolButton(barra);
-        b->setObjectName(nome);
-        b->setText(texto);
-        b->setToolTip(dica);
-        barra->addWidget(b);
-        return b;
+        return botaoDeTexto(barra, nome, texto, dica);
     };
     ToolButton2 = botao(QStringLiteral("ToolButton2"), QStringLiteral("Enviar"), QStringLiteral("Adicionar e-mails na fila de envio"));
     ToolButton3 = botao(QStringLiteral("ToolButton3"), QStringLiteral("Configurar"),
