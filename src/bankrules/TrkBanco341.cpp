@@ -174,8 +174,9 @@ public:
                                QByteArray &carteira, QByteArray &especie)
     {
         const Campos c(titulo);
-        agenciaCedente = c.ag + "/" + N(titulo.Cedente.CodigoCedente, 5) + "-"
-                         + titulo.Cedente.DigitoCodigoCedente;
+        // Itaú identifies the beneficiary by agency and account with the account's
+        // DAC, the same the bar code carries; it gives no separate beneficiary code.
+        agenciaCedente = c.ag + "/" + c.conta + "-" + rkCobranca::Modulo10(c.ag + c.conta);
         nossoNumero = c.cart + "/" + c.nn + "-" + titulo.DigitoNossoNumero();
         carteira = c.cart;
         especie.clear();

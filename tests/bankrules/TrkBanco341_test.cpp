@@ -54,15 +54,15 @@ TEST(Banco341, CheckDigitFreeFieldAndSlipOfEachCarteira)
 {
     const struct
     {
-        const char *carteira, *agencia, *conta, *nossoNumero, *digito, *campoLivre, *nossoBoleto;
+        const char *carteira, *agencia, *conta, *nossoNumero, *digito, *campoLivre, *nossoBoleto, *agenciaConta;
     } casos[] = {
         // The bank's published example: agency 0057, account 12345-7, carteira 110.
-        {"110", "57", "12345", "12345678", "8", "1101234567880057123457000", "110/12345678-8"},
-        {"109", "0123", "45678", "1001", "2", "1090000100120123456782000", "109/00001001-2"},
+        {"110", "57", "12345", "12345678", "8", "1101234567880057123457000", "110/12345678-8", "0057/12345-7"},
+        {"109", "0123", "45678", "1001", "2", "1090000100120123456782000", "109/00001001-2", "0123/45678-2"},
         // 112: the digit leaves agency and account out; the account digit keeps them.
-        {"112", "0123", "45678", "1001", "0", "1120000100100123456782000", "112/00001001-0"},
+        {"112", "0123", "45678", "1001", "0", "1120000100100123456782000", "112/00001001-0", "0123/45678-2"},
         // 198: the nosso número twice, the company code, and "0" at the end.
-        {"198", "0123", "45678", "1001", "5", "1980000100100010015432110", "198/00001001-5"},
+        {"198", "0123", "45678", "1001", "5", "1980000100100010015432110", "198/00001001-5", "0123/45678-2"},
     };
     for (const auto &c : casos) {
         TrkTitulo t;
@@ -82,7 +82,8 @@ TEST(Banco341, CheckDigitFreeFieldAndSlipOfEachCarteira)
 
         QByteArray agencia, nossoBoleto, carteira, especie = "DM";
         rkCobranca::Executar<"FormatarBoleto">("341", kMsg, t, agencia, nossoBoleto, carteira, especie);
-        EXPECT_EQ(agencia, QByteArray(c.agencia).rightJustified(4, '0') + "/34567-8");
+        // Agency and account with its DAC, never the (unused) beneficiary code.
+        EXPECT_EQ(agencia, QByteArray(c.agenciaConta)) << c.carteira;
         EXPECT_EQ(nossoBoleto, QByteArray(c.nossoBoleto));
         EXPECT_EQ(carteira, QByteArray(c.carteira));
         EXPECT_EQ(especie, "");
