@@ -65,8 +65,12 @@ long picoMemoriaKb()
 // With "--amostras <pasta> <imagem.png>" the image is the logo and the advertisement.
 QString g_imagem;
 
+double g_montagem = 0; // seconds spent numbering and adding, of the last document
+
 void documento(TKxXmlPadrao &lib, int tipo, const QString &arquivo, int quantidade, int inicio)
 {
+    QElapsedTimer relogio;
+    relogio.start();
     lib.Nova(tipo, 0, g_imagem);
     if (!g_imagem.isEmpty())
         lib.SetPngVar(QStringLiteral("anuncio"), g_imagem);
@@ -76,6 +80,7 @@ void documento(TKxXmlPadrao &lib, int tipo, const QString &arquivo, int quantida
     lib.SetGlobalVar(QStringLiteral("texto"), QStringLiteral("Prezado(a) %sacado%,\r\nsegue o demonstrativo do mês."));
     for (int i = 0; i < quantidade; ++i)
         slip(lib, Contas[(inicio + i) % 5], inicio + i + 1);
+    g_montagem = relogio.nsecsElapsed() / 1e9;
     lib.Visualizar();
 }
 
@@ -114,6 +119,7 @@ int main(int argc, char **argv)
     documento(lib, 19, pasta.filePath(QStringLiteral("mil.pdf")), 1000, 0);
     const double s1 = relogio.nsecsElapsed() / 1e9;
     const long pico = picoMemoriaKb();
+    std::printf("montagem %.3f s\n", g_montagem);
     std::printf("1000 boletos em um PDF: %.3f s, %.0f boletos/s, pico de memoria %.1f MiB, arquivo %.1f MiB\n", s1,
                 1000 / s1, pico / 1024.0, QFileInfo(pasta.filePath(QStringLiteral("mil.pdf"))).size() / 1048576.0);
     relogio.restart();

@@ -6,6 +6,8 @@
 
 #include "MetricasFonte.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -25,6 +27,16 @@ public:
     // Filled with a grey level (0 black, 1 white) or only outlined.
     virtual void retangulo(double x, double y, double largura, double altura, bool preenchido,
                            double cinza = 0, double espessura = 0.2) = 0;
+    // A bar code's bars, each {x from x0, width} in mm, all of that height; the
+    // widths and positions are multiples of the narrow element, which a writer
+    // may use to keep them short.
+    virtual void barras(double x0, double y, double altura, double estreita,
+                        const QList<QPair<double, double>> &barras)
+    {
+        Q_UNUSED(estreita);
+        for (const auto &b : barras)
+            retangulo(x0 + b.first, y, b.second, altura, true);
+    }
     // A PNG or JPEG file scaled into the box, keeping its proportions; a file that
     // cannot be read draws nothing.
     virtual void imagem(double x, double y, double largura, double altura, const QString &arquivo) = 0;

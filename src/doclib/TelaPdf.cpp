@@ -2,9 +2,13 @@
 
 #include "Win1252.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <cmath>
 #include <cstdio>
+#include <zlib.h>
 
 namespace {
 
@@ -27,16 +31,23 @@ const char *nomeFace(Face face)
 }
 
 // A literal string: ( ) and \ escaped, line breaks dropped.
-void literal(QByteArray &saida, const QByteArray &texto)
+template <typename Saida>
+void literal(Saida &saida, const QByteArray &texto)
 {
     saida += '(';
-    for (char c : texto) {
-        if (c == '(' || c == ')' || c == '\\')
-            saida += '\\';
-        if (c == '\r' || c == '\n')
+    const char *p = texto.constData(), *fim = p + texto.size(), *inicio = p;
+    for (; p < fim; ++p) {
+        const char c = *p;
+        if (c != '(' && c != ')' && c != '\\' && c != '\r' && c != '\n')
             continue;
-        saida += c;
+        saida.append(inicio, size_t(p - inicio));
+        if (c != '\r' && c != '\n') {
+            saida += '\\';
+            saida += c;
+        }
+        inicio = p + 1;
     }
+    saida.append(inicio, size_t(fim - inicio));
     saida += ')';
 }
 
@@ -56,6 +67,8 @@ TelaPdf::~TelaPdf()
 {
     if (m_aberto)
         fechar();
+    if (m_zlib)
+        deflateEnd(m_zlib.get());
 }
 
 void TelaPdf::escrever(const QByteArray &bytes)
@@ -91,7 +104,8 @@ double TelaPdf::py(double y) const
     return m_alturaPt - y * MmEmPt;
 }
 
-void TelaPdf::numero(QByteArray &saida, double valor)
+template <typename Saida>
+void TelaPdf::numero(Saida &saida, double valor)
 {
     // Two decimals are a hundredth of a point, far below what anything can print.
     // Written by hand: numbers are most of a page, and printf was most of the time.
@@ -117,8 +131,11 @@ void TelaPdf::numero(QByteArray &saida, double valor)
     } while (inteiro > 0);
     if (negativo)
         *--p = '-';
-    saida.append(p, fim - p);
+    saida.append(p, size_t(fim - p));
 }
+
+template void TelaPdf::numero(QByteArray &, double);
+template void TelaPdf::numero(std::string &, double);
 
 void TelaPdf::novaPagina(double largura, double altura)
 {
@@ -134,10 +151,13 @@ void TelaPdf::terminarPagina()
     if (!m_temPagina)
         return;
     m_temPagina = false;
+    fecharTexto();
+    m_textoPagina = EstadoTexto();
     const int conteudoObj = novoObjeto();
     iniciarObjeto(conteudoObj);
-    escrever("<< /Length " + QByteArray::number(m_pagina.size()) + " >>\nstream\n");
-    escrever(m_pagina);
+    comprimir(m_pagina);
+    escrever("<< /Length " + QByteArray::number(m_comprimido.size()) + " /Filter /FlateDecode >>\nstream\n");
+    escrever(m_comprimido);
     escrever("\nendstream\nendobj\n");
     m_pagina.clear();
 
@@ -161,22 +181,47 @@ void TelaPdf::texto(double x, double y, const QString &texto, double pontos, Fac
         const double l = MetricasFonte::largura(bytes, pontos, face);
         x -= alinhamento == Alinhamento::Centro ? l / 2 : l;
     }
-    QByteArray &c = conteudo();
-    c += "BT ";
-    c += nomeFace(face);
-    c += ' ';
-    numero(c, pontos);
-    c += "Tf ";
-    numero(c, px(x));
-    numero(c, py(y));
-    c += "Td ";
+    // Texts in a row share one text object, the face named only when it changes
+    // and each line placed from the one before, in hundredths of a point.
+    std::string &c = conteudo();
+    EstadoTexto &e = estadoTexto();
+    if (!e.aberto) {
+        c += "BT\n";
+        e = EstadoTexto();
+        e.aberto = true;
+    }
+    const long long pontosC = std::llround(pontos * 100);
+    if (face != e.face || pontosC != e.pontos) {
+        c += nomeFace(face);
+        c += ' ';
+        numero(c, pontos);
+        c += "Tf ";
+        e.face = face;
+        e.pontos = pontosC;
+    }
+    const long long xc = std::llround(px(x) * 100), yc = std::llround(py(y) * 100);
+    numero(c, (xc - e.x) / 100.0);
+    numero(c, (yc - e.y) / 100.0);
+    e.x = xc;
+    e.y = yc;
+    c += "Td";
     literal(c, bytes);
-    c += " Tj ET\n";
+    c += "Tj\n";
+}
+
+void TelaPdf::fecharTexto()
+{
+    EstadoTexto &e = estadoTexto();
+    if (!e.aberto)
+        return;
+    conteudo() += "ET\n";
+    e.aberto = false;
 }
 
 void TelaPdf::linha(double x1, double y1, double x2, double y2, double espessura, bool tracejada)
 {
-    QByteArray &c = conteudo();
+    fecharTexto();
+    std::string &c = conteudo();
     numero(c, espessura * MmEmPt);
     c += "w ";
     if (tracejada)
@@ -195,7 +240,8 @@ void TelaPdf::linha(double x1, double y1, double x2, double y2, double espessura
 void TelaPdf::retangulo(double x, double y, double largura, double altura, bool preenchido,
                         double cinza, double espessura)
 {
-    QByteArray &c = conteudo();
+    fecharTexto();
+    std::string &c = conteudo();
     if (preenchido) {
         if (cinza > 0) {
             c += "q ";
@@ -216,53 +262,172 @@ void TelaPdf::retangulo(double x, double y, double largura, double altura, bool 
     c += '\n';
 }
 
+// An image as the PDF keeps it: its pixels and its transparency, each deflated.
+struct ImagemCodificada
+{
+    int largura = 0;
+    int altura = 0;
+    QByteArray rgb;
+    QByteArray alfa; // empty: opaque
+};
+
+namespace {
+
+// The logo and the advertisement are the same files on every slip of a print, and
+// often of a print of one PDF per slip: each file is decoded and deflated once and
+// kept while it stays the same on disk.
+struct CacheImagens
+{
+    struct Entrada
+    {
+        QDateTime alteracao;
+        qint64 tamanho = -1;
+        std::shared_ptr<const ImagemCodificada> imagem; // null: unreadable
+    };
+    QMutex trava;
+    QHash<QString, Entrada> entradas;
+};
+
+CacheImagens &cacheImagens()
+{
+    static CacheImagens cache;
+    return cache;
+}
+
+QByteArray deflacionar(const QByteArray &dados)
+{
+    return qCompress(dados).mid(4); // a zlib stream without Qt's length prefix
+}
+
+std::shared_ptr<const ImagemCodificada> codificar(const QString &arquivo)
+{
+    QImage qimg(arquivo);
+    if (qimg.isNull())
+        return nullptr;
+    auto img = std::make_shared<ImagemCodificada>();
+    const QImage rgb = qimg.convertToFormat(QImage::Format_RGB888);
+    QByteArray pixels;
+    pixels.reserve(rgb.width() * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    img->largura = rgb.width();
+    img->altura = rgb.height();
+    img->rgb = deflacionar(pixels);
+    if (qimg.hasAlphaChannel()) {
+        const QImage a = qimg.convertToFormat(QImage::Format_Alpha8);
+        QByteArray alfas;
+        alfas.reserve(a.width() * a.height());
+        for (int y = 0; y < a.height(); ++y)
+            alfas.append(reinterpret_cast<const char *>(a.constScanLine(y)), a.width());
+        img->alfa = deflacionar(alfas);
+    }
+    return img;
+}
+
+} // namespace
+
+std::shared_ptr<const ImagemCodificada> TelaPdf::imagemCodificada(const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    const QDateTime alteracao = info.lastModified();
+    const qint64 tamanho = info.exists() ? info.size() : -1;
+    CacheImagens &cache = cacheImagens();
+    {
+        QMutexLocker trava(&cache.trava);
+        const auto it = cache.entradas.constFind(arquivo);
+        if (it != cache.entradas.constEnd() && it->alteracao == alteracao && it->tamanho == tamanho)
+            return it->imagem;
+    }
+    auto img = codificar(arquivo);
+    QMutexLocker trava(&cache.trava);
+    if (cache.entradas.size() > 32)
+        cache.entradas.clear();
+    cache.entradas.insert(arquivo, {alteracao, tamanho, img});
+    return img;
+}
+
+void TelaPdf::barras(double x0, double y, double altura, double estreita,
+                     const QList<QPair<double, double>> &barras)
+{
+    if (barras.isEmpty() || estreita <= 0)
+        return;
+    // In units of the narrow element and of the height: each bar is a few small
+    // integers, a third of what page coordinates take.
+    fecharTexto();
+    std::string &c = conteudo();
+    c += "q ";
+    numero(c, estreita * MmEmPt);
+    c += "0 0 ";
+    numero(c, altura * MmEmPt);
+    numero(c, px(x0));
+    numero(c, py(y + altura));
+    c += "cm\n";
+    for (const auto &b : barras) {
+        numero(c, b.first / estreita);
+        c += '0';
+        c += ' ';
+        numero(c, b.second / estreita);
+        c += "1 re\n";
+    }
+    c += "f Q\n";
+}
+
 const TelaPdf::Imagem *TelaPdf::carregarImagem(const QString &arquivo)
 {
     auto it = m_imagens.constFind(arquivo);
     if (it != m_imagens.constEnd())
         return it->objeto ? &*it : nullptr;
     Imagem img;
-    QImage qimg(arquivo);
-    if (!qimg.isNull()) {
-        const bool alfa = qimg.hasAlphaChannel();
-        const QImage rgb = qimg.convertToFormat(QImage::Format_RGB888);
-        QByteArray pixels;
-        pixels.reserve(rgb.width() * rgb.height() * 3);
-        for (int y = 0; y < rgb.height(); ++y)
-            pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    if (const auto codificada = imagemCodificada(arquivo)) {
         int mascara = 0;
-        if (alfa) {
-            const QImage a = qimg.convertToFormat(QImage::Format_Alpha8);
-            QByteArray alfas;
-            for (int y = 0; y < a.height(); ++y)
-                alfas.append(reinterpret_cast<const char *>(a.constScanLine(y)), a.width());
-            const QByteArray z = qCompress(alfas).mid(4); // zlib stream without Qt's length
+        if (!codificada->alfa.isEmpty()) {
             mascara = novoObjeto();
             iniciarObjeto(mascara);
-            escrever("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(a.width())
-                     + " /Height " + QByteArray::number(a.height())
+            escrever("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(codificada->largura)
+                     + " /Height " + QByteArray::number(codificada->altura)
                      + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length "
-                     + QByteArray::number(z.size()) + " >>\nstream\n");
-            escrever(z);
+                     + QByteArray::number(codificada->alfa.size()) + " >>\nstream\n");
+            escrever(codificada->alfa);
             escrever("\nendstream\nendobj\n");
         }
-        const QByteArray z = qCompress(pixels).mid(4);
         img.objeto = novoObjeto();
-        img.largura = rgb.width();
-        img.altura = rgb.height();
+        img.largura = codificada->largura;
+        img.altura = codificada->altura;
         iniciarObjeto(img.objeto);
         escrever("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(img.largura)
                  + " /Height " + QByteArray::number(img.altura)
                  + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode"
                  + (mascara ? " /SMask " + QByteArray::number(mascara) + " 0 R" : QByteArray())
-                 + " /Length " + QByteArray::number(z.size()) + " >>\nstream\n");
-        escrever(z);
+                 + " /Length " + QByteArray::number(codificada->rgb.size()) + " >>\nstream\n");
+        escrever(codificada->rgb);
         escrever("\nendstream\nendobj\n");
         m_recursosXObject += "/I" + QByteArray::number(img.objeto) + ' ' + QByteArray::number(img.objeto)
                              + " 0 R ";
     }
     const auto novo = m_imagens.insert(arquivo, img);
     return novo->objeto ? &*novo : nullptr;
+}
+
+// Page contents and forms are mostly repeated operators: deflate them through one
+// stream kept for the whole file.
+void TelaPdf::comprimir(const std::string &dados)
+{
+    if (!m_zlib) {
+        m_zlib = std::make_unique<z_stream>();
+        *m_zlib = {};
+        // Pages are a few kilobytes: a small window and hash are as good and
+        // quicker to reset for every page.
+        deflateInit2(m_zlib.get(), 1, Z_DEFLATED, 13, 7, Z_DEFAULT_STRATEGY);
+    } else {
+        deflateReset(m_zlib.get());
+    }
+    m_comprimido.resize(qsizetype(deflateBound(m_zlib.get(), uLong(dados.size()))));
+    m_zlib->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados.data()));
+    m_zlib->avail_in = uInt(dados.size());
+    m_zlib->next_out = reinterpret_cast<Bytef *>(m_comprimido.data());
+    m_zlib->avail_out = uInt(m_comprimido.size());
+    deflate(m_zlib.get(), Z_FINISH);
+    m_comprimido.resize(qsizetype(m_zlib->total_out));
 }
 
 void TelaPdf::imagem(double x, double y, double largura, double altura, const QString &arquivo)
@@ -275,14 +440,17 @@ void TelaPdf::imagem(double x, double y, double largura, double altura, const QS
     const double l = img->largura * escala, a = img->altura * escala;
     x += (largura - l) / 2;
     y += (altura - a) / 2;
-    QByteArray &c = conteudo();
+    fecharTexto();
+    std::string &c = conteudo();
     c += "q ";
     numero(c, l * MmEmPt);
     c += "0 0 ";
     numero(c, a * MmEmPt);
     numero(c, px(x));
     numero(c, py(y + a));
-    c += "cm /I" + QByteArray::number(img->objeto) + " Do Q\n";
+    c += "cm /I";
+    c += std::to_string(img->objeto);
+    c += " Do Q\n";
 }
 
 void TelaPdf::modelo(const QString &chave, double dx, double dy,
@@ -299,26 +467,33 @@ void TelaPdf::modelo(const QString &chave, double dx, double dy,
     if (!objeto) {
         m_gravandoModelo = true;
         m_modelo.clear();
+        m_textoModelo = EstadoTexto();
         desenhar(*this);
+        fecharTexto();
         m_gravandoModelo = false;
         objeto = novoObjeto();
         iniciarObjeto(objeto);
         QByteArray cab = "<< /Type /XObject /Subtype /Form /BBox [0 0 ";
         numero(cab, m_largura * MmEmPt);
         numero(cab, m_alturaPt);
-        cab += "] /Resources 3 0 R /Length " + QByteArray::number(m_modelo.size()) + " >>\nstream\n";
+        comprimir(m_modelo);
+        cab += "] /Resources 3 0 R /Filter /FlateDecode /Length " + QByteArray::number(m_comprimido.size())
+               + " >>\nstream\n";
         escrever(cab);
-        escrever(m_modelo);
+        escrever(m_comprimido);
         escrever("\nendstream\nendobj\n");
         m_modelo.clear();
         m_modelos.insert(chaveDaPagina, objeto);
         m_recursosXObject += "/X" + QByteArray::number(objeto) + ' ' + QByteArray::number(objeto) + " 0 R ";
     }
-    QByteArray &c = m_pagina;
+    fecharTexto();
+    std::string &c = m_pagina;
     c += "q 1 0 0 1 ";
     numero(c, px(dx));
     numero(c, -dy * MmEmPt);
-    c += "cm /X" + QByteArray::number(objeto) + " Do Q\n";
+    c += "cm /X";
+    c += std::to_string(objeto);
+    c += " Do Q\n";
 }
 
 bool TelaPdf::fechar()
