@@ -1,5 +1,6 @@
 #include "NumeracaoBoleto.h"
 
+#include "CamposConta.h"
 #include "CodigoBarras.h"
 #include "Conversion.h"
 #include "KxUteis.h"
@@ -109,6 +110,15 @@ QString Homologacao(const QString &banco, const QString &conta, const QString &d
                     const QString &digitoAgencia, const QString &campoExtra,
                     const QString &carteira)
 {
+    // What the account leaves empty comes first: the bank's own advice may take an
+    // empty field for a right one.
+    CamposConta::Dados dados;
+    dados.banco = banco;
+    dados.codigoCedente = codigoCedente;
+    dados.campoExtra = campoExtra;
+    dados.carteira = carteira;
+    const QString faltando = CamposConta::Aviso(
+        dados, {CamposConta::Campo::Carteira, CamposConta::Campo::CampoExtra, CamposConta::Campo::CodigoCedente});
     QByteArray conselho;
     try {
         rkCobranca::Executar<"HintHomologacao">(
@@ -118,7 +128,10 @@ QString Homologacao(const QString &banco, const QString &conta, const QString &d
     } catch (const rkCobranca::Erro &e) {
         return e.message();
     }
-    return Win1252::toUnicode(conselho);
+    const QString doBanco = Win1252::toUnicode(conselho).trimmed();
+    if (faltando.isEmpty())
+        return doBanco;
+    return doBanco.isEmpty() ? faltando : faltando + QLatin1Char(' ') + doBanco;
 }
 
 } // namespace NumeracaoBoleto

@@ -1,5 +1,6 @@
 #include "CadContaBancaria.h"
 
+#include "CamposBancoConta.h"
 #include "CampoData.h"
 #include "CampoMoeda.h"
 #include "Clock.h"
@@ -95,6 +96,17 @@ TFormCadContaBancaria::TFormCadContaBancaria(TDadosSeguranca *usuario, QWidget *
     montarGeral();
     montarCobranca();
     montarRemessa();
+    auto rotulo = [](QWidget *aba, QWidget *campo) {
+        auto *form = aba->findChild<QFormLayout *>();
+        return form ? qobject_cast<QLabel *>(form->labelForField(campo)) : nullptr;
+    };
+    m_camposBanco = std::make_unique<CamposBancoConta>(
+        PageControl1,
+        QList<CamposBancoConta::Campo>{
+            {CamposConta::Campo::Carteira, edCarteira, rotulo(tsCobranca, edCarteira), tsCobranca},
+            {CamposConta::Campo::CampoExtra, edCampoExtra, rotulo(tsCobranca, edCampoExtra), tsCobranca},
+            {CamposConta::Campo::CodigoCedente, edCodigoCedente, rotulo(tsCobranca, edCodigoCedente), tsCobranca},
+            {CamposConta::Campo::CodigoEmpresa, edCodEmpresa, rotulo(tsRemessa, edCodEmpresa), tsRemessa}});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
@@ -176,6 +188,8 @@ void TFormCadContaBancaria::montarGeral()
     connect(cbBanco, &QComboBox::currentIndexChanged, this, [this] {
         m_banco = bancoEscolhido();
         identidadeEditada();
+        if (m_camposBanco)
+            m_camposBanco->renomear(bancoDosCampos());
     });
     connect(edConta, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
     connect(edAgencia, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
@@ -411,7 +425,14 @@ bool TFormCadContaBancaria::ValidateAccountFields()
     static const QRegularExpression conta(QStringLiteral("([0-9]{1,100}-[0-9xX])"));
     if (!conta.match(edConta->text()).hasMatch())
         return falha(edConta, s("Formato do número da conta inválido. \"numero-d\"."), true);
-    return true;
+    // What the bank's slips and remittance cannot do without.
+    return m_camposBanco->conferir(bancoDosCampos());
+}
+
+QString TFormCadContaBancaria::bancoDosCampos() const
+{
+    // No bank chosen yet asks nothing more: the required-field check names the bank.
+    return bancoEscolhido();
 }
 
 bool TFormCadContaBancaria::SaveAccount()
@@ -602,6 +623,11 @@ void TFormCadContaBancaria::atualizarDica()
     // The advice shown is the library's second answer.
     if (!dica.isEmpty())
         dica = perguntar();
+    // The library is not told the client code; the register knows whether the bank needs it.
+    const QString semCodigo = CamposConta::Aviso(m_camposBanco->dados(bancoDosCampos()), {CamposConta::Campo::CodigoEmpresa});
+    if (!semCodigo.isEmpty())
+        dica = dica.isEmpty() ? semCodigo : semCodigo + QLatin1Char(' ') + dica;
+    m_camposBanco->renomear(bancoDosCampos());
     imgErro->setVisible(!dica.isEmpty());
     imgOk->setVisible(dica.isEmpty());
     lbDica->setText(dica.isEmpty() ? m_textoDica : dica);

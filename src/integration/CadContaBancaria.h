@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class CamposBancoConta;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -112,6 +113,9 @@ private:
     std::unique_ptr<TContaBanco> m_contas;
     QTimer *m_dica;
     QString m_textoDica;
+    std::unique_ptr<CamposBancoConta> m_camposBanco;
+    // The bank the slip fields are asked for.
+    QString bancoDosCampos() const;
     bool m_editando = false;
     bool m_preenchendo = false;
     int m_idEmpresa = 0;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ void preencher(TFormCadContaBancaria &cadastro, const QString &nome)
     cadastro.edDescricao->setText(nome);
     cadastro.edAgencia->setText(QStringLiteral("1234-5"));
     cadastro.edConta->setText(QStringLiteral("98765-4"));
+    cadastro.edCarteira->setText(QStringLiteral("09"));
     cadastro.edDataInicio->setText(QStringLiteral("01/02/2024"));
 }
 
@@ -222,6 +224,72 @@ TEST_F(CadastroConta, RangesNeedTheUsersConfirmation)
     cadastro.ckUsarFaixa->click();
     EXPECT_TRUE(cadastro.ckUsarFaixa->isChecked());
     EXPECT_FALSE(cadastro.btFaixas->isHidden());
+}
+
+// Each bank's slips and remittance need their own fields: the register names them
+// as the bank does, marks them, says in its advice what is missing and refuses to
+// save without them.
+TEST_F(CadastroConta, AsksEachBanksOwnFieldsByTheirNames)
+{
+    const struct
+    {
+        const char *banco, *carteira, *extra, *cedente, *empresa;
+        const char *falta;  // the name the refusal and the advice give first; "" saves
+        const char *rotulo; // the caption of that field (or of the campo extra when saved)
+    } casos[] = {
+        // Itaú: agency and account make the beneficiary; the carteira is needed.
+        {"341", "", "", "", "", "Carteira-variação", "Carteira-variação*"},
+        {"341", "109", "", "", "", "", "Campo extra"},
+        // ... and the client code only for the carteiras whose bar code carries it.
+        {"341", "198", "", "", "", "Código do cliente", "Código do cliente*"},
+        {"341", "198", "", "", "12345", "", "Campo extra"},
+        {"104", "SR", "", "", "", "Operação (870, 0 ou SIGCB)", "Operação (870, 0 ou SIGCB)*"},
+        {"104", "SR", "0", "", "", "Código do beneficiário", "Código do beneficiário*"},
+        {"104", "SR", "0", "123456", "", "", "Operação (870, 0 ou SIGCB)*"},
+        {"001", "18", "", "", "", "Convênio", "Convênio*"},
+        {"001", "18", "1234567", "", "", "", "Convênio*"},
+        {"756", "1", "01", "", "", "Código do beneficiário", "Código do beneficiário*"},
+    };
+    for (const auto &c : casos) {
+        ScriptedDialogs::current().reset();
+        TFormCadContaBancaria cadastro(&usuario);
+        cadastro.NewAccount(1);
+        preencher(cadastro, QStringLiteral("Conta %1").arg(QLatin1String(c.banco)));
+        cadastro.cbBanco->setCurrentIndex(
+            cadastro.cbBanco->findText(QLatin1String(c.banco) + QStringLiteral(" |"), Qt::MatchStartsWith));
+        cadastro.edCarteira->setText(QString::fromUtf8(c.carteira));
+        cadastro.edCampoExtra->setText(QString::fromUtf8(c.extra));
+        cadastro.edCodigoCedente->setText(QString::fromUtf8(c.cedente));
+        cadastro.edCodEmpresa->setText(QString::fromUtf8(c.empresa));
+        cadastro.atualizarDica();
+        const QString falta = QString::fromUtf8(c.falta);
+        const QString caso = QLatin1String(c.banco) + QLatin1Char(' ') + QString::fromUtf8(c.carteira) + QLatin1Char(' ') + falta;
+        QLineEdit *campo = falta.startsWith(QStringLiteral("Carteira")) ? cadastro.edCarteira
+                           : falta.startsWith(QStringLiteral("Código do cliente")) ? cadastro.edCodEmpresa
+                           : falta.startsWith(QStringLiteral("Código")) ? cadastro.edCodigoCedente
+                                                                          : cadastro.edCampoExtra;
+        auto *form = campo->parentWidget()->findChild<QFormLayout *>();
+        ASSERT_NE(form, nullptr);
+        auto *rotulo = qobject_cast<QLabel *>(form->labelForField(campo));
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_EQ(rotulo->text(), QString::fromUtf8(c.rotulo)) << caso.toStdString();
+        if (falta.isEmpty()) {
+            EXPECT_FALSE(cadastro.lbDica->text().contains(QStringLiteral("Preencha"))) << caso.toStdString();
+            EXPECT_TRUE(cadastro.SaveAccount()) << caso.toStdString() << ScriptedDialogs::current().lastText().toStdString();
+            continue;
+        }
+        // The advice says what is missing, not that all looks right; the refusal the same.
+        const QString nome = QLatin1Char('"') + falta + QLatin1Char('"');
+        const QString aviso = cadastro.lbDica->text();
+        EXPECT_TRUE(cadastro.dicaDeErro()) << caso.toStdString();
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("Preencha o"))) << caso.toStdString() << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(nome + QStringLiteral(": o banco ") + QLatin1String(c.banco))
+                    || aviso.contains(nome + QStringLiteral(" e "))) << caso.toStdString() << aviso.toStdString();
+        EXPECT_FALSE(cadastro.SaveAccount()) << caso.toStdString();
+        EXPECT_TRUE(aviso.startsWith(ScriptedDialogs::current().lastText())) << caso.toStdString();
+        EXPECT_EQ(cadastro.PageControl1->currentWidget(), campo->parentWidget()) << caso.toStdString();
+    }
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM CONTA_BANCO")), QStringLiteral("4"));
 }
 
 TEST_F(CadastroConta, AdviceFollowsTheDocumentLibrary)

@@ -56,8 +56,8 @@ protected:
     {
         banco.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
                                   "ST_CONTA_CB, ST_DESCRICAO_CB, DT_SALDOINICIAL_CB, NM_CNAB_CB, "
-                                  "NM_TIPOPROTESTO_CB, NM_DIAPROTESTO_CB) VALUES "
-                                  "(1, '237', '1234-5', '%1', '%2', '2024-01-01', 400, 1, 5)")
+                                  "NM_TIPOPROTESTO_CB, NM_DIAPROTESTO_CB, ST_CARTEIRA_CB) VALUES "
+                                  "(1, '237', '1234-5', '%1', '%2', '2024-01-01', 400, 1, 5, '09')")
                        .arg(numero, descricao));
         const int id = ConsultaTeste::valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
         if (!ajustes.isEmpty())
