@@ -27,8 +27,11 @@ TKxBoleto boleto(const Conta &c, int numero)
     b.enderecoCedente = QStringLiteral("Rua das Acácias, 100 - Centro\nCampinas / SP");
     b.vencimento = QStringLiteral("10/%1/2026").arg(1 + numero % 12, 2, 10, QLatin1Char('0'));
     b.dataProcessamento = QStringLiteral("01/12/2025");
-    b.nomeSacado = QStringLiteral("Condomínio Edifício São João Nº %1").arg(numero);
-    b.cpfCnpjSacado = QStringLiteral("123.456.789-09");
+    b.nomeSacado = numero % 2 ? QStringLiteral("Condomínio Edifício São João Nº %1").arg(numero)
+                              : QStringLiteral("Associação dos Moradores do Residencial Jardim das Acácias e Ipês "
+                                               "Amarelos Nº %1")
+                                    .arg(numero);
+    b.cpfCnpjSacado = numero % 2 ? QStringLiteral("12345678909") : QStringLiteral("11444777000161");
     b.enderecoSacado = QStringLiteral("Av. Brasil, 1500 apto 12 Jardim Paulista\r\n13010-000 Campinas/SP");
     b.instrucoes = QStringLiteral("Multa(2%)= 2,00.  Juros(1%)= 1,00/mês.\r\nNão receber após 30 dias do "
                                   "vencimento.\r\nReferente à taxa de condomínio de dezembro.");
@@ -41,9 +44,13 @@ void slip(TKxXmlPadrao &lib, const Conta &c, int numero)
     lib.SetVar(QStringLiteral("sacado"), QStringLiteral("Condomínio Edifício São João"));
     lib.SetVar(QStringLiteral("especiedoc"), QStringLiteral("DM"));
     lib.SetVar(QStringLiteral("localPagamento"), QStringLiteral("Pagável em qualquer banco até o vencimento"));
-    lib.SetVar(QStringLiteral("composicao"),
-               QStringLiteral("Taxa de condomínio ............ 350,00\r\nFundo de reserva ............... 35,00\r\n"
-                              "Água (consumo 12 m3) ............ 48,20"));
+    // As the main window writes it: 66 columns under a rule.
+    QString composicao = QString(66, QLatin1Char('_')) + QStringLiteral("\r\nComposição da cobrança\r\n\r\n");
+    for (const auto &[item, valor] : {std::pair{"Taxa de condomínio", "350,00"}, std::pair{"Fundo de reserva", "35,00"},
+                                      std::pair{"3x Água (consumo 12 m3)", "48,20"}})
+        composicao += QString::fromUtf8(item).leftJustified(50) + QStringLiteral("  ")
+                      + QString::fromUtf8(valor).rightJustified(14) + QStringLiteral("\r\n");
+    lib.SetVar(QStringLiteral("composicao"), composicao);
     lib.SetVar(QStringLiteral("destinatario"),
                QStringLiteral("Condomínio Edifício São João\r\nAv. Brasil, 1500 apto 12\r\n13010-000 Campinas/SP"));
     lib.SetVar(QStringLiteral("remetente"), QStringLiteral("Telmarune\r\nRua das Acácias, 100\r\n13000-000 Campinas/SP"));
