@@ -1,7 +1,9 @@
 // Slip rendering speed: 1,000 slips into one PDF, and 100 slips into one PDF each,
-// through the document library as the main window drives it. Prints slips per
-// second and the peak memory of the process. With "--amostras <pasta>" it writes
-// one PDF of every document kind instead, for looking at.
+// through the document library as the main window drives it, with a company logo.
+// Prints the times, the file's size per slip and the ratio to a floor measured in
+// the same run (numbering the slips and writing the same bytes), and the peak
+// memory of the process. With "--amostras <pasta>" it writes one PDF of every
+// document kind instead, for looking at.
 
 #include "KxXmlPadrao.h"
 #include "../tests/doclib/support/ContasBoleto.h"
@@ -11,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -71,6 +75,7 @@ long picoMemoriaKb()
 
 // With "--amostras <pasta> <imagem.png>" the image is the logo and the advertisement.
 QString g_imagem;
+bool g_anuncio = false; // the image as the advertisement too (samples only)
 
 double g_montagem = 0; // seconds spent numbering and adding, of the last document
 
@@ -79,7 +84,7 @@ void documento(TKxXmlPadrao &lib, int tipo, const QString &arquivo, int quantida
     QElapsedTimer relogio;
     relogio.start();
     lib.Nova(tipo, 0, g_imagem);
-    if (!g_imagem.isEmpty())
+    if (!g_imagem.isEmpty() && g_anuncio)
         lib.SetPngVar(QStringLiteral("anuncio"), g_imagem);
     lib.SetGlobalVar(QStringLiteral("saida"), QStringLiteral("pdf"));
     lib.SetGlobalVar(QStringLiteral("arquivopdf"), arquivo);
@@ -102,6 +107,7 @@ int main(int argc, char **argv)
     if (args.size() > 2 && args.at(1) == QLatin1String("--amostras")) {
         const QDir pasta(args.at(2));
         g_imagem = args.value(3);
+        g_anuncio = true;
         for (int tipo : {2, 8, 18, 19, 21, 22, 24, 25, 26, 28, 29, 30})
             documento(lib, tipo, pasta.filePath(QStringLiteral("tipo%1.pdf").arg(tipo)), tipo == 8 ? 5 : 3, 0);
         lib.Nova(4, 1, QString());
@@ -121,18 +127,53 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir pasta;
+    // A company logo as the print session hands it: a PNG with transparency.
+    {
+        QImage logo(600, 210, QImage::Format_ARGB32);
+        logo.fill(Qt::transparent);
+        QPainter p(&logo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(20, 90, 160));
+        p.drawEllipse(10, 10, 190, 190);
+        p.setPen(QColor(20, 90, 160));
+        p.setFont(QFont(QStringLiteral("Nimbus Sans"), 60, QFont::Bold));
+        p.drawText(QRect(210, 0, 390, 210), Qt::AlignVCenter, QStringLiteral("Telmarune"));
+        p.end();
+        g_imagem = pasta.filePath(QStringLiteral("logo.png"));
+        logo.save(g_imagem);
+    }
+    const QString mil = pasta.filePath(QStringLiteral("mil.pdf"));
     QElapsedTimer relogio;
     relogio.start();
-    documento(lib, 19, pasta.filePath(QStringLiteral("mil.pdf")), 1000, 0);
+    documento(lib, 19, mil, 1000, 0);
     const double s1 = relogio.nsecsElapsed() / 1e9;
+    const double montagem = g_montagem;
     const long pico = picoMemoriaKb();
-    std::printf("montagem %.3f s\n", g_montagem);
-    std::printf("1000 boletos em um PDF: %.3f s, %.0f boletos/s, pico de memoria %.1f MiB, arquivo %.1f MiB\n", s1,
-                1000 / s1, pico / 1024.0, QFileInfo(pasta.filePath(QStringLiteral("mil.pdf"))).size() / 1048576.0);
+    const qint64 tamanho = QFileInfo(mil).size();
+
+    // The floor, in the same run: what any writer of these slips must do, number
+    // the 1,000 slips through the bank rules and write the file's bytes once.
+    relogio.restart();
+    {
+        TKxXmlPadrao numeracao; // no document open: AdicionarBoleto only numbers
+        for (int i = 0; i < 1000; ++i)
+            numeracao.AdicionarBoleto(boleto(Contas[i % 5], i + 1));
+        QFile origem(mil), copia(pasta.filePath(QStringLiteral("copia.pdf")));
+        if (origem.open(QIODevice::ReadOnly) && copia.open(QIODevice::WriteOnly))
+            copia.write(origem.readAll());
+    }
+    const double piso = relogio.nsecsElapsed() / 1e9;
+
+    std::printf("1000 boletos em um PDF: %.3f s (meta: 200 ms), %.0f boletos/s, montagem %.3f s, "
+                "pico de memoria %.1f MiB\n",
+                s1, 1000 / s1, montagem, pico / 1024.0);
+    std::printf("arquivo %.2f MiB, %.2f KB por boleto (meta: 3 KB)\n", tamanho / 1048576.0, tamanho / 1000.0 / 1024.0);
+    std::printf("piso (numerar 1000 boletos e gravar os mesmos bytes): %.3f s, razao %.1f\n", piso, s1 / piso);
     relogio.restart();
     for (int i = 0; i < 100; ++i)
         documento(lib, 19, pasta.filePath(QStringLiteral("um%1.pdf").arg(i)), 1, i);
     const double s2 = relogio.nsecsElapsed() / 1e9;
-    std::printf("100 boletos, um PDF cada: %.3f s, %.0f boletos/s\n", s2, 100 / s2);
+    std::printf("100 boletos, um PDF cada, com logotipo: %.3f s, %.0f boletos/s, razao %.1f ao piso por boleto\n", s2,
+                100 / s2, (s2 / 100) / (piso / 1000));
     return 0;
 }
