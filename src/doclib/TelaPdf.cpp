@@ -417,7 +417,7 @@ void TelaPdf::comprimir(const std::string &dados)
         *m_zlib = {};
         // Pages are a few kilobytes: a small window and hash are as good and
         // quicker to reset for every page.
-        deflateInit2(m_zlib.get(), 1, Z_DEFLATED, 13, 7, Z_DEFAULT_STRATEGY);
+        deflateInit2(m_zlib.get(), 1, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY);
     } else {
         deflateReset(m_zlib.get());
     }

@@ -262,6 +262,13 @@ TEST_F(CadastroConta, AsksEachBanksOwnFieldsByTheirNames)
         cadastro.edCodigoCedente->setText(QString::fromUtf8(c.cedente));
         cadastro.edCodEmpresa->setText(QString::fromUtf8(c.empresa));
         cadastro.atualizarDica();
+        // GRAVAR_JANELAS=<pasta> keeps a picture of the tab to look at.
+        if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty()) {
+            cadastro.PageControl1->setCurrentWidget(cadastro.tsCobranca);
+            cadastro.adjustSize();
+            cadastro.grab().save(QDir(pasta).filePath(QStringLiteral("conta-%1-%2.png")
+                                                          .arg(QLatin1String(c.banco), QString::fromUtf8(c.carteira))));
+        }
         const QString falta = QString::fromUtf8(c.falta);
         const QString caso = QLatin1String(c.banco) + QLatin1Char(' ') + QString::fromUtf8(c.carteira) + QLatin1Char(' ') + falta;
         QLineEdit *campo = falta.startsWith(QStringLiteral("Carteira")) ? cadastro.edCarteira
