@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -60,6 +61,15 @@ void slip(TKxXmlPadrao &lib, const Conta &c, int numero)
     lib.SetVar(QStringLiteral("remetente"), QStringLiteral("Telmarune\r\nRua das Acácias, 100\r\n13000-000 Campinas/SP"));
     lib.AdicionarBoleto(boleto(c, numero));
     lib.Adicionar();
+}
+
+// Seconds of CPU the process has used: on a loaded machine the wall clock also
+// counts the other programs' turns.
+double tempoDeCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 long picoMemoriaKb()
@@ -145,8 +155,10 @@ int main(int argc, char **argv)
     const QString mil = pasta.filePath(QStringLiteral("mil.pdf"));
     QElapsedTimer relogio;
     relogio.start();
+    const double cpu0 = tempoDeCpu();
     documento(lib, 19, mil, 1000, 0);
     const double s1 = relogio.nsecsElapsed() / 1e9;
+    const double cpu1 = tempoDeCpu() - cpu0;
     const double montagem = g_montagem;
     const long pico = picoMemoriaKb();
     const qint64 tamanho = QFileInfo(mil).size();
@@ -164,9 +176,9 @@ int main(int argc, char **argv)
     }
     const double piso = relogio.nsecsElapsed() / 1e9;
 
-    std::printf("1000 boletos em um PDF: %.3f s (meta: 200 ms), %.0f boletos/s, montagem %.3f s, "
-                "pico de memoria %.1f MiB\n",
-                s1, 1000 / s1, montagem, pico / 1024.0);
+    std::printf("1000 boletos em um PDF: %.3f s (meta: 200 ms; tempo de CPU %.3f s), %.0f boletos/s, "
+                "montagem %.3f s, pico de memoria %.1f MiB\n",
+                s1, cpu1, 1000 / s1, montagem, pico / 1024.0);
     std::printf("arquivo %.2f MiB, %.2f KB por boleto (meta: 3 KB)\n", tamanho / 1048576.0, tamanho / 1000.0 / 1024.0);
     std::printf("piso (numerar 1000 boletos e gravar os mesmos bytes): %.3f s, razao %.1f\n", piso, s1 / piso);
     relogio.restart();
