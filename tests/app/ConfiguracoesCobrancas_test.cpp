@@ -5,7 +5,9 @@
 
 #include "support/PrincipalAberto.h"
 
+#include "EmpresaClass.h"
 #include "EnviarBoletos.h"
+#include "HintCobs.h"
 #include "KxUteis.h"
 #include "ImpressaoPrincipal.h"
 #include "ListaCobrancas.h"
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QToolButton>
 
 namespace {
@@ -297,6 +301,60 @@ TEST_F(ConfiguracoesCobrancas, CompositionReportOfTheCheckedChargesPrintedAndSav
     EXPECT_FALSE(dialogos.pending());
 }
 
+// Resting the mouse on a row shows the charge's composition in the popup, sized by
+// its lines; with the company's hints off nothing shows.
+TEST_F(ConfiguracoesCobrancas, HoverPopupShowsTheCompositionOfTheRow)
+{
+    const int uma = cobranca(ana, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+    linhaComposicao(uma, 1, QStringLiteral("100"), QStringLiteral("Março"));
+    const int cinco = cobranca(ana, 0, QStringLiteral("2024-03-11"), QStringLiteral("150"));
+    for (int i = 1; i <= 5; ++i)
+        linhaComposicao(cinco, 1 + i % 2, QStringLiteral("30"), QStringLiteral("parte %1").arg(i));
+    const int nenhuma = cobranca(ana, 0, QStringLiteral("2024-03-12"), QStringLiteral("10"));
+    carregarTodas();
+    janela->show();
+    janela->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), janela.get());
+
+    const struct
+    {
+        int cobranca;
+        bool dicas;
+        int altura; // 0: no popup
+        QStringList linhas;
+    } casos[] = {
+        {uma, true, 57, {"Mensalidade  Março|100,00"}},
+        {cinco, true, 105,
+         {"Mensalidade  parte 2|30,00", "Mensalidade  parte 4|30,00", "Taxa  parte 1|30,00", "Taxa  parte 3|30,00",
+          "Taxa  parte 5|30,00"}},
+        {nenhuma, true, 57, {"Nenhuma composição encontrada.|"}},
+        {uma, false, 0, {}},
+    };
+    for (const auto &c : casos) {
+        empresaGlobal->mostrarDicas = c.dicas;
+        const QModelIndex indice = janela->modeloCobrancas->index(linhaDe(c.cobranca), 1);
+        janela->ListViewBoletosMouseMove(janela->ListViewBoletos->visualRect(indice).center());
+        janela->Timer4Timer();
+        TFormHintCobs *popup = TFormHintCobs::instancia;
+        if (c.altura == 0) {
+            EXPECT_TRUE(!popup || !popup->isVisible()) << c.cobranca;
+            continue;
+        }
+        ASSERT_TRUE(popup && popup->isVisible()) << c.cobranca;
+        EXPECT_EQ(popup->height(), c.altura) << c.cobranca;
+        QStringList linhas;
+        for (int i = 0; i < popup->ListView1->topLevelItemCount(); ++i)
+            linhas << popup->ListView1->topLevelItem(i)->text(0) + u'|' + popup->ListView1->topLevelItem(i)->text(1);
+        linhas.sort();
+        EXPECT_EQ(linhas, c.linhas) << c.cobranca;
+        if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty())
+            popup->grab().save(QDir(pasta).filePath(QStringLiteral("HintCobs-%1.png").arg(c.altura)));
+        TFormHintCobs::fechar();
+        QCoreApplication::processEvents();
+    }
+}
+
 // "Carta de inadimplência" opens the letter window also with nothing checked, after
 // saying so.
 TEST_F(ConfiguracoesCobrancas, DefaultLetterOpensWithOrWithoutCheckedCharges)
@@ -330,6 +388,13 @@ TEST_F(ConfiguracoesCobrancas, EmailOfSlipsFromTheMainWindow)
     const int cancelada = cobranca(ana, 2, QStringLiteral("2024-03-13"), QStringLiteral("80"));
     carregarTodas();
     auto &dialogos = ScriptedDialogs::current();
+
+    // without the right to notify customers
+    marcar({aberta});
+    usuarioGlobal->setRight(21, false);
+    acionar(QStringLiteral("Notificarporemail1Click"));
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Acesso não permitido."));
+    usuarioGlobal->setRight(21, true);
 
     // the privacy filter on: refused, marks untouched
     exec(QStringLiteral("UPDATE EMPRESA SET FL_PRIVACIDADE_EMP=1"));
