@@ -1,5 +1,7 @@
 #include "JanelasDoPrograma.h"
 
+#include "JanelasAvisos.h"
+
 #include "AcoesAcordo.h"
 #include "AlteraProxNumBoleto.h"
 #include "SelecionarContaBanco.h"
@@ -559,28 +561,6 @@ EmailCartas::Servicos servicosEmail()
     return s;
 }
 
-// The checked rows of the charges list (the main window has said when there is none).
-QList<CobrancaMarcada> cobrancasMarcadas(TFormPrincipal &principal)
-{
-    QList<CobrancaMarcada> marcadas;
-    const QList<_TDado> &dados = principal.dadosCobrancas();
-    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
-        if (principal.modeloCobrancas->marcado(i))
-            marcadas.append({dados.at(i).idRecebimento, dados.at(i).idSacado, dados.at(i).sacadoNome});
-    return marcadas;
-}
-
-// The checked charges still open (settled and cancelled ones are left out).
-QList<_TDado> cobrancasAbertasMarcadas(TFormPrincipal &principal)
-{
-    QList<_TDado> marcadas;
-    const QList<_TDado> &dados = principal.dadosCobrancas();
-    for (int i = 0; principal.modeloCobrancas && i < dados.size(); ++i)
-        if (principal.modeloCobrancas->marcado(i) && dados.at(i).status != 1 && dados.at(i).status != 2)
-            marcadas << dados.at(i);
-    return marcadas;
-}
-
 // "Migrar para financeiro": the special lines of the charges (interest, fine,
 // discounts...) get their accounts and cost centres, once, so that the treasury
 // can show them.
@@ -888,21 +868,7 @@ void registrar()
         KxXMLUteis::abrirFilaEmails();
         return 1;
     });
-    TFormPrincipal::registrarJanela(QStringLiteral("Cartadeinadiplncia1Click"), [](TFormPrincipal &principal) {
-        const QList<CobrancaMarcada> marcadas = cobrancasMarcadas(principal);
-        if (marcadas.isEmpty())
-            return 0;
-        TFormNotificarInadiplencia notificar(marcadas, &principal);
-        return notificar.exec();
-    });
-    TFormPrincipal::registrarJanela(QStringLiteral("Notificarporemail1Click"), [](TFormPrincipal &principal) {
-        if (cobrancasAbertasMarcadas(principal).isEmpty()) {
-            Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
-            return 0;
-        }
-        TFormEnviarBoletos enviar([&principal] { return cobrancasAbertasMarcadas(principal); }, &principal);
-        return enviar.exec();
-    });
+    JanelasAvisos::registrar();
     TFormModelo::instalarEscolhaClientes(
         [](QWidget *pai, const QString &marcados) { return TFormSelSacado::selecionarSacados(pai, marcados); });
     TFormPrincipal::registrarJanela(QStringLiteral("Modelos1Click"), abrirModal<TFormModelo>);

@@ -4,6 +4,7 @@
 #include "CadEmpresas.h"
 #include "CobrancaClass.h"
 #include "Dialogs.h"
+#include "ImpressaoPrincipal.h"
 #include "KxUteis.h"
 #include "ListaCobrancas.h"
 #include "MarcacaoCobrancas.h"
@@ -128,31 +129,8 @@ bool ServicosPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido)
 
 QString ServicosPrincipal::textoComposicao(const QString &idCobranca)
 {
-    TCobranca cobranca;
-    TKxParams params = cobranca.listarComposicaoAgrupadaGp(usuarioGlobal);
-    params.SetParam(QStringLiteral("ID_BOLETO_COMP"), idCobranca);
-    const QString erro =
-        Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.listarComposicaoAgrupada(params.CheckParams()));
-    if (!erro.trimmed().isEmpty()) {
-        Dialogs::warning(erro.trimmed());
-        return QString();
-    }
-    const QString crlf = QStringLiteral("\r\n");
-    QString linhas;
-    for (; !cobranca.Eof(); cobranca.Next()) {
-        const int soma = cobranca.AsInteger(QStringLiteral("SOMA"));
-        QString descricao = cobranca.AsString(QStringLiteral("ST_DESCRICAO_COMP")) + QLatin1Char(' ')
-                            + cobranca.AsString(QStringLiteral("ST_COMPLEMENTO_COMP"));
-        if (soma >= 2)
-            descricao = QString::number(soma) + QStringLiteral("x ") + descricao;
-        linhas += KxUteis::PadText(descricao, 50, true, QLatin1Char(' ')) + QStringLiteral("  ")
-                  + KxUteis::PadText(KxUteis::CurrencyToText(cobranca.AsCurrency(QStringLiteral("ST_VALOR_COMP"))), 14,
-                                     false, QLatin1Char(' '))
-                  + crlf;
-    }
-    if (linhas.isEmpty())
-        return QString();
-    return QString(66, QLatin1Char('_')) + crlf + QStringLiteral("Composição da cobrança") + crlf + crlf + linhas;
+    // the same text the slips print, in the form the print-type dialog last chose
+    return ImpressaoPrincipal::textoComposicao(idCobranca, m_principal.opcoesImpressao.modeloImpressao == 2);
 }
 
 void ServicosPrincipal::atualizarCobrancas()

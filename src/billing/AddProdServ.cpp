@@ -232,10 +232,46 @@ void TFormAddProdServ::avisarTamanho()
                         : QStringLiteral(" "));
 }
 
+void TFormAddProdServ::usarNoAcordo(std::function<void()> recalcular)
+{
+    setWindowTitle(QStringLiteral("Acordo"));
+    m_recalcularAcordo = std::move(recalcular);
+}
+
+void TFormAddProdServ::editarItemAcordo(const QTreeWidgetItem *linha)
+{
+    // The agreement's own rows (such as "Acordo") have no product: the code
+    // reserved for them stands in.
+    m_codigo = QStringLiteral("999999999");
+    m_descricao = linha->text(1);
+    Edit1->setText(m_codigo);
+    Edit1->setEnabled(false);
+    Edit2->setText(m_descricao);
+    Edit2->setEnabled(false);
+    SpeedButton4->setEnabled(false);
+    EdComplemento->setText(linha->text(4));
+    Edit5->setText(linha->text(2));
+    Edit6->setText(linha->text(2));
+    adicionar = false;
+}
+
 void TFormAddProdServ::Button1Click()
 {
     if (Edit1->text().trimmed().isEmpty() || m_codigo.isEmpty())
         return;
+    if (windowTitle().startsWith(QLatin1Char('A'))) {
+        QTreeWidgetItem *linha = adicionar ? new QTreeWidgetItem(m_lista) : m_lista->currentItem();
+        if (!linha)
+            return;
+        linha->setText(1, Edit2->text());
+        linha->setText(2, Edit6->text());
+        linha->setText(3, QString());
+        linha->setText(4, EdComplemento->text());
+        if (m_recalcularAcordo)
+            m_recalcularAcordo();
+        accept();
+        return;
+    }
     QTreeWidgetItem *linha = nullptr;
     if (editarLinha && m_lista->currentItem()) {
         linha = m_lista->currentItem();

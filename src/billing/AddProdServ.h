@@ -4,16 +4,21 @@
 // its code or from the product list, with a complement, a quantity and a unit
 // value whose product is the line's value. It writes straight into the caller's
 // composition list: a new row, or the selected one when the caller edits a row.
+// Under the caption "Acordo" the list is the agreement wizard's composition
+// (hidden, "Descrição", "Valor", "Saldo", "Complemento") and the wizard's total is
+// recomputed after each write.
 
 #include "NovoBoletoDados.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TDadosSeguranca;
 
 class TFormAddProdServ : public QDialog
@@ -27,6 +32,15 @@ public:
 
     // Set by the caller while it edits the selected row of its list.
     bool editarLinha = false;
+
+    // The agreement wizard's use: caption "Acordo", rows in the wizard's layout,
+    // recalcular run after each write. Appends a row unless editarItemAcordo ran.
+    void usarNoAcordo(std::function<void()> recalcular);
+    // Rewrites the row (the wizard's selected one): only its value and complement
+    // change, its description stays and no product can be chosen.
+    void editarItemAcordo(const QTreeWidgetItem *linha);
+    // Appends (true) or rewrites the selected row.
+    bool adicionar = true;
 
     // Enter in the code box: the active product of that code, or the product
     // list when none is found and the window is visible.
@@ -53,4 +67,5 @@ private:
     TDadosSeguranca *m_usuario;
     NovoBoletoDados m_dados;
     QString m_codigo, m_descricao; // the chosen product
+    std::function<void()> m_recalcularAcordo;
 };

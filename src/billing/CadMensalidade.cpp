@@ -1,5 +1,6 @@
 #include "CadMensalidade.h"
 
+#include "CadSacado.h"
 #include "CampoData.h"
 #include "CampoMoeda.h"
 #include "Clock.h"
@@ -9,6 +10,7 @@
 #include "EscolhaClientes.h"
 #include "KxUteis.h"
 #include "LinhaBotoes.h"
+#include "PrincipalUteis.h"
 #include "ProdServ.h"
 #include "ReDararoraraThread.h"
 #include "dadosSeguranca.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,9 +69,26 @@ TFormCadMensalidade::TFormCadMensalidade(QWidget *parent, TDadosSeguranca *usuar
     Info = new QLabel(QStringLiteral(" "), geral);
     Info->setStyleSheet(QStringLiteral("color: red"));
     Info->setWordWrap(true);
-    LBDesativado = new QLabel(geral);
-    LBDesativado->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    LBDesativado->hide();
+    // the deactivated customer's notice, on both pages, with "Mais..." to its register
+    const auto aviso = [this](QWidget *pagina, QLabel *&texto, QLabel *&imagem, QPushButton *&mais) {
+        texto = new QLabel(pagina);
+        texto->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        imagem = new QLabel(pagina);
+        imagem->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+        mais = new QPushButton(QStringLiteral("Mais..."), pagina);
+        mais->setAutoDefault(false);
+        mais->setEnabled(!TFormCadSacado::aberto());
+        connect(mais, &QPushButton::clicked, this, &TFormCadMensalidade::editarCliente);
+        auto *linha = new QHBoxLayout;
+        linha->addWidget(imagem);
+        linha->addWidget(texto, 1);
+        linha->addWidget(mais);
+        for (QWidget *w : std::initializer_list<QWidget *>{texto, imagem, mais})
+            w->hide();
+        return linha;
+    };
+    QLayout *avisoGeral = aviso(geral, LBDesativado, Image1, BtEditarCliente1);
+    QLayout *avisoPeriodo = aviso(periodicidade, LbDesativado2, Image2, BtEditarCliente2);
 
     auto *formGeral = new QFormLayout(geral);
     auto *linhaCliente = new QHBoxLayout;
@@ -82,7 +102,7 @@ TFormCadMensalidade::TFormCadMensalidade(QWidget *parent, TDadosSeguranca *usuar
     formGeral->addRow(QStringLiteral("Valor unitário:"), EdValor);
     formGeral->addRow(QStringLiteral("Complemento:"), EdComplemento);
     formGeral->addRow(Info);
-    formGeral->addRow(LBDesativado);
+    formGeral->addRow(avisoGeral);
 
     ComboBox1 = new QComboBox(periodicidade);
     ComboBox1->addItems({QStringLiteral("Mensal"), QStringLiteral("Bimestral"), QStringLiteral("Trimestral"),
@@ -112,6 +132,7 @@ TFormCadMensalidade::TFormCadMensalidade(QWidget *parent, TDadosSeguranca *usuar
     formPeriodo->addRow(QStringLiteral("Periodicidade:"), ComboBox1);
     formPeriodo->addRow(QStringLiteral("Mês de início:"), campoMes(DtInicio));
     formPeriodo->addRow(QStringLiteral("Mês final:"), campoMes(DtFinal));
+    formPeriodo->addRow(avisoPeriodo);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
@@ -247,12 +268,15 @@ void TFormCadMensalidade::carregarMensalidade(int id)
     EDDtReajuste->setData(m.AsDateTime(QStringLiteral("DT_ATUALIZACAO_MENS")).date());
     EdComplemento->setText(m.AsString(QStringLiteral("ST_COMPLEMENTO_MENS")));
     const QDate desativacao = m.AsDateTime(QStringLiteral("DT_DESATIVACAO_SAC")).date();
-    if (desativacao.isValid()) {
-        LBDesativado->setText((Clock::today() > desativacao ? QStringLiteral("Cliente desativado desde ")
-                                                            : QStringLiteral("Cliente será desativado em "))
-                              + desativacao.toString(QStringLiteral("dd/MM/yyyy")));
-        LBDesativado->show();
-    }
+    const QString aviso = !desativacao.isValid() ? QString()
+                          : (Clock::today() > desativacao ? QStringLiteral("Cliente desativado desde ")
+                                                          : QStringLiteral("Cliente será desativado em "))
+                                + desativacao.toString(QStringLiteral("dd/MM/yyyy"));
+    for (QLabel *texto : {LBDesativado, LbDesativado2})
+        texto->setText(aviso);
+    for (QWidget *w : std::initializer_list<QWidget *>{LBDesativado, LbDesativado2, Image1, Image2, BtEditarCliente1,
+                                                        BtEditarCliente2})
+        w->setVisible(desativacao.isValid());
     const int periodo = m.AsInteger(QStringLiteral("FL_PERIODICIDADE_MENS"));
     ComboBox1->setCurrentIndex(periodo >= 0 && periodo <= 3 ? periodo : 4);
     DtInicio->setText(m.AsDateTime(QStringLiteral("DT_INICIO_MENS")).date().toString(QStringLiteral("MM/yyyy")));
@@ -269,6 +293,19 @@ void TFormCadMensalidade::carregarMensalidade(int id)
     if (CbConta->currentIndex() < 0)
         CbConta->setEnabled(false);
     cbCobrancasDe->setEnabled(false);
+}
+
+void TFormCadMensalidade::editarCliente()
+{
+    {
+        TFormCadSacado editor(this, m_usuario);
+        editor.carregarSacado(idCliente);
+        editor.BTMensalidade->setEnabled(false);
+        editor.PageControl1->setCurrentWidget(editor.TabStatus);
+        editor.exec();
+    }
+    // what the register changed shows here; what was typed here is dropped
+    carregarMensalidade(idMensalidade.toInt());
 }
 
 bool TFormCadMensalidade::salvar()
@@ -355,6 +392,10 @@ bool TFormCadMensalidade::salvar()
         const int periodo = ComboBox1->currentIndex();
         const QString meses = TMensalidadeClass::mesesPorPeriodicidade(periodo, inicio.month());
         const Currency valor = EdValor->valor();
+        Principal::progresso().definirTotal(clientes.size());
+        Principal::atualizarProgresso(0);
+        Principal::desenharProgresso();
+        int feitos = 0;
         for (int cliente : clientes) {
             if (modoEdicao) {
                 m_mensalidades.alterarMensalidade(idMensalidade.toInt(), cliente, conta.id, produto.id, 0, periodo,
@@ -371,11 +412,17 @@ bool TFormCadMensalidade::salvar()
                               : QStringLiteral("Nova Mensalidade gerada, id cliente \""))
                     + QString::number(cliente) + QStringLiteral("\", valor R$") + KxUteis::CurrencyToText(valor));
             }
+            Principal::atualizarProgresso(++feitos);
+            Principal::desenharProgresso();
         }
     } catch (const std::exception &e) {
+        Principal::atualizarProgresso(0);
+        Principal::desenharProgresso();
         Dialogs::error(QString::fromUtf8(e.what()));
         return false;
     }
+    Principal::atualizarProgresso(0);
+    Principal::desenharProgresso();
     accept();
     if (porGrupo)
         Dialogs::information(QStringLiteral("%1 composições e %1 mensalidades cadastradas com sucesso.").arg(clientes.size()));

@@ -41,8 +41,12 @@ public:
     QLineEdit *EdCodCliente, *EdQuantidade, *EdComplemento, *DtInicio, *DtFinal;
     CampoData *EDDtReajuste;
     CampoMoeda *EdValor;
-    QLabel *Info, *LBDesativado;
-    QPushButton *BTSalvar, *BTCancelar;
+    QLabel *Info, *LBDesativado, *LbDesativado2, *Image1, *Image2;
+    QPushButton *BTSalvar, *BTCancelar, *BtEditarCliente1, *BtEditarCliente2;
+
+    // "Mais...": the customer's register on its "Status" page, then the charge
+    // loaded again from the database.
+    void editarCliente();
 
 private:
     struct Produto

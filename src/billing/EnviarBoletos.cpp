@@ -214,7 +214,14 @@ void TFormEnviarBoletos::Button2Click()
     TEmpresa empresa;
     TCobranca cobranca;
     const QString rodape = Principal::rodapeEmpresaGlobal();
+    // the main window's bar follows the charges
+    Principal::progresso().definirTotal(marcadas.size());
+    Principal::atualizarProgresso(0);
+    Principal::desenharProgresso();
+    int passo = 0;
     for (const _TDado &c : marcadas) {
+        Principal::atualizarProgresso(++passo);
+        Principal::desenharProgresso();
         if (c.sacadoEmail.trimmed().isEmpty()) {
             ++falhas;
             continue;
@@ -237,4 +244,6 @@ void TFormEnviarBoletos::Button2Click()
                          + QStringLiteral(" e-mail(s) foram adicionado(s) com sucesso na fila de envio e ")
                          + QString::number(falhas) + QStringLiteral(" falharam."));
     activateWindow();
+    Principal::atualizarProgresso(0);
+    Principal::desenharProgresso();
 }

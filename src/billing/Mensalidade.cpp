@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -30,6 +31,8 @@ enum Coluna { Cod, Descricao, Quantidade, ValorUnit, Reaj, Cliente, Conta, Codig
 const char *const Ordens[] = {"ID_MENSALIDADE_MENS", "ST_DESCRICAO_MENS", "ST_QNTD_MENS", "ST_VALOR_MENS",
                               "DT_ATUALIZACAO_MENS", "SACADO.ST_NOME_SAC", "CONTA_BANCO.ST_DESCRICAO_CB", nullptr,
                               "SACADO.ST_DIAVENCIMENTO_SAC"};
+
+const QString DicaCodigo = QStringLiteral("Digite o código do cliente e pressione enter ou Selecione no ... ao lado.");
 
 int idEmpresa()
 {
@@ -69,7 +72,7 @@ TFormMensalidade::TFormMensalidade(QWidget *parent, TDadosSeguranca *usuario)
     BTFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     EdCodCliente = new QLineEdit(this);
     EdCodCliente->setPlaceholderText(QStringLiteral("Código do cliente"));
-    EdCodCliente->setToolTip(QStringLiteral("Digite o código do cliente e pressione enter ou Selecione no ... ao lado."));
+    EdCodCliente->setToolTip(DicaCodigo);
     BTSelSacado = new QPushButton(QStringLiteral("..."), this);
     Button1 = new QPushButton(QStringLiteral("X"), this);
     for (QPushButton *b : {BTNovo, BTEditar, ToolButton7, BTGerar, BTFechar, BTSelSacado, Button1})
@@ -157,11 +160,23 @@ TFormMensalidade::TFormMensalidade(QWidget *parent, TDadosSeguranca *usuario)
         item->setCheckState(0, Qt::Checked);
         editarMensalidade();
     });
+    // a right click on "Cliente" orders by the customer's id
+    ListViewMensalidades->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListViewMensalidades->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &ponto) {
+        if (ListViewMensalidades->header()->logicalIndexAt(ponto) == Cliente)
+            carregarLista(QStringLiteral("ID_CLIENTE_MENS"));
+    });
+    EdCodCliente->installEventFilter(this);
+    connect(EdCodCliente, &QLineEdit::textChanged, this, [this](const QString &texto) {
+        EdCodCliente->setToolTip(texto.isEmpty() ? DicaCodigo : QString());
+    });
     connect(ListViewMensalidades->header(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         if (coluna < 0 || coluna > 8 || !Ordens[coluna])
             return;
-        crescente[coluna] = !crescente[coluna];
-        carregarLista(QLatin1String(Ordens[coluna]) + (crescente[coluna] ? QString() : QStringLiteral(" DESC")));
+        // the first click sorts ascending, the next descending
+        const bool ascendente = crescente[coluna];
+        crescente[coluna] = !ascendente;
+        carregarLista(QLatin1String(Ordens[coluna]) + (ascendente ? QString() : QStringLiteral(" DESC")));
     });
 
     CbConta->blockSignals(true);
@@ -186,6 +201,43 @@ void TFormMensalidade::definirCliente(const QString &id, const QString &nome)
     idCliente = id;
     nomeCliente = nome;
     EdCodCliente->setText(nome);
+}
+
+bool TFormMensalidade::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != EdCodCliente)
+        return QDialog::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+        EdCodCliente->clear();
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (!idCliente.isEmpty())
+            EdCodCliente->setText(nomeCliente);
+        break;
+    case QEvent::KeyPress: {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const QString texto = tecla->text();
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter || texto.isEmpty())
+            break;
+        // typing a code drops the customer chosen before
+        if (!idCliente.isEmpty()) {
+            definirCliente(QString(), QString());
+            if (ListViewMensalidades->topLevelItemCount() > 0)
+                carregarLista();
+        }
+        if (tecla->key() != Qt::Key_Backspace && !texto.at(0).isDigit()) {
+            Dialogs::information(QStringLiteral("Esse campo é apenas para procura pelo código.\r\nClique no botão "
+                                                "ao lado caso queira fazer outro tipo de pesquisa."));
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFormMensalidade::codigoDigitado()
@@ -317,8 +369,14 @@ void TFormMensalidade::desativarMarcadas()
         return;
     const QDate fim(mes->year(), mes->month(), QDate(mes->year(), mes->month(), 1).daysInMonth());
     int feitas = 0, falhas = 0;
+    const int linhas = ListViewMensalidades->topLevelItemCount();
+    Principal::progresso().definirTotal(linhas);
+    Principal::atualizarProgresso(0);
+    Principal::desenharProgresso();
     try {
-        for (int i = 0; i < ListViewMensalidades->topLevelItemCount(); ++i) {
+        for (int i = 0; i < linhas; ++i) {
+            Principal::atualizarProgresso(i + 1);
+            Principal::desenharProgresso();
             QTreeWidgetItem *item = ListViewMensalidades->topLevelItem(i);
             if (item->checkState(0) != Qt::Checked)
                 continue;
@@ -334,6 +392,8 @@ void TFormMensalidade::desativarMarcadas()
     } catch (const std::exception &e) {
         Dialogs::error(QString::fromUtf8(e.what()));
     }
+    Principal::atualizarProgresso(0);
+    Principal::desenharProgresso();
     QString texto = QString::number(feitas) + QStringLiteral(" mensalidades desativadas.");
     if (falhas)
         texto += QStringLiteral("\r\n") + QString::number(falhas)

@@ -49,6 +49,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The customer-code box: digits only, and typing drops the chosen customer.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void codigoDigitado();

@@ -1,6 +1,7 @@
 #include "NovoAcordo.h"
 
 #include "AcoesAcordo.h"
+#include "AddProdServ.h"
 #include "CampoData.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
@@ -440,17 +441,9 @@ void TFormNovoAcordo::recalcularTotal()
 
 void TFormNovoAcordo::inserirItem()
 {
-    const std::optional<QString> descricao =
-        Dialogs::instance().input(QStringLiteral("Acordo"), QStringLiteral("Descrição:"), QString());
-    if (!descricao || descricao->trimmed().isEmpty())
-        return;
-    const std::optional<QString> valor = Dialogs::instance().input(QStringLiteral("Acordo"), QStringLiteral("Valor:"), QString());
-    if (!valor)
-        return;
-    auto *item = new QTreeWidgetItem(ListView3);
-    item->setText(Descricao, descricao->trimmed());
-    item->setText(ValorItem, KxUteis::CurrencyToText(KxUteis::ToCurrency(*valor)));
-    recalcularTotal();
+    TFormAddProdServ dialogo(ListView3, m_usuario, this);
+    dialogo.usarNoAcordo([this] { recalcularTotal(); });
+    dialogo.exec();
 }
 
 void TFormNovoAcordo::editarItem()
@@ -458,12 +451,11 @@ void TFormNovoAcordo::editarItem()
     QTreeWidgetItem *item = ListView3->currentItem();
     if (!item)
         return;
-    const std::optional<QString> valor =
-        Dialogs::instance().input(QStringLiteral("Acordo"), QStringLiteral("Valor:"), item->text(ValorItem));
-    if (!valor)
-        return;
-    item->setText(ValorItem, KxUteis::CurrencyToText(KxUteis::ToCurrency(*valor)));
-    recalcularTotal();
+    TFormAddProdServ dialogo(ListView3, m_usuario, this);
+    dialogo.usarNoAcordo([this] { recalcularTotal(); });
+    dialogo.editarItemAcordo(item);
+    if (dialogo.exec() != QDialog::Rejected)
+        recalcularTotal();
 }
 
 void TFormNovoAcordo::excluirItem()

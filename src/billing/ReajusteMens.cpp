@@ -3,12 +3,23 @@
 #include "CampoData.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "EmailCartas.h"
+#include "EmpresaClass.h"
+#include "KxRelatorio.h"
 #include "KxUteis.h"
+#include "ModeloTextoClass.h"
+#include "NotificarCliente.h"
+#include "Paths.h"
+#include "Principal.h"
+#include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "ResultadoJanela.h"
 #include "dadosSeguranca.h"
+#include "kxxml.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +44,44 @@ Currency lerMoeda(const QLineEdit *campo)
 QString percentual(long double valor)
 {
     return QString::asprintf("%.2f%%", static_cast<double>(valor)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The letters' amounts: two decimals, decimal comma, no thousands separator.
+QString decimal(Currency valor)
+{
+    return QString::asprintf("%.2f", static_cast<double>(valor.toLongDouble())).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// Where the customer's e-mail and name travel with the row.
+constexpr int PapelEmail = Qt::UserRole;
+constexpr int PapelNome = Qt::UserRole + 1;
+
+// The values of one row as the report and the letters show them.
+struct Valores
+{
+    Currency antigo, novo, totalAntigo, totalNovo;
+    QString reajuste;
+};
+
+Valores valores(const QTreeWidgetItem *item)
+{
+    Valores v;
+    v.antigo = KxUteis::ToCurrency(item->text(ValorAnt));
+    v.novo = KxUteis::ToCurrency(item->text(ValorReaj));
+    const long double quantidade = KxUteis::ToInt(item->text(Quantidade));
+    v.totalAntigo = v.antigo * quantidade;
+    v.totalNovo = v.novo * quantidade;
+    v.reajuste = item->text(Reajuste);
+    return v;
+}
+
+// The company the letters are written by: the one chosen in the letter dialog,
+// else the session's.
+QString empresaDaCarta(const QString &escolhida)
+{
+    if (!escolhida.trimmed().isEmpty())
+        return escolhida.trimmed();
+    return QString::number(empresaGlobal && empresaGlobal->idEmpresa() > 0 ? empresaGlobal->idEmpresa() : 1);
 }
 
 } // namespace
@@ -83,12 +132,16 @@ TFormReajusteMens::TFormReajusteMens(QWidget *parent, TDadosSeguranca *usuario)
     connect(ListViewMens, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { alterarValor(item); });
 
     BTCarregar = new QPushButton(QStringLiteral("&Carregar novos valores"), this);
+    BTRelatorio = new QPushButton(QStringLiteral("&Relatório"), this);
     BTProcessar = new QPushButton(QStringLiteral("&Processar"), this);
+    BTGerarCarta = new QPushButton(QStringLiteral("&Gerar carta"), this);
     BTFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton *b : {BTCarregar, BTProcessar, BTFechar})
+    for (QPushButton *b : {BTCarregar, BTRelatorio, BTProcessar, BTGerarCarta, BTFechar})
         b->setAutoDefault(false);
     connect(BTCarregar, &QPushButton::clicked, this, &TFormReajusteMens::carregar);
+    connect(BTRelatorio, &QPushButton::clicked, this, &TFormReajusteMens::imprimirRelatorio);
     connect(BTProcessar, &QPushButton::clicked, this, &TFormReajusteMens::processar);
+    connect(BTGerarCarta, &QPushButton::clicked, this, &TFormReajusteMens::gerarCarta);
     connect(BTFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *periodo = new QHBoxLayout;
@@ -107,6 +160,8 @@ TFormReajusteMens::TFormReajusteMens(QWidget *parent, TDadosSeguranca *usuario)
     linhaTipo->addWidget(EdDataReajuste);
     linhaTipo->addWidget(BTCarregar);
     auto *rodape = new QHBoxLayout;
+    rodape->addWidget(BTRelatorio);
+    rodape->addWidget(BTGerarCarta);
     rodape->addStretch();
     rodape->addWidget(BTProcessar);
     rodape->addWidget(BTFechar);
@@ -165,6 +220,8 @@ void TFormReajusteMens::carregar()
         item->setText(Id, c.AsString(QStringLiteral("ID_SACADO_SAC")));
         item->setText(Quantidade, QString::number(KxUteis::ToInt(c.AsString(QStringLiteral("ST_QNTD_MENS")))));
         item->setText(CodMens, c.AsString(QStringLiteral("ID_MENSALIDADE_MENS")));
+        item->setData(Id, PapelEmail, c.AsString(QStringLiteral("ST_EMAIL_SAC")));
+        item->setData(Id, PapelNome, c.AsString(QStringLiteral("ST_NOME_SAC")));
     }
 }
 
@@ -207,4 +264,161 @@ void TFormReajusteMens::marcarTodas(bool marcar)
 {
     for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i)
         ListViewMens->topLevelItem(i)->setCheckState(Marca, marcar ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFormReajusteMens::imprimirRelatorio()
+{
+    const bool retangular = KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular")));
+    TKxRelatorio rel(retangular, QString(), true);
+    rel.conf.titulo = QStringLiteral("Reajuste de mensalidades");
+    rel.conf.subtitulo = QStringLiteral("Posição em ") + Clock::today().toString(QStringLiteral("dd/MM/yy"));
+    rel.conf.condominio = FormPrincipal ? FormPrincipal->CbEmpresas->currentText() : QString();
+    rel.Add();
+    const auto celula = [&rel](const QString &texto, int largura, int alinhamento) {
+        rel.coluna.setTxt(texto);
+        rel.coluna.largura = largura;
+        rel.coluna.alinhamento = alinhamento;
+        rel.ColunaAdd();
+    };
+    const int esquerda = TKxColuna::Esquerda, centro = TKxColuna::Centro, direita = TKxColuna::Direita;
+    rel.linha.estilo = QStringLiteral("cabecalho");
+    celula(QStringLiteral("Cod/Cliente"), 100, esquerda);
+    celula(QStringLiteral("Dt. último reaj."), 40, centro);
+    celula(QStringLiteral("Valor Ant."), 30, direita);
+    celula(QStringLiteral("Valor Atual"), 30, direita);
+    rel.LinhaAdd();
+    rel.linha.estilo.clear();
+    Currency totalAntigo, totalNovo;
+    for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ListViewMens->topLevelItem(i);
+        if (item->checkState(Marca) != Qt::Checked)
+            continue;
+        const Valores v = valores(item);
+        celula(item->text(CodCliente), 100, esquerda);
+        celula(item->text(UltimoReaj), 40, centro);
+        celula(KxUteis::CurrencyToText(v.totalAntigo), 30, direita);
+        celula(KxUteis::CurrencyToText(v.totalNovo), 30, direita);
+        rel.LinhaAdd();
+        totalAntigo += v.totalAntigo;
+        totalNovo += v.totalNovo;
+    }
+    rel.linha.estilo = QStringLiteral("rodape");
+    celula(QString::number(ListViewMens->topLevelItemCount()) + QStringLiteral(" itens"), 140, centro);
+    celula(KxUteis::CurrencyToText(totalAntigo), 30, direita);
+    celula(KxUteis::CurrencyToText(totalNovo), 30, direita);
+    rel.LinhaAdd();
+    rel.Visualizar();
+}
+
+void TFormReajusteMens::gerarCarta()
+{
+    TFormNotificarCliente::abrir(*this, QStringLiteral("FormReajusteMens"), this);
+}
+
+void TFormReajusteMens::imprimirCartas()
+{
+    TEmpresa empresa;
+    TKxParams params = empresa.carregarEmpresaPorIdGp(m_usuario);
+    params.SetParam(QStringLiteral("ID_EMPRESA_EMP"), empresaDaCarta(idEmpresaCarta));
+    if (!ResultadoJanela::ok(empresa.carregarEmpresaPorId(params)))
+        return;
+    try {
+        kxxml::Nova(23, 1, QDir(Paths::programDir()).filePath(QStringLiteral("logo.png")));
+        kxxml::SetGlobalVar(QStringLiteral("logoretangular"),
+                            Principal::lerIniGlobal(QStringLiteral("logo"), QStringLiteral("retangular")));
+        kxxml::SetGlobalVar(QStringLiteral("fonte_fixa"), QStringLiteral("1"));
+        kxxml::SetGlobalVar(QStringLiteral("remetente"), Principal::enderecoEmpresa());
+        kxxml::SetGlobalVar(QStringLiteral("titulo"), tituloCarta);
+        const QDate hoje = Clock::today();
+        kxxml::SetGlobalVar(QStringLiteral("subtitulo"),
+                            !subtituloCarta.isEmpty()
+                                ? subtituloCarta
+                                : KxUteis::CapitalizeWords(QString::number(hoje.day()) + QStringLiteral(" de ")
+                                                           + KxUteis::MonthName(hoje.month(), false)
+                                                           + QStringLiteral(" de ") + QString::number(hoje.year())));
+        kxxml::SetGlobalVar(QStringLiteral("bins"), QStringLiteral("texto,"));
+        kxxml::SetGlobalVar(QStringLiteral("parse"), QStringLiteral("texto,"));
+        kxxml::SetGlobalVar(QStringLiteral("frenteeverso"), QStringLiteral("1"));
+        kxxml::SetGlobalVar(QStringLiteral("texto"), textoCarta);
+        TModeloTexto modelos;
+        for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = ListViewMens->topLevelItem(i);
+            const Valores v = valores(item);
+            if (item->checkState(Marca) != Qt::Checked || v.novo == v.antigo)
+                continue;
+            kxxml::SetVar(QStringLiteral("vl.antigo"), decimal(v.antigo));
+            kxxml::SetVar(QStringLiteral("valor.total.antigo"), decimal(v.totalAntigo));
+            kxxml::SetVar(QStringLiteral("valor.atual"), decimal(v.novo));
+            kxxml::SetVar(QStringLiteral("valor.total.atual"), decimal(v.totalNovo));
+            kxxml::SetVar(QStringLiteral("reajuste"), v.reajuste);
+            for (const QString &linha : modelos.variaveisSacado(item->text(Id).toInt())) {
+                const qsizetype igual = linha.indexOf(QLatin1Char('='));
+                if (igual <= 0)
+                    continue;
+                const QString nome = linha.left(igual);
+                const QString valor = KxUteis::UnescapeTokens(linha.mid(igual + 1));
+                const QString chave = nome.trimmed().toLower();
+                if (chave == QLatin1String("sacado"))
+                    kxxml::SetVar(QStringLiteral("nome"), valor);
+                else if (chave == QLatin1String("sacado.email"))
+                    kxxml::SetVar(QStringLiteral("email"), valor);
+                kxxml::SetVar(nome, valor);
+            }
+            kxxml::SetVar(QStringLiteral("destinatario"), Principal::enderecoSacado(item->text(Id)));
+            kxxml::SetVar(QStringLiteral("carta_modelo"), QStringLiteral("texto"));
+            kxxml::Adicionar();
+        }
+        kxxml::Visualizar();
+    } catch (const std::exception &) {
+        kxxml::Fim();
+    }
+}
+
+void TFormReajusteMens::enviarCartas()
+{
+    TEmpresa empresa;
+    TKxParams params = empresa.carregarEmpresaPorIdGp(m_usuario);
+    params.SetParam(QStringLiteral("ID_EMPRESA_EMP"), empresaDaCarta(idEmpresaCarta));
+    if (!ResultadoJanela::ok(empresa.carregarEmpresaPorId(params)))
+        return;
+    const auto e = [&empresa](const char *coluna) { return empresa.AsString(QLatin1String(coluna)); };
+    if (EmailCartas::servicos().gravarRemetente)
+        EmailCartas::servicos().gravarRemetente(e("ST_NOMEREF_EMP"), e("ST_EMAIL_EMP"));
+    const QString rodape = e("ST_NOMEREF_EMP") + QStringLiteral("\r\n") + e("ST_ENDERECO_EMP") + QLatin1Char(' ')
+                           + e("ST_COMPLEMENTO_EMP") + QStringLiteral("\r\n") + e("ST_CEP_EMP") + QLatin1Char(' ')
+                           + e("ST_CIDADE_EMP") + QLatin1Char('/') + e("ST_ESTADO_EMP");
+    try {
+        TModeloTexto modelos;
+        for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = ListViewMens->topLevelItem(i);
+            if (item->checkState(Marca) != Qt::Checked)
+                continue;
+            const Valores v = valores(item);
+            const QString email = item->data(Id, PapelEmail).toString();
+            const QString nome = item->data(Id, PapelNome).toString();
+            QString corpo = textoEmail;
+            for (const QString &linha : modelos.variaveisSacado(item->text(Id).toInt())) {
+                const qsizetype igual = linha.indexOf(QLatin1Char('='));
+                if (igual > 0)
+                    corpo = KxUteis::ReplaceAll(corpo, QLatin1Char('%') + linha.left(igual) + QLatin1Char('%'),
+                                                linha.mid(igual + 1));
+            }
+            const QList<QPair<QString, QString>> trocas{
+                {QStringLiteral("%email%"), email},
+                {QStringLiteral("%nome%"), nome},
+                {QStringLiteral("%vl.antigo%"), decimal(v.antigo)},
+                {QStringLiteral("%valor.total.antigo%"), decimal(v.totalAntigo)},
+                {QStringLiteral("%valor.atual%"), decimal(v.novo)},
+                {QStringLiteral("%valor.total.atual%"), decimal(v.totalNovo)},
+                {QStringLiteral("%reajuste%"), v.reajuste},
+            };
+            for (const auto &[de, para] : trocas)
+                corpo = KxUteis::ReplaceAll(corpo, de, para);
+            EmailCartas::enfileirar({nome, email, tituloCarta, QString(), corpo, rodape});
+        }
+    } catch (const std::exception &) {
+        // the messages queued so far still go
+    }
+    EmailCartas::executarEnvio();
+    Dialogs::information(QStringLiteral("E-mails enviados com sucesso."));
 }

@@ -2,9 +2,11 @@
 
 // "Reajuste de Mensalidade": raises, by a rate or by an amount, the recurring
 // charges last readjusted within a period; single values may be overwritten
-// before the new values are written.
+// before the new values are written. It prints the old and new totals and, as a
+// letter window, tells the customers by printed letter or e-mail.
 
 #include "CobrancaClass.h"
+#include "PrincipalTipos.h"
 
 #include <QDialog>
 
@@ -16,7 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDadosSeguranca;
 
-class TFormReajusteMens : public QDialog
+class TFormReajusteMens : public QDialog, public TFormCarta
 {
     Q_OBJECT
 
@@ -28,6 +30,14 @@ public:
     // Asks the row's new value (double click).
     void alterarValor(QTreeWidgetItem *item);
     void marcarTodas(bool marcar);
+    // "&Relatório": old and new totals of the checked rows, to the companion program.
+    void imprimirRelatorio();
+    // "&Gerar carta": the letter dialog, which calls one of the two below.
+    void gerarCarta();
+    // One letter per checked row whose value changed, with its old and new values.
+    void imprimirCartas() override;
+    // One message per checked row, from the model's plain text.
+    void enviarCartas() override;
 
     // The new value: old x (1 + rate / 100) or old + amount, four decimals.
     static Currency reajustado(Currency antigo, bool porTaxa, Currency taxaOuValor);
@@ -36,7 +46,7 @@ public:
     QRadioButton *RbTaxa, *RbValor;
     QLineEdit *EdTaxa, *EdValor;
     QTreeWidget *ListViewMens;
-    QPushButton *BTCarregar, *BTProcessar, *BTFechar;
+    QPushButton *BTCarregar, *BTRelatorio, *BTProcessar, *BTGerarCarta, *BTFechar;
 
 private:
     QString textoReajuste(Currency antigo, Currency novo) const;

@@ -5,6 +5,7 @@
 #include "ImpressaoPrincipal.h"
 
 #include "Carregando.h"
+#include "Clock.h"
 #include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
@@ -121,8 +122,9 @@ QString textoComposicao(const QString &idCobranca, bool resumido)
     TCobranca cobranca;
     TKxParams params = cobranca.listarComposicaoAgrupadaGp(usuarioGlobal);
     params.SetParam(QStringLiteral("ID_BOLETO_COMP"), idCobranca);
-    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.listarComposicaoAgrupada(params));
-    if (!erro.trimmed().isEmpty()) {
+    const QString erro =
+        Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.listarComposicaoAgrupada(params)).trimmed();
+    if (!erro.isEmpty()) {
         Dialogs::warning(erro);
         return QString();
     }
@@ -156,7 +158,7 @@ bool textoPendencias(int idCobranca, int idSacado, bool mostrar, bool parabens, 
     TKxParams params = cobranca.listarCobrancasPendentesGp(usuarioGlobal);
     params.SetParam(QStringLiteral("ID_SACADO_SAC"), QString::number(idSacado));
     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(idCobranca));
-    params.SetParam(QStringLiteral("DATA"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    params.SetParam(QStringLiteral("DATA"), Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.listarCobrancasPendentes(params));
     if (!erro.isEmpty()) {
         Dialogs::error(erro);
@@ -184,7 +186,7 @@ bool textoPendencias(int idCobranca, int idSacado, bool mostrar, bool parabens, 
     if (mostrar && total > Currency()) {
         texto = (linhas == 1 ? QStringLiteral("Cobrança em aberto. Valores não atualizados (")
                              : QStringLiteral("Cobranças em aberto. Valores não atualizados ("))
-                + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')') + CRLF + corpo
+                + Clock::today().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')') + CRLF + corpo
                 + QStringLiteral("  ") + QString(15, QLatin1Char('-')) + CRLF
                 + KxUteis::PadText(QStringLiteral("Total"), 7, false, QLatin1Char(' '))
                 + KxUteis::PadText(KxUteis::CurrencyToText(total), 10, false, QLatin1Char(' '));

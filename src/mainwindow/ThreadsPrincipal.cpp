@@ -63,6 +63,7 @@ QString TThrMunicipios::arquivo()
 
 void TThrMunicipios::run()
 {
+    Q_INIT_RESOURCE(municipios);
     if (!QFileInfo::exists(arquivo()))
         KxUteis::SaveResourceToFile(QStringLiteral("MUNICIPIOS"), arquivo());
 }

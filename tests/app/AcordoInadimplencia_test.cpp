@@ -2,6 +2,7 @@
 // customer, its agreements window opens, the agreement wizard turns three overdue
 // charges into four instalments, and the agreement is undone.
 #include "AcoesAcordo.h"
+#include "AddProdServ.h"
 #include "AssistenteInadGeral.h"
 #include "CampoData.h"
 #include "EditarAcordos.h"
@@ -18,7 +19,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -182,13 +185,59 @@ TEST_F(AcordoInadimplencia, DescontoNegativoEVencimentoInvalidoNaoGravamNada)
     w.Button2->click();
     w.EdDtAtualizacao->setData(QDate(2024, 3, 25));
     w.btProximo->click();
-    // a discount typed as a negative value lowers the total below zero
-    ScriptedDialogs::current().answer(QStringLiteral("Desconto"));
-    ScriptedDialogs::current().answer(QStringLiteral("-400,00"));
+    // a discount: a product line with a negative unit value lowers the total below zero
+    banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, "
+                              "FL_DESATIVADO_PRD, FL_SERVICO_PRD) VALUES (7, 'Desconto', 0, 0, 1)"));
+    naJanela<TFormAddProdServ>([](TFormAddProdServ &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Acordo"));
+        d.Edit1->setText(QStringLiteral("7"));
+        d.Edit1KeyDown();
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("Desconto"));
+        d.Edit5->setText(QStringLiteral("-400,00"));
+        d.FormatNumber();
+        d.EdComplemento->setText(QStringLiteral("à vista"));
+        fotografar(d, QStringLiteral("AddProdServ-Acordo"));
+        d.Button1->click();
+        EXPECT_FALSE(d.isVisible());
+    });
     w.cbOpcoes->setCurrentIndex(0);
     emit w.cbOpcoes->activated(0);
-    EXPECT_EQ(w.ListView3->topLevelItem(1)->text(3), QStringLiteral("-34,01"));
     EXPECT_EQ(w.cbOpcoes->currentText(), QStringLiteral("Opções"));
+    const auto linhas = [&w] {
+        QStringList l;
+        for (int i = 0; i < w.ListView3->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = w.ListView3->topLevelItem(i);
+            l << QStringList{item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)}.join(u'|');
+        }
+        return l;
+    };
+    EXPECT_EQ(linhas(), (QStringList{"|Acordo|365,99|365,99|", "|Desconto|-400,00|-34,01|à vista"}));
+
+    // editing the agreement's own row changes only its value and complement; a cancel changes nothing
+    w.ListView3->setCurrentItem(w.ListView3->topLevelItem(0));
+    for (const bool salvar : {false, true}) {
+        naJanela<TFormAddProdServ>([salvar](TFormAddProdServ &d) {
+            EXPECT_EQ(d.Edit1->text(), QStringLiteral("999999999"));
+            EXPECT_FALSE(d.Edit1->isEnabled());
+            EXPECT_EQ(d.Edit2->text(), QStringLiteral("Acordo"));
+            EXPECT_FALSE(d.Edit2->isEnabled());
+            EXPECT_FALSE(d.SpeedButton4->isEnabled());
+            EXPECT_EQ(d.Edit5->text(), QStringLiteral("365,99"));
+            EXPECT_EQ(d.Edit6->text(), QStringLiteral("365,99"));
+            d.Edit5->setText(QStringLiteral("300,00"));
+            d.FormatNumber();
+            d.EdComplemento->setText(QStringLiteral("renegociado"));
+            if (!salvar) {
+                d.Button2->click();
+                return;
+            }
+            fotografar(d, QStringLiteral("AddProdServ-AcordoEditar"));
+            d.Button1->click();
+        });
+        emit w.cbOpcoes->activated(1);
+        EXPECT_EQ(linhas(), salvar ? (QStringList{"|Acordo|300,00|300,00|renegociado", "|Desconto|-400,00|-100,00|à vista"})
+                                   : (QStringList{"|Acordo|365,99|365,99|", "|Desconto|-400,00|-34,01|à vista"}));
+    }
     w.Button6->click();
     w.SpinEdit1->setValue(1);
     w.Button11->click();

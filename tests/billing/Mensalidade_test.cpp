@@ -1,15 +1,31 @@
 #include "CadMensalidade.h"
+#include "CadSacado.h"
 #include "CampoData.h"
 #include "CampoMoeda.h"
 #include "EmpresaClass.h"
+#include "KxUteis.h"
 #include "KxUteisConversoes.h"
 #include "Mensalidade.h"
+#include "PrincipalUteis.h"
 #include "ReajusteMens.h"
+#include "EmailCartas.h"
+#include "KxXmlGravador.h"
+#include "ModeloTextoClass.h"
+#include "NotificarCliente.h"
+#include "Paths.h"
+#include "XML2Cob.h"
+#include "kxxml.h"
+#include "xml2rel.h"
 
 #include "support/JanelasFixture.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,7 +107,15 @@ TEST_F(Mensalidades, GrupoGeraOMesUmaVezEReajustaCincoPorCento)
         editor.BTSalvar->click();
         EXPECT_FALSE(editor.isVisible());
     });
+    QList<int> desenhos;
+    Principal::progresso().definirDesenho([&desenhos](int p) { desenhos << p; });
     lista.BTNovo->click();
+    Principal::progresso().definirDesenho({});
+    // the bar runs with the customers written and is reset
+    QList<int> passos{0};
+    for (int i = 1; i <= 20; ++i)
+        passos << i * 5;
+    EXPECT_EQ(desenhos, passos << 0);
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("20 composições e 20 mensalidades cadastradas com sucesso."));
     ASSERT_EQ(lista.ListViewMensalidades->topLevelItemCount(), 20);
     EXPECT_EQ(lista.StatusBar1->text(), QStringLiteral("20 itens, R$ 3.000,00"));
@@ -157,11 +181,264 @@ TEST_F(Mensalidades, DesativarMarcadasAntesDoInicioFalha)
     lista.marcarTodas(true);
     dialogos().answer(Dialogs::Yes);
     dialogos().answer(QDate(2024, 4, 1));
+    QList<int> desenhos;
+    Principal::progresso().definirDesenho([&desenhos](int p) { desenhos << p; });
     lista.ToolButton7->click();
+    Principal::progresso().definirDesenho({});
+    EXPECT_EQ(desenhos, (QList<int>{0, 50, 100, 0}));
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("1 mensalidades desativadas.\r\n1 falharam porque a data inicial "
                                                     "da mensalidade é superior a data escolhida."));
     EXPECT_EQ(coluna(QStringLiteral("SELECT DT_FIM_MENS FROM MENSALIDADE ORDER BY ID_MENSALIDADE_MENS")),
               (QStringList{"30/04/2024", ""}));
+}
+
+// Three customers' recurring charges whose id order differs from their name order.
+class ListaMensalidades : public Mensalidades
+{
+protected:
+    void SetUp() override
+    {
+        Mensalidades::SetUp();
+        banco.exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='Zeca' WHERE ID_SACADO_SAC=%1").arg(doGrupo.at(0)));
+        TMensalidadeClass m;
+        for (int cliente : {fora, doGrupo.at(2), doGrupo.at(0)})
+            m.inserirMensalidade(cliente, cb, 0, 0, 0, QStringLiteral("Aula"), QString(), QString(),
+                                        QStringLiteral("001"), QStringLiteral("1"), QString(),
+                                        KxUteis::ToCurrency(QStringLiteral("10")), QDate(2024, 1, 1), QDate(2024, 1, 1),
+                                        QDate(), QStringLiteral(";;;;;;;;;;;;"));
+        for (const QString &id : coluna(QStringLiteral("SELECT ID_MENSALIDADE_MENS FROM MENSALIDADE ORDER BY 1")))
+            ids << id.toInt();
+    }
+    static void tecla(QWidget *campo, int codigo, const QString &texto)
+    {
+        QKeyEvent evento(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
+        QCoreApplication::sendEvent(campo, &evento);
+    }
+    QList<int> ids;
+};
+
+TEST_F(ListaMensalidades, OrderedByTheClickedHeaderAndByCustomerIdFromTheCustomerHeader)
+{
+    TFormMensalidade lista(nullptr, &usuario);
+    lista.show();
+    QHeaderView *cabecalho = lista.ListViewMensalidades->header();
+    const QPoint sobreCliente(cabecalho->sectionViewportPosition(5) + 5, 5);
+    const struct
+    {
+        const char *passo;
+        std::function<void()> acao;
+        QStringList clientes;
+    } casos[] = {
+        {"opened", [] {}, {"Zeca", "Aluno 03", "Vizinho"}},
+        {"first click", [&] { emit cabecalho->sectionClicked(5); }, {"Aluno 03", "Vizinho", "Zeca"}},
+        {"second click", [&] { emit cabecalho->sectionClicked(5); }, {"Zeca", "Vizinho", "Aluno 03"}},
+        {"right click", [&] { emit cabecalho->customContextMenuRequested(sobreCliente); }, {"Zeca", "Aluno 03", "Vizinho"}},
+        // equal descriptions: in the order they were written
+        {"first click on the description", [&] { emit cabecalho->sectionClicked(1); }, {"Vizinho", "Aluno 03", "Zeca"}},
+    };
+    for (const auto &c : casos) {
+        c.acao();
+        EXPECT_EQ(coluna(lista.ListViewMensalidades, 5), c.clientes) << c.passo;
+    }
+    fotografar(lista, "Mensalidade-ordem");
+}
+
+TEST_F(ListaMensalidades, TheCustomerCodeBoxTakesDigitsAndTypingDropsTheChosenCustomer)
+{
+    TFormMensalidade lista(nullptr, &usuario);
+    lista.show();
+    const QString aviso = QStringLiteral("Esse campo é apenas para procura pelo código.\r\nClique no botão ao lado "
+                                         "caso queira fazer outro tipo de pesquisa.");
+    // a code and Enter: the customer's name and only its charge
+    for (const QChar digito : QString::number(doGrupo.at(2)))
+        tecla(lista.EdCodCliente, Qt::Key_0 + digito.digitValue(), digito);
+    tecla(lista.EdCodCliente, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(lista.EdCodCliente->text(), QStringLiteral("Aluno 03"));
+    EXPECT_EQ(coluna(lista.ListViewMensalidades, 5), QStringList{"Aluno 03"});
+    EXPECT_TRUE(dialogos().asked().isEmpty());
+
+    // a letter: the customer is dropped (everyone listed again) and the letter refused
+    tecla(lista.EdCodCliente, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(dialogos().lastText(), aviso);
+    EXPECT_TRUE(lista.idCliente.isEmpty());
+    EXPECT_EQ(lista.EdCodCliente->text(), QString());
+    EXPECT_EQ(lista.ListViewMensalidades->topLevelItemCount(), 3);
+    EXPECT_FALSE(lista.EdCodCliente->toolTip().isEmpty());
+
+    // digits and backspace pass; a code not found empties the box
+    dialogos().reset();
+    for (int i = 0; i < 4; ++i)
+        tecla(lista.EdCodCliente, Qt::Key_9, QStringLiteral("9"));
+    tecla(lista.EdCodCliente, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(lista.EdCodCliente->text(), QStringLiteral("999"));
+    EXPECT_TRUE(lista.EdCodCliente->toolTip().isEmpty());
+    tecla(lista.EdCodCliente, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(lista.EdCodCliente->text(), QString());
+    EXPECT_TRUE(dialogos().asked().isEmpty());
+
+    // a click empties the box; leaving it shows the chosen customer again
+    lista.definirCliente(QString::number(fora), QStringLiteral("Vizinho"));
+    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(lista.EdCodCliente, &clique);
+    EXPECT_EQ(lista.EdCodCliente->text(), QString());
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(lista.EdCodCliente, &saida);
+    EXPECT_EQ(lista.EdCodCliente->text(), QStringLiteral("Vizinho"));
+}
+
+// The register of a deactivated customer is one click away on both pages; its
+// answer replaces what was typed.
+TEST_F(ListaMensalidades, DeactivatedCustomerNoticeAndItsRegister)
+{
+    const struct
+    {
+        const char *desativacao;
+        QString aviso;
+    } casos[] = {
+        {"NULL", QString()},
+        {"'2024-03-01'", QStringLiteral("Cliente desativado desde 01/03/2024")},
+        {"'2024-04-30'", QStringLiteral("Cliente será desativado em 30/04/2024")},
+    };
+    for (const auto &c : casos) {
+        banco.exec(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC=%1 WHERE ID_SACADO_SAC=%2")
+                       .arg(QLatin1String(c.desativacao))
+                       .arg(doGrupo.at(0)));
+        TFormCadMensalidade editor(nullptr, &usuario);
+        editor.carregarMensalidade(ids.at(2));
+        editor.show();
+        for (QLabel *texto : {editor.LBDesativado, editor.LbDesativado2}) {
+            EXPECT_EQ(texto->text(), c.aviso) << c.desativacao;
+            EXPECT_EQ(texto->isHidden(), c.aviso.isEmpty()) << c.desativacao;
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{editor.Image1, editor.Image2, editor.BtEditarCliente1,
+                                                            editor.BtEditarCliente2})
+            EXPECT_EQ(w->isHidden(), c.aviso.isEmpty()) << c.desativacao;
+        if (c.aviso.isEmpty())
+            continue;
+        EXPECT_TRUE(editor.BtEditarCliente1->isEnabled());
+        fotografar(editor, "CadMensalidade-desativado");
+        editor.PageControl1->setCurrentIndex(1);
+        fotografar(editor, "CadMensalidade-desativado-periodicidade");
+
+        editor.EdQuantidade->setText(QStringLiteral("7"));
+        naJanela<TFormCadSacado>([](TFormCadSacado &cadastro) {
+            EXPECT_EQ(cadastro.EdNomeSacado->text(), QStringLiteral("Zeca"));
+            EXPECT_FALSE(cadastro.BTMensalidade->isEnabled());
+            EXPECT_EQ(cadastro.PageControl1->currentWidget(), cadastro.TabStatus);
+            fotografar(cadastro, "CadMensalidade-mais");
+            cadastro.reject();
+        });
+        editor.BtEditarCliente2->click();
+        EXPECT_EQ(editor.EdQuantidade->text(), QStringLiteral("1"));
+        EXPECT_EQ(editor.LbDesativado2->text(), c.aviso);
+    }
+
+    // while a customer register is open, no second one can be opened from here
+    TFormCadSacado aberto(nullptr, &usuario);
+    TFormCadMensalidade editor(nullptr, &usuario);
+    EXPECT_FALSE(editor.BtEditarCliente1->isEnabled());
+    EXPECT_FALSE(editor.BtEditarCliente2->isEnabled());
+}
+
+// The readjustment's report and letters read the list as shown: checked rows only,
+// letters only where the value changed, e-mails to every checked row.
+TEST_F(ListaMensalidades, ReadjustmentReportAndLetters)
+{
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ST_VALOR_MENS=100, DT_ATUALIZACAO_MENS='2024-01-01'"));
+    banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ST_QNTD_MENS='2' WHERE ID_CLIENTE_MENS=%1").arg(doGrupo.at(0)));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='zeca@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(doGrupo.at(0)));
+    TModeloTexto modelos;
+    const int modelo = modelos.inserirModelo(QStringLiteral("Reajuste"), QStringLiteral("Aviso de reajuste"), QString(),
+                                             KxUteis::BytesToHex("{\\rtf1\\ansi Prezado %nome%, de %vl.antigo% para "
+                                                                 "%valor.atual% (%reajuste%).}"));
+    QList<EmailCartas::Mensagem> fila;
+    EmailCartas::Servicos servicos;
+    servicos.enfileirar = [&fila](const EmailCartas::Mensagem &m) {
+        fila << m;
+        return true;
+    };
+    servicos.executarEnvio = [] {};
+    EmailCartas::instalar(servicos);
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+
+    TFormReajusteMens r(nullptr, &usuario);
+    r.show();
+    r.EdDtInicio->setData(QDate(2024, 1, 1));
+    r.EdDtFim->setData(QDate(2024, 12, 31));
+    r.EdTaxa->setText(QStringLiteral("10"));
+    r.BTCarregar->click();
+    // by customer id: Zeca (2 x 100), Aluno 03, Vizinho
+    ASSERT_EQ(coluna(r.ListViewMens, 1), (QStringList{QStringLiteral("%1 / Zeca").arg(doGrupo.at(0)),
+                                                      QStringLiteral("%1 / Aluno 03").arg(doGrupo.at(2)),
+                                                      QStringLiteral("%1 / Vizinho").arg(fora)}));
+    dialogos().answer(QStringLiteral("100,00"));
+    duploClique(r.ListViewMens, 1);
+    r.ListViewMens->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(coluna(r.ListViewMens, 5), (QStringList{"110,00", "100,00", "110,00"}));
+    fotografar(r, "ReajusteMens-cartas");
+
+    // the report: checked rows with quantity x value, the footer counts every row
+    r.BTRelatorio->click();
+    const QStringList documentos = QDir(programa.path()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_EQ(documentos.size(), 1);
+    TXML2Cob leitor;
+    leitor.abrir(QDir(programa.path()).filePath(documentos.first()), -1, QString(), -1);
+    QStringList titulo;
+    TXML2Cob linhas;
+    for (linhas.abrir(leitor.arquivo(), -1, QString(), -1); !linhas.fim() && titulo.isEmpty(); linhas.proximo())
+        if (!linhas.valor(QStringLiteral("c.titulo")).isEmpty())
+            titulo << linhas.valor(QStringLiteral("c.titulo")) << linhas.valor(QStringLiteral("c.subtitulo"));
+    EXPECT_EQ(titulo, (QStringList{"Reajuste de mensalidades", "Posição em 15/03/24"}));
+    const QString relatorio = xml2rel::RelatorioParaCSV(leitor, QString());
+    EXPECT_TRUE(relatorio.contains(
+        QStringLiteral("\"COD/CLIENTE\",\"DT. ÚLTIMO REAJ.\",\"VALOR ANT.\",\"VALOR ATUAL\",\r\n"
+                       "\"%1 / Zeca\",\"01/01/24\",\"200,00\",\"220,00\",\r\n"
+                       "\"%2 / Aluno 03\",\"01/01/24\",\"100,00\",\"100,00\",\r\n"
+                       "\"3 itens\",\"300,00\",\"320,00\",")
+            .arg(doGrupo.at(0))
+            .arg(doGrupo.at(2))))
+        << relatorio.toStdString();
+    EXPECT_FALSE(relatorio.contains(QStringLiteral("Vizinho"))) << relatorio.toStdString();
+
+    const auto escolherModelo = [modelo](TFormNotificarCliente &dialogo, bool imprimir) {
+        const int indice = dialogo.cbModelos->findData(modelo);
+        ASSERT_GT(indice, 0);
+        dialogo.cbModelos->setCurrentIndex(indice);
+        emit dialogo.cbModelos->activated(indice);
+        fotografar(dialogo, "ReajusteMens-carta");
+        (imprimir ? dialogo.BTImprimir : dialogo.Button1)->click();
+    };
+    // printed letters: only the changed checked row
+    naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) { escolherModelo(d, true); });
+    r.BTGerarCarta->click();
+    EXPECT_EQ(biblioteca.de(QStringLiteral("Nova")).size(), 1);
+    ASSERT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), 1);
+    QStringList variaveis;
+    for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
+        if (chamada.argumentos.size() == 2)
+            variaveis << chamada.argumentos.join(u'=');
+    for (const char *esperada : {"vl.antigo=100,00", "valor.total.antigo=200,00", "valor.atual=110,00",
+                                 "valor.total.atual=220,00", "reajuste=10,00%", "nome=Zeca",
+                                 "email=zeca@exemplo.com.br", "carta_modelo=texto"})
+        EXPECT_TRUE(variaveis.contains(QString::fromUtf8(esperada))) << esperada;
+    EXPECT_EQ(biblioteca.de(QStringLiteral("Visualizar")).size(), 1);
+
+    // e-mails: every checked row, changed or not
+    naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) { escolherModelo(d, false); });
+    r.BTGerarCarta->click();
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("E-mails enviados com sucesso."));
+    ASSERT_EQ(fila.size(), 2);
+    EXPECT_EQ(fila.at(0).enderecos, QStringLiteral("zeca@exemplo.com.br"));
+    EXPECT_EQ(fila.at(0).assunto, QStringLiteral("Aviso de reajuste"));
+    EXPECT_TRUE(fila.at(0).texto.startsWith(QStringLiteral("Prezado Zeca, de 100,00 para 110,00 (10,00%)."))) << fila.at(0).texto.toStdString();
+    EXPECT_TRUE(fila.at(1).texto.startsWith(QStringLiteral("Prezado Aluno 03, de 100,00 para 100,00 (0,00%)."))) << fila.at(1).texto.toStdString();
+
+    EmailCartas::instalar({});
+    Paths::setProgramDir(QString());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,13 +101,43 @@ TEST(CoresEmpresa, BlinksOnlyWithoutCompanyAndWithASession)
     EXPECT_EQ(Sinal, QColor(255, 255, 0));
 }
 
-TEST(TThrMunicipios, WithoutTheDataItEndsWithoutAFile)
+// The table is written whole when missing, a file already there is left alone, and a
+// folder that cannot hold it leaves the thread without a file.
+TEST(TThrMunicipios, WritesTheTableWhenMissingAndOnlyThen)
 {
-    PastaDoPrograma programa;
-    TThrMunicipios thread;
-    thread.start();
-    ASSERT_TRUE(thread.wait(QDeadlineTimer(30000)));
-    EXPECT_FALSE(QFileInfo::exists(programa.arquivo(QStringLiteral("Municipios.txt"))));
+    const auto rodar = [] {
+        TThrMunicipios thread;
+        thread.start();
+        return thread.wait(QDeadlineTimer(30000));
+    };
+    {
+        PastaDoPrograma programa;
+        const QString arquivo = programa.arquivo(QStringLiteral("Municipios.txt"));
+        ASSERT_TRUE(rodar());
+        const QByteArray bytes = ler(arquivo);
+        EXPECT_EQ(bytes, ler(QStringLiteral(":/MUNICIPIOS")));
+        const QStringList linhas = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(linhas.size(), 5570);
+        const QRegularExpression forma(QStringLiteral("^[1-5]\\d{6}\\|[^|a-z]+\\|\\|$"));
+        for (const QString &linha : linhas)
+            ASSERT_TRUE(forma.match(linha).hasMatch()) << linha.toStdString();
+        for (const char *esperada : {"3550308|SÃO PAULO||", "5300108|BRASÍLIA||", "3304557|RIO DE JANEIRO||",
+                                     "4314902|PORTO ALEGRE||"})
+            EXPECT_TRUE(linhas.contains(QString::fromUtf8(esperada))) << esperada;
+
+        escrever(arquivo, "editado pelo usuário");
+        ASSERT_TRUE(rodar());
+        EXPECT_EQ(ler(arquivo), QByteArray("editado pelo usuário"));
+    }
+    {
+        // the program's folder lies under a plain file: nothing can be written there
+        QTemporaryDir pasta;
+        escrever(pasta.filePath(QStringLiteral("arquivo")), "x");
+        Paths::setProgramDir(pasta.filePath(QStringLiteral("arquivo/programa")));
+        ASSERT_TRUE(rodar());
+        EXPECT_FALSE(QFileInfo::exists(TThrMunicipios::arquivo()));
+        Paths::setProgramDir(QString());
+    }
 }
 
 TEST(EntradasEmpresas, EachCompanyWithoutCodeGetsItsOwnAndOthersKeepTheirs)
