@@ -13,6 +13,8 @@
 namespace {
 
 const QString AcessoNegado = QStringLiteral("Acesso negado.");
+// The reserved product of an agreement's installments.
+const QString ProdutoAcordo = QStringLiteral("999999999");
 
 QString data(const QDate &d)
 {
@@ -148,7 +150,10 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
             BeginFields();
             AddField(QStringLiteral("ID_BOLETO_COMP"), QString::number(idParcela));
             AddField(QStringLiteral("ID_SACADO_COMP"), sacado);
-            AddField(QStringLiteral("ST_MESANO_COMP"), KxUteis::SqlDate(p.vencimento));
+            // the line of the "Acordo" product, dated the day it was made, as every
+            // composition line: slips, receipts and the treasury read both
+            AddField(QStringLiteral("ID_PRODUTO_PRD"), ProdutoAcordo);
+            AddField(QStringLiteral("ST_MESANO_COMP"), KxUteis::SqlDate(Clock::today()));
             AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(valor), true);
             AddField(QStringLiteral("ST_DESCRICAO_COMP"), QStringLiteral("ACORDO %1 de %2").arg(i + 1).arg(n));
             AddField(QStringLiteral("ST_COMPLEMENTO_COMP"), acordo.complemento);

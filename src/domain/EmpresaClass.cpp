@@ -6,6 +6,7 @@
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
+#include "TransacaoDados.h"
 
 #include <QRegularExpression>
 
@@ -326,15 +327,19 @@ QStringList TEmpresa::gravarConfiguracao(const TKxParams &params)
     // The name is kept as lerConfiguracao looks for it.
     const QString nomeSql = SqlTexto::literal(KxUteis::ReplaceQuotes(nome));
     TKxBDados *dados = params.owner() ? params.owner() : this;
-    dados->ExecSql(QStringList{QStringLiteral("DELETE FROM EMPRESA_CONF"), QStringLiteral("WHERE ST_NOME_CONF=") + nomeSql,
-                               QStringLiteral("AND ID_EMPRESA_EMP=1")}
-                       .join(Crlf));
     try {
+        // The old value goes only when the new one is in: a refused insert must
+        // not leave the setting (the month's closing date among them) without one.
+        TransacaoDados transacao(dados->conexao());
+        dados->ExecSql(QStringList{QStringLiteral("DELETE FROM EMPRESA_CONF"), QStringLiteral("WHERE ST_NOME_CONF=") + nomeSql,
+                                   QStringLiteral("AND ID_EMPRESA_EMP=1")}
+                           .join(Crlf));
         dados->ExecSql(QStringList{QStringLiteral("INSERT INTO EMPRESA_CONF"),
                                    QStringLiteral("(ST_NOME_CONF, ST_VALOR_CONF, ID_EMPRESA_EMP) VALUES"),
                                    QLatin1Char('(') + nomeSql + QLatin1Char(',') + SqlTexto::literal(valor)
                                        + QStringLiteral(",1)")}
                            .join(Crlf));
+        transacao.commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(0, QStringLiteral("Impossível cadastrar ") + nome);
     }

@@ -277,6 +277,7 @@ QString TUsuario::efetuarLogin(const QString &usuario, const QString &senha, con
             if (!conexao()->abrir(banco, &erro, usuario, senha))
                 return mensagemDeFalha(erro);
         }
+        repararDados();
     }
     lerDadosDaSessao();
     return QString();

@@ -69,6 +69,10 @@ public:
     // False when the database cannot be used (newer than the program, or the
     // user refused the upgrade); the application is then asked to end.
     bool atualizarVersao();
+    // Mends what earlier releases of this program left wrong in a database of the
+    // current version; finds nothing to do the second time. Failures are left for
+    // the next login.
+    void repararDados();
     // Runs section [n] of the script (blank: "skema.sbh" beside the program), each
     // statement in a transaction of its own; with encadear goes on up to the
     // program's version. The number of statements that failed.

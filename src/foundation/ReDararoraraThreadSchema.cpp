@@ -115,6 +115,23 @@ bool TUsuario::atualizarVersao()
     return true;
 }
 
+void TUsuario::repararDados()
+{
+    try {
+        // Agreement installments got their composition line without the "Acordo"
+        // product: slips printed an empty line and the treasury left them out.
+        ExecSql(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_PRODUTO_PRD = 999999999") + Crlf
+                + QStringLiteral("WHERE ID_PRODUTO_PRD IS NULL") + Crlf
+                + QStringLiteral("AND ST_DESCRICAO_COMP STARTING WITH 'ACORDO '") + Crlf
+                + QStringLiteral("AND ID_BOLETO_COMP IN (SELECT ID_RECEBIMENTO_RECB FROM ACORDO_ITEM "
+                                 "WHERE FL_TIPO_ACOI IN (11, 14))")
+                + Crlf
+                + QStringLiteral("AND EXISTS (SELECT 1 FROM PRODUTOS WHERE ID_PRODUTO_PRD = 999999999)"));
+    } catch (const KxError &) {
+        // another user holding those lines: the next login mends them
+    }
+}
+
 QStringList TUsuario::separarComandos(const QString &secao)
 {
     // A list of statements enclosed in 0xA8 and separated by "^"; an item not

@@ -508,18 +508,31 @@ private:
             return false;
         }
         const QString produto = c.at(p.produto).trimmed();
+        // Only a plain number names a product, and the statement gets the number
+        // of the product found, never the text of the reply.
+        static const QRegularExpression numero(QStringLiteral("^[0-9]{1,10}$"));
+        const QString idProduto =
+            numero.match(produto).hasMatch() ? QString::number(KxUteis::ToInt(produto)) : QString();
         bool temProduto = false;
         if (!produto.isEmpty()) {
-            temProduto = m_produtos.contains(QString::number(KxUteis::ToInt(produto)));
+            temProduto = !idProduto.isEmpty() && m_produtos.contains(idProduto);
             if (!temProduto)
                 log(QStringLiteral("COMPOSIÇÃO NÃO ADICIONADA, PRODUTO \"%1\" NÃO EXISTE.").arg(produto));
         }
-        const QString idNovo = Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
+        // The result list carries no id: the new charge is the newest of this
+        // online id on this account, which another clerk's charges cannot be.
+        QString idNovo;
+        try {
+            idNovo = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO WHERE ID_ONLINE_RECB=%1 "
+                                          "AND ID_CONTA_CB=%2 AND ID_SACADO_SAC=%3")
+                               .arg(q(idOnlineSql), q(conta->id), q(idSacado)));
+        } catch (const KxError &) {
+        }
         m_porOnline.insert(conta->id + QLatin1Char('|') + idOnlineSql, idNovo);
         log(QStringLiteral("Nova cobrança On-line Cliente(%1 - CodExterno) #%2 no valor de %3")
                 .arg(identificador, idNovo, valorTexto));
         ++m_r.cobrancas;
-        if (temProduto) {
+        if (temProduto && !idNovo.isEmpty()) {
             try {
                 const auto sub = [&](const char *coluna) {
                     return QStringLiteral("(SELECT FIRST 1 %1 FROM CONTA_BANCO WHERE ST_MD5_CB=%2)")
@@ -536,7 +549,7 @@ private:
                                {QStringLiteral("#null#"), idSacado, hojeSql(), sub("ID_CONTA_CB"),
                                 sub("ST_BANCO_CB"), sub("ST_AGENCIABANCO_CB"), sub("ST_CONTA_CB"),
                                 Principal::valorParaDecimal(KxUteis::ToCurrency(valorTexto)), QStringLiteral("1"),
-                                idNovo, produto, QStringLiteral("-1")},
+                                idNovo, idProduto, QStringLiteral("-1")},
                                TcustomDados::OrigemValores::DoPrograma);
             } catch (const KxError &) {
             }

@@ -80,6 +80,14 @@ QAction *itemPorTexto(QMainWindow *janela, const QString &texto)
     return nullptr;
 }
 
+// The charges that another clerk or a return file changed since the list was
+// loaded, each with its reason.
+void avisarRecusas(const OperacoesCobrancas::Contagem &c)
+{
+    if (!c.recusas.isEmpty())
+        Dialogs::warning(OperacoesCobrancas::textoRecusas(c));
+}
+
 class Progresso
 {
 public:
@@ -359,6 +367,7 @@ void TFormPrincipal::Cancelar1Click()
         habilitarControles(true);
     }
     recarregar();
+    avisarRecusas(c);
     Dialogs::information(OperacoesCobrancas::resumoCancelamento(c, qtdLiquidadasDesmarcadas));
 }
 
@@ -380,6 +389,7 @@ void TFormPrincipal::Desfazercancelamento1Click()
         habilitarControles(true);
     }
     recarregar();
+    avisarRecusas(c);
     Dialogs::information(OperacoesCobrancas::resumoDesfazer(c));
 }
 
@@ -406,6 +416,7 @@ void TFormPrincipal::Desfazer1Click()
         qtdFalhas = c.falhas;
         habilitarControles(true);
     }
+    avisarRecusas(c);
     Dialogs::information(OperacoesCobrancas::resumoEstorno(c));
     recarregar();
 }
@@ -425,6 +436,7 @@ void TFormPrincipal::Alterardatadevencimentodascobranas1Click()
         c = ops.alterarVencimento(marcadas, *data);
         BTRecarregarClick();
     }
+    avisarRecusas(c);
     Dialogs::information(OperacoesCobrancas::resumoVencimento(c));
 }
 

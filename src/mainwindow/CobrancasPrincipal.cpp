@@ -6,6 +6,8 @@
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "Errors.h"
+#include "HintCobs.h"
+#include "IdsSelecionados.h"
 #include "KxUteis.h"
 #include "ReDararoraraThread.h"
 #include "ModeloCobrancas.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -316,15 +319,44 @@ void TFormPrincipal::carregarGrupos()
     }
 }
 
+void TFormPrincipal::limparListaCobrancas()
+{
+    // the hover popup would read a row that is gone
+    if (Timer4)
+        Timer4->stop();
+    TFormHintCobs::fechar();
+    m_itemSobMouse = QPersistentModelIndex();
+    modeloCobrancas->limpar();
+    ListViewBoletos->selectionModel()->clear();
+    ListViewBoletos->setCurrentIndex(QModelIndex());
+    cobrancas.dadosCobrancas.clear();
+    cobrancas.total = Currency();
+    cobrancas.cobrancaProcurada = 0;
+    cobrancas.indiceCobrancas = 0;
+    idCobrancaEdicao.clear();
+    qtdLiquidadasDesmarcadas = 0;
+    qtdFalhas = 0;
+    qtdFalhasLiquidacao = 0;
+    vencimentoInicialMarcadas = vencimentoFinalMarcadas = QDate();
+    TSacado::liberarListaIds(idsSelecionados);
+    definirStatus(0, QString());
+}
+
 void TFormPrincipal::carregarCobrancas()
 {
     pnNotificar->hide();
     PageControl1->setCurrentWidget(TabCobrancas);
-    if (m_carregandoCobrancas || empresaSelecionada() < 0)
+    if (m_carregandoCobrancas)
         return;
+    if (empresaSelecionada() < 0) {
+        // without a company nothing is listed, least of all another database's rows
+        limparListaCobrancas();
+        return;
+    }
     if (!Principal::temAcesso(38) && idSacado.isEmpty()) {
         // such a user sees charges customer by customer
         modeloCobrancas->limpar();
+        cobrancas.dadosCobrancas.clear();
         return;
     }
     m_carregandoCobrancas = true;

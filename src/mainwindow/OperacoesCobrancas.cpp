@@ -12,6 +12,9 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
+// Of the statements of sqlEstorno, the one that writes the charge row.
+constexpr int IndiceAtualizacaoEstorno = 2;
+
 bool pendente(int status) { return status == 0 || status == 3; }
 
 QString q(const QString &valor) { return SqlTexto::literal(valor); }
@@ -40,15 +43,44 @@ OperacoesCobrancas::Contagem paraCada(const QList<_TDado> &marcadas, const Opera
     return c;
 }
 
-void contar(OperacoesCobrancas::Contagem &c, bool feita)
-{
-    ++(feita ? c.feitas : c.falhas);
-}
-
 QString sqlStatus(const _TDado &d, const QString &status)
 {
     return QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=") + q(status)
            + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + q(QString::number(d.idRecebimento));
+}
+
+// Another connection holds the row (the engine's update conflict or deadlock).
+bool conflito(const ErroDados &e)
+{
+    const QString texto = e.message().toLower();
+    return texto.contains(QLatin1String("conflict")) || texto.contains(QLatin1String("deadlock"));
+}
+
+// Why a charge was no longer in the status the list showed.
+QString motivoRecusa(ConexaoDados *conexao, const _TDado &d, std::optional<int> statusNovo)
+{
+    TcustomDados leitura(conexao);
+    leitura.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
+                    + QString::number(d.idRecebimento));
+    if (leitura.Eof())
+        return QStringLiteral("Cobrança não encontrada.");
+    const int atual = leitura.AsInteger(QStringLiteral("FL_STATUS_RECB"));
+    if (statusNovo && atual == *statusNovo) {
+        if (atual == 2)
+            return QStringLiteral("Cobrança já cancelada.");
+        return d.status == 1 ? QStringLiteral("Cobrança já estornada.") : QStringLiteral("Cancelamento já desfeito.");
+    }
+    if (atual == 1)
+        return TCobranca::LiquidacaoJaFeita;
+    if (atual == 2)
+        return QStringLiteral("Cobrança já cancelada.");
+    return QStringLiteral("A cobrança foi alterada por outro usuário.");
+}
+
+void recusar(OperacoesCobrancas::Contagem &c, const _TDado &d, const QString &motivo)
+{
+    ++c.falhas;
+    c.recusas << QStringLiteral("Cobrança #") + QString::number(d.idRecebimento) + QStringLiteral(": ") + motivo;
 }
 
 } // namespace
@@ -72,12 +104,55 @@ bool OperacoesCobrancas::executarTransacao(const QStringList &sqls)
     }
 }
 
-bool OperacoesCobrancas::cobrancaEmAcordo(int idCobranca)
+bool OperacoesCobrancas::executarNoStatus(const _TDado &d, const QString &atualizacao, const QStringList &depois,
+                                          std::optional<int> statusNovo, Contagem &c)
+{
+    QString motivo;
+    try {
+        TKxBDados dados(m_conexao);
+        TransacaoDados transacao(m_conexao);
+        // The charge row goes first and only from the status the clerk saw: a
+        // charge settled or cancelled since the list was loaded stays as it is.
+        if (dados.exe(atualizacao + QStringLiteral(" AND FL_STATUS_RECB=") + QString::number(d.status)) == 1) {
+            for (const QString &sql : depois)
+                dados.exe(sql);
+            transacao.commit();
+            ++c.feitas;
+            return true;
+        }
+        transacao.rollback();
+        motivo = motivoRecusa(m_conexao, d, statusNovo);
+    } catch (const ErroDados &e) {
+        if (!conflito(e)) {
+            ++c.falhas;
+            return false;
+        }
+        motivo = QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.");
+    } catch (const KxError &) {
+        ++c.falhas;
+        return false;
+    }
+    recusar(c, d, motivo);
+    return false;
+}
+
+QString OperacoesCobrancas::textoRecusas(const Contagem &c)
+{
+    return c.recusas.join(Crlf);
+}
+
+bool OperacoesCobrancas::cobrancaEmAcordo(int idCobranca, QString *erro)
 {
     TCobranca cobranca(m_conexao);
     TKxParams params = cobranca.listarItensAcordoGp(m_usuario);
     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(idCobranca));
-    cobranca.listarItensAcordo(params.CheckParams());
+    const QString falha = erroDe(cobranca.listarItensAcordo(params.CheckParams()));
+    // Not knowing is not "no": an installment must not be deleted or cancelled alone.
+    if (!falha.isEmpty()) {
+        if (erro)
+            *erro = falha;
+        return true;
+    }
     return cobranca.RecordCount() > 0;
 }
 
@@ -89,7 +164,13 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
     int feitos = 0;
     for (const _TDado &d : marcadas) {
         if (pendente(d.status) && !d.online) {
-            if (cobrancaEmAcordo(d.idRecebimento)) {
+            QString erroAcordo;
+            if (cobrancaEmAcordo(d.idRecebimento, &erroAcordo)) {
+                // a failed lookup stops the run as a refusal does
+                if (!erroAcordo.isEmpty()) {
+                    r.recusa = erroAcordo;
+                    break;
+                }
                 ++r.acordo;
             } else if (d.statusRemessa != 0) {
                 ++r.remessa;
@@ -149,10 +230,18 @@ QString OperacoesCobrancas::Exclusao::resumo() const
 OperacoesCobrancas::Contagem OperacoesCobrancas::cancelar(const QList<_TDado> &marcadas, const Passo &passo)
 {
     return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
+        if (d.status != 0)
+            return;
         // an agreement's installment is not cancelled by itself
-        if (d.status == 0)
-            contar(c, !cobrancaEmAcordo(d.idRecebimento)
-                          && executarTransacao({sqlStatus(d, QStringLiteral("2"))}));
+        QString erroAcordo;
+        if (cobrancaEmAcordo(d.idRecebimento, &erroAcordo)) {
+            if (erroAcordo.isEmpty())
+                ++c.falhas;
+            else
+                recusar(c, d, erroAcordo);
+            return;
+        }
+        executarNoStatus(d, sqlStatus(d, QStringLiteral("2")), {}, 2, c);
     });
 }
 
@@ -169,7 +258,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
 {
     return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
         if (d.status == 2)
-            contar(c, executarTransacao({sqlStatus(d, QStringLiteral("0"))}));
+            executarNoStatus(d, sqlStatus(d, QStringLiteral("0")), {}, 0, c);
     });
 }
 
@@ -220,8 +309,11 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 throw KxError(QStringLiteral("Sem data de crédito."));
             if (m_usuario && m_usuario->CheckMonthClosed(m_idEmpresa, credito))
                 ++c.outras;
-            else
-                contar(c, executarTransacao(sqlEstorno(d)));
+            else {
+                QStringList sqls = sqlEstorno(d);
+                const QString cobranca = sqls.takeAt(IndiceAtualizacaoEstorno);
+                executarNoStatus(d, cobranca, sqls, 0, c);
+            }
         } catch (const KxError &) {
             ++c.falhas;
         }
@@ -242,9 +334,10 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::alterarVencimento(const QList<_
                                                                   const QDate &vencimento, const Passo &passo)
 {
     return paraCada(marcadas, passo, [&](const _TDado &d, Contagem &c) {
-        contar(c, executarTransacao({QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB =")
-                                     + q(KxUteis::SqlDate(vencimento)) + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=")
-                                     + q(QString::number(d.idRecebimento))}));
+        executarNoStatus(d,
+                         QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB =") + q(KxUteis::SqlDate(vencimento))
+                             + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + q(QString::number(d.idRecebimento)),
+                         {}, std::nullopt, c);
     });
 }
 

@@ -4,7 +4,9 @@
 // deleting, cancelling, undoing a cancellation, reversing a settlement and moving
 // the due date. Each charge is all or nothing: its statements run in one
 // transaction, and a charge whose statement fails is counted as failed and left as
-// it was. The summaries are the texts the window shows at the end.
+// it was. A charge is changed only from the status the list showed: one that a
+// return file or another clerk changed since is left alone and its reason kept.
+// The summaries are the texts the window shows at the end.
 
 #include "CobrancaClass.h"
 
@@ -12,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class ConexaoDados;
 class TDadosSeguranca;
@@ -38,7 +41,13 @@ public:
     struct Contagem
     {
         int feitas = 0, falhas = 0, outras = 0;
+        // One line per charge left alone because it was no longer as the list
+        // showed it, or whose agreement could not be looked up ("Cobrança #12:
+        // Cobrança já liquidada."); counted in falhas.
+        QStringList recusas;
     };
+    // The lines of recusas as one text; empty when there are none.
+    static QString textoRecusas(const Contagem &c);
     // Open charges become cancelled; agreement installments fail.
     // Summary with the settled ones unmarked before: resumoCancelamento.
     Contagem cancelar(const QList<_TDado> &marcadas, const Passo &passo = {});
@@ -53,8 +62,10 @@ public:
     Contagem alterarVencimento(const QList<_TDado> &marcadas, const QDate &vencimento, const Passo &passo = {});
     static QString resumoVencimento(const Contagem &c);
 
-    // True when the charge is an installment of an agreement.
-    bool cobrancaEmAcordo(int idCobranca);
+    // True when the charge is an installment of an agreement. A lookup that fails
+    // also answers true (such a charge is neither deleted nor cancelled) and
+    // leaves its message in *erro.
+    bool cobrancaEmAcordo(int idCobranca, QString *erro = nullptr);
 
     // Statements of one charge (exposed for the tests of their text).
     static QStringList sqlEstorno(const _TDado &dado);
@@ -62,6 +73,12 @@ public:
 private:
     // Runs the statements in one transaction; false (and nothing changed) when one fails.
     bool executarTransacao(const QStringList &sqls);
+    // The charge's own update, made only while the charge still has the status
+    // the list showed, then the other statements, in one transaction. A charge
+    // that changed meanwhile is left alone and its reason added to c.recusas;
+    // statusNovo names the "already done" case.
+    bool executarNoStatus(const _TDado &d, const QString &atualizacao, const QStringList &depois,
+                          std::optional<int> statusNovo, Contagem &c);
 
     TDadosSeguranca *m_usuario;
     ConexaoDados *m_conexao;

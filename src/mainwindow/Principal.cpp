@@ -603,6 +603,7 @@ bool TFormPrincipal::fazerLogin()
 void TFormPrincipal::reiniciarSessao()
 {
     m_usuario->desconectar();
+    limparListaCobrancas();
     EdSacado->clear();
     limparSacado();
     texto6.clear();

@@ -260,6 +260,9 @@ private:
     QPoint m_posicaoSobMouse;
     // A filter handler's reload: a failure leaves the controls usable.
     void recarregar();
+    // Empties the list, its records, marks and selection and what operations kept
+    // of them: nothing of a closed session or another database stays to act on.
+    void limparListaCobrancas();
     void mudarMes(int delta);
     void EdFiltroEnter();
     void EdSacadoEnter();

@@ -3,6 +3,8 @@
 // "Cobranças", on a real company database.
 
 #include "AddProdServ.h"
+#include "ConexaoDados.h"
+#include "KxBDados.h"
 #include "EmpresaClass.h"
 #include "InstAdicionais.h"
 #include "PrincipalUteis.h"
@@ -422,6 +424,139 @@ TEST_F(CobrancasPrincipal, AFailureInTheMiddleOfABatchLeavesThatChargeWhole)
     acionar("Cancelar1Click");
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("Canceladas com sucesso: 2\r\nFalharam: 0\r\nFalharam pois estão liquidadas: 1"));
+}
+
+// A second clerk (a connection of its own) or a return file changes a charge after
+// this clerk's list was loaded: the list's operations leave it as the other made it.
+TEST_F(CobrancasPrincipal, ChargesChangedByAnotherClerkAfterTheListLoadedAreLeftAsTheyAre)
+{
+    const auto pago = [](const char *dia) {
+        return QStringList{QStringLiteral("VL_TOTAL_RECB=85"), QStringLiteral("DT_RECEBIMENTO_RECB='%1'").arg(QLatin1String(dia)),
+                           QStringLiteral("DT_LIQUIDACAO_RECB='%1'").arg(QLatin1String(dia))};
+    };
+    const int aberta = cobranca(ana, idConta, 0, QStringLiteral("2024-03-05"), QStringLiteral("80"));
+    const int cancelada = cobranca(ana, idConta, 2, QStringLiteral("2024-03-06"), QStringLiteral("80"));
+    const int paga = cobranca(ana, idConta, 1, QStringLiteral("2024-03-07"), QStringLiteral("80"), pago("2024-03-11"));
+    const int outraAberta = cobranca(ana, idConta, 0, QStringLiteral("2024-03-08"), QStringLiteral("80"));
+    for (int id : {aberta, cancelada, paga, outraAberta})
+        composicao(id, QStringLiteral("80"));
+    composicao(paga, QStringLiteral("5"), QStringLiteral("1, NULL"));      // the settlement's interest
+    composicao(0, QStringLiteral("3"), QStringLiteral("0, %1").arg(paga)); // paid too much: pending
+    abrir();
+    ASSERT_EQ(janela->dadosCobrancas().size(), 4);
+
+    ConexaoDados conexao;
+    ASSERT_TRUE(conexao.abrir(banco.path()));
+    TKxBDados outroCaixa(&conexao);
+    // everything of one charge that an operation could change
+    const auto retrato = [&](int id) {
+        return valor(QStringLiteral("SELECT FL_STATUS_RECB || '|' || VL_TOTAL_RECB || '|' || "
+                                    "COALESCE(CAST(DT_RECEBIMENTO_RECB AS VARCHAR(30)), '-') || '|' || "
+                                    "COALESCE(CAST(DT_VENCIMENTO_RECB AS VARCHAR(30)), '-') || '|' || "
+                                    "(SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=%1) || '|' || "
+                                    "(SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP=%1) "
+                                    "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(id));
+    };
+
+    struct Caso
+    {
+        const char *acao;
+        int id;
+        QString outro; // what the other clerk does after the list was loaded
+        const char *motivo;
+        const char *resumo;
+    };
+    const QString settle = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=82, "
+                                          "DT_RECEBIMENTO_RECB='2024-03-12', DT_LIQUIDACAO_RECB='2024-03-12' "
+                                          "WHERE ID_RECEBIMENTO_RECB=%1");
+    const Caso casos[] = {
+        {"Cancelar1Click", aberta, settle.arg(aberta), "Cobrança já liquidada.",
+         "Canceladas com sucesso: 0\r\nFalharam: 1\r\nFalharam pois estão liquidadas: 0"},
+        {"Desfazercancelamento1Click", cancelada, settle.arg(cancelada), "Cobrança já liquidada.",
+         "Cancelamentos desfeitos com sucesso: 0\r\nFalharam: 1"},
+        {"Desfazer1Click", paga,
+         QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=%1").arg(paga),
+         "Cobrança já cancelada.", "Estornados com sucesso: 0.\r\nFalharam: 1.\r\nFalharam pois o mês está fechado: 0."},
+        {"Desfazer1Click", paga, QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0, VL_TOTAL_RECB=80, "
+                                                "DT_RECEBIMENTO_RECB=NULL WHERE ID_RECEBIMENTO_RECB=%1").arg(paga),
+         "Cobrança já estornada.", "Estornados com sucesso: 0.\r\nFalharam: 1.\r\nFalharam pois o mês está fechado: 0."},
+        {"Alterardatadevencimentodascobranas1Click", outraAberta, settle.arg(outraAberta), "Cobrança já liquidada.",
+         "Cobranças com vencimento alterado: 0\r\nFalharam: 1"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.acao);
+        // the list as this clerk sees it, then the other clerk's change
+        if (QLatin1String(caso.acao) == QLatin1String("Desfazer1Click"))
+            banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=85, "
+                                      "DT_RECEBIMENTO_RECB='2024-03-11' WHERE ID_RECEBIMENTO_RECB=%1")
+                           .arg(paga));
+        janela->BTRecarregarClick();
+        marcarSo(caso.id);
+        outroCaixa.exe(caso.outro);
+        const QString antes = retrato(caso.id);
+        ScriptedDialogs::current().reset();
+        if (QLatin1String(caso.acao) == QLatin1String("Alterardatadevencimentodascobranas1Click"))
+            ScriptedDialogs::current().answer(QDate(2024, 5, 20));
+        else
+            ScriptedDialogs::current().answer(Dialogs::Yes);
+        acionar(caso.acao);
+        const QStringList textos = ScriptedDialogs::current().texts();
+        ASSERT_GE(textos.size(), 2);
+        EXPECT_EQ(textos.at(textos.size() - 2),
+                  QStringLiteral("Cobrança #%1: ").arg(caso.id) + QString::fromUtf8(caso.motivo));
+        EXPECT_EQ(textos.last(), QString::fromUtf8(caso.resumo));
+        EXPECT_EQ(retrato(caso.id), antes);
+    }
+    // the lines of the other clerk's settlement are all still there
+    EXPECT_EQ(linhasComposicao(QStringLiteral("ID_BOLETO_COMP=%1 AND FL_ESPECIAL_COMP=1").arg(paga)), 1);
+    EXPECT_EQ(linhasComposicao(QStringLiteral("ID_PGMTINDEVIDO_COMP=%1").arg(paga)), 1);
+
+    // unchanged charges still go through, from the other clerk's list too
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=%1").arg(aberta));
+    janela->BTRecarregarClick();
+    marcarSo(aberta);
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar("Cancelar1Click");
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Canceladas com sucesso: 1\r\nFalharam: 0\r\nFalharam pois estão liquidadas: 0"));
+    EXPECT_EQ(status(aberta), QStringLiteral("2"));
+}
+
+// An agreement lookup that fails says so: the installment is neither deleted nor
+// cancelled as if it stood alone.
+TEST_F(CobrancasPrincipal, AFailedAgreementLookupKeepsTheInstallment)
+{
+    const int parcela = cobranca(ana, idConta, 0, QStringLiteral("2024-03-05"), QStringLiteral("80"));
+    composicao(parcela, QStringLiteral("80"));
+    banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC) VALUES (1, %1)").arg(ana));
+    banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                              "VALUES (1, %1, 11)")
+                   .arg(parcela));
+    // reading the agreement's items now fails
+    banco.exec(QStringLiteral("ALTER TABLE ACORDO_ITEM ADD ERRO_TESTE COMPUTED BY (1 / (FL_TIPO_ACOI - 11))"));
+    abrir();
+    ASSERT_EQ(janela->dadosCobrancas().size(), 1);
+
+    marcarSo(parcela);
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar("Excluir1Click");
+    EXPECT_EQ(ScriptedDialogs::current().texts(),
+              QStringList({"Deseja excluir as cobranças marcadas?", "Erro ao listar itens do acordo.",
+                           "Excluídas com sucesso: 0\r\n"}));
+
+    marcarSo(parcela);
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar("Cancelar1Click");
+    EXPECT_EQ(ScriptedDialogs::current().texts(),
+              QStringList({"Deseja cancelar as cobranças marcadas?",
+                           QStringLiteral("Cobrança #%1: Erro ao listar itens do acordo.").arg(parcela),
+                           "Canceladas com sucesso: 0\r\nFalharam: 1\r\nFalharam pois estão liquidadas: 0"}));
+    EXPECT_EQ(status(parcela), QStringLiteral("0"));
+    EXPECT_EQ(linhasComposicao(QStringLiteral("ID_BOLETO_COMP=%1").arg(parcela)), 1);
 }
 
 TEST_F(CobrancasPrincipal, WithoutAnAccountTheRegisterOpensAndInstructionsKeepTheirLines)

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <thread>
+
 namespace {
 
 class LiquidacaoManualTest : public PrincipalAberto
@@ -111,6 +113,99 @@ TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
     carregarTodas();
     for (const _TDado &d : janela->dadosCobrancas())
         EXPECT_EQ(d.status, d.idRecebimento == id ? 1 : 0);
+}
+
+namespace {
+
+// The scripted answers, and what the due-date picker found while it was shown:
+// whether another thread could use the data layer, and another clerk settling
+// the charge on a connection of its own.
+class DialogosDoCaixa final : public Dialogs
+{
+public:
+    explicit DialogosDoCaixa(std::function<void()> aoEscolherData) : m_aoEscolherData(std::move(aoEscolherData))
+    {
+        Dialogs::install(this);
+    }
+    ~DialogosDoCaixa() override { Dialogs::install(&ScriptedDialogs::current()); }
+
+    Button message(const QString &c, const QString &t, Icon i, Buttons b, Button d) override
+    {
+        return s().message(c, t, i, b, d);
+    }
+    std::optional<QString> input(const QString &c, const QString &p, const QString &i) override
+    {
+        return s().input(c, p, i);
+    }
+    QString openFileName(const QString &c, const QString &d, const QString &f) override
+    {
+        return s().openFileName(c, d, f);
+    }
+    QString saveFileName(const QString &c, const QString &d, const QString &f) override
+    {
+        return s().saveFileName(c, d, f);
+    }
+    QString directory(const QString &c, const QString &d) override { return s().directory(c, d); }
+    std::optional<QDate> date(const QString &c, const QDate &i) override
+    {
+        bool livre = false;
+        std::thread outro([&] {
+            livre = secaoCriticaDados.try_lock();
+            if (livre)
+                secaoCriticaDados.unlock();
+        });
+        outro.join();
+        dataComDadosLivres = livre;
+        m_aoEscolherData();
+        return s().date(c, i);
+    }
+    void setBusy(bool b) override { s().setBusy(b); }
+
+    std::optional<bool> dataComDadosLivres;
+
+private:
+    static ScriptedDialogs &s() { return ScriptedDialogs::current(); }
+    std::function<void()> m_aoEscolherData;
+};
+
+} // namespace
+
+// The clerk picks the new charge's due date with nothing held: the data layer is
+// free for the program's other work, and another clerk may settle the charge
+// meanwhile, in which case this settlement is refused whole.
+TEST_F(LiquidacaoManualTest, TheDueDateIsAskedBeforeTheSettlementHoldsAnything)
+{
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+    carregarTodas();
+    marcar({id});
+    const QString cobrancas = valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO"));
+    ConexaoDados outroCaixa;
+    ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+    DialogosDoCaixa dialogos([&] {
+        TcustomDados(&outroCaixa)
+            .ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=100, "
+                                    "DT_RECEBIMENTO_RECB='2024-03-16' WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(id));
+    });
+    ScriptedDialogs::current().answer(QDate(2024, 4, 20));
+    const bool aberto = liquidar([&](TFormLiquidarBoletos *d) {
+        d->SpeedButton5->click();
+        d->EdValor->setText(QStringLiteral("80,00"));
+        d->opcoesTipo[2]->setChecked(true);
+        d->BTContinuar->click();
+    });
+    ASSERT_TRUE(aberto);
+    ASSERT_TRUE(dialogos.dataComDadosLivres.has_value());
+    EXPECT_TRUE(*dialogos.dataComDadosLivres);
+    const QStringList textos = ScriptedDialogs::current().texts();
+    ASSERT_GE(textos.size(), 2);
+    EXPECT_EQ(textos.at(textos.size() - 2), QStringLiteral("Cobrança já liquidada."));
+    EXPECT_EQ(textos.last(), QStringLiteral("0 itens liquidados com sucesso.\r\n1 itens falharam.\r\n"
+                                            "0 item(s) falhou(ram) pois o mês está fechado."));
+    // the other clerk's settlement stands; no charge for the missing amount, no lines
+    EXPECT_EQ(daCobranca(id, "VL_TOTAL_RECB"), QStringLiteral("100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), cobrancas);
+    EXPECT_TRUE(linhas().isEmpty());
 }
 
 TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)

@@ -1,4 +1,6 @@
 #include "AcordoClass.h"
+#include "Clock.h"
+#include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
 #include "InadimplenciaClass.h"
 #include "KxUteisConversoes.h"
@@ -162,6 +164,18 @@ TEST_F(Acordos, AcordoDesfeitoEExcluidoRestauraAsCobrancas)
                            "91.5000 2024-07-10 0"}));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP IN (%1)").arg(parcelas.join(','))),
               QStringLiteral("4"));
+    // each installment's line is of the "Acordo" product, dated the day the agreement was made
+    EXPECT_EQ(coluna(QStringLiteral("SELECT DISTINCT ID_PRODUTO_PRD || ' ' || ST_MESANO_COMP FROM COMPO_RECEBIMENTO "
+                                    "WHERE ID_BOLETO_COMP IN (%1)").arg(parcelas.join(','))),
+              QStringList{QStringLiteral("999999999 ") + Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
+    {
+        // what a slip or a receipt prints of the first installment
+        TComposicao linhas;
+        TCobranca().composicaoCobranca(parcelas.first(), linhas);
+        ASSERT_EQ(linhas.size(), 1);
+        EXPECT_EQ(linhas.first().texto, QStringLiteral("Acordo  "));
+        EXPECT_DOUBLE_EQ(linhas.first().valor, 91.49);
+    }
     EXPECT_EQ(coluna(QStringLiteral("SELECT FL_TIPO_ACOI FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=%1 ORDER BY 1").arg(id)),
               (QStringList{"10", "10", "10", "11", "11", "11", "11"}));
     EXPECT_EQ(valor(QStringLiteral("SELECT NM_PARCELA_ACO || ' ' || TX_ITENS_ACO FROM ACORDO WHERE ID_ACORDO_ACO=%1").arg(id)),

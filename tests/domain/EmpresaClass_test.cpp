@@ -71,6 +71,24 @@ TEST_F(Empresa, ConfiguracaoSubstituidaNaEmpresa1ELidaDaPrimeiraLinha)
     EXPECT_EQ(resultado(semLinha, QStringLiteral("Conf")), QString());
 }
 
+TEST_F(Empresa, ConfiguracaoRecusadaMantemOValorAnterior)
+{
+    const QString chave = QStringLiteral("fecharmes.anterior.a");
+    ASSERT_EQ(gravarConf(chave, QStringLiteral("31/01/2024")).value(0), QStringLiteral("id_retorno=-1"));
+    // the engine refuses the new row after the old one was deleted
+    banco.exec(QStringLiteral("CREATE EXCEPTION E_TESTE_CONF 'recusado'"));
+    banco.exec(QStringLiteral("CREATE TRIGGER T_TESTE_CONF FOR EMPRESA_CONF BEFORE INSERT AS BEGIN "
+                              "IF (NEW.ST_VALOR_CONF = '29/02/2024') THEN EXCEPTION E_TESTE_CONF; END"));
+    EXPECT_EQ(gravarConf(chave, QStringLiteral("29/02/2024")),
+              QStringList({QStringLiteral("id_erro=0"), QStringLiteral("msg_erro=Impossível cadastrar ") + chave}));
+    EXPECT_EQ(resultado(lerConf(chave), QStringLiteral("Conf")), QStringLiteral("31/01/2024"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA_CONF WHERE ST_NOME_CONF='fecharmes.anterior.a'")),
+              QStringLiteral("1"));
+    // and the next good value replaces it
+    ASSERT_EQ(gravarConf(chave, QStringLiteral("31/03/2024")).value(0), QStringLiteral("id_retorno=-1"));
+    EXPECT_EQ(resultado(lerConf(chave), QStringLiteral("Conf")), QStringLiteral("31/03/2024"));
+}
+
 TEST_F(Empresa, ConfiguracaoComAspasEAcentos)
 {
     // Quotes become the typographic apostrophe; accents and Windows-1252 punctuation

@@ -315,6 +315,45 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     usuario.desconectar();
 }
 
+// Installments of agreements made before their lines carried the "Acordo" product
+// get it at the next login that upgrades; other lines without product keep none.
+TEST_F(Programa, AgreementInstallmentLinesGetTheirProductAtLogin)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    // charges 1 and 2 installments (2 of an undone agreement), 3 an original, 4 alone
+    for (int i = 0; i < 4; ++i)
+        db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (FL_STATUS_RECB) VALUES (0)"));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES (1, 1, 11)"));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES (1, 2, 14)"));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES (1, 3, 10)"));
+    const auto linha = [&](int cobranca, const char *descricao) {
+        db.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ST_VALOR_COMP, ST_DESCRICAO_COMP) "
+                               "VALUES (%1, 10, '%2')")
+                    .arg(cobranca)
+                    .arg(QLatin1String(descricao)));
+    };
+    linha(1, "ACORDO 1 de 2");
+    linha(2, "ACORDO 2 de 2");
+    linha(3, "ACORDO 1 de 1");
+    linha(4, "ACORDO 1 de 1");
+    linha(1, "Taxa");
+    usarBanco(db);
+    TUsuario usuario;
+    ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")), QString());
+    TcustomDados dados;
+    QStringList linhas;
+    dados.OpenSql(QStringLiteral("SELECT ID_BOLETO_COMP || ' ' || ST_DESCRICAO_COMP || ' ' || "
+                                 "COALESCE(ID_PRODUTO_PRD, '-') AS L FROM COMPO_RECEBIMENTO ORDER BY ID_COMPOSICAO_COMP"));
+    for (; !dados.Eof(); dados.Next())
+        linhas << dados.AsString(QStringLiteral("L"));
+    dados.CloseQuery();
+    EXPECT_EQ(linhas, (QStringList{"1 ACORDO 1 de 2 999999999", "2 ACORDO 2 de 2 999999999", "3 ACORDO 1 de 1 -",
+                                   "4 ACORDO 1 de 1 -", "1 Taxa -"}));
+    EXPECT_EQ(usuario.versao(), 121);
+    usuario.desconectar();
+}
+
 TEST_F(Programa, ErrorFileKeepsEarlierRuns)
 {
     TempDatabase db;

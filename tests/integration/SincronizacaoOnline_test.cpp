@@ -164,4 +164,26 @@ TEST_F(Sincronizacao, ARefusedChargeStopsTheRunAfterItsWarning)
     EXPECT_FALSE(servidor.caminhos().contains(QStringLiteral("/boletoonline/sincro_visa.php")));
 }
 
+// The product of a charge line is a number: anything else is no product, whatever
+// a statement it would make; a number with leading zeros names its product.
+TEST_F(Sincronizacao, AProductThatIsNoPlainNumberAddsNoLine)
+{
+    const auto boleto = [](const char *nn, const char *produto, const char *idOnline) {
+        return linha({QLatin1String(nn), "123.456.789-09", "", "", "", "12.50", "2", "1", "10/04/2024", "CB-MD5", "W1",
+                      QLatin1String(produto), QLatin1String(idOnline)});
+    };
+    servidor.responder(QStringLiteral("/boletoonline/sincro_boletosd.php"),
+                       boleto("556", "(SELECT MAX(ID_PRODUTO_PRD)-7 FROM PRODUTOS)", "9003")
+                           + boleto("557", "7 OR 1=1", "9004") + boleto("558", "007", "9005"));
+    servidor.responder(QStringLiteral("/boletoonline/sincro_visa.php"), QByteArray());
+    const SincronizacaoOnline::Resultado r = SincronizacaoOnline::sincronizarOnline(true, &usuario);
+    EXPECT_EQ(r.cobrancas, 3) << r.log.join('\n').toStdString();
+    EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT R.ID_ONLINE_RECB || ':' || COALESCE(C.ID_PRODUTO_PRD, '-') "
+                                                   "FROM RECEBIMENTO R LEFT JOIN COMPO_RECEBIMENTO C ON "
+                                                   "C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB "
+                                                   "ORDER BY R.ID_RECEBIMENTO_RECB")),
+              (QStringList{QStringLiteral("9003:-"), QStringLiteral("9004:-"), QStringLiteral("9005:7")}))
+        << r.log.join('\n').toStdString();
+}
+
 } // namespace

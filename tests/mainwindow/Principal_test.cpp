@@ -370,6 +370,80 @@ TEST_F(JanelaPrincipal, DatabaseWithoutCompanyOffersOnlyTheNewEntry)
     ConexaoDados::compartilhada().fechar();
 }
 
+// Logging out into a database without a company leaves nothing of the old list:
+// no row, mark or selection, and no entry reaches the new database with old ids.
+TEST_F(JanelaPrincipal, LogoutIntoAnotherDatabaseEmptiesTheChargesList)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    // both databases hold a cancelled charge 1 and an open charge 2
+    const QString vencimento = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate);
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                           "ST_CONTA_CB) VALUES (1, 1, '001', '0123-4', '12345-6')"));
+    db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
+    for (int status : {2, 0})
+        db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
+                               "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) VALUES (1, 1, 1, %1, '%2', 10, 10)")
+                    .arg(status)
+                    .arg(vencimento));
+    ConexaoDados::compartilhada().fechar();
+    const QDir pasta(db.dir());
+    ASSERT_TRUE(QFile::copy(db.path(), pasta.filePath(QStringLiteral("VAZIO.GDB"))));
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(db.path()));
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, ST_CGC_EMP, "
+                           "FL_DESATIVAR_EMP) VALUES (1, 'Empresa Um Ltda', 'Um', '12.345.678/0001-90', 0)"));
+    ConexaoDados::compartilhada().fechar();
+    apontarPara(db.dir());
+
+    TFormPrincipal janela;
+    ASSERT_TRUE(entrar(janela, {QStringLiteral("TESTE.GDB")}));
+    janela.CbFiltro->setCurrentIndex(0);
+    janela.BTRecarregarClick();
+    ASSERT_EQ(janela.dadosCobrancas().size(), 2);
+    janela.marcarTodas(true);
+    janela.ListViewBoletos->setCurrentIndex(janela.ListViewBoletos->model()->index(0, 0));
+    ASSERT_EQ(janela.contarCobrancasMarcadas(), 2);
+
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (TFormLogin *login = janelaDeLogin()) {
+            login->ComboBox1->setCurrentIndex(login->ComboBox1->findText(QStringLiteral("VAZIO.GDB")));
+            login->BTEntrar->click();
+        }
+    });
+    relogio.start(20);
+    janela.acao(QStringLiteral("Logout1Click"))->trigger();
+    relogio.stop();
+    ASSERT_TRUE(usuarioGlobal->conectado());
+    ASSERT_EQ(usuarioGlobal->arquivoBanco(), QStringLiteral("VAZIO.GDB"));
+    EXPECT_EQ(janela.CbEmpresas->count(), 1);
+
+    EXPECT_TRUE(janela.dadosCobrancas().isEmpty());
+    EXPECT_EQ(janela.ListViewBoletos->model()->rowCount(), 0);
+    EXPECT_FALSE(janela.ListViewBoletos->currentIndex().isValid());
+    EXPECT_FALSE(janela.ListViewBoletos->selectionModel()->hasSelection());
+    EXPECT_EQ(janela.contarCobrancasMarcadas(), 0);
+    EXPECT_EQ(janela.PainelStatus[0]->text(), QString());
+
+    // the entries without a company check find nothing to act on
+    for (const char *acao : {"Desfazercancelamento1Click", "Alterardatadevencimentodascobranas1Click"}) {
+        ScriptedDialogs::current().reset();
+        janela.acao(QLatin1String(acao))->trigger();
+        EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{"Nenhuma cobrança marcada."}) << acao;
+    }
+    // and a reload still lists nothing of either database
+    janela.BTRecarregarClick();
+    EXPECT_TRUE(janela.dadosCobrancas().isEmpty());
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT LIST(FL_STATUS_RECB || ':' || DT_VENCIMENTO_RECB, ' ') AS L FROM RECEBIMENTO"));
+    EXPECT_EQ(dados.AsString(QStringLiteral("L")), QStringLiteral("2:%1 0:%1").arg(vencimento));
+    dados.CloseQuery();
+    janela.encerrarThreads();
+    ConexaoDados::compartilhada().fechar();
+}
+
 TEST_F(JanelaPrincipal, CancellingTheLoginClosesTheWindowWithoutQuestions)
 {
     apontarPara(programa.path());
