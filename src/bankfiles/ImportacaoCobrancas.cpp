@@ -83,8 +83,14 @@ QString conferir(const TLinhaImportacaoCobranca &linha)
         return recusa(linha, QStringLiteral("O valor deve ser maior que zero."), Valor);
     for (int coluna : {Juros, Multa}) {
         const QString taxa = linha.celula(coluna).trimmed();
-        if (!taxa.isEmpty() && !TextoImportado::valor(taxa))
+        if (taxa.isEmpty())
+            continue;
+        const std::optional<Currency> percentual = TextoImportado::valor(taxa);
+        if (!percentual)
             return recusa(linha, QStringLiteral("Taxa inválida: escreva como 2,5."), coluna);
+        // a rate over the whole charge is a typing slip, never a rate: 999 % would bill ten times the debt
+        if (*percentual > Currency::fromUnits(100))
+            return recusa(linha, QStringLiteral("Taxa inválida: no máximo 100%."), coluna);
     }
     const QString produto = linha.celula(Produto).trimmed();
     if (!produto.isEmpty() && !TextoImportado::inteiro(produto))

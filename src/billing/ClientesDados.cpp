@@ -255,12 +255,53 @@ QList<int> mapearCabecalho(const QString &cabecalho, const QString &delimitadorC
 
 namespace {
 
-void acrescentar(LinhaImportacao &linha, int coluna, const QString &valor)
+constexpr char Separador = '\x1f';
+
+} // namespace
+
+LinhaImportacao::LinhaImportacao(const std::array<QString, ImpColunas> &colunas)
+{
+    for (const QString &c : colunas)
+        m_colunas += c.toUtf8() + Separador;
+}
+
+QString LinhaImportacao::coluna(int c) const
+{
+    if (c < 0 || c >= ImpColunas || m_colunas.isEmpty())
+        return QString();
+    qsizetype inicio = 0;
+    for (int i = 0; i < c; ++i)
+        inicio = m_colunas.indexOf(Separador, inicio) + 1;
+    const qsizetype fim = m_colunas.indexOf(Separador, inicio);
+    return QString::fromUtf8(QByteArrayView(m_colunas).sliced(inicio, fim - inicio));
+}
+
+void LinhaImportacao::definirColuna(int c, const QString &valor)
+{
+    if (c < 0 || c >= ImpColunas)
+        return;
+    std::array<QString, ImpColunas> colunas;
+    for (int i = 0; i < ImpColunas; ++i)
+        colunas[size_t(i)] = i == c ? valor : coluna(i);
+    *this = [&] {
+        LinhaImportacao nova(colunas);
+        nova.estado = estado;
+        nova.marcada = marcada;
+        nova.recusa = recusa;
+        return nova;
+    }();
+}
+
+namespace {
+
+using Colunas = std::array<QString, ImpColunas>;
+
+void acrescentar(Colunas &linha, int coluna, const QString &valor)
 {
     if (coluna == ImpNome)
-        linha.colunas[ImpNome] += valor.trimmed();
+        linha[ImpNome] += valor.trimmed();
     else if (coluna > 0 && coluna < ImpColunas)
-        linha.colunas[coluna] += QLatin1Char(' ') + valor.trimmed();
+        linha[size_t(coluna)] += QLatin1Char(' ') + valor.trimmed();
 }
 
 QStringList linhasDoTexto(const QString &texto)
@@ -273,6 +314,16 @@ QStringList linhasDoTexto(const QString &texto)
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
     return linhas;
+}
+
+LinhaImportacao linhaCSV(const QString &texto, const QList<int> &mapa, const QString &delimitadorCampo)
+{
+    Colunas colunas;
+    const QStringList campos = KxUteis::SplitText(texto, delimitadorCampo);
+    for (qsizetype j = 0; j < campos.size() && j < mapa.size(); ++j)
+        if (mapa.at(j) >= 0)
+            acrescentar(colunas, mapa.at(j), campos.at(j));
+    return LinhaImportacao(colunas);
 }
 
 } // namespace
@@ -288,13 +339,31 @@ QList<LinhaImportacao> carregarCSV(const QString &texto, const QString &delimita
     if (linhas.isEmpty())
         return resultado;
     const QList<int> mapa = mapearCabecalho(linhas.first(), delimitadorCampo);
-    for (qsizetype i = 1; i < linhas.size(); ++i) {
-        LinhaImportacao linha;
-        const QStringList campos = KxUteis::SplitText(linhas.at(i), delimitadorCampo);
-        for (qsizetype j = 0; j < campos.size() && j < mapa.size(); ++j)
-            if (mapa.at(j) >= 0)
-                acrescentar(linha, mapa.at(j), campos.at(j));
-        resultado << linha;
+    for (qsizetype i = 1; i < linhas.size(); ++i)
+        resultado << linhaCSV(linhas.at(i), mapa, delimitadorCampo);
+    return resultado;
+}
+
+QList<LinhaImportacao> carregarArquivoCSV(const QString &arquivo, const QString &delimitadorCampo,
+                                          const QString &delimitadorTexto,
+                                          const std::function<void(qint64, qint64)> &progresso)
+{
+    TextoImportado::LeitorLinhas leitor(arquivo);
+    QList<LinhaImportacao> resultado;
+    QString linha;
+    if (!leitor.proxima(linha))
+        return resultado;
+    auto semDelimitador = [&](QString &l) {
+        if (!delimitadorTexto.isEmpty())
+            l.remove(delimitadorTexto);
+    };
+    semDelimitador(linha);
+    const QList<int> mapa = mapearCabecalho(linha, delimitadorCampo);
+    while (leitor.proxima(linha)) {
+        semDelimitador(linha);
+        resultado << linhaCSV(linha, mapa, delimitadorCampo);
+        if (progresso && resultado.size() % 4096 == 0)
+            progresso(leitor.lidos(), leitor.tamanho());
     }
     return resultado;
 }
@@ -321,14 +390,14 @@ QList<LinhaImportacao> carregarLayout(const QString &layout, const QString &dado
         // an empty match carries no customer
         if (m.capturedLength(0) == 0)
             continue;
-        LinhaImportacao linha;
+        Colunas linha;
         for (int k = 1; k <= m.lastCapturedIndex() && k < linhasLayout.size(); ++k) {
             const QString destino = linhasLayout.at(k);
             if (destino.trimmed().isEmpty())
                 continue;
             acrescentar(linha, qBound(-1, KxUteis::ToInt(destino), int(ImpColunas)), m.captured(k));
         }
-        resultado << linha;
+        resultado << LinhaImportacao(linha);
     }
     return resultado;
 }
@@ -356,22 +425,29 @@ const ColunaSacado ColunasImportadas[] = {
 
 } // namespace
 
-bool importarLinha(LinhaImportacao &linha, ContagemImportacao &contagem)
+ImportadorClientes::ImportadorClientes()
 {
-    const QString identificador = linha.colunas[ImpIdentificador].trimmed();
+    TKxBDados dados;
+    dados.OpenSimple(QStringLiteral("SELECT ST_SINCRO_SAC FROM SACADO WHERE ST_SINCRO_SAC IS NOT NULL"));
+    while (!dados.Eof()) {
+        m_identificadores.insert(dados.AsString(QStringLiteral("ST_SINCRO_SAC")).trimmed());
+        dados.Next();
+    }
+}
+
+bool ImportadorClientes::importar(LinhaImportacao &linha, ContagemImportacao &contagem)
+{
+    const QString identificador = linha.coluna(ImpIdentificador).trimmed();
+    if (m_identificadores.contains(identificador)) {
+        linha.estado = 2;
+        ++contagem.jaCadastrados;
+        return true;
+    }
     try {
-        TKxBDados dados;
-        dados.OpenSimple(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_SINCRO_SAC=")
-                         + SqlTexto::literal(identificador));
-        if (!dados.Eof()) {
-            linha.estado = 2;
-            ++contagem.jaCadastrados;
-            return true;
-        }
         QStringList colunas{QStringLiteral("ID_SACADO_SAC")};
         QStringList valores{QStringLiteral("-1")};
         for (const ColunaSacado &c : ColunasImportadas) {
-            QString valor = KxUteis::ReplaceQuotes(linha.colunas[c.origem].trimmed());
+            QString valor = KxUteis::ReplaceQuotes(linha.coluna(c.origem).trimmed());
             if (c.origem == ImpVencimento) {
                 if (valor.isEmpty())
                     valor = QStringLiteral("0");
@@ -391,6 +467,7 @@ bool importarLinha(LinhaImportacao &linha, ContagemImportacao &contagem)
                 valores << KxUteis::SqlDate(Clock::today());
             }
         }
+        TKxBDados dados;
         dados.InsertArray(QStringLiteral("SACADO"), colunas, valores);
     } catch (const KxError &e) {
         linha.estado = 3;
@@ -398,6 +475,7 @@ bool importarLinha(LinhaImportacao &linha, ContagemImportacao &contagem)
         ++contagem.falhas;
         return false;
     }
+    m_identificadores.insert(identificador);
     linha.estado = 1;
     linha.marcada = false;
     ++contagem.novos;

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QSet>
 #include <array>
+#include <functional>
 
 class TDadosSeguranca;
 
@@ -80,12 +82,23 @@ enum ColunaImportacao {
     ImpNome, ImpCpf, ImpInscricao, ImpEndereco, ImpBairro, ImpCep, ImpCidade, ImpObservacao, ImpEstado,
     ImpTelefone, ImpIdentificador, ImpVencimento, ImpEmail, ImpFantasia, ImpNumero, ImpColunas
 };
-struct LinhaImportacao
+// One row of the preview. The columns are kept packed as UTF-8, one after the
+// other: a file of a million customers must fit in memory.
+class LinhaImportacao
 {
-    std::array<QString, ImpColunas> colunas;
-    int estado = 0; // 0 not processed, 1 imported, 2 identifier already registered, 3 refused
+public:
+    LinhaImportacao() = default;
+    explicit LinhaImportacao(const std::array<QString, ImpColunas> &colunas);
+
+    QString coluna(int c) const;
+    void definirColuna(int c, const QString &valor);
+
+    qint8 estado = 0; // 0 not processed, 1 imported, 2 identifier already registered, 3 refused
     bool marcada = false;
     QString recusa; // why a row was refused
+
+private:
+    QByteArray m_colunas; // the fifteen columns, each closed by a unit separator
 };
 
 // The text of an import file: UTF-8 when its bytes are UTF-8 with something
@@ -97,6 +110,12 @@ QList<int> mapearCabecalho(const QString &cabecalho, const QString &delimitadorC
 // The header method over the whole text of a file.
 QList<LinhaImportacao> carregarCSV(const QString &texto, const QString &delimitadorCampo,
                                    const QString &delimitadorTexto);
+// The header method over a file read line by line (any size). progresso, when
+// given, is called now and then with the bytes read and the file's size. Raises
+// FileError when the file cannot be read.
+QList<LinhaImportacao> carregarArquivoCSV(const QString &arquivo, const QString &delimitadorCampo,
+                                          const QString &delimitadorTexto,
+                                          const std::function<void(qint64, qint64)> &progresso = {});
 // The layout method: the layout file's text (first line the expression, then one
 // target column per sub-match) over the data text. erro holds the message to show
 // when the layout cannot be used.
@@ -110,10 +129,20 @@ struct ContagemImportacao
 {
     int jaCadastrados = 0, novos = 0, semIdentificador = 0, semNome = 0, falhas = 0;
 };
-// One checked row with a name: state 2 when its identifier is taken, else the
-// insert (state 1, unchecked). A row the database cannot hold as it is gets state
-// 3 and its reason, and nothing is written. Answers false for a failed row.
-bool importarLinha(LinhaImportacao &linha, ContagemImportacao &contagem);
+// Writes the checked rows of one import: the identifiers already registered are
+// read once, so each row costs one insert however many customers there are.
+class ImportadorClientes
+{
+public:
+    ImportadorClientes();
+    // One checked row with a name: state 2 when its identifier is taken, else the
+    // insert (state 1, unchecked). A row the database cannot hold as it is gets
+    // state 3 and its reason, and nothing is written. Answers false for a failed row.
+    bool importar(LinhaImportacao &linha, ContagemImportacao &contagem);
+
+private:
+    QSet<QString> m_identificadores;
+};
 // The closing message of a processing of that many rows.
 QString resumoImportacao(int linhas, const ContagemImportacao &contagem);
 

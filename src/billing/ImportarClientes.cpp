@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Errors.h"
+#include "ModeloImportacaoClientes.h"
 #include "PrincipalUteis.h"
 
 #include <QAction>
@@ -14,7 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace ClientesDados;
@@ -94,18 +96,14 @@ TFormImportarClientes::TFormImportarClientes(QWidget *parent) : QDialog(parent)
     opcoes->addWidget(GroupDelimitadores);
     layout->addWidget(GroupOpcoes);
 
-    LvPrincipal = new QTreeWidget(this);
+    LvPrincipal = new QTreeView(this);
     LvPrincipal->setObjectName(QStringLiteral("LvPrincipal"));
     LvPrincipal->setRootIsDecorated(false);
     LvPrincipal->setUniformRowHeights(true);
     LvPrincipal->setSelectionBehavior(QAbstractItemView::SelectRows);
     LvPrincipal->setToolTip(QStringLiteral("Selecione os itens a serem importados, para marcar todos pressione Ctrl+A."));
-    LvPrincipal->setHeaderLabels({QStringLiteral("0. Cliente"), QStringLiteral("1. CPF"), QStringLiteral("2. Inscrição"),
-                                  QStringLiteral("3. Endereço"), QStringLiteral("4. Bairro"), QStringLiteral("5. Cep"),
-                                  QStringLiteral("6. Cidade"), QStringLiteral("7. Observação"), QStringLiteral("8. Estado"),
-                                  QStringLiteral("9. Telefone"), QStringLiteral("10. Identificador"),
-                                  QStringLiteral("11. Vencimento"), QStringLiteral("12. Email"),
-                                  QStringLiteral("13. Nome fantasia"), QStringLiteral("14 Número")});
+    m_modelo = new ModeloImportacaoClientes(m_linhas, this);
+    LvPrincipal->setModel(m_modelo);
     LvPrincipal->setColumnWidth(0, 200);
     layout->addWidget(LvPrincipal, 1);
 
@@ -162,42 +160,12 @@ void TFormImportarClientes::reject()
 
 void TFormImportarClientes::mostrarLinhas()
 {
-    LvPrincipal->clear();
-    QList<QTreeWidgetItem *> itens;
-    for (const LinhaImportacao &l : std::as_const(m_linhas)) {
-        auto *item = new QTreeWidgetItem;
-        for (int c = 0; c < ImpColunas; ++c)
-            item->setText(c, l.colunas[size_t(c)]);
-        item->setCheckState(0, l.marcada ? Qt::Checked : Qt::Unchecked);
-        QColor cor(Qt::black);
-        if (l.estado == 1)
-            cor = QColor(0, 128, 0);
-        else if (l.estado >= 2)
-            cor = Qt::red;
-        for (int c = 0; c < ImpColunas; ++c)
-            item->setForeground(c, cor);
-        if (!l.recusa.isEmpty())
-            item->setToolTip(0, l.recusa);
-        itens << item;
-    }
-    LvPrincipal->addTopLevelItems(itens);
-}
-
-void TFormImportarClientes::lerMarcas()
-{
-    for (int i = 0; i < LvPrincipal->topLevelItemCount() && i < m_linhas.size(); ++i)
-        m_linhas[i].marcada = LvPrincipal->topLevelItem(i)->checkState(0) == Qt::Checked;
+    m_modelo->recarregar();
 }
 
 void TFormImportarClientes::marcarTodas(bool marcar)
 {
-    Principal::progresso().definirTotal(LvPrincipal->topLevelItemCount());
-    for (int i = 0; i < LvPrincipal->topLevelItemCount(); ++i) {
-        LvPrincipal->topLevelItem(i)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
-        Principal::atualizarProgresso(i + 1);
-    }
-    Principal::atualizarProgresso(0);
-    lerMarcas();
+    m_modelo->marcarTodas(marcar);
 }
 
 void TFormImportarClientes::carregarArquivo()
@@ -207,7 +175,19 @@ void TFormImportarClientes::carregarArquivo()
         if (!QFileInfo::exists(arquivo))
             return;
         habilitarControles(false);
-        m_linhas = carregarCSV(lerTexto(arquivo), Edit1->text(), Edit2->text());
+        Principal::progresso().definirTotal(100);
+        try {
+            m_linhas = carregarArquivoCSV(arquivo, Edit1->text(), Edit2->text(), [](qint64 lidos, qint64 total) {
+                Principal::atualizarProgresso(total > 0 ? int(lidos * 100 / total) : 0);
+            });
+        } catch (const KxError &e) {
+            m_linhas.clear();
+            mostrarLinhas();
+            Principal::atualizarProgresso(0);
+            habilitarControles(true);
+            Dialogs::error(e.message());
+            return;
+        }
         mostrarLinhas();
         Principal::atualizarProgresso(0);
         habilitarControles(true);
@@ -235,17 +215,18 @@ void TFormImportarClientes::carregarArquivo()
 
 void TFormImportarClientes::Button4Click()
 {
-    lerMarcas();
     habilitarControles(false);
     ContagemImportacao contagem;
+    ImportadorClientes importador;
     bool ignorarSemNome = false;
     QStringList recusas;
     Principal::progresso().definirTotal(m_linhas.size());
     for (int i = 0; i < m_linhas.size(); ++i) {
         LinhaImportacao &l = m_linhas[i];
-        Principal::atualizarProgresso(i + 1);
-        l.colunas[ImpIdentificador] = l.colunas[ImpIdentificador].trimmed();
-        if (l.colunas[ImpNome].trimmed().isEmpty()) {
+        if (i % 256 == 0 || i + 1 == m_linhas.size())
+            Principal::atualizarProgresso(i + 1);
+        const QString identificador = l.coluna(ImpIdentificador).trimmed();
+        if (l.coluna(ImpNome).trimmed().isEmpty()) {
             if (ignorarSemNome) {
                 ++contagem.semNome;
                 continue;
@@ -253,10 +234,10 @@ void TFormImportarClientes::Button4Click()
             const std::optional<QString> nome = Dialogs::instance().input(
                 QStringLiteral("Sem nome"),
                 QStringLiteral("Cliente de CPF/CNPJ %1 está sem nome. Deseja escolher um?")
-                    .arg(l.colunas[ImpCpf].trimmed()),
+                    .arg(l.coluna(ImpCpf).trimmed()),
                 QString());
             if (nome && !nome->trimmed().isEmpty()) {
-                l.colunas[ImpNome] = nome->trimmed();
+                l.definirColuna(ImpNome, nome->trimmed());
             } else {
                 if (Dialogs::instance().message(QString(), QStringLiteral("Ignorar todos os clientes sem nome?"),
                                                 Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok)
@@ -266,14 +247,14 @@ void TFormImportarClientes::Button4Click()
                 continue;
             }
         }
-        if (l.colunas[ImpIdentificador].isEmpty()) {
+        if (identificador.isEmpty()) {
             ++contagem.semIdentificador;
             continue;
         }
         if (!l.marcada)
             continue;
-        if (!importarLinha(l, contagem))
-            recusas << QStringLiteral("Linha %1 (%2): %3").arg(i + 1).arg(l.colunas[ImpNome].trimmed(), l.recusa);
+        if (!importador.importar(l, contagem))
+            recusas << QStringLiteral("Linha %1 (%2): %3").arg(i + 1).arg(l.coluna(ImpNome).trimmed(), l.recusa);
     }
     Principal::atualizarProgresso(0);
     mostrarLinhas();

@@ -13,7 +13,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class QTreeView;
+class ModeloImportacaoClientes;
 
 class TFormImportarClientes : public QDialog
 {
@@ -36,15 +37,15 @@ public:
     QRadioButton *RbHeader = nullptr, *RBRegex = nullptr;
     QGroupBox *GroupOpcoes = nullptr, *GroupLayout = nullptr, *GroupDelimitadores = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    QTreeWidget *LvPrincipal = nullptr;
+    QTreeView *LvPrincipal = nullptr;
 
 protected:
     void reject() override;
 
 private:
     void mostrarLinhas();
-    void lerMarcas();
     void escolherArquivo(QLineEdit *caixa);
 
     QList<ClientesDados::LinhaImportacao> m_linhas;
+    ModeloImportacaoClientes *m_modelo = nullptr;
 };

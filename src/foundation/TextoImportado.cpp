@@ -49,6 +49,128 @@ QStringList lerLinhas(const QString &arquivo)
     return linhas(decodificar(f.readAll()));
 }
 
+struct LeitorLinhas::Dados
+{
+    QFile arquivo;
+    bool utf8 = true;
+    QByteArray pendente; // bytes read but not yet handed out as lines
+    qsizetype inicio = 0;
+    bool fim = false;
+    qint64 lidos = 0;
+};
+
+namespace {
+
+constexpr qint64 Bloco = 1 << 20;
+
+// Where a block can be cut without splitting a UTF-8 sequence: before a lead byte
+// whose sequence does not end inside the block.
+qsizetype corteUtf8(const QByteArray &bloco)
+{
+    const qsizetype n = bloco.size();
+    for (qsizetype volta = 1; volta <= 4 && volta <= n; ++volta) {
+        const uchar c = uchar(bloco.at(n - volta));
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: the lead is further back
+        const int tamanho = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return tamanho > volta ? n - volta : n;
+    }
+    return n;
+}
+
+// Whether the whole file is valid UTF-8, read a block at a time.
+bool arquivoUtf8(QFile &f)
+{
+    QByteArray resto;
+    for (;;) {
+        const QByteArray lido = f.read(Bloco);
+        if (lido.isEmpty() && f.error() != QFileDevice::NoError)
+            throw FileError(QStringLiteral("Não foi possível ler o arquivo ") + f.fileName());
+        QByteArray bloco = resto + lido;
+        // at the end of the file a cut sequence is decoded as it is, and fails
+        const qsizetype corte = lido.isEmpty() ? bloco.size() : corteUtf8(bloco);
+        resto = bloco.mid(corte);
+        bloco.truncate(corte);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString descarte = utf8.decode(bloco);
+        if (utf8.hasError())
+            return false;
+        if (lido.isEmpty())
+            return true;
+    }
+}
+
+} // namespace
+
+LeitorLinhas::LeitorLinhas(const QString &arquivo) : d(new Dados)
+{
+    d->arquivo.setFileName(arquivo);
+    if (!d->arquivo.open(QIODevice::ReadOnly)) {
+        delete d;
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + arquivo);
+    }
+    try {
+        d->utf8 = arquivoUtf8(d->arquivo);
+    } catch (...) {
+        delete d;
+        throw;
+    }
+    d->arquivo.seek(0);
+    if (d->utf8 && d->arquivo.peek(3) == QByteArray("\xEF\xBB\xBF")) {
+        d->arquivo.read(3);
+        d->lidos = 3;
+    }
+}
+
+LeitorLinhas::~LeitorLinhas()
+{
+    delete d;
+}
+
+qint64 LeitorLinhas::tamanho() const
+{
+    return d->arquivo.size();
+}
+
+qint64 LeitorLinhas::lidos() const
+{
+    return d->lidos;
+}
+
+bool LeitorLinhas::proxima(QString &linha)
+{
+    for (;;) {
+        const char *bytes = d->pendente.constData();
+        const qsizetype n = d->pendente.size();
+        qsizetype i = d->inicio;
+        while (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
+        // a CR at the end of the buffer may be the first half of CR LF
+        const bool quebraCompleta = i < n && (bytes[i] == '\n' || i + 1 < n || d->fim);
+        if (quebraCompleta || (d->fim && i > d->inicio)) {
+            const QByteArrayView trecho(bytes + d->inicio, i - d->inicio);
+            linha = d->utf8 ? QString::fromUtf8(trecho) : Win1252::toUnicode(trecho.toByteArray());
+            if (i < n && bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            d->inicio = i < n ? i + 1 : i;
+            return true;
+        }
+        if (d->fim)
+            return false;
+        // keep the unfinished line and read the next block behind it
+        d->pendente.remove(0, d->inicio);
+        d->inicio = 0;
+        const QByteArray bloco = d->arquivo.read(Bloco);
+        if (bloco.isEmpty()) {
+            if (d->arquivo.error() != QFileDevice::NoError)
+                throw FileError(QStringLiteral("Não foi possível ler o arquivo ") + d->arquivo.fileName());
+            d->fim = true;
+        }
+        d->lidos += bloco.size();
+        d->pendente += bloco;
+    }
+}
+
 QString caractereRecusado(const QString &texto)
 {
     for (qsizetype i = 0; i < texto.size(); ++i) {

@@ -25,6 +25,29 @@ QStringList linhas(const QString &texto);
 // The lines of a file, decoded as above. Raises FileError when it cannot be read.
 QStringList lerLinhas(const QString &arquivo);
 
+// The same lines, one at a time, for files too big to hold as text: a first pass
+// over the bytes decides the encoding as decodificar does, the second hands out the
+// lines. Memory stays at one line and one read buffer whatever the file's size.
+class LeitorLinhas
+{
+public:
+    // Raises FileError when the file cannot be opened or read.
+    explicit LeitorLinhas(const QString &arquivo);
+    ~LeitorLinhas();
+    LeitorLinhas(const LeitorLinhas &) = delete;
+    LeitorLinhas &operator=(const LeitorLinhas &) = delete;
+
+    // The next line, without its break; false at the end of the file.
+    bool proxima(QString &linha);
+    // The file's size in bytes and how many were read so far, for a progress bar.
+    qint64 tamanho() const;
+    qint64 lidos() const;
+
+private:
+    struct Dados;
+    Dados *d;
+};
+
 // Empty when the database (Windows-1252) can hold every character of the text;
 // otherwise a description of the first one it cannot hold, for the user:
 // 'o caractere nulo', 'o caractere de controle 0x1B', 'o caractere "€"'...

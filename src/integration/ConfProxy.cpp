@@ -51,7 +51,7 @@ TFormConfProxy::TFormConfProxy(QWidget *parent) : QDialog(parent)
 
 void TFormConfProxy::salvarClick()
 {
-    IniFile companheiro(Paths::resolve(QStringLiteral("deruvuzova.ini")));
+    IniFile companheiro(Paths::resolve(QStringLiteral("deruvuzova.ini")), IniFile::Acesso::SoDono);
     QLineEdit *edits[] = {edServidor, edPorta, edUsuario, edSenha};
     for (int i = 0; i < 4; ++i) {
         Principal::gravarIniGlobal(Secao, QLatin1String(Chaves[i]), true, edits[i]->text());

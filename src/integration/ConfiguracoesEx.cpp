@@ -602,7 +602,7 @@ void TFormConfiguracoesEx::SaveSettings()
                 gravarIni(d.secao, d.ident, valor);
             }
             if (titulo.startsWith(QStringLiteral("proxy:"), Qt::CaseInsensitive))
-                IniFile(Paths::resolve(QStringLiteral("deruvuzova.ini")))
+                IniFile(Paths::resolve(QStringLiteral("deruvuzova.ini")), IniFile::Acesso::SoDono)
                     .writeString(QStringLiteral("proxy"), d.ident,
                                  titulo == TituloSenhaProxy ? linha.valorPassword : valor);
         } else if (d.tipo == 1) {

@@ -174,7 +174,8 @@ void abrirFilaEmails()
 
 void gravarRemetenteEmail(const QString &nome, const QString &email)
 {
-    IniFile ini(arquivoIniCompanheiro());
+    // the companion's file keeps passwords too: the owner's alone
+    IniFile ini(arquivoIniCompanheiro(), IniFile::Acesso::SoDono);
     if (!ini.writeString(QStringLiteral("email"), QStringLiteral("sender"), nome)
         || !ini.writeString(QStringLiteral("email"), QStringLiteral("email"), email))
         throw FileError(QStringLiteral("Não foi possível gravar ") + ini.path());

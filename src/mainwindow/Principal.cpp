@@ -988,12 +988,12 @@ bool TFormPrincipal::FormClose()
         && Dialogs::instance().message(QStringLiteral("BACKUP"), QStringLiteral("Deseja criar o BACKUP agora?"),
                                        Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::Yes)
                == Dialogs::Yes)
-        KxUteis::OpenDocument(QCoreApplication::applicationFilePath(), QStringLiteral("BACKUPALL"),
-                              Paths::programDir());
+        // The backup runs here, over the open company, before the program lets go of
+        // it: a second process started now could not open the database this one holds.
+        FazerBackup1Click();
     if (CbEmpresas->count() > 1 && empresaSelecionada() >= 0)
         PrincipalArquivos::RenomeacaoBanco(*m_usuario, cnpjsEmpresas.at(empresaSelecionada())).renomearAoFechar();
     encerrarThreads();
-    // Only this process ends: the backup just started runs the same executable.
     AppExit::terminateApplication();
     return true;
 }

@@ -24,8 +24,8 @@ QString semAspas(const QString &valor)
 
 } // namespace
 
-IniFile::IniFile(const QString &path)
-    : m_path(path)
+IniFile::IniFile(const QString &path, Acesso acesso)
+    : m_path(path), m_acesso(acesso)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -152,12 +152,20 @@ QStringList IniFile::keys(const QString &section) const
 
 bool IniFile::salvar() const
 {
+    const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // the new content is written to a file of the owner's alone, which then takes
+    // the old file's place: no moment where another user could read it
+    if (m_acesso == Acesso::SoDono && !f.setPermissions(soDono))
         return false;
     for (const Linha &l : m_linhas) {
         f.write(l.bytes);
         f.write("\r\n");
     }
-    return f.commit();
+    if (!f.commit())
+        return false;
+    // an old file that others could read keeps its rights through QSaveFile
+    return m_acesso == Acesso::Comum || QFile::setPermissions(m_path, soDono);
 }

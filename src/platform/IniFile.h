@@ -13,8 +13,12 @@
 class IniFile
 {
 public:
+    // Who may read the file once written: a file that keeps passwords is the
+    // owner's alone (read and write for the owner, nothing for others).
+    enum class Acesso { Comum, SoDono };
+
     // Reads the file when it exists; a missing file is an empty one.
-    explicit IniFile(const QString &path);
+    explicit IniFile(const QString &path, Acesso acesso = Acesso::Comum);
 
     QString path() const { return m_path; }
 
@@ -47,5 +51,6 @@ private:
     bool salvar() const;
 
     QString m_path;
+    Acesso m_acesso = Acesso::Comum;
     QList<Linha> m_linhas;
 };

@@ -272,10 +272,23 @@ TEST(PrimeiroDia, BackupFromTheMenuBacksUpTheOpenCompanyAndTheProgramGoesOn)
             .restaurar(copias.first(), restaurado, false, [](const QString &) {});
         ASSERT_TRUE(QFile::exists(restaurado));
 
+        // closing: "Sim" to the backup backs up the open company here, as the menu does
+        QFile::remove(copias.first());
+        status.clear();
+        pasta.clear();
+        operador.start(0);
         dialogos.reset();
         dialogos.answer(Dialogs::Yes);
-        dialogos.answer(Dialogs::No);
+        dialogos.answer(Dialogs::Yes);
         janela.close();
+        operador.stop();
+        EXPECT_EQ(dialogos.texts(), QStringList({"FECHAR?", "Deseja criar o BACKUP agora?"}));
+        EXPECT_EQ(status, QStringLiteral("Backup realizado com sucesso."));
+        ASSERT_TRUE(QFile::exists(copias.first())) << copias.first().toStdString();
+        const QString fechamento = QDir(programa.path()).filePath(QStringLiteral("fechamento.GDB"));
+        ServicoFirebird(QString(), TUsuario::UsuarioPadrao, TUsuario::SenhaPadrao)
+            .restaurar(copias.first(), fechamento, false, [](const QString &) {});
+        ASSERT_TRUE(QFile::exists(fechamento));
     }
     ConexaoDados::compartilhada().fechar();
     Paths::setProgramDir(QString());

@@ -189,6 +189,8 @@ TEST_F(ImportacaoCobrancasTest, ValuesAreReadStrictlyAndRefusedRowsWriteNothing)
         {id + QStringLiteral("|10/05/2024|1,00|||2x"), QStringLiteral("Taxa inválida: escreva como 2,5. Linha 14, campo Juros (%)")},
         {id + QStringLiteral("|10/05/2024|1,00||||2,5|") + produto + QStringLiteral("x"),
          QStringLiteral("ID do produto inválido. Linha 15")},
+        {id + QStringLiteral("|10/05/2024|1,00||||999"), QStringLiteral("Taxa inválida: no máximo 100%. Linha 16, campo Multa (%)")},
+        {id + QStringLiteral("|10/05/2024|1,00|||100,01|"), QStringLiteral("Taxa inválida: no máximo 100%. Linha 17, campo Juros (%)")},
         {id + QStringLiteral("|10/05/2024|1.234,56|Taxa d'água|A'1|2,5|2"), QStringLiteral("Cobrança Inserida com Sucesso.")},
         {id + QStringLiteral("|10/05/2024|150|Março \u20ac"), QStringLiteral("Cobrança Inserida com Sucesso.")},
     };
@@ -204,7 +206,7 @@ TEST_F(ImportacaoCobrancasTest, ValuesAreReadStrictlyAndRefusedRowsWriteNothing)
             << i << ": " << linhas[i].celula(Status).toStdString();
     EXPECT_EQ(r.sucessos, 2);
     EXPECT_EQ(r.falhas, int(casos.size()) - 2);
-    EXPECT_EQ(r.mensagem(), QStringLiteral("2 cobranças importadas com sucesso e 14 não foram possivel importar."));
+    EXPECT_EQ(r.mensagem(), QStringLiteral("2 cobranças importadas com sucesso e 16 não foram possivel importar."));
     // Only the two good rows, each whole, texts as typed.
     EXPECT_EQ(coluna(QStringLiteral("SELECT R.VL_EMITIDO_RECB || '|' || COALESCE(R.ST_NOSSONUMERO_RECB, '') || '|' || "
                                     "COALESCE(R.VL_TXJUROS_RECB, '') || '|' || C.ST_COMPLEMENTO_COMP FROM RECEBIMENTO R "

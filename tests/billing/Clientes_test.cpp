@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -456,8 +457,9 @@ TEST_F(Clientes, ImportacaoDeTextoCincoentaClientesELinhasRuins)
     importar.Edit1->setText(QStringLiteral(";"));
     importar.Button1->click();
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("Registros processados: 50"));
-    ASSERT_EQ(importar.LvPrincipal->topLevelItemCount(), 50);
-    EXPECT_EQ(importar.LvPrincipal->topLevelItem(0)->text(ClientesDados::ImpEndereco), QStringLiteral(" Rua São João"));
+    ASSERT_EQ(importar.LvPrincipal->model()->rowCount(), 50);
+    EXPECT_EQ(importar.LvPrincipal->model()->index(0, ClientesDados::ImpEndereco).data().toString(),
+              QStringLiteral(" Rua São João"));
     importar.marcarTodas(true);
     importar.Button4->click();
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("Dos 50 registros:\n50 clientes novos cadastros"));
@@ -522,8 +524,11 @@ TEST_F(Clientes, ImportacaoPorLayoutEPorEscolhaDoTipo)
     importar.EdLayout->setText(layout);
     importar.Button1->click();
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("Registros processados: 2"));
-    EXPECT_EQ(JanelasFixture::coluna(importar.LvPrincipal, 0), (QStringList{QStringLiteral("Ana Paz"), QStringLiteral("Bia")}));
-    EXPECT_EQ(importar.LvPrincipal->topLevelItem(1)->text(ClientesDados::ImpIdentificador), QStringLiteral(" L2"));
+    const QAbstractItemModel *preVisualizacao = importar.LvPrincipal->model();
+    ASSERT_EQ(preVisualizacao->rowCount(), 2);
+    EXPECT_EQ(preVisualizacao->index(0, 0).data().toString(), QStringLiteral("Ana Paz"));
+    EXPECT_EQ(preVisualizacao->index(1, 0).data().toString(), QStringLiteral("Bia"));
+    EXPECT_EQ(preVisualizacao->index(1, ClientesDados::ImpIdentificador).data().toString(), QStringLiteral(" L2"));
 
     // the registration-kind choice opens the text import
     naJanela<TFormImportarClientes>([](TFormImportarClientes &j) { j.Button5->click(); });

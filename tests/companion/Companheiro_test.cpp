@@ -323,6 +323,36 @@ TEST_F(Companheiro, JanelaDeConfiguracaoGravaOIni)
     EXPECT_EQ(lido.seguranca, ConfigCompanheiro::StartTls);
 }
 
+// The SMTP password is neither in clear text in the file nor readable by other
+// users; a file of an older version with the clear password still works and loses
+// it at the next save.
+TEST_F(Companheiro, SenhaSmtpSoDoDonoECifrada)
+{
+    const QString arquivo = ConfigCompanheiro::arquivo();
+    IniFile antigo(arquivo);
+    antigo.writeString(QStringLiteral("smtp"), QStringLiteral("senha"), QStringLiteral("antiga-123"));
+    EXPECT_EQ(ConfigCompanheiro::ler().senha, QStringLiteral("antiga-123"));
+    QFile::setPermissions(arquivo, QFile::permissions(arquivo) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+
+    ConfigCompanheiro c = config(2525);
+    c.senha = QStringLiteral("s3nh@ Secreta");
+    ASSERT_TRUE(c.gravar());
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    EXPECT_FALSE(conteudo.contains("s3nh@")) << conteudo.toStdString();
+    EXPECT_FALSE(conteudo.contains("antiga-123")) << conteudo.toStdString();
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(arquivo) & outros, QFileDevice::Permissions());
+    EXPECT_EQ(ConfigCompanheiro::ler().senha, QStringLiteral("s3nh@ Secreta"));
+
+    // the proxy's password, written by the main program into the same file, stays private too
+    QFile::remove(arquivo);
+    IniFile(arquivo, IniFile::Acesso::SoDono).writeString(QStringLiteral("proxy"), QStringLiteral("password"), QStringLiteral("px"));
+    EXPECT_EQ(QFile::permissions(arquivo) & outros, QFileDevice::Permissions());
+}
+
 TEST_F(Companheiro, VisualizacaoMostraORelatorio)
 {
     TKxRelatorio rel(false, QString(), false);

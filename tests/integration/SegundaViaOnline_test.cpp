@@ -10,6 +10,7 @@
 #include "Win1252.h"
 #include "support/OnlineFixture.h"
 
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -214,6 +215,10 @@ TEST_F(Online, ProxyWindowKeepsTheFourValuesForUsAndTheCompanion)
     const IniFile companheiro(Paths::resolve(QStringLiteral("deruvuzova.ini")));
     EXPECT_EQ(companheiro.readString(QStringLiteral("proxy"), QStringLiteral("password"), QString()),
               QStringLiteral("s3nha"));
+    // the companion's copy keeps the password: nobody but the owner reads it
+    EXPECT_EQ(QFile::permissions(companheiro.path())
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
     TFormUpload transferencia;
     transferencia.LoadProxy();
     EXPECT_EQ(transferencia.proxy.hostName(), QStringLiteral("proxy.local"));
