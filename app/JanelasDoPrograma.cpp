@@ -50,6 +50,7 @@
 #include "ModeloImpressao.h"
 #include "NotificarInadiplencia.h"
 #include "NovoBoleto.h"
+#include "Paths.h"
 #include "Principal.h"
 #include "Privacidade.h"
 #include "Ocorrencias.h"
@@ -79,6 +80,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTreeView>
@@ -546,11 +548,20 @@ EmailCartas::Servicos servicosEmail()
             QString html;
             KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
             KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
-                                            QString(), html, m.texto);
+                                            QString(), html, m.texto, m.anexos);
             return true;
         } catch (const std::exception &) {
             return false;
         }
+    };
+    // The slip through the main window's print job, into the program's temporary folder.
+    s.boletoPdf = [](int idCobranca) {
+        if (!FormPrincipal)
+            return QString();
+        const QString pasta = Paths::resolve(QStringLiteral("TEMP\\"));
+        QDir().mkpath(pasta);
+        const QString arquivo = QDir(pasta).filePath(QStringLiteral("boleto-%1.pdf").arg(idCobranca));
+        return FormPrincipal->gravarBoletoPdf(QString::number(idCobranca), arquivo) ? arquivo : QString();
     };
     s.executarEnvio = KxXMLUteis::executarEnvioEmails;
     s.abrirConfiguracao = KxXMLUteis::abrirConfiguracaoEmails;

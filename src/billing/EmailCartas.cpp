@@ -43,4 +43,9 @@ void abrirFila()
         instalados().abrirFila();
 }
 
+QString boletoPdf(int idCobranca)
+{
+    return instalados().boletoPdf ? instalados().boletoPdf(idCobranca) : QString();
+}
+
 } // namespace EmailCartas

@@ -5,6 +5,7 @@
 // these at start-up (app). Without them nothing is queued and queue() answers false.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace EmailCartas {
@@ -17,6 +18,7 @@ struct Mensagem
     QString copiaOculta;
     QString texto;  // the plain-text part; also the HTML template's %texto%
     QString rodape; // the HTML template's %rodape%
+    QStringList anexos; // files attached to the message
 };
 
 struct Servicos
@@ -30,6 +32,9 @@ struct Servicos
     std::function<QString()> nomeRemetente;
     std::function<QString()> emailRemetente;
     std::function<void(const QString &nome, const QString &email)> gravarRemetente;
+    // Writes the slip of the charge as a PDF file (the main window's print job)
+    // and answers the file; empty when the slip could not be made.
+    std::function<QString(int idCobranca)> boletoPdf;
 };
 
 void instalar(Servicos servicos);
@@ -39,5 +44,7 @@ bool enfileirar(const Mensagem &mensagem);
 void executarEnvio();
 void abrirConfiguracao();
 void abrirFila();
+// Empty without the service.
+QString boletoPdf(int idCobranca);
 
 } // namespace EmailCartas

@@ -9,6 +9,7 @@
 #include "PrincipalUteis.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,6 +22,19 @@
 namespace {
 
 const QString Caption = QStringLiteral("ReDararorara");
+
+// The first page's text until the user writes one of his own.
+const QString TextoPadrao = QStringLiteral(
+    "Prezado(a) %cliente%,\n\nSegue em anexo o boleto da cobrança %id_cobranca%, no valor de R$ %valor%, com "
+    "vencimento em %vencimento%.\n\nSegunda via do boleto: %endereco_boleto%\n\nAtenciosamente.");
+
+// The charge has a second-copy page to point at: an online slip, the company's
+// own site, or the company known to the online slip service.
+bool temSegundaVia(const _TDado &c)
+{
+    return c.online || !Principal::lerIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link")).isEmpty()
+           || (empresaGlobal && !empresaGlobal->apelidos.value(0).trimmed().isEmpty());
+}
 
 QString chave(const char *nome, int pagina)
 {
@@ -92,7 +106,7 @@ TFormEnviarBoletos::TFormEnviarBoletos(Marcadas marcadas, QWidget *parent)
             variaveis->addItems({QStringLiteral("login"), QStringLiteral("senha")});
         titulo->addRow(QString(), variaveis);
         pl->addLayout(titulo);
-        auto *memo = new QPlainTextEdit(pagina);
+        auto *memo = new QPlainTextEdit(i == 0 ? TextoPadrao : QString(), pagina);
         memo->setObjectName(QStringLiteral("MemoCarta%1").arg(i + 1));
         pl->addWidget(memo, 1);
         EdTitulo << edTitulo;
@@ -230,14 +244,24 @@ void TFormEnviarBoletos::Button2Click()
         cobranca.linkSegundaVia(c.md5Conta, c.idSacado, link, c.online, QString::number(c.idOnline),
                                 QString::number(c.idRecebimento));
         const QString identificador = c.codigoSacado == c.idSacado ? QString() : c.codigoSacado;
-        const QString mensagem = corpo(texto, c, link, empresa.loginSacadoHP(c.idSacado, identificador),
-                                       empresa.senhaSacadoHP(c.idSacado, identificador));
+        QString mensagem = corpo(texto, c, link, empresa.loginSacadoHP(c.idSacado, identificador),
+                                 empresa.senhaSacadoHP(c.idSacado, identificador));
+        // The link goes even when the text leaves it out.
+        if (!texto.contains(QStringLiteral("%endereco_boleto%"), Qt::CaseInsensitive) && temSegundaVia(c))
+            mensagem += QStringLiteral("\n\nSegunda via do boleto: ") + link;
         QString titulo = assunto;
         titulo.replace(QStringLiteral("%id_cobranca%"), QString::number(c.idRecebimento), Qt::CaseInsensitive);
-        if (EmailCartas::enfileirar({c.sacadoNome, c.sacadoEmail, titulo, EDCCO->text(), mensagem, rodape}))
+        EmailCartas::Mensagem m{c.sacadoNome, c.sacadoEmail, titulo, EDCCO->text(), mensagem, rodape, {}};
+        // The slip itself goes along, except an online one: the service issues it.
+        const QString pdf = c.online ? QString() : EmailCartas::boletoPdf(c.idRecebimento);
+        if (!pdf.isEmpty())
+            m.anexos << pdf;
+        if (EmailCartas::enfileirar(m))
             ++sucessos;
         else
             ++falhas;
+        if (!pdf.isEmpty())
+            QFile::remove(pdf);
     }
     EmailCartas::executarEnvio();
     Dialogs::information(QString::number(sucessos)

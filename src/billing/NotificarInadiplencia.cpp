@@ -1,6 +1,7 @@
 #include "NotificarInadiplencia.h"
 
 #include "Clock.h"
+#include "CobrancaClass.h"
 #include "Constantes.h"
 #include "KxUteis.h"
 #include "ModeloTextoClass.h"
@@ -27,8 +28,6 @@
 namespace {
 
 const QString Secao = QStringLiteral("inadiplencia");
-const QString PadraoExtrato =
-    QStringLiteral("%id_cobranca%%vencimento%%valor%%multa%%juros%%atualizacao%%honorarios%%valor_atualizado%");
 
 bool lerMarca(const QString &chave)
 {
@@ -123,7 +122,7 @@ TFormNotificarInadiplencia::TFormNotificarInadiplencia(const QList<CobrancaMarca
 
     // Settings.
     const QString reg = Principal::lerIniGlobal(Secao, QStringLiteral("Reg"));
-    EdVarExtrato->setText(reg.isEmpty() ? PadraoExtrato : reg);
+    EdVarExtrato->setText(reg.isEmpty() ? TCobranca::LinhaExtratoPadrao : reg);
     const QString espaco = Principal::lerIniGlobal(Secao, QStringLiteral("ExtratoEspaco"));
     Edit1->setText(espaco.isEmpty() ? QStringLiteral("2") : espaco);
     cbxMostrarPendente->setChecked(lerMarca(QStringLiteral("Pendentes")));

@@ -1,6 +1,11 @@
 #include "ClienteSmtp.h"
 
 #include "Errors.h"
+#include "customDados.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 #include <curl/curl.h>
 
@@ -31,12 +36,15 @@ size_t ler(char *destino, size_t tamanho, size_t quantidade, void *contexto)
 using Lista = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 using Sessao = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
-// What the clerk reads in the queue window for each kind of fault.
+// What the clerk reads in the queue window for each kind of fault; libcurl's own
+// (English) account goes to the debug log only.
 QString situacao(CURLcode codigo)
 {
     switch (codigo) {
     case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Servidor de e-mail não encontrado; confira o endereço");
     case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("Servidor proxy não encontrado; confira o endereço");
     case CURLE_COULDNT_CONNECT:
         return QStringLiteral("Não foi possível conectar ao servidor de e-mail");
     case CURLE_LOGIN_DENIED:
@@ -54,6 +62,17 @@ QString situacao(CURLcode codigo)
     default:
         return QStringLiteral("O servidor de e-mail recusou a mensagem");
     }
+}
+
+// One line of the e-mail debug log beside the program's "debug.txt".
+void anotar(const QString &texto)
+{
+    const QString pasta = TcustomDados::pastaDebug();
+    QDir().mkpath(pasta);
+    QFile log(pasta + QStringLiteral("debug-email.txt"));
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write((QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss ")) + texto + u'\n')
+                      .toUtf8());
 }
 
 } // namespace
@@ -129,6 +148,11 @@ void ClienteSmtp::enviar(const MensagemFila &mensagem)
     const CURLcode codigo = curl_easy_perform(c);
     if (codigo != CURLE_OK) {
         const QString detalhe = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(codigo)).trimmed();
-        throw KxError(situacao(codigo) + QStringLiteral(": ") + detalhe);
+        anotar(QStringLiteral("SMTP %1:%2 - curl %3: %4")
+                   .arg(m_config.servidor)
+                   .arg(m_config.porta)
+                   .arg(int(codigo))
+                   .arg(detalhe));
+        throw KxError(situacao(codigo) + QLatin1Char('.'));
     }
 }

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 JanelaConfigEmails::JanelaConfigEmails(QWidget *parent)
@@ -43,6 +44,9 @@ JanelaConfigEmails::JanelaConfigEmails(QWidget *parent)
     form->addRow(QStringLiteral("Usuário:"), usuario);
     form->addRow(QStringLiteral("Senha:"), senha);
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    // Named here too: the window speaks Portuguese even where Qt's translation is missing.
+    botoes->button(QDialogButtonBox::Save)->setText(QStringLiteral("Salvar"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     form->addRow(botoes);
     connect(botoes, &QDialogButtonBox::accepted, this, &JanelaConfigEmails::salvar);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -15,6 +15,8 @@ JanelaFilaEmails::JanelaFilaEmails(const FilaEmails::Envio &envio, QWidget *pare
 {
     setWindowTitle(QStringLiteral("Fila de e-mails"));
     resize(520, 360);
+    // A file's error is read whole, over as many lines as it takes.
+    m_lista->setWordWrap(true);
     auto *atualizarBotao = new QPushButton(QStringLiteral("Atualizar"), this);
     auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
     auto *botoes = new QHBoxLayout;

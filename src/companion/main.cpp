@@ -4,6 +4,7 @@
 //   deruvuzova CONFIGEMAILS            e-mail settings window
 //   deruvuzova FILAEMAILS              queue window
 
+#include "Aplicacao.h"
 #include "ComandoCompanheiro.h"
 #include "ConfigCompanheiro.h"
 #include "Dialogs.h"
@@ -48,9 +49,11 @@ int main(int argc, char **argv)
     // Sending runs hidden: it needs no display.
     if (comando.tipo == ComandoCompanheiro::EnviarEmails) {
         QCoreApplication app(argc, argv);
+        TAplicacao::carregarTraducaoQt(app);
         return enviarFila();
     }
-    QApplication app(argc, argv);
+    // Qt's own texts (buttons, print dialog) in Brazilian Portuguese, as in the program.
+    TAplicacao app(argc, argv);
     QtDialogs dialogos;
     Dialogs::install(&dialogos);
     std::unique_ptr<QDialog> janela;

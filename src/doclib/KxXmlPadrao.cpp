@@ -4,6 +4,7 @@
 #include "LeituraRetorno.h"
 #include "RemessaCnab.h"
 #include "SaidaDocumento.h"
+#include "TextoModelo.h"
 #include "Win1252.h"
 
 #include <QPrinter>
@@ -98,14 +99,15 @@ void TKxXmlPadrao::Nova(int tipo, int opcao, const QString &logo)
 
 void TKxXmlPadrao::SetGlobalVar(const QString &nome, const QString &valor)
 {
+    // A letter model comes as stored (hex): it is decoded here, once.
     if (m_documento)
-        definir(m_documento->globais, nome, valor);
+        definir(m_documento->globais, nome, TextoModelo::decodificar(valor));
 }
 
 void TKxXmlPadrao::SetVar(const QString &nome, const QString &valor)
 {
     if (m_documento)
-        definir(m_documento->atual.variaveis, nome, valor);
+        definir(m_documento->atual.variaveis, nome, TextoModelo::decodificar(valor));
 }
 
 void TKxXmlPadrao::SetPngVar(const QString &nome, const QString &arquivo)

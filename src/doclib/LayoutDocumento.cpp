@@ -3,8 +3,8 @@
 #include "FichaBoleto.h"
 #include "KxUteis.h"
 #include "LayoutApoio.h"
-#include "RtfEngine.h"
 #include "Tela.h"
+#include "TextoModelo.h"
 #include "Win1252.h"
 
 #include <QFileInfo>
@@ -248,22 +248,45 @@ void etiqueta(Tela &t, const Dados &d, int posicao)
         valor(t, x, y + 3.4 * (i + 1), Largura - 6, ls.at(i).trimmed(), 8, i == 0 ? Face::Negrito : Face::Normal);
 }
 
+// One line of a letter's body with its font.
+struct LinhaCarta
+{
+    QString texto;
+    Face face;
+    double pontos;
+};
+
+// The body's paragraphs with their placeholders filled. A paragraph that holds
+// the statement or the composition keeps its columns in the fixed font (when the
+// document asks for it); the others wrap in the text font.
+QList<LinhaCarta> linhasCarta(const QString &plano, const Dados &d, double largura)
+{
+    static const QRegularExpression tabela(QStringLiteral("%(extrato|composicao)%"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const bool fixa = d.var(QStringLiteral("fonte_fixa")) == QLatin1String("1");
+    QList<LinhaCarta> saida;
+    for (const QString &paragrafo : linhas(plano)) {
+        const QString preenchido = LayoutDocumento::Preencher(paragrafo, d.item.variaveis, d.doc.globais);
+        const bool colunas = fixa && tabela.match(paragrafo).hasMatch();
+        const Face face = colunas ? Face::Fixa : Face::Normal;
+        const double pontos = colunas ? 8 : 10;
+        for (const QString &l : quebrar(preenchido, largura, pontos, face))
+            saida.append({l, face, pontos});
+    }
+    return saida;
+}
+
 // A letter: the body is the document variable the item names in "carta_modelo"
 // ("texto" when it names none), RTF or plain, its placeholders filled.
 void carta(Tela &t, const Dados &d, bool oficio)
 {
     const double W = oficio ? OficioLargura : A4Largura, H = oficio ? OficioAltura : A4Altura;
     const double x = 25, largura = W - 50;
-    const Face face = d.var(QStringLiteral("fonte_fixa")) == QLatin1String("1") ? Face::Fixa : Face::Normal;
     const double pontos = 10, passo = 4.6;
     QString nome = d.var(QStringLiteral("carta_modelo")).trimmed();
     if (nome.isEmpty())
         nome = QStringLiteral("texto");
-    QString corpoCarta = procurar(d.doc.globais, nome);
-    if (corpoCarta.trimmed().startsWith(QLatin1String("{\\rtf")))
-        corpoCarta = RtfEngine(Win1252::fromUnicode(corpoCarta)).textoPlano();
-    corpoCarta = LayoutDocumento::Preencher(corpoCarta, d.item.variaveis, d.doc.globais);
-    const QStringList ls = quebrar(corpoCarta, largura, pontos, face);
+    const QList<LinhaCarta> ls = linhasCarta(TextoModelo::textoPlano(procurar(d.doc.globais, nome)), d, largura);
 
     auto pagina = [&]() {
         t.novaPagina(W, H);
@@ -292,11 +315,12 @@ void carta(Tela &t, const Dados &d, bool oficio)
         }
     }
     y += 4;
-    for (const QString &l : ls) {
-        if (y + passo > H - 20)
+    for (const LinhaCarta &l : ls) {
+        const double avanco = l.pontos * 0.46;
+        if (y + avanco > H - 20)
             y = pagina() + 4;
-        y += passo;
-        t.texto(x, y, l, pontos, face);
+        y += avanco;
+        t.texto(x, y, l.texto, l.pontos, l.face);
     }
 }
 

@@ -259,7 +259,10 @@ public:
     // late-payment amounts at today, and its totals, as escaped name=value lines
     // "vencimento", "pendencia", "cobranca", "extrato.total" and "extrato". A
     // setting "ExtratoEspaco" that is not a whole number raises ConversionError.
+    // An empty line template (setting "Reg") takes LinhaExtratoPadrao.
     QStringList extratoInadimplencia(int idSacado);
+    static inline const QString LinhaExtratoPadrao =
+        QStringLiteral("%id_cobranca%%vencimento%%valor%%multa%%juros%%atualizacao%%honorarios%%valor_atualizado%");
     // The names written between pairs of "%", in order; "%%" gives an empty name.
     static QStringList extrairVariaveis(const QString &texto);
 

@@ -102,7 +102,10 @@ QStringList TCobranca::extratoInadimplencia(int idSacado)
 {
     const QString secao = QStringLiteral("inadiplencia");
     const bool pendentes = KxUteis::ToBool(Principal::lerIniGlobal(secao, QStringLiteral("Pendentes")));
-    const QString modelo = Principal::lerIniGlobal(secao, QStringLiteral("Reg"));
+    // A company that never opened the notice dialog gets the dialog's own line.
+    QString modelo = Principal::lerIniGlobal(secao, QStringLiteral("Reg"));
+    if (modelo.trimmed().isEmpty())
+        modelo = LinhaExtratoPadrao;
     // A company that never set the margin gets none instead of no statement.
     const QString espacoTexto = Principal::lerIniGlobal(secao, QStringLiteral("ExtratoEspaco")).trimmed();
     const int espaco = espacoTexto.isEmpty() ? 0 : Conversion::toInt(espacoTexto);

@@ -11,6 +11,8 @@
 #include "SqlTexto.h"
 #include "kxxml.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 
 namespace {
@@ -403,6 +405,47 @@ void TModeloTexto::editarTexto(int idModelo, bool gravar, const QString &textoIn
         gravarCampoModelo(idModelo != 0 ? idModelo : ultimoModelo(), QStringLiteral("ST_TEXTO_MOD"), texto);
 }
 
+namespace {
+
+// The notices print the customer's overdue statement, as does any model that
+// names one of its variables.
+bool levaExtrato(const TDadosModelo &modelo)
+{
+    static const QStringList notificacoes{QStringLiteral("1ª Notificação"), QStringLiteral("2ª Notificação"),
+                                          QStringLiteral("3ª Notificação"), TModeloTexto::CartaInadimplencia};
+    for (const QString &a : notificacoes)
+        if (modelo.aplicacao.compare(a, Qt::CaseInsensitive) == 0)
+            return true;
+    static const QRegularExpression nomes(QStringLiteral("%(extrato[^%]*|pendencia|cobrancas?)%"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return nomes.match(KxUteis::HexRtfToText(modelo.texto)).hasMatch();
+}
+
+// The names the standard models use for customer and company data.
+QStringList variaveisDosModelos(const QStringList &doSacado)
+{
+    const auto valor = [&doSacado](const char *nome) {
+        return Principal::valorDaLista(QLatin1String(nome), doSacado);
+    };
+    return {QStringLiteral("cidade=") + valor("cedente.cidade"), QStringLiteral("login=") + valor("sacado.Login"),
+            QStringLiteral("codigo=") + valor("sacado.Login"), QStringLiteral("senha=") + valor("sacado.Senha")};
+}
+
+} // namespace
+
+QStringList TModeloTexto::variaveisCarta(int idSacado, const TDadosModelo &modelo)
+{
+    QStringList lista = variaveisSacado(idSacado);
+    lista += variaveisDosModelos(lista);
+    if (levaExtrato(modelo)) {
+        const QStringList extrato = TCobranca(conexao()).extratoInadimplencia(idSacado);
+        lista += extrato;
+        lista << QStringLiteral("cobrancas=") + Principal::valorDaLista(QStringLiteral("extrato"), extrato)
+              << QStringLiteral("extrato.vencimentos=") + Principal::valorDaLista(QStringLiteral("vencimento"), extrato);
+    }
+    return lista;
+}
+
 std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, const QString &idsSacados,
                                                  const QStringList *extras, bool definirVariaveis, int layout,
                                                  int frenteVerso, bool cartaUnica)
@@ -440,11 +483,17 @@ std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, con
                 if (id.isEmpty())
                     continue;
                 if (definirVariaveis) {
+                    // The caller's variables come after the letter's own: a name
+                    // set twice takes the later value.
                     QStringList lista = variaveis.variaveisSacado(KxUteis::ToInt(id));
+                    lista += variaveisDosModelos(lista);
                     if (extras)
                         lista += *extras;
-                    if (inadimplencia)
-                        lista += TCobranca(conexao()).extratoInadimplencia(KxUteis::ToInt(id));
+                    if (levaExtrato(modelo)) {
+                        const QStringList extrato = TCobranca(conexao()).extratoInadimplencia(KxUteis::ToInt(id));
+                        lista += extrato;
+                        lista << QStringLiteral("cobrancas=") + Principal::valorDaLista(QStringLiteral("extrato"), extrato);
+                    }
                     lista << QStringLiteral("contato=1") << QStringLiteral("telefone=1")
                           << QStringLiteral("extrato.vencimentos=")
                                  + Principal::valorDaLista(QStringLiteral("vencimento"), lista);
@@ -468,8 +517,10 @@ std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, con
             }
         } else {
             if (definirVariaveis) {
-                ultima = extras ? variaveis.variaveisSacado(KxUteis::ToInt(idsSacados)) + *extras
-                                : variaveis.variaveisSacado(0);
+                ultima = variaveis.variaveisSacado(extras ? KxUteis::ToInt(idsSacados) : 0);
+                ultima += variaveisDosModelos(ultima);
+                if (extras)
+                    ultima += *extras;
                 for (const QString &linha : std::as_const(ultima)) {
                     const auto [nome, valor] = nomeValor(linha);
                     passarVariavel(nome, valor);

@@ -80,6 +80,14 @@ public:
                                        const QStringList *extras, bool definirVariaveis, int layout,
                                        int frenteVerso, bool cartaUnica);
 
+    // Every variable a letter of the model gets for the customer before the
+    // caller's own: the customer and company variables, the names the standard
+    // models use for them ("cidade" the company's city, "login"/"codigo" and
+    // "senha" the customer's site access) and, for a notice or a model that
+    // prints the statement, the overdue statement ("extrato", "pendencia",
+    // "cobranca", "cobrancas", "extrato.total", "extrato.vencimentos").
+    QStringList variaveisCarta(int idSacado, const TDadosModelo &modelo);
+
     // Marks the cache for rebuilding by the next object (after the customers'
     // additional fields changed).
     static void reiniciarCache();

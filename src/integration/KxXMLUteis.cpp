@@ -10,6 +10,7 @@
 #include "Win1252.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -97,7 +98,7 @@ void MergeEmailTemplate(const QString &texto, const QString &rodape, const QStri
 
 QString QueueEmail(const QString &nomeDestinatario, const QString &listaEnderecos, const QString &assunto,
                    const QString &nomeRemetente, const QString &copias, const QString &cabecalhoExtra,
-                   const QStringList &linhasHtml, const QString &textoPlano)
+                   const QStringList &linhasHtml, const QString &textoPlano, const QStringList &anexos)
 {
     MensagemMime m;
     m.nomeDestinatario = nomeDestinatario;
@@ -120,6 +121,15 @@ QString QueueEmail(const QString &nomeDestinatario, const QString &listaEndereco
             if (m.html.contains(QLatin1String(logo.id)) && imagem.open(QIODevice::ReadOnly))
                 m.imagens << ImagemInline{QLatin1String(logo.arquivo), QLatin1String(logo.id), imagem.readAll()};
         }
+    }
+    for (const QString &caminho : anexos) {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Não foi possível ler o anexo ") + caminho);
+        const QString nome = QFileInfo(caminho).fileName();
+        const QString tipo = nome.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? QStringLiteral("application/pdf")
+                                                                                        : QStringLiteral("application/octet-stream");
+        m.anexos << AnexoMime{nome, tipo, arquivo.readAll()};
     }
     const QByteArray bytes = m.montar();
 
@@ -151,10 +161,10 @@ QString QueueEmail(const QString &nomeDestinatario, const QString &listaEndereco
 
 QString enfileirarEmailHtml(const QString &nomeDestinatario, const QString &listaEnderecos, const QString &assunto,
                             const QString &nomeRemetente, const QString &copias, const QString &cabecalhoExtra,
-                            const QString &html, const QString &textoPlano)
+                            const QString &html, const QString &textoPlano, const QStringList &anexos)
 {
     return QueueEmail(nomeDestinatario, listaEnderecos, assunto, nomeRemetente, copias, cabecalhoExtra,
-                      html.isEmpty() ? QStringList() : QStringList{html}, textoPlano);
+                      html.isEmpty() ? QStringList() : QStringList{html}, textoPlano, anexos);
 }
 
 void executarEnvioEmails()

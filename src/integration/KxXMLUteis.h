@@ -20,13 +20,14 @@ void MergeEmailTemplate(const QString &texto, const QString &rodape, const QStri
 
 // Writes one message into the queue and answers its file. Address lists take ","
 // or ";" between addresses. The logos are attached only when the HTML names their
-// content id and the file exists. Raises FileError when the file cannot be written.
+// content id and the file exists. The files of anexos go as attachments (a PDF as
+// "application/pdf"). Raises FileError when a file cannot be read or written.
 QString QueueEmail(const QString &nomeDestinatario, const QString &enderecos, const QString &assunto,
                    const QString &nomeRemetente, const QString &copias, const QString &cabecalhoExtra,
-                   const QStringList &linhasHtml, const QString &textoPlano);
+                   const QStringList &linhasHtml, const QString &textoPlano, const QStringList &anexos = {});
 QString enfileirarEmailHtml(const QString &nomeDestinatario, const QString &enderecos, const QString &assunto,
                             const QString &nomeRemetente, const QString &copias, const QString &cabecalhoExtra,
-                            const QString &html, const QString &textoPlano);
+                            const QString &html, const QString &textoPlano, const QStringList &anexos = {});
 
 // The companion program: sends the queue (hidden), or opens its e-mail settings
 // or its queue window. Nothing is reported.

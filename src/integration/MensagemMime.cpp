@@ -194,7 +194,8 @@ QByteArray MensagemMime::montar() const
                                     extra.mid(doisPontos + 1).trimmed().toUtf8().constData(), "utf-8");
     g_mime_object_append_header(raiz, "MIME-Version", "1.0", nullptr);
 
-    Ref<GMimeMultipart> relacionada(g_mime_multipart_new_with_subtype("relative"));
+    // "related": the images belong to the HTML, which shows them in place.
+    Ref<GMimeMultipart> relacionada(g_mime_multipart_new_with_subtype("related"));
     g_mime_object_set_content_type_parameter(GMIME_OBJECT(relacionada.p), "type", "multipart/alternative");
     g_mime_multipart_set_boundary(relacionada, fronteira().constData());
     g_mime_multipart_set_prologue(relacionada, "This is a multi-part message in MIME format.");
@@ -218,7 +219,25 @@ QByteArray MensagemMime::montar() const
         g_mime_object_set_content_id(GMIME_OBJECT(parte.p), imagem.contentId.toUtf8().constData());
         g_mime_multipart_add(relacionada, GMIME_OBJECT(parte.p));
     }
-    g_mime_message_set_mime_part(mensagem, GMIME_OBJECT(relacionada.p));
+    if (anexos.isEmpty()) {
+        g_mime_message_set_mime_part(mensagem, GMIME_OBJECT(relacionada.p));
+    } else {
+        Ref<GMimeMultipart> mista(g_mime_multipart_new_with_subtype("mixed"));
+        g_mime_multipart_set_boundary(mista, fronteira().constData());
+        g_mime_multipart_set_prologue(mista, "This is a multi-part message in MIME format.");
+        g_mime_multipart_add(mista, GMIME_OBJECT(relacionada.p));
+        for (const AnexoMime &anexo : anexos) {
+            const QByteArray tipo = anexo.tipo.toLatin1();
+            const qsizetype barra = tipo.indexOf('/');
+            Ref<GMimePart> parte(novaParte(barra > 0 ? tipo.left(barra).constData() : "application",
+                                           barra > 0 ? tipo.mid(barra + 1).constData() : "octet-stream", anexo.dados,
+                                           GMIME_CONTENT_ENCODING_BASE64));
+            g_mime_object_set_disposition(GMIME_OBJECT(parte.p), GMIME_DISPOSITION_ATTACHMENT);
+            g_mime_part_set_filename(parte, anexo.arquivo.toUtf8().constData());
+            g_mime_multipart_add(mista, GMIME_OBJECT(parte.p));
+        }
+        g_mime_message_set_mime_part(mensagem, GMIME_OBJECT(mista.p));
+    }
 
     GMimeFormatOptions *formato = g_mime_format_options_new();
     g_mime_format_options_set_newline_format(formato, GMIME_NEWLINE_FORMAT_DOS);

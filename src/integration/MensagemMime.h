@@ -1,9 +1,11 @@
 #pragma once
 
-// A MIME message as the e-mail queue writes it: a multipart/relative message
+// A MIME message as the e-mail queue writes it: a multipart/related message
 // holding a multipart/alternative part (plain text, then HTML) and the inline
-// images the HTML refers to by content id. Built and written with GMime 3, which
-// folds and encodes the headers and the parts as the standards ask.
+// images the HTML refers to by content id; with attachments, that message is
+// the first part of a multipart/mixed one and each file follows it. Built and
+// written with GMime 3, which folds and encodes the headers and the parts as the
+// standards ask.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,6 +17,13 @@ struct ImagemInline
 {
     QString arquivo;   // file name as the message names it, e.g. "logo.png"
     QString contentId; // without the angle brackets
+    QByteArray dados;
+};
+
+struct AnexoMime
+{
+    QString arquivo; // file name as the message names it, e.g. "boleto-12.pdf"
+    QString tipo;    // content type, e.g. "application/pdf"
     QByteArray dados;
 };
 
@@ -31,6 +40,7 @@ struct MensagemMime
     // The HTML body; empty: no HTML part.
     QString html;
     QList<ImagemInline> imagens;
+    QList<AnexoMime> anexos;
     QDateTime data;
 
     // The message file's bytes, lines ended by CR LF.

@@ -201,6 +201,46 @@ bool textoPendencias(int idCobranca, int idSacado, bool mostrar, bool parabens, 
 
 // ---------------------------------------------------------------- the print session
 
+void TFormPrincipal::abrirDocumentoBoletos(int modelo)
+{
+    const int empresa = empresaSelecionada();
+    QString logo = QDir(Paths::programDir()).filePath(cnpjsEmpresas.value(empresa) + QStringLiteral(".png"));
+    if (empresa < 0 || !QFile::exists(logo))
+        logo = QDir(Paths::programDir()).filePath(QStringLiteral("logo.png"));
+    kxxml::Nova(modelo, opcoesImpressao.opcaoPostagem, logo);
+    if (!opcoesImpressao.imagemCorpo.isEmpty() && QFile::exists(opcoesImpressao.imagemCorpo))
+        kxxml::SetPngVar(QStringLiteral("anuncio"), opcoesImpressao.imagemCorpo);
+    kxxml::SetGlobalVar(QStringLiteral("entrega"), Principal::lerIniGlobal(QStringLiteral("Impressão"),
+                                                                           QStringLiteral("endereçopostagem")));
+    kxxml::SetGlobalVar(QStringLiteral("SOFTWARE"), QStringLiteral("ReDararorara"));
+    kxxml::SetGlobalVar(QStringLiteral("parse"), QStringLiteral("texto,"));
+    kxxml::SetGlobalVar(QStringLiteral("texto"), opcoesImpressao.textoCorpo);
+}
+
+bool TFormPrincipal::gravarBoletoPdf(const QString &idCobranca, const QString &arquivo)
+{
+    // Layouts of one slip a sheet; carnets, labels and statements only give model A.
+    static const QList<int> folhas{19, 21, 22, 24, 25, 26, 28};
+    const int modelo = folhas.contains(opcoesImpressao.modeloImpressao) ? opcoesImpressao.modeloImpressao : 19;
+    m_impressaoSilenciosa = false;
+    m_arquivoXmlSessao.clear();
+    abrirDocumentoBoletos(modelo);
+    kxxml::SetGlobalVar(QStringLiteral("saida"), QStringLiteral("pdf"));
+    kxxml::SetGlobalVar(QStringLiteral("arquivopdf"), arquivo);
+    kxxml::SetGlobalVar(QStringLiteral("numeroboletos"), QStringLiteral("1"));
+    try {
+        if (!adicionarBoleto(idCobranca)) {
+            kxxml::Fim();
+            return false;
+        }
+        kxxml::Visualizar();
+    } catch (const KxError &) {
+        kxxml::Fim();
+        return false;
+    }
+    return QFile::exists(arquivo);
+}
+
 bool TFormPrincipal::iniciarImpressao(bool semDialogo)
 {
     bool confirmado = true;
@@ -209,19 +249,12 @@ bool TFormPrincipal::iniciarImpressao(bool semDialogo)
     else
         confirmado = abrirJanela(QStringLiteral("TFormSelTipoImpressao")) == 1;
     m_impressaoSilenciosa = semDialogo;
+    // The export belongs to the print the dialog confirmed, and to that one only:
+    // the option is taken over by this session and cleared.
+    m_arquivoXmlSessao = confirmado && !semDialogo && opcoesImpressao.exportarXml ? opcoesImpressao.arquivoXml : QString();
+    opcoesImpressao.exportarXml = false;
 
-    const int empresa = empresaSelecionada();
-    QString logo = QDir(Paths::programDir()).filePath(cnpjsEmpresas.value(empresa) + QStringLiteral(".png"));
-    if (empresa < 0 || !QFile::exists(logo))
-        logo = QDir(Paths::programDir()).filePath(QStringLiteral("logo.png"));
-    kxxml::Nova(opcoesImpressao.modeloImpressao, opcoesImpressao.opcaoPostagem, logo);
-    if (!opcoesImpressao.imagemCorpo.isEmpty() && QFile::exists(opcoesImpressao.imagemCorpo))
-        kxxml::SetPngVar(QStringLiteral("anuncio"), opcoesImpressao.imagemCorpo);
-    kxxml::SetGlobalVar(QStringLiteral("entrega"), Principal::lerIniGlobal(QStringLiteral("Impressão"),
-                                                                           QStringLiteral("endereçopostagem")));
-    kxxml::SetGlobalVar(QStringLiteral("SOFTWARE"), QStringLiteral("ReDararorara"));
-    kxxml::SetGlobalVar(QStringLiteral("parse"), QStringLiteral("texto,"));
-    kxxml::SetGlobalVar(QStringLiteral("texto"), opcoesImpressao.textoCorpo);
+    abrirDocumentoBoletos(opcoesImpressao.modeloImpressao);
     // A cancelled dialog leaves no session behind.
     if (!confirmado)
         kxxml::Fim();
@@ -412,7 +445,22 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca)
 
 void TFormPrincipal::finalizarImpressao()
 {
+    const QString arquivoXml = m_arquivoXmlSessao;
+    m_arquivoXmlSessao.clear();
     if (m_impressaoSilenciosa) {
+        kxxml::Fim();
+        return;
+    }
+    if (!arquivoXml.isEmpty()) {
+        QFile arquivo(arquivoXml);
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            arquivo.write(Win1252::fromUnicode(kxxml::ObterXML().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"))));
+            arquivo.close();
+            Dialogs::information(QStringLiteral("Arquivo Gerado com sucesso "));
+        } else {
+            Dialogs::warning(QStringLiteral("Não foi possível gravar o arquivo ") + arquivoXml);
+        }
+        // The export is the document's output: it ends without printing.
         kxxml::Fim();
         return;
     }
@@ -501,28 +549,13 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                              + CRLF + QStringLiteral("sem nosso número. Verifique as configurações no menu: ") + CRLF
                              + QStringLiteral("\"cobranças -> configurações -> visualizar cobranças ") + CRLF
                              + QStringLiteral("sem nosso número\"."));
-        if (ids.isEmpty()) {
-            // nothing to show: the session ends without output
-            kxxml::Fim();
+        if (adicionados > 0) {
+            // Prints, or writes the XML file when the dialog asked for it.
+            finalizarImpressao();
         } else {
-            if (opcoesImpressao.exportarXml) {
-                opcoesImpressao.exportarXml = false;
-                QFile arquivo(opcoesImpressao.arquivoXml);
-                if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                    arquivo.write(Win1252::fromUnicode(
-                        kxxml::ObterXML().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"))));
-                    arquivo.close();
-                    Dialogs::information(QStringLiteral("Arquivo Gerado com sucesso "));
-                } else {
-                    Dialogs::warning(QStringLiteral("Não foi possível gravar o arquivo ") + opcoesImpressao.arquivoXml);
-                }
-                // The export is the document's output: it ends without printing.
-                kxxml::Fim();
-            } else if (adicionados > 0) {
-                finalizarImpressao();
-            } else {
-                kxxml::Fim();
-            }
+            // nothing to show: the session ends without output
+            m_arquivoXmlSessao.clear();
+            kxxml::Fim();
         }
         if (!comDialogo)
             return;

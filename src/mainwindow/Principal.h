@@ -121,6 +121,10 @@ public:
     // False when the charge is refused (a fixed nosso número).
     bool adicionarBoleto(const QString &idCobranca);
     void finalizarImpressao();
+    // The slip of one charge written to a PDF file, as the last print laid it out
+    // (a sheet layout: carnets and labels give model A), without the dialog; the
+    // charge is numbered and counted as printed. False when no slip came out.
+    bool gravarBoletoPdf(const QString &idCobranca, const QString &arquivo);
     void imprimirCobrancas(bool comDialogo);
     void Imprimirmarcados1Click();
     void Imprimiremlote1Click();
@@ -268,6 +272,10 @@ private:
     void EdSacadoEnter();
     bool m_carregandoCobrancas = false;
     bool m_impressaoSilenciosa = false;
+    // Nova and the globals of a slip document of that layout.
+    void abrirDocumentoBoletos(int modelo);
+    // "Salvar em XML" of the session being printed: the file, empty for none.
+    QString m_arquivoXmlSessao;
 
     std::unique_ptr<TUsuario> m_usuario;
     std::unique_ptr<TKxBDados> m_dados;

@@ -147,8 +147,9 @@ void TFormModelo::imprimir()
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.carregarModelo(m_idModelo, m_tipoModelo == 1 ? QStringLiteral("x") : QString());
     QStringList respostas;
+    // Only what no data fills is asked: the letter's own variables are known.
     for (const QString &nome : ModelosCarta::variaveisDesconhecidas(KxUteis::HexRtfToText(modelo.texto),
-                                                                    modelos.variaveisSacado(0))) {
+                                                                    modelos.variaveisCarta(0, modelo))) {
         const auto resposta = Dialogs::instance().input(
             QStringLiteral("MODELOS"), QStringLiteral("Insira um valor para a variavel %") + nome + QLatin1Char('%'),
             QString());

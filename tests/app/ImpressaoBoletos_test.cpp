@@ -372,6 +372,53 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
     EXPECT_TRUE(xml.contains("Jos\xE9 da Concei\xE7\xE3o")); // Windows-1252 on disk
 }
 
+// The batch print honours "Salvar em XML" too, and only once: the next batch
+// prints its slips and leaves the file alone.
+TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
+{
+    cobrancas(2);
+    kxxml::Instalacao instalacao(&biblioteca);
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    TFormPrincipal janela;
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    const QString arquivo = programa.filePath(QStringLiteral("lote.xml"));
+    ScriptedDialogs::current().answer(arquivo);
+    int vezes = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        if (++vezes == 1) {
+            d->BtSalvarXML->click();
+        } else {
+            d->layouts[0]->setChecked(true);
+            d->BTImprimir->click();
+        }
+    });
+    relogio.start(10);
+    TFormImprimirLote lote(janela);
+    lote.EdFiltro->setText(QStringLiteral("1"));
+    lote.Edit1->setText(QStringLiteral("2"));
+    lote.EdVencimento->clear();
+    lote.Button1->click();
+    EXPECT_TRUE(ScriptedDialogs::current().texts().contains(QStringLiteral("Arquivo Gerado com sucesso ")));
+    EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
+    EXPECT_FALSE(janela.opcoesImpressao.exportarXml);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<boleto banco=\"341\""));
+    f.close();
+    ASSERT_TRUE(f.remove());
+
+    lote.Button1->click();
+    relogio.stop();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(biblioteca.arquivosPdf().size(), 1);
+    EXPECT_FALSE(QFile::exists(arquivo));
+}
+
 // "&XML Sincronização" writes the second-copy document of the company's open charges.
 TEST_F(ImpressaoBoletos, XmlDeSincronizacaoGravaODocumentoDaSegundaVia)
 {

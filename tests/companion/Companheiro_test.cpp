@@ -1,3 +1,4 @@
+#include "Aplicacao.h"
 #include "ClienteSmtp.h"
 #include "ComandoCompanheiro.h"
 #include "ConfigCompanheiro.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -366,4 +369,51 @@ TEST_F(Companheiro, VisualizacaoMostraORelatorio)
     const QString texto = janela.texto()->toPlainText();
     EXPECT_TRUE(texto.contains(QStringLiteral("Cobranças em aberto")));
     EXPECT_TRUE(texto.contains(QStringLiteral("José da Silva")));
+}
+
+// The companion speaks Portuguese as the program does: Qt's own texts through its
+// translation, its own windows, and the queue's errors in our words (libcurl's
+// English stays in the debug log).
+TEST_F(Companheiro, JanelasEErrosEmPortugues)
+{
+    ASSERT_TRUE(TAplicacao::carregarTraducaoQt(*qApp));
+    JanelaConfigEmails janelaConfig;
+    QStringList botoes;
+    for (const QPushButton *b : janelaConfig.findChildren<QPushButton *>())
+        botoes << b->text().remove(QLatin1Char('&'));
+    botoes.sort();
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("Salvar")}));
+    QPrinter impressora;
+    QPrintDialog impressao(&impressora);
+    EXPECT_NE(impressao.windowTitle(), QStringLiteral("Print"));
+    const QString capturas = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    if (!capturas.isEmpty()) {
+        janelaConfig.show();
+        janelaConfig.grab().save(capturas + QStringLiteral("/companheiro-config.png"));
+        impressao.show();
+        impressao.grab().save(capturas + QStringLiteral("/companheiro-impressao.png"));
+        impressao.hide();
+    }
+
+    QTemporaryDir dados;
+    const QByteArray anterior = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dados.path()));
+    gravar(QStringLiteral("enviar-emails/email-000001.eml"), mensagem);
+    ConfigCompanheiro c = config(25);
+    c.servidor = QStringLiteral("servidor-que-nao-existe.invalid");
+    const QList<FilaEmails::Resultado> r = FilaEmails::enviarTodos(c);
+    qputenv("XDG_DATA_HOME", anterior);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_FALSE(r.first().enviado);
+    EXPECT_EQ(r.first().erro, QStringLiteral("Servidor de e-mail não encontrado; confira o endereço."));
+    QFile log(dados.filePath(QStringLiteral("Telmarune/Debug/debug-email.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("servidor-que-nao-existe.invalid"));
+
+    JanelaFilaEmails fila;
+    if (!capturas.isEmpty()) {
+        fila.lista()->addItem(r.first().arquivo + QStringLiteral(": ") + r.first().erro);
+        fila.show();
+        fila.grab().save(capturas + QStringLiteral("/companheiro-fila.png"));
+    }
 }

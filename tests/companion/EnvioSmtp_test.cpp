@@ -10,6 +10,7 @@
 #include "KxXMLUteis.h"
 #include "Paths.h"
 #include "ScriptedDialogs.h"
+#include "ServidorSmtpReal.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,34 +25,7 @@
 
 namespace {
 
-// aiosmtpd in its own process; stops when the object goes.
-class ServidorReal
-{
-public:
-    ServidorReal(const QString &modo, const QString &caixa)
-    {
-        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_processo.start(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral(TEST_SOURCE_DIR "/support/servidor_smtp.py"), modo, caixa});
-        // Waiting for another process to start listening, not for time to pass.
-        while (m_porta == 0 && m_processo.waitForReadyRead(20000)) {
-            const QByteArray linha = m_processo.readLine().trimmed();
-            if (linha.startsWith("PORTA "))
-                m_porta = linha.mid(6).toUShort();
-        }
-    }
-    ~ServidorReal()
-    {
-        m_processo.closeWriteChannel();
-        if (!m_processo.waitForFinished(10000))
-            m_processo.kill();
-    }
-    quint16 porta() const { return m_porta; }
-
-private:
-    QProcess m_processo;
-    quint16 m_porta = 0;
-};
+using ServidorReal = ServidorSmtpReal;
 
 class EnvioSmtp : public CobrancaFixture
 {

@@ -85,7 +85,7 @@ protected:
     QString anterior;
 };
 
-TEST_F(FilaEmailTest, MessageHasTheRelativeAlternativeAndLogoParts)
+TEST_F(FilaEmailTest, MessageHasTheRelatedAlternativeAndLogoParts)
 {
     const QByteArray png("\x89PNG\r\n\x1a\nconteudo do logo", 24);
     gravar(QStringLiteral("logo.png"), png);
@@ -103,7 +103,7 @@ TEST_F(FilaEmailTest, MessageHasTheRelativeAlternativeAndLogoParts)
                                        QStringLiteral("Maria <c@z.com>")}));
     EXPECT_EQ(lidos.ocultas, QStringList{QStringLiteral(" <copia@x.com>")});
     EXPECT_TRUE(cabecalhos.contains(QStringLiteral("\r\nX-Prioridade: 1\r\n")));
-    EXPECT_TRUE(cabecalhos.contains(QStringLiteral("Content-Type: multipart/relative;")));
+    EXPECT_TRUE(cabecalhos.contains(QStringLiteral("Content-Type: multipart/related;")));
     EXPECT_EQ(lidos.de, QStringLiteral("Condomínio Sol"));
     EXPECT_EQ(lidos.assunto, QStringLiteral("Boleto de março"));
 

@@ -3,6 +3,7 @@
 #include "ConsultaTeste.h"
 #include "KxUteis.h"
 #include "KxXmlGravador.h"
+#include "KxXmlPadrao.h"
 #include "ModeloTextoClass.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
@@ -11,8 +12,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -41,7 +44,65 @@ protected:
     QTemporaryDir programa;
 };
 
+// The text of a PDF as its reader gets it.
+QString textoDoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 } // namespace
+
+// Through the document library itself, to a PDF: a shipped model printed from the
+// "Padrão" tab and a clone of one print their words with every variable filled
+// from the company, the customer and the charges, and nothing is asked.
+TEST_F(ModeloImpressao, StandardAndClonedModelsPrintTheirWordsToPdf)
+{
+    const int ana = sacado(QStringLiteral("Ana Souza"));
+    const int aberta = cobranca(ana, 0, QStringLiteral("2024-02-10"), QStringLiteral("100"));
+    TModeloTexto::reiniciarCache();
+    TModeloTexto modelos;
+    const int clone = modelos.clonarModelo(6, true); // "Carta de Inadimplência"
+    ASSERT_GT(clone, 0);
+    TFormModelo::instalarEscolhaClientes([ana](QWidget *, const QString &) { return QString::number(ana); });
+
+    struct Caso
+    {
+        int id;
+        int tipo;
+        QString frase;
+    };
+    const QList<Caso> casos{{1, 1, QStringLiteral("identificamos o pagamento das cobranças abaixo")},
+                            {clone, 0, QStringLiteral("Constam em aberto em nossos registros")}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.id);
+        const QString pdf = programa.filePath(QStringLiteral("carta-%1.pdf").arg(caso.id));
+        TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"), pdf);
+        S::current().reset();
+        TFormModelo janela;
+        janela.escolherModelo(caso.id, QStringLiteral("Modelo"), caso.tipo);
+        janela.rbCarta->setChecked(true);
+        janela.btImprimir->click();
+        TKxXmlPadrao::definirSaidaPadrao(QString());
+        EXPECT_TRUE(S::current().asked().isEmpty()) << S::current().texts().join(" | ").toStdString();
+
+        const QString texto = textoDoPdf(pdf);
+        // Set OCORRENCIAS_CAPTURAS to a folder to keep the letters and look at them.
+        if (const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS"); !pasta.isEmpty())
+            QFile::copy(pdf, pasta + QStringLiteral("/carta-%1.pdf").arg(caso.tipo == 1 ? "padrao" : "clonada"));
+        EXPECT_TRUE(texto.contains(caso.frase)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Ana Souza"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("São Paulo,"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Total inadimplente"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("\\b%1\\s+10/02/24").arg(aberta))))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QLatin1Char('%'))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("7B5C"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("\\rtf"))) << texto.toStdString();
+    }
+}
 
 TEST_F(ModeloImpressao, PrintsOneLetterPerCustomerAskingOnlyForUnknownVariables)
 {

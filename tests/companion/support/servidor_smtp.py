@@ -7,7 +7,7 @@ servidor_smtp.py MODO PASTA
         "cai": accepts the login, then drops the connection in the middle of DATA.
   PASTA each message received is parsed with Python's e-mail parser and written
         as one JSON file: subject, from, to (decoded), the text and HTML parts, the
-        inline images (content id, type, size).
+        inline images (content id, type, size); the raw message beside it (.eml).
 Prints "PORTA <n>" once it listens, then serves until stdin closes.
 """
 import json
@@ -55,6 +55,9 @@ class Caixa:
         }
         with open(os.path.join(pasta, "msg-%03d.json" % self.contagem), "w", encoding="utf-8") as f:
             json.dump(registro, f, ensure_ascii=False)
+        # The message as it arrived, for readers of other languages.
+        with open(os.path.join(pasta, "msg-%03d.eml" % self.contagem), "wb") as f:
+            f.write(envelope.original_content or envelope.content)
         return "250 Mensagem aceita"
 
 
