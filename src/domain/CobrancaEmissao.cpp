@@ -173,17 +173,35 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         AddField(QStringLiteral("ST_DOCUMENTOEX_RECB"), QString::number(proximo));
     AddField(QStringLiteral("NM_IMPRESSOES_RECB"), QStringLiteral("0"));
 
-    // The id the insert trigger will give the row: one user per database.
-    m_auxiliar->OpenSql(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) AS ID_BOLETO FROM rdb$database"));
-    QString documento = proximo != 0
-                            ? QString::number(proximo)
-                            : QString::number(KxUteis::ToInt64(m_auxiliar->AsString(QStringLiteral("ID_BOLETO"))) + 1);
+    QString documento = proximo != 0 ? QString::number(proximo) : QString();
     if (!idOnline.trimmed().isEmpty())
         documento = idOnline;
+    const auto erroInsercao = [&] {
+        return QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(") #") + documento
+               + QStringLiteral(" no valor de ") + textoMoeda(valor);
+    };
 
-    const QString erroInsercao = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado
-                                 + QStringLiteral(") #") + documento + QStringLiteral(" no valor de ")
-                                 + textoMoeda(valor);
+    // A charge numbered by its id is written first: the id its insert trigger draws
+    // is unique however many clerks issue at once. Until the commit nobody else sees
+    // the row.
+    const bool numeradaPeloId = documento.isEmpty();
+    QString idCobranca;
+    if (numeradaPeloId) {
+        // Only for the failure message: the id the row is expected to get.
+        m_auxiliar->OpenSql(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) AS ID_BOLETO FROM rdb$database"));
+        const QString esperado =
+            QString::number(KxUteis::ToInt64(m_auxiliar->AsString(QStringLiteral("ID_BOLETO"))) + 1);
+        try {
+            QString insercao;
+            InsertFields(QStringLiteral("RECEBIMENTO"), true, &insercao);
+            OpenSql(insercao + QStringLiteral("RETURNING ID_RECEBIMENTO_RECB"));
+            idCobranca = AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
+        } catch (const KxError &) {
+            documento = esperado;
+            return TKxParams::ErrorResult(1, erroInsercao());
+        }
+        documento = idCobranca;
+    }
 
     // The session stays open: printing starts its own.
     kxxml::Nova(19, 0, QString());
@@ -210,22 +228,28 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         try {
             nossoNumero = kxxml::AdicionarBoleto(boleto);
         } catch (const KxError &e) {
-            // A bank the library cannot number: nothing is written.
-            return TKxParams::ErrorResult(1, erroInsercao + QStringLiteral(". ") + e.message());
+            // A bank the library cannot number: nothing is kept.
+            return TKxParams::ErrorResult(1, erroInsercao() + QStringLiteral(". ") + e.message());
         }
     }
     if (banco.trimmed() == QLatin1String("041"))
         nossoNumero = KxUteis::OnlyDigits(nossoNumero);
-    AddTextField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
 
     try {
-        InsertFields(QStringLiteral("RECEBIMENTO"));
+        if (!numeradaPeloId) {
+            AddTextField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
+            InsertFields(QStringLiteral("RECEBIMENTO"));
+        } else if (!nossoNumero.isEmpty()) {
+            BeginFields();
+            AddTextField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
+            UpdateFields(QStringLiteral("RECEBIMENTO"), QStringLiteral("ID_RECEBIMENTO_RECB=") + idCobranca);
+        }
         auditar(params, QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
                             + QStringLiteral(") no valor de ") + textoMoeda(valor)
                             + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\"."));
         transacao.commit();
     } catch (const KxError &) {
-        return TKxParams::ErrorResult(1, erroInsercao);
+        return TKxParams::ErrorResult(1, erroInsercao());
     }
     return TKxParams::ReturnResult(-1);
 }
