@@ -4,7 +4,11 @@
 // the same statements through bare QSqlQuery, the first page of every month with
 // all statuses, marking every row of a 1,000-row page of the main window's list
 // and opening the new-charge dialog (offscreen), settlements through
-// TCobranca::liquidarCobranca, the list's PLAN and the process's peak memory.
+// TCobranca::liquidarCobranca, the list's PLAN and the process's peak memory. The
+// charges are issued as one batch (TCobranca::LoteEmissao), as the monthly generation
+// issues them; the same run measures one-row committed INSERTs, the floor of any work
+// that commits per charge. Target: issuing within 3 times that floor per charge (the
+// program exits non-zero while it is missed).
 //
 //   charges [customers] [charges] [settlements] [file]
 //
@@ -77,10 +81,27 @@ int primeiroSacado()
     return d.AsInteger(QStringLiteral("ID"));
 }
 
-// Issues the charges one by one, round the customers, due over the coming year.
-// Answers the milliseconds, or -1 after the first refusal.
+// One-row INSERTs, each committed on its own, through bare QtSql: microseconds per row.
+double insercaoComprometida(int quantas)
+{
+    QSqlDatabase db = ConexaoDados::compartilhada().database();
+    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE BENCH_INSERT (ID INTEGER, TX VARCHAR(40))"));
+    QSqlQuery q(db);
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int i = 0; i < quantas; ++i) {
+        db.transaction();
+        q.exec(QStringLiteral("INSERT INTO BENCH_INSERT (ID, TX) VALUES (%1, 'linha %1')").arg(i));
+        db.commit();
+    }
+    return relogio.nsecsElapsed() / 1000.0 / std::max(quantas, 1);
+}
+
+// Issues the charges one by one in one batch, round the customers, due over the
+// coming year. Answers the milliseconds, or -1 after the first refusal.
 qint64 emitir(TCobranca &cobrancas, TDadosSeguranca &usuario, int quantas, int clientes, int conta)
 {
+    const TCobranca::LoteEmissao lote(cobrancas);
     const int primeiro = primeiroSacado();
     const QDate base = Clock::today();
     QElapsedTimer relogio;
@@ -306,15 +327,22 @@ int main(int argc, char **argv)
     usuario.setRight(10, true);
     usuario.setRight(11, true);
     TCobranca cobrancas;
+    double razaoEmissao = 0;
 
     if (reaproveitar) {
         std::printf("measuring the charges already in %s\n", qPrintable(caminho));
     } else {
+        const double piso = insercaoComprometida(std::min(quantas, 10000));
+        std::printf("one-row committed INSERTs: %.0f us each\n", piso);
         const qint64 emissao = emitir(cobrancas, usuario, quantas, clientes, conta);
         if (emissao < 0)
             return 1;
-        std::printf("issued %d charges through gerarBoleto in %.1f s: %.0f charges/s\n", quantas,
-                    emissao / 1000.0, quantas * 1000.0 / std::max<qint64>(emissao, 1));
+        const double porCobranca = emissao * 1000.0 / std::max(quantas, 1);
+        razaoEmissao = porCobranca / std::max(piso, 0.001);
+        std::printf("issued %d charges through gerarBoleto in %.1f s: %.0f charges/s, %.0f us each; "
+                    "%.2f times a committed INSERT (target <= 3): %s\n",
+                    quantas, emissao / 1000.0, quantas * 1000.0 / std::max<qint64>(emissao, 1), porCobranca,
+                    razaoEmissao, razaoEmissao <= 3.0 ? "yes" : "NO");
     }
 
     const struct { const char *nome; QString mes; QString status; } filtros[] = {
@@ -361,5 +389,5 @@ int main(int argc, char **argv)
     std::printf("peak memory (VmHWM): %ld kB\n", BancoBench::picoDeMemoriaKb());
     std::printf("total run: %.1f s\n", relogio.elapsed() / 1000.0);
     ConexaoDados::compartilhada().fechar();
-    return 0;
+    return razaoEmissao <= 3.0 ? 0 : 2;
 }

@@ -126,8 +126,8 @@ int main(int argc, char **argv)
     t.start();
     const TMensalidadeClass::ResultadoGeracao r = mensalidades.gerarCobrancasDoMes(QDate(2024, 12, 1), &usuario);
     const double geracao = t.elapsed() / 1000.0;
-    std::printf("one month of recurring charges: %d charges, %d lines, %d errors in %.1f s; under 15 s: %s\n",
-                r.cobrancas, r.composicoes, static_cast<int>(r.erros.size()), geracao, geracao < 15 ? "yes" : "NO");
+    std::printf("one month of recurring charges: %d charges, %d lines, %d errors in %.1f s; under 3 s: %s\n",
+                r.cobrancas, r.composicoes, static_cast<int>(r.erros.size()), geracao, geracao < 3 ? "yes" : "NO");
     if (!r.erros.isEmpty())
         std::printf("first error: %s\n", qPrintable(r.erros.first()));
     t.restart();
@@ -136,5 +136,5 @@ int main(int argc, char **argv)
                 t.elapsed() / 1000.0);
     std::printf("peak memory (VmHWM): %ld kB\n", BancoBench::picoDeMemoriaKb());
     ConexaoDados::compartilhada().fechar();
-    return 0;
+    return geracao < 3 && r.erros.isEmpty() ? 0 : 2;
 }

@@ -77,26 +77,26 @@ TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Co
     static const QRegularExpression algarismo(QStringLiteral("[0-9]"));
     if (!chave.contains(algarismo))
         return Busca::NaoEncontrada;
-    if (!m_busca->buscarParaLiquidacao(chave))
-        return Busca::NaoEncontrada;
+    const ResultadoSql achadas = m_busca->buscarParaLiquidacao(chave);
     // The bank may leave out the check digit, so the number is a prefix of the
     // stored one; when it is the prefix of several, only an exact match is safe.
     // A stored number longer than the check digit and its separator is another
     // charge's number that merely begins the same way.
     QList<Cobranca> encontradas;
     int igual = -1;
-    for (; !m_busca->Eof(); m_busca->Next()) {
-        const QString armazenado = m_busca->AsString(QStringLiteral("ST_NOSSONUMERO_RECB")).trimmed();
+    for (int i = 0; i < achadas.linhas(); ++i) {
+        const QString armazenado = achadas.texto(i, QStringLiteral("ST_NOSSONUMERO_RECB")).trimmed();
         if (armazenado.size() > chave.size() + 2)
             continue;
         Cobranca c;
-        c.id = m_busca->AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
-        c.status = m_busca->AsInteger(QStringLiteral("FL_STATUS_RECB"));
-        c.emitido = m_busca->AsCurrency(QStringLiteral("VL_EMITIDO_RECB"));
-        c.idEmpresa = m_busca->AsInteger(QStringLiteral("ID_EMPRESA_EMP"));
-        c.vencimento = m_busca->AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB"));
-        c.taxaJuros = m_busca->AsString(QStringLiteral("VL_TXJUROS_RECB"));
-        c.taxaMulta = m_busca->AsString(QStringLiteral("VL_TXMULTA_RECB"));
+        c.id = int(achadas.inteiro(i, QStringLiteral("ID_RECEBIMENTO_RECB")));
+        c.status = int(achadas.inteiro(i, QStringLiteral("FL_STATUS_RECB")));
+        c.emitido = achadas.dinheiro(i, QStringLiteral("VL_EMITIDO_RECB"));
+        c.idEmpresa = int(achadas.inteiro(i, QStringLiteral("ID_EMPRESA_EMP")));
+        const QDate vencimento = achadas.data(i, QStringLiteral("DT_VENCIMENTO_RECB"));
+        c.vencimento = vencimento.isValid() ? QDateTime(vencimento, QTime(0, 0)) : QDateTime();
+        c.taxaJuros = achadas.textoNumerico(i, QStringLiteral("VL_TXJUROS_RECB"));
+        c.taxaMulta = achadas.textoNumerico(i, QStringLiteral("VL_TXMULTA_RECB"));
         if (armazenado == chave)
             igual = igual == -1 ? int(encontradas.size()) : -2;
         encontradas << c;

@@ -8,9 +8,11 @@
 #include "Currency.h"
 #include "KxBDados.h"
 #include "KxParams.h"
+#include "ValorSql.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -132,6 +134,29 @@ public:
     TKxParams gerarBoletoGp(TDadosSeguranca *usuario);
     // A new charge with its nosso número from the document library.
     QStringList gerarBoleto(const TKxParams &params);
+    // The charge the last successful gerarBoleto of this object wrote: its id and
+    // the bank, branch and account copied into it; id 0 before any.
+    struct CobrancaEmitida
+    {
+        qint64 id = 0;
+        QString banco, agencia, conta;
+    };
+    const CobrancaEmitida &ultimaEmitida() const { return m_ultimaEmitida; }
+
+    // While it lives, the charges the object issues read each bank account once
+    // instead of once per charge (the monthly generation, imports). The account's
+    // range of numbers is still taken charge by charge.
+    class LoteEmissao
+    {
+    public:
+        explicit LoteEmissao(TCobranca &cobranca);
+        ~LoteEmissao();
+        LoteEmissao(const LoteEmissao &) = delete;
+        LoteEmissao &operator=(const LoteEmissao &) = delete;
+
+    private:
+        TCobranca &m_cobranca;
+    };
 
     TKxParams editarCobrancaGp(TDadosSeguranca *usuario);
     QStringList editarCobranca(const TKxParams &params);
@@ -194,8 +219,9 @@ public:
     // Opens the charges, with their accounts, whose nosso número begins with the number.
     bool buscarPorNossoNumero(const QString &numero);
     // The same search with only what a settlement from a return file reads: id,
-    // status, nosso número, face value, due date, the charge's rates and its company.
-    bool buscarParaLiquidacao(const QString &numero);
+    // status, nosso número, face value, due date, the charge's rates and its company;
+    // a prepared statement, as it runs once per row of the file.
+    ResultadoSql buscarParaLiquidacao(const QString &numero);
     // Blanks, "-", "/" and digits, in their order.
     static QString filtrarNossoNumero(const QString &numero);
 
@@ -319,5 +345,16 @@ private:
     // Opens the statement, ended by the product's id, under right 32.
     QStringList abrirDoProduto(const TKxParams &params, const QString &sqlAteId);
 
+    // What issuing reads of a bank account.
+    struct ContaEmissao
+    {
+        QString banco, agencia, conta, codigoCedente, campoExtra, carteira, codigoEmpresa;
+        bool usaFaixa = false;
+    };
+    ContaEmissao contaEmissao(const QString &idConta);
+
     std::unique_ptr<TKxBDados> m_auxiliar;
+    // The accounts read by the open LoteEmissao, by id.
+    std::optional<QHash<QString, ContaEmissao>> m_contasDoLote;
+    CobrancaEmitida m_ultimaEmitida;
 };

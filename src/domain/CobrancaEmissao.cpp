@@ -3,6 +3,7 @@
 #include "CobrancaClass.h"
 
 #include "Clock.h"
+#include "ComandoPreparado.h"
 #include "ContaBancoClass.h"
 #include "Conversion.h"
 #include "KxUteis.h"
@@ -55,6 +56,17 @@ void campoDecimal(TcustomDados &dados, const QString &coluna, const QString &val
     dados.AddField(coluna, KxUteis::ToSqlDecimal(valor), true);
 }
 
+// A money text as an exact amount, read as the SQL decimal it always went in as
+// ("1.234,56" is 1234.56); one that is no decimal goes as text, for the engine to
+// refuse as it always did.
+ValorSql dinheiroSql(const QString &valor)
+{
+    bool ok = false;
+    const QString decimal = KxUteis::ToSqlDecimal(valor);
+    const Currency c = Currency::fromDecimalText(decimal, &ok);
+    return ok ? ValorSql::dinheiro(c) : ValorSql::texto(decimal);
+}
+
 // "1234-5": what comes before the first "-", and the one character after it.
 QPair<QString, QString> numeroEDigito(const QString &texto)
 {
@@ -94,102 +106,108 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     const QString valor = param(params, "valor");
     const QString dtVencimento = param(params, "dtVencimento");
     const QString idOnline = param(params, "idOnline");
-    const QString contaSql = SqlTexto::literal(idConta.trimmed());
 
     // Dates are read before anything is written: a date that is not one must not
     // cost the account a number of its range.
-    const QString vencimentoSql = dataSql(dtVencimento);
+    const QDate vencimento = dataSql(dtVencimento).isEmpty() ? QDate() : Conversion::toDate(dtVencimento.trimmed());
     const bool liquidada = KxUteis::ToInt(param(params, "IS_LIQUIDADA")) == 1;
-    const QString recebimentoSql = liquidada ? dataSql(param(params, "dtRecebimento")) : QString();
+    const QDate recebimento = liquidada && !dataSql(param(params, "dtRecebimento")).isEmpty()
+                                  ? Conversion::toDate(param(params, "dtRecebimento").trimmed())
+                                  : QDate();
 
     // All or nothing: a charge that cannot be issued gives its number back to the
-    // account's range.
-    TransacaoDados transacao(conexao());
+    // account's range. Its statements are prepared once for every charge.
+    TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
     QString banco = param(params, "banco");
     QString agencia = param(params, "agenciaBanco");
     QString conta = param(params, "contabanco");
-    OpenSql(QStringLiteral("SELECT * FROM CONTA_BANCO WHERE ID_CONTA_CB=") + contaSql);
+    const ContaEmissao dados = contaEmissao(idConta);
     if (banco.isEmpty() || agencia.isEmpty() || conta.isEmpty()) {
-        banco = AsString(QStringLiteral("ST_BANCO_CB"));
-        agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
-        conta = AsString(QStringLiteral("ST_CONTA_CB"));
+        banco = dados.banco;
+        agencia = dados.agencia;
+        conta = dados.conta;
     }
-    QString codigoCedente = AsString(QStringLiteral("ST_CODIGOACENTE_CB"));
+    QString codigoCedente = dados.codigoCedente;
     if (codigoCedente.trimmed().isEmpty()) {
-        codigoCedente = AsString(QStringLiteral("ST_CONTA_CB"));
+        codigoCedente = dados.conta;
         if (!codigoCedente.contains(QLatin1Char('-')))
             codigoCedente += QLatin1Char('-');
     }
-    const QString campoExtra = AsString(QStringLiteral("ST_CAMPOEXTRA_CB"));
-    const QString carteira = AsString(QStringLiteral("ST_CARTEIRA_CB"));
-    const QString codigoEmpresa = AsString(QStringLiteral("ST_CODEMPRESA_CB"));
-    const bool usaFaixa = KxUteis::ToInt(AsString(QStringLiteral("FL_USARFAIXANN_CB"))) == 1;
 
     qint64 proximo = 0;
-    if (usaFaixa) {
+    if (dados.usaFaixa) {
         TContaBanco contas(conexao());
         if (!contas.reservarNossoNumero(idConta, proximo))
             return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
     }
 
-    ClearFilter();
-    BeginFields();
-    AddField(QStringLiteral("ID_CONTA_CB"), idConta);
-    AddField(QStringLiteral("ID_EMPRESA_EMP"), QStringLiteral("1"));
-    AddField(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), param(params, "idFormaPagamento"));
-    AddField(QStringLiteral("ID_ONLINE_RECB"), idOnline);
-    AddField(QStringLiteral("ID_SACADO_SAC"), idSacado);
-    AddField(QStringLiteral("DT_CANCELAMENTO_RECB"), hojeSql());
-    AddField(QStringLiteral("DT_GERACAO_RECB"), hojeSql());
-    AddField(QStringLiteral("DT_IMPRESSAO_RECB"), hojeSql());
-    if (liquidada) {
-        AddField(QStringLiteral("DT_RECEBIMENTO_RECB"), recebimentoSql);
-        AddField(QStringLiteral("DT_LIQUIDACAO_RECB"), recebimentoSql);
-    }
-    AddField(QStringLiteral("DT_VENCIMENTO_RECB"), vencimentoSql);
-    const QString flOnline = param(params, "flOnline");
-    AddField(QStringLiteral("FL_ONLINE_RECB"), flOnline.isEmpty() ? QStringLiteral("0") : flOnline);
-    AddField(QStringLiteral("FL_STATUS_RECB"), param(params, "flStatus"));
-    // The flag is read as a boolean ("1" or "SIM"); the integer column takes it as 1 or 0.
+    // An empty value is null, as the column builder writes it.
+    const auto campo = [](const QString &v) { return v.isEmpty() ? ValorSql::nulo() : ValorSql::texto(v); };
     const QString nossoNumeroFixo = param(params, "nossoNumeroFixo");
-    AddField(QStringLiteral("FL_NOSSONUMEROFIXO_RECB"),
-             nossoNumeroFixo.isEmpty() ? QString() : QString::number(KxUteis::BoolToInt(KxUteis::ToBool(nossoNumeroFixo))));
-    AddField(QStringLiteral("ST_AGENCIABANCO_CB"), agencia);
-    AddField(QStringLiteral("ST_BANCO_CB"), banco);
-    AddField(QStringLiteral("ST_CONTA_CB"), conta);
-    // Typed texts are kept as typed, quotes included.
-    AddTextField(QStringLiteral("ST_COMPLEMENTO_RECB"), param(params, "complemento"));
-    campoDecimal(*this, QStringLiteral("VL_TOTAL_RECB"), valor);
-    campoDecimal(*this, QStringLiteral("VL_EMITIDO_RECB"), valor);
-    if (param(params, "flImportacao") == QLatin1String("1"))
-        AddField(QStringLiteral("FL_IMPORTACAO_RECB"), QStringLiteral("1"));
+    const QString flOnline = param(params, "flOnline");
     const QString txJuros = param(params, "vlTxjuros");
-    if (!txJuros.trimmed().isEmpty())
-        campoDecimal(*this, QStringLiteral("VL_TXJUROS_RECB"), txJuros);
     const QString txMulta = param(params, "vlTxmulta");
-    if (!txMulta.trimmed().isEmpty())
-        campoDecimal(*this, QStringLiteral("VL_TXMULTA_RECB"), txMulta);
-    if (proximo != 0)
-        AddField(QStringLiteral("ST_DOCUMENTOEX_RECB"), QString::number(proximo));
-    AddField(QStringLiteral("NM_IMPRESSOES_RECB"), QStringLiteral("0"));
+    const ValorSql hoje = ValorSql::data(Clock::today());
+    QList<ValorSql> valores{
+        campo(idConta), ValorSql::inteiro(1), campo(param(params, "idFormaPagamento")), campo(idOnline),
+        campo(idSacado), hoje, hoje, hoje, ValorSql::data(recebimento), ValorSql::data(recebimento),
+        ValorSql::data(vencimento), campo(flOnline.isEmpty() ? QStringLiteral("0") : flOnline),
+        campo(param(params, "flStatus")),
+        // The flag is read as a boolean ("1" or "SIM"); the integer column takes it as 1 or 0.
+        nossoNumeroFixo.isEmpty() ? ValorSql::nulo()
+                                  : ValorSql::inteiro(KxUteis::BoolToInt(KxUteis::ToBool(nossoNumeroFixo))),
+        campo(agencia), campo(banco), campo(conta),
+        // Typed texts are kept as typed, quotes included.
+        campo(param(params, "complemento")), dinheiroSql(valor), dinheiroSql(valor),
+        ValorSql::inteiro(param(params, "flImportacao") == QLatin1String("1") ? 1 : 0),
+        txJuros.trimmed().isEmpty() ? ValorSql::nulo() : dinheiroSql(txJuros),
+        txMulta.trimmed().isEmpty() ? ValorSql::nulo() : dinheiroSql(txMulta),
+        proximo != 0 ? ValorSql::texto(QString::number(proximo)) : ValorSql::nulo()};
+    ComandoPreparado inserir(QStringLiteral(
+        "INSERT INTO RECEBIMENTO (ID_CONTA_CB, ID_EMPRESA_EMP, ID_FORMAPAGAMENTO_RECB, ID_ONLINE_RECB, ID_SACADO_SAC, "
+        "DT_CANCELAMENTO_RECB, DT_GERACAO_RECB, DT_IMPRESSAO_RECB, DT_RECEBIMENTO_RECB, DT_LIQUIDACAO_RECB, "
+        "DT_VENCIMENTO_RECB, FL_ONLINE_RECB, FL_STATUS_RECB, FL_NOSSONUMEROFIXO_RECB, ST_AGENCIABANCO_CB, ST_BANCO_CB, "
+        "ST_CONTA_CB, ST_COMPLEMENTO_RECB, VL_TOTAL_RECB, VL_EMITIDO_RECB, FL_IMPORTACAO_RECB, VL_TXJUROS_RECB, "
+        "VL_TXMULTA_RECB, ST_DOCUMENTOEX_RECB, NM_IMPRESSOES_RECB, ST_NOSSONUMERO_RECB) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?) "
+        "RETURNING ID_RECEBIMENTO_RECB"),
+        conexao());
 
-    // The id the insert trigger will give the row: one user per database.
-    m_auxiliar->OpenSql(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) AS ID_BOLETO FROM rdb$database"));
-    QString documento = proximo != 0
-                            ? QString::number(proximo)
-                            : QString::number(KxUteis::ToInt64(m_auxiliar->AsString(QStringLiteral("ID_BOLETO"))) + 1);
+    QString documento = proximo != 0 ? QString::number(proximo) : QString();
     if (!idOnline.trimmed().isEmpty())
         documento = idOnline;
+    const auto erroInsercao = [&] {
+        return QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(") #") + documento
+               + QStringLiteral(" no valor de ") + textoMoeda(valor);
+    };
 
-    const QString erroInsercao = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado
-                                 + QStringLiteral(") #") + documento + QStringLiteral(" no valor de ")
-                                 + textoMoeda(valor);
+    // A charge numbered by its id is written first: the id its insert trigger draws
+    // is unique however many clerks issue at once. Until the commit nobody else sees
+    // the row.
+    const bool numeradaPeloId = documento.isEmpty();
+    QString idCobranca;
+    if (numeradaPeloId) {
+        // Only for the failure message: the id the row is expected to get.
+        const ResultadoSql gerador =
+            ComandoPreparado(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) AS ID_BOLETO FROM rdb$database"),
+                             conexao())
+                .consultar();
+        const QString esperado = QString::number(gerador.inteiro(0, QStringLiteral("ID_BOLETO")) + 1);
+        try {
+            idCobranca = QString::number(
+                inserir.consultar(QList<ValorSql>(valores) << ValorSql::nulo()).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
+        } catch (const KxError &) {
+            documento = esperado;
+            return TKxParams::ErrorResult(1, erroInsercao());
+        }
+        documento = idCobranca;
+    }
 
     // The session stays open: printing starts its own.
     kxxml::Nova(19, 0, QString());
     QString nossoNumero = param(params, "nossoNumero");
     const bool fixo = KxUteis::ToBool(nossoNumeroFixo)
-                      && !(carteira.trimmed() == QLatin1String("112") && banco.trimmed() == QLatin1String("341"));
+                      && !(dados.carteira.trimmed() == QLatin1String("112") && banco.trimmed() == QLatin1String("341"));
     if (!fixo && nossoNumero.isEmpty()) {
         const auto numeroConta = numeroEDigito(conta);
         const auto numeroAgencia = numeroEDigito(agencia);
@@ -201,33 +219,78 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         boleto.agencia = numeroAgencia.first;
         boleto.digitoAgencia = numeroAgencia.second;
         boleto.valor = valor;
-        boleto.campoExtra = campoExtra;
-        boleto.carteira = carteira;
+        boleto.campoExtra = dados.campoExtra;
+        boleto.carteira = dados.carteira;
         boleto.numeroDocumento = documento;
         boleto.vencimento = dtVencimento;
         boleto.dataProcessamento = hojeCurto();
-        boleto.codigoEmpresa = codigoEmpresa;
+        boleto.codigoEmpresa = dados.codigoEmpresa;
         try {
             nossoNumero = kxxml::AdicionarBoleto(boleto);
         } catch (const KxError &e) {
-            // A bank the library cannot number: nothing is written.
-            return TKxParams::ErrorResult(1, erroInsercao + QStringLiteral(". ") + e.message());
+            // A bank the library cannot number: nothing is kept.
+            return TKxParams::ErrorResult(1, erroInsercao() + QStringLiteral(". ") + e.message());
         }
     }
     if (banco.trimmed() == QLatin1String("041"))
         nossoNumero = KxUteis::OnlyDigits(nossoNumero);
-    AddTextField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
 
     try {
-        InsertFields(QStringLiteral("RECEBIMENTO"));
+        if (!numeradaPeloId) {
+            idCobranca = QString::number(
+                inserir.consultar(valores << campo(nossoNumero)).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
+        } else if (!nossoNumero.isEmpty()) {
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"),
+                             conexao())
+                .executar({ValorSql::texto(nossoNumero), ValorSql::inteiro(idCobranca.toLongLong())});
+        }
         auditar(params, QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
                             + QStringLiteral(") no valor de ") + textoMoeda(valor)
                             + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\"."));
         transacao.commit();
     } catch (const KxError &) {
-        return TKxParams::ErrorResult(1, erroInsercao);
+        return TKxParams::ErrorResult(1, erroInsercao());
     }
+    m_ultimaEmitida = {idCobranca.toLongLong(), banco, agencia, conta};
     return TKxParams::ReturnResult(-1);
+}
+
+TCobranca::ContaEmissao TCobranca::contaEmissao(const QString &idConta)
+{
+    if (m_contasDoLote) {
+        const auto lida = m_contasDoLote->constFind(idConta);
+        if (lida != m_contasDoLote->constEnd())
+            return lida.value();
+    }
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_CODIGOACENTE_CB, "
+                                        "ST_CAMPOEXTRA_CB, ST_CARTEIRA_CB, ST_CODEMPRESA_CB, FL_USARFAIXANN_CB "
+                                        "FROM CONTA_BANCO WHERE ID_CONTA_CB = ?"),
+                         conexao())
+            .consultar({ValorSql::texto(idConta.trimmed())});
+    const auto texto = [&](const char *coluna) { return r.texto(0, QLatin1String(coluna)); };
+    ContaEmissao conta;
+    conta.banco = texto("ST_BANCO_CB");
+    conta.agencia = texto("ST_AGENCIABANCO_CB");
+    conta.conta = texto("ST_CONTA_CB");
+    conta.codigoCedente = texto("ST_CODIGOACENTE_CB");
+    conta.campoExtra = texto("ST_CAMPOEXTRA_CB");
+    conta.carteira = texto("ST_CARTEIRA_CB");
+    conta.codigoEmpresa = texto("ST_CODEMPRESA_CB");
+    conta.usaFaixa = KxUteis::ToInt(texto("FL_USARFAIXANN_CB")) == 1;
+    if (m_contasDoLote)
+        m_contasDoLote->insert(idConta, conta);
+    return conta;
+}
+
+TCobranca::LoteEmissao::LoteEmissao(TCobranca &cobranca) : m_cobranca(cobranca)
+{
+    m_cobranca.m_contasDoLote.emplace();
+}
+
+TCobranca::LoteEmissao::~LoteEmissao()
+{
+    m_cobranca.m_contasDoLote.reset();
 }
 
 TKxParams TCobranca::editarCobrancaGp(TDadosSeguranca *usuario)

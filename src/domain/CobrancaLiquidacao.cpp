@@ -3,6 +3,7 @@
 #include "CobrancaClass.h"
 
 #include "Clock.h"
+#include "ComandoPreparado.h"
 #include "Conversion.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
@@ -26,11 +27,6 @@ QString inteiroSql(const QString &valor)
     if (!inteiro.match(v).hasMatch())
         throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(valor));
     return v;
-}
-
-QString dataSql(const QString &data)
-{
-    return SqlTexto::literal(KxUteis::SqlDate(Conversion::toDate(data.trimmed())));
 }
 
 // The special lines of a settlement, in the order they are written.
@@ -145,53 +141,55 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 5, QStringLiteral("A data de crédito não pode ser menor que a data de liquidação."));
 
         const QString id = inteiroSql(param(params, "ID_RECEBIMENTO_RECB"));
+        const qint64 idCobranca = id.toLongLong();
         const bool confirmacao = KxUteis::ToBool(param(params, "CONFIRMACAO_REMESSA"));
         const bool outraConta = KxUteis::ToBool(param(params, "CONTA_DIFERENTE"));
+        const auto texto = [&](const char *nome) { return ValorSql::texto(param(params, nome)); };
 
+        // The statement's text depends only on which columns change; the values are bound.
         QString sql = QStringLiteral("UPDATE RECEBIMENTO SET ") + Crlf;
+        QList<ValorSql> valores;
         if (confirmacao) {
-            sql += QStringLiteral("FL_REMESSASTATUS_RECB=") + SqlTexto::literal(param(params, "FL_REMESSASTATUS_RECB")) + Crlf
-                   + QStringLiteral(", TX_REMESSAMSG_RECB=") + SqlTexto::literal(param(params, "TX_REMESSAMSG_RECB")) + Crlf
-                   + QStringLiteral(", ST_DOCUMENTOEX_RECB=") + SqlTexto::literal(param(params, "ST_DOCUMENTOEX_RECB")) + Crlf;
+            sql += QStringLiteral("FL_REMESSASTATUS_RECB=?, TX_REMESSAMSG_RECB=?, ST_DOCUMENTOEX_RECB=?") + Crlf;
+            valores << texto("FL_REMESSASTATUS_RECB") << texto("TX_REMESSAMSG_RECB") << texto("ST_DOCUMENTOEX_RECB");
         } else {
-            sql += QStringLiteral("DT_RECEBIMENTO_RECB=") + dataSql(param(params, "DT_RECEBIMENTO_RECB")) + Crlf
-                   + QStringLiteral(",DT_LIQUIDACAO_RECB=") + dataSql(param(params, "DT_LIQUIDACAO_RECB")) + Crlf
-                   + QStringLiteral(", VL_TOTAL_RECB=")
-                   + SqlTexto::literal(KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(param(params, "VL_TOTAL_RECB"))))
-                   + Crlf + QStringLiteral(", FL_STATUS_RECB=") + SqlTexto::literal(param(params, "FL_STATUS_RECB")) + Crlf
-                   + QStringLiteral(", FL_REMESSASTATUS_RECB=") + SqlTexto::literal(param(params, "FL_REMESSASTATUS_RECB")) + Crlf;
+            sql += QStringLiteral("DT_RECEBIMENTO_RECB=?, DT_LIQUIDACAO_RECB=?, VL_TOTAL_RECB=?, FL_STATUS_RECB=?, "
+                                  "FL_REMESSASTATUS_RECB=?")
+                   + Crlf;
+            valores << ValorSql::data(credito) << ValorSql::data(liquidacao)
+                    << ValorSql::dinheiro(KxUteis::ToCurrency(param(params, "VL_TOTAL_RECB")))
+                    << texto("FL_STATUS_RECB") << texto("FL_REMESSASTATUS_RECB");
             const QString remessa = param(params, "NM_REMESSA_RECB");
-            if (KxUteis::ToInt(remessa) != 0)
-                sql += QStringLiteral(", NM_REMESSA_RECB=") + inteiroSql(remessa) + Crlf;
-            sql += QStringLiteral(", ST_COMPLEMENTO_RECB=") + SqlTexto::literal(param(params, "ST_COMPLEMENTO_RECB")) + Crlf
-                   + QStringLiteral(", ID_FORMAPAGAMENTO_RECB=") + inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")) + Crlf;
+            if (KxUteis::ToInt(remessa) != 0) {
+                sql += QStringLiteral(", NM_REMESSA_RECB=?") + Crlf;
+                valores << ValorSql::inteiro(inteiroSql(remessa).toLongLong());
+            }
+            sql += QStringLiteral(", ST_COMPLEMENTO_RECB=?, ID_FORMAPAGAMENTO_RECB=?") + Crlf;
+            valores << texto("ST_COMPLEMENTO_RECB")
+                    << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());
         }
+        QList<ValorSql> conta;
+        if (outraConta) {
+            sql += QStringLiteral(", ID_CONTA_CB=?, ST_CONTA_CB=?, ST_AGENCIABANCO_CB=?, ST_BANCO_CB=?") + Crlf;
+            conta << ValorSql::inteiro(inteiroSql(param(params, "ID_CONTA_CB")).toLongLong()) << texto("ST_CONTA_CB")
+                  << texto("ST_AGENCIABANCO_CB") << texto("ST_BANCO_CB");
+            valores << conta;
+        }
+        sql += QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ?");
+        valores << ValorSql::inteiro(idCobranca);
+        // Only an open charge is settled, and the statement itself says so: two
+        // users who both saw it open cannot both settle it. The charge row is
+        // written first, so whoever comes second waits for or collides with
+        // the first instead of adding lines of its own.
+        if (!confirmacao)
+            sql += Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)");
 
         // Everything from here on stands or falls together.
         bool aberta = true;
         {
-            TransacaoDados transacao(conexao());
-            QString contaComposicao;
-            if (outraConta) {
-                const QString conta = inteiroSql(param(params, "ID_CONTA_CB"));
-                const QString stConta = SqlTexto::literal(param(params, "ST_CONTA_CB"));
-                const QString agencia = SqlTexto::literal(param(params, "ST_AGENCIABANCO_CB"));
-                const QString banco = SqlTexto::literal(param(params, "ST_BANCO_CB"));
-                sql += QStringLiteral(", ID_CONTA_CB=") + conta + Crlf + QStringLiteral(", ST_CONTA_CB=") + stConta + Crlf
-                       + QStringLiteral(", ST_AGENCIABANCO_CB=") + agencia + Crlf + QStringLiteral(", ST_BANCO_CB=") + banco + Crlf;
-                contaComposicao = QStringLiteral("UPDATE COMPO_RECEBIMENTO SET") + Crlf + QStringLiteral("ID_CONTA_CB=") + conta + Crlf
-                                  + QStringLiteral(",ST_CONTA_CB=") + stConta + Crlf + QStringLiteral(",ST_AGENCIABANCO_CB=") + agencia + Crlf
-                                  + QStringLiteral(",ST_BANCO_CB=") + banco + Crlf + QStringLiteral("WHERE ID_BOLETO_COMP=") + id;
-            }
-            sql += QStringLiteral("WHERE ID_RECEBIMENTO_RECB =") + id;
-            // Only an open charge is settled, and the statement itself says so: two
-            // users who both saw it open cannot both settle it. The charge row is
-            // written first, so whoever comes second waits for or collides with
-            // the first instead of adding lines of its own.
-            if (!confirmacao)
-                sql += Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)");
+            TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
             try {
-                aberta = exe(sql) == 1 || confirmacao;
+                aberta = ComandoPreparado(sql, conexao()).executar(valores) == 1 || confirmacao;
             } catch (const ErroDados &e) {
                 if (!conflito(e))
                     throw;
@@ -199,8 +197,12 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 return recusaDoEstado(conexao(), id, true);
             }
             if (aberta) {
-                if (!contaComposicao.isEmpty())
-                    exe(contaComposicao);
+                if (outraConta) {
+                    ComandoPreparado(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_CONTA_CB=?, ST_CONTA_CB=?, "
+                                                    "ST_AGENCIABANCO_CB=?, ST_BANCO_CB=? WHERE ID_BOLETO_COMP=?"),
+                                     conexao())
+                        .executar(conta << ValorSql::inteiro(idCobranca));
+                }
                 gravarLinhasEspeciais(params, id);
                 usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
                                            + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
@@ -225,36 +227,31 @@ void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id
         return;
 
     // The copies as the charge holds them now, after an account change.
-    TKxBDados copias(conexao());
-    copias.OpenSql(QStringLiteral("SELECT ID_SACADO_SAC, ST_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ID_EMPRESA_EMP, "
-                                  "ID_CONTA_CB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ")
-                   + id);
-    const auto copia = [&](const char *coluna) { return copias.AsString(QLatin1String(coluna)); };
-    const QString hoje = KxUteis::SqlDate(Clock::today());
+    const qint64 idCobranca = id.toLongLong();
+    const ResultadoSql copias =
+        ComandoPreparado(QStringLiteral("SELECT ID_SACADO_SAC, ST_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                                        "ID_EMPRESA_EMP, ID_CONTA_CB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"),
+                         conexao())
+            .consultar({ValorSql::inteiro(idCobranca)});
+    const auto copia = [&](const char *coluna) { return ValorSql::textoOuNulo(copias.texto(0, QLatin1String(coluna))); };
+    const ValorSql hoje = ValorSql::data(Clock::today());
+    ComandoPreparado gravar(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_PRODUTO_PRD, ST_VALOR_COMP, ID_BOLETO_COMP, "
+                                           "ID_SACADO_COMP, ST_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ID_EMPRESA_COMP, "
+                                           "ID_CONTA_CB, FL_ESPECIAL_COMP, ID_PGMTINDEVIDO_COMP, ST_MESANO_COMP) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                            conexao());
 
     for (const LinhaEspecial &linha : LinhasEspeciais) {
-        QString valor = param(params, linha.parametro);
-        if (!vale(linha, KxUteis::ToCurrency(valor)))
+        Currency valor = KxUteis::ToCurrency(param(params, linha.parametro));
+        if (!vale(linha, valor))
             continue;
         if (linha.produto == 999999993)
-            valor = KxUteis::CurrencyToText(-KxUteis::ToCurrency(valor));
-        TKxBDados *gravar = auxiliar();
-        gravar->BeginFields();
-        gravar->AddField(QStringLiteral("ID_PRODUTO_PRD"), QString::number(linha.produto));
-        gravar->AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(valor), true);
-        if (linha.daCobranca)
-            gravar->AddField(QStringLiteral("ID_BOLETO_COMP"), id);
-        gravar->AddField(QStringLiteral("ID_SACADO_COMP"), copia("ID_SACADO_SAC"));
-        gravar->AddField(QStringLiteral("ST_CONTA_CB"), copia("ST_CONTA_CB"));
-        gravar->AddField(QStringLiteral("ST_BANCO_CB"), copia("ST_BANCO_CB"));
-        gravar->AddField(QStringLiteral("ST_AGENCIABANCO_CB"), copia("ST_AGENCIABANCO_CB"));
-        gravar->AddField(QStringLiteral("ID_EMPRESA_COMP"), copia("ID_EMPRESA_EMP"));
-        gravar->AddField(QStringLiteral("ID_CONTA_CB"), copia("ID_CONTA_CB"));
-        gravar->AddField(QStringLiteral("FL_ESPECIAL_COMP"), QStringLiteral("1"));
-        if (!linha.daCobranca)
-            gravar->AddField(QStringLiteral("ID_PGMTINDEVIDO_COMP"), id);
-        gravar->AddField(QStringLiteral("ST_MESANO_COMP"), hoje);
-        gravar->InsertFields(QStringLiteral("COMPO_RECEBIMENTO"));
+            valor = -valor;
+        gravar.executar({ValorSql::inteiro(linha.produto), ValorSql::dinheiro(valor),
+                         linha.daCobranca ? ValorSql::inteiro(idCobranca) : ValorSql::nulo(),
+                         copia("ID_SACADO_SAC"), copia("ST_CONTA_CB"), copia("ST_BANCO_CB"),
+                         copia("ST_AGENCIABANCO_CB"), copia("ID_EMPRESA_EMP"), copia("ID_CONTA_CB"),
+                         linha.daCobranca ? ValorSql::nulo() : ValorSql::inteiro(idCobranca), hoje});
     }
 }
 
@@ -329,13 +326,22 @@ bool TCobranca::buscarPorNossoNumero(const QString &numero)
                                          + QStringLiteral("    left join conta_banco on (conta_banco.ID_CONTA_CB= recebimento.ID_CONTA_CB)"));
 }
 
-bool TCobranca::buscarParaLiquidacao(const QString &numero)
+ResultadoSql TCobranca::buscarParaLiquidacao(const QString &numero)
 {
-    // A few columns of one table: preparing the statement costs far less than
-    // describing every column of the charge and its account, once per row of a file.
-    return buscarNossoNumero(numero, QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
-                                                    "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
-                                                    "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO"));
+    // A few columns of one table, prepared once for the whole file; the filtered
+    // number holds no wildcard, so STARTING WITH is the LIKE n% the bank's number
+    // asks for, and it can walk the index.
+    try {
+        return ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
+                                               "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
+                                               "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO "
+                                               "WHERE ST_NOSSONUMERO_RECB STARTING WITH ? "
+                                               "AND ST_NOSSONUMERO_RECB <> ''"),
+                                conexao())
+            .consultar({ValorSql::texto(filtrarNossoNumero(numero))});
+    } catch (const KxError &) {
+        return ResultadoSql();
+    }
 }
 
 bool TCobranca::buscarNossoNumero(const QString &numero, const QString &selecao)

@@ -1,5 +1,6 @@
 #include "ContaBancoClass.h"
 
+#include "ComandoPreparado.h"
 #include "Conversion.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
@@ -424,21 +425,25 @@ bool TContaBanco::gravarProximoNossoNumero(const QString &proximo, int idConta)
 
 bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 &numero)
 {
-    const QString conta = SqlTexto::literal(idConta.trimmed());
-    OpenSql(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=") + conta);
-    qint64 proximo = KxUteis::ToInt64(AsString(QStringLiteral("ST_PROXIMONN_CB")));
+    // Prepared: issuing runs it once per charge, inside the charge's transaction.
+    const ValorSql conta = ValorSql::texto(idConta.trimmed());
+    qint64 proximo = KxUteis::ToInt64(
+        ComandoPreparado(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = ?"), conexao())
+            .consultar({conta})
+            .texto(0, QStringLiteral("ST_PROXIMONN_CB")));
     // The lowest range not ended below the next number, lowest by number: as text
     // "500" would sort after "1000".
-    OpenSql(QStringLiteral("SELECT FIRST 1 ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX") + Crlf
-            + QStringLiteral("FROM RECEBIMENTO_FAIXAS") + Crlf + QStringLiteral("WHERE ID_CONTA_CB = ") + conta + Crlf
-            + QStringLiteral("AND ST_FIMFAIXA_FX >= ") + QString::number(proximo) + Crlf
-            + QStringLiteral("ORDER BY CAST(ST_INICIOFAIXA_FX AS BIGINT)"));
-    if (Eof())
+    const ResultadoSql faixa =
+        ComandoPreparado(QStringLiteral("SELECT FIRST 1 ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX FROM RECEBIMENTO_FAIXAS "
+                                        "WHERE ID_CONTA_CB = ? AND ST_FIMFAIXA_FX >= CAST(? AS BIGINT) "
+                                        "ORDER BY CAST(ST_INICIOFAIXA_FX AS BIGINT)"),
+                         conexao())
+            .consultar({conta, ValorSql::inteiro(proximo)});
+    if (faixa.vazio())
         return false;
-    proximo = qMax(proximo, KxUteis::ToInt64(AsString(QStringLiteral("ST_INICIOFAIXA_FX"))));
-    BeginFields();
-    AddField(QStringLiteral("ST_PROXIMONN_CB"), QString::number(proximo + 1));
-    UpdateFields(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB=") + conta);
+    proximo = qMax(proximo, KxUteis::ToInt64(faixa.texto(0, QStringLiteral("ST_INICIOFAIXA_FX"))));
+    ComandoPreparado(QStringLiteral("UPDATE CONTA_BANCO SET ST_PROXIMONN_CB = ? WHERE ID_CONTA_CB = ?"), conexao())
+        .executar({ValorSql::texto(QString::number(proximo + 1)), conta});
     numero = proximo;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CobrancaClass.h"
+#include "ComandoPreparado.h"
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
@@ -97,6 +98,15 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
     }
 
     TCobranca cobrancas(conexao());
+    // One batch: each account is read once, the statements are prepared once.
+    const TCobranca::LoteEmissao lote(cobrancas);
+    ComandoPreparado linha(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, "
+                                          "ID_MENSALIDADE_COMP, ST_MESANO_COMP, ST_VALOR_COMP, ST_DESCRICAO_COMP, "
+                                          "ST_COMPLEMENTO_COMP, ID_PRODUTO_PRD, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                                          "ST_CONTA_CB, ID_CONTA_CB, ID_EMPRESA_COMP) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                           conexao());
+    const auto texto = [](const QString &v) { return v.isEmpty() ? ValorSql::nulo() : ValorSql::texto(v); };
     const QString mesAno = primeiro.toString(QStringLiteral("MM/yyyy"));
     int feitos = 0;
     for (const Grupo &g : grupos) {
@@ -105,7 +115,8 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             total += l.valor;
         const QDate vencimento(primeiro.year(), primeiro.month(), std::min(g.dia, primeiro.daysInMonth()));
         try {
-            TransacaoDados transacao(conexao());
+            // The charge and its lines stand or fall together.
+            TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
             TKxParams params = cobrancas.gerarBoletoGp(usuario);
             params.SetParam(QStringLiteral("IdSacado"), QString::number(g.idSacado));
             params.SetParam(QStringLiteral("idContaBanco"), QString::number(g.idConta));
@@ -119,30 +130,13 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                 resultado.erros << erro;
                 continue;
             }
-            OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM RECEBIMENTO "
-                                   "WHERE ID_RECEBIMENTO_RECB = GEN_ID(GEN_RECEBIMENTO_ID, 0)"));
-            const QString idCobranca = AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
-            const QString banco = AsString(QStringLiteral("ST_BANCO_CB"));
-            const QString agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
-            const QString conta = AsString(QStringLiteral("ST_CONTA_CB"));
-            for (const Linha &l : g.linhas) {
-                BeginFields();
-                AddField(QStringLiteral("ID_BOLETO_COMP"), idCobranca);
-                AddField(QStringLiteral("ID_SACADO_COMP"), QString::number(g.idSacado));
-                AddField(QStringLiteral("ID_MENSALIDADE_COMP"), QString::number(l.id));
-                AddField(QStringLiteral("ST_MESANO_COMP"), KxUteis::SqlDate(primeiro));
-                AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(KxUteis::CurrencyToText(l.valor)), true);
-                AddField(QStringLiteral("ST_DESCRICAO_COMP"), l.descricao);
-                AddField(QStringLiteral("ST_COMPLEMENTO_COMP"), l.complemento);
-                if (l.idProduto)
-                    AddField(QStringLiteral("ID_PRODUTO_PRD"), QString::number(l.idProduto));
-                AddField(QStringLiteral("ST_BANCO_CB"), banco);
-                AddField(QStringLiteral("ST_AGENCIABANCO_CB"), agencia);
-                AddField(QStringLiteral("ST_CONTA_CB"), conta);
-                AddField(QStringLiteral("ID_CONTA_CB"), QString::number(g.idConta));
-                AddField(QStringLiteral("ID_EMPRESA_COMP"), QStringLiteral("1"));
-                InsertFields(QStringLiteral("COMPO_RECEBIMENTO"));
-            }
+            const TCobranca::CobrancaEmitida &emitida = cobrancas.ultimaEmitida();
+            for (const Linha &l : g.linhas)
+                linha.executar({ValorSql::inteiro(emitida.id), ValorSql::inteiro(g.idSacado), ValorSql::inteiro(l.id),
+                                ValorSql::data(primeiro), ValorSql::dinheiro(l.valor), texto(l.descricao),
+                                texto(l.complemento), l.idProduto ? ValorSql::inteiro(l.idProduto) : ValorSql::nulo(),
+                                texto(emitida.banco), texto(emitida.agencia), texto(emitida.conta),
+                                ValorSql::inteiro(g.idConta)});
             transacao.commit();
             ++resultado.cobrancas;
             resultado.composicoes += g.linhas.size();

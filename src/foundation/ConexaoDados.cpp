@@ -1,10 +1,14 @@
 #include "ConexaoDados.h"
 
+#include "MotorFirebird.h"
+
 #include <QAtomicInteger>
 #include <QSqlError>
 
 namespace {
 QAtomicInteger<quint64> proximaConexao;
+// Opens are counted across connections, so an open is never mistaken for another's.
+QAtomicInteger<quint64> aberturas;
 }
 
 ConexaoDados::ConexaoDados()
@@ -42,7 +46,7 @@ bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usu
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     m_banco = banco;
     m_usuario = usuario;
-    ++m_geracao;
+    m_geracao = aberturas.fetchAndAddRelaxed(1) + 1;
     if (db.open())
         return true;
     if (erro) {
@@ -54,6 +58,8 @@ bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usu
 
 void ConexaoDados::fechar()
 {
+    // The prepared statements go before the attachment they belong to.
+    MotorFirebird::esquecer(this);
     if (m_db.isOpen())
         m_db.close();
 }

@@ -58,11 +58,34 @@ TKxParams::TKxParams(TKxBDados *owner, const QString &declaration, TDadosSeguran
     }
 }
 
+namespace {
+
+// Equal to the folded name once folded as LowerCaseAccents folds. Names are plain
+// ASCII in practice: those are compared in place, without a folded copy per name
+// and lookup (operations look their parameters up once per charge of a batch).
+bool igualDobrado(const QString &nome, const QString &dobrado)
+{
+    if (nome.size() != dobrado.size())
+        return false;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        char16_t c = nome.at(i).unicode();
+        if (c >= 0x80)
+            return KxUteis::LowerCaseAccents(nome) == dobrado;
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 0x20);
+        if (c != dobrado.at(i).unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int TKxParams::IndexOfParam(const QString &name) const
 {
     const QString wanted = KxUteis::LowerCaseAccents(name);
     for (int i = 0; i < Count(); ++i)
-        if (KxUteis::LowerCaseAccents(m_items[i].name) == wanted)
+        if (igualDobrado(m_items[i].name, wanted))
             return i;
     return -1;
 }

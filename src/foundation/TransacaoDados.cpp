@@ -1,6 +1,7 @@
 #include "TransacaoDados.h"
 
 #include "ConexaoDados.h"
+#include "MotorFirebird.h"
 #include "customDados.h"
 
 #include <QHash>
@@ -23,16 +24,28 @@ QString textoDoErro(const QSqlError &erro)
 
 } // namespace
 
-TransacaoDados::TransacaoDados(ConexaoDados *conexao)
+bool TransacaoDados::abertaNoDriver(const ConexaoDados *conexao)
+{
+    QMutexLocker<QRecursiveMutex> trava(&secaoCriticaDados);
+    // A reopened connection lost whatever transaction the old one had.
+    auto it = abertas().find(conexao);
+    return it != abertas().end() && it.value() == conexao->geracao();
+}
+
+TransacaoDados::TransacaoDados(ConexaoDados *conexao, Tipo tipo)
     : m_conexao(conexao ? conexao : &ConexaoDados::compartilhada()),
       m_trava(&secaoCriticaDados)
 {
     if (!m_conexao->conectado())
         return;
-    // A reopened connection lost whatever transaction the old one had.
-    auto it = abertas().find(m_conexao);
-    if (it != abertas().end() && it.value() == m_conexao->geracao())
+    if (abertaNoDriver(m_conexao) || MotorFirebird::transacaoAberta(m_conexao))
         return;
+    if (tipo == Tipo::Preparada) {
+        MotorFirebird::iniciar(m_conexao);
+        m_preparada = true;
+        m_propria = true;
+        return;
+    }
     QSqlDatabase db = m_conexao->database();
     if (!db.transaction())
         throw ErroDados(textoDoErro(db.lastError()));
@@ -51,6 +64,10 @@ void TransacaoDados::commit()
     if (!propria())
         return;
     m_terminada = true;
+    if (m_preparada) {
+        MotorFirebird::confirmar(m_conexao);
+        return;
+    }
     abertas().remove(m_conexao);
     QSqlDatabase db = m_conexao->database();
     if (!db.commit()) {
@@ -65,6 +82,10 @@ void TransacaoDados::rollback()
     if (!propria())
         return;
     m_terminada = true;
+    if (m_preparada) {
+        MotorFirebird::desfazer(m_conexao);
+        return;
+    }
     abertas().remove(m_conexao);
     if (m_conexao->conectado())
         m_conexao->database().rollback();

@@ -17,9 +17,16 @@ class ConexaoDados;
 class TransacaoDados
 {
 public:
+    // DoDriver: the SQL driver's transaction, for the data objects' statements.
+    // Preparada: one for prepared statements (ComandoPreparado) only, which then stay
+    // prepared from one transaction to the next; a statement without rows of a data
+    // object (ExecSql) runs in it too, a SELECT of one is refused. Joining an open
+    // transaction, either kind takes the outer one's.
+    enum class Tipo { DoDriver, Preparada };
+
     // nullptr means the shared connection. On a closed connection nothing begins
     // (its statements are skipped anyway) and commit() does nothing.
-    explicit TransacaoDados(ConexaoDados *conexao = nullptr);
+    explicit TransacaoDados(ConexaoDados *conexao = nullptr, Tipo tipo = Tipo::DoDriver);
     ~TransacaoDados();
     TransacaoDados(const TransacaoDados &) = delete;
     TransacaoDados &operator=(const TransacaoDados &) = delete;
@@ -32,9 +39,13 @@ public:
     // True while this object's own transaction is open (not a joined one).
     bool propria() const { return m_propria && !m_terminada; }
 
+    // True while a transaction of the SQL driver is open on the connection.
+    static bool abertaNoDriver(const ConexaoDados *conexao);
+
 private:
     ConexaoDados *m_conexao;
     QMutexLocker<QRecursiveMutex> m_trava;
     bool m_propria = false;
+    bool m_preparada = false;
     bool m_terminada = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ConexaoDados.h"
 #include "KxUteisArquivos.h"
+#include "MotorFirebird.h"
 #include "KxUteisConversoes.h"
 #include "Paths.h"
 #include "SqlTexto.h"
@@ -301,6 +302,28 @@ void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, Q
     }
     const quint32 inicio = KxUteis::TickCount();
     m_linhasAfetadas = -1;
+    // Inside a transaction of prepared statements the driver's own would be another one.
+    if (MotorFirebird::transacaoAberta(m_conexao)) {
+        if (consulta || !m_blobs.isEmpty())
+            throw ErroDados(QStringLiteral("Instrução fora da transação aberta."), sql);
+        int linhas = -1;
+        try {
+            linhas = MotorFirebird::executarNaTransacao(m_conexao, sql);
+        } catch (const ErroDados &) {
+            if (sqlErro)
+                *sqlErro = sql;
+            throw;
+        }
+        if (sqlErro)
+            sqlErro->clear();
+        liberarLinhas();
+        m_resultado.clear();
+        m_sqlAberto.clear();
+        m_fim = true;
+        m_linhaAnexada = -1;
+        m_linhasAfetadas = linhas;
+        return;
+    }
     bool ok;
     if (m_blobs.isEmpty()) {
         ok = m_query->exec(sql);

@@ -1,5 +1,6 @@
 #include "dadosSeguranca.h"
 
+#include "ComandoPreparado.h"
 #include "Conversion.h"
 #include "KxUteis.h"
 #include "SqlTexto.h"
@@ -35,13 +36,11 @@ void TDadosSeguranca::WriteAudit(int empresa, const QString &texto)
     if (linha.isEmpty())
         return;
     try {
-        // The text is a literal like any other: an apostrophe in it must not end it.
-        ExecSql(QStringLiteral(" Insert into auditoria  (DT_DATA_AUD, ID_USUARIO_USU, ST_TEXTO_AUD, ")
-                    + QStringLiteral("ST_EMPRESA_AUD") + QStringLiteral(")")
-                    + QStringLiteral(" values ('NOW',") + SqlTexto::literal(m_usuario) + QStringLiteral(", ")
-                    + SqlTexto::literal(linha) + QStringLiteral(", ") + QString::number(empresa)
-                    + QStringLiteral(" )"),
-                2);
+        // Prepared once per connection: every operation writes one of these.
+        ComandoPreparado(QStringLiteral("INSERT INTO AUDITORIA (DT_DATA_AUD, ID_USUARIO_USU, ST_TEXTO_AUD, "
+                                        "ST_EMPRESA_AUD) VALUES ('NOW', ?, ?, ?)"),
+                         conexao())
+            .executar({ValorSql::texto(m_usuario), ValorSql::texto(linha), ValorSql::texto(QString::number(empresa))});
         WriteLog(QStringLiteral("Gravou no log"));
     } catch (const std::exception &) {
         WriteLog(QStringLiteral("Falha ao gravar no log. Urg!!!"));

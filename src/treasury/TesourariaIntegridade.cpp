@@ -65,6 +65,50 @@ QStringList TTesourariaClass::corrigirVinculos(const TKxParams &params)
         -1, estornou ? QStringLiteral("Verifique as mensagens no visualizador de logs.") : QString());
 }
 
+namespace {
+
+// Two charges of one account with the same nosso número: the bank's return file
+// cannot tell them apart. Older versions could issue such pairs when several
+// clerks worked at once; nothing is changed, the log says which.
+bool relatarNossosNumerosRepetidos(ConexaoDados *conexao, const TKxParams &params)
+{
+    TKxBDados repetidos(conexao);
+    repetidos.OpenSql(QStringLiteral("SELECT R.ID_CONTA_CB, R.ST_NOSSONUMERO_RECB, R.ID_RECEBIMENTO_RECB FROM RECEBIMENTO R "
+                                     "WHERE R.ST_NOSSONUMERO_RECB <> '' AND EXISTS (SELECT 1 FROM RECEBIMENTO O "
+                                     "WHERE O.ID_CONTA_CB = R.ID_CONTA_CB AND O.ST_NOSSONUMERO_RECB = R.ST_NOSSONUMERO_RECB "
+                                     "AND O.ID_RECEBIMENTO_RECB <> R.ID_RECEBIMENTO_RECB) "
+                                     "ORDER BY R.ID_CONTA_CB, R.ST_NOSSONUMERO_RECB, R.ID_RECEBIMENTO_RECB"));
+    bool relatou = false;
+    QString chave;
+    QString conta;
+    QString numero;
+    QStringList cobrancas;
+    const auto relatar = [&] {
+        if (cobrancas.isEmpty())
+            return;
+        auditar(params, QStringLiteral("Teste: O nosso número ") + numero + QStringLiteral(" da conta ") + conta
+                            + QStringLiteral(" está em mais de uma cobrança: ") + cobrancas.join(QStringLiteral(", "))
+                            + QLatin1Char('.'));
+        relatou = true;
+        cobrancas.clear();
+    };
+    for (; !repetidos.Eof(); repetidos.Next()) {
+        const QString c = repetidos.AsString(QStringLiteral("ID_CONTA_CB"));
+        const QString n = repetidos.AsString(QStringLiteral("ST_NOSSONUMERO_RECB"));
+        if (c + QLatin1Char('|') + n != chave) {
+            relatar();
+            chave = c + QLatin1Char('|') + n;
+            conta = c;
+            numero = n;
+        }
+        cobrancas << repetidos.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
+    }
+    relatar();
+    return relatou;
+}
+
+} // namespace
+
 TKxParams TTesourariaClass::testeNivel1Gp(TDadosSeguranca *usuario)
 {
     return TKxParams(this, QStringLiteral("DATA_INICIO;DATA_FIM"), usuario);
@@ -82,7 +126,11 @@ QStringList TTesourariaClass::testeNivel1(const TKxParams &params)
         TCobranca cobranca(conexao());
         cobranca.corrigirRateioProdutos(cobranca.corrigirRateioProdutosGp(params.user()).CheckParams());
         cobranca.corrigirTotaisComposicao(periodo(cobranca.corrigirTotaisComposicaoGp(params.user())));
-        return cobranca.corrigirDatasLiquidacao(periodo(cobranca.corrigirDatasLiquidacaoGp(params.user())));
+        const QStringList resultado =
+            cobranca.corrigirDatasLiquidacao(periodo(cobranca.corrigirDatasLiquidacaoGp(params.user())));
+        if (!relatarNossosNumerosRepetidos(conexao(), params) || resultado.contains(QStringLiteral("id_erro=0")))
+            return resultado;
+        return TKxParams::ReturnResult(-1, QStringLiteral("Verifique as mensagens no visualizador de logs."));
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(0, QStringLiteral("Erro ao realizar teste nível 1"));
     }

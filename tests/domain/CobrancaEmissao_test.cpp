@@ -348,3 +348,31 @@ TEST_F(Emissao, AspasFicamComoDigitadas)
                        QString::number(cb), QDate(2024, 4, 1), 0, QStringLiteral("Mês d'abril"), false);
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_COMPLEMENTO_COMP FROM COMPO_RECEBIMENTO")), QStringLiteral("Mês d'abril"));
 }
+
+// A batch reads each account once: a change made to the account meanwhile reaches
+// the charges of the next batch. Every charge reports the id it was written with.
+TEST_F(Emissao, LoteLeCadaContaUmaVez)
+{
+    const int cb = conta();
+    TCobranca cobrancas;
+    const auto emitir = [&] {
+        TKxParams p = cobrancas.gerarBoletoGp(&usuario);
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(cliente));
+        p.SetParam(QStringLiteral("idContaBanco"), QString::number(cb));
+        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("10/04/2024"));
+        p.SetParam(QStringLiteral("valor"), QStringLiteral("10,00"));
+        EXPECT_EQ(cobrancas.gerarBoleto(p.CheckParams()), QStringList({QStringLiteral("id_retorno=-1"), QStringLiteral("alerta=")}));
+        EXPECT_EQ(QString::number(cobrancas.ultimaEmitida().id), ultima("ID_RECEBIMENTO_RECB"));
+        EXPECT_EQ(cobrancas.ultimaEmitida().banco, ultima("ST_BANCO_CB"));
+        return ultima("ST_CONTA_CB");
+    };
+    {
+        const TCobranca::LoteEmissao lote(cobrancas);
+        EXPECT_EQ(emitir(), QStringLiteral("12345-6"));
+        banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CONTA_CB = '999-9' WHERE ID_CONTA_CB = %1").arg(cb));
+        EXPECT_EQ(emitir(), QStringLiteral("12345-6"));
+    }
+    EXPECT_EQ(emitir(), QStringLiteral("999-9"));
+    EXPECT_EQ(quantas(), 3);
+}

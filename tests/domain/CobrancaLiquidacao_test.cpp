@@ -1,8 +1,10 @@
 #include "ConexaoDados.h"
 #include "KxUteisConversoes.h"
+#include "TransacaoDados.h"
 #include "support/CobrancaFixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -176,6 +178,34 @@ TEST_F(LiquidacaoTest, SettlementWhoseLastStatementFailsLeavesTheChargeAsItWas)
     banco.exec(QStringLiteral("ALTER TABLE COMPO_RECEBIMENTO DROP CONSTRAINT SEM_CONSUMO"));
     EXPECT_EQ(lista(c.liquidarCobranca(p)), "id_retorno=-1|alerta=");
     EXPECT_EQ(especiais().size(), 2);
+}
+
+// The amount goes into the charge exact to its fourth decimal, whether the settlement
+// has its own transaction or runs inside a caller's (the manual settlement's).
+TEST_F(LiquidacaoTest, SettlementKeepsALargeAmountExact)
+{
+    for (const bool externa : {false, true}) {
+        SCOPED_TRACE(externa);
+        TCobranca c;
+        TKxParams p = liquidacao(c);
+        p.SetParam(QStringLiteral("VL_TOTAL_RECB"), QStringLiteral("12345678901234,5678"));
+        p.SetParam(QStringLiteral("VALOR_JUROS"), QStringLiteral("0,0001"));
+        {
+            std::optional<TransacaoDados> transacao;
+            if (externa)
+                transacao.emplace();
+            EXPECT_EQ(lista(c.liquidarCobranca(p)), "id_retorno=-1|alerta=");
+            if (transacao)
+                transacao->commit();
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT CAST(VL_TOTAL_RECB AS VARCHAR(30)) FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB = ") + id),
+                  QStringLiteral("12345678901234.5678"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ST_VALOR_COMP AS VARCHAR(30)) FROM COMPO_RECEBIMENTO "
+                                       "WHERE FL_ESPECIAL_COMP = 1")),
+                  QStringLiteral("0.0001"));
+        EXPECT_TRUE(c.estornarCobranca(id.toInt(), 0, KxUteis::ToCurrency(QStringLiteral("100"))));
+    }
 }
 
 TEST_F(LiquidacaoTest, RemittanceConfirmationMovesTheChargeToTheNewAccount)

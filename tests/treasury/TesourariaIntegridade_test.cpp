@@ -119,4 +119,31 @@ TEST_F(IntegridadeTest, TheLevelOneTestRepairsEntriesAndChargesAndAnswersTheDate
               QStringLiteral("100"));
 }
 
+// A database written by clerks of an older version may hold two charges of one
+// account with the same nosso número: the level-1 test names them in the log.
+TEST_F(IntegridadeTest, TheLevelOneTestReportsANossoNumeroOnTwoChargesOfOneAccount)
+{
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    const int outraConta = contaAberta();
+    const auto comNumero = [&](int idConta, const char *numero) {
+        return cobranca(cliente, idConta, 0, QStringLiteral("2024-03-08"), QStringLiteral("100"),
+                        {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(QLatin1String(numero))});
+    };
+    const int a = comNumero(conta, "777");
+    const int b = comNumero(conta, "777");
+    comNumero(outraConta, "777"); // the same number in another account is another slip
+    comNumero(conta, "778");
+    comNumero(conta, "");
+    comNumero(conta, "");
+
+    EXPECT_EQ(lista(testar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), true)),
+              "id_retorno=-1|alerta=Verifique as mensagens no visualizador de logs.");
+    const QStringList log = auditoria();
+    EXPECT_EQ(log.filter(QStringLiteral("nosso número")),
+              QStringList(QStringLiteral("Teste: O nosso número 777 da conta %1 está em mais de uma cobrança: %2, %3.")
+                              .arg(conta)
+                              .arg(a)
+                              .arg(b)));
+}
+
 } // namespace
