@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "Conversion.h"
+#include "ErroServidor.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
 #include "SqlTexto.h"
@@ -72,6 +73,8 @@ void auditarSessao(ConexaoDados *conexao, const QString &texto)
 // A statement that collided with another user's change of the same row.
 bool conflito(const ErroDados &e)
 {
+    if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+        return true;
     const QString texto = e.message().toLower();
     return texto.contains(QLatin1String("conflict")) || texto.contains(QLatin1String("deadlock"));
 }
@@ -329,24 +332,35 @@ bool TCobranca::buscarPorNossoNumero(const QString &numero)
                                          + QStringLiteral("    left join conta_banco on (conta_banco.ID_CONTA_CB= recebimento.ID_CONTA_CB)"));
 }
 
+namespace {
+
+QString condicaoNossoNumero(const QString &numero)
+{
+    // the filtered number holds no wildcard, so this is the LIKE n% the bank's
+    // number asks for, and it can walk the index
+    return QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB STARTING WITH ")
+           + SqlTexto::literal(TCobranca::filtrarNossoNumero(numero)) + Crlf
+           + QStringLiteral("AND RECEBIMENTO.ST_NOSSONUMERO_RECB <> ''");
+}
+
+} // namespace
+
 bool TCobranca::buscarParaLiquidacao(const QString &numero)
 {
     // A few columns of one table: preparing the statement costs far less than
     // describing every column of the charge and its account, once per row of a file.
-    return buscarNossoNumero(numero, QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
-                                                    "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
-                                                    "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO"));
+    // A failing search raises: a database that did not answer found nothing.
+    OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
+                           "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
+                           "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO")
+            + Crlf + condicaoNossoNumero(numero));
+    return true;
 }
 
 bool TCobranca::buscarNossoNumero(const QString &numero, const QString &selecao)
 {
-    const QString n = filtrarNossoNumero(numero);
     try {
-        OpenSql(selecao + Crlf
-                // the filtered number holds no wildcard, so this is the LIKE n% the
-                // bank's number asks for, and it can walk the index
-                + QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB STARTING WITH ") + SqlTexto::literal(n) + Crlf
-                + QStringLiteral("AND RECEBIMENTO.ST_NOSSONUMERO_RECB <> ''"));
+        OpenSql(selecao + Crlf + condicaoNossoNumero(numero));
     } catch (const KxError &) {
         return false;
     }

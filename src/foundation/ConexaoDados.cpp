@@ -42,6 +42,7 @@ bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usu
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     m_banco = banco;
     m_usuario = usuario;
+    m_senha = senha;
     ++m_geracao;
     if (db.open())
         return true;
@@ -54,8 +55,30 @@ bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usu
 
 void ConexaoDados::fechar()
 {
+    m_perdida = false;
     if (m_db.isOpen())
         m_db.close();
+}
+
+void ConexaoDados::marcarPerdida()
+{
+    fechar();
+    m_perdida = true;
+}
+
+bool ConexaoDados::reabrir(QString *erro)
+{
+    // A driver of its own: the old one may still hold the dead transaction's handle.
+    if (m_db.isValid()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nomeConexao);
+    }
+    m_nomeConexao = QStringLiteral("redararorara-%1").arg(proximaConexao.fetchAndAddRelaxed(1));
+    if (!abrir(m_banco, erro, m_usuario, m_senha)) {
+        m_perdida = true;
+        return false;
+    }
+    return true;
 }
 
 bool ConexaoDados::conectado() const

@@ -1,6 +1,7 @@
 #include "TransacaoDados.h"
 
 #include "ConexaoDados.h"
+#include "ErroServidor.h"
 #include "customDados.h"
 
 #include <QHash>
@@ -23,10 +24,16 @@ QString textoDoErro(const QSqlError &erro)
 
 } // namespace
 
+bool ErrosServidor::transacaoPendente(const ConexaoDados *conexao)
+{
+    return abertas().contains(conexao);
+}
+
 TransacaoDados::TransacaoDados(ConexaoDados *conexao)
     : m_conexao(conexao ? conexao : &ConexaoDados::compartilhada()),
       m_trava(&secaoCriticaDados)
 {
+    ErrosServidor::retomar(m_conexao);
     if (!m_conexao->conectado())
         return;
     // A reopened connection lost whatever transaction the old one had.
@@ -35,7 +42,7 @@ TransacaoDados::TransacaoDados(ConexaoDados *conexao)
         return;
     QSqlDatabase db = m_conexao->database();
     if (!db.transaction())
-        throw ErroDados(textoDoErro(db.lastError()));
+        ErrosServidor::lancar(m_conexao, textoDoErro(db.lastError()));
     abertas().insert(m_conexao, m_conexao->geracao());
     m_propria = true;
 }
@@ -52,11 +59,14 @@ void TransacaoDados::commit()
         return;
     m_terminada = true;
     abertas().remove(m_conexao);
+    if (m_conexao->perdida())
+        throw ErroServidor(FalhaServidor::ConexaoPerdida, QString());
     QSqlDatabase db = m_conexao->database();
     if (!db.commit()) {
         const QString erro = textoDoErro(db.lastError());
-        db.rollback();
-        throw ErroDados(erro);
+        if (ErrosServidor::classificar(erro) != FalhaServidor::ConexaoPerdida)
+            db.rollback();
+        ErrosServidor::lancar(m_conexao, erro);
     }
 }
 
