@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ContaBancoClass.h"
 #include "Conversion.h"
+#include "ErroServidor.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
 #include "ReDararoraraThread.h"
@@ -15,9 +16,17 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
+
+// How often a charge starts again when another clerk took the account's next
+// number at the same moment.
+constexpr int TentativasFaixa = 8;
+const QString FaixaOcupada =
+    QStringLiteral("Outro usuário está gerando cobranças nesta conta agora. Tente novamente.");
 
 using OperacaoDominio::param;
 
@@ -104,7 +113,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
 
     // All or nothing: a charge that cannot be issued gives its number back to the
     // account's range.
-    TransacaoDados transacao(conexao());
+    std::optional<TransacaoDados> transacao(std::in_place, conexao());
     QString banco = param(params, "banco");
     QString agencia = param(params, "agenciaBanco");
     QString conta = param(params, "contabanco");
@@ -128,8 +137,24 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     qint64 proximo = 0;
     if (usaFaixa) {
         TContaBanco contas(conexao());
-        if (!contas.reservarNossoNumero(idConta, proximo))
-            return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
+        // Two clerks taking a number of one range meet on the account's row: the later
+        // one gets a conflict and starts again on a fresh view of the row. Inside a
+        // caller's transaction it cannot, and says so.
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                if (!contas.reservarNossoNumero(idConta, proximo))
+                    return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
+                break;
+            } catch (const ErroDados &e) {
+                if (ErrosServidor::falhaDe(e) != FalhaServidor::Conflito)
+                    throw;
+                const bool propria = transacao->propria();
+                transacao.reset();
+                if (!propria || tentativa == TentativasFaixa)
+                    return TKxParams::ErrorResult(1, FaixaOcupada);
+                transacao.emplace(conexao());
+            }
+        }
     }
 
     ClearFilter();
@@ -247,7 +272,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         auditar(params, QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
                             + QStringLiteral(") no valor de ") + textoMoeda(valor)
                             + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\"."));
-        transacao.commit();
+        transacao->commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, erroInsercao());
     }
