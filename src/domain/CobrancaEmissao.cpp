@@ -24,7 +24,7 @@ const QString Crlf = QStringLiteral("\r\n");
 
 // How often a charge starts again when another clerk took the account's next
 // number at the same moment.
-constexpr int TentativasFaixa = 8;
+constexpr int TentativasFaixa = 50;
 const QString FaixaOcupada =
     QStringLiteral("Outro usuário está gerando cobranças nesta conta agora. Tente novamente.");
 

@@ -425,6 +425,9 @@ bool TContaBanco::gravarProximoNossoNumero(const QString &proximo, int idConta)
 bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 &numero)
 {
     const QString conta = SqlTexto::literal(idConta.trimmed());
+    // The account's row is taken before it is read: two clerks meet on this
+    // statement, at the start of their transactions, not after reading a number.
+    ExecSql(QStringLiteral("UPDATE CONTA_BANCO SET ST_PROXIMONN_CB = ST_PROXIMONN_CB WHERE ID_CONTA_CB=") + conta);
     OpenSql(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=") + conta);
     qint64 proximo = KxUteis::ToInt64(AsString(QStringLiteral("ST_PROXIMONN_CB")));
     // The lowest range not ended below the next number, lowest by number: as text
