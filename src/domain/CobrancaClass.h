@@ -104,6 +104,10 @@ public:
     // A second cursor on the same connection, for statements run while this
     // object's own rows are being walked.
     TKxBDados *auxiliar() const { return m_auxiliar.get(); }
+    // The id of the charge the last gerarBoleto wrote; empty when it wrote none.
+    // Several clerks issue at once: the generator's current value or the highest id
+    // may be another clerk's charge.
+    QString idEmitido() const { return m_idEmitido; }
 
     // The charges list ----------------------------------------------------------
 
@@ -317,4 +321,5 @@ private:
     QStringList abrirDoProduto(const TKxParams &params, const QString &sqlAteId);
 
     std::unique_ptr<TKxBDados> m_auxiliar;
+    QString m_idEmitido;
 };

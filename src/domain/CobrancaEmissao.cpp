@@ -95,6 +95,7 @@ TKxParams TCobranca::gerarBoletoGp(TDadosSeguranca *usuario)
 
 QStringList TCobranca::gerarBoleto(const TKxParams &params)
 {
+    m_idEmitido.clear();
     if (!permitido(params, 10))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
 
@@ -201,9 +202,13 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     QString documento = proximo != 0 ? QString::number(proximo) : QString();
     if (!idOnline.trimmed().isEmpty())
         documento = idOnline;
-    const auto erroInsercao = [&] {
-        return QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(") #") + documento
-               + QStringLiteral(" no valor de ") + textoMoeda(valor);
+    // A lost connection, a full disk, a conflict: the clerk is told which.
+    const auto erroInsercao = [&](const KxError *erro = nullptr) -> QString {
+        QString texto = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(") #")
+                        + documento + QStringLiteral(" no valor de ") + textoMoeda(valor);
+        if (erro && ErrosServidor::falhaDe(*erro) != FalhaServidor::Outra)
+            texto += QStringLiteral(". ") + erro->message();
+        return texto;
     };
 
     // A charge numbered by its id is written first: the id its insert trigger draws
@@ -221,9 +226,9 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
             InsertFields(QStringLiteral("RECEBIMENTO"), true, &insercao);
             OpenSql(insercao + QStringLiteral("RETURNING ID_RECEBIMENTO_RECB"));
             idCobranca = AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
-        } catch (const KxError &) {
+        } catch (const KxError &e) {
             documento = esperado;
-            return TKxParams::ErrorResult(1, erroInsercao());
+            return TKxParams::ErrorResult(1, erroInsercao(&e));
         }
         documento = idCobranca;
     }
@@ -263,7 +268,10 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     try {
         if (!numeradaPeloId) {
             AddTextField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
-            InsertFields(QStringLiteral("RECEBIMENTO"));
+            QString insercao;
+            InsertFields(QStringLiteral("RECEBIMENTO"), true, &insercao);
+            OpenSql(insercao + QStringLiteral("RETURNING ID_RECEBIMENTO_RECB"));
+            idCobranca = AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
         } else if (!nossoNumero.isEmpty()) {
             BeginFields();
             AddTextField(QStringLiteral("ST_NOSSONUMERO_RECB"), nossoNumero);
@@ -273,9 +281,10 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
                             + QStringLiteral(") no valor de ") + textoMoeda(valor)
                             + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\"."));
         transacao->commit();
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(1, erroInsercao());
+    } catch (const KxError &e) {
+        return TKxParams::ErrorResult(1, erroInsercao(&e));
     }
+    m_idEmitido = idCobranca;
     return TKxParams::ReturnResult(-1);
 }
 

@@ -120,7 +120,8 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                 continue;
             }
             OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM RECEBIMENTO "
-                                   "WHERE ID_RECEBIMENTO_RECB = GEN_ID(GEN_RECEBIMENTO_ID, 0)"));
+                                   "WHERE ID_RECEBIMENTO_RECB = ")
+                    + cobrancas.idEmitido());
             const QString idCobranca = AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
             const QString banco = AsString(QStringLiteral("ST_BANCO_CB"));
             const QString agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));

@@ -514,7 +514,7 @@ private:
             if (!temProduto)
                 log(QStringLiteral("COMPOSIÇÃO NÃO ADICIONADA, PRODUTO \"%1\" NÃO EXISTE.").arg(produto));
         }
-        const QString idNovo = Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
+        const QString idNovo = cobrancas.idEmitido();
         m_porOnline.insert(conta->id + QLatin1Char('|') + idOnlineSql, idNovo);
         log(QStringLiteral("Nova cobrança On-line Cliente(%1 - CodExterno) #%2 no valor de %3")
                 .arg(identificador, idNovo, valorTexto));

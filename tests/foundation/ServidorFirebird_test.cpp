@@ -71,9 +71,8 @@ TEST_F(ServidorFirebirdTest, LoginThroughTheServer)
 }
 
 // A server lost under an open connection: this client reports it as an error writing
-// or reading the connection, never as "Unable to complete network request to host",
-// so the connection stays as it was and every statement raises; none is skipped as
-// if it had run.
+// or reading the connection; every statement raises (each later one trying to
+// connect again), none is skipped as if it had run.
 TEST_F(ServidorFirebirdTest, StatementsOnALostServerRaise)
 {
     QString erro;
