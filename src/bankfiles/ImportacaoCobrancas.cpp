@@ -247,9 +247,7 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
             TransacaoDados transacao;
             erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobrancas.gerarBoleto(params.CheckParams()));
             if (erro.trimmed().isEmpty()) {
-                TKxBDados gerador;
-                gerador.OpenSimple(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) FROM rdb$database"));
-                idCobranca = gerador.AsStringAt(0);
+                idCobranca = cobrancas.idEmitido();
                 try {
                     cobrancas.gravarComposicao(KxUteis::CurrencyToText(valor), idCobranca, idSacado, QString(),
                                                conta.banco, conta.agencia, conta.conta, produto, conta.id, *vencimento,

@@ -132,6 +132,21 @@ TProcessadorRetorno::Busca TProcessadorRetorno::localizar(const QString &primeir
     return busca;
 }
 
+// A search the database could not answer is the row's failure, told as such:
+// never "Não encontrado".
+bool TProcessadorRetorno::localizarOuRelatar(TLinhaRetorno &linha, const QString &primeiro, const QString &segundo,
+                                             Cobranca &cobranca, Busca &busca, TResumoRetorno &resumo)
+{
+    try {
+        busca = localizar(primeiro, segundo, cobranca);
+        return true;
+    } catch (const KxError &e) {
+        linha.mensagem = QStringLiteral("Falha ao procurar a cobrança: ") + e.message();
+        ++resumo.falhas;
+        return false;
+    }
+}
+
 namespace {
 
 // The closing dates and late-charge settings of a run are read once, and read
@@ -188,7 +203,9 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         }
         Cobranca cobranca;
         // The seu número first; the bank's nosso número when it finds nothing.
-        const Busca busca = localizar(linha.seuNumero, linha.nossoNumero, cobranca);
+        Busca busca;
+        if (!localizarOuRelatar(linha, linha.seuNumero, linha.nossoNumero, cobranca, busca, resumo))
+            continue;
         if (busca != Busca::Encontrada) {
             linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
                                                      : QStringLiteral("Não encontrado");
@@ -374,7 +391,9 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             continue;
         }
         Cobranca cobranca;
-        const Busca busca = localizar(linha.nossoNumero, linha.seuNumero, cobranca);
+        Busca busca;
+        if (!localizarOuRelatar(linha, linha.nossoNumero, linha.seuNumero, cobranca, busca, resumo))
+            continue;
         if (busca != Busca::Encontrada) {
             linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
                                                      : QStringLiteral("Não encontrado");

@@ -58,6 +58,9 @@ private:
     Busca buscar(const QString &numero, Cobranca &cobranca, bool &exata);
     // By the first number, else by the second; an exact match of either first.
     Busca localizar(const QString &primeiro, const QString &segundo, Cobranca &cobranca);
+    // localizar; false, with the row's failure counted and told, when the search failed.
+    bool localizarOuRelatar(TLinhaRetorno &linha, const QString &primeiro, const QString &segundo,
+                            Cobranca &cobranca, Busca &busca, TResumoRetorno &resumo);
     // The domain's answer to the settlement.
     QStringList liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
                           Currency tolerancia);

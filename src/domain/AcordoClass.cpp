@@ -139,8 +139,7 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
             const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
             if (!erro.trimmed().isEmpty() || !Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty())
                 throw Recusa{erro};
-            OpenSql(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID, 0) AS ID FROM RDB$DATABASE"));
-            const int idParcela = AsInteger(QStringLiteral("ID"));
+            const int idParcela = cobrancas.idEmitido().toInt();
             OpenSql(QStringLiteral("SELECT ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM RECEBIMENTO "
                                    "WHERE ID_RECEBIMENTO_RECB=")
                     + QString::number(idParcela));

@@ -106,6 +106,10 @@ public:
     // A second cursor on the same connection, for statements run while this
     // object's own rows are being walked.
     TKxBDados *auxiliar() const { return m_auxiliar.get(); }
+    // The id of the charge the last gerarBoleto wrote; empty when it wrote none.
+    // Several clerks issue at once: the generator's current value or the highest id
+    // may be another clerk's charge.
+    QString idEmitido() const { return m_idEmitido; }
 
     // The charges list ----------------------------------------------------------
 
@@ -357,4 +361,5 @@ private:
     // The accounts read by the open LoteEmissao, by id.
     std::optional<QHash<QString, ContaEmissao>> m_contasDoLote;
     CobrancaEmitida m_ultimaEmitida;
+    QString m_idEmitido;
 };

@@ -6,6 +6,7 @@
 #include "ComandoPreparado.h"
 #include "ContaBancoClass.h"
 #include "Conversion.h"
+#include "ErroServidor.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
 #include "ReDararoraraThread.h"
@@ -16,9 +17,17 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
+
+// How often a charge starts again when another clerk took the account's next
+// number at the same moment.
+constexpr int TentativasFaixa = 50;
+const QString FaixaOcupada =
+    QStringLiteral("Outro usuário está gerando cobranças nesta conta agora. Tente novamente.");
 
 using OperacaoDominio::param;
 
@@ -98,6 +107,7 @@ TKxParams TCobranca::gerarBoletoGp(TDadosSeguranca *usuario)
 
 QStringList TCobranca::gerarBoleto(const TKxParams &params)
 {
+    m_idEmitido.clear();
     if (!permitido(params, 10))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
 
@@ -117,7 +127,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
 
     // All or nothing: a charge that cannot be issued gives its number back to the
     // account's range. Its statements are prepared once for every charge.
-    TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
+    std::optional<TransacaoDados> transacao(std::in_place, conexao(), TransacaoDados::Tipo::Preparada);
     QString banco = param(params, "banco");
     QString agencia = param(params, "agenciaBanco");
     QString conta = param(params, "contabanco");
@@ -137,8 +147,24 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     qint64 proximo = 0;
     if (dados.usaFaixa) {
         TContaBanco contas(conexao());
-        if (!contas.reservarNossoNumero(idConta, proximo))
-            return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
+        // Two clerks taking a number of one range meet on the account's row: the later
+        // one gets a conflict and starts again on a fresh view of the row. Inside a
+        // caller's transaction it cannot, and says so.
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                if (!contas.reservarNossoNumero(idConta, proximo))
+                    return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
+                break;
+            } catch (const ErroDados &e) {
+                if (ErrosServidor::falhaDe(e) != FalhaServidor::Conflito)
+                    throw;
+                const bool propria = transacao->propria();
+                transacao.reset();
+                if (!propria || tentativa == TentativasFaixa)
+                    return TKxParams::ErrorResult(1, FaixaOcupada);
+                transacao.emplace(conexao(), TransacaoDados::Tipo::Preparada);
+            }
+        }
     }
 
     // An empty value is null, as the column builder writes it.
@@ -176,9 +202,13 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     QString documento = proximo != 0 ? QString::number(proximo) : QString();
     if (!idOnline.trimmed().isEmpty())
         documento = idOnline;
-    const auto erroInsercao = [&] {
-        return QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(") #") + documento
-               + QStringLiteral(" no valor de ") + textoMoeda(valor);
+    // A lost connection, a full disk, a conflict: the clerk is told which.
+    const auto erroInsercao = [&](const KxError *erro = nullptr) -> QString {
+        QString texto = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(") #")
+                        + documento + QStringLiteral(" no valor de ") + textoMoeda(valor);
+        if (erro && ErrosServidor::falhaDe(*erro) != FalhaServidor::Outra)
+            texto += QStringLiteral(". ") + erro->message();
+        return texto;
     };
 
     // A charge numbered by its id is written first: the id its insert trigger draws
@@ -196,9 +226,9 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         try {
             idCobranca = QString::number(
                 inserir.consultar(QList<ValorSql>(valores) << ValorSql::nulo()).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
-        } catch (const KxError &) {
+        } catch (const KxError &e) {
             documento = esperado;
-            return TKxParams::ErrorResult(1, erroInsercao());
+            return TKxParams::ErrorResult(1, erroInsercao(&e));
         }
         documento = idCobranca;
     }
@@ -247,11 +277,12 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         auditar(params, QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
                             + QStringLiteral(") no valor de ") + textoMoeda(valor)
                             + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\"."));
-        transacao.commit();
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(1, erroInsercao());
+        transacao->commit();
+    } catch (const KxError &e) {
+        return TKxParams::ErrorResult(1, erroInsercao(&e));
     }
     m_ultimaEmitida = {idCobranca.toLongLong(), banco, agencia, conta};
+    m_idEmitido = idCobranca;
     return TKxParams::ReturnResult(-1);
 }
 

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "Conversion.h"
+#include "ErroServidor.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
 #include "SqlTexto.h"
@@ -68,6 +69,8 @@ void auditarSessao(ConexaoDados *conexao, const QString &texto)
 // A statement that collided with another user's change of the same row.
 bool conflito(const ErroDados &e)
 {
+    if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+        return true;
     const QString texto = e.message().toLower();
     return texto.contains(QLatin1String("conflict")) || texto.contains(QLatin1String("deadlock"));
 }
@@ -330,29 +333,21 @@ ResultadoSql TCobranca::buscarParaLiquidacao(const QString &numero)
 {
     // A few columns of one table, prepared once for the whole file; the filtered
     // number holds no wildcard, so STARTING WITH is the LIKE n% the bank's number
-    // asks for, and it can walk the index.
-    try {
-        return ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
-                                               "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
-                                               "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO "
-                                               "WHERE ST_NOSSONUMERO_RECB STARTING WITH ? "
-                                               "AND ST_NOSSONUMERO_RECB <> ''"),
-                                conexao())
-            .consultar({ValorSql::texto(filtrarNossoNumero(numero))});
-    } catch (const KxError &) {
-        return ResultadoSql();
-    }
+    // asks for, and it can walk the index. A failing search raises: a database
+    // that did not answer found nothing.
+    return ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
+                                           "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
+                                           "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO "
+                                           "WHERE ST_NOSSONUMERO_RECB STARTING WITH ? "
+                                           "AND ST_NOSSONUMERO_RECB <> ''"),
+                            conexao())
+        .consultar({ValorSql::texto(filtrarNossoNumero(numero))});
 }
 
 bool TCobranca::buscarNossoNumero(const QString &numero, const QString &selecao)
 {
-    const QString n = filtrarNossoNumero(numero);
     try {
-        OpenSql(selecao + Crlf
-                // the filtered number holds no wildcard, so this is the LIKE n% the
-                // bank's number asks for, and it can walk the index
-                + QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB STARTING WITH ") + SqlTexto::literal(n) + Crlf
-                + QStringLiteral("AND RECEBIMENTO.ST_NOSSONUMERO_RECB <> ''"));
+        OpenSql(selecao + Crlf + condicaoNossoNumero(numero));
     } catch (const KxError &) {
         return false;
     }

@@ -427,6 +427,11 @@ bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 &numero)
 {
     // Prepared: issuing runs it once per charge, inside the charge's transaction.
     const ValorSql conta = ValorSql::texto(idConta.trimmed());
+    // The account's row is taken before it is read: two clerks meet on this
+    // statement, at the start of their transactions, not after reading a number.
+    ComandoPreparado(QStringLiteral("UPDATE CONTA_BANCO SET ST_PROXIMONN_CB = ST_PROXIMONN_CB WHERE ID_CONTA_CB = ?"),
+                     conexao())
+        .executar({conta});
     qint64 proximo = KxUteis::ToInt64(
         ComandoPreparado(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = ?"), conexao())
             .consultar({conta})

@@ -46,6 +46,7 @@ bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usu
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     m_banco = banco;
     m_usuario = usuario;
+    m_senha = senha;
     m_geracao = aberturas.fetchAndAddRelaxed(1) + 1;
     if (db.open())
         return true;
@@ -60,8 +61,30 @@ void ConexaoDados::fechar()
 {
     // The prepared statements go before the attachment they belong to.
     MotorFirebird::esquecer(this);
+    m_perdida = false;
     if (m_db.isOpen())
         m_db.close();
+}
+
+void ConexaoDados::marcarPerdida()
+{
+    fechar();
+    m_perdida = true;
+}
+
+bool ConexaoDados::reabrir(QString *erro)
+{
+    // A driver of its own: the old one may still hold the dead transaction's handle.
+    if (m_db.isValid()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nomeConexao);
+    }
+    m_nomeConexao = QStringLiteral("redararorara-%1").arg(proximaConexao.fetchAndAddRelaxed(1));
+    if (!abrir(m_banco, erro, m_usuario, m_senha)) {
+        m_perdida = true;
+        return false;
+    }
+    return true;
 }
 
 bool ConexaoDados::conectado() const

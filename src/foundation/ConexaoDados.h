@@ -34,6 +34,13 @@ public:
     // Counts the opens: queries made on an earlier open must be made again.
     quint64 geracao() const { return m_geracao; }
 
+    // A connection the server dropped (restarted, network cut): closed, and to be
+    // opened again by the next operation with the same name, user and password.
+    void marcarPerdida();
+    bool perdida() const { return m_perdida; }
+    // Opens the lost connection again; false with the engine's text in *erro.
+    bool reabrir(QString *erro = nullptr);
+
     // True when the name reaches a server ("host:path") rather than a local file.
     static bool nomeDeServidor(const QString &banco);
 
@@ -42,5 +49,7 @@ private:
     QSqlDatabase m_db;
     QString m_banco;
     QString m_usuario;
+    QString m_senha;
+    bool m_perdida = false;
     quint64 m_geracao = 0;
 };

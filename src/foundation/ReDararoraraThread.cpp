@@ -4,6 +4,7 @@
 #include "ConexaoDados.h"
 #include "Dialogs.h"
 #include "EsquemaBanco.h"
+#include "ErroServidor.h"
 #include "IniFile.h"
 #include "KxUteisArquivos.h"
 #include "Paths.h"
@@ -245,8 +246,26 @@ QString TUsuario::efetuarLogin(const QString &usuario, const QString &senha, con
     if (usuario.trimmed().toUpper() != UsuarioPadrao) {
         setUsuario(usuario);
         m_prefixo = QStringLiteral("ALTERAR AQUI");
-        carregarAcessos();
-        m_versao = versaoBaseDeDados();
+        // A server user the company's tables were not granted to gets no session:
+        // connected without rights every window would fail.
+        const auto recusar = [&](const KxError &e) -> QString {
+            desconectar();
+            for (int acesso = 1; acesso <= NumeroDeAcessos; ++acesso)
+                setRight(acesso, false);
+            setUsuario(QString());
+            if (ErrosServidor::falhaDe(e) == FalhaServidor::SemPermissao)
+                return QStringLiteral("O usuário ") + usuario
+                       + QStringLiteral(" não tem permissão de acesso aos dados desta empresa no servidor do banco "
+                                        "de dados. Peça ao administrador que conceda os direitos do programa a este "
+                                        "usuário.");
+            return mensagemDeFalha(e.message());
+        };
+        try {
+            carregarAcessos();
+            m_versao = versaoBaseDeDados();
+        } catch (const KxError &e) {
+            return recusar(e);
+        }
         if (m_versao != VersaoPrograma) {
             Dialogs::warning(QStringLiteral(
                 "Este software precisa ser atualizado e você não tem autorização para faze-lo.\r\n"
@@ -254,6 +273,12 @@ QString TUsuario::efetuarLogin(const QString &usuario, const QString &senha, con
                 "SYSDBA.  Entre em contato com o administrador."));
             AppExit::terminateApplication();
         }
+        try {
+            lerDadosDaSessao();
+        } catch (const KxError &e) {
+            return recusar(e);
+        }
+        return QString();
     } else {
         setUsuario(UsuarioPadrao);
         for (int acesso = 1; acesso <= NumeroDeAcessos; ++acesso)

@@ -1,6 +1,7 @@
 #include "TransacaoDados.h"
 
 #include "ConexaoDados.h"
+#include "ErroServidor.h"
 #include "MotorFirebird.h"
 #include "customDados.h"
 
@@ -32,10 +33,16 @@ bool TransacaoDados::abertaNoDriver(const ConexaoDados *conexao)
     return it != abertas().end() && it.value() == conexao->geracao();
 }
 
+bool ErrosServidor::transacaoPendente(const ConexaoDados *conexao)
+{
+    return abertas().contains(conexao);
+}
+
 TransacaoDados::TransacaoDados(ConexaoDados *conexao, Tipo tipo)
     : m_conexao(conexao ? conexao : &ConexaoDados::compartilhada()),
       m_trava(&secaoCriticaDados)
 {
+    ErrosServidor::retomar(m_conexao);
     if (!m_conexao->conectado())
         return;
     if (abertaNoDriver(m_conexao) || MotorFirebird::transacaoAberta(m_conexao))
@@ -48,7 +55,7 @@ TransacaoDados::TransacaoDados(ConexaoDados *conexao, Tipo tipo)
     }
     QSqlDatabase db = m_conexao->database();
     if (!db.transaction())
-        throw ErroDados(textoDoErro(db.lastError()));
+        ErrosServidor::lancar(m_conexao, textoDoErro(db.lastError()));
     abertas().insert(m_conexao, m_conexao->geracao());
     m_propria = true;
 }
@@ -69,11 +76,14 @@ void TransacaoDados::commit()
         return;
     }
     abertas().remove(m_conexao);
+    if (m_conexao->perdida())
+        throw ErroServidor(FalhaServidor::ConexaoPerdida, QString());
     QSqlDatabase db = m_conexao->database();
     if (!db.commit()) {
         const QString erro = textoDoErro(db.lastError());
-        db.rollback();
-        throw ErroDados(erro);
+        if (ErrosServidor::classificar(erro) != FalhaServidor::ConexaoPerdida)
+            db.rollback();
+        ErrosServidor::lancar(m_conexao, erro);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "customDados.h"
 
 #include "ConexaoDados.h"
+#include "ErroServidor.h"
 #include "KxUteisArquivos.h"
 #include "MotorFirebird.h"
 #include "KxUteisConversoes.h"
@@ -27,7 +28,6 @@ using Trava = QMutexLocker<QRecursiveMutex>;
 
 const QString Crlf = QStringLiteral("\r\n");
 constexpr int LimiteUrgente = 3000;
-const QLatin1String ErroDeRede("Unable to complete network request to host");
 
 
 Currency exato(const QString &decimal)
@@ -278,21 +278,30 @@ void TcustomDados::falhou(const QString &sql, QString *sqlErro)
 {
     const QSqlError erro = m_query->lastError();
     const QString mensagem = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    if (mensagem.startsWith(ErroDeRede)) {
-        m_conexao->fechar();
-    } else {
-        WriteLog(sql + Crlf + QStringLiteral("Executado em: 0 ms (Bug!!)"));
-    }
+    QString linha = sql + Crlf + QStringLiteral("Executado em: 0 ms (Bug!!)");
+    // The clerk is told ours; the engine's own text stays here.
+    if (ErrosServidor::classificar(mensagem) != FalhaServidor::Outra)
+        linha += Crlf + mensagem;
+    WriteLog(linha);
     if (sqlErro)
         *sqlErro = sql;
-    throw ErroDados(mensagem, sql);
+    ErrosServidor::lancar(m_conexao, mensagem, sql);
 }
 
 void TcustomDados::executar(const QString &texto, bool consulta, qint16 nivel, QString *sqlErro)
 {
     Trava trava(&secaoCriticaDados);
-    if (!m_conexao->conectado())
-        return;
+    if (!m_conexao->conectado()) {
+        if (!m_conexao->perdida())
+            return;
+        try {
+            ErrosServidor::retomar(m_conexao);
+        } catch (const ErroDados &) {
+            if (sqlErro)
+                *sqlErro = texto;
+            throw;
+        }
+    }
     prepararQuery();
     const QString sql = SqlTexto::trocarAcentoAgudo(texto);
     m_nivel = nivel;

@@ -519,15 +519,7 @@ private:
             if (!temProduto)
                 log(QStringLiteral("COMPOSIÇÃO NÃO ADICIONADA, PRODUTO \"%1\" NÃO EXISTE.").arg(produto));
         }
-        // The result list carries no id: the new charge is the newest of this
-        // online id on this account, which another clerk's charges cannot be.
-        QString idNovo;
-        try {
-            idNovo = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO WHERE ID_ONLINE_RECB=%1 "
-                                          "AND ID_CONTA_CB=%2 AND ID_SACADO_SAC=%3")
-                               .arg(q(idOnlineSql), q(conta->id), q(idSacado)));
-        } catch (const KxError &) {
-        }
+        const QString idNovo = cobrancas.idEmitido();
         m_porOnline.insert(conta->id + QLatin1Char('|') + idOnlineSql, idNovo);
         log(QStringLiteral("Nova cobrança On-line Cliente(%1 - CodExterno) #%2 no valor de %3")
                 .arg(identificador, idNovo, valorTexto));

@@ -138,9 +138,7 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                             mensagem = erro;
                             return Desfecho::Interromper;
                         }
-                        TKxBDados maximo(m_conexao);
-                        maximo.OpenSql(QStringLiteral("SELECT MAX (ID_RECEBIMENTO_RECB) AS MAXIMO FROM RECEBIMENTO"));
-                        const QString idNovo = maximo.AsString(QStringLiteral("MAXIMO"));
+                        const QString idNovo = emissao.idEmitido();
                         // what was missing is owed on the new charge
                         emissao.gravarComposicao(dinheiro(devido - pago), idNovo, dado.idSacado, QString(), dado.banco,
                                                  dado.agencia, dado.conta, QStringLiteral("999999990"), dado.idConta,

@@ -1,5 +1,7 @@
 #include "RetornoProcessamento.h"
 
+#include "ConexaoDados.h"
+#include "ErroServidor.h"
 #include "KxUteis.h"
 #include "RetornoArquivamento.h"
 #include "RetornoLeitura.h"
@@ -382,6 +384,30 @@ TEST_F(RetornoTest, AmountsThatAreNotNumbersSettleNothing)
                            linhas);
     ASSERT_EQ(linhas.size(), 1);
     EXPECT_EQ(linhas[0].recusa, QStringLiteral("Linha 2: o valor pago \"00000001O0000\" (posições 254 a 266) não é um número."));
+}
+
+// A search the database refuses (here for want of a grant) is the row's failure
+// with its reason: never "Não encontrado", and nothing is settled.
+TEST_F(RetornoTest, ASearchTheDatabaseRefusesIsTheRowsFailureNeverNotFound)
+{
+    const int id = nova(QStringLiteral("12345"));
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(banco.path(), &erro, QStringLiteral("MARIA"), QStringLiteral("x")))
+        << erro.toStdString();
+    QList<TLinhaRetorno> linhas(1);
+    linhas[0].nossoNumero = QStringLiteral("12345");
+    linhas[0].liquidacao = QDate(2024, 3, 20);
+    linhas[0].credito = QDate(2024, 3, 21);
+    linhas[0].valorPago = reais("100,00");
+    linhas[0].operacao = int(OperacaoRetorno::Liquidar);
+    const TResumoRetorno resumo = TProcessadorRetorno(&usuario, {}).liquidar(linhas);
+    EXPECT_EQ(linhas[0].mensagem, QStringLiteral("Falha ao procurar a cobrança: ")
+                                      + ErrosServidor::mensagem(FalhaServidor::SemPermissao));
+    EXPECT_EQ(resumo.falhas, 1);
+    EXPECT_EQ(resumo.sucesso, 0);
+
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(banco.path(), &erro)) << erro.toStdString();
+    EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
 }
 
 } // namespace

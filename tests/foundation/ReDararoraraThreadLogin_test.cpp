@@ -196,6 +196,34 @@ TEST_F(Programa, OtherUsersGetTheirRightsAndAreSentAwayFromAnOldSchema)
     EXPECT_EQ(versaoDoBanco(), 120); // nothing upgraded
 }
 
+// A database user the company's tables were never granted to: refused at the login
+// in Portuguese, and not left connected.
+TEST_F(Programa, AUserWithoutGrantsIsRefusedAndNotConnected)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("INSERT INTO ACESSOS (USUARIO, ACESSO) VALUES ('MARIA', 7)"));
+    usarBanco(db);
+    TUsuario usuario;
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("maria"), QStringLiteral("x"), QStringLiteral("TESTE.GDB")),
+              QStringLiteral("O usuário maria não tem permissão de acesso aos dados desta empresa no servidor do "
+                             "banco de dados. Peça ao administrador que conceda os direitos do programa a este "
+                             "usuário."));
+    EXPECT_FALSE(usuario.conectado());
+    EXPECT_EQ(usuario.usuario(), QString());
+    EXPECT_FALSE(usuario.HasRight(7));
+    EXPECT_EQ(saida.terminados, 0);
+
+    // With the tables the login reads granted, the session opens.
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(db.path()));
+    for (const char *objeto : {"TABLE ACESSOS", "TABLE ADMINISTRADORA", "TABLE ARQUIVO_INI"})
+        db.exec(QStringLiteral("GRANT SELECT ON %1 TO PUBLIC").arg(QLatin1String(objeto)));
+    db.exec(QStringLiteral("GRANT USAGE ON SEQUENCE VERSAO TO PUBLIC"));
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("maria"), QStringLiteral("x"), QStringLiteral("TESTE.GDB")), QString());
+    EXPECT_TRUE(usuario.conectado());
+    EXPECT_TRUE(usuario.HasRight(7));
+}
+
 TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
 {
     TempDatabase db;

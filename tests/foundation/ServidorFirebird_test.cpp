@@ -1,142 +1,20 @@
 #include "ConexaoDados.h"
+#include "ErroServidor.h"
 #include "IniFile.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "ServidorFirebird.h"
 #include "TempDatabase.h"
+#include "TransacaoDados.h"
 #include "customDados.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <functional>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 namespace {
-
-const QString Raiz = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
-const QString Servidor = QStringLiteral("/usr/sbin/firebird");
-const QString Isql = QStringLiteral("/usr/bin/isql-fb");
-
-// A Firebird 3 server of Debian's firebird3.0-server on a free port of 127.0.0.1,
-// with its configuration, lock files and security database (SYSDBA with the login
-// window's password) in a folder of its own. Stopped when the object ends.
-class ServidorFirebird
-{
-public:
-    ServidorFirebird()
-    {
-        if (!QFileInfo(Servidor).isExecutable() || !QFileInfo(Isql).isExecutable()) {
-            m_falha = QStringLiteral("firebird3.0-server is not installed");
-            return;
-        }
-        QTcpServer livre;
-        livre.listen(QHostAddress::LocalHost, 0);
-        m_porta = livre.serverPort();
-        livre.close();
-
-        const QString r = m_pasta.path();
-        for (const char *item : {"UDF", "firebird.msg", "intl", "lib", "plugins", "plugins.conf"})
-            QFile::link(Raiz + QLatin1Char('/') + QLatin1String(item), r + QLatin1Char('/') + QLatin1String(item));
-        escrever(QStringLiteral("firebird.conf"),
-                 QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
-                                "SecurityDatabase = %2/security3.fdb\nServerMode = Super\n")
-                     .arg(m_porta)
-                     .arg(r));
-        escrever(QStringLiteral("databases.conf"), QStringLiteral("security.db = %1/security3.fdb\n").arg(r));
-
-        if (!isql({}, QStringLiteral("create database '%1/security3.fdb' user 'SYSDBA';\n").arg(r))
-            || !isql({QStringLiteral("-user"), QStringLiteral("SYSDBA"), r + QStringLiteral("/security3.fdb")},
-                     QStringLiteral("create user SYSDBA password '%1';\ncommit;\n").arg(TUsuario::SenhaPadrao))) {
-            m_falha = QStringLiteral("could not make the security database: ") + m_saida;
-            return;
-        }
-        m_servidor.setProcessEnvironment(ambiente());
-        m_servidor.setProcessChannelMode(QProcess::MergedChannels);
-        // Should the test itself be killed (a ctest timeout), the server goes with it.
-        m_servidor.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_servidor.start(Servidor, {});
-        if (!m_servidor.waitForStarted(10000)) {
-            m_falha = QStringLiteral("the server did not start");
-            return;
-        }
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, m_porta);
-            if (s.waitForConnected(100))
-                return;
-            QThread::msleep(100);
-        }
-        m_falha = QStringLiteral("the server does not answer: ") + QString::fromLocal8Bit(m_servidor.readAll());
-    }
-
-    ~ServidorFirebird()
-    {
-        if (m_servidor.state() != QProcess::NotRunning) {
-            m_servidor.terminate();
-            if (!m_servidor.waitForFinished(10000)) {
-                m_servidor.kill();
-                m_servidor.waitForFinished(5000);
-            }
-        }
-    }
-
-    // Ends the server as a crash would.
-    void derrubar()
-    {
-        m_servidor.kill();
-        m_servidor.waitForFinished(5000);
-    }
-
-    QString falha() const { return m_falha; }
-    QString pasta() const { return m_pasta.path(); }
-    // How the program names a database of this server.
-    QString nome(const QString &arquivo) const
-    {
-        return QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(arquivo);
-    }
-
-private:
-    QProcessEnvironment ambiente() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("FIREBIRD"), m_pasta.path());
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), m_pasta.path() + QStringLiteral("/lock"));
-        env.insert(QStringLiteral("FIREBIRD_TMP"), m_pasta.path());
-        return env;
-    }
-    void escrever(const QString &nome, const QString &texto)
-    {
-        QFile f(m_pasta.filePath(nome));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(texto.toUtf8());
-    }
-    bool isql(const QStringList &argumentos, const QString &comandos)
-    {
-        QProcess p;
-        p.setProcessEnvironment(ambiente());
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(Isql, QStringList{QStringLiteral("-q")} + argumentos);
-        p.write((comandos + QStringLiteral("exit;\n")).toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(30000);
-        m_saida = QString::fromLocal8Bit(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && !m_saida.contains(QLatin1String("failed"));
-    }
-
-    QTemporaryDir m_pasta;
-    quint16 m_porta = 0;
-    QProcess m_servidor;
-    QString m_falha;
-    QString m_saida;
-};
 
 // A copy of the empty company database on a server of its own.
 class ServidorFirebirdTest : public ::testing::Test
@@ -193,9 +71,8 @@ TEST_F(ServidorFirebirdTest, LoginThroughTheServer)
 }
 
 // A server lost under an open connection: this client reports it as an error writing
-// or reading the connection, never as "Unable to complete network request to host",
-// so the connection stays as it was and every statement raises; none is skipped as
-// if it had run.
+// or reading the connection; every statement raises (each later one trying to
+// connect again), none is skipped as if it had run.
 TEST_F(ServidorFirebirdTest, StatementsOnALostServerRaise)
 {
     QString erro;
@@ -216,5 +93,58 @@ TEST_F(ServidorFirebirdTest, StatementsOnALostServerRaise)
         EXPECT_THROW(d.OpenSql(contar, 2, &sqlErro), ErroDados) << vez;
         EXPECT_EQ(sqlErro, contar);
     }
+    ConexaoDados::compartilhada().fechar();
+}
+
+// The server restarted under an open session: the statement that meets the dead
+// connection says so in Portuguese, and so does every later one of the transaction
+// it broke (none runs by itself on a new connection); once that transaction is over,
+// the next statement opens the connection again. Nothing of the broken transaction
+// is kept.
+TEST_F(ServidorFirebirdTest, TheNextOperationAfterARestartConnectsAgain)
+{
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
+                                                    TUsuario::SenhaPadrao))
+        << erro.toStdString();
+    const auto inserir = [](const char *nome) {
+        return QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_CGC_SAC) VALUES ('%1', '123.456.789-09')")
+            .arg(QLatin1String(nome));
+    };
+    const auto perdida = [](const std::function<void()> &operacao) {
+        try {
+            operacao();
+        } catch (const ErroDados &e) {
+            EXPECT_EQ(ErrosServidor::falhaDe(e), FalhaServidor::ConexaoPerdida) << e.message().toStdString();
+            return e.message();
+        }
+        return QStringLiteral("<nenhum erro>");
+    };
+    const QString mensagem = ErrosServidor::mensagem(FalhaServidor::ConexaoPerdida);
+    ASSERT_TRUE(mensagem.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")));
+
+    TcustomDados d;
+    d.ExecSql(inserir("antes"));
+    {
+        TransacaoDados transacao;
+        d.ExecSql(inserir("pela metade"));
+        ASSERT_TRUE(servidor.reiniciar()) << servidor.falha().toStdString();
+        for (int vez = 0; vez < 2; ++vez) {
+            QString sqlErro;
+            EXPECT_EQ(perdida([&] { d.ExecSql(inserir("na transação perdida"), 2, &sqlErro); }), mensagem) << vez;
+            EXPECT_EQ(sqlErro, inserir("na transação perdida"));
+        }
+        EXPECT_EQ(perdida([&] { transacao.commit(); }), mensagem);
+    }
+    d.ExecSql(inserir("depois"));
+    EXPECT_TRUE(ConexaoDados::compartilhada().conectado());
+    d.OpenSql(QStringLiteral("SELECT LIST(ST_NOME_SAC, ',') AS NOMES FROM (SELECT ST_NOME_SAC FROM SACADO "
+                             "ORDER BY ID_SACADO_SAC)"));
+    EXPECT_EQ(d.AsString(QStringLiteral("NOMES")), QStringLiteral("antes,depois"));
+
+    // A server that stays down: each statement tries again and says so.
+    servidor.derrubar();
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(perdida([&] { d.ExecSql(inserir("sem servidor")); }), mensagem) << vez;
     ConexaoDados::compartilhada().fechar();
 }
