@@ -100,8 +100,26 @@ QString codigoSacado(TcustomDados &dados)
 
 QString textoData(TcustomDados &dados, const QString &campo, const QString &formato)
 {
-    const QDateTime d = dados.AsDateTime(campo);
-    return d.isValid() ? d.date().toString(formato) : QString();
+    const QDate d = dados.AsDate(campo);
+    if (!d.isValid())
+        return QString();
+    if (formato != QLatin1String("dd/MM/yyyy") || d.year() < 1000 || d.year() > 9999)
+        return d.toString(formato);
+    // the listings' own format, on every row: by hand rather than through the locale
+    QString texto(10, Qt::Uninitialized);
+    QChar *c = texto.data();
+    const int dia = d.day(), mes = d.month(), ano = d.year();
+    c[0] = QChar(u'0' + dia / 10);
+    c[1] = QChar(u'0' + dia % 10);
+    c[2] = QLatin1Char('/');
+    c[3] = QChar(u'0' + mes / 10);
+    c[4] = QChar(u'0' + mes % 10);
+    c[5] = QLatin1Char('/');
+    c[6] = QChar(u'0' + ano / 1000);
+    c[7] = QChar(u'0' + ano / 100 % 10);
+    c[8] = QChar(u'0' + ano / 10 % 10);
+    c[9] = QChar(u'0' + ano % 10);
+    return texto;
 }
 
 void colunaData(TKxRelatorio &rel, int largura, TcustomDados &dados, const QString &campo, bool seAplica)
