@@ -167,6 +167,8 @@ int main(int argc, char **argv)
                     relogio.elapsed() / 1000.0);
         qsizetype tamanhoPiso = 0, tamanhoHtml = 0, tamanhoCsv = 0;
         zerarPicoDeMemoria();
+        std::printf("  resident before: %ld MiB (the engine's cache, the company's data)\n",
+                    BancoBench::picoDeMemoriaKb() / 1024);
         const double piso = melhor([&] { tamanhoPiso = selectParaCsv(pasta.filePath(QStringLiteral("piso.csv"))); });
         const long memoriaPiso = BancoBench::picoDeMemoriaKb();
         const double documento = melhor([&] { relatorio([](TKxRelatorio &rel) { rel.Fim(); }); });

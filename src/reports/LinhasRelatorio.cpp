@@ -142,7 +142,21 @@ void TDocumentoLinhas::campo(const QString &nome, const QString &valor)
         return;
     }
     const int numero = conhecido ? *escrito : numeroNome(nome);
-    m_campos.push_back(Campo{quint32(numero), quint32(m_bytes.size() - antes)});
+    const qsizetype tamanho = m_bytes.size() - antes;
+    if (numero > 0xFFFF || tamanho > 0xFFFF) {
+        m_bytes.truncate(antes);
+        desistir();
+        return;
+    }
+    m_campos.push_back(Campo{quint16(numero), quint16(tamanho)});
+}
+
+void TDocumentoLinhas::desistir()
+{
+    m_regular = false;
+    m_campos = {};
+    m_linhas = {};
+    m_bytes = QByteArray();
 }
 
 void TDocumentoLinhas::fecharLinha()

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <vector>
 
 class TDocumentoLinhas
@@ -28,17 +29,20 @@ public:
     void campo(const QString &nome, const QString &valor);
     // Closes the row being built; a row without fields is none.
     void fecharLinha();
-    void desistir() { m_regular = false; }
+    // The rows no longer match the file: they are dropped.
+    void desistir();
     bool regular() const { return m_regular; }
     qsizetype linhas() const { return qsizetype(m_linhas.size()); }
 
 private:
     friend class TLeitorLinhas;
 
+    // Four bytes a field: a large report holds millions of them. A document of
+    // more names or a longer value gives up its rows.
     struct Campo
     {
-        quint32 nome;
-        quint32 tamanho; // bytes, after those of the row's fields before it
+        quint16 nome;
+        quint16 tamanho; // bytes, after those of the row's fields before it
     };
     struct Linha
     {
@@ -54,8 +58,9 @@ private:
     QHash<QString, int> m_nomes; // upper-cased, as the reader asks
     QHash<QString, int> m_nomesEscritos; // as the builder writes them
     QHash<int, QString> m_opcoes;
-    std::vector<Campo> m_campos;
-    std::vector<Linha> m_linhas;
+    // in blocks: growing never copies them nor holds two copies at once
+    std::deque<Campo> m_campos;
+    std::deque<Linha> m_linhas;
     QByteArray m_bytes;
     qsizetype m_campoAberto = 0; // the first field of the row being built
     qsizetype m_byteAberto = 0;
