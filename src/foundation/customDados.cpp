@@ -701,16 +701,6 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
     }
 }
 
-QDate TcustomDados::AsDate(const QString &coluna)
-{
-    Trava trava(&secaoCriticaDados);
-    const ValorLido lido = ler(coluna);
-    if (lido.existe && !lido.daLinha && (lido.campo.isNull() || lido.campo.typeId() == QMetaType::QDate))
-        return lido.campo.isNull() ? QDate() : lido.campo.toDate();
-    const QDateTime d = AsDateTime(coluna);
-    return d.isValid() ? d.date() : QDate();
-}
-
 QByteArray TcustomDados::BlobStream(const QString &coluna)
 {
     Trava trava(&secaoCriticaDados);

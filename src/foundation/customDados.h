@@ -106,9 +106,6 @@ public:
     double AsFloat(const QString &coluna);
     // Null is an invalid QDateTime.
     QDateTime AsDateTime(const QString &coluna);
-    // The date of AsDateTime (invalid for null); a DATE column is read without the
-    // local-time conversion a date and time costs on every row.
-    QDate AsDate(const QString &coluna);
 
     QString AsStringAt(int posicao) { return AsString(FieldName(posicao)); }
     int AsIntegerAt(int posicao) { return AsInteger(FieldName(posicao)); }

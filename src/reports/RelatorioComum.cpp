@@ -100,26 +100,27 @@ QString codigoSacado(TcustomDados &dados)
 
 QString textoData(TcustomDados &dados, const QString &campo, const QString &formato)
 {
-    const QDate d = dados.AsDate(campo);
-    if (!d.isValid())
-        return QString();
-    if (formato != QLatin1String("dd/MM/yyyy") || d.year() < 1000 || d.year() > 9999)
-        return d.toString(formato);
-    // the listings' own format, on every row: by hand rather than through the locale
-    QString texto(10, Qt::Uninitialized);
-    QChar *c = texto.data();
-    const int dia = d.day(), mes = d.month(), ano = d.year();
-    c[0] = QChar(u'0' + dia / 10);
-    c[1] = QChar(u'0' + dia % 10);
-    c[2] = QLatin1Char('/');
-    c[3] = QChar(u'0' + mes / 10);
-    c[4] = QChar(u'0' + mes % 10);
-    c[5] = QLatin1Char('/');
-    c[6] = QChar(u'0' + ano / 1000);
-    c[7] = QChar(u'0' + ano / 100 % 10);
-    c[8] = QChar(u'0' + ano / 10 % 10);
-    c[9] = QChar(u'0' + ano % 10);
-    return texto;
+    // A DATE column already reads as dd/MM/yyyy: taken as it is, every row is spared
+    // the local-time conversion of a date and time. Anything else goes the long way.
+    if (formato == QLatin1String("dd/MM/yyyy")) {
+        const QString texto = dados.AsString(campo);
+        if (texto.size() == 10 && texto.at(2) == QLatin1Char('/') && texto.at(5) == QLatin1Char('/')) {
+            bool dia = false, mes = false, ano = false;
+            const int d = QStringView(texto).mid(0, 2).toInt(&dia);
+            const int m = QStringView(texto).mid(3, 2).toInt(&mes);
+            const int a = QStringView(texto).mid(6, 4).toInt(&ano);
+            const auto digitos = [&] {
+                for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+                    if (!texto.at(i).isDigit() || texto.at(i).unicode() > '9')
+                        return false;
+                return true;
+            };
+            if (dia && mes && ano && digitos() && QDate::isValid(a, m, d))
+                return texto;
+        }
+    }
+    const QDateTime d = dados.AsDateTime(campo);
+    return d.isValid() ? d.date().toString(formato) : QString();
 }
 
 void colunaData(TKxRelatorio &rel, int largura, TcustomDados &dados, const QString &campo, bool seAplica)
