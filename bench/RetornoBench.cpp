@@ -1,8 +1,9 @@
 // Reading a bank return file of 400 columns through the reader the return dialog
 // uses (TLeitorRetorno: both numbers of each line through the document library and
-// the bank's rules, the amounts, dates and occurrence of the row), beside the
-// generic return-line reader alone on the same lines, and the process's memory
-// while reading, against the file's size.
+// the bank's rules, the amounts, dates and occurrence of the row), beside the floor
+// (the file split into lines and one amount summed) and the generic return-line
+// reader alone on the same lines, and the process's memory while reading, against
+// the file's size.
 //
 //   retorno [details] [bank] [file]
 //
@@ -149,11 +150,34 @@ int main(int argc, char **argv)
                         qPrintable(linhas.first().nossoNumero), qPrintable(linhas.first().seuNumero),
                         qPrintable(linhas.first().colunas().at(2)));
     }
-    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s); "
-                "%.0f details per CPU second\n",
-                melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met", melhorCpu);
-    std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target under 2: %s)\n",
-                picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < 2.0 * tamanho ? "met" : "NOT met");
+    // The floor: the file read, split into lines and one amount summed, nothing else.
+    double piso = 1e18;
+    for (int vez = 0; vez < 5; ++vez) {
+        QElapsedTimer relogio;
+        relogio.start();
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray tudo = f.readAll();
+        qint64 soma = 0;
+        for (qsizetype inicio = 0; inicio < tudo.size();) {
+            qsizetype fim = tudo.indexOf('\n', inicio);
+            if (fim < 0)
+                fim = tudo.size();
+            if (fim - inicio > 266 && tudo.at(inicio) == '1')
+                soma += QByteArrayView(tudo).sliced(inicio + 253, 13).toLongLong();
+            inicio = fim + 1;
+        }
+        piso = std::min(piso, relogio.nsecsElapsed() / 1e9);
+        if (soma < 0)
+            std::printf("%lld\n", static_cast<long long>(soma));
+    }
+    std::printf("floor, bare line split and sum: %.0f details/s (%.0f ms)\n", detalhes / piso, piso * 1000);
+    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows, %.2f times the floor's time "
+                "(target 1000000/s: %s); %.0f details per CPU second\n",
+                melhor, static_cast<long long>(linhasLidas), (detalhes / melhor) / piso,
+                melhor >= 1000000 ? "met" : "NOT met", melhorCpu);
+    std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target below the file: %s)\n",
+                picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < double(tamanho) ? "met" : "NOT met");
     // The generic line reader alone, on lines already in memory.
     {
         const QList<QByteArray> linhas = TLeitorRetorno::carregarLinhas(caminho);
