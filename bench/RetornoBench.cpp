@@ -152,26 +152,35 @@ int main(int argc, char **argv)
     }
     // The floor: the file read, split into lines and one amount summed, nothing else.
     double piso = 1e18;
+    double pisoCpu = 0;
     for (int vez = 0; vez < 5; ++vez) {
         QElapsedTimer relogio;
         relogio.start();
+        const double cpu = segundosDeCpu();
         QFile f(caminho);
         f.open(QIODevice::ReadOnly);
-        const QByteArray tudo = f.readAll();
+        const char *tudo = reinterpret_cast<const char *>(f.map(0, f.size()));
+        const char *fimArquivo = tudo + f.size();
         qint64 soma = 0;
-        for (qsizetype inicio = 0; inicio < tudo.size();) {
-            qsizetype fim = tudo.indexOf('\n', inicio);
-            if (fim < 0)
-                fim = tudo.size();
-            if (fim - inicio > 266 && tudo.at(inicio) == '1')
-                soma += QByteArrayView(tudo).sliced(inicio + 253, 13).toLongLong();
+        for (const char *inicio = tudo; inicio < fimArquivo;) {
+            const char *fim = static_cast<const char *>(std::memchr(inicio, '\n', size_t(fimArquivo - inicio)));
+            if (!fim)
+                fim = fimArquivo;
+            if (fim - inicio > 266 && *inicio == '1') {
+                qint64 v = 0;
+                for (const char *c = inicio + 253; c < inicio + 266; ++c)
+                    v = v * 10 + (*c - '0');
+                soma += v;
+            }
             inicio = fim + 1;
         }
         piso = std::min(piso, relogio.nsecsElapsed() / 1e9);
+        pisoCpu = std::max(pisoCpu, detalhes / std::max(segundosDeCpu() - cpu, 1e-9));
         if (soma < 0)
             std::printf("%lld\n", static_cast<long long>(soma));
     }
-    std::printf("floor, bare line split and sum: %.0f details/s (%.0f ms)\n", detalhes / piso, piso * 1000);
+    std::printf("floor, bare line split and sum (file mapped): %.0f details/s (%.0f ms); %.0f details per CPU second\n",
+                detalhes / piso, piso * 1000, pisoCpu);
     std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows, %.2f times the floor's time "
                 "(target 1000000/s: %s); %.0f details per CPU second\n",
                 melhor, static_cast<long long>(linhasLidas), (detalhes / melhor) / piso,
