@@ -1,8 +1,9 @@
 // Reading a bank return file of 400 columns through the reader the return dialog
 // uses (TLeitorRetorno: both numbers of each line through the document library and
-// the bank's rules, the amounts, dates and occurrence of the row), beside the
-// generic return-line reader alone on the same lines, and the process's memory
-// while reading, against the file's size.
+// the bank's rules, the amounts, dates and occurrence of the row), beside the floor
+// (the file split into lines and one amount summed) and the generic return-line
+// reader alone on the same lines, and the process's memory while reading, against
+// the file's size.
 //
 //   retorno [details] [bank] [file]
 //
@@ -149,11 +150,43 @@ int main(int argc, char **argv)
                         qPrintable(linhas.first().nossoNumero), qPrintable(linhas.first().seuNumero),
                         qPrintable(linhas.first().colunas().at(2)));
     }
-    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows (target 500000/s: %s); "
-                "%.0f details per CPU second\n",
-                melhor, static_cast<long long>(linhasLidas), melhor >= 500000 ? "met" : "NOT met", melhorCpu);
-    std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target under 2: %s)\n",
-                picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < 2.0 * tamanho ? "met" : "NOT met");
+    // The floor: the file read, split into lines and one amount summed, nothing else.
+    double piso = 1e18;
+    double pisoCpu = 0;
+    for (int vez = 0; vez < 5; ++vez) {
+        QElapsedTimer relogio;
+        relogio.start();
+        const double cpu = segundosDeCpu();
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        const char *tudo = reinterpret_cast<const char *>(f.map(0, f.size()));
+        const char *fimArquivo = tudo + f.size();
+        qint64 soma = 0;
+        for (const char *inicio = tudo; inicio < fimArquivo;) {
+            const char *fim = static_cast<const char *>(std::memchr(inicio, '\n', size_t(fimArquivo - inicio)));
+            if (!fim)
+                fim = fimArquivo;
+            if (fim - inicio > 266 && *inicio == '1') {
+                qint64 v = 0;
+                for (const char *c = inicio + 253; c < inicio + 266; ++c)
+                    v = v * 10 + (*c - '0');
+                soma += v;
+            }
+            inicio = fim + 1;
+        }
+        piso = std::min(piso, relogio.nsecsElapsed() / 1e9);
+        pisoCpu = std::max(pisoCpu, detalhes / std::max(segundosDeCpu() - cpu, 1e-9));
+        if (soma < 0)
+            std::printf("%lld\n", static_cast<long long>(soma));
+    }
+    std::printf("floor, bare line split and sum (file mapped): %.0f details/s (%.0f ms); %.0f details per CPU second\n",
+                detalhes / piso, piso * 1000, pisoCpu);
+    std::printf("return dialog reader (file to rows): %.0f details/s, %lld rows, %.2f times the floor's time "
+                "(target 1000000/s: %s); %.0f details per CPU second\n",
+                melhor, static_cast<long long>(linhasLidas), (detalhes / melhor) / piso,
+                melhor >= 1000000 ? "met" : "NOT met", melhorCpu);
+    std::printf("memory while reading: %.1f MB above the start, %.2f times the file (target below the file: %s)\n",
+                picoKb / 1024.0, picoKb * 1024.0 / double(tamanho), picoKb * 1024.0 < double(tamanho) ? "met" : "NOT met");
     // The generic line reader alone, on lines already in memory.
     {
         const QList<QByteArray> linhas = TLeitorRetorno::carregarLinhas(caminho);

@@ -52,6 +52,7 @@ Leitor::Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de40
     const QByteArray codigo = rkCobranca::CodigoRegistro(banco.trimmed());
     if (const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco" + codigo)) {
         m_valores = classe->lerValoresRetorno;
+        m_numeros = classe->operacao<LerNumeros>("LerNumerosRetorno");
         if (!m_valores)
             m_texto = classe->operacao<LerTexto>("KxLerRetorno");
     }
@@ -59,6 +60,11 @@ Leitor::Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de40
 
 Numeros Leitor::ler(const QByteArray &linha) const
 {
+    if (m_numeros) {
+        Numeros n;
+        if (m_numeros(m_cabecalho, linha, n.nossoNumero, n.seuNumero))
+            return n;
+    }
     TrkValores lidos;
     try {
         if (m_valores) {

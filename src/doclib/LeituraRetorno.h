@@ -33,10 +33,14 @@ public:
 private:
     using LerValores = void(const QByteArray &, const QByteArray &, const QByteArray &, TrkValores &);
     using LerTexto = void(const QByteArray &, const QByteArray &, const QByteArray &, QByteArray &);
+    // A bank's reading of the two numbers alone (header, line; out nosso número, out
+    // seu número), false where only its full reading can tell them.
+    using LerNumeros = bool(const QByteArray &, const QByteArray &, QByteArray &, QByteArray &);
 
     QByteArray m_cabecalho;
     LerValores *m_valores = nullptr; // the bank's reading, or
     LerTexto *m_texto = nullptr;     // a bank that only answers text; neither: the default
+    LerNumeros *m_numeros = nullptr; // the numbers alone, tried first
 };
 
 Numeros Ler(const QByteArray &linha, const QByteArray &banco, const QByteArray &codigoExtra,

@@ -42,40 +42,72 @@ void TCartaXMLFacil::Nova(int tipoimpressao, int tipoentrega, const QString &log
     std::optional<QImage> imagem;
     if (!logo.isEmpty() && QFileInfo(logo).isFile())
         imagem = TCartasXml::lerImagem(logo);
+    m_linhas.reset();
     m_carta = std::make_unique<TCartasXml>(m_arquivo, imagem, tipoentrega, tipoimpressao);
+    if (m_guardarLinhas) {
+        m_linhas = std::make_unique<TDocumentoLinhas>();
+        m_linhas->opcao(QStringLiteral("tipoentrega"), QString::number(tipoentrega));
+        m_linhas->opcao(QStringLiteral("tipoimpressao"), QString::number(tipoimpressao));
+        m_linhas->opcao(QStringLiteral("versaoxml"), QStringLiteral("2"));
+    }
+}
+
+const TDocumentoLinhas *TCartaXMLFacil::linhasGuardadas() const
+{
+    return m_linhas && m_linhas->regular() ? m_linhas.get() : nullptr;
 }
 
 int TCartaXMLFacil::SetGlobalVar(const QString &nome, const QString &valor)
 {
-    if (m_carta)
-        m_carta->adicionarOpcao(nome, TCartasXml::normalizarVariaveis(valor));
+    if (m_carta) {
+        const bool guardar = m_linhas && aberto();
+        const QString v = TCartasXml::normalizarVariaveis(valor);
+        m_carta->adicionarOpcao(nome, v);
+        if (guardar)
+            m_linhas->opcao(nome, v);
+    }
     return 0;
 }
 
 int TCartaXMLFacil::SetVar(const QString &nome, const QString &valor)
 {
-    if (m_carta)
-        m_carta->adicionarCampo(nome, TCartasXml::normalizarVariaveis(valor));
+    if (m_carta) {
+        const QString v = TCartasXml::normalizarVariaveis(valor);
+        if (m_linhas && aberto())
+            m_linhas->campo(nome, v);
+        m_carta->adicionarCampo(nome, v);
+    }
     return 0;
 }
 
 int TCartaXMLFacil::SetPngVar(const QString &nome, const QString &arquivo)
 {
-    if (m_carta)
+    if (m_carta) {
+        // a picture lands wherever the file stands: only the file tells where
+        if (m_linhas)
+            m_linhas->desistir();
         m_carta->adicionarPng(nome, TCartasXml::normalizarVariaveis(arquivo));
+    }
     return 0;
 }
 
 void TCartaXMLFacil::Adicionar()
 {
-    if (m_carta)
+    if (m_carta) {
+        if (m_linhas && aberto())
+            m_linhas->fecharLinha();
         m_carta->fecharLinha();
+    }
 }
 
 void TCartaXMLFacil::Fechar()
 {
-    if (m_carta)
+    if (m_carta) {
+        // closing writes the row being built as the last one
+        if (m_linhas && aberto())
+            m_linhas->fecharLinha();
         m_carta->fechar();
+    }
 }
 
 QString TCartaXMLFacil::ObterXML()
@@ -117,5 +149,8 @@ void TCartaXMLFacil::Visualizar()
 
 void TCartaXMLFacil::Fim()
 {
+    // rows still pending never reach the file
+    if (m_linhas && aberto())
+        m_linhas->desistir();
     m_carta.reset();
 }

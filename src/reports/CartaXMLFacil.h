@@ -6,6 +6,7 @@
 // hex digits and ".xml"; the report builder derives from it.
 
 #include "CartasXml.h"
+#include "LinhasRelatorio.h"
 
 #include <QString>
 #include <memory>
@@ -41,8 +42,20 @@ public:
 
 protected:
     bool temDocumento() const { return static_cast<bool>(m_carta); }
+    // From the next Nova on, the rows are also kept as they are closed.
+    void guardarLinhas() { m_guardarLinhas = true; }
+    // The rows kept; null when none are kept or they no longer match the file.
+    const TDocumentoLinhas *linhasGuardadas() const;
+    // Forgets the rows kept: the file is the document from now on.
+    void descartarLinhas() { m_linhas.reset(); }
+    // The MD5 of the closed document's file (upper-case hex); "" while it is open.
+    QString digestoDocumento() const { return m_carta ? m_carta->md5() : QString(); }
 
 private:
+    bool aberto() const { return m_carta && !m_carta->fechado(); }
+
     std::unique_ptr<TCartasXml> m_carta;
+    std::unique_ptr<TDocumentoLinhas> m_linhas;
+    bool m_guardarLinhas = false;
     QString m_arquivo;
 };

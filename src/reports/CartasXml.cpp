@@ -37,6 +37,7 @@ void TFileXML::escrever(const QString &texto)
     if (m_arquivo.write(bytes) != bytes.size() || !m_arquivo.flush())
         throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                             .arg(m_arquivo.fileName(), m_arquivo.errorString()));
+    m_digesto.addData(bytes);
 }
 
 TCartasXml::TCartasXml(const QString &arquivo, const std::optional<QImage> &logo, int tipoentrega,
@@ -127,6 +128,7 @@ void TCartasXml::fechar()
         return; // closing twice must not write past the root's end
     descarregar();
     m_arquivo->escrever(Quebra + QStringLiteral("</cobrancas>"));
+    m_md5 = QString::fromLatin1(m_arquivo->digesto().toHex().toUpper());
     m_arquivo.reset();
 }
 

@@ -6,6 +6,7 @@
 // for byte: CR LF line breaks, Windows-1252 text (declared "iso-8859-1"), nothing
 // escaped, and every "&" written as "E".
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -21,9 +22,12 @@ public:
     // Deletes the file and creates it afresh; raises FileError when it cannot.
     explicit TFileXML(const QString &arquivo);
     void escrever(const QString &texto);
+    // The MD5 of all written so far.
+    QByteArray digesto() const { return m_digesto.result(); }
 
 private:
     QFile m_arquivo;
+    QCryptographicHash m_digesto{QCryptographicHash::Md5};
 };
 
 class TCartasXml
@@ -48,6 +52,8 @@ public:
     // Flushes, closes the root and the file. Once closed, nothing more is written.
     void fechar();
     bool fechado() const { return !m_arquivo; }
+    // The MD5 of the closed file in upper-case hex, worked out while writing; "" while open.
+    QString md5() const { return m_md5; }
 
     // Every "%placeholder%" upper-cased, wherever it stands in the value.
     static QString normalizarVariaveis(const QString &valor);
@@ -58,6 +64,7 @@ public:
 
 private:
     std::unique_ptr<TFileXML> m_arquivo;
+    QString m_md5;
     QString m_pendentes;
     QString m_linhaAtual;
     bool m_opcoesAbertas = true;

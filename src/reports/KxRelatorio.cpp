@@ -3,7 +3,9 @@
 #include "Errors.h"
 #include "KxUteisConversoes.h"
 #include "KxUteisSeguranca.h"
+#include "LinhasRelatorio.h"
 #include "Paths.h"
+#include "SaidaRelatorio.h"
 #include "XML2Cob.h"
 #include "xml2rel.h"
 
@@ -33,29 +35,40 @@ void TKxColuna::setValor(Currency v)
 TKxRelatorio::TKxRelatorio(bool logoRetangular, const QString &mesRef, bool comLogo)
 {
     const QString logo = comLogo ? Paths::programDir() + QStringLiteral("/logo.png") : QString();
+    guardarLinhas();
     Nova(11, 1, logo);
     SetGlobalVar(QStringLiteral("logoretangular"), bit(logoRetangular));
     SetGlobalVar(QStringLiteral("mes.ref"), mesRef);
 }
 
+const std::array<QString, 7> &TKxRelatorio::nomesCelula(int n)
+{
+    while (int(m_nomesCelula.size()) < n) {
+        const QString c = QLatin1Char('c') + QString::number(m_nomesCelula.size() + 1);
+        m_nomesCelula.push_back({c + QStringLiteral(".t"), c + QStringLiteral(".prop"), c + QStringLiteral(".sty"),
+                                 c + QStringLiteral(".txt"), c + QStringLiteral(".Alig"),
+                                 c + QStringLiteral(".valor"), c + QStringLiteral(".exib")});
+    }
+    return m_nomesCelula[n - 1];
+}
+
 void TKxRelatorio::ColunaAdd()
 {
-    const QString c = QLatin1Char('c') + QString::number(++m_celulas);
-    SetVar(c + QStringLiteral(".t"), QString::number(coluna.largura));
-    SetVar(c + QStringLiteral(".prop"), bit(coluna.proporcional));
-    SetVar(c + QStringLiteral(".sty"), coluna.estilo);
-    SetVar(c + QStringLiteral(".txt"), coluna.texto);
+    const std::array<QString, 7> &c = nomesCelula(++m_celulas);
+    SetVar(c[0], QString::number(coluna.largura));
+    SetVar(c[1], bit(coluna.proporcional));
+    SetVar(c[2], coluna.estilo);
+    SetVar(c[3], coluna.texto);
     if (coluna.alinhamento == TKxColuna::Direita)
-        SetVar(c + QStringLiteral(".Alig"), QStringLiteral("3"));
+        SetVar(c[4], QStringLiteral("3"));
     else if (coluna.alinhamento == TKxColuna::Centro)
-        SetVar(c + QStringLiteral(".Alig"), QStringLiteral("2"));
+        SetVar(c[4], QStringLiteral("2"));
     if (coluna.valor != 0)
-        SetVar(c + QStringLiteral(".valor"),
-               KxUteis::CurrencyToText(Currency::fromDouble(coluna.valor)));
+        SetVar(c[5], KxUteis::CurrencyToText(Currency::fromDouble(coluna.valor)));
     if (coluna.exibicao == 1)
-        SetVar(c + QStringLiteral(".exib"), QStringLiteral("-1"));
+        SetVar(c[6], QStringLiteral("-1"));
     else if (coluna.exibicao == 2)
-        SetVar(c + QStringLiteral(".exib"), QStringLiteral("1"));
+        SetVar(c[6], QStringLiteral("1"));
     coluna.estilo.clear();
     coluna.valor = 0;
 }
@@ -192,29 +205,121 @@ QString TKxRelatorio::Renderizar(const std::function<QString(TXML2Cob &)> &rende
     return texto;
 }
 
-// The renderers save their own output: RTF and HTML save nothing for a document
-// they do not render.
+void TKxRelatorio::lerDocumento(const std::function<void(TLeitorRelatorio &)> &leitura)
+{
+    if (temDocumento()) {
+        Fechar();
+        if (linhasGuardadas()) {
+            // the rows are at hand: the file is dropped as GetXML drops it
+            Fim();
+            QFile::remove(arquivo());
+        }
+    }
+    if (const TDocumentoLinhas *linhas = linhasGuardadas()) {
+        TLeitorLinhas leitor(*linhas);
+        leitura(leitor);
+        return;
+    }
+    descartarLinhas();
+    Renderizar(
+        [&](TXML2Cob &leitor) {
+            leitura(leitor);
+            return QString();
+        },
+        QString());
+}
+
+QString TKxRelatorio::renderizarTexto(const Renderizador &renderizador, const QString &fileName)
+{
+    QString texto;
+    bool feito = false;
+    lerDocumento([&](TLeitorRelatorio &leitor) {
+        TSaidaRelatorio saida(&texto);
+        feito = renderizador(leitor, saida);
+    });
+    if (!feito)
+        return QString();
+    if (!fileName.isEmpty())
+        xml2rel::Salvar(fileName, texto);
+    return texto;
+}
+
+bool TKxRelatorio::renderizarArquivo(const Renderizador &renderizador, const QString &fileName)
+{
+    bool feito = false;
+    lerDocumento([&](TLeitorRelatorio &leitor) {
+        TSaidaRelatorio saida(fileName);
+        feito = renderizador(leitor, saida);
+        if (feito)
+            saida.concluir();
+    });
+    return feito;
+}
+
 QString TKxRelatorio::SaveTXT(int columns, const QString &fileName)
 {
-    return Renderizar(
-        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaTexto(leitor, columns, fileName); },
-        QString());
+    return renderizarTexto(
+        [&](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) {
+            xml2rel::RelatorioParaTexto(leitor, columns, saida);
+            return true;
+        },
+        fileName);
 }
 
 QString TKxRelatorio::SaveCSV(const QString &fileName)
 {
-    return Renderizar(
-        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaCSV(leitor, fileName); }, QString());
+    return renderizarTexto(
+        [](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) {
+            xml2rel::RelatorioParaCSV(leitor, saida);
+            return true;
+        },
+        fileName);
 }
 
 QString TKxRelatorio::SaveRTF(const QString &fileName)
 {
-    return Renderizar(
-        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaRTF(leitor, fileName); }, QString());
+    return renderizarTexto(
+        [](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) { return xml2rel::RelatorioParaRTF(leitor, saida); },
+        fileName);
 }
 
 QString TKxRelatorio::SaveHTML(const QString &fileName)
 {
-    return Renderizar(
-        [&](TXML2Cob &leitor) { return xml2rel::RelatorioParaHTML(leitor, fileName); }, QString());
+    return renderizarTexto(
+        [](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) { return xml2rel::RelatorioParaHTML(leitor, saida); },
+        fileName);
+}
+
+bool TKxRelatorio::GravarTXT(int columns, const QString &fileName)
+{
+    return renderizarArquivo(
+        [&](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) {
+            xml2rel::RelatorioParaTexto(leitor, columns, saida);
+            return true;
+        },
+        fileName);
+}
+
+bool TKxRelatorio::GravarCSV(const QString &fileName)
+{
+    return renderizarArquivo(
+        [](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) {
+            xml2rel::RelatorioParaCSV(leitor, saida);
+            return true;
+        },
+        fileName);
+}
+
+bool TKxRelatorio::GravarRTF(const QString &fileName)
+{
+    return renderizarArquivo(
+        [](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) { return xml2rel::RelatorioParaRTF(leitor, saida); },
+        fileName);
+}
+
+bool TKxRelatorio::GravarHTML(const QString &fileName)
+{
+    return renderizarArquivo(
+        [](TLeitorRelatorio &leitor, TSaidaRelatorio &saida) { return xml2rel::RelatorioParaHTML(leitor, saida); },
+        fileName);
 }

@@ -13,10 +13,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TGenericoGlobalInfo;
+class TLeitorRelatorio;
+class TSaidaRelatorio;
 class TXML2Cob;
 
 // The layout configuration, written as row keys of the title block and as the
@@ -99,6 +103,13 @@ public:
     QString SaveCSV(const QString &fileName);
     QString SaveRTF(const QString &fileName);
     QString SaveHTML(const QString &fileName);
+    // The same renderings written straight to the file as the rows are read, with
+    // no text of the whole output; false, with nothing saved, where RTF and HTML
+    // give nothing (a document with a cover).
+    bool GravarTXT(int columns, const QString &fileName);
+    bool GravarCSV(const QString &fileName);
+    bool GravarRTF(const QString &fileName);
+    bool GravarHTML(const QString &fileName);
 
     int linhasFechadas() const { return m_linhas; }
 
@@ -124,11 +135,21 @@ public:
                              const QString &destino, TGenericoGlobalInfo *sessao);
 
 private:
+    using Renderizador = std::function<bool(TLeitorRelatorio &, TSaidaRelatorio &)>;
+
     void escreverGlobais();
+    // Closes the document and hands the renderer its rows: those kept while it was
+    // built when they match the file, else the file read back (Renderizar's way).
+    void lerDocumento(const std::function<void(TLeitorRelatorio &)> &leitura);
+    QString renderizarTexto(const Renderizador &renderizador, const QString &fileName);
+    bool renderizarArquivo(const Renderizador &renderizador, const QString &fileName);
 
     // The finished document's text, kept after the first rendering took it (its
     // file is gone by then) so that it can be rendered again in another format.
     QString m_xmlRenderizado;
+    // "cN.t", "cN.prop", ... of cell N, made once: a report writes them for every cell
+    const std::array<QString, 7> &nomesCelula(int n);
+    std::vector<std::array<QString, 7>> m_nomesCelula;
     int m_celulas = 0;
     int m_linhas = 0;
     bool m_globaisEscritas = false;

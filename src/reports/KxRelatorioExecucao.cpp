@@ -235,7 +235,9 @@ void TKxRelatorio::ExecutarParaArquivo(const QString &codigo, const QString &par
 {
     AddById(codigo, parametros, DataZero, sessao);
     Fechar();
-    md5 = KxUteis::Md5File(arquivo());
+    md5 = digestoDocumento();
+    if (md5.isEmpty())
+        md5 = KxUteis::Md5File(arquivo());
     if (!destino.isEmpty())
         KxUteis::CopyFileNoOverwrite(arquivo(), destino);
     Fim();

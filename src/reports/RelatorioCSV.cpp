@@ -7,28 +7,37 @@ using namespace xml2rel::comum;
 
 namespace xml2rel {
 
-QString RelatorioParaCSV(TXML2Cob &leitor, const QString &arquivo)
+QString RelatorioParaCSV(TLeitorRelatorio &leitor, const QString &arquivo)
 {
-    QStringList linhas;
+    return renderizarTexto(arquivo, [&](TSaidaRelatorio &saida) {
+        RelatorioParaCSV(leitor, saida);
+        return true;
+    });
+}
+
+void RelatorioParaCSV(TLeitorRelatorio &leitor, TSaidaRelatorio &saida)
+{
+    QString linha;
     for (; !leitor.fim(); leitor.proximo()) {
         const QString sty = estilo(leitor);
         if (sty == QLatin1String("relatorio")) {
-            linhas << KxUteis::UpperCaseAccents(leitor.valor(QStringLiteral("c.tituloC")));
+            saida.linha(KxUteis::UpperCaseAccents(leitor.valor(QStringLiteral("c.tituloC"))));
             continue;
         }
         if (sty == QLatin1String("vazia") || sty == QLatin1String("grafico"))
             continue;
-        QString linha;
+        linha.truncate(0);
         for (int n : colunasExibidas(leitor, 1)) {
             QString texto = campo(leitor, n, "txt");
             if (ehCabecalho(sty))
                 texto = KxUteis::UpperCaseAccents(texto);
             texto.replace(QLatin1Char('"'), QLatin1Char('\''));
-            linha += QLatin1Char('"') + texto + QStringLiteral("\",");
+            linha += QLatin1Char('"');
+            linha += texto;
+            linha += QLatin1String("\",");
         }
-        linhas << linha;
+        saida.linha(linha);
     }
-    return concluir(linhas, arquivo);
 }
 
 } // namespace xml2rel

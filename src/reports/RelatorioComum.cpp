@@ -100,6 +100,25 @@ QString codigoSacado(TcustomDados &dados)
 
 QString textoData(TcustomDados &dados, const QString &campo, const QString &formato)
 {
+    // A DATE column already reads as dd/MM/yyyy: taken as it is, every row is spared
+    // the local-time conversion of a date and time. Anything else goes the long way.
+    if (formato == QLatin1String("dd/MM/yyyy")) {
+        const QString texto = dados.AsString(campo);
+        if (texto.size() == 10 && texto.at(2) == QLatin1Char('/') && texto.at(5) == QLatin1Char('/')) {
+            bool dia = false, mes = false, ano = false;
+            const int d = QStringView(texto).mid(0, 2).toInt(&dia);
+            const int m = QStringView(texto).mid(3, 2).toInt(&mes);
+            const int a = QStringView(texto).mid(6, 4).toInt(&ano);
+            const auto digitos = [&] {
+                for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+                    if (!texto.at(i).isDigit() || texto.at(i).unicode() > '9')
+                        return false;
+                return true;
+            };
+            if (dia && mes && ano && digitos() && QDate::isValid(a, m, d))
+                return texto;
+        }
+    }
     const QDateTime d = dados.AsDateTime(campo);
     return d.isValid() ? d.date().toString(formato) : QString();
 }

@@ -26,7 +26,7 @@ struct LargurasLinha
 {
     const QList<int> &colunas;
     std::optional<QList<int>> partes;
-    int de(const TXML2Cob &leitor, qsizetype indice)
+    int de(const TLeitorRelatorio &leitor, qsizetype indice)
     {
         if (!partes)
             partes = partesDe(leitor, colunas, 100, true);
@@ -34,7 +34,7 @@ struct LargurasLinha
     }
 };
 
-void celula(QString &saida, const TXML2Cob &leitor, qsizetype indice, LargurasLinha &larguras,
+void celula(QString &saida, const TLeitorRelatorio &leitor, qsizetype indice, LargurasLinha &larguras,
             const QString &sty)
 {
     const int n = larguras.colunas.at(indice);
@@ -70,7 +70,7 @@ struct ItemGrafico
     QString rotulo;
 };
 
-QList<ItemGrafico> itensGrafico(const TXML2Cob &leitor)
+QList<ItemGrafico> itensGrafico(const TLeitorRelatorio &leitor)
 {
     QList<ItemGrafico> itens;
     const qint64 cont = xml2cob::ValorInteiro(leitor, QStringLiteral("cont"));
@@ -180,7 +180,7 @@ std::optional<QString> consultaLinhas(const QList<ItemGrafico> &itens)
 
 namespace xml2rel {
 
-int LarguraColunaHTML(int n, const TXML2Cob &leitor)
+int LarguraColunaHTML(int n, const TLeitorRelatorio &leitor)
 {
     return parteDe(leitor, n, -1, 100, true);
 }
@@ -200,7 +200,7 @@ int TamanhoFonteHTML(int pontos)
     return 4;
 }
 
-QString GraficoURL(const TXML2Cob &leitor)
+QString GraficoURL(const TLeitorRelatorio &leitor)
 {
     std::optional<QString> consulta;
     try {
@@ -216,11 +216,17 @@ QString GraficoURL(const TXML2Cob &leitor)
     return consulta ? EnderecoGraficos() + QStringLiteral("/chart?") + *consulta : QString();
 }
 
-QString RelatorioParaHTML(TXML2Cob &leitor, const QString &arquivo)
+QString RelatorioParaHTML(TLeitorRelatorio &leitor, const QString &arquivo)
 {
-    QStringList linhas{QStringLiteral("<html>"), QStringLiteral("<head>"),
-                       QStringLiteral("   <style> body {  font-family: Arial, Verdana, \"Trebuchet MS\";} </style>"),
-                       QStringLiteral("</head>"), QStringLiteral("<body>")};
+    return renderizarTexto(arquivo, [&](TSaidaRelatorio &saida) { return RelatorioParaHTML(leitor, saida); });
+}
+
+bool RelatorioParaHTML(TLeitorRelatorio &leitor, TSaidaRelatorio &saida)
+{
+    for (const char *inicio : {"<html>", "<head>",
+                               "   <style> body {  font-family: Arial, Verdana, \"Trebuchet MS\";} </style>",
+                               "</head>", "<body>"})
+        saida.linha(QString::fromLatin1(inicio));
     const QString largura = xml2cob::ValorLogico(leitor, QStringLiteral("horizontal"))
                                 ? QStringLiteral("1100")
                                 : QStringLiteral("100%");
@@ -228,27 +234,28 @@ QString RelatorioParaHTML(TXML2Cob &leitor, const QString &arquivo)
                            + QStringLiteral("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
     const bool naoZebrar = xml2cob::ValorLogico(leitor, QStringLiteral("naozebrar"));
     QString cor;
+    QString celulas, linha;
     for (; !leitor.fim(); leitor.proximo()) {
         const QString sty = estilo(leitor);
         if (sty == QLatin1String("vazia"))
             continue;
         // What a cover should become in HTML is open: the document is not rendered.
         if (sty == QLatin1String("capa"))
-            return QString();
+            return false;
         if (sty == QLatin1String("relatorio")) {
-            linhas << QStringLiteral("<br><") + tabela + QStringLiteral("  <tr>   <td valign=\"top\"> <h1>")
+            saida.linha(QStringLiteral("<br><") + tabela + QStringLiteral("  <tr>   <td valign=\"top\"> <h1>")
                           + leitor.valor(QStringLiteral("c.titulo"))
                           + QStringLiteral(" </h1></td>  </tr>  <tr>    <td valign=\"top\"><strong>")
                           + leitor.valor(QStringLiteral("c.subtitulo")) + QStringLiteral("<br>      ")
                           + leitor.valor(QStringLiteral("condominio"))
-                          + QStringLiteral("</strong></td>  </tr> </table> <br>");
+                          + QStringLiteral("</strong></td>  </tr> </table> <br>"));
             continue;
         }
         if (sty == QLatin1String("rodape"))
-            linhas << QStringLiteral("<hr size=\"1\">");
-        QString celulas;
+            saida.linha(QStringLiteral("<hr size=\"1\">"));
+        celulas.truncate(0);
         if (sty == QLatin1String("grafico"))
-            linhas << QStringLiteral("<img src=\"") + GraficoURL(leitor) + QStringLiteral("\">");
+            saida.linha(QStringLiteral("<img src=\"") + GraficoURL(leitor) + QStringLiteral("\">"));
         else
         {
             const QList<int> colunas = colunasExibidas(leitor, -1);
@@ -259,13 +266,21 @@ QString RelatorioParaHTML(TXML2Cob &leitor, const QString &arquivo)
         cor = cor == cinza ? branco : cinza;
         if (naoZebrar || ehDestaque(sty))
             cor = branco;
-        linhas << QLatin1Char('<') + tabela + QStringLiteral("  <tr bgcolor=\"") + cor
-                      + QStringLiteral("\">") + celulas + QStringLiteral("  </tr></table>");
+        linha.truncate(0);
+        linha += QLatin1Char('<');
+        linha += tabela;
+        linha += QLatin1String("  <tr bgcolor=\"");
+        linha += cor;
+        linha += QLatin1String("\">");
+        linha += celulas;
+        linha += QLatin1String("  </tr></table>");
+        saida.linha(linha);
         if (ehCabecalho(sty))
-            linhas << QStringLiteral("<hr width=\"") + largura + QStringLiteral("\" size=\"1\" >");
+            saida.linha(QStringLiteral("<hr width=\"") + largura + QStringLiteral("\" size=\"1\" >"));
     }
-    linhas << QStringLiteral("</body>") << QStringLiteral("</html>");
-    return concluir(linhas, arquivo);
+    saida.linha(QStringLiteral("</body>"));
+    saida.linha(QStringLiteral("</html>"));
+    return true;
 }
 
 } // namespace xml2rel

@@ -42,7 +42,7 @@ QString celula(const QString &texto, qint64 pontos, int sombra, bool negrito, qi
 
 namespace xml2rel {
 
-int LarguraColunaRTF(int n, const TXML2Cob &leitor)
+int LarguraColunaRTF(int n, const TLeitorRelatorio &leitor)
 {
     return parteDe(leitor, n, -1, 100, false);
 }
@@ -75,9 +75,15 @@ QString LinhaTabelaRTF(const QList<CelulaRTF> &celulas, const QString &estiloLin
            + CRLF + QStringLiteral("\\intbl") + CRLF + definicoes + QStringLiteral("\\row }");
 }
 
-QString RelatorioParaRTF(TXML2Cob &leitor, const QString &arquivo)
+QString RelatorioParaRTF(TLeitorRelatorio &leitor, const QString &arquivo)
 {
-    QStringList linhas = cabecalhoRTF;
+    return renderizarTexto(arquivo, [&](TSaidaRelatorio &saida) { return RelatorioParaRTF(leitor, saida); });
+}
+
+bool RelatorioParaRTF(TLeitorRelatorio &leitor, TSaidaRelatorio &saida)
+{
+    Linhas linhas{saida};
+    linhas << cabecalhoRTF;
     if (xml2cob::ValorLogico(leitor, QStringLiteral("horizontal")))
         linhas << QStringLiteral("\\landscape");
     linhas << QStringLiteral("\\viewkind1") << QStringLiteral("\\margl600\\margt600\\margr600\\margb600");
@@ -89,7 +95,7 @@ QString RelatorioParaRTF(TXML2Cob &leitor, const QString &arquivo)
             continue;
         // What a cover should become in RTF is open: the document is not rendered.
         if (sty == QLatin1String("capa"))
-            return QString();
+            return false;
         if (sty == QLatin1String("relatorio")) {
             linhas << QStringLiteral("\\par");
             const std::pair<const char *, int> titulos[] = {
@@ -115,7 +121,7 @@ QString RelatorioParaRTF(TXML2Cob &leitor, const QString &arquivo)
         sombra = sombra == 0 ? 2 : 0;
     }
     linhas << QStringLiteral("}");
-    return concluir(linhas, arquivo);
+    return true;
 }
 
 } // namespace xml2rel

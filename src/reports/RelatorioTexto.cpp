@@ -47,7 +47,7 @@ qsizetype linhasNaoBrancas(const QStringList &linhas)
                          [](const QString &l) { return !l.trimmed().isEmpty(); });
 }
 
-QStringList linhasDaLinha(const TXML2Cob &leitor, int largura, const QString &sty)
+QStringList linhasDaLinha(const TLeitorRelatorio &leitor, int largura, const QString &sty)
 {
     struct Celula
     {
@@ -87,14 +87,22 @@ QStringList linhasDaLinha(const TXML2Cob &leitor, int largura, const QString &st
 
 namespace xml2rel {
 
-int LarguraColunaTexto(int n, const TXML2Cob &leitor, int largura)
+int LarguraColunaTexto(int n, const TLeitorRelatorio &leitor, int largura)
 {
     return parteDe(leitor, n, 1, largura, true);
 }
 
-QString RelatorioParaTexto(TXML2Cob &leitor, int largura, const QString &arquivo)
+QString RelatorioParaTexto(TLeitorRelatorio &leitor, int largura, const QString &arquivo)
 {
-    QStringList linhas;
+    return renderizarTexto(arquivo, [&](TSaidaRelatorio &saida) {
+        RelatorioParaTexto(leitor, largura, saida);
+        return true;
+    });
+}
+
+void RelatorioParaTexto(TLeitorRelatorio &leitor, int largura, TSaidaRelatorio &saida)
+{
+    Linhas linhas{saida};
     const QString tracos(largura, QLatin1Char('-'));
     for (; !leitor.fim(); leitor.proximo()) {
         const QString sty = estilo(leitor);
@@ -116,7 +124,6 @@ QString RelatorioParaTexto(TXML2Cob &leitor, int largura, const QString &arquivo
         if (ehCabecalho(sty))
             linhas << tracos;
     }
-    return concluir(linhas, arquivo);
 }
 
 } // namespace xml2rel

@@ -747,13 +747,13 @@ void TFormSelecionarRel::salvarComo(const QString &extensao, const QString &filt
     if (!arquivo.endsWith(extensao, Qt::CaseInsensitive))
         arquivo += extensao;
     if (extensao == QLatin1String(".txt"))
-        rel->SaveTXT(66, arquivo);
+        rel->GravarTXT(66, arquivo);
     else if (extensao == QLatin1String(".html"))
-        rel->SaveHTML(arquivo);
+        rel->GravarHTML(arquivo);
     else if (extensao == QLatin1String(".rtf"))
-        rel->SaveRTF(arquivo);
+        rel->GravarRTF(arquivo);
     else
-        rel->SaveCSV(arquivo);
+        rel->GravarCSV(arquivo);
     if (abrirArquivo)
         abrirArquivo(arquivo);
 }

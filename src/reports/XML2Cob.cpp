@@ -104,7 +104,11 @@ QString TXML2Cob::valor(const QString &nome) const
 {
     const QString chave = nome.toUpper();
     const auto opcao = m_indiceOpcoes.constFind(chave);
-    QString v = opcao != m_indiceOpcoes.constEnd() ? *opcao : m_indiceLinha.value(chave);
+    return tratarValor(opcao != m_indiceOpcoes.constEnd() ? *opcao : m_indiceLinha.value(chave));
+}
+
+QString TXML2Cob::tratarValor(QString v)
+{
     // most values hold nothing to undo: the renderers ask for every cell's keys
     if (v.contains(QLatin1Char('<')))
         v.remove(QStringLiteral("<br />"));
@@ -182,12 +186,12 @@ QStringList ExtrairCampos(const QString &texto)
     return campos;
 }
 
-qint64 ValorInteiro(const TXML2Cob &leitor, const QString &nome)
+qint64 ValorInteiro(const TLeitorRelatorio &leitor, const QString &nome)
 {
     return KxUteis::ToInt64(leitor.valor(nome));
 }
 
-bool ValorLogico(const TXML2Cob &leitor, const QString &nome)
+bool ValorLogico(const TLeitorRelatorio &leitor, const QString &nome)
 {
     return ValorInteiro(leitor, nome) != 0;
 }

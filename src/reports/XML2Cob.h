@@ -10,12 +10,14 @@
 //     for (; !leitor.fim(); leitor.proximo())
 //         ... leitor.valor("c1.txt") ...
 
+#include "LeitorRelatorio.h"
+
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
-class TXML2Cob
+class TXML2Cob : public TLeitorRelatorio
 {
 public:
     // Opens the document and loads its logos, options and first row to deliver.
@@ -24,12 +26,15 @@ public:
     // by ",") delivers only those rows; limite stops after that many rows read;
     // -1 and empty mean none.
     void abrir(const QString &arquivo, int inicio, const QString &linhas, int limite);
-    bool fim() const;
+    bool fim() const override;
     // Advances to the next row to deliver.
-    void proximo();
+    void proximo() override;
     // A field of the options, else of the current row (names in any case), with
     // "<br />" removed, "&amp;" read as "&" and brace tokens restored; "" when absent.
-    QString valor(const QString &nome) const;
+    QString valor(const QString &nome) const override;
+    // A value as valor() gives it: "<br />" removed, "&amp;" read as "&", brace
+    // tokens restored.
+    static QString tratarValor(QString v);
 
     bool aberto() const { return m_aberto; }
     QString arquivo() const { return m_arquivo; }
@@ -76,7 +81,7 @@ namespace xml2cob {
 // text; a value may span lines.
 QStringList ExtrairCampos(const QString &texto);
 // The value's digits as a number; "-" or "(" anywhere make it negative; "" is 0.
-qint64 ValorInteiro(const TXML2Cob &leitor, const QString &nome);
-bool ValorLogico(const TXML2Cob &leitor, const QString &nome);
+qint64 ValorInteiro(const TLeitorRelatorio &leitor, const QString &nome);
+bool ValorLogico(const TLeitorRelatorio &leitor, const QString &nome);
 
 } // namespace xml2cob

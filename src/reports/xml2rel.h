@@ -8,24 +8,29 @@
 #include <QList>
 #include <QString>
 
-class TXML2Cob;
+class TLeitorRelatorio;
+class TSaidaRelatorio;
 
 namespace xml2rel {
 
 // Text ----------------------------------------------------------------------
 
-QString RelatorioParaTexto(TXML2Cob &leitor, int largura, const QString &arquivo);
+QString RelatorioParaTexto(TLeitorRelatorio &leitor, int largura, const QString &arquivo);
+void RelatorioParaTexto(TLeitorRelatorio &leitor, int largura, TSaidaRelatorio &saida);
 // The width in characters of column n (from 1) of the current row in a text of
 // the given width.
-int LarguraColunaTexto(int n, const TXML2Cob &leitor, int largura);
+int LarguraColunaTexto(int n, const TLeitorRelatorio &leitor, int largura);
 
 // CSV and RTF ----------------------------------------------------------------
 
-QString RelatorioParaCSV(TXML2Cob &leitor, const QString &arquivo);
+QString RelatorioParaCSV(TLeitorRelatorio &leitor, const QString &arquivo);
+void RelatorioParaCSV(TLeitorRelatorio &leitor, TSaidaRelatorio &saida);
 // A document with a cover row gives no RTF: "" is returned and nothing is saved.
-QString RelatorioParaRTF(TXML2Cob &leitor, const QString &arquivo);
+QString RelatorioParaRTF(TLeitorRelatorio &leitor, const QString &arquivo);
+// False, with the output to be discarded, for a document with a cover row.
+bool RelatorioParaRTF(TLeitorRelatorio &leitor, TSaidaRelatorio &saida);
 // The share in percent of column n among the columns the RTF shows.
-int LarguraColunaRTF(int n, const TXML2Cob &leitor);
+int LarguraColunaRTF(int n, const TLeitorRelatorio &leitor);
 
 struct CelulaRTF
 {
@@ -38,11 +43,13 @@ QString LinhaTabelaRTF(const QList<CelulaRTF> &celulas, const QString &estiloLin
 // HTML -----------------------------------------------------------------------
 
 // A document with a cover row gives no HTML: "" is returned and nothing is saved.
-QString RelatorioParaHTML(TXML2Cob &leitor, const QString &arquivo);
+QString RelatorioParaHTML(TLeitorRelatorio &leitor, const QString &arquivo);
+// False, with the output to be discarded, for a document with a cover row.
+bool RelatorioParaHTML(TLeitorRelatorio &leitor, TSaidaRelatorio &saida);
 // The image address of the current row, a chart row; "" when the items make no
 // chart (no items, a pie of total 0, a line chart whose last label is no month).
-QString GraficoURL(const TXML2Cob &leitor);
-int LarguraColunaHTML(int n, const TXML2Cob &leitor);
+QString GraficoURL(const TLeitorRelatorio &leitor);
+int LarguraColunaHTML(int n, const TLeitorRelatorio &leitor);
 int TamanhoFonteHTML(int pontos);
 
 // Setting section "graficos", key "endereco": the chart-image service's scheme and

@@ -3,6 +3,7 @@
 
 #include "Currency.h"
 #include "Errors.h"
+#include "KxUteisConversoes.h"
 #include "PrincipalUteis.h"
 #include "Win1252.h"
 
@@ -12,7 +13,12 @@ namespace xml2rel {
 
 namespace comum {
 
-QList<int> colunasExibidas(const TXML2Cob &leitor, int exibOculta)
+qint64 campoInteiro(const TLeitorRelatorio &leitor, int coluna, const char *nome)
+{
+    return KxUteis::ToInt64(leitor.campo(coluna, nome));
+}
+
+QList<int> colunasExibidas(const TLeitorRelatorio &leitor, int exibOculta)
 {
     QList<int> colunas;
     const qint64 cont = xml2cob::ValorInteiro(leitor, QStringLiteral("cont"));
@@ -22,7 +28,7 @@ QList<int> colunasExibidas(const TXML2Cob &leitor, int exibOculta)
     return colunas;
 }
 
-int parteDe(const TXML2Cob &leitor, int coluna, int exibOculta, qint64 total, bool menosColunas)
+int parteDe(const TLeitorRelatorio &leitor, int coluna, int exibOculta, qint64 total, bool menosColunas)
 {
     const QList<int> colunas = colunasExibidas(leitor, exibOculta);
     qint64 soma = 0;
@@ -39,7 +45,7 @@ int parteDe(const TXML2Cob &leitor, int coluna, int exibOculta, qint64 total, bo
     return static_cast<int>(roundHalfEven(static_cast<long double>(parte) * total / soma));
 }
 
-QList<int> partesDe(const TXML2Cob &leitor, const QList<int> &colunas, qint64 total, bool menosColunas)
+QList<int> partesDe(const TLeitorRelatorio &leitor, const QList<int> &colunas, qint64 total, bool menosColunas)
 {
     QList<qint64> larguras;
     larguras.reserve(colunas.size());
@@ -58,22 +64,6 @@ QList<int> partesDe(const TXML2Cob &leitor, const QList<int> &colunas, qint64 to
         partes << static_cast<int>(roundHalfEven(static_cast<long double>(parte) * total / divisor));
     }
     return partes;
-}
-
-QString concluir(const QStringList &linhas, const QString &arquivo)
-{
-    qsizetype tamanho = 0;
-    for (const QString &linha : linhas)
-        tamanho += linha.size() + CRLF.size();
-    QString texto;
-    texto.reserve(tamanho);
-    for (const QString &linha : linhas) {
-        texto += linha;
-        texto += CRLF;
-    }
-    if (!arquivo.isEmpty())
-        Salvar(arquivo, texto);
-    return texto;
 }
 
 } // namespace comum

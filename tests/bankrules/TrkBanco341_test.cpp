@@ -47,7 +47,7 @@ TEST(Banco341, PublishedOperations)
     EXPECT_EQ(OperacoesPublicadas("TrkBanco341"),
               QByteArrayList({"CalcularDigitoNossoNumero", "FormatarBoleto", "GerarRemessa",
                               "GetCampoLivreCodigoBarra", "GetNomeBanco", "GetNossoNumero",
-                              "HintHomologacao", "KxLerRetorno", "LerRetorno"}));
+                              "HintHomologacao", "KxLerRetorno", "LerNumerosRetorno", "LerRetorno"}));
 }
 
 TEST(Banco341, CheckDigitFreeFieldAndSlipOfEachCarteira)
@@ -394,6 +394,40 @@ TEST(Banco341, ReturnLineParserOf400And120Columns)
     EXPECT_EQ(ValorDe(texto, "mensagem"), "<ausente>");
 
     EXPECT_EQ(LerLinha(QByteArray(100, ' '), Linha(400, {{63, "1"}})), "");
+}
+
+// The numbers alone, which the return dialog reads on every line, are those of the
+// full reading; a line whose converted fields are not all digits is left to it.
+TEST(Banco341, ReturnNumbersAloneAsTheFullReadingGivesThem)
+{
+    using LerNumeros = bool(const QByteArray &, const QByteArray &, QByteArray &, QByteArray &);
+    const auto numeros = [](const QByteArray &cabecalho, const QByteArray &detalhe, QByteArray &nn, QByteArray &sn) {
+        return rkCobranca::ExecutarComo<LerNumeros>("341", "LerNumerosRetorno", kMsg, cabecalho, detalhe, nn, sn);
+    };
+    const auto completo = [](const QByteArray &detalhe, const char *nome) {
+        const QByteArray v = ValorDe(LerLinha(Cabecalho400(), detalhe), nome);
+        return v == "<ausente>" ? QByteArray() : v.trimmed();
+    };
+    const QByteArray zeros(13, '0');
+    const QList<QByteArray> lidas = {
+        Detalhe400({{254, zeros}, {83, "109"}, {86, "00001001"}, {117, "SEU0000123"}}),
+        Detalhe400({{254, zeros}, {38, "112"}, {61, "00009999"}, {83, "109"}, {86, "00001001"}}),
+        Detalhe400({{254, zeros}, {38, "112"}, {61, "0000\t999"}, {117, "  a\x01b  "}, {109, "03"}, {81, "21"}}),
+        Detalhe400({{254, zeros}, {83, "   "}, {86, "        "}, {117, "          "}}),
+    };
+    for (const QByteArray &detalhe : lidas) {
+        QByteArray nn = "velho", sn = "velho";
+        ASSERT_TRUE(numeros(Cabecalho400(), detalhe, nn, sn)) << detalhe.constData();
+        EXPECT_EQ(nn, completo(detalhe, "nossonumero"));
+        EXPECT_EQ(sn, completo(detalhe, "seunumero"));
+    }
+    QByteArray nn, sn;
+    // amounts, dates or codes that are not digits; another layout; a short line
+    EXPECT_FALSE(numeros(Cabecalho400(), Detalhe400({{254, "0000000001,00"}}), nn, sn));
+    EXPECT_FALSE(numeros(Cabecalho400(), Detalhe400({{254, zeros}, {111, "15/324"}}), nn, sn));
+    EXPECT_FALSE(numeros(Cabecalho400(), Detalhe400({{254, zeros}, {109, " 6"}}), nn, sn));
+    EXPECT_FALSE(numeros(QByteArray(240, ' '), Detalhe400({{254, zeros}}), nn, sn));
+    EXPECT_FALSE(numeros(Cabecalho400(), Detalhe400({{254, zeros}}).left(399), nn, sn));
 }
 
 TEST(Banco341, ConfigurationAdvice)
