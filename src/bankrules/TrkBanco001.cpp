@@ -1,5 +1,6 @@
 #include "TrkBanco001.h"
 
+#include "KxUteisConversoes.h"
 #include "RetornoPadrao.h"
 #include "Win1252.h"
 #include "rkCnabRegistro.h"
@@ -43,6 +44,49 @@ bool depoisDe(const QDate &data, const QDate &referencia)
 qint64 diasEntre(const QDate &de, const QDate &ate)
 {
     return rkCobranca::DataOuZero(de).daysTo(rkCobranca::DataOuZero(ate));
+}
+
+// The nosso número of a remittance as the bank registers it: the 17 digits of the
+// agreements of 7, 8 and 11 digits (and of carteira 21), or the 11 digits of the
+// agreements of 4 and 6 with their check digit, the form the slip prints
+// ("12345600001-X"). The raw number may come with or without that digit.
+struct NossoNumeroBB
+{
+    QByteArray numero; // 11 or 17 digits
+    QByteArray digito; // empty for the 17-digit form
+};
+
+NossoNumeroBB nossoNumeroBB(const TrkTitulo &titulo, const rkCob001::Banco &banco)
+{
+    QByteArray nosso = rkCnab::Aparar(titulo.NossoNumero);
+    QByteArray digito;
+    const qsizetype traco = nosso.indexOf('-');
+    if (traco >= 0) {
+        digito = rkCnab::Aparar(nosso.mid(traco + 1));
+        nosso = rkCnab::Aparar(nosso.left(traco));
+    }
+    const qsizetype convenio = rkCnab::Aparar(titulo.Cedente.Convenio).size();
+    const bool curto = convenio == 4 || convenio == 6 ? nosso.size() <= 12 : nosso.size() <= 12 && convenio == 0;
+    if (!curto)
+        return {inteiro(nosso, 17, "nosso número", banco), {}};
+    if (digito.isEmpty() && nosso.size() == 12) {
+        digito = nosso.right(1);
+        nosso.chop(1);
+    }
+    NossoNumeroBB n{inteiro(nosso, 11, "nosso número", banco), digito};
+    if (n.digito.isEmpty())
+        n.digito = TrkBanco001::DigitoModulo11(n.numero);
+    return n;
+}
+
+// A rate in percent as two digits and four decimals (1 % is "010000"); one that does
+// not fit is refused rather than cut to another rate.
+QByteArray taxa6(Currency taxa)
+{
+    if (taxa.isNegative() || taxa.raw() > 999999)
+        throw rkCobranca::Erro(rkCobranca::Mensagem(QStringLiteral("Taxa inválida para o arquivo do banco: %s"),
+                                                    {Win1252::fromUnicode(KxUteis::CurrencyToText(taxa))}));
+    return QByteArray::number(taxa.raw()).rightJustified(6, '0');
 }
 
 // --- CNAB 240 ---------------------------------------------------------------------
@@ -112,8 +156,11 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
         .Fixo(16, rkCob001::MovimentoCNAB240(titulo))
         .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia)
         .N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta)
-        .Campo(38, 20, (rkCnab::ConferirLargura(titulo.NossoNumero, 20, "nosso número", kBanco.codigo, kBanco.nome),
-                        titulo.NossoNumero), true, '0')
+        // BB's segment P: the nosso número left-aligned in 38-57, blanks after it.
+        .A(38, 20, [&titulo] {
+            const NossoNumeroBB n = nossoNumeroBB(titulo, kBanco);
+            return n.numero + n.digito;
+        }())
         .Fixo(58, "111")
         .Fixo(61, rkCob001::EmissaoCNAB240(titulo))
         .Fixo(63, inteiro(titulo.SeuNumero, 15))
@@ -240,46 +287,60 @@ QByteArray cabecalho400(const TrkCobranca &cobranca, const TrkTitulo &primeiro, 
         .Linha();
 }
 
-// The detail of bank 001's 400-column file. A nosso número of up to 11 digits (an
-// agreement of 6) goes into the record "1" at 63-78; a 17-digit one (agreements of
-// 7, 8 and 11) into the bank's record "7" of those agreements, which keeps it whole
-// at 64-80 with the agreement at 32-38, the account at 23-31 and the company's
-// control number at 39-63. Bank 756 reads the record "1" with its nosso número (due
-// year, sequence and digit) right-aligned in 63-74.
+// The detail of bank 001's 400-column file, in two records of the bank:
+// - record "1" of the agreements of 4 and 6 digits (BB, CNAB 400 for agreements of
+//   6 positions): account 23-30, its digit 31, agreement 32-37, the company's number
+//   38-62, nosso número 63-73 and its check digit 74;
+// - record "7" of the agreements of 7, 8 and 11 digits (BB, CNAB 400 for agreements
+//   of 7 positions): account 23-30, its digit 31, agreement 32-38, the company's
+//   number 39-63, the 17-digit nosso número 64-80.
+// Sicoob's detail (CNAB 400 of bank 756) is record "1" with the account 23-30, its
+// digit 31, zeros 32-37, the company's number 38-62, the nosso número (due year,
+// sequence and digit) right-aligned in 63-74 and the carteira "01" at 107-108.
 QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco &banco)
 {
     const TrkCedente &cedente = titulo.Cedente;
     const TrkPessoa &sacado = titulo.Sacado;
     const TrkEndereco &endereco = sacado.Endereco;
-    const QByteArray nosso = rkCnab::Aparar(titulo.NossoNumero);
     const bool sicoob = banco.codigo == "756";
-    const bool convenio7 = !sicoob && nosso.size() > 11;
+    const NossoNumeroBB nosso = sicoob ? NossoNumeroBB{} : nossoNumeroBB(titulo, banco);
+    const bool convenio7 = !sicoob && nosso.digito.isEmpty();
+    rkCnab::ConferirLargura(titulo.SeuNumero, 25, "seu número", banco.codigo, banco.nome);
     rkCnab::Registro r(400);
     r.Fixo(1, convenio7 ? "7" : "1")
         .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
         .N(4, 14, cedente.NumeroCPFCGC)
-        .N(18, 4, cedente.ContaBancaria.CodigoAgencia).N(22, 1, cedente.ContaBancaria.DigitoAgencia);
+        .N(18, 4, cedente.ContaBancaria.CodigoAgencia).N(22, 1, cedente.ContaBancaria.DigitoAgencia)
+        .N(23, 8, cedente.ContaBancaria.NumeroConta).A(31, 1, cedente.ContaBancaria.DigitoConta);
     if (convenio7) {
-        const QByteArray numero17 = inteiro(nosso, 17, "nosso número", banco);
-        r.N(23, 8, cedente.ContaBancaria.NumeroConta).A(31, 1, cedente.ContaBancaria.DigitoConta)
-            .Fixo(32, numero17.left(7))
-            .Fixo(39, (rkCnab::ConferirLargura(titulo.SeuNumero, 25, "seu número", banco.codigo, banco.nome),
-                       rkCnab::A(titulo.SeuNumero, 25)))
-            .Fixo(64, numero17)
+        r.Fixo(32, nosso.numero.left(7))
+            .A(39, 25, titulo.SeuNumero)
+            .Fixo(64, nosso.numero)
             .Fixo(81, "0000").Fixo(92, "019").Fixo(95, "0").Fixo(96, "000000");
+    } else if (sicoob) {
+        // The number Sicoob prints and reads back: due year, sequence and digit.
+        r.Fixo(32, "000000").A(38, 25, titulo.SeuNumero)
+            .N(63, 12, rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero) + titulo.DigitoNossoNumero())
+            .Fixo(75, "01").Fixo(77, "00").Fixo(86, "000").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0")
+            .Fixo(96, "000000")
+            .Fixo(106, titulo.EmissaoBoleto == ebBancoEmite ? "1" : "2");
     } else {
-        r.A(23, 15, cedente.CodigoCedente).A(38, 25, cedente.DigitoCodigoCedente);
-        if (sicoob)
-            // The number Sicoob prints and reads back: due year, sequence and digit.
-            r.N(63, 12, rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero) + titulo.DigitoNossoNumero())
-                .Fixo(75, "0000");
-        else
-            r.Campo(63, 16, (rkCnab::ConferirLargura(nosso, 16, "nosso número", banco.codigo, banco.nome), nosso),
-                    true, '0');
-        r.Fixo(83, "AI").Fixo(86, "019").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0").Fixo(96, "000000");
+        r.N(32, 6, cedente.Convenio.isEmpty() ? nosso.numero.left(6) : cedente.Convenio)
+            .A(38, 25, titulo.SeuNumero)
+            .Fixo(63, nosso.numero).Fixo(74, nosso.digito)
+            .Fixo(75, "00").Fixo(77, "00")
+            .Fixo(86, "019").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0").Fixo(96, "000000");
     }
+    if (sicoob)
+        // Sicoob: the carteira code in two digits ("01" simple with registration), and
+        // the monthly interest and fine rates (two digits and four decimals) at 161-172.
+        r.N(107, 2, titulo.Carteira)
+            .Fixo(161, taxa6(titulo.TaxaJurosMensal))
+            .Fixo(167, taxa6(titulo.TaxaMulta))
+            .Fixo(173, titulo.Distribuicao == "1" ? "1" : "2");
+    else
+        r.A(107, 2, titulo.Carteira).Valor(161, 13, titulo.ValorMoraJuros);
     return r
-        .A(107, 2, titulo.Carteira)
         .Fixo(109, movimento400(titulo))
         .A(111, 10, titulo.NumeroDocumento)
         .Data(121, titulo.DataVencimento, "ddMMyy")
@@ -290,7 +351,6 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco
         .Fixo(150, titulo.AceiteDocumento == adSim ? "A" : "N")
         .Data(151, titulo.DataDocumento, "ddMMyy")
         .Fixo(157, "0000")
-        .Valor(161, 13, titulo.ValorMoraJuros)
         .Fixo(174, titulo.DataDesconto.isNull() ? QByteArray("000000") : rkCnab::DDMMAA(titulo.DataDesconto))
         .Valor(180, 13, titulo.ValorDesconto)
         .Valor(193, 13, titulo.ValorIOF)

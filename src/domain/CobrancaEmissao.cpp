@@ -96,6 +96,14 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     const QString idOnline = param(params, "idOnline");
     const QString contaSql = SqlTexto::literal(idConta.trimmed());
 
+    // Only the Brazilian form is money: "10.50" from a plug-in or the API would go
+    // in as 1.050,00.
+    try {
+        KxUteis::ToCurrencyBrazilian(valor, QStringLiteral("valor"));
+    } catch (const ConversionError &e) {
+        return TKxParams::ErrorResult(1, e.message());
+    }
+
     // Dates are read before anything is written: a date that is not one must not
     // cost the account a number of its range.
     const QString vencimentoSql = dataSql(dtVencimento);

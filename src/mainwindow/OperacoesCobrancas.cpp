@@ -152,7 +152,8 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::cancelar(const QList<_TDado> &m
         // an agreement's installment is not cancelled by itself
         if (d.status == 0)
             contar(c, !cobrancaEmAcordo(d.idRecebimento)
-                          && executarTransacao({sqlStatus(d, QStringLiteral("2"))}));
+                          && executarTransacao({sqlStatus(d, QStringLiteral("2")),
+                                                TCobranca::sqlBaixaAposCancelamento(d.idRecebimento)}));
     });
 }
 
@@ -169,7 +170,8 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
 {
     return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
         if (d.status == 2)
-            contar(c, executarTransacao({sqlStatus(d, QStringLiteral("0"))}));
+            contar(c, executarTransacao({sqlStatus(d, QStringLiteral("0")),
+                                         TCobranca::sqlRegistroAposReabertura(d.idRecebimento)}));
     });
 }
 
@@ -221,7 +223,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
             if (m_usuario && m_usuario->CheckMonthClosed(m_idEmpresa, credito))
                 ++c.outras;
             else
-                contar(c, executarTransacao(sqlEstorno(d)));
+                contar(c, executarTransacao(sqlEstorno(d) << TCobranca::sqlRegistroAposReabertura(d.idRecebimento)));
         } catch (const KxError &) {
             ++c.falhas;
         }
