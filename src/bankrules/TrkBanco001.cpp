@@ -1,6 +1,5 @@
 #include "TrkBanco001.h"
 
-#include "KxUteisConversoes.h"
 #include "RetornoPadrao.h"
 #include "Win1252.h"
 #include "rkCnabRegistro.h"
@@ -44,49 +43,6 @@ bool depoisDe(const QDate &data, const QDate &referencia)
 qint64 diasEntre(const QDate &de, const QDate &ate)
 {
     return rkCobranca::DataOuZero(de).daysTo(rkCobranca::DataOuZero(ate));
-}
-
-// The nosso número of a remittance as the bank registers it: the 17 digits of the
-// agreements of 7, 8 and 11 digits (and of carteira 21), or the 11 digits of the
-// agreements of 4 and 6 with their check digit, the form the slip prints
-// ("12345600001-X"). The raw number may come with or without that digit.
-struct NossoNumeroBB
-{
-    QByteArray numero; // 11 or 17 digits
-    QByteArray digito; // empty for the 17-digit form
-};
-
-NossoNumeroBB nossoNumeroBB(const TrkTitulo &titulo, const rkCob001::Banco &banco)
-{
-    QByteArray nosso = rkCnab::Aparar(titulo.NossoNumero);
-    QByteArray digito;
-    const qsizetype traco = nosso.indexOf('-');
-    if (traco >= 0) {
-        digito = rkCnab::Aparar(nosso.mid(traco + 1));
-        nosso = rkCnab::Aparar(nosso.left(traco));
-    }
-    const qsizetype convenio = rkCnab::Aparar(titulo.Cedente.Convenio).size();
-    const bool curto = convenio == 4 || convenio == 6 ? nosso.size() <= 12 : nosso.size() <= 12 && convenio == 0;
-    if (!curto)
-        return {inteiro(nosso, 17, "nosso número", banco), {}};
-    if (digito.isEmpty() && nosso.size() == 12) {
-        digito = nosso.right(1);
-        nosso.chop(1);
-    }
-    NossoNumeroBB n{inteiro(nosso, 11, "nosso número", banco), digito};
-    if (n.digito.isEmpty())
-        n.digito = TrkBanco001::DigitoModulo11(n.numero);
-    return n;
-}
-
-// A rate in percent as two digits and four decimals (1 % is "010000"); one that does
-// not fit is refused rather than cut to another rate.
-QByteArray taxa6(Currency taxa)
-{
-    if (taxa.isNegative() || taxa.raw() > 999999)
-        throw rkCobranca::Erro(rkCobranca::Mensagem(QStringLiteral("Taxa inválida para o arquivo do banco: %s"),
-                                                    {Win1252::fromUnicode(KxUteis::CurrencyToText(taxa))}));
-    return QByteArray::number(taxa.raw()).rightJustified(6, '0');
 }
 
 // --- CNAB 240 ---------------------------------------------------------------------
@@ -158,7 +114,7 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
         .N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta)
         // BB's segment P: the nosso número left-aligned in 38-57, blanks after it.
         .A(38, 20, [&titulo] {
-            const NossoNumeroBB n = nossoNumeroBB(titulo, kBanco);
+            const rkCob001::NossoNumeroBB n = rkCob001::NossoNumeroBancoDoBrasil(titulo, kBanco);
             return n.numero + n.digito;
         }())
         .Fixo(58, "111")
@@ -227,150 +183,34 @@ QByteArray trailerArquivo240(const rkCob001::Banco &banco, int n)
         .Linha();
 }
 
-// --- CNAB 400 ---------------------------------------------------------------------
-
-QByteArray movimento400(const TrkTitulo &titulo)
-{
-    switch (titulo.TipoOcorrencia) {
-    case toRemessaRegistrar: return "01";
-    case toRemessaBaixar: return "02";
-    case toRemessaDebitarEmConta: return "03";
-    case toRemessaConcederAbatimento: return "04";
-    case toRemessaCancelarAbatimento: return "05";
-    case toRemessaAlterarVencimento: return "06";
-    case toRemessaAlterarNumeroControle: return "07";
-    case toRemessaProtestar: return "09";
-    case toRemessaCancelarInstrucaoProtesto: return "10";
-    case toRemessaDispensarJuros: return "11";
-    case toRemessaAlterarNomeEnderecoSacado: return "12";
-    default:
-        // No code in this layout: the title is refused, as the 240-column writer does.
-        erro("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s",
-             {titulo.NossoNumero, titulo.SeuNumero});
-    }
-}
-
-QByteArray especie400(TEspecieDocumento especie)
-{
-    switch (especie) {
-    case edDuplicataMercantil: return "01";
-    case edNotaPromissoria: return "02";
-    case edNotaSeguro: return "03";
-    case edRecibo: return "05";
-    case edLetraCambio: return "08";
-    case edWarrant: return "09";
-    case edCheque: return "10";
-    case edDuplicataServico: return "12";
-    case edNotaDebito: return "13";
-    case edApoliceSeguro: return "15";
-    case edDividaAtivaUniao: return "25";
-    case edDividaAtivaEstado: return "26";
-    case edDividaAtivaMunicipio: return "27";
-    default: return "99"; // "outros" for every kind the layout does not name
-    }
-}
-
-QByteArray cabecalho400(const TrkCobranca &cobranca, const TrkTitulo &primeiro, const rkCob001::Banco &banco)
-{
-    const TrkCedente &cedente = primeiro.Cedente;
-    return rkCnab::Registro(400)
-        .Fixo(1, "01REMESSA01").Fixo(12, "COBRANCA")
-        .Campo(27, 4, cedente.ContaBancaria.CodigoAgencia, false, ' ')
-        .Campo(31, 1, cedente.ContaBancaria.DigitoAgencia, false, ' ')
-        .A(32, 15, cedente.CodigoCedente)
-        .A(47, 30, cedente.Nome)
-        .N(77, 3, primeiro.Cedente.ContaBancaria.Banco.Codigo())
-        .A(80, 15, banco.nome)
-        .Data(95, primeiro.DataProcessamento, "ddMMyy")
-        .N(101, 7, cobranca.NumeroArquivo)
-        .Fixo(395, "000001")
-        .Linha();
-}
-
-// The detail of bank 001's 400-column file, in two records of the bank:
-// - record "1" of the agreements of 4 and 6 digits (BB, CNAB 400 for agreements of
-//   6 positions): account 23-30, its digit 31, agreement 32-37, the company's number
-//   38-62, nosso número 63-73 and its check digit 74;
-// - record "7" of the agreements of 7, 8 and 11 digits (BB, CNAB 400 for agreements
-//   of 7 positions): account 23-30, its digit 31, agreement 32-38, the company's
-//   number 39-63, the 17-digit nosso número 64-80.
-// Sicoob's detail (CNAB 400 of bank 756) is record "1" with the account 23-30, its
-// digit 31, zeros 32-37, the company's number 38-62, the nosso número (due year,
-// sequence and digit) right-aligned in 63-74 and the carteira "01" at 107-108.
-QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco &banco)
-{
-    const TrkCedente &cedente = titulo.Cedente;
-    const TrkPessoa &sacado = titulo.Sacado;
-    const TrkEndereco &endereco = sacado.Endereco;
-    const bool sicoob = banco.codigo == "756";
-    const NossoNumeroBB nosso = sicoob ? NossoNumeroBB{} : nossoNumeroBB(titulo, banco);
-    const bool convenio7 = !sicoob && nosso.digito.isEmpty();
-    rkCnab::ConferirLargura(titulo.SeuNumero, 25, "seu número", banco.codigo, banco.nome);
-    rkCnab::Registro r(400);
-    r.Fixo(1, convenio7 ? "7" : "1")
-        .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
-        .N(4, 14, cedente.NumeroCPFCGC)
-        .N(18, 4, cedente.ContaBancaria.CodigoAgencia).N(22, 1, cedente.ContaBancaria.DigitoAgencia)
-        .N(23, 8, cedente.ContaBancaria.NumeroConta).A(31, 1, cedente.ContaBancaria.DigitoConta);
-    if (convenio7) {
-        r.Fixo(32, nosso.numero.left(7))
-            .A(39, 25, titulo.SeuNumero)
-            .Fixo(64, nosso.numero)
-            .Fixo(81, "0000").Fixo(92, "019").Fixo(95, "0").Fixo(96, "000000");
-    } else if (sicoob) {
-        // The number Sicoob prints and reads back: due year, sequence and digit.
-        r.Fixo(32, "000000").A(38, 25, titulo.SeuNumero)
-            .N(63, 12, rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero) + titulo.DigitoNossoNumero())
-            .Fixo(75, "01").Fixo(77, "00").Fixo(86, "000").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0")
-            .Fixo(96, "000000")
-            .Fixo(106, titulo.EmissaoBoleto == ebBancoEmite ? "1" : "2");
-    } else {
-        r.N(32, 6, cedente.Convenio.isEmpty() ? nosso.numero.left(6) : cedente.Convenio)
-            .A(38, 25, titulo.SeuNumero)
-            .Fixo(63, nosso.numero).Fixo(74, nosso.digito)
-            .Fixo(75, "00").Fixo(77, "00")
-            .Fixo(86, "019").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0").Fixo(96, "000000");
-    }
-    if (sicoob)
-        // Sicoob: the carteira code in two digits ("01" simple with registration), and
-        // the monthly interest and fine rates (two digits and four decimals) at 161-172.
-        r.N(107, 2, titulo.Carteira)
-            .Fixo(161, taxa6(titulo.TaxaJurosMensal))
-            .Fixo(167, taxa6(titulo.TaxaMulta))
-            .Fixo(173, titulo.Distribuicao == "1" ? "1" : "2");
-    else
-        r.A(107, 2, titulo.Carteira).Valor(161, 13, titulo.ValorMoraJuros);
-    return r
-        .Fixo(109, movimento400(titulo))
-        .A(111, 10, titulo.NumeroDocumento)
-        .Data(121, titulo.DataVencimento, "ddMMyy")
-        .Valor(127, 13, titulo.ValorDocumento)
-        .N(140, 3, titulo.Cedente.ContaBancaria.Banco.Codigo())
-        .Fixo(143, "0000").Fixo(147, "0")
-        .Fixo(148, especie400(titulo.EspecieDocumento))
-        .Fixo(150, titulo.AceiteDocumento == adSim ? "A" : "N")
-        .Data(151, titulo.DataDocumento, "ddMMyy")
-        .Fixo(157, "0000")
-        .Fixo(174, titulo.DataDesconto.isNull() ? QByteArray("000000") : rkCnab::DDMMAA(titulo.DataDesconto))
-        .Valor(180, 13, titulo.ValorDesconto)
-        .Valor(193, 13, titulo.ValorIOF)
-        .Valor(206, 13, titulo.ValorAbatimento)
-        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao))
-        .N(221, 14, sacado.NumeroCPFCGC)
-        .A(235, 37, sacado.Nome)
-        .A(275, 37, rkCob001::EnderecoCompleto(endereco))
-        .Campo(327, 8, endereco.CEP, true, '0')
-        .A(335, 15, endereco.Cidade)
-        .Campo(350, 2, endereco.Estado, false, ' ')
-        .N(395, 6, indice + 2)
-        .Linha();
-}
-
 // --- return ------------------------------------------------------------------------
 
 } // namespace
 
 namespace rkCob001 {
+
+NossoNumeroBB NossoNumeroBancoDoBrasil(const TrkTitulo &titulo, const Banco &banco)
+{
+    QByteArray nosso = rkCnab::Aparar(titulo.NossoNumero);
+    QByteArray digito;
+    const qsizetype traco = nosso.indexOf('-');
+    if (traco >= 0) {
+        digito = rkCnab::Aparar(nosso.mid(traco + 1));
+        nosso = rkCnab::Aparar(nosso.left(traco));
+    }
+    const qsizetype convenio = rkCnab::Aparar(titulo.Cedente.Convenio).size();
+    const bool curto = convenio == 4 || convenio == 6 ? nosso.size() <= 12 : nosso.size() <= 12 && convenio == 0;
+    if (!curto)
+        return {rkCnab::NumeroInteiro(nosso, 17, "nosso número", banco.codigo, banco.nome), {}};
+    if (digito.isEmpty() && nosso.size() == 12) {
+        digito = nosso.right(1);
+        nosso.chop(1);
+    }
+    NossoNumeroBB n{rkCnab::NumeroInteiro(nosso, 11, "nosso número", banco.codigo, banco.nome), digito};
+    if (n.digito.isEmpty())
+        n.digito = TrkBanco001::DigitoModulo11(n.numero);
+    return n;
+}
 
 QByteArray InscricaoCedente240(TTipoInscricao tipo)
 {
@@ -467,25 +307,6 @@ bool EscreverRemessaCNAB240(TrkCobranca &cobranca, QByteArrayList &linhas, const
     const int n = int(titulos.Count());
     linhas << (layout.trailerLote ? layout.trailerLote : trailerLote240)(layout.banco, n)
            << (layout.trailerArquivo ? layout.trailerArquivo : trailerArquivo240)(layout.banco, n);
-    return true;
-}
-
-bool EscreverRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &banco)
-{
-    linhas.clear();
-    const TrkListaTitulos &titulos = cobranca.Titulos;
-    // The header is taken from the first title: an empty batch gets the plain
-    // message of the 240-column writer instead of a list index error.
-    if (titulos.Count() == 0)
-        erro("Não há títulos para gerar remessa", {});
-    linhas << cabecalho400(cobranca, titulos.Item(0), banco);
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TrkTitulo &titulo = titulos.Item(i);
-        if (codigoBanco(titulo) != banco.codigo)
-            erro("Titulo não pertence ao banco %s - %s", {banco.codigo, banco.nome});
-        linhas << detalhe400(titulo, i, banco);
-    }
-    linhas << rkCnab::Registro(400).Fixo(1, "9").N(395, 6, titulos.Count() + 2).Linha();
     return true;
 }
 
