@@ -299,6 +299,10 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
     var("tipojuros", juros == Currency() ? QStringLiteral("00") : proRata == 1 ? QStringLiteral("50") : QStringLiteral("51"));
     const long double taxa = KxUteis::ToCurrency(taxaJuros).toLongDouble();
     var("juros", dinheiro(proRata == 1 ? total * (taxa / 30) / 100 : total * taxa / 100));
+    // The banks' interest fields hold one day of delay whatever the slip prints: the
+    // amount per month there would be charged thirty times over.
+    var("juros.dia", dinheiro(total * (taxa / 30) / 100));
+    var("juros.taxa", dinheiro(KxUteis::ToCurrency(taxaJuros)));
     QString protesto = tipoProtesto;
     if (banco == QLatin1String("356") && cnab == QLatin1String("400"))
         protesto = KxUteis::ToInt(diasProtesto) >= 1 ? diasProtesto

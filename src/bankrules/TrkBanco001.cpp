@@ -112,8 +112,11 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
         .Fixo(16, rkCob001::MovimentoCNAB240(titulo))
         .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia)
         .N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta)
-        .Campo(38, 20, (rkCnab::ConferirLargura(titulo.NossoNumero, 20, "nosso número", kBanco.codigo, kBanco.nome),
-                        titulo.NossoNumero), true, '0')
+        // BB's segment P: the nosso número left-aligned in 38-57, blanks after it.
+        .A(38, 20, [&titulo] {
+            const rkCob001::NossoNumeroBB n = rkCob001::NossoNumeroBancoDoBrasil(titulo, kBanco);
+            return n.numero + n.digito;
+        }())
         .Fixo(58, "111")
         .Fixo(61, rkCob001::EmissaoCNAB240(titulo))
         .Fixo(63, inteiro(titulo.SeuNumero, 15))
@@ -180,137 +183,34 @@ QByteArray trailerArquivo240(const rkCob001::Banco &banco, int n)
         .Linha();
 }
 
-// --- CNAB 400 ---------------------------------------------------------------------
-
-QByteArray movimento400(const TrkTitulo &titulo)
-{
-    switch (titulo.TipoOcorrencia) {
-    case toRemessaRegistrar: return "01";
-    case toRemessaBaixar: return "02";
-    case toRemessaDebitarEmConta: return "03";
-    case toRemessaConcederAbatimento: return "04";
-    case toRemessaCancelarAbatimento: return "05";
-    case toRemessaAlterarVencimento: return "06";
-    case toRemessaAlterarNumeroControle: return "07";
-    case toRemessaProtestar: return "09";
-    case toRemessaCancelarInstrucaoProtesto: return "10";
-    case toRemessaDispensarJuros: return "11";
-    case toRemessaAlterarNomeEnderecoSacado: return "12";
-    default:
-        // No code in this layout: the title is refused, as the 240-column writer does.
-        erro("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s",
-             {titulo.NossoNumero, titulo.SeuNumero});
-    }
-}
-
-QByteArray especie400(TEspecieDocumento especie)
-{
-    switch (especie) {
-    case edDuplicataMercantil: return "01";
-    case edNotaPromissoria: return "02";
-    case edNotaSeguro: return "03";
-    case edRecibo: return "05";
-    case edLetraCambio: return "08";
-    case edWarrant: return "09";
-    case edCheque: return "10";
-    case edDuplicataServico: return "12";
-    case edNotaDebito: return "13";
-    case edApoliceSeguro: return "15";
-    case edDividaAtivaUniao: return "25";
-    case edDividaAtivaEstado: return "26";
-    case edDividaAtivaMunicipio: return "27";
-    default: return "99"; // "outros" for every kind the layout does not name
-    }
-}
-
-QByteArray cabecalho400(const TrkCobranca &cobranca, const TrkTitulo &primeiro, const rkCob001::Banco &banco)
-{
-    const TrkCedente &cedente = primeiro.Cedente;
-    return rkCnab::Registro(400)
-        .Fixo(1, "01REMESSA01").Fixo(12, "COBRANCA")
-        .Campo(27, 4, cedente.ContaBancaria.CodigoAgencia, false, ' ')
-        .Campo(31, 1, cedente.ContaBancaria.DigitoAgencia, false, ' ')
-        .A(32, 15, cedente.CodigoCedente)
-        .A(47, 30, cedente.Nome)
-        .N(77, 3, primeiro.Cedente.ContaBancaria.Banco.Codigo())
-        .A(80, 15, banco.nome)
-        .Data(95, primeiro.DataProcessamento, "ddMMyy")
-        .N(101, 7, cobranca.NumeroArquivo)
-        .Fixo(395, "000001")
-        .Linha();
-}
-
-// The detail of bank 001's 400-column file. A nosso número of up to 11 digits (an
-// agreement of 6) goes into the record "1" at 63-78; a 17-digit one (agreements of
-// 7, 8 and 11) into the bank's record "7" of those agreements, which keeps it whole
-// at 64-80 with the agreement at 32-38, the account at 23-31 and the company's
-// control number at 39-63. Bank 756 reads the record "1" with its nosso número (due
-// year, sequence and digit) right-aligned in 63-74.
-QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco &banco)
-{
-    const TrkCedente &cedente = titulo.Cedente;
-    const TrkPessoa &sacado = titulo.Sacado;
-    const TrkEndereco &endereco = sacado.Endereco;
-    const QByteArray nosso = rkCnab::Aparar(titulo.NossoNumero);
-    const bool sicoob = banco.codigo == "756";
-    const bool convenio7 = !sicoob && nosso.size() > 11;
-    rkCnab::Registro r(400);
-    r.Fixo(1, convenio7 ? "7" : "1")
-        .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
-        .N(4, 14, cedente.NumeroCPFCGC)
-        .N(18, 4, cedente.ContaBancaria.CodigoAgencia).N(22, 1, cedente.ContaBancaria.DigitoAgencia);
-    if (convenio7) {
-        const QByteArray numero17 = inteiro(nosso, 17, "nosso número", banco);
-        r.N(23, 8, cedente.ContaBancaria.NumeroConta).A(31, 1, cedente.ContaBancaria.DigitoConta)
-            .Fixo(32, numero17.left(7))
-            .Fixo(39, (rkCnab::ConferirLargura(titulo.SeuNumero, 25, "seu número", banco.codigo, banco.nome),
-                       rkCnab::A(titulo.SeuNumero, 25)))
-            .Fixo(64, numero17)
-            .Fixo(81, "0000").Fixo(92, "019").Fixo(95, "0").Fixo(96, "000000");
-    } else {
-        r.A(23, 15, cedente.CodigoCedente).A(38, 25, cedente.DigitoCodigoCedente);
-        if (sicoob)
-            // The number Sicoob prints and reads back: due year, sequence and digit.
-            r.N(63, 12, rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero) + titulo.DigitoNossoNumero())
-                .Fixo(75, "0000");
-        else
-            r.Campo(63, 16, (rkCnab::ConferirLargura(nosso, 16, "nosso número", banco.codigo, banco.nome), nosso),
-                    true, '0');
-        r.Fixo(83, "AI").Fixo(86, "019").Fixo(89, "0").Fixo(90, "00000").Fixo(95, "0").Fixo(96, "000000");
-    }
-    return r
-        .A(107, 2, titulo.Carteira)
-        .Fixo(109, movimento400(titulo))
-        .A(111, 10, titulo.NumeroDocumento)
-        .Data(121, titulo.DataVencimento, "ddMMyy")
-        .Valor(127, 13, titulo.ValorDocumento)
-        .N(140, 3, titulo.Cedente.ContaBancaria.Banco.Codigo())
-        .Fixo(143, "0000").Fixo(147, "0")
-        .Fixo(148, especie400(titulo.EspecieDocumento))
-        .Fixo(150, titulo.AceiteDocumento == adSim ? "A" : "N")
-        .Data(151, titulo.DataDocumento, "ddMMyy")
-        .Fixo(157, "0000")
-        .Valor(161, 13, titulo.ValorMoraJuros)
-        .Fixo(174, titulo.DataDesconto.isNull() ? QByteArray("000000") : rkCnab::DDMMAA(titulo.DataDesconto))
-        .Valor(180, 13, titulo.ValorDesconto)
-        .Valor(193, 13, titulo.ValorIOF)
-        .Valor(206, 13, titulo.ValorAbatimento)
-        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao))
-        .N(221, 14, sacado.NumeroCPFCGC)
-        .A(235, 37, sacado.Nome)
-        .A(275, 37, rkCob001::EnderecoCompleto(endereco))
-        .Campo(327, 8, endereco.CEP, true, '0')
-        .A(335, 15, endereco.Cidade)
-        .Campo(350, 2, endereco.Estado, false, ' ')
-        .N(395, 6, indice + 2)
-        .Linha();
-}
-
 // --- return ------------------------------------------------------------------------
 
 } // namespace
 
 namespace rkCob001 {
+
+NossoNumeroBB NossoNumeroBancoDoBrasil(const TrkTitulo &titulo, const Banco &banco)
+{
+    QByteArray nosso = rkCnab::Aparar(titulo.NossoNumero);
+    QByteArray digito;
+    const qsizetype traco = nosso.indexOf('-');
+    if (traco >= 0) {
+        digito = rkCnab::Aparar(nosso.mid(traco + 1));
+        nosso = rkCnab::Aparar(nosso.left(traco));
+    }
+    const qsizetype convenio = rkCnab::Aparar(titulo.Cedente.Convenio).size();
+    const bool curto = convenio == 4 || convenio == 6 ? nosso.size() <= 12 : nosso.size() <= 12 && convenio == 0;
+    if (!curto)
+        return {rkCnab::NumeroInteiro(nosso, 17, "nosso número", banco.codigo, banco.nome), {}};
+    if (digito.isEmpty() && nosso.size() == 12) {
+        digito = nosso.right(1);
+        nosso.chop(1);
+    }
+    NossoNumeroBB n{rkCnab::NumeroInteiro(nosso, 11, "nosso número", banco.codigo, banco.nome), digito};
+    if (n.digito.isEmpty())
+        n.digito = TrkBanco001::DigitoModulo11(n.numero);
+    return n;
+}
 
 QByteArray InscricaoCedente240(TTipoInscricao tipo)
 {
@@ -407,25 +307,6 @@ bool EscreverRemessaCNAB240(TrkCobranca &cobranca, QByteArrayList &linhas, const
     const int n = int(titulos.Count());
     linhas << (layout.trailerLote ? layout.trailerLote : trailerLote240)(layout.banco, n)
            << (layout.trailerArquivo ? layout.trailerArquivo : trailerArquivo240)(layout.banco, n);
-    return true;
-}
-
-bool EscreverRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &banco)
-{
-    linhas.clear();
-    const TrkListaTitulos &titulos = cobranca.Titulos;
-    // The header is taken from the first title: an empty batch gets the plain
-    // message of the 240-column writer instead of a list index error.
-    if (titulos.Count() == 0)
-        erro("Não há títulos para gerar remessa", {});
-    linhas << cabecalho400(cobranca, titulos.Item(0), banco);
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TrkTitulo &titulo = titulos.Item(i);
-        if (codigoBanco(titulo) != banco.codigo)
-            erro("Titulo não pertence ao banco %s - %s", {banco.codigo, banco.nome});
-        linhas << detalhe400(titulo, i, banco);
-    }
-    linhas << rkCnab::Registro(400).Fixo(1, "9").N(395, 6, titulos.Count() + 2).Linha();
     return true;
 }
 

@@ -78,7 +78,19 @@ QByteArray EnderecoCompleto(const TrkEndereco &endereco);
 // field has 7); a longer one is refused. Agency 3333 keeps its sequence as stored.
 QByteArray NossoNumeroSicoob(const TrkTitulo &titulo, const QByteArray &sequencia);
 
-// Bank 001's 400-column remittance under another bank's code and name.
+// The nosso número of a remittance as bank 001 registers it: the 17 digits of the
+// agreements of 7, 8 and 11 digits (and of carteira 21), or the 11 digits of the
+// agreements of 4 and 6 with their check digit, the form the slip prints
+// ("12345600001-X"). The raw number may come with or without that digit.
+struct NossoNumeroBB
+{
+    QByteArray numero; // 11 or 17 digits
+    QByteArray digito; // empty for the 17-digit form
+};
+NossoNumeroBB NossoNumeroBancoDoBrasil(const TrkTitulo &titulo, const Banco &banco);
+
+// Bank 001's 400-column remittance under another bank's code and name
+// (rkCob001Remessa400.cpp).
 bool EscreverRemessaCNAB400(TrkCobranca &cobranca, QByteArrayList &linhas, const Banco &banco);
 
 // Steps common to the 400-column return readers: clears the titles, checks the file

@@ -228,11 +228,33 @@ public:
         return QByteArray::number(digito == 10 ? 0 : digito);
     }
 
+    // The sequence of a title of Santander's carteiras (101, 102, 201): the bank
+    // registers 7 digits and their check digit (CNAB 400, 63-70) and the slip prints
+    // the same number in its 12 positions with zeros in front, and the same digit.
+    // The number may come as the slip printed it ("000000000045 6"), or as slips
+    // printed it before with the agency in front ("123000000045 6"); the check digit
+    // is always worked out again. A sequence beyond 7 digits has no place at the bank.
+    static QByteArray SequenciaSantander(const TrkTitulo &titulo)
+    {
+        QByteArray n = Aparar(titulo.NossoNumero);
+        for (qsizetype i = 0; i < n.size(); ++i)
+            if (n.at(i) == ' ' || n.at(i) == '-') {
+                n.truncate(i);
+                break;
+            }
+        const QByteArray agencia = N(titulo.Cedente.ContaBancaria.CodigoAgencia, 3);
+        if (n.size() == 12 && agencia != "000" && n.startsWith(agencia))
+            n = n.mid(3);
+        while (n.size() > 1 && n.startsWith('0'))
+            n = n.mid(1);
+        return NumeroInteiro(n, 7, "nosso número", kCodigo, kNome);
+    }
+
     static void CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray &digito)
     {
         const QByteArray agencia = N(titulo.Cedente.ContaBancaria.CodigoAgencia, 3);
         digito = CarteiraSantander(titulo.Carteira)
-                     ? BanespaModulo(agencia + N(titulo.NossoNumero, 9), 2)
+                     ? BanespaModulo(N(SequenciaSantander(titulo), 12), 2)
                      : BanespaModulo(agencia + N(titulo.NossoNumero, 7), 1);
     }
 
@@ -240,9 +262,8 @@ public:
     {
         const TrkCedente &cedente = titulo.Cedente;
         if (CarteiraSantander(titulo.Carteira)) {
-            campoLivre = "9" + N(cedente.CodigoCedente, 7) + N(cedente.ContaBancaria.CodigoAgencia, 3)
-                         + N(titulo.NossoNumero, 9) + N(titulo.DigitoNossoNumero(), 1) + "0"
-                         + A(titulo.Carteira, 3);
+            campoLivre = "9" + N(cedente.CodigoCedente, 7) + N(SequenciaSantander(titulo), 12)
+                         + N(titulo.DigitoNossoNumero(), 1) + "0" + A(titulo.Carteira, 3);
             return;
         }
         const QByteArray base = N(cedente.ContaBancaria.CodigoAgencia, 3) + N(titulo.convenio, 2)
@@ -266,8 +287,7 @@ public:
         if (CarteiraSantander(titulo.Carteira)) {
             agenciaCedente = N(conta.CodigoAgencia, 4) + "-" + N(conta.DigitoAgencia, 1) + "/"
                              + N(cedente.CodigoCedente, 7);
-            nossoNumero = N(conta.CodigoAgencia, 3) + N(titulo.NossoNumero, 9) + " "
-                          + titulo.DigitoNossoNumero();
+            nossoNumero = N(SequenciaSantander(titulo), 12) + " " + titulo.DigitoNossoNumero();
         } else {
             agenciaCedente = N(conta.CodigoAgencia, 3) + "/" + N(titulo.convenio, 2)
                              + N(cedente.CodigoCedente, 5) + "-" + cedente.DigitoCodigoCedente;
@@ -390,13 +410,29 @@ public:
             }
             break;
         case 400:
-            lista.definir("nossonumero", Trecho(detalhe, 63, 11));
+            // Santander's return carries the 7 digits and the digit of the title at
+            // 63-70: given back as its slips print them, 12 digits, a blank and the digit.
+            if (LerSequencia(Trecho(detalhe, 63, 8)))
+                lista.definir("nossonumero", N(Trecho(detalhe, 63, 7), 12) + " " + Trecho(detalhe, 70, 1));
+            else
+                lista.definir("nossonumero", Trecho(detalhe, 63, 11));
             break;
         default:
             resultado = {};
             return;
         }
         resultado = std::move(lista);
+    }
+
+    // Eight digits: a sequence and its digit.
+    static bool LerSequencia(const QByteArray &campo)
+    {
+        if (campo.size() != 8)
+            return false;
+        for (char c : campo)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
     }
 
     static QByteArray VerificaOcorrenciaOriginal(const QByteArray &ocorrencia)
@@ -487,7 +523,7 @@ private:
             .N(4, 14, cedente.NumeroCPFCGC)
             .N(18, 20, CodigoTransmissao(cedente))
             .A(38, 25, titulo.SeuNumero)
-            .Fixo(63, NumeroInteiro(titulo.NossoNumero, 7, "nosso número", kCodigo, kNome))
+            .Fixo(63, SequenciaSantander(titulo))
             .Fixo(70, N(titulo.DigitoNossoNumero(), 1))
             .Fixo(71, "000000").Fixo(78, "0").Fixo(79, "0000").Fixo(83, "00").N(85, 13, "")
             .Fixo(102, "000000")

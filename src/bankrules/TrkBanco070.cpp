@@ -79,8 +79,10 @@ public:
             Acrescentar(conselho, "Informar número da agência. É recomendado 3 caracteres e um digito.");
         if (Aparar(numeroConta).isEmpty() && Aparar(codigoCedente).isEmpty())
             Acrescentar(conselho, " Informar número da conta. É recomendado 6 caracteres e um digito");
-        if (Aparar(carteira).isEmpty())
-            Acrescentar(conselho, " Informar carteira é recomendado 2 caracteres.");
+        // The bar-code key has one position for the carteira: a longer one makes a key
+        // the bank's rules refuse.
+        if (Aparar(carteira).size() != 1)
+            Acrescentar(conselho, " Informar carteira com 1 dígito (1-sem registro ou 2-com registro).");
         const QByteArray extra = Aparar(campoExtra);
         if (extra != "1" && extra != "2")
             Acrescentar(conselho, "O campo extra deve conter o numero 1-sem registro ou 2-com registro.");

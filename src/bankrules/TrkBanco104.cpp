@@ -82,6 +82,55 @@ bool sigcb(const TrkTitulo &titulo)
     return Aparar(titulo.convenio).toUpper() == "SIGCB";
 }
 
+// A title of a SIGCB account in a batch: the account's agreement goes with it (the
+// title's own `convenio` does not), or its 17-digit number tells.
+bool remessaSigcb(const TrkTitulo &titulo, int larguraAntiga)
+{
+    return Aparar(titulo.Cedente.Convenio).toUpper() == "SIGCB" || numeroSigcb(titulo, larguraAntiga);
+}
+
+// SIGCB's nosso número of a remittance: the modality ("14" registered and issued by
+// the beneficiary, "24" without registration: carteiras RG and SR) and 15 digits, as
+// the slip prints it. A shorter number of the older schemes gets the modality of its
+// carteira; without a known carteira it is refused rather than sent with no modality.
+QByteArray nossoNumeroSigcb(const TrkTitulo &titulo)
+{
+    QByteArray nosso = Aparar(titulo.NossoNumero);
+    const qsizetype traco = nosso.indexOf('-');
+    if (traco >= 0)
+        nosso.truncate(traco);
+    if (nosso.size() > 15)
+        return inteiro(nosso, 17, "nosso número");
+    const QByteArray carteira = carteira2(titulo);
+    const QByteArray modalidade = carteira == "RG" ? "14" : carteira == "SR" ? "24" : "";
+    if (modalidade.isEmpty())
+        throw rkCobranca::Erro(rkCobranca::Mensagem(
+            QString::fromUtf8("Banco %s - %s: o nosso número %s não traz a modalidade do SIGCB e a carteira "
+                              "\"%s\" não a indica (use RG ou SR)."),
+            {kBanco.codigo, kBanco.nome, nosso, Aparar(titulo.Carteira)}));
+    return modalidade + inteiro(nosso, 15, "nosso número");
+}
+
+// The beneficiary code of SIGCB: six digits.
+QByteArray codigoSigcb(const TrkCedente &cedente)
+{
+    return inteiro(cedente.CodigoCedente, 6, "código do beneficiário");
+}
+
+// The movement of a remittance detail (CAIXA's table of "códigos de movimento").
+QByteArray movimento400(const TrkTitulo &titulo)
+{
+    switch (titulo.TipoOcorrencia) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "03";
+    case toRemessaCancelarAbatimento: return "04";
+    case toRemessaAlterarVencimento: return "05";
+    default: break;
+    }
+    rkCnab::OcorrenciaInvalida(titulo);
+}
+
 bool depoisDe(const QDate &data, const QDate &referencia)
 {
     return rkCobranca::DataOuZero(data) > rkCobranca::DataOuZero(referencia);
@@ -112,12 +161,18 @@ QByteArray cabecalhoArquivo240(const TrkCobranca &cobranca, const TrkTitulo &pri
     rkCnab::Registro r(240);
     r.Fixo(1, "104").Fixo(4, "0000").Fixo(8, "0")
         .Fixo(18, rkCob001::InscricaoCedente240(cedente.TipoInscricao))
-        .N(19, 14, cedente.NumeroCPFCGC)
-        .N(33, 16, cedente.CodigoCedente)
-        .N(53, 5, conta.CodigoAgencia).N(58, 1, conta.DigitoAgencia)
-        .N(59, 12, conta.NumeroConta).N(71, 1, conta.DigitoConta)
-        .Fixo(72, digitoAgenciaConta(conta))
-        .A(73, 30, cedente.Nome)
+        .N(19, 14, cedente.NumeroCPFCGC);
+    if (remessaSigcb(primeiro, 11))
+        // CAIXA's SIGCB header (LEIAUTE CNAB 240 SIGCB): 33-52 zeros, agency 53-57 and
+        // its digit 58, beneficiary code 59-64, zeros 65-72.
+        r.N(33, 20, "").N(53, 5, conta.CodigoAgencia).N(58, 1, conta.DigitoAgencia)
+            .Fixo(59, codigoSigcb(cedente)).N(65, 8, "");
+    else
+        r.N(33, 16, cedente.CodigoCedente)
+            .N(53, 5, conta.CodigoAgencia).N(58, 1, conta.DigitoAgencia)
+            .N(59, 12, conta.NumeroConta).N(71, 1, conta.DigitoConta)
+            .Fixo(72, digitoAgenciaConta(conta));
+    r.A(73, 30, cedente.Nome)
         .A(103, 30, "CAIXA ECONOMICA FEDERAL")
         .Fixo(143, "1")
         .Data(144, cobranca.DataArquivo.date(), "ddMMyyyy")
@@ -133,16 +188,23 @@ QByteArray cabecalhoLote240(const TrkCobranca &cobranca, const TrkTitulo &primei
 {
     const TrkCedente &cedente = primeiro.Cedente;
     const TrkContaBancaria &conta = cedente.ContaBancaria;
-    return rkCnab::Registro(240)
-        .Fixo(1, "104").Fixo(4, "0001").Fixo(8, "1").Fixo(9, "R").Fixo(10, "01").Fixo(12, "00")
+    rkCnab::Registro r(240);
+    r.Fixo(1, "104").Fixo(4, "0001").Fixo(8, "1").Fixo(9, "R").Fixo(10, "01").Fixo(12, "00")
         .Fixo(14, "020")
         .Fixo(18, rkCob001::InscricaoCedente240(cedente.TipoInscricao))
-        .N(19, 15, cedente.NumeroCPFCGC)
-        .N(34, 16, cedente.CodigoCedente)
-        .N(54, 5, conta.CodigoAgencia).N(59, 1, conta.DigitoAgencia)
-        .N(60, 12, conta.NumeroConta).N(72, 1, conta.DigitoConta)
-        .Fixo(73, digitoAgenciaConta(conta))
-        .A(74, 30, cedente.Nome)
+        .N(19, 15, cedente.NumeroCPFCGC);
+    if (remessaSigcb(primeiro, 11))
+        // SIGCB batch header: code 34-39, zeros 40-53, agency 54-58 and digit 59,
+        // code again 60-65, zeros 66-73.
+        r.Fixo(34, codigoSigcb(cedente)).N(40, 14, "")
+            .N(54, 5, conta.CodigoAgencia).N(59, 1, conta.DigitoAgencia)
+            .Fixo(60, codigoSigcb(cedente)).N(66, 8, "");
+    else
+        r.N(34, 16, cedente.CodigoCedente)
+            .N(54, 5, conta.CodigoAgencia).N(59, 1, conta.DigitoAgencia)
+            .N(60, 12, conta.NumeroConta).N(72, 1, conta.DigitoConta)
+            .Fixo(73, digitoAgenciaConta(conta));
+    return r.A(74, 30, cedente.Nome)
         .N(184, 8, cobranca.NumeroArquivo)
         .Data(192, cobranca.DataArquivo.date(), "ddMMyyyy")
         .Linha();
@@ -170,14 +232,16 @@ QByteArray segmentoP240(const TrkTitulo &titulo, int indice)
     rkCnab::Registro r(240);
     r.Fixo(1, "104").Fixo(4, "0001").Fixo(8, "3").N(9, 5, 2 * indice + 1).Fixo(14, "P")
         .Fixo(16, rkCob001::MovimentoCNAB240(titulo))
-        .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia)
-        .N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta)
-        .Fixo(37, digitoAgenciaConta(conta));
-    // SIGCB: modality and nosso número, 17 digits at 41-57 of its segment P.
-    if (numeroSigcb(titulo, 11))
-        r.Fixo(41, inteiro(titulo.NossoNumero, 17, "nosso número"));
+        .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia);
+    if (remessaSigcb(titulo, 11))
+        // CAIXA's SIGCB segment P (LEIAUTE CNAB 240 SIGCB):
+        //   24-29 beneficiary code      30-40 zeros (CAIXA's own use)
+        //   41-42 modality (14/24)      43-57 nosso número, 15 digits
+        r.Fixo(24, codigoSigcb(titulo.Cedente)).N(30, 11, "").Fixo(41, nossoNumeroSigcb(titulo));
     else
-        r.N(47, 11, titulo.NossoNumero);
+        r.N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta)
+            .Fixo(37, digitoAgenciaConta(conta))
+            .N(47, 11, titulo.NossoNumero);
     r.Fixo(58, "111")
         .Fixo(61, rkCob001::EmissaoCNAB240(titulo))
         .Fixo(63, inteiro(titulo.SeuNumero, 11))
@@ -237,6 +301,19 @@ QByteArray cabecalho400(const TrkCobranca &cobranca, const TrkTitulo &primeiro)
 {
     const TrkCedente &cedente = primeiro.Cedente;
     const TrkContaBancaria &conta = cedente.ContaBancaria;
+    if (remessaSigcb(primeiro, 10))
+        // CAIXA's SIGCB CNAB 400 header: agency 27-30, beneficiary code 31-36, blanks
+        // 37-46, name 47-76, "104" and "C ECON FEDERAL", date 95-100, file number 390-394.
+        return rkCnab::Registro(400)
+            .Fixo(1, "01REMESSA01").A(12, 15, "COBRANCA")
+            .N(27, 4, conta.CodigoAgencia)
+            .Fixo(31, codigoSigcb(cedente))
+            .A(47, 30, cedente.Nome)
+            .Fixo(77, "104").A(80, 15, "C ECON FEDERAL")
+            .Data(95, cobranca.DataArquivo.date(), "ddMMyy")
+            .N(390, 5, cobranca.NumeroArquivo)
+            .Fixo(395, "000001")
+            .Linha();
     return rkCnab::Registro(400)
         .Fixo(1, "01REMESSA01").A(12, 15, "COBRANCA")
         .N(27, 4, conta.CodigoAgencia)
@@ -251,6 +328,70 @@ QByteArray cabecalho400(const TrkCobranca &cobranca, const TrkTitulo &primeiro)
         .Linha();
 }
 
+// The issue and delivery codes of SIGCB (28 and 29 of the 400 detail): "1" CAIXA
+// issues, "2" the beneficiary; delivery as the account's code ("0" the beneficiary
+// posts it, "2" through the agency).
+QByteArray emissaoSigcb(const TrkTitulo &titulo)
+{
+    return titulo.EmissaoBoleto == ebBancoEmite ? "1" : "2";
+}
+
+QByteArray entregaSigcb(const TrkTitulo &titulo)
+{
+    const QByteArray d = Aparar(titulo.Distribuicao);
+    return d.size() == 1 && d.at(0) >= '0' && d.at(0) <= '3' ? d : QByteArray("0");
+}
+
+// CAIXA's SIGCB CNAB 400 detail (LEIAUTE CNAB 400 SIGCB), in positions:
+//   18-21 agency            22-27 beneficiary code     28 issue     29 delivery
+//   30-31 "00"              32-56 company's number     57-58 modality (14/24)
+//   59-73 nosso número (15) 77-106 message             107-108 carteira "01"
+//   109-110 movement        111-120 seu número         161-173 interest of one day
+QByteArray detalheSigcb400(const TrkTitulo &titulo, int indice)
+{
+    const TrkCedente &cedente = titulo.Cedente;
+    const TrkContaBancaria &conta = cedente.ContaBancaria;
+    const TrkPessoa &sacado = titulo.Sacado;
+    const TrkEndereco &endereco = sacado.Endereco;
+    return rkCnab::Registro(400)
+        .Fixo(1, "1")
+        .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
+        .N(4, 14, cedente.NumeroCPFCGC)
+        .N(18, 4, conta.CodigoAgencia)
+        .Fixo(22, codigoSigcb(cedente))
+        .Fixo(28, emissaoSigcb(titulo)).Fixo(29, entregaSigcb(titulo))
+        .Fixo(30, "00")
+        .A(32, 25, titulo.SeuNumero)
+        .Fixo(57, nossoNumeroSigcb(titulo))
+        .A(77, 30, titulo.Instrucoes.join("  "))
+        .Fixo(107, "01")
+        .Fixo(109, movimento400(titulo))
+        .A(111, 10, titulo.SeuNumero)
+        .Data(121, titulo.DataVencimento, "ddMMyy")
+        .Valor(127, 13, titulo.ValorDocumento)
+        .Fixo(140, "104")
+        .Fixo(143, "00000").Fixo(148, rkCob001::EspecieCNAB240(titulo.EspecieDocumento)).Fixo(150, "N")
+        .Data(151, titulo.DataDocumento, "ddMMyy")
+        .Fixo(157, "0000")
+        .Valor(161, 13, titulo.ValorMoraJuros)
+        .Fixo(174, rkCnab::DDMMAAOuZeros(titulo.DataDesconto))
+        .Valor(180, 13, titulo.ValorDesconto)
+        .Valor(193, 13, titulo.ValorIOF)
+        .Valor(206, 13, titulo.ValorAbatimento)
+        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao))
+        .N(221, 14, sacado.NumeroCPFCGC)
+        .A(235, 40, sacado.Nome)
+        .A(275, 40, rkCob001::EnderecoCompleto(endereco))
+        .A(315, 12, endereco.Bairro)
+        .Campo(327, 8, endereco.CEP, true, '0')
+        .A(335, 15, endereco.Cidade)
+        .Campo(350, 2, endereco.Estado, false, ' ')
+        .N(352, 16, "")
+        .Fixo(390, "0000").Fixo(394, "1")
+        .N(395, 6, indice + 2)
+        .Linha();
+}
+
 QByteArray detalhe400(const TrkTitulo &titulo, int indice)
 {
     const TrkCedente &cedente = titulo.Cedente;
@@ -260,8 +401,9 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice)
     // SIGCB: modality and nosso número, 17 digits at 57-73 of its detail (the company's
     // number keeps 38-56 before them). The seu número is also the document number of
     // 111-120: its 10 positions bound it.
-    const bool sigcb17 = numeroSigcb(titulo, 10);
     rkCnab::ConferirLargura(titulo.SeuNumero, 10, "seu número", kBanco.codigo, kBanco.nome);
+    if (remessaSigcb(titulo, 10))
+        return detalheSigcb400(titulo, indice);
     rkCnab::Registro r(400);
     r.Fixo(1, "1")
         .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
@@ -270,14 +412,11 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice)
         .N(22, 11, conta.NumeroConta)
         .A(33, 1, conta.DigitoConta)
         .Fixo(36, "00")
-        .A(38, 25, titulo.SeuNumero);
-    if (sigcb17)
-        r.Fixo(57, inteiro(titulo.NossoNumero, 17, "nosso número"));
-    else
-        r.N(63, 10, titulo.NossoNumero).Fixo(73, titulo.DigitoNossoNumero().left(1));
+        .A(38, 25, titulo.SeuNumero)
+        .N(63, 10, titulo.NossoNumero).Fixo(73, titulo.DigitoNossoNumero().left(1));
     return r.A(77, 30, titulo.Instrucoes.join("  "))
         .N(107, 2, titulo.Carteira)
-        .Fixo(109, "01")
+        .Fixo(109, movimento400(titulo))
         .A(111, 10, titulo.SeuNumero)
         .Data(121, titulo.DataVencimento, "ddMMyy")
         .Valor(127, 13, titulo.ValorDocumento)

@@ -71,8 +71,10 @@ int digito(char c)
 
 QByteArray rkCob001::NossoNumeroSicoob(const TrkTitulo &titulo, const QByteArray &sequencia)
 {
+    // Agency 3333 numbers by the beneficiary's own sequence, which Sicoob reads as
+    // 7 digits: a shorter one is padded with zeros, a longer one refused.
     if (agencia3333(titulo))
-        return sequencia;
+        return rkCnab::NumeroInteiro(sequencia, 7, "nosso número", kBanco.codigo, kBanco.nome);
     if (rkCnab::Aparar(sequencia).size() <= 5)
         return anoVencimento(titulo) + numero(sequencia, 5);
     return rkCnab::NumeroInteiro(sequencia, 7, "nosso número", kBanco.codigo, kBanco.nome);
@@ -90,12 +92,13 @@ void TrkBanco756::CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray 
     if (agencia3333(titulo)) {
         // The weights cover 21 digits: a sequence beyond 7 digits has no weight to
         // take, and cutting it would print a digit for another number. Refused.
-        if (titulo.SeuNumero.size() > 7)
+        if (rkCnab::Aparar(titulo.NossoNumero).size() > 7)
             throw rkCobranca::Erro(rkCobranca::Mensagem(
                 QStringLiteral("O Seu Número %s tem mais de 7 dígitos para o banco %s - %s"),
-                {titulo.SeuNumero, kBanco.codigo, kBanco.nome}));
+                {titulo.NossoNumero, kBanco.codigo, kBanco.nome}));
+        // The digit of the number the remittance sends: slips number by the same text.
         n = agencia(titulo) + numero(cedente.CodigoCedente, 9) + numero(cedente.DigitoCodigoCedente, 1)
-            + titulo.SeuNumero;
+            + rkCob001::NossoNumeroSicoob(titulo, titulo.NossoNumero);
     } else {
         // Sicoob's rule: cooperative (4), the client code with its digit right-aligned
         // in 10 and the 7-digit nosso número. A code shorter than 10 filled on the
@@ -119,7 +122,8 @@ void TrkBanco756::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
     CalcularDigitoNossoNumero(titulo, dv);
     if (agencia3333(titulo))
         campoLivre = "1" + agencia(titulo) + modalidade + numero(cedente.CodigoCedente, 6)
-                     + numero(cedente.DigitoCodigoCedente, 1) + titulo.SeuNumero + dv + "001";
+                     + numero(cedente.DigitoCodigoCedente, 1) + rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero)
+                     + dv + "001";
     else
         campoLivre = "1" + agencia(titulo) + modalidade + numero(cedente.CodigoCedente, 7)
                      + rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero) + dv + "001";
@@ -132,7 +136,7 @@ void TrkBanco756::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
     const QByteArray inicio = agencia(titulo) + "/" + numero(cedente.ContaBancaria.DigitoAgencia, 2) + "/"
                               + numero(cedente.CodigoCedente, 7);
     if (agencia3333(titulo)) {
-        nossoNumero = titulo.SeuNumero + "-" + titulo.DigitoNossoNumero();
+        nossoNumero = rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero) + "-" + titulo.DigitoNossoNumero();
         agenciaCodigo = inicio + numero(cedente.DigitoCodigoCedente, 1);
     } else {
         nossoNumero = rkCob001::NossoNumeroSicoob(titulo, titulo.SeuNumero) + "-" + titulo.DigitoNossoNumero();

@@ -207,6 +207,7 @@ void TrkCedente::Copiar(const TrkCedente &origem)
     CodigoCedente = origem.CodigoCedente;
     DigitoCodigoCedente = origem.DigitoCodigoCedente;
     CodigoEmpresa = origem.CodigoEmpresa;
+    Convenio = origem.Convenio;
 }
 
 void TrkTitulo::Copiar(const TrkTitulo &origem)
@@ -237,11 +238,14 @@ void TrkTitulo::Copiar(const TrkTitulo &origem)
     ValorAbatimento = origem.ValorAbatimento;
     ValorDesconto = origem.ValorDesconto;
     ValorMoraJuros = origem.ValorMoraJuros;
+    TaxaJurosMensal = origem.TaxaJurosMensal;
+    TaxaMulta = origem.TaxaMulta;
     ValorIOF = origem.ValorIOF;
     ValorOutrasDespesas = origem.ValorOutrasDespesas;
     ValorOutrosCreditos = origem.ValorOutrosCreditos;
     Instrucoes = origem.Instrucoes;
     EmissaoBoleto = origem.EmissaoBoleto;
+    Distribuicao = origem.Distribuicao;
     // convenio stays as it was: a title added to a list starts without one.
 }
 

@@ -190,6 +190,9 @@ public:
     QByteArray CodigoCedente;
     QByteArray DigitoCodigoCedente;
     QByteArray CodigoEmpresa;
+    // The account's agreement (its campo extra) as the remittance writers need it:
+    // unlike the title's `convenio` it goes with every title of a batch.
+    QByteArray Convenio;
 
     void Copiar(const TrkCedente &origem);
 };
@@ -228,12 +231,19 @@ public:
     Currency ValorDespesaCobranca;
     Currency ValorAbatimento;
     Currency ValorDesconto;
+    // Interest per day of delay: the amount every bank field of "juros de 1 dia" holds.
     Currency ValorMoraJuros;
+    // The rates behind it, in percent (interest per month, fine), for the layouts
+    // that take rates rather than amounts.
+    Currency TaxaJurosMensal;
+    Currency TaxaMulta;
     Currency ValorIOF;
     Currency ValorOutrasDespesas;
     Currency ValorOutrosCreditos;
     QByteArrayList Instrucoes;
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
+    // Who delivers the slip, as the account's code for the bank ("" when not said).
+    QByteArray Distribuicao;
     QByteArray convenio;
 
     // Every field but `convenio`.

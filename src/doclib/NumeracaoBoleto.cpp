@@ -65,7 +65,8 @@ void preencherTitulo(const TKxBoleto &b, TrkTitulo &titulo)
     titulo.NumeroDocumento = bytes(b.numeroDocumento.trimmed());
     titulo.Carteira = bytes(b.carteira);
     titulo.convenio = bytes(b.campoExtra);
-    titulo.ValorDocumento = KxUteis::ToCurrency(b.valor);
+    // Only the Brazilian form is money ("10,50"): "10.50" would be 1.050,00.
+    titulo.ValorDocumento = KxUteis::ToCurrencyBrazilian(b.valor, QStringLiteral("valor"));
     titulo.DataVencimento = data(b.vencimento);
     titulo.DataProcessamento = data(b.dataProcessamento);
     titulo.DataDocumento = titulo.DataProcessamento;

@@ -48,6 +48,26 @@ QDate dataCompacta(const QString &texto)
     return data(KxUteis::CompactDateToText(t).isEmpty() ? t : KxUteis::CompactDateToText(t));
 }
 
+// An amount of the document: only the Brazilian form ("1.234,56") is money.
+Currency dinheiro(const Variaveis &variaveis, const char *nome)
+{
+    return KxUteis::ToCurrencyBrazilian(valor(variaveis, nome), QLatin1String(nome));
+}
+
+// The interest of one day of delay, which is what the banks' interest fields hold.
+// "juros.dia" carries it; a document without it gives "juros", which is the amount
+// per month unless "tipojuros" says per day ("50"): a thirtieth of it then.
+Currency jurosPorDia(const Variaveis &v)
+{
+    const QString porDia = valor(v, "juros.dia");
+    if (!porDia.trimmed().isEmpty())
+        return dinheiro(v, "juros.dia");
+    const Currency juros = dinheiro(v, "juros");
+    if (valor(v, "tipojuros").trimmed() == QLatin1String("50"))
+        return juros;
+    return Currency::fromCents(qRound64(double(juros.toLongDouble() * 100 / 30)));
+}
+
 TTipoInscricao inscricao(const QString &tipo)
 {
     const int t = KxUteis::ToInt(tipo);
@@ -99,6 +119,7 @@ void preencherTitulo(const Variaveis &v, const QString &codigoEmpresa, TrkTitulo
     cedente.CodigoCedente = bytes(valor(v, "conta.semdigito").trimmed());
     cedente.DigitoCodigoCedente = bytes(valor(v, "digitoconta").trimmed());
     cedente.CodigoEmpresa = bytes(codigoEmpresa);
+    cedente.Convenio = bytes(valor(v, "campoextra").trimmed());
 
     TrkPessoa &sacado = t.Sacado;
     sacado.Nome = bytes(valor(v, "sacado"));
@@ -120,16 +141,20 @@ void preencherTitulo(const Variaveis &v, const QString &codigoEmpresa, TrkTitulo
     t.EspecieDocumento = especie(valor(v, "especiedoc"));
     t.AceiteDocumento = adNao;
     t.EmissaoBoleto = KxUteis::ToInt(valor(v, "emissao")) == 1 ? ebBancoEmite : ebClienteEmite;
+    t.Distribuicao = bytes(valor(v, "distribuicao.cef").trimmed());
     t.DataVencimento = data(valor(v, "vencimento"));
     t.DataDocumento = data(valor(v, "geracao"));
     t.DataProcessamento = t.DataDocumento;
-    t.ValorDocumento = KxUteis::ToCurrency(valor(v, "valor"));
-    t.ValorMoraJuros = KxUteis::ToCurrency(valor(v, "juros"));
+    t.ValorDocumento = dinheiro(v, "valor");
+    t.ValorMoraJuros = jurosPorDia(v);
     if (t.ValorMoraJuros > Currency())
         t.DataMoraJuros = t.DataVencimento.addDays(1);
+    t.TaxaJurosMensal = dinheiro(v, "juros.taxa");
+    // "multa" is the rate without its comma: 200 for 2,00 %.
+    t.TaxaMulta = Currency::fromCents(KxUteis::ToInt64(KxUteis::OnlyDigits(valor(v, "multa"))));
     t.DataDesconto = dataCompacta(valor(v, "data.desconto"));
     if (!t.DataDesconto.isNull())
-        t.ValorDesconto = KxUteis::ToCurrency(valor(v, "desconto"));
+        t.ValorDesconto = dinheiro(v, "desconto");
     const int diasProtesto = KxUteis::ToInt(valor(v, "protesto.dias"));
     const QString protesto = valor(v, "protesto").trimmed();
     if (diasProtesto > 0 && (protesto == QLatin1String("1") || protesto == QLatin1String("2"))

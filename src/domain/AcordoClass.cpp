@@ -215,6 +215,7 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
             const QString cobranca = QString::number(id);
             if (tipo == ItemParcela) {
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
+                exe(TCobranca::sqlBaixaAposCancelamento(id));
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=14") + onde + cobranca);
             } else if (tipo == ItemOriginal) {
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=") + cobranca);

@@ -229,6 +229,17 @@ public:
     // Blanks, "-", "/" and digits, in their order.
     static QString filtrarNossoNumero(const QString &numero);
 
+    // What the bank must hear of a charge whose status changed, as a statement to run
+    // in the same transaction as the change (each does nothing to other charges):
+    // - cancelled: a charge the bank registered (remittance sent or confirmed, 2 or 3)
+    //   is marked for the next remittance, which sends it as a write-off ("Baixa de
+    //   título": every status but open goes as the write-off movement);
+    // - open again (cancellation undone, settlement reversed): a write-off that had
+    //   not gone yet is dropped and the charge stays registered; it is never sent as a
+    //   second entry, which the bank refuses for one nosso número.
+    static QString sqlBaixaAposCancelamento(int idCobranca);
+    static QString sqlRegistroAposReabertura(int idCobranca);
+
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.
     TKxParams marcarRemessaGp(TDadosSeguranca *usuario);

@@ -117,6 +117,14 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     const QString dtVencimento = param(params, "dtVencimento");
     const QString idOnline = param(params, "idOnline");
 
+    // Only the Brazilian form is money: "10.50" from a plug-in or the API would go
+    // in as 1.050,00.
+    try {
+        KxUteis::ToCurrencyBrazilian(valor, QStringLiteral("valor"));
+    } catch (const ConversionError &e) {
+        return TKxParams::ErrorResult(1, e.message());
+    }
+
     // Dates are read before anything is written: a date that is not one must not
     // cost the account a number of its range.
     const QDate vencimento = dataSql(dtVencimento).isEmpty() ? QDate() : Conversion::toDate(dtVencimento.trimmed());

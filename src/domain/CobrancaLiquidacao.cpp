@@ -329,6 +329,19 @@ bool TCobranca::buscarPorNossoNumero(const QString &numero)
                                          + QStringLiteral("    left join conta_banco on (conta_banco.ID_CONTA_CB= recebimento.ID_CONTA_CB)"));
 }
 
+namespace {
+
+QString condicaoNossoNumero(const QString &numero)
+{
+    // the filtered number holds no wildcard, so this is the LIKE n% the bank's
+    // number asks for, and it can walk the index
+    return QStringLiteral("where RECEBIMENTO.ST_NOSSONUMERO_RECB STARTING WITH ")
+           + SqlTexto::literal(TCobranca::filtrarNossoNumero(numero)) + Crlf
+           + QStringLiteral("AND RECEBIMENTO.ST_NOSSONUMERO_RECB <> ''");
+}
+
+} // namespace
+
 ResultadoSql TCobranca::buscarParaLiquidacao(const QString &numero)
 {
     // A few columns of one table, prepared once for the whole file; the filtered

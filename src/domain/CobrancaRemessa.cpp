@@ -73,6 +73,22 @@ QString ordem(int indice, std::initializer_list<const char *> clausulas)
 
 // Remittance marks -------------------------------------------------------------
 
+QString TCobranca::sqlBaixaAposCancelamento(int idCobranca)
+{
+    return QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1 WHERE ID_RECEBIMENTO_RECB=")
+           + QString::number(idCobranca)
+           + QStringLiteral(" AND FL_STATUS_RECB=2 AND FL_REMESSASTATUS_RECB IN (2, 3)");
+}
+
+QString TCobranca::sqlRegistroAposReabertura(int idCobranca)
+{
+    // Waiting with the number of a remittance that carried it: the bank has it, and
+    // what waits is the write-off of its cancellation or settlement.
+    return QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=")
+           + QString::number(idCobranca)
+           + QStringLiteral(" AND FL_STATUS_RECB=0 AND FL_REMESSASTATUS_RECB=1 AND NM_REMESSA_RECB > 0");
+}
+
 TKxParams TCobranca::marcarRemessaGp(TDadosSeguranca *usuario)
 {
     return TKxParams(this, QStringLiteral("ID_BOLETO*;FL_REMESSASTATUS_RECB*"), usuario);

@@ -137,6 +137,19 @@ Currency ToCurrencyStrict(const QString &text)
     return value;
 }
 
+Currency ToCurrencyBrazilian(const QString &text, const QString &campo)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*(R\\$\\s*)?-?\\s*([0-9]{1,3}(\\.[0-9]{3})+|[0-9]+)(,[0-9]{1,4})?\\s*$"));
+    if (text.trimmed().isEmpty())
+        return Currency();
+    if (!forma.match(text).hasMatch())
+        throw ConversionError(QStringLiteral("Valor inválido no campo \"%1\": \"%2\". Informe o valor na forma "
+                                             "1.234,56 (vírgula antes dos centavos).")
+                                  .arg(campo, text.trimmed()));
+    return ToCurrencyStrict(text);
+}
+
 double ToFloat(const QString &text)
 {
     const MoneyDigits m = moneyDigits(text);

@@ -26,6 +26,11 @@ double ToFloat(const QString &text);
 qint64 ToInt64(const QString &text);
 // Digits and every ","; two or more commas, or an amount beyond the range, raise.
 Currency ToCurrencyStrict(const QString &text);
+// An amount typed or handed over as text in the Brazilian form only: "1.234,56",
+// "1234,56", "10,5", "10", an optional "-" and "R$". A point must group thousands
+// ("1.050" is 1050): "10.50" or "1.05" are refused rather than read as 1.050,00 or
+// 105,00. Raises ConversionError with a message that names `campo`; "" is 0.
+Currency ToCurrencyBrazilian(const QString &text, const QString &campo);
 // A decimal written with a point, as SQL returns it ("-1234.5678"); "" is 0.
 Currency SqlDecimalToCurrency(const QString &text);
 

@@ -241,7 +241,9 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::cancelar(const QList<_TDado> &m
                 recusar(c, d, erroAcordo);
             return;
         }
-        executarNoStatus(d, sqlStatus(d, QStringLiteral("2")), {}, 2, c);
+        // a charge the bank registered goes out as a write-off in the next remittance
+        executarNoStatus(d, sqlStatus(d, QStringLiteral("2")), {TCobranca::sqlBaixaAposCancelamento(d.idRecebimento)}, 2,
+                         c);
     });
 }
 
@@ -258,7 +260,8 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
 {
     return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
         if (d.status == 2)
-            executarNoStatus(d, sqlStatus(d, QStringLiteral("0")), {}, 0, c);
+            executarNoStatus(d, sqlStatus(d, QStringLiteral("0")),
+                             {TCobranca::sqlRegistroAposReabertura(d.idRecebimento)}, 0, c);
     });
 }
 
@@ -312,7 +315,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
             else {
                 QStringList sqls = sqlEstorno(d);
                 const QString cobranca = sqls.takeAt(IndiceAtualizacaoEstorno);
-                executarNoStatus(d, cobranca, sqls, 0, c);
+                executarNoStatus(d, cobranca, sqls << TCobranca::sqlRegistroAposReabertura(d.idRecebimento), 0, c);
             }
         } catch (const KxError &) {
             ++c.falhas;

@@ -122,7 +122,8 @@ TEST_F(GeracaoRemessaTest, Cnab240DoBancoMarcaAsCobrancasComONumeroDaRemessa)
         EXPECT_EQ(campo(p, 1, 3), "001");
         EXPECT_EQ(campo(p, 9, 5).toInt(), 2 * i + 1);
         EXPECT_EQ(campo(p, 16, 2), "01");
-        EXPECT_EQ(campo(p, 38, 20), QByteArray("123456700000000") + QByteArray::number(41 + i) + "000");
+        // BB reads the number left-aligned in 38-57, blanks after it.
+        EXPECT_EQ(campo(p, 38, 20), QByteArray("123456700000000") + QByteArray::number(41 + i) + "   ");
         EXPECT_EQ(campo(p, 86, 15).toLongLong(), 10000 * (i + 1) + 25);
         EXPECT_EQ(campo(p, 78, 8), "10042024");
         EXPECT_EQ(campo(linhas.at(3 + 2 * i), 34, 11), "JOSE ARAUJO");

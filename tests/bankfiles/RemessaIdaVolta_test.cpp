@@ -121,7 +121,8 @@ QList<Caso> casos()
                   return segmentoT("001").em(38, t.NossoNumero).em(106, t.SeuNumero);
               },
               [](const TrkTitulo &t) { return texto(t.NossoNumero.mid(7)); }};
-    // 033, Santander carteira 101: 7 digits and the digit at 63-70 of Santander's layout.
+    // 033, Santander carteira 101: 7 digits and the digit at 63-70 of Santander's layout,
+    // given back as the slip prints them (12 digits, a blank, the digit).
     c << Caso{"033 Santander", "033", lcCNAB400,
               [](TrkTitulo &t, int i) {
                   t.Carteira = "101";
@@ -132,7 +133,7 @@ QList<Caso> casos()
               [](const TrkTitulo &t) {
                   return detalhe400().em(63, t.NossoNumero + digito(t)).em(117, t.SeuNumero);
               },
-              [](const TrkTitulo &t) { return texto(t.NossoNumero + digito(t)); }};
+              [](const TrkTitulo &t) { return texto(n(t.NossoNumero, 12) + " " + digito(t)); }};
     // 104 SIGCB: modality 14 and 15 digits, 17 at 57-73 (400) and 41-57 (240).
     const auto numerar104 = [](TrkTitulo &t, int i) {
         t.Carteira = "RG";

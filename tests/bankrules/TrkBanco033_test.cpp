@@ -75,17 +75,17 @@ TEST(Banco033, FreeFieldBarCodeAndSlipOfBothFamilies)
 
     QByteArray campo;
     rkCobranca::Executar<"GetCampoLivreCodigoBarra">("033", kMsg, t, campo);
-    EXPECT_EQ(campo, "9123456712300000100140101");
+    EXPECT_EQ(campo, "9123456700000000100140101");
     const QByteArray barras = CodigoBarras("033", "9680", "0000123456", campo);
     ASSERT_EQ(barras.size(), 44);
     QByteArray nosso;
     rkCobranca::Executar<"GetNossoNumero">("033", kMsg, nosso, barras);
-    EXPECT_EQ(nosso, "123000001001 4");
+    EXPECT_EQ(nosso, "000000001001 4");
 
     QByteArray agencia, nossoBoleto, carteira, especie = "DM";
     rkCobranca::Executar<"FormatarBoleto">("033", kMsg, t, agencia, nossoBoleto, carteira, especie);
     EXPECT_EQ(agencia, "0123-4/1234567");
-    EXPECT_EQ(nossoBoleto, "123000001001 4");
+    EXPECT_EQ(nossoBoleto, "000000001001 4");
     EXPECT_EQ(carteira, "101");
     EXPECT_EQ(especie, "");
 
@@ -424,9 +424,59 @@ TEST(Banco033, ReturnLineParser)
     EXPECT_EQ(ValorDe(texto, "dtliquidacao"), "15/03/2024");
     EXPECT_EQ(ValorDe(texto, "dtcredito"), "<ausente>");
 
-    texto = ler(Cabecalho400(), Linha(400, {{63, "123000001004"}, {109, "02"}}));
-    EXPECT_EQ(ValorDe(texto, "nossonumero"), "12300000100");
+    // Santander's 7 digits and digit at 63-70, given back as its slips print them.
+    texto = ler(Cabecalho400(), Linha(400, {{63, "00010014"}, {109, "02"}}));
+    EXPECT_EQ(ValorDe(texto, "nossonumero"), "000000001001 4");
     EXPECT_EQ(ValorDe(texto, "codmovremessa"), "02");
 
     EXPECT_EQ(ler(QByteArray(100, ' '), Linha(400, {{63, "1"}})), "");
+}
+
+// Carteiras 101, 102 and 201: the slip, the remittance and the return carry one
+// number and one digit. The bank registers 7 digits and their digit (Santander CNAB
+// 400, nosso número at 63-70); the slip prints them in 12 positions with the same
+// digit, which the agency in front of the number used to change (agency 057 shows it).
+TEST(Banco033, SlipRemittanceAndReturnAgreeOnOneNumber)
+{
+    for (const char *carteira : {"101", "102", "201"}) {
+        SCOPED_TRACE(carteira);
+        TrkTitulo t;
+        PreencherTitulo(t, "033", 1);
+        t.Cedente.ContaBancaria.CodigoAgencia = "0057";
+        t.Carteira = carteira;
+        t.NossoNumero = "41";
+        t.SeuNumero = "41";
+
+        QByteArray agencia, nossoBoleto, cart, especie;
+        rkCobranca::Executar<"FormatarBoleto">("033", kMsg, t, agencia, nossoBoleto, cart, especie);
+        EXPECT_EQ(nossoBoleto, "000000000041 8");
+        QByteArray campo;
+        rkCobranca::Executar<"GetCampoLivreCodigoBarra">("033", kMsg, t, campo);
+        EXPECT_EQ(campo.mid(8, 13), "0000000000418");
+
+        // The remittance of the number as the slip stored it.
+        TrkCobranca remessa;
+        remessa.Layout = lcCNAB400;
+        t.NossoNumero = nossoBoleto;
+        remessa.Titulos.Adicionar(t);
+        QByteArrayList linhas;
+        ASSERT_TRUE(rkCobranca::Executar<"GerarRemessa">("033", kMsg, remessa, linhas));
+        EXPECT_EQ(linhas.at(1).mid(62, 8), "00000418");
+
+        // The bank's return of that detail gives the slip's number back.
+        QByteArray texto;
+        rkCobranca::Executar<"KxLerRetorno">("033", kMsg, Cabecalho400(), QByteArray(),
+                                             Linha(400, {{63, linhas.at(1).mid(62, 8)}, {109, "06"}}), texto);
+        EXPECT_EQ(ValorDe(texto, "nossonumero"), nossoBoleto);
+    }
+    // A number printed before with the agency in front is the same title.
+    TrkTitulo antigo;
+    PreencherTitulo(antigo, "033", 1);
+    antigo.Cedente.ContaBancaria.CodigoAgencia = "0057";
+    antigo.Carteira = "101";
+    antigo.NossoNumero = "057000000041 0";
+    EXPECT_EQ(antigo.DigitoNossoNumero(), "8");
+    // Beyond 7 digits the bank has no place for it.
+    antigo.NossoNumero = "000012345678 1";
+    EXPECT_NE(MensagemDe([&] { antigo.DigitoNossoNumero(); }), "");
 }

@@ -74,8 +74,11 @@ TEST(Banco756, CheckDigitFreeFieldAndSlip)
         {"0001", "0", "42", "0"},    // remainder 0
         {"0001", "8", "42", "9"},    // remainder 2
         {"0001", "7", "42", "1"},    // remainder 10
-        {"3333", "", "1234567", "1"},
-        {"3333", "", "123", "3"},    // a shorter sequence takes fewer weights
+        // Agency 3333: the beneficiary's sequence, as the slip and the remittance
+        // send it: 7 digits, a shorter one padded with zeros as Sicoob reads it.
+        {"3333", "1234567", "", "1"},
+        {"3333", "123", "", "3"},
+        {"3333", "0000123", "", "3"},
     };
     for (const auto &c : digitos) {
         TrkTitulo t;
@@ -90,12 +93,15 @@ TEST(Banco756, CheckDigitFreeFieldAndSlip)
         {"0001", "", "42", "1000101001234524000420001", "2400042-0", "0001/04/0012345"},
         {"0001", "2", "42", "1000120001234524000420001", "2400042-0", "0001/04/0012345"},
         {"3333", "02", "1234567", "1333302012345612345671001", "1234567-1", "3333/04/00123456"},
+        // A short sequence fills Sicoob's 7 digits: the bar code keeps its 25 positions.
+        {"3333", "02", "123", "1333302012345600001233001", "0000123-3", "3333/04/00123456"},
     };
     for (const auto &c : casos) {
         TrkTitulo t;
         Titulo(t, c.agencia);
         t.convenio = c.convenio;
         t.SeuNumero = c.seu;
+        t.NossoNumero = c.seu; // as slips number them
         t.Carteira = "12";
         const Boleto b = Ler(t);
         EXPECT_EQ(b.campoLivre, QByteArray(c.campoLivre)) << c.agencia << " " << c.convenio;
@@ -115,6 +121,7 @@ TEST(Banco756, CheckDigitFreeFieldAndSlip)
     TrkTitulo longo;
     Titulo(longo, "3333");
     longo.SeuNumero = "12345678";
+    longo.NossoNumero = "12345678";
     EXPECT_EQ(MensagemDe([&] { Ler(longo); }),
               "O Seu Número 12345678 tem mais de 7 dígitos para o banco 756 - BANCOOB");
 }
@@ -135,7 +142,10 @@ TEST(Banco756, RemittanceIsBank001sWriterUnderItsName)
     ConferirCampos(linhas, {
         {0, 1, 19, "01REMESSA01COBRANCA"}, {0, 77, 3, "756"}, {0, 80, 15, "BANCOOB" + B(8)},
         {0, 95, 6, "270226"}, {0, 101, 7, "0000003"}, {0, 395, 6, "000001"},
-        {1, 18, 5, "00014"}, {1, 63, 16, "0000260004270000"}, {1, 83, 6, "AI 019"},
+        // Sicoob's detail: account and digit 23-31, zeros 32-37, nosso número 63-74,
+        // installment "01" 75-76, carteira "01" 107-108.
+        {1, 18, 5, "00014"}, {1, 23, 15, "000456789000000"}, {1, 63, 16, "0000260004270100"},
+        {1, 83, 6, "   000"}, {1, 107, 2, "01"},
         {1, 109, 2, "01"}, {1, 121, 6, "090326"}, {1, 127, 13, "0000000123456"}, {1, 140, 3, "756"},
         {1, 148, 3, "01A"}, {1, 395, 6, "000002"},
         {2, 1, 400, "9" + B(393) + "000003"},

@@ -310,8 +310,11 @@ TEST(BancosDuploDigito, ConfigurationAdvice)
         {"070", "123456", "9", "", "123", "4", "1", "2", ""},
         {"070", " ", "9", " ", " ", "4", "3", " ",
          "Informar número da agência. É recomendado 3 caracteres e um digito. Informar número da conta. É "
-         "recomendado 6 caracteres e um digito Informar carteira é recomendado 2 caracteres.O campo extra deve "
-         "conter o numero 1-sem registro ou 2-com registro."},
+         "recomendado 6 caracteres e um digito Informar carteira com 1 dígito (1-sem registro ou 2-com "
+         "registro).O campo extra deve conter o numero 1-sem registro ou 2-com registro."},
+        // BRB's carteira is one digit: two characters would make a bar-code key its rules refuse.
+        {"070", "123456", "9", "", "123", "4", "2", "02",
+         "Informar carteira com 1 dígito (1-sem registro ou 2-com registro)."},
         {"070", "", "9", "123456", "123", "4", " 2 ", "2", ""},
         {"041", "123456789", "0", "123456789", "123", "45", "", "CCB26", ""},
         {"041", "12345678", "0", "12345678", "1234", "", "", "ccb",

@@ -253,7 +253,8 @@ TEST(KxXmlGravador, GuardaCadaChamadaEmOrdemPelasFuncoesDaBiblioteca)
 namespace {
 
 // A remittance of bank 001 with the variables the remittance dialog sets.
-void remessa001(TKxXmlPadrao &biblioteca, const QString &pasta, const QString &cnab, int itens)
+void remessa001(TKxXmlPadrao &biblioteca, const QString &pasta, const QString &cnab, int itens,
+                const QList<std::pair<const char *, const char *>> &outras = {})
 {
     biblioteca.Nova(TKxXmlPadrao::TipoRemessa, 1, QString());
     biblioteca.SetGlobalVar(QStringLiteral("diretorio"), pasta);
@@ -271,6 +272,8 @@ void remessa001(TKxXmlPadrao &biblioteca, const QString &pasta, const QString &c
                  {"valor", QStringLiteral("1.234,5%1").arg(i)}, {"sacado", QStringLiteral("José")},
                  {"sacado.cnpj", QStringLiteral("123.456.789-09")}, {"sacado.cnpj.tipo", QStringLiteral("1")}})
             biblioteca.SetVar(QLatin1String(nome), valor);
+        for (const auto &[nome, valor] : outras)
+            biblioteca.SetVar(QLatin1String(nome), QLatin1String(valor));
         biblioteca.Adicionar();
     }
 }
@@ -315,4 +318,56 @@ TEST_F(Biblioteca, RemessaRecusadaNaoDeixaArquivo)
     biblioteca.Nova(TKxXmlPadrao::TipoRemessa, 1, QString());
     biblioteca.SetGlobalVar(QStringLiteral("diretorio"), pasta.path());
     EXPECT_THROW(biblioteca.Visualizar(), rkCobranca::Erro);
+}
+
+// An amount in any form but the Brazilian one is refused with the field's name: the
+// slip's "10.50" would otherwise be 1.050,00, a remittance's "1.05" 105,00.
+TEST_F(Biblioteca, ValorForaDaFormaBrasileiraRecusado)
+{
+    biblioteca.Nova(19, 0, QString());
+    for (const char *valor : {"10.50", "1.05"}) {
+        try {
+            biblioteca.AdicionarBoleto(boleto001(QStringLiteral("1"), QLatin1String(valor)));
+            ADD_FAILURE() << valor << " was read as money";
+        } catch (const KxError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("campo \"valor\""))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(biblioteca.AdicionarBoleto(boleto001(QStringLiteral("1"), QStringLiteral("10,50"))),
+              QStringLiteral("12345670000000001"));
+    biblioteca.Fim();
+
+    QTemporaryDir pasta;
+    remessa001(biblioteca, pasta.path(), QStringLiteral("400"), 1, {{"valor", "10.50"}});
+    try {
+        biblioteca.Visualizar();
+        ADD_FAILURE() << "the remittance read 10.50 as money";
+    } catch (const KxError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("campo \"valor\""))) << e.message().toStdString();
+    }
+    biblioteca.Fim();
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The bank's field of one day's interest: "juros.dia" when the document has it, else
+// the monthly "juros" over 30 (or "juros" itself when "tipojuros" says per day).
+TEST_F(Biblioteca, RemessaLevaOsJurosDeUmDia)
+{
+    const struct { const char *nome; QList<std::pair<const char *, const char *>> variaveis; const char *dia; } casos[] = {
+        {"per day given", {{"juros", "1,50"}, {"tipojuros", "51"}, {"juros.dia", "0,05"}}, "0000000000005"},
+        {"monthly only", {{"juros", "3,00"}, {"tipojuros", "51"}}, "0000000000010"},
+        {"pro rata", {{"juros", "0,05"}, {"tipojuros", "50"}}, "0000000000005"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        remessa001(biblioteca, pasta.path(), QStringLiteral("400"), 1, c.variaveis);
+        biblioteca.Visualizar();
+        QFile f(biblioteca.ultimoArquivo());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArrayList linhas = f.readAll().split('\n');
+        ASSERT_GE(linhas.size(), 3);
+        // BB's record "7": "juros de um dia" at 161-173.
+        EXPECT_EQ(linhas.at(1).mid(160, 13), c.dia);
+    }
 }

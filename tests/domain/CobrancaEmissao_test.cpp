@@ -376,3 +376,20 @@ TEST_F(Emissao, LoteLeCadaContaUmaVez)
     EXPECT_EQ(emitir(), QStringLiteral("999-9"));
     EXPECT_EQ(quantas(), 3);
 }
+
+// An amount from a plug-in or the API in any form but the Brazilian one is refused
+// with the field's name, and nothing is written: "10.50" is not 1.050,00.
+TEST_F(Emissao, ValorForaDaFormaBrasileiraRecusado)
+{
+    const int cb = conta();
+    for (const char *valor : {"10.50", "1.05"}) {
+        const QStringList r = gerar(cb, {{"valor", QLatin1String(valor)}});
+        EXPECT_EQ(resultado(r, QStringLiteral("id_erro")), QStringLiteral("1")) << valor;
+        EXPECT_TRUE(resultado(r, QStringLiteral("msg_erro")).contains(QStringLiteral("campo \"valor\""))) << valor;
+    }
+    EXPECT_EQ(quantas(), 0);
+    EXPECT_EQ(biblioteca.sequencia(), QString());
+    EXPECT_EQ(gerar(cb, {{"valor", QStringLiteral("10,50")}}),
+              QStringList({QStringLiteral("id_retorno=-1"), QStringLiteral("alerta=")}));
+    EXPECT_EQ(ultima("VL_EMITIDO_RECB"), QStringLiteral("10,5"));
+}

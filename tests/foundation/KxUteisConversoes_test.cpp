@@ -233,3 +233,25 @@ TEST(KxUteisConversoes, DelphiDayCount)
     EXPECT_EQ(DelphiDayNumber(QDate(2011, 10, 15)), 40831);
     EXPECT_EQ(DateFromDelphiDay(40831), QDate(2011, 10, 15));
 }
+
+// Amounts handed over as text (API, plug-ins, document variables): only the Brazilian
+// form is money, and a point that does not group thousands is refused, never read as
+// a thousands point.
+TEST(KxUteisConversoes, BrazilianAmountsOnly)
+{
+    const struct { const char *text; std::int64_t cents; } aceitos[] = {
+        {"10,50", 1050}, {"1.050,00", 105000}, {"1.050", 105000}, {"1234,5", 123450}, {"10", 1000},
+        {"R$ 1.234.567,89", 123456789}, {"-2,00", -200}, {" 0,05 ", 5}, {"", 0},
+    };
+    for (const auto &a : aceitos)
+        EXPECT_EQ(ToCurrencyBrazilian(u(a.text), QStringLiteral("valor")).toCents(), a.cents) << a.text;
+    for (const char *recusado : {"10.50", "1.05", "1,050.00", "10,50,1", "1.0500", "abc", "10,5a", "1.23"}) {
+        try {
+            ToCurrencyBrazilian(u(recusado), QStringLiteral("valor"));
+            ADD_FAILURE() << recusado << " must be refused";
+        } catch (const ConversionError &e) {
+            EXPECT_TRUE(e.message().contains(u("campo \"valor\""))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u(recusado))) << e.message().toStdString();
+        }
+    }
+}

@@ -1,0 +1,372 @@
+// Remittances written from charges in the database, read back field by field at the
+// positions of each bank's own layout; and what the bank hears of a charge that is
+// cancelled, or whose settlement is reversed, after the bank registered it.
+#include "GeracaoRemessa.h"
+#include "OperacoesCobrancas.h"
+
+#include "CobrancaFixture.h"
+#include "ConexaoDados.h"
+#include "KxUteis.h"
+#include "rkCobranca.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// One field of one line: line index in the file (0 the header), 1-based position,
+// the text expected there.
+struct Campo
+{
+    int linha;
+    int posicao;
+    QByteArray esperado;
+};
+
+struct Caso
+{
+    const char *nome;
+    QString cnab;
+    QStringList conta;         // CONTA_BANCO columns as "COLUMN=value"
+    QString nossoNumero;       // ST_NOSSONUMERO_RECB as stored
+    QList<Campo> campos;
+};
+
+class RemessaCamposBancos : public CobrancaFixture
+{
+protected:
+    void SetUp() override
+    {
+        CobrancaFixture::SetUp();
+        // Interest of 1 % a month, fine of 2 %, "Juros: Pro rata dia" off.
+        banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_CGC_EMP='11.222.333/0001-81', FL_PRORATADIA_EMP=0, "
+                                  "VL_TXJUROS_EMP=1, VL_TXMULTA_EMP=2 WHERE ID_EMPRESA_EMP=1"));
+        cliente = sacado(QStringLiteral("José Araújo"));
+    }
+
+    // A column of the case's account, or the fixture's account value.
+    static QString col(const QStringList &ajustes, const QString &nome)
+    {
+        for (const QString &a : ajustes)
+            if (a.startsWith(nome + QLatin1Char('=')))
+                return a.mid(nome.size() + 1).remove(QLatin1Char('\''));
+        static const QList<QPair<QString, QString>> padroes = {
+            {QStringLiteral("ST_BANCO_CB"), QStringLiteral("001")},
+            {QStringLiteral("ST_AGENCIABANCO_CB"), QStringLiteral("0123-4")},
+            {QStringLiteral("ST_CONTA_CB"), QStringLiteral("12345-6")},
+            {QStringLiteral("ST_CODIGOACENTE_CB"), QStringLiteral("777-1")},
+            {QStringLiteral("ST_CAMPOEXTRA_CB"), QStringLiteral("1234567")}};
+        for (const auto &p : padroes)
+            if (p.first == nome)
+                return p.second;
+        return {};
+    }
+
+    // An account as the case sets it and one charge of 150,00 due 10/04/2024 waiting
+    // for the remittance (or in the state `extras` gives it).
+    int preparar(const Caso &c, const QStringList &extras = {QStringLiteral("FL_REMESSASTATUS_RECB=1")})
+    {
+        idConta = conta(c.conta + QStringList{QStringLiteral("NM_CNAB_CB='") + c.cnab + QLatin1Char('\''),
+                                              QStringLiteral("ST_DESCRICAO_CB='Conta'")});
+        const QString b = col(c.conta, QStringLiteral("ST_BANCO_CB"));
+        return cobranca(cliente, idConta, 0, QStringLiteral("2024-04-10"), QStringLiteral("150"),
+                        extras
+                            + QStringList{QStringLiteral("ST_AGENCIABANCO_CB='%1'").arg(col(c.conta, QStringLiteral("ST_AGENCIABANCO_CB"))),
+                                          QStringLiteral("ST_CONTA_CB='%1'").arg(col(c.conta, QStringLiteral("ST_CONTA_CB"))),
+                                          QStringLiteral("ST_BANCO_CB='%1'").arg(b),
+                                          QStringLiteral("DT_GERACAO_RECB='2024-03-15'"),
+                                          QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(c.nossoNumero)});
+    }
+
+    TOpcoesRemessa opcoes(const Caso &c, const QString &subpasta)
+    {
+        TOpcoesRemessa o;
+        o.idEmpresa = QStringLiteral("1");
+        o.conta.id = QString::number(idConta);
+        o.conta.banco = col(c.conta, QStringLiteral("ST_BANCO_CB"));
+        o.conta.agencia = col(c.conta, QStringLiteral("ST_AGENCIABANCO_CB"));
+        o.conta.numeroConta = col(c.conta, QStringLiteral("ST_CONTA_CB"));
+        o.conta.codigoCedente = col(c.conta, QStringLiteral("ST_CODIGOACENTE_CB"));
+        o.conta.campoExtra = col(c.conta, QStringLiteral("ST_CAMPOEXTRA_CB"));
+        o.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
+        o.nomeEmpresa = QStringLiteral("Empresa");
+        o.diretorio = pasta.path() + QLatin1Char('/') + subpasta;
+        o.sequencialDigitado = QStringLiteral("7");
+        o.valoresListados = QStringList{QStringLiteral("150,00")};
+        return o;
+    }
+
+    // Generates the remittance of the account into its own folder and reads its lines.
+    QByteArrayList gerar(const Caso &c, const QString &subpasta)
+    {
+        const TResultadoRemessa r = TGeracaoRemessa(opcoes(c, subpasta), &usuario).gerar();
+        EXPECT_TRUE(r.ok) << r.erro.toStdString();
+        const QDir dir(pasta.path() + QLatin1Char('/') + subpasta);
+        const QStringList arquivos = dir.entryList(QDir::Files);
+        if (arquivos.size() != 1)
+            return {};
+        QFile f(dir.filePath(arquivos.first()));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArrayList linhas = f.readAll().split('\n');
+        linhas.removeLast();
+        for (QByteArray &l : linhas)
+            l.chop(1);
+        return linhas;
+    }
+
+    static void conferir(const QByteArrayList &linhas, const QList<Campo> &campos, int largura)
+    {
+        for (const QByteArray &l : linhas)
+            EXPECT_EQ(l.size(), largura);
+        for (const Campo &c : campos) {
+            ASSERT_LT(c.linha, linhas.size());
+            EXPECT_EQ(linhas.at(c.linha).mid(c.posicao - 1, c.esperado.size()), c.esperado)
+                << "line " << c.linha << " position " << c.posicao;
+        }
+    }
+
+    QTemporaryDir pasta;
+    int cliente = 0;
+    int idConta = 0;
+};
+
+// The charge: 150,00 at 1 % a month is 1,50 a month, 0,05 a day. Every layout below
+// lists its fields at the positions of the bank's own manual.
+QList<Caso> casos()
+{
+    const QByteArray dia13 = "0000000000005";   // 0,05 in 13 digits
+    const QByteArray dia15 = "000000000000005"; // and in 15
+    QList<Caso> c;
+
+    // Itaú CNAB 400 (Itaú "Cobrança CNAB 400"): nosso número 63-70, carteira 84-86,
+    // movement 109-110, interest of one day 161-173.
+    c << Caso{"341 CNAB 400", QStringLiteral("400"),
+              {QStringLiteral("ST_BANCO_CB='341'"), QStringLiteral("ST_AGENCIABANCO_CB='1234-5'"),
+               QStringLiteral("ST_CONTA_CB='12345-6'"), QStringLiteral("ST_CODIGOACENTE_CB='12345-6'"),
+               QStringLiteral("ST_CARTEIRA_CB='109'"), QStringLiteral("ST_CAMPOEXTRA_CB='0'")},
+              QStringLiteral("109/12345678-9"),
+              {{1, 63, "12345678"}, {1, 84, "109"}, {1, 109, "01"}, {1, 161, dia13}}};
+
+    // BB CNAB 240, segment P: nosso número left-aligned in 38-57 with blanks after it;
+    // interest code "1" (amount per day) at 118, its date 119-126, amount 127-141.
+    c << Caso{"001 CNAB 240, agreement of 7", QStringLiteral("240"),
+              {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CAMPOEXTRA_CB='1234567'")},
+              QStringLiteral("12345670000000041"),
+              {{2, 14, "P"}, {2, 16, "01"}, {2, 38, "12345670000000041   "}, {2, 118, "1"}, {2, 119, "11042024"},
+               {2, 127, dia15}}};
+    c << Caso{"001 CNAB 240, agreement of 6", QStringLiteral("240"),
+              {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CAMPOEXTRA_CB='123456'")},
+              QStringLiteral("12345600041-6"),
+              {{2, 38, "123456000416        "}, {2, 118, "1"}, {2, 127, dia15}}};
+    // A number stored without its digit gets the bank's digit.
+    c << Caso{"001 CNAB 240, agreement of 4, number without digit", QStringLiteral("240"),
+              {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CAMPOEXTRA_CB='1234'")},
+              QStringLiteral("12340000041"), {{2, 38, "123400000410        "}}};
+
+    // BB CNAB 400, record "1" of the agreements of 4 and 6 positions: account 23-30,
+    // its digit 31, agreement 32-37, nosso número 63-73, its digit 74, carteira
+    // 107-108, interest of one day 161-173.
+    c << Caso{"001 CNAB 400, agreement of 6", QStringLiteral("400"),
+              {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CAMPOEXTRA_CB='123456'")},
+              QStringLiteral("12345600041-6"),
+              {{1, 1, "1"}, {1, 18, "01234"}, {1, 23, "00012345"}, {1, 31, "6"}, {1, 32, "123456"},
+               {1, 63, "12345600041"}, {1, 74, "6"}, {1, 107, "18"}, {1, 109, "01"}, {1, 161, dia13}}};
+    c << Caso{"001 CNAB 400, agreement of 4", QStringLiteral("400"),
+              {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CAMPOEXTRA_CB='1234'")},
+              QStringLiteral("12340000041-0"),
+              {{1, 1, "1"}, {1, 23, "00012345"}, {1, 31, "6"}, {1, 32, "001234"}, {1, 63, "12340000041"},
+               {1, 74, "0"}, {1, 161, dia13}}};
+    // Record "7" of the agreements of 7 positions: agreement 32-38, number 64-80.
+    c << Caso{"001 CNAB 400, agreement of 7", QStringLiteral("400"),
+              {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CAMPOEXTRA_CB='1234567'")},
+              QStringLiteral("12345670000000041"),
+              {{1, 1, "7"}, {1, 23, "00012345"}, {1, 31, "6"}, {1, 32, "1234567"}, {1, 64, "12345670000000041"},
+               {1, 107, "18"}, {1, 161, dia13}}};
+
+    // CAIXA SIGCB CNAB 240: header code 59-64; segment P: code 24-29, zeros 30-40,
+    // modality and nosso número 41-57, interest code 118 and amount per day 127-141.
+    const QStringList sigcb = {QStringLiteral("ST_BANCO_CB='104'"), QStringLiteral("ST_AGENCIABANCO_CB='1234-5'"),
+                               QStringLiteral("ST_CONTA_CB='1234567-8'"), QStringLiteral("ST_CODIGOACENTE_CB='123456'"),
+                               QStringLiteral("ST_CAMPOEXTRA_CB='SIGCB'"), QStringLiteral("ST_CARTEIRA_CB='RG'"),
+                               QStringLiteral("NM_EMISSAO_CB='2'")};
+    c << Caso{"104 SIGCB CNAB 240", QStringLiteral("240"), sigcb, QStringLiteral("14000000000000041-3"),
+              {{0, 53, "012345"}, {0, 59, "123456"}, {1, 34, "123456"}, {2, 24, "123456"}, {2, 30, "00000000000"},
+               {2, 41, "14000000000000041"}, {2, 118, "1"}, {2, 127, dia15}}};
+    // An old 10-digit number of the account: the modality of carteira RG and 15 digits.
+    c << Caso{"104 SIGCB CNAB 240, old number", QStringLiteral("240"), sigcb, QStringLiteral("0000000041"),
+              {{2, 41, "14000000000000041"}}};
+    // CAIXA SIGCB CNAB 400: code 22-27, issue 28, delivery 29, modality and nosso
+    // número 57-73, carteira "01" 107-108, movement 109-110, interest of one day 161-173.
+    c << Caso{"104 SIGCB CNAB 400", QStringLiteral("400"), sigcb, QStringLiteral("14000000000000041-3"),
+              {{0, 27, "1234"}, {0, 31, "123456"}, {1, 18, "1234"}, {1, 22, "123456"}, {1, 28, "2"}, {1, 29, "0"},
+               {1, 57, "14000000000000041"}, {1, 107, "01"}, {1, 109, "01"}, {1, 161, dia13}}};
+
+    // Santander CNAB 400, carteira 101: the 7 digits and the digit the slip prints
+    // ("000000000041 8") at 63-70, carteira code 108, interest of one day 161-173.
+    const QStringList santander = {QStringLiteral("ST_BANCO_CB='033'"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                                   QStringLiteral("ST_CONTA_CB='13001234-5'"),
+                                   QStringLiteral("ST_CODIGOACENTE_CB='1234567'"), QStringLiteral("ST_CARTEIRA_CB='101'"),
+                                   QStringLiteral("ST_CAMPOEXTRA_CB='00'"), QStringLiteral("NM_EMISSAO_CB='2'")};
+    c << Caso{"033 carteira 101", QStringLiteral("400"), santander, QStringLiteral("000000000041 8"),
+              {{1, 63, "00000418"}, {1, 108, "5"}, {1, 109, "01"}, {1, 161, dia13}}};
+    // A slip printed before with the agency in front of the number: the same title.
+    c << Caso{"033 carteira 101, agency in front", QStringLiteral("400"), santander, QStringLiteral("123000000041 5"),
+              {{1, 63, "00000418"}}};
+
+    // Sicoob CNAB 400: account 23-30, its digit 31, zeros 32-37, nosso número (due
+    // year, sequence, digit) 63-74, carteira "01" 107-108, monthly interest and fine
+    // rates 161-166 and 167-172 (two digits, four decimals).
+    const QStringList sicoob = {QStringLiteral("ST_BANCO_CB='756'"), QStringLiteral("ST_AGENCIABANCO_CB='3069-1'"),
+                                QStringLiteral("ST_CONTA_CB='12345-6'"), QStringLiteral("ST_CODIGOACENTE_CB='1234567-8'"),
+                                QStringLiteral("ST_CARTEIRA_CB='1'"), QStringLiteral("ST_CAMPOEXTRA_CB='01'")};
+    c << Caso{"756 CNAB 400", QStringLiteral("400"), sicoob, QStringLiteral("2400041"),
+              {{1, 1, "1"}, {1, 18, "3069"}, {1, 23, "00012345"}, {1, 31, "6"}, {1, 32, "000000"},
+               {1, 63, "000024000414"}, {1, 107, "01"}, {1, 109, "01"}, {1, 161, "010000"}, {1, 167, "020000"}}};
+    // Agency 3333 numbers by the beneficiary's sequence, padded to 7 digits.
+    QStringList sicoob3333 = sicoob;
+    sicoob3333[1] = QStringLiteral("ST_AGENCIABANCO_CB='3333-1'");
+    sicoob3333[3] = QStringLiteral("ST_CODIGOACENTE_CB='123456-7'");
+    c << Caso{"756 CNAB 400, agency 3333", QStringLiteral("400"), sicoob3333, QStringLiteral("123"),
+              {{1, 63, "000000001235"}}};
+    return c;
+}
+
+} // namespace
+
+TEST_F(RemessaCamposBancos, EachBankFieldWhereItsLayoutPutsIt)
+{
+    int n = 0;
+    for (const Caso &c : casos()) {
+        SCOPED_TRACE(c.nome);
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2"));
+        preparar(c);
+        const QByteArrayList linhas = gerar(c, QStringLiteral("r%1").arg(++n));
+        ASSERT_FALSE(linhas.isEmpty());
+        conferir(linhas, c.campos, c.cnab == QLatin1String("240") ? 240 : 400);
+    }
+}
+
+TEST_F(RemessaCamposBancos, InterestIsOneDayWhateverTheProRataSetting)
+{
+    const Caso itau = casos().first();
+    for (int proRata : {0, 1}) {
+        SCOPED_TRACE(proRata);
+        banco.exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=%1").arg(proRata));
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2"));
+        preparar(itau);
+        const QByteArrayList linhas = gerar(itau, QStringLiteral("p%1").arg(proRata));
+        ASSERT_EQ(linhas.size(), 3);
+        EXPECT_EQ(linhas.at(1).mid(160, 13), "0000000000005");
+    }
+}
+
+TEST_F(RemessaCamposBancos, SigcbNumberWithoutAModalityIsRefused)
+{
+    Caso c = casos().at(8); // 104 SIGCB CNAB 240, old number
+    ASSERT_EQ(QByteArray(c.nome), "104 SIGCB CNAB 240, old number");
+    c.conta.replace(5, QStringLiteral("ST_CARTEIRA_CB='XX'"));
+    preparar(c);
+    const TResultadoRemessa r = TGeracaoRemessa(opcoes(c, QStringLiteral("x")), &usuario).gerar();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("modalidade"))) << r.erro.toStdString();
+    // Nothing was marked as sent.
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")), QStringLiteral("1"));
+}
+
+// A charge the bank registered (remittance 5 sent it) is cancelled from the list: the
+// next remittance carries it as a write-off ("02"); undoing the cancellation before
+// that remittance leaves it registered and sends nothing.
+TEST_F(RemessaCamposBancos, CancelledRegisteredChargeGoesOutAsAWriteOff)
+{
+    const Caso itau = casos().first();
+    struct Banco
+    {
+        Caso caso;
+        int linha;       // the detail (400) or segment P (240)
+        int movimento;   // position of the movement code
+    };
+    const QList<Banco> bancos = {{casos().at(0), 1, 109}, {casos().at(1), 2, 16}, {casos().at(4), 1, 109},
+                                 {casos().at(7), 2, 16},  {casos().at(9), 1, 109}, {casos().at(10), 1, 109},
+                                 {casos().at(12), 1, 109}};
+    int n = 0;
+    for (const Banco &b : bancos) {
+        SCOPED_TRACE(b.caso.nome);
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0"));
+        const int id = preparar(b.caso, {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5")});
+        _TDado d;
+        d.idRecebimento = id;
+        d.status = 0;
+        d.statusRemessa = 2;
+        OperacoesCobrancas ops(&usuario, &ConexaoDados::compartilhada(), 1);
+        EXPECT_EQ(ops.cancelar({d}).feitas, 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB "
+                                       "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+                  QStringLiteral("2/1/5"));
+        const QByteArrayList linhas = gerar(b.caso, QStringLiteral("b%1").arg(++n));
+        ASSERT_GT(linhas.size(), b.linha);
+        EXPECT_EQ(linhas.at(b.linha).mid(b.movimento - 1, 2), "02");
+    }
+
+    // Undone before the next remittance: registered, nothing waits.
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0"));
+    const int id = preparar(itau, {QStringLiteral("FL_REMESSASTATUS_RECB=3"), QStringLiteral("NM_REMESSA_RECB=5")});
+    _TDado d;
+    d.idRecebimento = id;
+    OperacoesCobrancas ops(&usuario, &ConexaoDados::compartilhada(), 1);
+    ASSERT_EQ(ops.cancelar({d}).feitas, 1);
+    d.status = 2;
+    ASSERT_EQ(ops.desfazerCancelamento({d}).feitas, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB FROM RECEBIMENTO "
+                                   "WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+              QStringLiteral("0/2"));
+    // A cancelled charge the bank never had is not marked.
+    const int novo = preparar(itau, {QStringLiteral("FL_REMESSASTATUS_RECB=0")});
+    d.idRecebimento = novo;
+    d.status = 0;
+    ASSERT_EQ(ops.cancelar({d}).feitas, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(novo)),
+              QStringLiteral("0"));
+}
+
+// A registered charge settled by hand waits to go out as a write-off; reversing the
+// settlement before that remittance keeps it registered and it is never sent again as
+// an entry. One never sent keeps waiting for its entry.
+TEST_F(RemessaCamposBancos, ReversedSettlementIsNotSentTwice)
+{
+    const Caso itau = casos().first();
+    struct Estado
+    {
+        const char *nome;
+        QStringList colunas;
+        QString depois;   // FL_STATUS_RECB/FL_REMESSASTATUS_RECB after the reversal
+    };
+    const QList<Estado> estados = {
+        {"registered, write-off waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=5")},
+         QStringLiteral("0/2")},
+        {"write-off already sent", {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=6")},
+         QStringLiteral("0/2")},
+        {"never sent, entry waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=0")},
+         QStringLiteral("0/1")},
+    };
+    for (const Estado &e : estados) {
+        SCOPED_TRACE(e.nome);
+        banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
+        const int id = preparar(itau, e.colunas + QStringList{QStringLiteral("FL_STATUS_RECB=1"),
+                                                              QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-10'")});
+        _TDado d;
+        d.idRecebimento = id;
+        d.status = 1;
+        d.dataCredito = QDateTime(QDate(2024, 3, 10), QTime(0, 0));
+        d.valorEmitido = QStringLiteral("150,00");
+        d.vencimento = QStringLiteral("10/04/2024");
+        d.nossoNumero = itau.nossoNumero;
+        d.statusRemessa = valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")).toInt();
+        d.numeroRemessa = valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO"));
+        OperacoesCobrancas ops(&usuario, &ConexaoDados::compartilhada(), 1);
+        ASSERT_EQ(ops.estornar({d}).feitas, 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB FROM RECEBIMENTO")),
+                  e.depois);
+    }
+}
