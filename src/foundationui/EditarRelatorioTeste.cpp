@@ -10,15 +10,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool TFormEditarRelatorioTeste::editarTeste(QString &relatorio, QString &parametros,
-                                            QString &md5Atual, QString &md5Antigo)
+namespace {
+
+bool editar(QString *arquivo, QString &relatorio, QString &parametros, QString &md5Atual, QString &md5Antigo)
 {
     TFormEditarRelatorioTeste janela(QApplication::activeWindow());
+    janela.EdArquivo->setVisible(arquivo);
+    if (auto *campos = janela.findChild<QFormLayout *>())
+        campos->setRowVisible(janela.EdArquivo, arquivo);
+    if (arquivo)
+        janela.EdArquivo->setText(*arquivo);
     janela.EdRelatorio->setText(relatorio);
     janela.EdParametros->setText(parametros);
     janela.EdMd5Atual->setText(md5Atual);
     janela.EdMd5antigo->setText(md5Antigo);
     const bool gravar = janela.exec() == QDialog::Accepted;
+    if (arquivo)
+        *arquivo = janela.EdArquivo->text();
     relatorio = janela.EdRelatorio->text();
     parametros = janela.EdParametros->text();
     md5Atual = janela.EdMd5Atual->text();
@@ -26,15 +34,31 @@ bool TFormEditarRelatorioTeste::editarTeste(QString &relatorio, QString &paramet
     return gravar;
 }
 
+} // namespace
+
+bool TFormEditarRelatorioTeste::editarTeste(QString &relatorio, QString &parametros,
+                                            QString &md5Atual, QString &md5Antigo)
+{
+    return editar(nullptr, relatorio, parametros, md5Atual, md5Antigo);
+}
+
+bool TFormEditarRelatorioTeste::editarTeste(QString &arquivo, QString &relatorio, QString &parametros,
+                                            QString &md5Atual, QString &md5Antigo)
+{
+    return editar(&arquivo, relatorio, parametros, md5Atual, md5Antigo);
+}
+
 TFormEditarRelatorioTeste::TFormEditarRelatorioTeste(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Editar Testes"));
     auto *layout = new QVBoxLayout(this);
     auto *campos = new QFormLayout;
+    EdArquivo = new QLineEdit(this);
     EdRelatorio = new QLineEdit(this);
     EdParametros = new QLineEdit(this);
     EdMd5Atual = new QLineEdit(this);
     EdMd5antigo = new QLineEdit(this);
+    campos->addRow(QStringLiteral("Nome Arq"), EdArquivo);
     campos->addRow(QStringLiteral("Relatório"), EdRelatorio);
     campos->addRow(QStringLiteral("Parâmetros"), EdParametros);
     campos->addRow(QStringLiteral("MD5 Atual"), EdMd5Atual);
@@ -45,7 +69,7 @@ TFormEditarRelatorioTeste::TFormEditarRelatorioTeste(QWidget *parent) : QDialog(
     BtGravar = botoes.ok;
     BtCancelar = botoes.cancelar;
     // Enter in any field presses "Gravar".
-    for (QLineEdit *campo : {EdRelatorio, EdParametros, EdMd5Atual, EdMd5antigo})
+    for (QLineEdit *campo : {EdArquivo, EdRelatorio, EdParametros, EdMd5Atual, EdMd5antigo})
         connect(campo, &QLineEdit::returnPressed, BtGravar, &QPushButton::click);
     constantes::posicionarJanela(this);
 }

@@ -16,9 +16,13 @@ public:
     // cancel too. True when "Gravar" was pressed.
     static bool editarTeste(QString &relatorio, QString &parametros, QString &md5Atual,
                             QString &md5Antigo);
+    // The same with the test's file name (without ".xml") first.
+    static bool editarTeste(QString &arquivo, QString &relatorio, QString &parametros, QString &md5Atual,
+                            QString &md5Antigo);
 
     explicit TFormEditarRelatorioTeste(QWidget *parent = nullptr);
 
+    QLineEdit *EdArquivo = nullptr;
     QLineEdit *EdRelatorio = nullptr;
     QLineEdit *EdParametros = nullptr;
     QLineEdit *EdMd5Atual = nullptr;

@@ -1,6 +1,7 @@
 #include "MenuPrincipal.h"
 
 #include "PrincipalUteis.h"
+#include "ServicoOnline.h"
 
 #include <QHash>
 #include <QSet>
@@ -280,7 +281,6 @@ QString endereco(const QString &acao)
 {
     static const QString site = QStringLiteral("https://www.telmarune.com.br");
     static const QHash<QString, QString> paginas{
-        {QStringLiteral("Oque1Click"), site + QStringLiteral("/boleto-loja-virtual")},
         {QStringLiteral("SignificadoCores1Click"), site + QStringLiteral("/ajuda/cores-das-cobrancas")},
         {QStringLiteral("SuporteChamados1Click"), site + QStringLiteral("/suporte/chamados")},
         {QStringLiteral("SuporteAcessoRemoto1Click"), site + QStringLiteral("/suporte/acesso-remoto")},
@@ -290,6 +290,9 @@ QString endereco(const QString &acao)
         {QStringLiteral("DownloadProfissional1Click"), site + QStringLiteral("/downloads/redararorara-profissional")},
         {QStringLiteral("ApresentacaoClick"), site + QStringLiteral("/redararorara/apresentacao")},
     };
+    // the virtual store is described by the online service, wherever it is configured
+    if (acao == QLatin1String("Oque1Click"))
+        return ServicoOnline::url(QStringLiteral("/lojavirtual.php"));
     return paginas.value(acao);
 }
 

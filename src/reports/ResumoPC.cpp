@@ -1,5 +1,6 @@
 #include "ResumoPC.h"
 
+#include "Clock.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "Paths.h"
@@ -8,6 +9,8 @@
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "ResultadoJanela.h"
+#include "SelecionarRel.h"
+#include "dataEx.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -37,6 +42,7 @@ const QString PerguntaSalvar = QStringLiteral("Deseja salvar o texto anterior?")
 const QString PerguntaNome = QStringLiteral("Insira um nome de referência:");
 const QString NomeEmUso = QStringLiteral("O nome do modelo já está sendo usado.");
 const QString MaisColunasConf = QStringLiteral("Prestacao.MaisColunas");
+const QString SelecaoPCBoleto = QStringLiteral("P.C. Boleto");
 const QString PaginaImagens = QStringLiteral("https://www.redararorara.com.br/imagens-boleto");
 
 const QStringList VariaveisSacado{
@@ -157,6 +163,11 @@ TFormResumoPC::TFormResumoPC(QWidget *parent)
     passos->addWidget(new QLabel(QStringLiteral("Passo 2:"), grupoNovaImagem));
     passos->addWidget(btSelecionarImagem);
 
+    menu = new QMenuBar(this);
+    QMenu *relatorios = menu->addMenu(QStringLiteral("Relatórios"));
+    acAdicionarSelecao = relatorios->addAction(QStringLiteral("Adicionar Seleção"));
+    acConfigurarSelecao = relatorios->addAction(QStringLiteral("Configurar seleção"));
+
     status = new QStatusBar(this);
     painelTotal = new QLabel(status);
     painelPosicao = new QLabel(status);
@@ -182,6 +193,7 @@ TFormResumoPC::TFormResumoPC(QWidget *parent)
     meio->addLayout(editor, 2);
     meio->addWidget(abas, 1);
     auto *geral = new QVBoxLayout(this);
+    geral->setMenuBar(menu);
     geral->addLayout(topo);
     geral->addLayout(meio, 1);
     auto *rodape = new QHBoxLayout;
@@ -228,6 +240,8 @@ TFormResumoPC::TFormResumoPC(QWidget *parent)
     connect(btSalvar, &QPushButton::clicked, this, [this] { salvarTexto(posicao()); });
     connect(btExcluir, &QPushButton::clicked, this, [this] { excluir(); });
     connect(btFechar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(acAdicionarSelecao, &QAction::triggered, this, [this] { adicionarSelecao(); });
+    connect(acConfigurarSelecao, &QAction::triggered, this, [this] { configurarSelecao(); });
     connect(btSelecionarImagem, &QPushButton::clicked, this, [this] { selecionarImagem(); });
     connect(btFormatarImagem, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(PaginaImagens)); });
@@ -318,6 +332,8 @@ void TFormResumoPC::modoTexto(bool texto)
                                                        btSequencial, lbLimite})
         w->setVisible(texto);
     imagem->setVisible(!texto);
+    acAdicionarSelecao->setEnabled(texto);
+    acConfigurarSelecao->setEnabled(texto);
     grupoNovaImagem->setVisible(!texto);
     abas->setTabVisible(abas->indexOf(tabModeloAtual), texto);
     lbTodos->setText(texto ? QStringLiteral("Cada modelo de boleto suporta um limitado\r\nnúmero de linhas.\r\n"
@@ -583,4 +599,36 @@ void TFormResumoPC::maisColunas(bool marcado)
     definirLimite();
     lbLimite->setAlignment(marcado ? Qt::AlignRight : Qt::AlignLeft);
     textoAlterado();
+}
+
+void TFormResumoPC::adicionarSelecao()
+{
+    if (MemoPrestacao->blockCount() >= 2
+        && !Dialogs::confirm(QStringLiteral("Tem certeza que deseja substituir a prestação de contas.")))
+        return;
+    // the columns option may have been changed by another window meanwhile
+    {
+        const QSignalBlocker bloqueio(chMaisColunas);
+        chMaisColunas->setChecked(configuracaoEmpresa(MaisColunasConf) == QLatin1String("1"));
+    }
+    definirLimite();
+    lbLimite->setAlignment(chMaisColunas->isChecked() ? Qt::AlignRight : Qt::AlignLeft);
+    // a cancelled date leaves the selector's own month
+    const QDate referencia = TFormDateEx::SelectDate(QStringLiteral("Escolha a data de referência para o(s) relatório(s)"),
+                                                     true, Clock::today())
+                                 ? TFormDateEx::dataEscolhida
+                                 : QDate();
+    MemoPrestacao->clear();
+    if (m_textoRelatorio.isNull())
+        m_textoRelatorio = TFormSelecionarRel::textoSelecao(Principal::obterGlobalInfo(), SelecaoPCBoleto, referencia,
+                                                            chMaisColunas->isChecked() ? 82 : 66);
+    MemoPrestacao->setPlainText(QString(m_textoRelatorio).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TFormResumoPC::configurarSelecao()
+{
+    const auto texto = TFormSelecionarRel::configurarSelecaoPCBoleto(Principal::obterGlobalInfo(), this, QDate());
+    if (texto)
+        MemoPrestacao->setPlainText(QString(*texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_textoRelatorio = QString();
 }

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -73,6 +74,10 @@ public:
     QGroupBox *grupoNovaImagem;
     QPushButton *btFormatarImagem;
     QPushButton *btSelecionarImagem;
+    // Menu "Relatórios": the statement text from the saved report selection.
+    QMenuBar *menu;
+    QAction *acAdicionarSelecao;
+    QAction *acConfigurarSelecao;
     QStatusBar *status;
     QLabel *painelTotal;
     QLabel *painelPosicao;
@@ -93,6 +98,8 @@ private:
     void novoModelo(int tipo);
     void renomear();
     void excluir();
+    void adicionarSelecao();
+    void configurarSelecao();
     void selecionarImagem();
     void carregarImagem();
     void textoAlterado();
@@ -111,6 +118,8 @@ private:
     TResumoPc m_dados;
     QList<Modelo> m_modelos;
     QStringList m_textos;
+    // The selection's text, made once and reused while the window lives.
+    QString m_textoRelatorio;
     int m_posicaoInicial = 0;
     bool m_carregado = false;
     int m_anterior = -1;

@@ -228,7 +228,7 @@ void TFormSelTipoImpressao::montar()
             Dialogs::information(QStringLiteral("Acesso negado."));
             return;
         }
-        if (KxUteis::ToBool(Principal::lerIniGlobal(QStringLiteral("privacidade"), QStringLiteral("ativada")))) {
+        if (Principal::privacidadeAtivada()) {
             Dialogs::error(QStringLiteral("Você bloqueou este recurso ao ativar o filtro de privacidade. \r\nPor favor, "
                                           "entre em On-line-> Privacidade, para mais detalhes. \r\nOperação cancelada!"));
             return;

@@ -643,6 +643,11 @@ void TFormSelecionarRel::salvarSelecao(const QString &nome)
         SelecaoRelatorios::salvarSelecao(*m_sessao->usuario(), nome, script());
 }
 
+void TFormSelecionarRel::reject()
+{
+    accept();
+}
+
 bool TFormSelecionarRel::exibirComSelecao(const QString &nome, const QDate &referencia)
 {
     if (referencia.isValid() && referencia != QDate(1899, 12, 30))
@@ -684,56 +689,6 @@ void TFormSelecionarRel::atualizarSaidas()
     }
     cbSaida->clear();
     cbSaida->addItems(saidas);
-}
-
-void TFormSelecionarRel::permitirSalvarPCBoleto(bool permitir)
-{
-    m_pcBoleto = permitir;
-    atualizarSaidas();
-}
-
-std::optional<QString> TFormSelecionarRel::configurarSelecaoPCBoleto(TGlobalInfo *sessao, QWidget *pai,
-                                                                     const QDate &referencia)
-{
-    TFormSelecionarRel janela(sessao, pai);
-    janela.permitirSalvarPCBoleto(true);
-    janela.exibirComSelecao(QStringLiteral("P.C. Boleto"), referencia);
-    if (janela.m_textoPCBoleto.isNull())
-        return std::nullopt;
-    return janela.m_textoPCBoleto;
-}
-
-std::unique_ptr<TKxRelatorio> TFormSelecionarRel::gerar(bool impressao, bool compacto)
-{
-    const bool selecao = m_abas->currentIndex() == 1;
-    if (!selecao && m_codigo.isEmpty()) {
-        Dialogs::error(QStringLiteral("Selecione um relatório."));
-        return nullptr;
-    }
-    const bool retangular = m_sessao && m_sessao->usuario()
-                            && KxUteis::ToBool(m_sessao->usuario()->lerIni(QStringLiteral("logo"), QStringLiteral("retangular")));
-    auto rel = std::make_unique<TKxRelatorio>(retangular, impressao && selecao ? edMes->text() : QString(), true);
-    if (impressao)
-        configurarLayout(rel->conf, compacto);
-    const QDate ref = referencia();
-    if (selecao) {
-        for (const Bloco &b : lerScript(script(), m_idEmpresa).blocos)
-            executarCodigo(*rel, b.codigo, b.parametros, ref, m_sessao);
-    } else {
-        executarCodigo(*rel, m_codigo, juntarParametros(m_atuais), ref, m_sessao);
-    }
-    return rel;
-}
-
-void TFormSelecionarRel::configurarLayout(TKxRelatorioConf &conf, bool compacto) const
-{
-    conf.compactacao = compacto                   ? 2
-                       : ckCompactar->isChecked() ? 3
-                       : ckNaoPular->isChecked()  ? 1
-                                                  : 0;
-    conf.naozebrar = ckNaoZebrar->isChecked();
-    conf.emitidoem = ckEmitido->isChecked() ? Clock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
-    conf.sempagina = ckSemPagina->isChecked();
 }
 
 void TFormSelecionarRel::salvarComo(const QString &extensao, const QString &filtro)
@@ -797,17 +752,6 @@ void TFormSelecionarRel::enviarPorEmail()
     mensagem.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     seletores().enviarEmail(dados->endereco, dados->copia, nomeRef.trimmed() + QLatin1Char(' ') + dados->assunto,
                             mensagem + QStringLiteral("<br><br><img src=\"cid:logo-id000\">") + html);
-}
-
-void TFormSelecionarRel::salvarPCBoleto()
-{
-    auto rel = gerar(false, false);
-    if (!rel)
-        return;
-    m_textoPCBoleto = rel->SaveTXT(66, QString());
-    if (m_textoPCBoleto.isNull())
-        m_textoPCBoleto = QLatin1String("");
-    accept();
 }
 
 void TFormSelecionarRel::lerConfiguracoes()

@@ -59,6 +59,8 @@ public:
 
     explicit TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent = nullptr);
     ~TFormSelecionarRel() override;
+    // The frame's close box and Esc end the window as "&Fechar" does, with OK.
+    void reject() override;
 
     // Shows the window with the named selection (none: no selection); false when it
     // does not close with OK. Closing it by "&Fechar" or its frame counts as OK.
@@ -88,6 +90,9 @@ public:
     // saved selection "P.C. Boleto" with that output; the text it rendered, none
     // when the user ended the selector otherwise.
     static std::optional<QString> configurarSelecaoPCBoleto(TGlobalInfo *sessao, QWidget *pai, const QDate &referencia);
+    // The saved selection run for the month of the date (none: the selector's own
+    // month) and rendered as plain text of that many columns, without showing it.
+    static QString textoSelecao(TGlobalInfo *sessao, const QString &nome, const QDate &referencia, int colunas);
 
     QString script() const;
     void definirScript(const QString &texto); // as when leaving the "Script" tab

@@ -1,5 +1,6 @@
 #include "TesteRelatorios.h"
 
+#include "ComparacaoDocumentos.h"
 #include "Deruvuzova.h"
 #include "Dialogs.h"
 #include "EditarRelatorioTeste.h"
@@ -77,10 +78,11 @@ TFormTesteRelatorios::TFormTesteRelatorios(TGlobalInfo *sessao, QWidget *parent)
     auto *acoes = new QHBoxLayout;
     auto *atual = new QPushButton(QStringLiteral("Visualizar Atual"));
     auto *antigo = new QPushButton(QStringLiteral("Visualizar Antigo"));
+    auto *btComparar = new QPushButton(QStringLiteral("Comparar"));
     auto *html = new QPushButton(QStringLiteral("HTML"));
     auto *editar = new QPushButton(QStringLiteral("Editar Selecionado"));
     auto *apagar = new QPushButton(QStringLiteral("Apagar MD5 Atual"));
-    for (auto *b : {atual, antigo, html, editar, apagar})
+    for (auto *b : {atual, antigo, btComparar, html, editar, apagar})
         acoes->addWidget(b);
     acoes->addStretch();
 
@@ -126,6 +128,7 @@ TFormTesteRelatorios::TFormTesteRelatorios(TGlobalInfo *sessao, QWidget *parent)
             [this](const QModelIndex &i) { aoSelecionar(i.row()); });
     connect(atual, &QPushButton::clicked, this, [this] { visualizarAtual(); });
     connect(antigo, &QPushButton::clicked, this, [this] { visualizarAntigo(); });
+    connect(btComparar, &QPushButton::clicked, this, [this] { comparar(); });
     connect(html, &QPushButton::clicked, this, [this] { salvarHtml(); });
     connect(editar, &QPushButton::clicked, this, [this] { editarSelecionado(); });
     connect(apagar, &QPushButton::clicked, this, [this] { apagarMd5Atual(); });
@@ -217,15 +220,9 @@ bool TFormTesteRelatorios::processarLinha(int linha)
     if (linha < 0 || linha >= m_modelo->rowCount() || texto(linha, cArquivo).trimmed().isEmpty())
         return false;
     const QString novo = documentoNovo(linha);
-    QFile::remove(novo);
-    QDir().mkpath(QFileInfo(novo).path());
     QElapsedTimer relogio;
     relogio.start();
-    QString md5;
-    {
-        TKxRelatorio rel(false, QString(), false);
-        rel.ExecutarParaArquivo(texto(linha, cRelatorio).trimmed(), texto(linha, cParametros), md5, novo, m_sessao);
-    }
+    gerarDocumentoNovo(linha);
     const double segundos = relogio.elapsed() / 1000.0;
     QString tempo = texto(linha, cTempo);
     tempo += (tempo.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(segundos, 'f', 2)
@@ -336,6 +333,45 @@ void TFormTesteRelatorios::visualizarAtual()
     rel.Visualizar();
 }
 
+void TFormTesteRelatorios::gerarDocumentoNovo(int linha)
+{
+    const QString novo = documentoNovo(linha);
+    QFile::remove(novo);
+    QDir().mkpath(QFileInfo(novo).path());
+    QString md5;
+    TKxRelatorio rel(false, QString(), false);
+    rel.ExecutarParaArquivo(texto(linha, cRelatorio).trimmed(), texto(linha, cParametros), md5, novo, m_sessao);
+}
+
+void TFormTesteRelatorios::comparar()
+{
+    const int linha = linhaSelecionada();
+    if (linha < 0 || texto(linha, cArquivo).trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Nenhum item selecionado!!!"));
+        return;
+    }
+    const QString antigo = documentoAntigo(linha);
+    if (!QFileInfo::exists(antigo)) {
+        Dialogs::error(QStringLiteral("O documento antigo não existe:\r\n%1").arg(QDir::toNativeSeparators(antigo)));
+        return;
+    }
+    // processing keeps the new document only when it differs: otherwise it is made
+    // here for the comparison and removed after it
+    const QString novo = documentoNovo(linha);
+    const bool existia = QFileInfo::exists(novo);
+    if (!existia)
+        gerarDocumentoNovo(linha);
+    const auto resultado = TFormComparacaoDocumentos::comparar(antigo, novo);
+    if (!existia)
+        QFile::remove(novo);
+    if (!resultado.ok) {
+        Dialogs::error(resultado.texto);
+        return;
+    }
+    TFormComparacaoDocumentos janela(antigo, novo, resultado, this);
+    janela.exec();
+}
+
 void TFormTesteRelatorios::visualizarAntigo()
 {
     const int linha = linhaSelecionada();
@@ -362,10 +398,11 @@ void TFormTesteRelatorios::editarSelecionado()
     const int linha = linhaSelecionada();
     if (linha < 0)
         return;
-    QString relatorio = texto(linha, cRelatorio), parametros = texto(linha, cParametros),
-            atual = texto(linha, cMd5Atual), antigo = texto(linha, cMd5Antigo);
-    if (!TFormEditarRelatorioTeste::editarTeste(relatorio, parametros, atual, antigo))
+    QString arquivo = texto(linha, cArquivo), relatorio = texto(linha, cRelatorio),
+            parametros = texto(linha, cParametros), atual = texto(linha, cMd5Atual), antigo = texto(linha, cMd5Antigo);
+    if (!TFormEditarRelatorioTeste::editarTeste(arquivo, relatorio, parametros, atual, antigo))
         return;
+    definir(linha, cArquivo, arquivo);
     definir(linha, cRelatorio, relatorio);
     definir(linha, cParametros, parametros);
     definir(linha, cMd5Atual, atual);

@@ -50,12 +50,17 @@ public:
     // "HTML": every row into one document saved as HTML.
     void salvarHtml();
     void editarSelecionado();
+    // "Comparar": the stored and a freshly made new document of the selected row,
+    // their differences listed in a window.
+    void comparar();
 
     // The selector's layout settings, for "Visualizar Atual".
     std::function<void(TKxRelatorioConf &)> configurar;
 
     QString documentoNovo(int linha) const;
     QString documentoAntigo(int linha) const;
+    // Runs the row's report into its new document (an old one there is deleted).
+    void gerarDocumentoNovo(int linha);
 
     QStandardItemModel *modelo() const { return m_modelo; }
     QTreeView *lista() const { return m_lista; }

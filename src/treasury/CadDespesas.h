@@ -56,6 +56,12 @@ public:
     void carregarRetencoes();
     // Adds an empty retention row; its index.
     int novaRetencao();
+    // A retention counts and is stored only with a due date in its cell.
+    bool temVencimento(int linha) const;
+    // False, with a message naming the row and the column, when a due date cell
+    // holds a text that is no date.
+    bool vencimentosValidos();
+    static QString vencimentoInvalido(int linha, const QString &texto);
     void escolherImposto(int linha, int indiceImposto);
     Currency totalNotaFiscal();
     void calcularBase(Currency total);

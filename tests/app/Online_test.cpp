@@ -251,6 +251,11 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
         EXPECT_TRUE(std::none_of(contas->actions().cbegin(), contas->actions().cend(),
                                  [](QAction *a) { return a->text() == QLatin1String("Conta da loja"); }));
         EXPECT_TRUE(ScriptedDialogs::current().texts().isEmpty()) << ScriptedDialogs::current().texts().join(" | ").toStdString();
+
+        // "O que é": the virtual store's page on the configured service
+        janela.acao(QStringLiteral("Oque1Click"))->trigger();
+        ASSERT_EQ(paginas.abertas.size(), 2);
+        EXPECT_EQ(paginas.abertas.last(), servidor.endereco() + QStringLiteral("/lojavirtual.php"));
     }
     ConexaoDados::compartilhada().fechar();
     Paths::setProgramDir(QString());

@@ -4,9 +4,17 @@
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "SelecionarRel.h"
 #include "support/RelatorioFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -30,9 +38,12 @@ protected:
         usuario.setUsuario(QStringLiteral("TESTE"));
         usuario.setRight(20, true);
         usuarioGlobal = &usuario;
+        sessao.inicializar(nullptr, &empresa, &usuario);
+        globalInfo = &sessao;
     }
     void TearDown() override
     {
+        globalInfo = nullptr;
         usuarioGlobal = nullptr;
         RelatorioFixture::TearDown();
     }
@@ -70,6 +81,21 @@ protected:
 
     TUsuario usuario;
 };
+
+void fotografar(QWidget &janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
+    if (!pasta.isEmpty())
+        janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+int linhaMaisLonga(const QString &texto)
+{
+    int maior = 0;
+    for (const QString &l : texto.split(QLatin1Char('\n')))
+        maior = qMax(maior, int(l.size()));
+    return maior;
+}
 
 TEST_F(JanelaResumoPC, ShowsTheCapacityOfTheChosenSlipAndWarnsWhenTheTextDoesNotFit)
 {
@@ -319,3 +345,116 @@ TEST_F(JanelaResumoPC, WithoutTheRightNothingIsWritten)
 }
 
 } // namespace
+
+TEST_F(JanelaResumoPC, RelatoriosMenuServesTextModelsOnly)
+{
+    modelo(QStringLiteral("Prestação"), 0, QStringLiteral("linha 1"));
+    modelo(QStringLiteral("Figura"), 1);
+    auto j = abrir();
+    ASSERT_EQ(j->menu->actions().size(), 1);
+    QMenu *relatorios = j->menu->actions().first()->menu();
+    ASSERT_NE(relatorios, nullptr);
+    EXPECT_EQ(relatorios->title(), QStringLiteral("Relatórios"));
+    QStringList itens;
+    for (QAction *a : relatorios->actions())
+        itens << a->text();
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Adicionar Seleção"), QStringLiteral("Configurar seleção")}));
+    fotografar(*j, QStringLiteral("resumopc-texto"));
+
+    const struct
+    {
+        int posicao;
+        bool habilitado;
+    } casos[] = {{1, false}, {0, true}};
+    for (const auto &c : casos) {
+        if (j->modelo(j->posicao()).tipo == 0)
+            S::current().answer(Dialogs::No); // "Deseja salvar o texto anterior?"
+        j->CBModelo->setCurrentIndex(c.posicao);
+        EXPECT_EQ(j->acAdicionarSelecao->isEnabled(), c.habilitado) << c.posicao;
+        EXPECT_EQ(j->acConfigurarSelecao->isEnabled(), c.habilitado) << c.posicao;
+    }
+}
+
+// "Adicionar Seleção" runs the saved selection for the chosen month, as wide as the
+// company's columns option reads at that moment.
+TEST_F(JanelaResumoPC, AdicionarSelecaoPutsTheSelectionTextIntoTheEditor)
+{
+    modelo(QStringLiteral("Prestação"), 0, QStringLiteral("linha 1\r\nlinha 2"));
+    const struct
+    {
+        bool maisColunas;
+        int largura;
+        int limite;
+    } casos[] = {{false, 66, 70}, {true, 82, 87}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.largura);
+        S::current().reset();
+        auto j = abrir();
+        j->chMaisColunas->setChecked(false);
+        {
+            // another window changes the company's option meanwhile
+            auto outra = abrir();
+            outra->chMaisColunas->setChecked(c.maisColunas);
+        }
+        const QString antes = j->MemoPrestacao->toPlainText();
+        S::current().answer(Dialogs::No);
+        j->acAdicionarSelecao->trigger();
+        EXPECT_EQ(j->MemoPrestacao->toPlainText(), antes);
+        EXPECT_EQ(S::current().lastText(), QStringLiteral("Tem certeza que deseja substituir a prestação de contas."));
+
+        S::current().answer(Dialogs::Yes);
+        S::current().answer(QDate(2024, 3, 1));
+        j->acAdicionarSelecao->trigger();
+        ASSERT_FALSE(S::current().pending());
+        EXPECT_EQ(S::current().asked().last().caption, QStringLiteral("Escolha a data de referência para o(s) relatório(s)"));
+        EXPECT_EQ(j->chMaisColunas->isChecked(), c.maisColunas);
+        const QString texto = j->MemoPrestacao->toPlainText();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Mais Antiga Cobrança Pendente"))) << texto.toStdString();
+        // the report's rule is drawn across the whole width
+        const QStringList linhas = texto.split(QLatin1Char('\n'));
+        const auto regua = std::find_if(linhas.cbegin(), linhas.cend(),
+                                        [](const QString &l) { return l.startsWith(QLatin1String("____")); });
+        ASSERT_NE(regua, linhas.cend()) << texto.toStdString();
+        EXPECT_EQ(regua->trimmed().size(), c.largura) << texto.toStdString();
+        // the editor wraps at the limit, so the report's lines arrive whole
+        j->MemoPrestacao->moveCursor(QTextCursor::End);
+        j->MemoPrestacao->insertPlainText(QString(c.limite + 1, QLatin1Char('x')));
+        EXPECT_EQ(linhaMaisLonga(j->MemoPrestacao->toPlainText()), c.limite);
+        if (c.maisColunas)
+            fotografar(*j, QStringLiteral("resumopc-selecao"));
+    }
+}
+
+// "Configurar seleção" opens the selector with the output that hands the text back.
+TEST_F(JanelaResumoPC, ConfigurarSelecaoTakesTheTextTheSelectorRenders)
+{
+    modelo(QStringLiteral("Prestação"), 0, QStringLiteral("linha 1"));
+    auto j = abrir();
+    const struct
+    {
+        bool salvar;
+        bool substituido;
+    } casos[] = {{false, false}, {true, true}};
+    for (const auto &c : casos) {
+        S::current().reset();
+        j->MemoPrestacao->setPlainText(QStringLiteral("linha 1"));
+        bool visto = false;
+        QTimer::singleShot(0, [&visto, c] {
+            auto *seletor = qobject_cast<TFormSelecionarRel *>(QApplication::activeModalWidget());
+            ASSERT_NE(seletor, nullptr);
+            visto = true;
+            EXPECT_EQ(seletor->abas()->currentIndex(), 1);
+            EXPECT_EQ(seletor->saidas()->itemText(seletor->saidas()->count() - 1),
+                      QStringLiteral("Salvar seleção na P.C. no Boleto"));
+            fotografar(*seletor, QStringLiteral("resumopc-seletor"));
+            if (c.salvar)
+                seletor->executarSaida(QStringLiteral("Salvar seleção na P.C. no Boleto"));
+            else
+                seletor->close();
+        });
+        j->acConfigurarSelecao->trigger();
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(j->MemoPrestacao->toPlainText().contains(QStringLiteral("Mais Antiga Cobrança Pendente")), c.substituido)
+            << j->MemoPrestacao->toPlainText().toStdString();
+    }
+}

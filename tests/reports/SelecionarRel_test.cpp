@@ -7,6 +7,8 @@
 #include "support/RelatorioFixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,6 +182,50 @@ TEST_F(SelecionarRel, PrestacaoSemSelecaoComecaPelo101A)
     EXPECT_TRUE(janela->script().startsWith(QStringLiteral("[00001101A]")));
     ASSERT_EQ(janela->selecao()->rowCount(), 1);
     EXPECT_EQ(janela->selecao()->item(0, 2)->text(), QStringLiteral("  101A"));
+}
+
+// The frame's close box and Esc end the window as "&Fechar" does: with OK, so an
+// edited named selection is offered for saving and kept on OK.
+TEST_F(SelecionarRel, MolduraEEscFechamComoFecharEPerguntamSeSalva)
+{
+    using Fechar = std::function<void(TFormSelecionarRel &)>;
+    const std::pair<QString, Fechar> modos[] = {
+        {QStringLiteral("moldura"), [](TFormSelecionarRel &j) { j.close(); }},
+        {QStringLiteral("Esc"),
+         [](TFormSelecionarRel &j) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&j, &esc);
+         }},
+        {QStringLiteral("Fechar"),
+         [](TFormSelecionarRel &j) {
+             for (QPushButton *b : j.findChildren<QPushButton *>())
+                 if (b->text() == QLatin1String("&Fechar"))
+                     b->click();
+         }},
+    };
+    for (const auto &[modo, fechar] : modos) {
+        SCOPED_TRACE(modo.toStdString());
+        ScriptedDialogs::current().reset();
+        const QString nome = QStringLiteral("Seleção ") + modo;
+        TFormSelecionarRel j(&sessao);
+        bool fechou = false;
+        QTimer::singleShot(0, [&j, &fechou, fechar = fechar] {
+            j.selecionarCodigo(QStringLiteral("145A"));
+            j.adicionarASelecao();
+            fechar(j);
+            fechou = !j.isVisible();
+            if (!fechou)
+                j.done(QDialog::Rejected);
+        });
+        ScriptedDialogs::current().answer(Dialogs::Ok);
+        EXPECT_TRUE(j.exibirComSelecao(nome, QDate()));
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(ScriptedDialogs::current().texts(),
+                  QStringList{QStringLiteral("Deseja salvar as configurações de \"%1\"?").arg(nome)});
+        TFormSelecionarRel outra(&sessao);
+        outra.IniParaAvancado(nome);
+        EXPECT_TRUE(outra.script().startsWith(QStringLiteral("[00001145A]"))) << outra.script().toStdString();
+    }
 }
 
 TEST_F(SelecionarRel, OrdemDaSelecaoEMesDeReferencia)

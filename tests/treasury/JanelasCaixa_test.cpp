@@ -674,4 +674,66 @@ TEST_F(EditorLancamentoTest, AnEditedEntryAndItsRetentionsAreStoredTogether)
               QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=15/03/2024"));
 }
 
+// A retention's due date is typed in the program's date field: a date is kept in
+// full, a blank stays blank, a text that is no date is refused with a message that
+// names the row and the column, and only a dated retention counts in the total.
+TEST_F(EditorLancamentoTest, RetentionDueDateIsTypedInTheDateField)
+{
+    TFormCadDespesas *e = novo();
+    e->EdVencimento->setText(QStringLiteral("20/03/2024"));
+    e->show();
+    e->paginas->setCurrentWidget(e->TabRetencao);
+    auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(0, TFormCadDespesas::RetImposto));
+    ASSERT_TRUE(imposto);
+    imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
+    e->GradeRetencao->item(0, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("15,00"));
+    const QString recusada = QStringLiteral("Retenção da linha 1: \"%1\" não é uma data válida para \"Vencimento\".");
+    const struct
+    {
+        const char *digitado;
+        QString celula;
+        QString mensagem;
+        QString totalNF;
+    } casos[] = {
+        {"5/4/24", QStringLiteral("05/04/2024"), QString(), QStringLiteral("-115,00")},
+        {"", QString(), QString(), QStringLiteral("-100,00")},
+        {"31/02/2024", QString(), recusada.arg(QLatin1String("31/02/2024")), QStringLiteral("-100,00")},
+        {"10042024", QStringLiteral("10/04/2024"), QString(), QStringLiteral("-115,00")},
+        {"amanhã", QStringLiteral("10/04/2024"), recusada.arg(QStringLiteral("amanhã")), QStringLiteral("-115,00")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ScriptedDialogs::current().reset();
+        const QModelIndex celula = e->GradeRetencao->model()->index(0, TFormCadDespesas::RetVencimento);
+        e->GradeRetencao->setCurrentIndex(celula);
+        e->GradeRetencao->edit(celula);
+        auto *campo = qobject_cast<CampoData *>(e->GradeRetencao->indexWidget(celula));
+        ASSERT_NE(campo, nullptr);
+        campo->setText(QString::fromUtf8(c.digitado));
+        if (!c.mensagem.isEmpty())
+            guardarImagem(e, QStringLiteral("retencao-vencimento.png"));
+        QTest::keyClick(campo, Qt::Key_Return);
+        // the refusal is told once the editor has closed
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(e->GradeRetencao->item(0, TFormCadDespesas::RetVencimento)->text(), c.celula);
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), c.mensagem);
+        EXPECT_EQ(e->EdTotalNF->text(), c.totalNF);
+    }
+
+    // a cell that holds no date stops the saving before anything is written
+    ScriptedDialogs::current().reset();
+    e->GradeRetencao->item(0, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("32/13/2024"));
+    e->btSalvar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), recusada.arg(QLatin1String("32/13/2024")));
+    EXPECT_NE(e->result(), QDialog::Accepted);
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 0);
+
+    e->GradeRetencao->item(0, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
+    e->btSalvar->click();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_VENCIMENTO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NOT NULL")),
+              QStringLiteral("20/04/2024"));
+}
+
 } // namespace

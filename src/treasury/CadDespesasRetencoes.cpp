@@ -1,0 +1,365 @@
+#include "CadDespesas.h"
+
+#include "Clock.h"
+#include "DelegadoData.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "ImpostoClass.h"
+#include "KxParams.h"
+#include "KxUteis.h"
+#include "LiquidarLancamento.h"
+#include "MovRateio.h"
+#include "PrincipalUteis.h"
+#include "ResultadoJanela.h"
+#include "SelImposto.h"
+#include "SelPlanoContas.h"
+#include "TesourariaClass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+// The "Retenção" tab of the entry editor: the taxes withheld from an expense
+// invoice, each stored as a treasury entry of its own.
+
+namespace {
+
+const QString Formato = QStringLiteral("dd/MM/yyyy");
+
+QString moeda(Currency c)
+{
+    return KxUteis::CurrencyToText(c);
+}
+
+Currency ler(const QString &t)
+{
+    return KxUteis::ToCurrency(t);
+}
+
+} // namespace
+
+// Retentions --------------------------------------------------------------------------
+
+void TFormCadDespesas::carregarImpostos()
+{
+    m_impostos.clear();
+    m_impostos << QString();
+    QStringList nomes{QString()};
+    try {
+        TImpostoClass impostos;
+        TKxParams p = impostos.listarImpostosGp(m_usuario);
+        if (!ResultadoJanela::falhou(impostos.listarImpostos(p)))
+            for (; !impostos.Eof(); impostos.Next()) {
+                nomes << impostos.AsString(QStringLiteral("ST_NOME_IMP"));
+                m_impostos << impostos.AsString(QStringLiteral("ID_COD_IMP"));
+            }
+    } catch (const KxError &) {
+    }
+    for (int i = 0; i < GradeRetencao->rowCount(); ++i)
+        if (auto *c = qobject_cast<QComboBox *>(GradeRetencao->cellWidget(i, RetImposto))) {
+            const QSignalBlocker b(c);
+            const QString atual = c->currentText();
+            c->clear();
+            c->addItems(nomes);
+            c->setCurrentIndex(qMax(0, c->findText(atual)));
+        }
+    GradeRetencao->setProperty("impostos", nomes);
+}
+
+int TFormCadDespesas::novaRetencao()
+{
+    const int linha = GradeRetencao->rowCount();
+    {
+        const QSignalBlocker b(GradeRetencao);
+        GradeRetencao->insertRow(linha);
+        for (int c = 0; c < NumColRet; ++c)
+            GradeRetencao->setItem(linha, c, new QTableWidgetItem(c >= RetAliquota && c <= RetBase ? QStringLiteral("0")
+                                                                                                    : QString()));
+        if (linha % 2 == 1)
+            for (int c = 0; c < NumColRet; ++c)
+                GradeRetencao->item(linha, c)->setBackground(QColor(255, 255, 198));
+        GradeRetencao->item(linha, RetBase)->setFlags(GradeRetencao->item(linha, RetBase)->flags() & ~Qt::ItemIsEditable);
+    }
+    auto *combo = new QComboBox(GradeRetencao);
+    combo->addItems(GradeRetencao->property("impostos").toStringList());
+    GradeRetencao->setCellWidget(linha, RetImposto, combo);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int i) {
+        for (int l = 0; l < GradeRetencao->rowCount(); ++l)
+            if (GradeRetencao->cellWidget(l, RetImposto) == combo)
+                escolherImposto(l, i);
+    });
+    auto *botao = new QPushButton(QStringLiteral("..."), GradeRetencao);
+    GradeRetencao->setCellWidget(linha, RetBotao, botao);
+    connect(botao, &QPushButton::clicked, this, [this, botao] {
+        for (int l = 0; l < GradeRetencao->rowCount(); ++l)
+            if (GradeRetencao->cellWidget(l, RetBotao) == botao) {
+                GradeRetencao->setCurrentCell(l, RetVencimento);
+                FormMovRateio->mostrarSomente(TFormMovRateio::AbaApropriacao);
+                for (int a = 0; a < 3; ++a)
+                    FormMovRateio->paginas->setTabVisible(a, true);
+                if (FormMovRateio->exec() == QDialog::Accepted)
+                    gravarRetencao(l);
+            }
+    });
+    return linha;
+}
+
+void TFormCadDespesas::escolherImposto(int linha, int indice)
+{
+    if (ret(linha, RetStatus) == QLatin1String("1") || indice <= 0 || indice >= m_impostos.size())
+        return;
+    TImpostoClass imposto;
+    TKxParams p = imposto.carregarImpostoGp(m_usuario);
+    p.SetParam(QStringLiteral("ID_COD_IMP"), m_impostos.at(indice));
+    if (!ResultadoJanela::ok(imposto.carregarImposto(p)) || imposto.Eof())
+        return;
+    setRet(linha, RetIdImposto, imposto.AsString(QStringLiteral("ID_COD_IMP")));
+    setRet(linha, RetIdFavorecido, imposto.AsString(QStringLiteral("ID_FAVORECIDO_FAV")));
+    setRet(linha, RetAliquota, moeda(imposto.AsCurrency(QStringLiteral("NM_ALIQUOTA_IMP"))));
+}
+
+void TFormCadDespesas::retencaoAlterada(int linha, int coluna)
+{
+    if (coluna == RetValorRetido) {
+        // a withheld value is stored negative
+        const Currency v = ler(ret(linha, coluna));
+        setRet(linha, coluna, moeda(v.isNegative() ? v : -v));
+    }
+    if (coluna == RetVencimento || (coluna >= RetValorRetido && coluna <= RetMaoDeObra)) {
+        calcularBase(totalNotaFiscal());
+        verificarImpostos(false);
+    }
+}
+
+bool TFormCadDespesas::temVencimento(int linha) const
+{
+    const auto data = DelegadoData::normalizar(ret(linha, RetVencimento));
+    return data && !data->isEmpty();
+}
+
+QString TFormCadDespesas::vencimentoInvalido(int linha, const QString &texto)
+{
+    return QStringLiteral("Retenção da linha %1: \"%2\" não é uma data válida para \"Vencimento\".")
+        .arg(linha + 1)
+        .arg(texto.trimmed());
+}
+
+bool TFormCadDespesas::vencimentosValidos()
+{
+    for (int i = 0; i < GradeRetencao->rowCount(); ++i)
+        if (!DelegadoData::normalizar(ret(i, RetVencimento))) {
+            paginas->setCurrentWidget(TabRetencao);
+            GradeRetencao->setCurrentCell(i, RetVencimento);
+            Dialogs::error(vencimentoInvalido(i, ret(i, RetVencimento)));
+            return false;
+        }
+    return true;
+}
+
+Currency TFormCadDespesas::totalNotaFiscal()
+{
+    if (EdTotal->text().trimmed().isEmpty()) {
+        if (chaveParcelas.isEmpty())
+            return Currency();
+        TTesourariaClass t;
+        TKxParams p = t.valorTotalParcelasGp(m_usuario);
+        p.SetParam(QStringLiteral("ST_MD5PARCELA_MOV"), chaveParcelas);
+        if (!ResultadoJanela::falhou(t.valorTotalParcelas(p)) && !t.Eof())
+            EdTotal->setText(moeda(t.AsCurrency(QStringLiteral("VALOR_TOTAL"))));
+    }
+    Currency total = ler(EdTotal->text());
+    for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
+        const Currency v = ler(ret(i, RetValorRetido));
+        if (temVencimento(i) && !v.isZero())
+            total += v;
+    }
+    EdTotalNF->setText(moeda(total));
+    return total;
+}
+
+void TFormCadDespesas::calcularBase(Currency total)
+{
+    for (int i = 0; i < GradeRetencao->rowCount(); ++i)
+        if (temVencimento(i) && !ler(ret(i, RetValorRetido)).isZero())
+            setRet(i, RetBase,
+                   moeda(total + ler(ret(i, RetSubEmpreitada)) + ler(ret(i, RetMaterial)) + ler(ret(i, RetMaoDeObra))));
+}
+
+void TFormCadDespesas::verificarImpostos(bool aplicar)
+{
+    bool diferente = false;
+    for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
+        if (ret(i, RetStatus) == QLatin1String("1"))
+            continue;
+        const Currency esperado =
+            ler(moeda(ler(EdValor->text()) * (ler(ret(i, RetAliquota)).toLongDouble() / 100.0L)));
+        if (aplicar && temVencimento(i) && !ler(ret(i, RetValorRetido)).isZero()) {
+            setRet(i, RetValorRetido, moeda(esperado));
+            calcularBase(totalNotaFiscal());
+        }
+        if (!ret(i, RetIdImposto).isEmpty() && ler(ret(i, RetValorRetido)) != esperado)
+            diferente = true;
+    }
+    const int atual = GradeRetencao->currentRow();
+    const bool zero = atual >= 0 && !ret(atual, RetIdImposto).isEmpty() && ler(ret(atual, RetValorRetido)).isZero();
+    lbVerifique->setVisible(diferente || zero);
+    btCalcularRetido->setVisible(diferente || zero);
+}
+
+void TFormCadDespesas::carregarRetencoes()
+{
+    GradeRetencao->setRowCount(0);
+    if (chaveParcelas.isEmpty())
+        return;
+    TTesourariaClass t;
+    TKxParams p = t.listarRetencoesGp(m_usuario);
+    p.SetParam(QStringLiteral("ST_MD5PARCELA_MOV"), chaveParcelas);
+    if (!ResultadoJanela::ok(t.listarRetencoes(p)))
+        return;
+    QString anterior;
+    for (; !t.Eof(); t.Next()) {
+        const QString id = t.AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+        if (id == anterior)
+            continue;
+        anterior = id;
+        const int l = novaRetencao();
+        setRet(l, RetVencimento, t.AsDateTime(QStringLiteral("DT_VENCIMENTO_MOV")).date().toString(Formato));
+        if (auto *c = qobject_cast<QComboBox *>(GradeRetencao->cellWidget(l, RetImposto))) {
+            const QSignalBlocker b(c);
+            c->setCurrentIndex(qMax(0, c->findText(t.AsString(QStringLiteral("ST_NOME_IMP")))));
+        }
+        setRet(l, RetIdImposto, t.AsString(QStringLiteral("ID_RET_COD_IMP")));
+        setRet(l, RetIdFavorecido, t.AsString(QStringLiteral("ID_FAVORECIDO_FAV")));
+        setRet(l, RetAliquota, moeda(t.AsCurrency(QStringLiteral("NM_ALIQUOTA_IMP"))));
+        setRet(l, RetValorRetido, moeda(t.AsCurrency(QStringLiteral("VL_RET_VALORRETIDO_MOV"))));
+        setRet(l, RetSubEmpreitada, moeda(t.AsCurrency(QStringLiteral("VL_RET_SUBEMPREITADA_MOV"))));
+        setRet(l, RetMaterial, moeda(t.AsCurrency(QStringLiteral("VL_RET_MATERIAL_MOV"))));
+        setRet(l, RetMaoDeObra, moeda(t.AsCurrency(QStringLiteral("VL_RET_MAODEOBRA_MOV"))));
+        setRet(l, RetBase, moeda(t.AsCurrency(QStringLiteral("VL_RET_TOTALNF_MOV"))));
+        setRet(l, RetComplemento, t.AsString(QStringLiteral("ST_COMPLEMENTO_MOV")));
+        setRet(l, RetId, id);
+        setRet(l, RetStatus, t.AsString(QStringLiteral("FL_STATUS_MOV")));
+        EdTotalNF->setText(moeda(t.AsCurrency(QStringLiteral("VL_RET_TOTALNF_MOV"))));
+    }
+    if (GradeRetencao->rowCount() > 0)
+        GradeRetencao->setCurrentCell(0, RetVencimento);
+}
+
+bool TFormCadDespesas::gravarRetencao(int linha)
+{
+    if (!DelegadoData::normalizar(ret(linha, RetVencimento))) {
+        Dialogs::error(vencimentoInvalido(linha, ret(linha, RetVencimento)));
+        return false;
+    }
+    if (ret(linha, RetIdImposto).isEmpty() || ret(linha, RetVencimento).trimmed().isEmpty())
+        return false;
+    TTesourariaClass t;
+    TKxParams p = t.editarLancamentoGp(m_usuario);
+    p.SetParam(QStringLiteral("SOMENTE_LEITURA"), somenteLeitura ? QStringLiteral("1") : QStringLiteral("0"));
+    p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
+    p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), ret(linha, RetIdFavorecido));
+    p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), ret(linha, RetVencimento));
+    p.SetParam(QStringLiteral("ID_CONTA_CB"), idContaEscolhida().isEmpty() ? idContaGravada : idContaEscolhida());
+    p.SetParam(QStringLiteral("VL_VALOR_MOV"), ret(linha, RetValorRetido));
+    p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("0"));
+    p.SetParam(QStringLiteral("ID_RET_COD_IMP"), ret(linha, RetIdImposto));
+    p.SetParam(QStringLiteral("VL_RET_VALORRETIDO_MOV"), ret(linha, RetValorRetido));
+    p.SetParam(QStringLiteral("VL_RET_SUBEMPREITADA_MOV"), ret(linha, RetSubEmpreitada));
+    p.SetParam(QStringLiteral("VL_RET_MATERIAL_MOV"), ret(linha, RetMaterial));
+    p.SetParam(QStringLiteral("VL_RET_MAODEOBRA_MOV"), ret(linha, RetMaoDeObra));
+    p.SetParam(QStringLiteral("VL_RET_TOTALNF_MOV"), ret(linha, RetBase));
+    p.BindControl(QStringLiteral("ST_HISTORICO_MOV"), EdHistorico);
+    p.SetParam(QStringLiteral("VL_ORIGINAL_MOV"), ret(linha, RetValorRetido));
+    p.SetParam(QStringLiteral("ST_RET_ORIGEMMD5PARCELA_MOV"), chaveParcelas);
+    int n = 0;
+    QString primeiroProd, primeiroDep;
+    for (QTableWidget *tab : {FormMovRateio->GridTableRateioProd, FormMovRateio->GridTableRateioDep})
+        for (int i = 0; i < tab->rowCount(); ++i) {
+            ++n;
+            p.SetParamAt(QStringLiteral("MOV_CC.NM_PARTICIPACAO_MOVC"), n,
+                         tab->item(i, TFormMovRateio::ColPercentual)->text());
+            const QString id = tab->item(i, TFormMovRateio::ColIdCentro)->text();
+            p.SetParamAt(QStringLiteral("MOV_CC.ID_CENTROCUSTO_CC"), n, id);
+            QString &primeiro = tab == FormMovRateio->GridTableRateioProd ? primeiroProd : primeiroDep;
+            if (primeiro.isEmpty())
+                primeiro = id;
+        }
+    QTableWidget *a = FormMovRateio->GridTableRateioApro;
+    for (int i = 0; i < a->rowCount(); ++i) {
+        p.SetParamAt(QStringLiteral("MOV_APROPRIACAO.NM_PARTICIPACAO_MOVA"), i + 1,
+                     a->item(i, TFormMovRateio::ColPercentual)->text());
+        p.SetParamAt(QStringLiteral("MOV_APROPRIACAO.ST_CONTAS_CONT"), i + 1,
+                     a->item(i, TFormMovRateio::ColCodigo)->text());
+        p.SetParamAt(QStringLiteral("MOV_APROPRIACAO.ID_PLANOCONTA_PLC"), i + 1,
+                     QString::number(planoContasClass::planoPadraoEmpresa()));
+        p.SetParamAt(QStringLiteral("MOV_APROPRIACAO.ST_COMPLEMENTO_MOV"), i + 1, ret(linha, RetComplemento));
+    }
+    p.SetParam(QStringLiteral("APROPRIACAO"),
+               a->rowCount() > 0 ? a->item(0, TFormMovRateio::ColCodigo)->text() : QString());
+    p.SetParam(QStringLiteral("CCPRODUTO"), primeiroProd);
+    p.SetParam(QStringLiteral("CCDEPARTAMENTO"), primeiroDep);
+    p.SetParam(QStringLiteral("FAVORECIDO"), ret(linha, RetIdFavorecido));
+    const bool nova = ret(linha, RetId).isEmpty();
+    if (!ResultadoJanela::executar([&] {
+            p.CheckParams();
+            return t.editarLancamento(p);
+        }))
+        return false;
+    if (nova)
+        setRet(linha, RetId, t.AsString(QStringLiteral("ID_CONTABANCO_MOV")));
+    return true;
+}
+
+void TFormCadDespesas::liquidarRetencoes()
+{
+    if (!editando)
+        carregarRetencoes();
+    for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
+        if (ret(i, RetId).isEmpty() || ret(i, RetStatus) == QLatin1String("1"))
+            continue;
+        std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(this, m_usuario, m_idEmpresa));
+        if (!janela)
+            return;
+        janela->CbConta->setCurrentIndex(janela->CbConta->findData(idContaEscolhida()));
+        janela->liquidar(ret(i, RetId), false, ret(i, RetVencimento), ret(i, RetVencimento), false);
+    }
+}
+
+void TFormCadDespesas::excluirRetencao()
+{
+    const int linha = GradeRetencao->currentRow();
+    if (linha < 0) {
+        GradeRetencao->setFocus();
+        novaRetencao();
+        return;
+    }
+    if (ret(linha, RetStatus) == QLatin1String("1")) {
+        if (Dialogs::confirm(QStringLiteral("Está retenção já foi liquidada. Deseja estorna-la?"))) {
+            TTesourariaClass t;
+            TKxParams p = t.estornarLancamentoGp(m_usuario);
+            p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
+            p.SetParam(QStringLiteral("DT_LIQUIDACAO"), Clock::today().toString(Formato));
+            t.estornarLancamento(p);
+            setRet(linha, RetStatus, QString());
+        }
+        return;
+    }
+    if (!ret(linha, RetId).isEmpty()) {
+        TTesourariaClass t;
+        TKxParams p = t.excluirLancamentoGp(m_usuario);
+        p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
+        const QStringList r = t.excluirLancamento(p);
+        if (!ResultadoJanela::ok(r))
+            return;
+        const QString alerta = Principal::valorDaLista(QStringLiteral("alerta"), r).trimmed();
+        if (!alerta.isEmpty() && Dialogs::confirm(alerta))
+            modoSoRetencoes();
+    }
+    GradeRetencao->removeRow(linha);
+    GradeRetencao->setFocus();
+    novaRetencao();
+}
