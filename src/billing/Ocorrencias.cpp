@@ -246,8 +246,9 @@ void TFormOcorrencias::preencherLinha(QTreeWidgetItem *item, const QString &clie
     item->setText(Entrada, dataCurta(entrada));
     item->setText(Retorno, dataCurta(retorno));
     item->setText(Tipo, tipo);
-    item->setText(Titulo, titulo);
-    item->setText(Historico, texto);
+    // stored with the list separators escaped; the clerk reads them as typed
+    item->setText(Titulo, KxUteis::UnescapeTokens(titulo));
+    item->setText(Historico, KxUteis::UnescapeTokens(texto));
     item->setText(Id, id);
     item->setText(Status, inativa ? QStringLiteral("Inativa") : QStringLiteral("Ativa"));
     item->setTextAlignment(Entrada, Qt::AlignCenter);

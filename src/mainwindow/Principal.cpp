@@ -35,6 +35,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -216,9 +218,13 @@ void TFormPrincipal::montarJanela()
     PageControl1->addTab(TabCobrancas, QStringLiteral("Cobranças"));
     WebBrowser1 = new QTextBrowser(PageControl1);
     PageControl1->addTab(WebBrowser1, QStringLiteral("Treinamento"));
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        WebBrowser1->setSource(QUrl::fromLocalFile(
-            QDir(Paths::programDir()).filePath(QStringLiteral("treinamento-redararorara.htm"))));
+    const auto treinamento = [] {
+        return QDir(Paths::programDir()).filePath(QStringLiteral("treinamento-redararorara.htm"));
+    };
+    // Without the training document beside the program the tab would only be blank.
+    PageControl1->setTabVisible(PageControl1->indexOf(WebBrowser1), QFileInfo::exists(treinamento()));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, treinamento] {
+        WebBrowser1->setSource(QUrl::fromLocalFile(treinamento()));
     });
     layout->addWidget(PageControl1, 1);
     setCentralWidget(central);
@@ -369,6 +375,12 @@ void TFormPrincipal::executar(const QString &nome)
         (*propria)();
     else
         abrirJanela(nome);
+    // what these windows settle or create shows in the charges list when they close
+    static const QSet<QString> mudamCobrancas{QStringLiteral("ArqRetornoClick"), QStringLiteral("Acordos1Click"),
+                                              QStringLiteral("InadimplenciaClick"),
+                                              QStringLiteral("Mensalidades1Click"), QStringLiteral("ToolButton11Click")};
+    if (mudamCobrancas.contains(nome) && empresaSelecionada() >= 0 && Principal::bancoConectado())
+        recarregar();
 }
 
 int TFormPrincipal::abrirJanela(const QString &nome)

@@ -289,6 +289,29 @@ TEST_F(Ocorrencias, ModelRegisterCreatesEditsAndDeletes)
 }
 
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the windows as the clerk sees them.
+TEST_F(Ocorrencias, ListShowsTitlesAndHistoryAsTyped)
+{
+    // the writers store the list separators escaped; the list shows them as typed
+    const int ana = sacado(QStringLiteral("Ana"));
+    const struct { const char *gravado, *mostrado; } casos[] = {
+        {"parcelar{ponto-e-virgula} acordo", "parcelar; acordo"},
+        {"sem escape", "sem escape"},
+    };
+    for (const auto &caso : casos)
+        ocorrencia(ana, QStringLiteral("2024-03-01"), QStringLiteral("2024-05-10"), QString::fromUtf8(caso.gravado));
+    banco.exec(QStringLiteral("UPDATE OCORRENCIAS SET TX_TEXTO_UOC='ligar{ponto-e-virgula} depois'"));
+    TFormOcorrencias livro(nullptr, &usuario);
+    livro.show();
+    ASSERT_EQ(livro.ListView1->topLevelItemCount(), 2);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.gravado);
+        const auto itens = livro.ListView1->findItems(QString::fromUtf8(caso.mostrado), Qt::MatchExactly,
+                                                      TFormOcorrencias::Titulo);
+        ASSERT_EQ(itens.size(), 1);
+        EXPECT_EQ(itens.first()->text(TFormOcorrencias::Historico), QStringLiteral("ligar; depois"));
+    }
+}
+
 TEST_F(Ocorrencias, Capturas)
 {
     const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
@@ -296,6 +319,7 @@ TEST_F(Ocorrencias, Capturas)
         GTEST_SKIP();
     const int ana = sacado(QStringLiteral("Ana Lúcia"));
     ocorrencia(ana, QStringLiteral("2024-03-01"), QStringLiteral("2024-05-10"), QStringLiteral("Promessa de pagamento"));
+    ocorrencia(ana, QStringLiteral("2024-03-01"), QStringLiteral("2024-05-09"), QStringLiteral("parcelar{ponto-e-virgula} acordo"));
     ocorrencia(ana, QStringLiteral("2024-03-02"), QString(), QStringLiteral("Carta enviada"), 2);
     OcorrenciasDados::inserirModelo(QStringLiteral("Cobrança amigável"), QStringLiteral("Prezado %contato%,\nsolicitamos..."));
     marcador(QStringLiteral("Ligar"));

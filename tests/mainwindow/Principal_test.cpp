@@ -26,7 +26,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
 #include <QToolButton>
@@ -127,11 +129,28 @@ TEST_F(JanelaPrincipal, CreationBuildsTheSessionAndCleansUp)
         EXPECT_TRUE(QFileInfo::exists(programa.filePath(QStringLiteral("novo.xml"))));
         EXPECT_EQ(janela.PageControl1->count(), 2);
         EXPECT_NE(janela.AreaCobrancas, nullptr);
+        // no training document beside the program: no blank "Treinamento" tab
+        EXPECT_FALSE(janela.PageControl1->isTabVisible(1));
     }
     EXPECT_EQ(FormPrincipal, nullptr);
     EXPECT_EQ(globalInfo, nullptr);
     EXPECT_EQ(usuarioGlobal, nullptr);
     EXPECT_EQ(empresaGlobal, nullptr);
+}
+
+TEST_F(JanelaPrincipal, TrainingTabShowsTheDocumentBesideTheProgram)
+{
+    QFile documento(programa.filePath(QStringLiteral("treinamento-redararorara.htm")));
+    ASSERT_TRUE(documento.open(QIODevice::WriteOnly));
+    documento.write("<html><body><h1>Treinamento</h1><p>Como emitir uma cobran&ccedil;a.</p></body></html>");
+    documento.close();
+    TFormPrincipal janela;
+    ASSERT_EQ(janela.PageControl1->tabText(1), QStringLiteral("Treinamento"));
+    EXPECT_TRUE(janela.PageControl1->isTabVisible(1));
+    janela.PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(janela.WebBrowser1->toPlainText().contains(QStringLiteral("Como emitir uma cobrança.")));
+    if (const QString pasta = qEnvironmentVariable("CAPTURAS"); !pasta.isEmpty())
+        janela.grab().save(pasta + QStringLiteral("/principal-treinamento.png"));
 }
 
 TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
@@ -514,6 +533,46 @@ TEST_F(JanelaPrincipal, OccurrenceRepairRewritesUnderTheLoadingWindowAndReportsT
     EXPECT_EQ(ScriptedDialogs::current().asked().first().icon, Dialogs::Icon::Error);
     EXPECT_EQ(ocorrencias(), (QStringList{QStringLiteral("3:Ligação d'Ana:Texto de Ligação d'Ana:7"),
                                           QStringLiteral("4:Promessa:Texto de Promessa:7")}));
+}
+
+TEST_F(JanelaPrincipal, ChargesListReloadsWhenTheWindowsThatSettleOrCreateChargesClose)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
+                           "VALUES (1, 'Empresa Um Ltda', 'Um', 0)"));
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                           "ST_CONTA_CB) VALUES (1, 1, '001', '0123-4', '12345-6')"));
+    db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
+    const QString novaCobranca =
+        QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
+                       "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) VALUES (1, 1, 1, 0, '%1', 10, 10)")
+            .arg(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate));
+    db.exec(novaCobranca);
+    ConexaoDados::compartilhada().fechar();
+    apontarPara(db.dir());
+
+    TFormPrincipal janela;
+    ASSERT_TRUE(entrar(janela, {QStringLiteral("TESTE.GDB")}));
+    const auto linhas = [&] { return janela.ListViewBoletos->model()->rowCount(); };
+    ASSERT_EQ(linhas(), 1);
+    // return file, agreements, defaulters, the month's recurring charges: each window
+    // here creates a charge, which the list shows as soon as the window closes
+    int esperadas = 1;
+    for (const char *acao : {"ArqRetornoClick", "Acordos1Click", "InadimplenciaClick", "Mensalidades1Click"}) {
+        SCOPED_TRACE(acao);
+        const QString nome = QString::fromLatin1(acao);
+        bool aberta = false;
+        TFormPrincipal::registrarJanela(nome, [&](TFormPrincipal &) {
+            aberta = true;
+            db.exec(novaCobranca);
+            return 1;
+        });
+        janela.executar(nome);
+        TFormPrincipal::registrarJanela(nome, nullptr);
+        EXPECT_TRUE(aberta) << ScriptedDialogs::current().lastText().toStdString();
+        EXPECT_EQ(linhas(), ++esperadas);
+    }
 }
 
 TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
