@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <functional>
 
-class CampoData;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -61,8 +60,7 @@ public:
     bool edicao() const { return m_edicao; }
     const QStringList &idsGerados() const { return m_gerados; }
 
-    CampoData *EdVencimento;
-    QLineEdit *EdSacado, *EdValor, *EdComplemento, *EdJuros, *EdMulta;
+    QLineEdit *EdSacado, *EdVencimento, *EdValor, *EdComplemento, *EdJuros, *EdMulta;
     QToolButton *Button1, *BitBtn1;
     QComboBox *CbConta, *CbFormaPagamento;
     QSpinBox *EdParcelas;

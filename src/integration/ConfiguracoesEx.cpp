@@ -2,7 +2,6 @@
 
 #include "Currency.h"
 #include "Dialogs.h"
-#include "EditorConfiguracao.h"
 #include "EmpresaClass.h"
 #include "IniFile.h"
 #include "KxBDados.h"
@@ -94,6 +93,25 @@ void gravarIni(const QString &secao, const QString &chave, const QString &valor)
         usuarioGlobal->gravarIni(secao.trimmed(), chave.trimmed(), true, valor);
 }
 
+// The in-place editor of numbers and texts: only the characters its type allows.
+class EditorValor final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<QString(int)> tipoDaLinha;
+
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &indice) const override
+    {
+        auto *editor = new QLineEdit(pai);
+        const QString tipo = tipoDaLinha ? tipoDaLinha(indice.row()) : QString();
+        if (tipo == Inteiro)
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), editor));
+        else if (tipo == Moeda)
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9,]*")), editor));
+        return editor;
+    }
+};
+
 } // namespace
 
 const QStringList &TFormConfiguracoesEx::tiposBoleto()
@@ -133,18 +151,10 @@ TFormConfiguracoesEx::TFormConfiguracoesEx(QWidget *parent) : QDialog(parent)
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grade->horizontalHeader()->setSectionResizeMode(ColConfiguracao, QHeaderView::Stretch);
     Grade->setColumnWidth(ColValor, 260);
-    auto *editor = new EditorConfiguracao(Grade);
+    auto *editor = new EditorValor(Grade);
     editor->tipoDaLinha = [this](int linha) {
         return linha >= 0 && linha < int(m_linhas.size()) ? palavra(m_linhas[size_t(linha)].dados.definicao)
                                                           : QString();
-    };
-    editor->opcoesDaLinha = [this](int linha) {
-        return linha >= 0 && linha < int(m_linhas.size()) && m_linhas[size_t(linha)].tipado
-                   ? m_linhas[size_t(linha)].tipado->opcoes
-                   : QStringList();
-    };
-    editor->tituloDaLinha = [this](int linha) {
-        return linha >= 0 && linha < int(m_linhas.size()) ? m_linhas[size_t(linha)].dados.titulo : QString();
     };
     Grade->setItemDelegateForColumn(ColValor, editor);
     layoutConf->addWidget(Grade, 1);
@@ -489,16 +499,13 @@ void TFormConfiguracoesEx::valorEditado(QTableWidgetItem *item)
         return;
     Linha &linha = m_linhas[size_t(r)];
     const QString tipo = palavra(linha.dados.definicao);
-    const QString texto = item->text();
-    // a number setting keeps its value when given something else
-    if (const QString aviso = EditorConfiguracao::recusaNumero(tipo, linha.dados.titulo, texto); !aviso.isEmpty()) {
-        definirValor(r, linha.valor);
-        Dialogs::warning(aviso);
-    } else if (tipo == Selecao && linha.tipado && !linha.tipado->opcoes.contains(texto.trimmed())) {
-        definirValor(r, linha.valor);
-    } else {
-        definirValor(r, texto);
-    }
+    QString texto = item->text();
+    // a pasted text keeps only what the editor would have taken
+    if (tipo == Inteiro)
+        texto.remove(QRegularExpression(QStringLiteral("[^-0-9]")));
+    else if (tipo == Moeda)
+        texto.remove(QRegularExpression(QStringLiteral("[^-0-9,]")));
+    definirValor(r, texto);
     // each further edit needs a new double click
     const QSignalBlocker bloqueio(Grade);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -511,9 +518,7 @@ void TFormConfiguracoesEx::editarLinha(int r)
     Linha &linha = m_linhas[size_t(r)];
     const QString tipo = palavra(linha.dados.definicao);
     const QString titulo = linha.dados.titulo.trimmed();
-    // a selection offers its items in a drop-down (the bank's trust keeps its own dialogue)
-    const bool lista = tipo == Selecao && titulo != TituloConfiar && linha.tipado && !linha.tipado->opcoes.isEmpty();
-    if (tipo == Inteiro || tipo == Moeda || tipo == Alfanumerico || lista) {
+    if (tipo == Inteiro || tipo == Moeda || tipo == Alfanumerico) {
         QTableWidgetItem *item = Grade->item(r, ColValor);
         {
             const QSignalBlocker bloqueio(Grade);

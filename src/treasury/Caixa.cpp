@@ -614,7 +614,6 @@ void TFormCaixa::editarClick()
     if (janela->abrir(celula(linha, ColCodigo)))
         janela->exec();
     delete FormCadDespesas;
-    carregarCaixa(-1); // what the editor saved shows at once
 }
 
 void TFormCaixa::novoClick()
@@ -624,7 +623,6 @@ void TFormCaixa::novoClick()
     if (janela->abrir(QStringLiteral("0")))
         janela->exec();
     delete FormCadDespesas;
-    carregarCaixa(-1); // what the editor saved shows at once
 }
 
 void TFormCaixa::transferenciaClick()
@@ -663,5 +661,4 @@ void TFormCaixa::clonarClick()
     if (janela->abrir(m_clonagem->AsString(QStringLiteral("ID_CONTABANCO_MOV"))))
         janela->exec();
     delete FormCadDespesas;
-    carregarCaixa(-1); // what the editor saved shows at once
 }

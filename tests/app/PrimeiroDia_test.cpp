@@ -129,45 +129,13 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
             EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"))), QStringLiteral("Boleto A"));
             EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia"))), QStringLiteral("Não"));
             const int spread = conf->linhaDoTitulo(QStringLiteral("Spread"));
-            // a number setting refuses what is no number, naming itself, and keeps its value
-            const struct { const char *titulo, *digitado, *aviso; } numeros[] = {
-                {"Spread", "abc", "A configuração \"Spread\" aceita apenas números inteiros: 'abc' não é um número."},
-                {"Taxa Bancária", "1,2x",
-                 "A configuração \"Taxa Bancária\" aceita apenas valores em reais, como 1.234,50: '1,2x' não é um "
-                 "valor."},
-            };
-            for (const auto &caso : numeros) {
-                SCOPED_TRACE(caso.titulo);
-                const int r = conf->linhaDoTitulo(QString::fromUtf8(caso.titulo));
-                const QString antes = conf->valor(r);
-                dialogos.reset();
-                conf->Grade->item(r, TFormConfiguracoesEx::ColValor)->setText(QString::fromUtf8(caso.digitado));
-                EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(caso.aviso));
-                EXPECT_EQ(conf->valor(r), antes);
-                EXPECT_EQ(conf->Grade->item(r, TFormConfiguracoesEx::ColValor)->text(), antes);
-            }
-            dialogos.reset();
             conf->editarLinha(spread);
             conf->Grade->item(spread, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("3"));
-            EXPECT_EQ(dialogos.lastText(), QString());
             conf->editarLinha(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia")));
             EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia"))), QStringLiteral("Sim"));
-            // a selection opens a drop-down with its items
-            const int tipoBoleto = conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"));
-            conf->Grade->setCurrentCell(tipoBoleto, 0);
-            conf->editarLinha(tipoBoleto);
-            QComboBox *lista = nullptr;
-            for (QComboBox *c : conf->Grade->viewport()->findChildren<QComboBox *>())
-                if (c->isVisible())
-                    lista = c;
-            ASSERT_NE(lista, nullptr);
-            EXPECT_EQ(lista->count(), 12);
-            EXPECT_EQ(lista->currentText(), QStringLiteral("Boleto A"));
-            conf->Grade->setColumnWidth(TFormConfiguracoesEx::ColValor, 320);
-            fotografar(conf, "configuracoes-lista");
-            lista->setCurrentIndex(lista->findText(QStringLiteral("Carnê 3 vias por folha")));
-            emit lista->activated(lista->currentIndex());
-            EXPECT_EQ(conf->valor(tipoBoleto), QStringLiteral("Carnê 3 vias por folha"));
+            conf->editarLinha(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto")));
+            EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"))),
+                      QStringLiteral("Boleto A - Ofício"));
             conf->Grade->setCurrentCell(spread, 0);
             fotografar(conf, "configuracoes");
             // "sempre", then the difference it allows
@@ -206,7 +174,7 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                                                       "ST_NOME_CONF = 'boleto.spread'")),
                   QStringLiteral("3"));
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT FL_PRORATADIA_EMP FROM EMPRESA")), QStringLiteral("1"));
-        EXPECT_EQ(usuarioGlobal->lerIni(QStringLiteral("tipoboleto"), QStringLiteral("Cobranças")), QStringLiteral("5"));
+        EXPECT_EQ(usuarioGlobal->lerIni(QStringLiteral("tipoboleto"), QStringLiteral("Cobranças")), QStringLiteral("1"));
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD = "
                                                       "'Configuração: Spread alterada de  para 3.'")),
                   QStringLiteral("1"));
