@@ -1,5 +1,7 @@
 #include "MotorFirebird.h"
 
+#include "ErroServidor.h"
+
 #include "ConexaoDados.h"
 #include "FirebirdFile.h"
 #include "Win1252.h"
@@ -55,7 +57,8 @@ XSQLDA *area(QByteArray &memoria)
 
 [[noreturn]] void falhar(const ISC_STATUS *status, const QString &sql)
 {
-    throw ErroDados(mensagem(status), sql);
+    // the engine's common failures reach the clerk as ours, the rest as they are
+    ErrosServidor::lancar(nullptr, mensagem(status), sql);
 }
 
 // One statement prepared on an attachment, with the memory of its parameters and columns.

@@ -104,8 +104,8 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
                            "'Um', '12.345.678/0001-90', 0, 'EMP-MD5', 'loja', 'segredo')"));
     db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, "
                            "ST_DESCRICAO_CB, DT_SALDOINICIAL_CB, ST_MD5_CB, FL_GERARONLINE_CB, NM_CNAB_CB, "
-                           "NM_TIPOPROTESTO_CB) VALUES (1, '237', '1234-5', '98765-4', 'Conta web', '2024-01-01', "
-                           "'CB-MD5', 1, 400, 3)"));
+                           "NM_TIPOPROTESTO_CB, ST_CARTEIRA_CB) VALUES (1, '237', '1234-5', '98765-4', 'Conta web', "
+                           "'2024-01-01', 'CB-MD5', 1, 400, 3, '09')"));
     ConexaoDados::compartilhada().fechar();
     QTemporaryDir programa;
     Paths::setProgramDir(programa.path());
@@ -214,6 +214,11 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
             ASSERT_NE(cadastro, nullptr);
             cadastro->edDescricao->setText(QStringLiteral("Conta da loja"));
             cadastro->btSalvar->click();
+            // a refused save must fail the test, not leave it waiting on the window
+            if (cadastro->isVisible()) {
+                ADD_FAILURE() << ScriptedDialogs::current().texts().join(" | ").toStdString();
+                cadastro->reject();
+            }
         });
         editar->trigger();
         emit contas->aboutToShow();
