@@ -78,15 +78,18 @@ bool ServidorFirebird::iniciar()
         m_falha = QStringLiteral("the server did not start");
         return false;
     }
-    // Ready when its port answers: a bounded number of tries.
-    for (int i = 0; i < 100; ++i) {
+    // Ready when its port answers. Between tries the wait is on the server process
+    // itself: a server that exits ends it at once, and a slow machine only takes
+    // more tries of the generous bound.
+    for (int i = 0; i < 600; ++i) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, m_porta);
         if (s.waitForConnected(100)) {
             m_falha.clear();
             return true;
         }
-        QThread::msleep(100);
+        if (m_servidor.waitForFinished(100))
+            break;
     }
     m_falha = QStringLiteral("the server does not answer: ") + QString::fromLocal8Bit(m_servidor.readAll());
     return false;
