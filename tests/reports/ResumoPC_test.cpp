@@ -85,8 +85,11 @@ protected:
 void fotografar(QWidget &janela, const QString &nome)
 {
     const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
-    if (!pasta.isEmpty())
-        janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+    if (pasta.isEmpty())
+        return;
+    // Let the layout settle after the mode switch, as the clerk would see it.
+    QCoreApplication::processEvents();
+    janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
 }
 
 int linhaMaisLonga(const QString &texto)
