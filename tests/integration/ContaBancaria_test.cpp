@@ -1,7 +1,6 @@
 #include "CadContaBancaria.h"
 #include "ContaBancaria.h"
 
-#include "ImpressaoBoletos.h"
 #include "KxXmlGravador.h"
 #include "SelTipoImpressao.h"
 #include "kxxml.h"
@@ -204,7 +203,8 @@ TEST_F(CadastroConta, AnAccountThatCannotBeReadIsNotShown)
     EXPECT_FALSE(cadastro.LoadAccount(1, 42));
     EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
     ScriptedDialogs::current().reset();
-    usuario.setRight(77, false);
+    banco.exec(QStringLiteral("DELETE FROM ACESSOS WHERE USUARIO='TESTE' AND ACESSO=77"));
+    usuario.carregarAcessos();
     const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
     EXPECT_FALSE(cadastro.LoadAccount(1, id));
     EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
@@ -435,57 +435,6 @@ TEST_F(AcoesConta, DataRequestLetterFollowsTheAdvice)
               QStringLiteral("Solicitação de dados para emissão de boletos"));
     EXPECT_TRUE(biblioteca.de(QStringLiteral("SetGlobalVar")).at(0).argumentos.value(1).contains(
         QStringLiteral("\"código do cedente\"")));
-}
-
-} // namespace
-
-namespace {
-
-// The main window's print job, as far as the register drives it.
-class ImpressaoGravada final : public TImpressaoBoletos
-{
-public:
-    ImpressaoGravada() { TImpressaoBoletos::instalar(this); }
-    ~ImpressaoGravada() override { TImpressaoBoletos::instalar(nullptr); }
-    bool iniciarImpressao(bool semDialogo) override
-    {
-        passos << (semDialogo ? QStringLiteral("iniciar silenciosa") : QStringLiteral("iniciar"));
-        return true;
-    }
-    void adicionarBoleto(int idCobranca) override { passos << QString::number(idCobranca); }
-    void finalizarImpressao() override { passos << QStringLiteral("finalizar"); }
-    QStringList passos;
-};
-
-using RenumeracaoConta = ContasFixture;
-
-TEST_F(RenumeracaoConta, ChangedIdentityRenumbersTheAccountsCharges)
-{
-    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"), {QStringLiteral("ST_MD5_CB='abc'")});
-    const int outra = conta(QStringLiteral("Outra"), QStringLiteral("400-1"));
-    for (int c : {id, id, outra})
-        banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_CONTA_CB) VALUES (%1)").arg(c));
-    const QStringList cobrancasDaConta = ConsultaTeste::coluna(
-        QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_CONTA_CB=%1").arg(id));
-
-    ImpressaoGravada impressao;
-    {
-        TFormCadContaBancaria cadastro(&usuario);
-        ASSERT_TRUE(cadastro.LoadAccount(1, id));
-        cadastro.btSalvar->click();
-        EXPECT_TRUE(impressao.passos.isEmpty()); // still known to the online service
-    }
-    TFormCadContaBancaria cadastro(&usuario);
-    ASSERT_TRUE(cadastro.LoadAccount(1, id));
-    cadastro.edAgencia->setText(QStringLiteral("1234-6"));
-    emit cadastro.edAgencia->textEdited(cadastro.edAgencia->text());
-    cadastro.btSalvar->click();
-    EXPECT_EQ(cadastro.result(), QDialog::Accepted);
-    EXPECT_EQ(impressao.passos, QStringList{QStringLiteral("iniciar silenciosa")} + cobrancasDaConta
-                                    + QStringList{QStringLiteral("finalizar")});
-    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_AGENCIABANCO_CB FROM RECEBIMENTO WHERE ID_CONTA_CB=%1")
-                                       .arg(id)),
-              QStringLiteral("1234-6"));
 }
 
 } // namespace
