@@ -297,23 +297,17 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     for (const char *modelo : {"rels/boletoA.rav", "rels/cartaOficio.rav", "rels/meuBoleto.rav"})
         gravar(caminho(QLatin1String(modelo)), "x");
 
-    // the additional fields' move belongs to the sheets; it runs with the old version at hand
-    int versaoVista = -1;
-    TUsuario::definirMigracaoCamposAdicionais([&](TUsuario &u) {
-        versaoVista = u.versao();
-        return QStringLiteral("Falha ao importar campos adicionais");
-    });
+    // (the additional fields' move belongs to the sheets: the domain's tests drive it
+    // through this login with the real sheets)
     ScriptedDialogs::current().answer(Dialogs::Ok);
     TUsuario usuario;
     const QString mensagem =
         usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"));
-    TUsuario::definirMigracaoCamposAdicionais({});
     EXPECT_EQ(mensagem, QString());
-    EXPECT_EQ(versaoVista, 105);
     EXPECT_EQ(usuario.versao(), 121);
-    EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
-                             "1 erro(s) encontrado(s)."));
+    // the sections all ran: only the upgrade's notice, no error
+    ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().first().startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
 
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("rels/boletoA.rav"))));
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("rels/cartaOficio.rav"))));
