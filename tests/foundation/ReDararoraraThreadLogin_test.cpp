@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "ServidorFirebird.h"
 #include "TempDatabase.h"
 #include "Win1252.h"
 #include "customDados.h"
@@ -514,4 +515,36 @@ TEST_F(Programa, ConnectionFailuresBecomeTheUsersMessages)
     EXPECT_TRUE(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"))
                     .startsWith(QStringLiteral("Ocorreu um erro ao se conectar, tente novamente.\r\nErro: ")));
     EXPECT_FALSE(usuario.conectado());
+}
+
+// The engine's own refusals on a real server: a wrong password is the clerk's
+// message; a server that is down is reported with the engine's words, and the
+// login leaves nothing connected.
+TEST_F(Programa, RefusalsOfARealServerBecomeTheUsersMessages)
+{
+    TempDatabase modelo;
+    ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
+    ConexaoDados::compartilhada().fechar();
+    ServidorFirebird servidor;
+    if (!servidor.falha().isEmpty())
+        GTEST_SKIP() << servidor.falha().toStdString();
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+    ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
+    IniFile ini(caminho(QStringLiteral("Zelvarino.ini")));
+    ini.writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), servidor.pasta());
+    ini.writeString(QStringLiteral("Conexao"), QStringLiteral("database"), servidor.nome(arquivo));
+
+    TUsuario usuario;
+    const QString chave = QStringLiteral("12345678000199.GDB");
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), QStringLiteral("errada"), chave),
+              QStringLiteral("Login ou senha incorreta."));
+    EXPECT_FALSE(usuario.conectado());
+
+    servidor.derrubar();
+    const QString mensagem = usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, chave);
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Ocorreu um erro ao se conectar, tente novamente.\r\nErro: ")))
+        << mensagem.toStdString();
+    EXPECT_GT(mensagem.size(), 60) << mensagem.toStdString(); // the engine's words follow
+    EXPECT_FALSE(usuario.conectado());
+    EXPECT_EQ(saida.terminados, 0);
 }
