@@ -2,12 +2,14 @@
 #include "ContaBancaria.h"
 
 #include "KxXmlGravador.h"
+#include "KxXmlPadrao.h"
 #include "SelTipoImpressao.h"
 #include "kxxml.h"
 #include "support/ContasFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -354,7 +356,12 @@ TEST_F(AcoesConta, ExportWritesTheLayoutAndTheSampleSlip)
     EXPECT_EQ(boleto.mid(0, 7), (QStringList{QStringLiteral("756"), QStringLiteral("12345"), QStringLiteral("6"),
                                              QStringLiteral("98765-4"), QStringLiteral("3069"), QStringLiteral("0"),
                                              QStringLiteral("100")}));
-    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".xml")));
+    // the sample slip as our document library wrote it
+    QFile xml(stem + QStringLiteral(".xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray documento = xml.readAll();
+    EXPECT_TRUE(documento.contains("<boleto banco=\"756\"")) << documento.left(400).toStdString();
+    EXPECT_EQ(documento.count("<boleto "), 1);
 }
 
 // Answers the print-type dialog once it is showing.
@@ -408,7 +415,20 @@ TEST_F(AcoesConta, HomologationPrintsTheTestSlipsInTheChosenLayout)
         d.layouts[4]->setChecked(true); // "Carnê 2 vias por folha"
         d.BTImprimir->click();
     });
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     cadastro.btHomologar->click();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    // the letter and the test slips as our library printed them, read back as text
+    const QStringList pdfs = biblioteca.biblioteca().arquivosPdf();
+    ASSERT_EQ(pdfs.size(), 2);
+    const auto texto = [](const QString &pdf) {
+        QProcess leitor;
+        leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        leitor.waitForFinished(60000);
+        return QString::fromUtf8(leitor.readAllStandardOutput());
+    };
+    EXPECT_TRUE(texto(pdfs.at(0)).contains(QStringLiteral("Pedido de homologação de boletos"))) << texto(pdfs.at(0)).toStdString();
+    EXPECT_EQ(texto(pdfs.at(1)).count(QStringLiteral("Sacado de teste")), 4) << texto(pdfs.at(1)).toStdString();
     EXPECT_TRUE(dataOculta);
     EXPECT_TRUE(ScriptedDialogs::current().texts().join(QString()).contains(QStringLiteral("Visualizar boletos.")));
     EXPECT_TRUE(biblioteca.sequencia().endsWith(QStringLiteral("AdicionarBoleto,Adicionar,Visualizar")));
