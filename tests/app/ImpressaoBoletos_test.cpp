@@ -149,6 +149,27 @@ int imprimirLotes(TFormImprimirLote &lote, int tamanho, int vezes, const std::fu
     return respostas.vezes;
 }
 
+// Runs acao(dialog, n) on each print-type dialog that shows, n counting from 1,
+// until parar().
+class NoTipoImpressao
+{
+public:
+    explicit NoTipoImpressao(std::function<void(TFormSelTipoImpressao &, int)> acao)
+    {
+        QObject::connect(&m_relogio, &QTimer::timeout, [this, acao = std::move(acao)] {
+            auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
+            if (d && d->isVisible())
+                acao(*d, ++vezes);
+        });
+        m_relogio.start(10);
+    }
+    void parar() { m_relogio.stop(); }
+    int vezes = 0;
+
+private:
+    QTimer m_relogio;
+};
+
 } // namespace
 
 TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
@@ -378,19 +399,11 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
     janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     const QString arquivo = programa.filePath(QStringLiteral("boletos.xml"));
     ScriptedDialogs::current().answer(arquivo);
-    int vezes = 0;
-    QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        (++vezes == 1 ? d->BtSalvarXML : d->BtCancelar)->click();
-    });
-    relogio.start(10);
+    NoTipoImpressao tipo([](TFormSelTipoImpressao &d, int vez) { (vez == 1 ? d.BtSalvarXML : d.BtCancelar)->click(); });
     janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
-    relogio.stop();
+    tipo.parar();
     TKxXmlPadrao::definirSaidaPadrao(QString());
-    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(tipo.vezes, 2);
     EXPECT_TRUE(ScriptedDialogs::current().texts().contains(QStringLiteral("Arquivo Gerado com sucesso ")));
     EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
     EXPECT_FALSE(janela.opcoesImpressao.exportarXml);
@@ -410,20 +423,14 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
     TFormPrincipal &janela = *principal;
     const QString arquivo = programa.filePath(QStringLiteral("lote.xml"));
     ScriptedDialogs::current().answer(arquivo);
-    int vezes = 0;
-    QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        if (++vezes == 1) {
-            d->BtSalvarXML->click();
+    NoTipoImpressao tipo([](TFormSelTipoImpressao &d, int vez) {
+        if (vez == 1) {
+            d.BtSalvarXML->click();
         } else {
-            d->layouts[0]->setChecked(true);
-            d->BTImprimir->click();
+            d.layouts[0]->setChecked(true);
+            d.BTImprimir->click();
         }
     });
-    relogio.start(10);
     TFormImprimirLote lote(janela);
     lote.EdFiltro->setText(QStringLiteral("1"));
     lote.Edit1->setText(QStringLiteral("2"));
@@ -439,9 +446,9 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
     ASSERT_TRUE(f.remove());
 
     lote.Button1->click();
-    relogio.stop();
+    tipo.parar();
     TKxXmlPadrao::definirSaidaPadrao(QString());
-    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(tipo.vezes, 2);
     EXPECT_EQ(biblioteca.arquivosPdf().size(), 1);
     EXPECT_FALSE(QFile::exists(arquivo));
 }
@@ -454,22 +461,14 @@ TEST_F(ImpressaoBoletos, XmlDeSincronizacaoGravaODocumentoDaSegundaVia)
     TFormPrincipal &janela = *principal;
     janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     ScriptedDialogs::current().answer(QStringLiteral("TESTE"));
-    bool clicado = false;
-    QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        if (!clicado) {
-            clicado = true;
-            d->BtXmlSincronizacao->click();
-        }
-        d->BtCancelar->click();
+    NoTipoImpressao tipo([](TFormSelTipoImpressao &d, int vez) {
+        if (vez == 1)
+            d.BtXmlSincronizacao->click();
+        d.BtCancelar->click();
     });
-    relogio.start(10);
     janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
-    relogio.stop();
-    EXPECT_TRUE(clicado);
+    tipo.parar();
+    EXPECT_GE(tipo.vezes, 1);
     const QStringList textos = ScriptedDialogs::current().texts();
     EXPECT_FALSE(textos.contains(QStringLiteral("Esta função ainda não está disponível.")));
     EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString &t) {
