@@ -342,11 +342,6 @@ QByteArray entregaSigcb(const TrkTitulo &titulo)
     return d.size() == 1 && d.at(0) >= '0' && d.at(0) <= '3' ? d : QByteArray("0");
 }
 
-// CAIXA's SIGCB CNAB 400 detail (LEIAUTE CNAB 400 SIGCB), in positions:
-//   18-21 agency            22-27 beneficiary code     28 issue     29 delivery
-//   30-31 "00"              32-56 company's number     57-58 modality (14/24)
-//   59-73 nosso número (15) 77-106 message             107-108 carteira "01"
-//   109-110 movement        111-120 seu número         161-173 interest of one day
 // The payer and the sequence, alike in both 400-column details (Caixa CNAB 400
 // remittance, detail record: payer 221-351, blanks to 389, 390-394, sequence 395-400).
 QByteArray pagador400(rkCnab::Registro &r, const TrkPessoa &sacado, int indice)
@@ -361,6 +356,11 @@ QByteArray pagador400(rkCnab::Registro &r, const TrkPessoa &sacado, int indice)
         .Linha();
 }
 
+// CAIXA's SIGCB CNAB 400 detail (LEIAUTE CNAB 400 SIGCB), in positions:
+//   18-21 agency            22-27 beneficiary code     28 issue     29 delivery
+//   30-31 "00"              32-56 company's number     57-58 modality (14/24)
+//   59-73 nosso número (15) 77-106 message             107-108 carteira "01"
+//   109-110 movement        111-120 seu número         161-173 interest of one day
 QByteArray detalheSigcb400(const TrkTitulo &titulo, int indice)
 {
     const TrkCedente &cedente = titulo.Cedente;
