@@ -1,6 +1,11 @@
 #include "BancoBench.h"
 
+#include "ConexaoDados.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <ibase.h>
 #include <vector>
 
@@ -93,6 +98,21 @@ long picoDeMemoriaKb()
         if (linha.startsWith("VmHWM:"))
             return linha.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+qint64 insercoesComprometidasNs(int quantas)
+{
+    QSqlDatabase db = ConexaoDados::compartilhada().database();
+    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE BENCH_INSERT (ID INTEGER, TX VARCHAR(40))"));
+    QSqlQuery q(db);
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int i = 0; i < quantas; ++i) {
+        db.transaction();
+        q.exec(QStringLiteral("INSERT INTO BENCH_INSERT (ID, TX) VALUES (%1, 'linha %1')").arg(i));
+        db.commit();
+    }
+    return relogio.nsecsElapsed();
 }
 
 } // namespace BancoBench

@@ -28,4 +28,9 @@ inline int argumento(const QStringList &args, int indice, int padrao)
 // The process's peak resident memory in kB (VmHWM); 0 when unknown.
 long picoDeMemoriaKb();
 
+// The floor of the benchmarks that write: that many one-row INSERTs into a table of
+// their own (BENCH_INSERT), each committed on its own, through bare QtSql on the
+// shared connection. Answers the nanoseconds they took.
+qint64 insercoesComprometidasNs(int quantas);
+
 } // namespace BancoBench

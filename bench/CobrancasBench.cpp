@@ -84,17 +84,7 @@ int primeiroSacado()
 // One-row INSERTs, each committed on its own, through bare QtSql: microseconds per row.
 double insercaoComprometida(int quantas)
 {
-    QSqlDatabase db = ConexaoDados::compartilhada().database();
-    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE BENCH_INSERT (ID INTEGER, TX VARCHAR(40))"));
-    QSqlQuery q(db);
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < quantas; ++i) {
-        db.transaction();
-        q.exec(QStringLiteral("INSERT INTO BENCH_INSERT (ID, TX) VALUES (%1, 'linha %1')").arg(i));
-        db.commit();
-    }
-    return relogio.nsecsElapsed() / 1000.0 / std::max(quantas, 1);
+    return BancoBench::insercoesComprometidasNs(quantas) / 1000.0 / std::max(quantas, 1);
 }
 
 // Issues the charges one by one in one batch, round the customers, due over the

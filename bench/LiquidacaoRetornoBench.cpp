@@ -80,20 +80,10 @@ QString gravarRetorno(const QString &pasta, int quantas)
     return nome;
 }
 
-// One-row INSERTs, each committed on its own, through bare QtSql.
+// One-row INSERTs, each committed on its own, through bare QtSql: milliseconds.
 qint64 inserirUmaAUma(int quantas)
 {
-    QSqlDatabase db = ConexaoDados::compartilhada().database();
-    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE BENCH_INSERT (ID INTEGER, TX VARCHAR(40))"));
-    QSqlQuery q(db);
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < quantas; ++i) {
-        db.transaction();
-        q.exec(QStringLiteral("INSERT INTO BENCH_INSERT (ID, TX) VALUES (%1, 'linha %1')").arg(i));
-        db.commit();
-    }
-    return relogio.elapsed();
+    return BancoBench::insercoesComprometidasNs(quantas) / 1000000;
 }
 
 } // namespace

@@ -146,22 +146,19 @@ QByteArray segmentoQ240(const rkCob001::Banco &banco, const TrkTitulo &titulo, i
                         QByteArray (*movimento)(const TrkTitulo &titulo))
 {
     const TrkPessoa &sacado = titulo.Sacado;
-    const TrkEndereco &endereco = sacado.Endereco;
     const char *inscricao = sacado.TipoInscricao == tiPessoaFisica     ? "1"
                             : sacado.TipoInscricao == tiPessoaJuridica ? "2"
                                                                        : "9";
-    return rkCnab::Registro(240)
-        .Fixo(1, banco.codigo).Fixo(4, "0001").Fixo(8, "3").N(9, 5, 2 * indice + 2).Fixo(14, "Q")
+    rkCnab::Registro r(240);
+    r.Fixo(1, banco.codigo).Fixo(4, "0001").Fixo(8, "3").N(9, 5, 2 * indice + 2).Fixo(14, "Q")
         .Fixo(16, movimento(titulo))
-        .Fixo(18, inscricao)
-        .N(19, 15, sacado.NumeroCPFCGC)
-        .A(34, 40, sacado.Nome)
-        .A(74, 40, rkCob001::EnderecoCompleto(endereco))
-        .A(114, 15, endereco.Bairro)
-        .Campo(129, 8, endereco.CEP, true, '0')
-        .A(137, 15, endereco.Cidade)
-        .Campo(152, 2, endereco.Estado, false, ' ')
-        .Fixo(154, "0")
+        .Fixo(18, inscricao);
+    // FEBRABAN CNAB 240 segment Q: payer 19-153.
+    rkCob001::EscreverPagador(r, sacado,
+                              {.numero = 19, .larguraNumero = 15, .nome = 34, .larguraNome = 40, .endereco = 74,
+                               .larguraEndereco = 40, .bairro = 114, .larguraBairro = 15, .cep = 129, .cidade = 137,
+                               .larguraCidade = 15, .estado = 152});
+    return r.Fixo(154, "0")
         .N(155, 15, "")
         .Linha();
 }
@@ -220,6 +217,19 @@ QByteArray InscricaoCedente240(TTipoInscricao tipo)
 QByteArray EnderecoCompleto(const TrkEndereco &endereco)
 {
     return endereco.Rua + ' ' + endereco.Numero + ' ' + endereco.Complemento;
+}
+
+void EscreverPagador(rkCnab::Registro &r, const TrkPessoa &sacado, const CamposPagador &campos)
+{
+    const TrkEndereco &endereco = sacado.Endereco;
+    r.N(campos.numero, campos.larguraNumero, sacado.NumeroCPFCGC)
+        .A(campos.nome, campos.larguraNome, sacado.Nome)
+        .A(campos.endereco, campos.larguraEndereco, EnderecoCompleto(endereco));
+    if (campos.larguraBairro > 0)
+        r.A(campos.bairro, campos.larguraBairro, endereco.Bairro);
+    r.Campo(campos.cep, 8, endereco.CEP, true, '0')
+        .A(campos.cidade, campos.larguraCidade, endereco.Cidade)
+        .Campo(campos.estado, 2, endereco.Estado, false, ' ');
 }
 
 QByteArray MovimentoCNAB240(const TrkTitulo &titulo)

@@ -5,6 +5,7 @@
 // bank 104: those pieces are offered below for those banks.
 
 #include "TrkValores.h"
+#include "rkCnabRegistro.h"
 #include "rkCobranca.h"
 
 #include <QByteArray>
@@ -72,6 +73,18 @@ QByteArray EspecieCNAB240(TEspecieDocumento especie);
 QByteArray InscricaoCedente240(TTipoInscricao tipo);
 // Rua, Numero and Complemento joined by blanks.
 QByteArray EnderecoCompleto(const TrkEndereco &endereco);
+
+// Where a detail keeps the payer after its inscription code: CPF/CNPJ, name, address,
+// bairro (width 0 when the layout has none), CEP, city and state, each at its
+// 1-based position and width.
+struct CamposPagador
+{
+    int numero, larguraNumero, nome, larguraNome, endereco, larguraEndereco;
+    int bairro, larguraBairro, cep, cidade, larguraCidade, estado;
+};
+// The payer's number right-aligned with zeros, texts left-aligned, the CEP's 8
+// characters zero-filled and the state's 2 blank-filled.
+void EscreverPagador(rkCnab::Registro &r, const TrkPessoa &sacado, const CamposPagador &campos);
 
 // Bank 756's 7-digit nosso número of a sequence: a sequence of up to 5 digits
 // follows the two digits of the due year, one of 6 or 7 digits stands whole (Sicoob's

@@ -342,6 +342,20 @@ QByteArray entregaSigcb(const TrkTitulo &titulo)
     return d.size() == 1 && d.at(0) >= '0' && d.at(0) <= '3' ? d : QByteArray("0");
 }
 
+// The payer and the sequence, alike in both 400-column details (Caixa CNAB 400
+// remittance, detail record: payer 221-351, blanks to 389, 390-394, sequence 395-400).
+QByteArray pagador400(rkCnab::Registro &r, const TrkPessoa &sacado, int indice)
+{
+    rkCob001::EscreverPagador(r, sacado,
+                              {.numero = 221, .larguraNumero = 14, .nome = 235, .larguraNome = 40, .endereco = 275,
+                               .larguraEndereco = 40, .bairro = 315, .larguraBairro = 12, .cep = 327, .cidade = 335,
+                               .larguraCidade = 15, .estado = 350});
+    return r.N(352, 16, "")
+        .Fixo(390, "0000").Fixo(394, "1")
+        .N(395, 6, indice + 2)
+        .Linha();
+}
+
 // CAIXA's SIGCB CNAB 400 detail (LEIAUTE CNAB 400 SIGCB), in positions:
 //   18-21 agency            22-27 beneficiary code     28 issue     29 delivery
 //   30-31 "00"              32-56 company's number     57-58 modality (14/24)
@@ -352,9 +366,8 @@ QByteArray detalheSigcb400(const TrkTitulo &titulo, int indice)
     const TrkCedente &cedente = titulo.Cedente;
     const TrkContaBancaria &conta = cedente.ContaBancaria;
     const TrkPessoa &sacado = titulo.Sacado;
-    const TrkEndereco &endereco = sacado.Endereco;
-    return rkCnab::Registro(400)
-        .Fixo(1, "1")
+    rkCnab::Registro r(400);
+    r.Fixo(1, "1")
         .Fixo(2, rkCnab::CodigoInscricao(cedente.TipoInscricao))
         .N(4, 14, cedente.NumeroCPFCGC)
         .N(18, 4, conta.CodigoAgencia)
@@ -378,18 +391,8 @@ QByteArray detalheSigcb400(const TrkTitulo &titulo, int indice)
         .Valor(180, 13, titulo.ValorDesconto)
         .Valor(193, 13, titulo.ValorIOF)
         .Valor(206, 13, titulo.ValorAbatimento)
-        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao))
-        .N(221, 14, sacado.NumeroCPFCGC)
-        .A(235, 40, sacado.Nome)
-        .A(275, 40, rkCob001::EnderecoCompleto(endereco))
-        .A(315, 12, endereco.Bairro)
-        .Campo(327, 8, endereco.CEP, true, '0')
-        .A(335, 15, endereco.Cidade)
-        .Campo(350, 2, endereco.Estado, false, ' ')
-        .N(352, 16, "")
-        .Fixo(390, "0000").Fixo(394, "1")
-        .N(395, 6, indice + 2)
-        .Linha();
+        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao));
+    return pagador400(r, sacado, indice);
 }
 
 QByteArray detalhe400(const TrkTitulo &titulo, int indice)
@@ -397,7 +400,6 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice)
     const TrkCedente &cedente = titulo.Cedente;
     const TrkContaBancaria &conta = cedente.ContaBancaria;
     const TrkPessoa &sacado = titulo.Sacado;
-    const TrkEndereco &endereco = sacado.Endereco;
     // SIGCB: modality and nosso número, 17 digits at 57-73 of its detail (the company's
     // number keeps 38-56 before them). The seu número is also the document number of
     // 111-120: its 10 positions bound it.
@@ -414,7 +416,7 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice)
         .Fixo(36, "00")
         .A(38, 25, titulo.SeuNumero)
         .N(63, 10, titulo.NossoNumero).Fixo(73, titulo.DigitoNossoNumero().left(1));
-    return r.A(77, 30, titulo.Instrucoes.join("  "))
+    r.A(77, 30, titulo.Instrucoes.join("  "))
         .N(107, 2, titulo.Carteira)
         .Fixo(109, movimento400(titulo))
         .A(111, 10, titulo.SeuNumero)
@@ -424,18 +426,8 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice)
         .Fixo(143, "00000").Fixo(148, "09").Fixo(150, "N")
         .Data(151, titulo.DataDocumento, "ddMMyy")
         .N(161, 13, "").N(174, 6, "").N(180, 39, "")
-        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao))
-        .N(221, 14, sacado.NumeroCPFCGC)
-        .A(235, 40, sacado.Nome)
-        .A(275, 40, rkCob001::EnderecoCompleto(endereco))
-        .A(315, 12, endereco.Bairro)
-        .Campo(327, 8, endereco.CEP, true, '0')
-        .A(335, 15, endereco.Cidade)
-        .Campo(350, 2, endereco.Estado, false, ' ')
-        .N(352, 16, "")
-        .Fixo(390, "0000").Fixo(394, "1")
-        .N(395, 6, indice + 2)
-        .Linha();
+        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao));
+    return pagador400(r, sacado, indice);
 }
 
 } // namespace

@@ -95,7 +95,6 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco
 {
     const TrkCedente &cedente = titulo.Cedente;
     const TrkPessoa &sacado = titulo.Sacado;
-    const TrkEndereco &endereco = sacado.Endereco;
     const bool sicoob = banco.codigo == "756";
     const rkCob001::NossoNumeroBB nosso = sicoob ? rkCob001::NossoNumeroBB{} : rkCob001::NossoNumeroBancoDoBrasil(titulo, banco);
     const bool convenio7 = !sicoob && nosso.digito.isEmpty();
@@ -134,8 +133,7 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco
             .Fixo(173, titulo.Distribuicao == "1" ? "1" : "2");
     else
         r.A(107, 2, titulo.Carteira).Valor(161, 13, titulo.ValorMoraJuros);
-    return r
-        .Fixo(109, movimento400(titulo))
+    r.Fixo(109, movimento400(titulo))
         .A(111, 10, titulo.NumeroDocumento)
         .Data(121, titulo.DataVencimento, "ddMMyy")
         .Valor(127, 13, titulo.ValorDocumento)
@@ -149,15 +147,13 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco
         .Valor(180, 13, titulo.ValorDesconto)
         .Valor(193, 13, titulo.ValorIOF)
         .Valor(206, 13, titulo.ValorAbatimento)
-        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao))
-        .N(221, 14, sacado.NumeroCPFCGC)
-        .A(235, 37, sacado.Nome)
-        .A(275, 37, rkCob001::EnderecoCompleto(endereco))
-        .Campo(327, 8, endereco.CEP, true, '0')
-        .A(335, 15, endereco.Cidade)
-        .Campo(350, 2, endereco.Estado, false, ' ')
-        .N(395, 6, indice + 2)
-        .Linha();
+        .Fixo(219, rkCnab::CodigoInscricao(sacado.TipoInscricao));
+    // payer 221-351: name and address of 37, no bairro (312-326 stay blank)
+    rkCob001::EscreverPagador(r, sacado,
+                              {.numero = 221, .larguraNumero = 14, .nome = 235, .larguraNome = 37, .endereco = 275,
+                               .larguraEndereco = 37, .bairro = 0, .larguraBairro = 0, .cep = 327, .cidade = 335,
+                               .larguraCidade = 15, .estado = 350});
+    return r.N(395, 6, indice + 2).Linha();
 }
 
 } // namespace

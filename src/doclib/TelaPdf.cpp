@@ -346,6 +346,20 @@ std::shared_ptr<const ImagemCodificada> TelaPdf::imagemCodificada(const QString 
     return img;
 }
 
+std::string &TelaPdf::abrirCaixa(double largura, double altura, double x, double yBase)
+{
+    fecharTexto();
+    std::string &c = conteudo();
+    c += "q ";
+    numero(c, largura * MmEmPt);
+    c += "0 0 ";
+    numero(c, altura * MmEmPt);
+    numero(c, px(x));
+    numero(c, py(yBase));
+    c += "cm";
+    return c;
+}
+
 void TelaPdf::barras(double x0, double y, double altura, double estreita,
                      const QList<QPair<double, double>> &barras)
 {
@@ -353,15 +367,8 @@ void TelaPdf::barras(double x0, double y, double altura, double estreita,
         return;
     // In units of the narrow element and of the height: each bar is a few small
     // integers, a third of what page coordinates take.
-    fecharTexto();
-    std::string &c = conteudo();
-    c += "q ";
-    numero(c, estreita * MmEmPt);
-    c += "0 0 ";
-    numero(c, altura * MmEmPt);
-    numero(c, px(x0));
-    numero(c, py(y + altura));
-    c += "cm\n";
+    std::string &c = abrirCaixa(estreita, altura, x0, y + altura);
+    c += '\n';
     for (const auto &b : barras) {
         numero(c, b.first / estreita);
         c += '0';
@@ -440,15 +447,8 @@ void TelaPdf::imagem(double x, double y, double largura, double altura, const QS
     const double l = img->largura * escala, a = img->altura * escala;
     x += (largura - l) / 2;
     y += (altura - a) / 2;
-    fecharTexto();
-    std::string &c = conteudo();
-    c += "q ";
-    numero(c, l * MmEmPt);
-    c += "0 0 ";
-    numero(c, a * MmEmPt);
-    numero(c, px(x));
-    numero(c, py(y + a));
-    c += "cm /I";
+    std::string &c = abrirCaixa(l, a, x, y + a);
+    c += " /I";
     c += std::to_string(img->objeto);
     c += " Do Q\n";
 }

@@ -67,6 +67,9 @@ private:
     };
     EstadoTexto &estadoTexto() { return m_gravandoModelo ? m_textoModelo : m_textoPagina; }
     void fecharTexto();
+    // Closes the text and opens "q w 0 0 h x y cm": a box of that size in mm whose
+    // lower-left corner is at (x, yBase); the caller goes on after "cm".
+    std::string &abrirCaixa(double largura, double altura, double x, double yBase);
     double px(double x) const;
     double py(double y) const;
     template <typename Saida>

@@ -72,6 +72,22 @@ protected:
                          .arg(QLatin1String(coluna))
                          .arg(id));
     }
+    // Runs the menu action with the dialogs answering respostas in turn, each used;
+    // gives the column of the charges ids after it, as integers when inteiro.
+    QStringList acionarRespondendo(const char *acao, const QList<ScriptedDialogs::Answer> &respostas,
+                                   const QList<int> &ids, const char *coluna, bool inteiro = false)
+    {
+        auto &dialogos = ScriptedDialogs::current();
+        dialogos.reset();
+        for (const ScriptedDialogs::Answer &r : respostas)
+            dialogos.answer(r);
+        acionar(QLatin1String(acao));
+        EXPECT_FALSE(dialogos.pending()) << acao;
+        QStringList valores;
+        for (int id : ids)
+            valores << (inteiro ? QString::number(daCobranca(id, coluna).toInt()) : daCobranca(id, coluna));
+        return valores;
+    }
 
     int ana = 0;
 };
@@ -194,15 +210,7 @@ TEST_F(ConfiguracoesCobrancas, RatesOfTheCheckedCharges)
          QStringLiteral("Foram alterados a taxa de MULTA de 2 cobranças")},
     };
     for (const auto &c : casos) {
-        dialogos.reset();
-        for (const R &r : c.respostas)
-            dialogos.answer(r);
-        acionar(QLatin1String(c.acao));
-        EXPECT_FALSE(dialogos.pending()) << c.acao;
-        QStringList valores;
-        for (int id : {c1, online, c3})
-            valores << daCobranca(id, c.coluna);
-        EXPECT_EQ(valores, c.esperado) << c.acao;
+        EXPECT_EQ(acionarRespondendo(c.acao, c.respostas, {c1, online, c3}, c.coluna), c.esperado) << c.acao;
         if (c.mensagem.isEmpty())
             EXPECT_NE(dialogos.lastText().left(20), QStringLiteral("Foram alterados a ta")) << c.acao;
         else
@@ -235,17 +243,9 @@ TEST_F(ConfiguracoesCobrancas, NossoNumeroFixedAndReleasedForTheCheckedCharges)
         {"NalterarNNClick", {R(Dialogs::Yes)}, {"1", "1", "0"}},
         {"Semprealterarnossonumdascobmarcadas1Click", {}, {"0", "0", "0"}},
     };
-    for (const auto &c : casos) {
-        dialogos.reset();
-        for (const R &r : c.respostas)
-            dialogos.answer(r);
-        acionar(QLatin1String(c.acao));
-        EXPECT_FALSE(dialogos.pending()) << c.acao;
-        QStringList valores;
-        for (int id : {c1, c2, fora})
-            valores << QString::number(daCobranca(id, "FL_NOSSONUMEROFIXO_RECB").toInt());
-        EXPECT_EQ(valores, c.esperado) << c.acao;
-    }
+    for (const auto &c : casos)
+        EXPECT_EQ(acionarRespondendo(c.acao, c.respostas, {c1, c2, fora}, "FL_NOSSONUMEROFIXO_RECB", true), c.esperado)
+            << c.acao;
     // only the fixing asks, as a warning
     dialogos.reset();
     dialogos.answer(Dialogs::No);

@@ -38,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -78,8 +81,21 @@ protected:
     }
     void TearDown() override
     {
+        principal.reset();
+        instalacao.reset();
+        TKxXmlPadrao::definirSaidaPadrao(QString());
         Paths::setProgramDir(QString());
         ScriptedDialogs::current().reset();
+    }
+
+    // The main window logged into the company, printing through biblioteca to the
+    // output given ("pdf": files the test reads back).
+    void abrirPrincipal(const QString &saida = QString())
+    {
+        instalacao.emplace(&biblioteca);
+        TKxXmlPadrao::definirSaidaPadrao(saida);
+        principal = std::make_unique<TFormPrincipal>();
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(*principal));
     }
 
     // Charges due in the current month (the list's default filter), one statement each.
@@ -112,6 +128,46 @@ protected:
     QTemporaryDir programa;
     int conta = 0, sacado = 0;
     TKxXmlPadrao biblioteca;
+    std::optional<kxxml::Instalacao> instalacao;
+    std::unique_ptr<TFormPrincipal> principal;
+};
+
+// Prints `vezes` batches of `tamanho` charges of any due date from the batch dialog,
+// "Boleto A" each time; antes(i) runs before batch i. Answers how often the
+// print-type dialog showed.
+int imprimirLotes(TFormImprimirLote &lote, int tamanho, int vezes, const std::function<void(int)> &antes = {})
+{
+    lote.EdFiltro->setText(QString::number(tamanho));
+    lote.Edit1->setText(QStringLiteral("3"));
+    lote.EdVencimento->clear();
+    RespostasTipoImpressao respostas(QList<int>(vezes, 0));
+    for (int i = 0; i < vezes; ++i) {
+        if (antes)
+            antes(i);
+        lote.Button1->click();
+    }
+    return respostas.vezes;
+}
+
+// Runs acao(dialog, n) on each print-type dialog that shows, n counting from 1,
+// until parar().
+class NoTipoImpressao
+{
+public:
+    explicit NoTipoImpressao(std::function<void(TFormSelTipoImpressao &, int)> acao)
+    {
+        QObject::connect(&m_relogio, &QTimer::timeout, [this, acao = std::move(acao)] {
+            auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
+            if (d && d->isVisible())
+                acao(*d, ++vezes);
+        });
+        m_relogio.start(10);
+    }
+    void parar() { m_relogio.stop(); }
+    int vezes = 0;
+
+private:
+    QTimer m_relogio;
 };
 
 } // namespace
@@ -119,10 +175,8 @@ protected:
 TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
 {
     const QList<int> ids = cobrancas(5);
-    kxxml::Instalacao instalacao(&biblioteca);
-    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
     ASSERT_EQ(janela.modeloCobrancas->rowCount(), 5);
 
     // Without a check mark nothing is printed.
@@ -176,23 +230,11 @@ TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
 TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
 {
     cobrancas(250);
-    kxxml::Instalacao instalacao(&biblioteca);
-    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
 
     TFormImprimirLote lote(janela);
-    lote.EdFiltro->setText(QStringLiteral("100"));
-    lote.Edit1->setText(QStringLiteral("3"));
-    lote.EdVencimento->clear();
-    {
-        RespostasTipoImpressao respostas({0, 0, 0});
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_FALSE(lote.fecharAoTerminar) << i;
-            lote.Button1->click();
-        }
-        EXPECT_EQ(respostas.vezes, 3);
-    }
+    EXPECT_EQ(imprimirLotes(lote, 100, 3, [&lote](int i) { EXPECT_FALSE(lote.fecharAoTerminar) << i; }), 3);
     TKxXmlPadrao::definirSaidaPadrao(QString());
     EXPECT_TRUE(lote.fecharAoTerminar);
     ASSERT_EQ(biblioteca.arquivosPdf().size(), 3);
@@ -209,20 +251,11 @@ TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
 TEST_F(ImpressaoBoletos, LoteSoDeNaoImpressosNaoPulaCobrancas)
 {
     cobrancas(5);
-    kxxml::Instalacao instalacao(&biblioteca);
-    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
     TFormImprimirLote lote(janela);
-    lote.EdFiltro->setText(QStringLiteral("2"));
-    lote.Edit1->setText(QStringLiteral("3"));
-    lote.EdVencimento->clear();
     lote.CheckBox2->setChecked(true);
-    {
-        RespostasTipoImpressao respostas({0, 0, 0});
-        for (int i = 0; i < 3; ++i)
-            lote.Button1->click();
-    }
+    imprimirLotes(lote, 2, 3);
     TKxXmlPadrao::definirSaidaPadrao(QString());
     ASSERT_EQ(biblioteca.arquivosPdf().size(), 3);
     EXPECT_EQ(paginas(biblioteca.arquivosPdf().at(2)), 1);
@@ -234,9 +267,8 @@ TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)
     const QList<int> livres = cobrancas(1);
     const QList<int> fixa = cobrancas(1, {QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1"),
                                           QStringLiteral("ST_NOSSONUMERO_RECB='999'")});
-    kxxml::Instalacao instalacao(&biblioteca);
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal());
+    TFormPrincipal &janela = *principal;
 
     // A silent session stores the number and never counts a print.
     ASSERT_TRUE(janela.iniciarImpressao(true));
@@ -276,15 +308,36 @@ TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)
 }
 
 // The bank-account register reaches the main window's print job: a changed agency
-// renumbers the account's charges through a silent session, counting no print.
+// renumbers the account's charges through a silent session, counting no print;
+// saved unchanged while the online service knows it, the account renumbers nothing,
+// and another account's charges are never touched.
 TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraAsCobrancasPelaSessaoSilenciosa)
 {
     const QList<int> ids = cobrancas(2, {QStringLiteral("ST_NOSSONUMERO_RECB='antigo'")});
-    kxxml::Instalacao instalacao(&biblioteca);
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    db.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_MD5_CB='abc' WHERE ID_CONTA_CB=%1").arg(conta));
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, DT_SALDOINICIAL_CB, "
+                           "ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_CODIGOACENTE_CB, ST_CARTEIRA_CB, ST_ESPECIEDOC_CB) "
+                           "VALUES (1, '341', 'Outra conta', '2024-01-01', '0123-4', '54321-0', '', '109', 'DM')"));
+    const QString outraConta = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO"));
+    const int daOutra = cobrancas(1, {QStringLiteral("ST_NOSSONUMERO_RECB='outra'"),
+                                      QStringLiteral("ID_CONTA_CB=") + outraConta}).first();
+    const auto nossoNumero = [](int id) {
+        return valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+    };
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal());
+    TFormPrincipal &janela = *principal;
     ASSERT_NE(TImpressaoBoletos::instancia(), nullptr);
 
+    {
+        TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
+        ASSERT_TRUE(cadastro.LoadAccount(1, conta));
+        ScriptedDialogs::current().answer(Dialogs::No);
+        cadastro.btSalvar->click();
+        EXPECT_EQ(cadastro.result(), QDialog::Accepted);
+        for (int id : ids)
+            EXPECT_EQ(nossoNumero(id), QStringLiteral("antigo")) << id;
+        ScriptedDialogs::current().reset();
+    }
     TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
     ASSERT_TRUE(cadastro.LoadAccount(1, conta));
     cadastro.edAgencia->setText(QStringLiteral("4321-0"));
@@ -301,6 +354,7 @@ TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraAsCobrancasPelaSessaoSilenciosa)
         EXPECT_FALSE(numero.isEmpty());
         EXPECT_EQ(valor(QStringLiteral("SELECT NM_IMPRESSOES_RECB") + where), QStringLiteral("0"));
     }
+    EXPECT_EQ(nossoNumero(daOutra), QStringLiteral("outra"));
     EXPECT_EQ(biblioteca.documento(), nullptr);
     EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
 }
@@ -309,10 +363,8 @@ TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraAsCobrancasPelaSessaoSilenciosa)
 TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
 {
     cobrancas(3);
-    kxxml::Instalacao instalacao(&biblioteca);
-    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
     // The menu entry opens the batch dialog.
     bool aberto = false;
     QTimer::singleShot(0, [&aberto] {
@@ -342,26 +394,16 @@ TEST_F(ImpressaoBoletos, LoteCanceladoNaoAvancaOContador)
 TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
 {
     cobrancas(1);
-    kxxml::Instalacao instalacao(&biblioteca);
-    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
     janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     const QString arquivo = programa.filePath(QStringLiteral("boletos.xml"));
     ScriptedDialogs::current().answer(arquivo);
-    int vezes = 0;
-    QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        (++vezes == 1 ? d->BtSalvarXML : d->BtCancelar)->click();
-    });
-    relogio.start(10);
+    NoTipoImpressao tipo([](TFormSelTipoImpressao &d, int vez) { (vez == 1 ? d.BtSalvarXML : d.BtCancelar)->click(); });
     janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
-    relogio.stop();
+    tipo.parar();
     TKxXmlPadrao::definirSaidaPadrao(QString());
-    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(tipo.vezes, 2);
     EXPECT_TRUE(ScriptedDialogs::current().texts().contains(QStringLiteral("Arquivo Gerado com sucesso ")));
     EXPECT_TRUE(biblioteca.arquivosPdf().isEmpty());
     EXPECT_FALSE(janela.opcoesImpressao.exportarXml);
@@ -377,26 +419,18 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlGravaODocumentoDosBoletos)
 TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
 {
     cobrancas(2);
-    kxxml::Instalacao instalacao(&biblioteca);
-    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
     const QString arquivo = programa.filePath(QStringLiteral("lote.xml"));
     ScriptedDialogs::current().answer(arquivo);
-    int vezes = 0;
-    QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        if (++vezes == 1) {
-            d->BtSalvarXML->click();
+    NoTipoImpressao tipo([](TFormSelTipoImpressao &d, int vez) {
+        if (vez == 1) {
+            d.BtSalvarXML->click();
         } else {
-            d->layouts[0]->setChecked(true);
-            d->BTImprimir->click();
+            d.layouts[0]->setChecked(true);
+            d.BTImprimir->click();
         }
     });
-    relogio.start(10);
     TFormImprimirLote lote(janela);
     lote.EdFiltro->setText(QStringLiteral("1"));
     lote.Edit1->setText(QStringLiteral("2"));
@@ -412,9 +446,9 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
     ASSERT_TRUE(f.remove());
 
     lote.Button1->click();
-    relogio.stop();
+    tipo.parar();
     TKxXmlPadrao::definirSaidaPadrao(QString());
-    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(tipo.vezes, 2);
     EXPECT_EQ(biblioteca.arquivosPdf().size(), 1);
     EXPECT_FALSE(QFile::exists(arquivo));
 }
@@ -423,27 +457,18 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
 TEST_F(ImpressaoBoletos, XmlDeSincronizacaoGravaODocumentoDaSegundaVia)
 {
     cobrancas(1);
-    kxxml::Instalacao instalacao(&biblioteca);
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal());
+    TFormPrincipal &janela = *principal;
     janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     ScriptedDialogs::current().answer(QStringLiteral("TESTE"));
-    bool clicado = false;
-    QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TFormSelTipoImpressao *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        if (!clicado) {
-            clicado = true;
-            d->BtXmlSincronizacao->click();
-        }
-        d->BtCancelar->click();
+    NoTipoImpressao tipo([](TFormSelTipoImpressao &d, int vez) {
+        if (vez == 1)
+            d.BtXmlSincronizacao->click();
+        d.BtCancelar->click();
     });
-    relogio.start(10);
     janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
-    relogio.stop();
-    EXPECT_TRUE(clicado);
+    tipo.parar();
+    EXPECT_GE(tipo.vezes, 1);
     const QStringList textos = ScriptedDialogs::current().texts();
     EXPECT_FALSE(textos.contains(QStringLiteral("Esta função ainda não está disponível.")));
     EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString &t) {

@@ -15,6 +15,7 @@
 #include "Privacidade.h"
 #include "ReDararoraraApi.h"
 #include "ReDararoraraThread.h"
+#include "SaidaRegistrada.h"
 #include "ScriptedDialogs.h"
 #include "ServidorOnline.h"
 #include "SincronizacaoOnline.h"
@@ -38,19 +39,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class SaidaGravada final : public AppExit
-{
-public:
-    SaidaGravada() { AppExit::install(this); }
-    ~SaidaGravada() override
-    {
-        AppExit::clearTerminationRequest();
-        AppExit::install(nullptr);
-    }
-    void terminate() override {}
-    void halt(int) override {}
-};
 
 QString valor(const QString &sql)
 {
@@ -95,7 +83,7 @@ void naPrivacidade(const std::function<void(TFormPrivacidade &)> &acao)
 
 TEST(MenuOnline, TheOnlineActionsReachTheService)
 {
-    SaidaGravada saida;
+    SaidaRegistrada saida;
     ScriptedDialogs::current().reset();
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
@@ -261,6 +249,7 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
         janela.acao(QStringLiteral("Oque1Click"))->trigger();
         ASSERT_EQ(paginas.abertas.size(), 2);
         EXPECT_EQ(paginas.abertas.last(), servidor.endereco() + QStringLiteral("/lojavirtual.php"));
+        EXPECT_EQ(saida.pedidos, 0);
     }
     ConexaoDados::compartilhada().fechar();
     Paths::setProgramDir(QString());

@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "ServidorFirebird.h"
 #include "TempDatabase.h"
 #include "Win1252.h"
 #include "customDados.h"
@@ -297,23 +298,17 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     for (const char *modelo : {"rels/boletoA.rav", "rels/cartaOficio.rav", "rels/meuBoleto.rav"})
         gravar(caminho(QLatin1String(modelo)), "x");
 
-    // the additional fields' move belongs to the sheets; it runs with the old version at hand
-    int versaoVista = -1;
-    TUsuario::definirMigracaoCamposAdicionais([&](TUsuario &u) {
-        versaoVista = u.versao();
-        return QStringLiteral("Falha ao importar campos adicionais");
-    });
+    // (the additional fields' move belongs to the sheets: the domain's tests drive it
+    // through this login with the real sheets)
     ScriptedDialogs::current().answer(Dialogs::Ok);
     TUsuario usuario;
     const QString mensagem =
         usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"));
-    TUsuario::definirMigracaoCamposAdicionais({});
     EXPECT_EQ(mensagem, QString());
-    EXPECT_EQ(versaoVista, 105);
     EXPECT_EQ(usuario.versao(), 121);
-    EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
-                             "1 erro(s) encontrado(s)."));
+    // the sections all ran: only the upgrade's notice, no error
+    ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().first().startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
 
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("rels/boletoA.rav"))));
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("rels/cartaOficio.rav"))));
@@ -520,4 +515,36 @@ TEST_F(Programa, ConnectionFailuresBecomeTheUsersMessages)
     EXPECT_TRUE(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"))
                     .startsWith(QStringLiteral("Ocorreu um erro ao se conectar, tente novamente.\r\nErro: ")));
     EXPECT_FALSE(usuario.conectado());
+}
+
+// The engine's own refusals on a real server: a wrong password is the clerk's
+// message; a server that is down is reported with the engine's words, and the
+// login leaves nothing connected.
+TEST_F(Programa, RefusalsOfARealServerBecomeTheUsersMessages)
+{
+    TempDatabase modelo;
+    ASSERT_TRUE(modelo.ok()) << modelo.erro().toStdString();
+    ConexaoDados::compartilhada().fechar();
+    ServidorFirebird servidor;
+    if (!servidor.falha().isEmpty())
+        GTEST_SKIP() << servidor.falha().toStdString();
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+    ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
+    IniFile ini(caminho(QStringLiteral("Zelvarino.ini")));
+    ini.writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), servidor.pasta());
+    ini.writeString(QStringLiteral("Conexao"), QStringLiteral("database"), servidor.nome(arquivo));
+
+    TUsuario usuario;
+    const QString chave = QStringLiteral("12345678000199.GDB");
+    EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), QStringLiteral("errada"), chave),
+              QStringLiteral("Login ou senha incorreta."));
+    EXPECT_FALSE(usuario.conectado());
+
+    servidor.derrubar();
+    const QString mensagem = usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, chave);
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Ocorreu um erro ao se conectar, tente novamente.\r\nErro: ")))
+        << mensagem.toStdString();
+    EXPECT_GT(mensagem.size(), 60) << mensagem.toStdString(); // the engine's words follow
+    EXPECT_FALSE(usuario.conectado());
+    EXPECT_EQ(saida.terminados, 0);
 }

@@ -1,14 +1,15 @@
 #include "CadContaBancaria.h"
 #include "ContaBancaria.h"
 
-#include "ImpressaoBoletos.h"
 #include "KxXmlGravador.h"
+#include "KxXmlPadrao.h"
 #include "SelTipoImpressao.h"
 #include "kxxml.h"
 #include "support/ContasFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -204,7 +205,8 @@ TEST_F(CadastroConta, AnAccountThatCannotBeReadIsNotShown)
     EXPECT_FALSE(cadastro.LoadAccount(1, 42));
     EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
     ScriptedDialogs::current().reset();
-    usuario.setRight(77, false);
+    banco.exec(QStringLiteral("DELETE FROM ACESSOS WHERE USUARIO='TESTE' AND ACESSO=77"));
+    usuario.carregarAcessos();
     const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
     EXPECT_FALSE(cadastro.LoadAccount(1, id));
     EXPECT_FALSE(ScriptedDialogs::current().lastText().isEmpty());
@@ -354,7 +356,12 @@ TEST_F(AcoesConta, ExportWritesTheLayoutAndTheSampleSlip)
     EXPECT_EQ(boleto.mid(0, 7), (QStringList{QStringLiteral("756"), QStringLiteral("12345"), QStringLiteral("6"),
                                              QStringLiteral("98765-4"), QStringLiteral("3069"), QStringLiteral("0"),
                                              QStringLiteral("100")}));
-    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".xml")));
+    // the sample slip as our document library wrote it
+    QFile xml(stem + QStringLiteral(".xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray documento = xml.readAll();
+    EXPECT_TRUE(documento.contains("<boleto banco=\"756\"")) << documento.left(400).toStdString();
+    EXPECT_EQ(documento.count("<boleto "), 1);
 }
 
 // Answers the print-type dialog once it is showing.
@@ -408,7 +415,20 @@ TEST_F(AcoesConta, HomologationPrintsTheTestSlipsInTheChosenLayout)
         d.layouts[4]->setChecked(true); // "Carnê 2 vias por folha"
         d.BTImprimir->click();
     });
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
     cadastro.btHomologar->click();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    // the letter and the test slips as our library printed them, read back as text
+    const QStringList pdfs = biblioteca.biblioteca().arquivosPdf();
+    ASSERT_EQ(pdfs.size(), 2);
+    const auto texto = [](const QString &pdf) {
+        QProcess leitor;
+        leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        leitor.waitForFinished(60000);
+        return QString::fromUtf8(leitor.readAllStandardOutput());
+    };
+    EXPECT_TRUE(texto(pdfs.at(0)).contains(QStringLiteral("Pedido de homologação de boletos"))) << texto(pdfs.at(0)).toStdString();
+    EXPECT_EQ(texto(pdfs.at(1)).count(QStringLiteral("Sacado de teste")), 4) << texto(pdfs.at(1)).toStdString();
     EXPECT_TRUE(dataOculta);
     EXPECT_TRUE(ScriptedDialogs::current().texts().join(QString()).contains(QStringLiteral("Visualizar boletos.")));
     EXPECT_TRUE(biblioteca.sequencia().endsWith(QStringLiteral("AdicionarBoleto,Adicionar,Visualizar")));
@@ -435,57 +455,6 @@ TEST_F(AcoesConta, DataRequestLetterFollowsTheAdvice)
               QStringLiteral("Solicitação de dados para emissão de boletos"));
     EXPECT_TRUE(biblioteca.de(QStringLiteral("SetGlobalVar")).at(0).argumentos.value(1).contains(
         QStringLiteral("\"código do cedente\"")));
-}
-
-} // namespace
-
-namespace {
-
-// The main window's print job, as far as the register drives it.
-class ImpressaoGravada final : public TImpressaoBoletos
-{
-public:
-    ImpressaoGravada() { TImpressaoBoletos::instalar(this); }
-    ~ImpressaoGravada() override { TImpressaoBoletos::instalar(nullptr); }
-    bool iniciarImpressao(bool semDialogo) override
-    {
-        passos << (semDialogo ? QStringLiteral("iniciar silenciosa") : QStringLiteral("iniciar"));
-        return true;
-    }
-    void adicionarBoleto(int idCobranca) override { passos << QString::number(idCobranca); }
-    void finalizarImpressao() override { passos << QStringLiteral("finalizar"); }
-    QStringList passos;
-};
-
-using RenumeracaoConta = ContasFixture;
-
-TEST_F(RenumeracaoConta, ChangedIdentityRenumbersTheAccountsCharges)
-{
-    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"), {QStringLiteral("ST_MD5_CB='abc'")});
-    const int outra = conta(QStringLiteral("Outra"), QStringLiteral("400-1"));
-    for (int c : {id, id, outra})
-        banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_CONTA_CB) VALUES (%1)").arg(c));
-    const QStringList cobrancasDaConta = ConsultaTeste::coluna(
-        QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_CONTA_CB=%1").arg(id));
-
-    ImpressaoGravada impressao;
-    {
-        TFormCadContaBancaria cadastro(&usuario);
-        ASSERT_TRUE(cadastro.LoadAccount(1, id));
-        cadastro.btSalvar->click();
-        EXPECT_TRUE(impressao.passos.isEmpty()); // still known to the online service
-    }
-    TFormCadContaBancaria cadastro(&usuario);
-    ASSERT_TRUE(cadastro.LoadAccount(1, id));
-    cadastro.edAgencia->setText(QStringLiteral("1234-6"));
-    emit cadastro.edAgencia->textEdited(cadastro.edAgencia->text());
-    cadastro.btSalvar->click();
-    EXPECT_EQ(cadastro.result(), QDialog::Accepted);
-    EXPECT_EQ(impressao.passos, QStringList{QStringLiteral("iniciar silenciosa")} + cobrancasDaConta
-                                    + QStringList{QStringLiteral("finalizar")});
-    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_AGENCIABANCO_CB FROM RECEBIMENTO WHERE ID_CONTA_CB=%1")
-                                       .arg(id)),
-              QStringLiteral("1234-6"));
 }
 
 } // namespace

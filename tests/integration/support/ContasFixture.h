@@ -31,9 +31,11 @@ protected:
         Paths::setProgramDir(banco.dir());
         Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         ScriptedDialogs::current().reset();
+        // the rights as the login loads them, from ACESSOS
         usuario.setUsuario(QStringLiteral("TESTE"));
-        usuario.setRight(3, true);
-        usuario.setRight(77, true);
+        for (int acesso : {3, 77})
+            banco.exec(QStringLiteral("INSERT INTO ACESSOS (USUARIO, ACESSO) VALUES ('TESTE', %1)").arg(acesso));
+        usuario.carregarAcessos();
         banco.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP) VALUES (1, 'Empresa')"));
         empresa = std::make_unique<TEmpresa>();
         empresa->carregarEmpresa(1);

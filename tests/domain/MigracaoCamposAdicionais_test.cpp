@@ -1,0 +1,116 @@
+// The upgrading login of a database older than 113 moves the customers' old fixed
+// fields into the sheet "campos adicionais" with the domain's own migration, while
+// the old version is still at hand (the column titles come from the settings the
+// old database keeps); a failing move counts as one error of the upgrade.
+
+#include "ConexaoDados.h"
+#include "ConsultaTeste.h"
+#include "IniFile.h"
+#include "Paths.h"
+#include "PlanilhaClass.h"
+#include "ReDararoraraThread.h"
+#include "SaidaRegistrada.h"
+#include "ScriptedDialogs.h"
+#include "TempDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class MigracaoNoLogin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+        ScriptedDialogs::current().reset();
+        Paths::setProgramDir(programa.path());
+        // the upgrade writes its error file in the current folder
+        anterior = QDir::currentPath();
+        QDir::setCurrent(programa.path());
+        IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
+            .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
+        // sections that change nothing: what the upgrade reports is the move's
+        QByteArray script;
+        for (int versao = 105; versao <= 120; ++versao)
+            script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n";
+        QFile arquivo(programa.filePath(QStringLiteral("skema.sbh")));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(script + "[121]\r\n");
+        arquivo.close();
+        db.exec(QStringLiteral("SET GENERATOR VERSAO TO 105"));
+        db.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, CAMPO1, CAMPO3) VALUES ('Ana', 'azul', 'x''y')"));
+        // the old database keeps the title of field 1 among its settings
+        db.exec(QStringLiteral("INSERT INTO ARQUIVO_INI (ST_NOMEARQUIVO_INI, ST_SESSAO_INI, ST_VARIAVEL_INI, "
+                               "ST_VAL_INI) VALUES ('zelvarino.ini', '.camposadicionais', 'campo1', 'Cor')"));
+        TPlanilha::instalarMigracao();
+    }
+    void TearDown() override
+    {
+        TUsuario::definirMigracaoCamposAdicionais({});
+        QDir::setCurrent(anterior);
+        Paths::setProgramDir(QString());
+        ScriptedDialogs::current().reset();
+    }
+
+    // Logs in as SYSDBA, answering the upgrade's notice; gives the login's message.
+    QString entrar()
+    {
+        ScriptedDialogs::current().answer(Dialogs::Ok);
+        usuario = std::make_unique<TUsuario>();
+        const QString mensagem =
+            usuario->efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"));
+        if (!usuario->conectado())
+            ConexaoDados::compartilhada().abrir(db.path());
+        return mensagem;
+    }
+
+    SaidaRegistrada saida;
+    TempDatabase db;
+    QTemporaryDir programa;
+    QString anterior;
+    std::unique_ptr<TUsuario> usuario;
+};
+
+TEST_F(MigracaoNoLogin, TheFixedFieldsGoIntoTheSheetWithTheOldTitles)
+{
+    EXPECT_EQ(entrar(), QString());
+    EXPECT_EQ(usuario->versao(), 121);
+    EXPECT_EQ(saida.pedidos, 0);
+    // only the upgrade's notice: no error
+    ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().first().startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
+
+    EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT C.ST_NOME_PLC FROM PLANILHA_COLUNAS C JOIN PLANILHA P ON "
+                                                   "P.ID_PLANILHA_PLAN=C.ID_PLANILHA_PLAN WHERE P.ST_NOME_PLAN='sacado' "
+                                                   "ORDER BY C.ID_COLUNA_PLC")),
+              (QStringList{"Cor", "campo2", "campo3", "campo4"}));
+    EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT C.ST_NOME_PLC || '=' || COALESCE(D.ST_VALOR_PLD, '') FROM "
+                                                   "PLANILHA_DADOS D JOIN PLANILHA_COLUNAS C ON "
+                                                   "C.ID_COLUNA_PLC=D.ID_COLUNA_PLC JOIN SACADO S ON "
+                                                   "S.ID_SACADO_SAC=D.ID_FK_PLD WHERE S.ST_NOME_SAC='Ana' "
+                                                   "ORDER BY C.ID_COLUNA_PLC")),
+              (QStringList{"Cor=azul", "campo2=", "campo3=x'y", "campo4="}));
+    EXPECT_TRUE(ConsultaTeste::coluna(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"))
+                    .contains(QStringLiteral("Campos adicionais do sacado: Ana foram importados para a planilha "
+                                             "\"campos adicionais\"")));
+    usuario->desconectar();
+}
+
+TEST_F(MigracaoNoLogin, AFailedMoveIsOneErrorOfTheUpgrade)
+{
+    // without the sheet "campos adicionais" the move has nowhere to put the fields
+    db.exec(QStringLiteral("DELETE FROM PLANILHA WHERE ST_NOME_PLAN='sacado' AND ST_TABELA_PLAN='sacado'"));
+    EXPECT_EQ(entrar(), QString());
+    EXPECT_EQ(usuario->versao(), 121);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
+                             "1 erro(s) encontrado(s)."));
+    usuario->desconectar();
+}
+
+} // namespace
