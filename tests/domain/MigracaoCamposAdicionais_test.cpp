@@ -196,6 +196,24 @@ TEST_P(FalhaNaMigracao, IsOneErrorOfTheUpgradeAndTheMoveIsAllOrNothing)
 INSTANTIATE_TEST_SUITE_P(Casos, FalhaNaMigracao, ::testing::ValuesIn(casosDeFalha),
                          [](const auto &info) { return std::string(info.param.nome); });
 
+// The earlier steps of the same upgrade raise what the database refuses: the login
+// stops with its message, the version stays old and the next login tries again.
+TEST_F(MigracaoNoLogin, ARefusedStatusUpdateOfAnAgreementStopsTheLogin)
+{
+    db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_RECEBIMENTO_RECB, FL_STATUS_RECB) VALUES (7, 2)"));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                           "SELECT 1, MAX(ID_RECEBIMENTO_RECB), 10 FROM RECEBIMENTO"));
+    db.exec(QStringLiteral("CREATE EXCEPTION E_TESTE_RECUSA 'recusado'"));
+    db.exec(QStringLiteral("CREATE TRIGGER T_TESTE_RECUSA FOR RECEBIMENTO BEFORE UPDATE AS BEGIN "
+                           "EXCEPTION E_TESTE_RECUSA; END"));
+    EXPECT_EQ(entrar(), QStringLiteral("Um erro ocorreu ao atualizar a versão. Entre em contato com o suporte."
+                                       "Login falhou"));
+    EXPECT_EQ(saida.pedidos, 1);
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT GEN_ID(VERSAO, 0) FROM RDB$DATABASE")), QStringLiteral("105"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO")), QStringLiteral("2"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM PLANILHA_DADOS")), QStringLiteral("0"));
+}
+
 TEST_F(MigracaoNoLogin, ACellStoredAlreadyKeepsItsValue)
 {
     db.exec(QStringLiteral("INSERT INTO PLANILHA_COLUNAS (ID_PLANILHA_PLAN, ST_NOME_PLC, ST_TIPO_PLC) SELECT "
