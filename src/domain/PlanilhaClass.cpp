@@ -5,6 +5,10 @@
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
+#include "TransacaoDados.h"
+
+#include <QPair>
+#include <QSet>
 
 #include <memory>
 
@@ -394,6 +398,9 @@ TKxParams TPlanilha::importarCamposAdicionaisGp(TDadosSeguranca *usuario)
 QStringList TPlanilha::importarCamposAdicionais(const TKxParams &params)
 {
     try {
+        // All or nothing: a refused cell undoes the columns, cells and audit lines
+        // written before it, so a second run starts from the same place.
+        TransacaoDados transacao(conexao());
         OpenSimple(linhas({QStringLiteral("SELECT * FROM PLANILHA"),
                            QStringLiteral("WHERE ST_NOME_PLAN= 'sacado' AND ST_TABELA_PLAN='sacado'")}));
         const QString planilha = QString::number(Eof() ? 0 : AsInteger(QStringLiteral("ID_PLANILHA_PLAN")));
@@ -409,8 +416,18 @@ QStringList TPlanilha::importarCamposAdicionais(const TKxParams &params)
         for (int n = 0; n < 4 && !colunasExistentes.Eof(); ++n, colunasExistentes.Next())
             alvos[n] = colunasExistentes.AsInteger(QStringLiteral("ID_COLUNA_PLC"));
 
-        auto *usuario = dynamic_cast<TUsuario *>(params.user());
+        // A cell stored already keeps its value (an earlier run, or the clerk's own).
+        QSet<QPair<int, int>> guardadas;
         TPlanilha escrita(conexao());
+        escrita.OpenSimple(linhas({QStringLiteral("SELECT ID_COLUNA_PLC, ID_FK_PLD FROM PLANILHA_DADOS"),
+                                   QStringLiteral("WHERE ID_PLANILHA_PLAN = ") + planilha,
+                                   QStringLiteral("AND ID_PK_PLD = 0")}));
+        for (; !escrita.Eof(); escrita.Next())
+            guardadas.insert({escrita.AsInteger(QStringLiteral("ID_COLUNA_PLC")),
+                              escrita.AsInteger(QStringLiteral("ID_FK_PLD"))});
+        escrita.CloseQuery();
+
+        auto *usuario = dynamic_cast<TUsuario *>(params.user());
         OpenSimple(QStringLiteral("SELECT * FROM SACADO ORDER BY ID_SACADO_SAC"));
         for (; !Eof(); Next()) {
             for (int n = 1; n <= 4; ++n) {
@@ -429,19 +446,23 @@ QStringList TPlanilha::importarCamposAdicionais(const TKxParams &params)
                     escrita.OpenSimple(QStringLiteral("SELECT MAX(ID_COLUNA_PLC) FROM PLANILHA_COLUNAS"));
                     alvos[n - 1] = escrita.AsInteger(QStringLiteral("max"));
                 }
+                const int sacado = AsInteger(QStringLiteral("ID_SACADO_SAC"));
+                if (guardadas.contains({alvos[n - 1], sacado}))
+                    continue;
                 TKxParams celula = escrita.inserirDadosGp(params.user());
                 celula.SetParamAt(dados("ID_PLANILHA_PLAN"), 1, planilha);
                 celula.SetParamAt(dados("ID_COLUNA_PLC"), 1, QString::number(alvos[n - 1]));
-                celula.SetParamAt(dados("ID_FK_PLD"), 1, AsString(QStringLiteral("ID_SACADO_SAC")));
+                celula.SetParamAt(dados("ID_FK_PLD"), 1, QString::number(sacado));
                 celula.SetParamAt(dados("ID_PK_PLD"), 1, QStringLiteral("0"));
                 celula.SetParamAt(dados("ST_VALOR_PLD"), 1, AsString(QStringLiteral("CAMPO") + QString::number(n)));
                 celula.SetParam(QStringLiteral("ST_NOME_PLAN"), QStringLiteral("Sacado"));
-                // A cell stored already keeps its value: the answer is not looked at.
-                escrita.inserirDados(celula);
+                if (!msgErro(escrita.inserirDados(celula)).isEmpty())
+                    throw KxError(QStringLiteral("celula"));
             }
             auditar(params, 1, QStringLiteral("Campos adicionais do sacado: ") + AsString(QStringLiteral("ST_NOME_SAC"))
                                    + QStringLiteral(" foram importados para a planilha \"campos adicionais\""));
         }
+        transacao.commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao importar campos adicionais."));
     }

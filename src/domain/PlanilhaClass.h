@@ -59,7 +59,8 @@ public:
     QStringList contarLinhasColunas(const TKxParams &params);
     TKxParams importarCamposAdicionaisGp(TDadosSeguranca *usuario);
     // Moves CAMPO1 to CAMPO4 of every customer into the additional-fields sheet;
-    // cells that exist already keep their value.
+    // cells that exist already keep their value. All or nothing: any failed write
+    // undoes the whole move and answers the error.
     QStringList importarCamposAdicionais(const TKxParams &params);
     TKxParams excluirPlanilhaGp(TDadosSeguranca *usuario);
     // Refuses a sheet that has any stored cell.

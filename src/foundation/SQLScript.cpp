@@ -77,25 +77,39 @@ int TSQLScript::Execute()
     const QStringList comandos =
         m_sqlProc ? QStringList{m_sql.join(QStringLiteral("\r\n"))} : Statements();
     int afetadas = 0;
+    // Firebird checks some work only when it commits (a unique index over rows that
+    // repeat a value): a refused commit is the statement's failure.
+    const auto confirmar = [&db](const QString &sql) {
+        if (db.commit())
+            return;
+        const QString erro = db.lastError().text();
+        db.rollback();
+        throw ErroDados(erro, sql);
+    };
+    QString ultimo;
     try {
         for (const QString &sql : comandos) {
             mostrar(sql);
+            ultimo = sql;
             QSqlQuery query(db);
             if (!query.exec(sql))
                 throw ErroDados(query.lastError().text(), sql);
             afetadas = query.numRowsAffected();
             query.finish();
             if (m_commitEach) {
-                db.commit();
+                propria = false;
+                confirmar(sql);
                 propria = db.transaction();
             }
+        }
+        if (propria) {
+            propria = false;
+            confirmar(ultimo);
         }
     } catch (...) {
         if (propria || m_commitEach)
             db.rollback();
         throw;
     }
-    if (propria)
-        db.commit();
     return afetadas;
 }

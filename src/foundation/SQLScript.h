@@ -8,8 +8,8 @@ class ConexaoDados;
 // Runs a script of SQL statements separated by ";" (a ";" inside a quoted literal
 // belongs to the literal) in a transaction of its own: with CommitEach every
 // statement is committed as it succeeds, otherwise the whole script at the end.
-// A failing statement stops the script, rolls back what is not committed yet and
-// is thrown (ErroDados).
+// A failing statement, or a commit the database refuses, stops the script, rolls
+// back what is not committed yet and is thrown (ErroDados).
 class TSQLScript : public QObject
 {
 public:

@@ -34,14 +34,7 @@ protected:
         QDir::setCurrent(programa.path());
         IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
             .writeString(QStringLiteral("conexao"), QStringLiteral("pasta"), db.dir());
-        // sections that change nothing: what the upgrade reports is the move's
-        QByteArray script;
-        for (int versao = 105; versao <= 120; ++versao)
-            script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n";
-        QFile arquivo(programa.filePath(QStringLiteral("skema.sbh")));
-        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write(script + "[121]\r\n");
-        arquivo.close();
+        escreverScript({});
         db.exec(QStringLiteral("SET GENERATOR VERSAO TO 105"));
         db.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, CAMPO1, CAMPO3) VALUES ('Ana', 'azul', 'x''y')"));
         // the old database keeps the title of field 1 among its settings
@@ -55,6 +48,22 @@ protected:
         QDir::setCurrent(anterior);
         Paths::setProgramDir(QString());
         ScriptedDialogs::current().reset();
+    }
+
+    // Sections that change nothing, so that what the upgrade reports is the move's;
+    // section [112] runs the extra statement too, when there is one.
+    void escreverScript(const QByteArray &extra112)
+    {
+        QByteArray script;
+        for (int versao = 105; versao <= 120; ++versao) {
+            script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8";
+            if (versao == 112 && !extra112.isEmpty())
+                script += "^\xA8" + extra112 + "\xA8";
+            script += "\r\n";
+        }
+        QFile arquivo(programa.filePath(QStringLiteral("skema.sbh")));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(script + "[121]\r\n");
     }
 
     // Logs in as SYSDBA, answering the upgrade's notice; gives the login's message.
@@ -110,6 +119,114 @@ TEST_F(MigracaoNoLogin, AFailedMoveIsOneErrorOfTheUpgrade)
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
                              "1 erro(s) encontrado(s)."));
+    usuario->desconectar();
+}
+
+// Every write of the upgrade that the database refuses is one more error in the
+// message the clerk gets, never a quiet success; the move of the fields is all or
+// nothing, and the customers keep their own columns.
+struct CasoDeFalha
+{
+    const char *nome;
+    QStringList antes;     // statements run on the old database before the login
+    QByteArray extra112;   // one more statement of section [112]
+    QStringList celulas;   // Ana's cells afterwards, "column=value"
+};
+
+const CasoDeFalha casosDeFalha[] = {
+    {"SemATabelaDeCelulas", {QStringLiteral("DROP TABLE PLANILHA_DADOS")}, {}, {}},
+    // the database refuses the value of field 3, after field 1 went in
+    {"CelulaRecusada",
+     {QStringLiteral("ALTER TABLE PLANILHA_DADOS ADD CONSTRAINT CK_TESTE_VALOR CHECK (ST_VALOR_PLD <> 'x''y')")},
+     {},
+     {}},
+    // Firebird checks a new unique index against the rows only when it commits
+    {"ComandoDoSchemaRecusadoAoConfirmar",
+     {QStringLiteral("CREATE TABLE DUPLAS (X INTEGER)"), QStringLiteral("INSERT INTO DUPLAS VALUES (1)"),
+      QStringLiteral("INSERT INTO DUPLAS VALUES (1)")},
+     "CREATE UNIQUE INDEX UQ_TESTE_DUPLAS ON DUPLAS (X)",
+     {"Cor=azul", "campo2=", "campo3=x'y", "campo4="}},
+};
+
+void PrintTo(const CasoDeFalha &caso, std::ostream *saida)
+{
+    *saida << caso.nome;
+}
+
+class FalhaNaMigracao : public MigracaoNoLogin, public ::testing::WithParamInterface<CasoDeFalha>
+{
+};
+
+TEST_P(FalhaNaMigracao, IsOneErrorOfTheUpgradeAndTheMoveIsAllOrNothing)
+{
+    const CasoDeFalha &caso = GetParam();
+    for (const QString &sql : caso.antes)
+        db.exec(sql);
+    escreverScript(caso.extra112);
+
+    EXPECT_EQ(entrar(), QString());
+    EXPECT_EQ(usuario->versao(), 121);
+    EXPECT_EQ(saida.pedidos, 0);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
+                             "1 erro(s) encontrado(s)."));
+
+    if (!caso.extra112.isEmpty()) {
+        QFile erros(programa.filePath(QStringLiteral("erros-schema.txt")));
+        ASSERT_TRUE(erros.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(erros.readAll().contains("] " + caso.extra112 + "\r\n"));
+    }
+
+    const bool movidos = !caso.celulas.isEmpty();
+    if (movidos)
+        EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT C.ST_NOME_PLC || '=' || COALESCE(D.ST_VALOR_PLD, '') "
+                                                       "FROM PLANILHA_DADOS D JOIN PLANILHA_COLUNAS C ON "
+                                                       "C.ID_COLUNA_PLC=D.ID_COLUNA_PLC ORDER BY C.ID_COLUNA_PLC")),
+                  caso.celulas);
+    // a failed move leaves no column and no cell behind, and claims no customer
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM PLANILHA_COLUNAS")),
+              movidos ? QStringLiteral("4") : QStringLiteral("0"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD "
+                                                  "STARTING WITH 'Campos adicionais do sacado'")),
+              movidos ? QStringLiteral("1") : QStringLiteral("0"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT CAMPO1 || '|' || CAMPO3 FROM SACADO")), QStringLiteral("azul|x'y"));
+    usuario->desconectar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FalhaNaMigracao, ::testing::ValuesIn(casosDeFalha),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// The earlier steps of the same upgrade raise what the database refuses: the login
+// stops with its message, the version stays old and the next login tries again.
+TEST_F(MigracaoNoLogin, ARefusedStatusUpdateOfAnAgreementStopsTheLogin)
+{
+    db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_RECEBIMENTO_RECB, FL_STATUS_RECB) VALUES (7, 2)"));
+    db.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                           "SELECT 1, MAX(ID_RECEBIMENTO_RECB), 10 FROM RECEBIMENTO"));
+    db.exec(QStringLiteral("CREATE EXCEPTION E_TESTE_RECUSA 'recusado'"));
+    db.exec(QStringLiteral("CREATE TRIGGER T_TESTE_RECUSA FOR RECEBIMENTO BEFORE UPDATE AS BEGIN "
+                           "EXCEPTION E_TESTE_RECUSA; END"));
+    EXPECT_EQ(entrar(), QStringLiteral("Um erro ocorreu ao atualizar a versão. Entre em contato com o suporte."
+                                       "Login falhou"));
+    EXPECT_EQ(saida.pedidos, 1);
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT GEN_ID(VERSAO, 0) FROM RDB$DATABASE")), QStringLiteral("105"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO")), QStringLiteral("2"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM PLANILHA_DADOS")), QStringLiteral("0"));
+}
+
+TEST_F(MigracaoNoLogin, ACellStoredAlreadyKeepsItsValue)
+{
+    db.exec(QStringLiteral("INSERT INTO PLANILHA_COLUNAS (ID_PLANILHA_PLAN, ST_NOME_PLC, ST_TIPO_PLC) SELECT "
+                           "ID_PLANILHA_PLAN, 'Cor antiga', 'Alfanumérico' FROM PLANILHA WHERE ST_NOME_PLAN='sacado'"));
+    db.exec(QStringLiteral("INSERT INTO PLANILHA_DADOS (ID_PLANILHA_PLAN, ID_COLUNA_PLC, ID_FK_PLD, ID_PK_PLD, "
+                           "ST_VALOR_PLD) SELECT C.ID_PLANILHA_PLAN, C.ID_COLUNA_PLC, S.ID_SACADO_SAC, 0, 'verde' "
+                           "FROM PLANILHA_COLUNAS C, SACADO S"));
+    EXPECT_EQ(entrar(), QString());
+    ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
+    EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT C.ST_NOME_PLC || '=' || COALESCE(D.ST_VALOR_PLD, '') "
+                                                   "FROM PLANILHA_DADOS D JOIN PLANILHA_COLUNAS C ON "
+                                                   "C.ID_COLUNA_PLC=D.ID_COLUNA_PLC ORDER BY C.ID_COLUNA_PLC")),
+              (QStringList{"Cor antiga=verde", "campo2=", "campo3=x'y", "campo4="}));
     usuario->desconectar();
 }
 

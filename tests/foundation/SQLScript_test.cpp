@@ -148,3 +148,31 @@ TEST_F(SQLScriptTest, DebugShowsEachStatementBeforeItRuns)
               QStringList({"INSERT INTO T VALUES (1, 'a')", "INSERT INTO T VALUES (2, 'b')"}));
     EXPECT_EQ(textos(), QStringList({"a", "b"}));
 }
+
+TEST_F(SQLScriptTest, ACommitTheDatabaseRefusesIsTheStatementsFailure)
+{
+    // Firebird checks a new unique index against the rows only when it commits.
+    banco.exec("INSERT INTO T VALUES (1, 'igual')");
+    banco.exec("INSERT INTO T VALUES (2, 'igual')");
+    for (const bool cadaUm : {true, false}) {
+        SCOPED_TRACE(cadaUm ? "CommitEach" : "whole script");
+        TSQLScript script;
+        script.setSQLConnection(&ConexaoDados::compartilhada());
+        script.setCommitEach(cadaUm);
+        const QString indice = QStringLiteral("CREATE UNIQUE INDEX UQ_T_TEXTO_%1 ON T (ST_TEXTO)").arg(cadaUm);
+        script.setSQL({"INSERT INTO T VALUES (3, 'tres');", indice});
+        try {
+            script.Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const ErroDados &e) {
+            EXPECT_EQ(e.sql(), indice);
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        // with CommitEach the insert before it stays, else nothing does
+        EXPECT_EQ(textos(), cadaUm ? QStringList({"igual", "igual", "tres"}) : QStringList({"igual", "igual"}));
+        banco.exec("DELETE FROM T WHERE ID = 3");
+    }
+    // the connection goes on working
+    banco.exec("INSERT INTO T VALUES (4, 'quatro')");
+    EXPECT_EQ(textos(), QStringList({"igual", "igual", "quatro"}));
+}
