@@ -45,6 +45,14 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace {
 
+// The window as the clerk sees it, into the folder GRAVAR_JANELAS names (if any).
+void fotografar(QWidget &janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
+    if (!pasta.isEmpty())
+        janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
 class Clientes : public JanelasFixture
 {
 protected:
@@ -368,6 +376,10 @@ TEST_F(Clientes, BuscaIgnoraAcentosCaixaEPontuacaoDosDocumentos)
         EXPECT_EQ(JanelasFixture::coluna(lista.ListViewSacado, TFormSacado::ColNome), c.nomes) << c.texto;
     }
     EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join(QStringLiteral(" | ")).toStdString();
+    lista.ComboBox1->setCurrentIndex(2);
+    lista.EdBusca->setText(QStringLiteral("jose"));
+    emit lista.EdBusca->returnPressed();
+    fotografar(lista, QStringLiteral("clientes-busca-jose"));
 
     // the picker: every field, then the one column ("4. Nome" or "6. CPF/CNPJ")
     naJanela<TFormSelSacado>([&](TFormSelSacado &picker) {
@@ -380,6 +392,10 @@ TEST_F(Clientes, BuscaIgnoraAcentosCaixaEPontuacaoDosDocumentos)
                 EXPECT_EQ(JanelasFixture::coluna(picker.ListViewSacados, 1), c.nomes) << c.texto << " campo " << campo;
             }
         }
+        picker.ComboBox1->setCurrentIndex(0);
+        picker.EDSacado->setCurrentText(QStringLiteral("111.444.777-35"));
+        picker.BtPesquisar->click();
+        fotografar(picker, QStringLiteral("seletor-clientes-cpf"));
         picker.BTFechar->click();
     });
     TFormGeral destino;
