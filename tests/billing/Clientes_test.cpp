@@ -49,8 +49,10 @@ namespace {
 void fotografar(QWidget &janela, const QString &nome)
 {
     const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
-    if (!pasta.isEmpty())
-        janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+    if (pasta.isEmpty())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as the texts set it out
+    janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
 }
 
 class Clientes : public JanelasFixture
