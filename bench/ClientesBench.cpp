@@ -1,7 +1,7 @@
 // The customer register and the customer picker on a company of 10,000 customers
 // (in 30 groups of three levels, a third with a running recurring charge, every
-// tenth inactive): the first page of each window as it opens, a search by name,
-// a group, the next page and marking every row. Times are the median of seven
+// tenth inactive): the first page of each window as it opens, a search by name
+// (also regardless of accents, and a CPF by its digits), a group, the next page and marking every row. Times are the median of seven
 // runs and include filling the window's list.
 //
 //   customers_bench [customers]
@@ -110,6 +110,26 @@ int main(int argc, char **argv)
     lista.EdBusca->setText(QStringLiteral("Cliente 09"));
     std::printf("register, name search (%d rows):         %8.1f ms\n", int(ClientesDados::listarSacados(lista.filtro).size()),
                 mediana([&] { lista.listarSacados(); }));
+    // Searches regardless of case and accents, and a CPF by its digits, against a
+    // floor of one plain scan of every customer in the same run.
+    const double varredura = mediana([] {
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT COUNT(*) FROM SACADO WHERE ST_NOME_SAC CONTAINING 'X'"));
+    });
+    std::printf("floor, one scan of every customer:       %8.1f ms\n", varredura);
+    lista.EdBusca->setText(QStringLiteral("CLÍENTE 09"));
+    const double acentos = mediana([&] { lista.listarSacados(); });
+    std::printf("register, \"CLÍENTE 09\" (%d rows):           %8.1f ms  %.1fx floor\n",
+                lista.ListViewSacado->topLevelItemCount(), acentos, acentos / varredura);
+    lista.EdBusca->setText(QStringLiteral("Conceição"));
+    const double nenhum = mediana([&] { lista.listarSacados(); });
+    std::printf("register, \"Conceição\", no one (scan):       %8.1f ms  %.1fx floor\n", nenhum, nenhum / varredura);
+    lista.ComboBox1->setCurrentIndex(4);
+    lista.EdBusca->setText(QStringLiteral("123.456.789-09"));
+    const double documento = mediana([&] { lista.listarSacados(); });
+    std::printf("register, CPF with punctuation (%d rows):  %8.1f ms  %.1fx floor\n",
+                lista.ListViewSacado->topLevelItemCount(), documento, documento / varredura);
+    lista.ComboBox1->setCurrentIndex(2);
     lista.EdBusca->clear();
     lista.CbGrupos->setCurrentIndex(2 + 3);
     std::printf("register, group 2 with subgroups:        %8.1f ms\n", mediana([&] { lista.listarSacados(); }));
@@ -137,6 +157,9 @@ int main(int argc, char **argv)
     picker.ComboBox1->setCurrentIndex(3);
     std::printf("picker, name search:                     %8.1f ms\n", mediana([&] { picker.pesquisarSacados(false); }));
     picker.ComboBox1->setCurrentIndex(0);
+    picker.EDSacado->setCurrentText(QStringLiteral("123.456.789-09"));
+    const double porDocumento = mediana([&] { picker.pesquisarSacados(false); });
+    std::printf("picker, every column, CPF typed:         %8.1f ms  %.1fx floor\n", porDocumento, porDocumento / varredura);
     picker.EDSacado->setCurrentText(QString());
     picker.CbGrupos->setCurrentIndex(4);
     std::printf("picker, group 2 with subgroups:          %8.1f ms\n", mediana([&] { picker.pesquisarSacados(true); }));

@@ -1,5 +1,6 @@
 #include "ClientesDados.h"
 
+#include "BuscaSacados.h"
 #include "Clock.h"
 #include "Errors.h"
 #include "KxBDados.h"
@@ -122,12 +123,20 @@ QString sqlPaginaSacados(const FiltroSacados &f, const QDate &hoje, const QStrin
             condicoes << QStringLiteral("((ST_HIERARQUIA_GRP STARTING %1) OR (ST_HIERARQUIA_GRP = %2))")
                              .arg(SqlTexto::literal(f.codigoGrupo + QLatin1Char('.')), SqlTexto::literal(f.codigoGrupo));
         if (!f.busca.isEmpty() || f.campo != 2) {
-            static const char *const campos[] = {"SACADO.ID_SACADO_SAC", "UPPER(SACADO.ST_SINCRO_SAC)",
+            static const char *const campos[] = {"SACADO.ID_SACADO_SAC", "SACADO.ST_SINCRO_SAC",
                                                  "SACADO.ST_NOME_SAC", "SACADO.ST_DIAVENCIMENTO_SAC",
                                                  "SACADO.ST_CGC_SAC"};
             const int c = qBound(0, f.campo, 4);
-            condicoes << QLatin1String(campos[c]) + QStringLiteral(" CONTAINING (") + SqlTexto::literal(f.busca)
-                             + QLatin1Char(')');
+            const QString coluna = QLatin1String(campos[c]);
+            // texts regardless of case and accents, a CPF/CNPJ by its digits, numbers as they read
+            if (!BuscaSacados::pesquisavel(f.busca))
+                condicoes << BuscaSacados::NadaEncontrado;
+            else if (c == 4 && BuscaSacados::ehDocumento(f.busca))
+                condicoes << BuscaSacados::documentoContem(coluna, f.busca);
+            else if (c == 0 || c == 3)
+                condicoes << coluna + QStringLiteral(" CONTAINING (") + SqlTexto::literal(f.busca) + QLatin1Char(')');
+            else
+                condicoes << QLatin1Char('(') + BuscaSacados::contem(coluna, f.busca) + QLatin1Char(')');
         }
     }
     if (!condicoes.isEmpty())

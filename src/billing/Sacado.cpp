@@ -182,9 +182,12 @@ TFormSacado::TFormSacado(QWidget *parent, TDadosSeguranca *usuario)
     layout->addWidget(ListViewSacado, 1);
 
     auto *status = new QHBoxLayout;
+    // each text as wide as it reads: the count at the left, the red notice at the right
     for (QLabel *&painel : StatusBar1) {
         painel = new QLabel(this);
-        status->addWidget(painel, 1);
+        if (painel == StatusBar1[1])
+            status->addStretch(1);
+        status->addWidget(painel);
     }
     StatusBar1[1]->setStyleSheet(QStringLiteral("color: red"));
     layout->addLayout(status);

@@ -1,5 +1,6 @@
 #include "SelSacado.h"
 
+#include "BuscaSacados.h"
 #include "CadSacado.h"
 #include "ClientesDados.h"
 #include "Clock.h"
@@ -297,8 +298,8 @@ void TFormSelSacado::pesquisarSacados(bool mostrarTodos)
         TSacado sacados;
         sacados.ClearFilter();
         if (campo >= 1 && campo <= 12) {
-            QString condicao = QStringLiteral("(upper(") + QLatin1String(CamposBusca[campo - 1])
-                               + QStringLiteral(") like :Sacado)");
+            QString condicao = QLatin1Char('(') + BuscaSacados::campo(QLatin1String(CamposBusca[campo - 1]), padrao)
+                               + QLatin1Char(')');
             if (!ChInativos->isChecked())
                 condicao += QStringLiteral(" and (DT_DESATIVACAO_SAC >=")
                             + SqlTexto::literal(KxUteis::SqlDate(hoje))

@@ -1,5 +1,6 @@
 #include "SacadoClass.h"
 
+#include "BuscaSacados.h"
 #include "Clock.h"
 #include "Conversion.h"
 #include "KxUteis.h"
@@ -221,23 +222,27 @@ bool TSacado::buscarSacados(int modo, int tamanhoPagina, int pagina, int grupo, 
         // Joined as in the search: the group condition names GRUPO_CLIENTE.
         m_sql << QStringLiteral("FROM SACADO") << JuncaoGrupo << QStringLiteral("WHERE 1=1 ");
     } else {
-        m_sql << QStringLiteral("FROM SACADO") << JuncaoGrupo
-              << QStringLiteral("WHERE (upper(ST_NOMEREF_SAC) like :Sacado or upper(ST_NOME_SAC) like :Sacado or "
-                                "upper(ST_EMAIL_SAC) like :Sacado or ")
-              << QStringLiteral("upper(ST_TELEFONE_SAC)like :Sacado or upper(ST_CGC_SAC) like :Sacado or "
-                                "upper(ST_SINCRO_SAC) like :Sacado or ")
-              << QStringLiteral("upper(ST_ENDERECO_SAC) like :Sacado or upper(ST_COMPLEMENTO_SAC) like :Sacado or "
-                                "upper(ST_CIDADE_SAC) like :Sacado or upper(ST_ESTADO_SAC)");
-        QString fim = QStringLiteral("like :Sacado or upper(ST_CEP_SAC) like :Sacado")
-                      + (comId ? QStringLiteral(" or ID_SACADO_SAC like :Sacado)") : QStringLiteral(")"));
+        // every text column regardless of case and accents; the CPF/CNPJ also by its digits
+        QStringList condicoes;
+        for (const char *coluna : {"ST_NOMEREF_SAC", "ST_NOME_SAC", "ST_EMAIL_SAC", "ST_TELEFONE_SAC", "ST_CGC_SAC",
+                                   "ST_SINCRO_SAC", "ST_ENDERECO_SAC", "ST_COMPLEMENTO_SAC", "ST_CIDADE_SAC",
+                                   "ST_ESTADO_SAC", "ST_CEP_SAC"})
+            condicoes << BuscaSacados::semelhante(QLatin1String(coluna), padrao);
+        QString texto = padrao;
+        texto.remove(QLatin1Char('%'));
+        if (BuscaSacados::ehDocumento(texto))
+            condicoes << BuscaSacados::documentoContem(QStringLiteral("ST_CGC_SAC"), texto);
+        if (comId)
+            condicoes << QStringLiteral("ID_SACADO_SAC like ") + SqlTexto::literal(padrao);
+        QString fim = QStringLiteral("WHERE (") + condicoes.join(QStringLiteral(" or ")) + QLatin1Char(')');
         if (!comInativos)
             fim += QStringLiteral("  and ") + ativoHoje();
-        m_sql << fim;
+        m_sql << QStringLiteral("FROM SACADO") << JuncaoGrupo << fim;
     }
+    // The pattern is a literal: whatever it holds, it stays a value (and is never
+    // searched for another placeholder).
     if (!FilterText().isEmpty())
-        m_sql << QStringLiteral("AND ") + FilterText();
-    // The pattern is a literal: whatever it holds, it stays a value.
-    m_sql.replaceInStrings(QStringLiteral(":Sacado"), SqlTexto::literal(padrao));
+        m_sql << QStringLiteral("AND ") + QString(FilterText()).replace(QStringLiteral(":Sacado"), SqlTexto::literal(padrao));
     if (grupo > 0)
         m_sql << QStringLiteral("and((ST_HIERARQUIA_GRP STARTING ") + SqlTexto::literal(codigoGrupo + QLatin1Char('.'))
                      + QStringLiteral(") OR (ST_HIERARQUIA_GRP =") + SqlTexto::literal(codigoGrupo) + QStringLiteral("))");

@@ -45,6 +45,16 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace {
 
+// The window as the clerk sees it, into the folder GRAVAR_JANELAS names (if any).
+void fotografar(QWidget &janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
+    if (pasta.isEmpty())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as the texts set it out
+    janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
 class Clientes : public JanelasFixture
 {
 protected:
@@ -314,6 +324,84 @@ TEST_F(Clientes, ListaFiltraMoveGruposDesativaEReativa)
     dialogos().answer(QStringLiteral("nenhum"));
     lista.Encontrarpelocodigo1Click();
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("Cliente não encontrado."));
+}
+
+// The register's search box and the picker find a name whatever its case and
+// accents, and a CPF/CNPJ whatever its punctuation, typed or stored.
+TEST_F(Clientes, BuscaIgnoraAcentosCaixaEPontuacaoDosDocumentos)
+{
+    const int jose = sacado(QStringLiteral("José da Silva")), souza = sacado(QStringLiteral("JOSÉ SOUZA"));
+    const int maria = sacado(QStringLiteral("Maria da Conceição")), empresa = sacado(QStringLiteral("Empresa Ltda"));
+    const int pedro = sacado(QStringLiteral("Pedro Alves"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_CGC_SAC = '11144477735' WHERE ID_SACADO_SAC = %1").arg(jose));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_CGC_SAC = '04252011000110' WHERE ID_SACADO_SAC = %1").arg(pedro));
+    // rows written before documents were kept as digits still hold their punctuation
+    banco.exec(QStringLiteral("ALTER TRIGGER SACADO_BIU_DADOS INACTIVE"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_CGC_SAC = '529.982.247-25' WHERE ID_SACADO_SAC = %1").arg(souza));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_CGC_SAC = '11.222.333/0001-81' WHERE ID_SACADO_SAC = %1").arg(empresa));
+    banco.exec(QStringLiteral("ALTER TRIGGER SACADO_BIU_DADOS ACTIVE"));
+    Q_UNUSED(maria);
+
+    struct Caso
+    {
+        const char *texto;
+        bool documento;
+        QStringList nomes;
+    };
+    const QStringList joses{QStringLiteral("José da Silva"), QStringLiteral("JOSÉ SOUZA")};
+    const Caso casos[] = {
+        {"Jose", false, joses},
+        {"jose", false, joses},
+        {"JOSÉ", false, joses},
+        {"josé da", false, {QStringLiteral("José da Silva")}},
+        {"Conceicao", false, {QStringLiteral("Maria da Conceição")}},
+        {"CONCEIÇÃO", false, {QStringLiteral("Maria da Conceição")}},
+        {"111.444.777-35", true, {QStringLiteral("José da Silva")}},
+        {"11144477735", true, {QStringLiteral("José da Silva")}},
+        {"52998224725", true, {QStringLiteral("JOSÉ SOUZA")}},
+        {"529.982.247-25", true, {QStringLiteral("JOSÉ SOUZA")}},
+        {"11.222.333/0001-81", true, {QStringLiteral("Empresa Ltda")}},
+        {"11222333000181", true, {QStringLiteral("Empresa Ltda")}},
+        {"04.252.011/0001-10", true, {QStringLiteral("Pedro Alves")}},
+        {"0001", true, {QStringLiteral("Empresa Ltda"), QStringLiteral("Pedro Alves")}},
+        {"Joao", false, {}},
+    };
+
+    // the register: "Nome" or "CPF/CNPJ" in the box, Enter
+    TFormSacado lista(nullptr, &usuario);
+    lista.show();
+    for (const Caso &c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        lista.ComboBox1->setCurrentIndex(c.documento ? 4 : 2);
+        lista.EdBusca->setText(texto);
+        emit lista.EdBusca->returnPressed();
+        EXPECT_EQ(JanelasFixture::coluna(lista.ListViewSacado, TFormSacado::ColNome), c.nomes) << c.texto;
+    }
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join(QStringLiteral(" | ")).toStdString();
+    lista.ComboBox1->setCurrentIndex(2);
+    lista.EdBusca->setText(QStringLiteral("jose"));
+    emit lista.EdBusca->returnPressed();
+    fotografar(lista, QStringLiteral("clientes-busca-jose"));
+
+    // the picker: every field, then the one column ("4. Nome" or "6. CPF/CNPJ")
+    naJanela<TFormSelSacado>([&](TFormSelSacado &picker) {
+        for (const Caso &c : casos) {
+            const QString texto = QString::fromUtf8(c.texto);
+            for (const int campo : {0, c.documento ? 5 : 3}) {
+                picker.ComboBox1->setCurrentIndex(campo);
+                picker.EDSacado->setCurrentText(texto);
+                picker.BtPesquisar->click();
+                EXPECT_EQ(JanelasFixture::coluna(picker.ListViewSacados, 1), c.nomes) << c.texto << " campo " << campo;
+            }
+        }
+        picker.ComboBox1->setCurrentIndex(0);
+        picker.EDSacado->setCurrentText(QStringLiteral("111.444.777-35"));
+        picker.BtPesquisar->click();
+        fotografar(picker, QStringLiteral("seletor-clientes-cpf"));
+        picker.BTFechar->click();
+    });
+    TFormGeral destino;
+    EXPECT_FALSE(TFormSelSacado::selecionarSacado(destino, nullptr));
 }
 
 // The picker: its three uses and its search.
