@@ -733,6 +733,37 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
     }
 }
 
+QDate TcustomDados::AsDate(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    const auto deTexto = [&](const QString &texto) {
+        const QDate data = KxUteis::IsValidDate(texto) ? lerData(texto) : QDate();
+        if (!data.isValid())
+            throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
+        return data;
+    };
+    if (lido.daLinha)
+        return deTexto(lido.texto);
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return QDate();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QTime:
+        return QDate(1899, 12, 30);
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    case QMetaType::QString:
+        return deTexto(v.toString().trimmed());
+    default:
+        throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
+    }
+}
+
 QByteArray TcustomDados::BlobStream(const QString &coluna)
 {
     Trava trava(&secaoCriticaDados);
