@@ -227,6 +227,20 @@ void TcustomDados::descreverResultado()
 
 int TcustomDados::indiceColuna(const QString &nome) const
 {
+    // The getters by position hand in the column's own name (FieldName): found by
+    // its text's address, without comparing the text of every name of a wide
+    // result. A name given twice still answers its first column.
+    for (qsizetype i = 0; i < m_resultado.size(); ++i) {
+        const QString &n = m_resultado.at(i).nome;
+        if (n.constData() != nome.constData() || n.size() != nome.size())
+            continue;
+        for (qsizetype j = 0; j < i; ++j) {
+            const QString &antes = m_resultado.at(j).nome;
+            if (antes.size() == n.size() && antes.compare(n, Qt::CaseInsensitive) == 0)
+                return int(j);
+        }
+        return int(i);
+    }
     const QString procurado = nome.trimmed();
     for (qsizetype i = 0; i < m_resultado.size(); ++i) {
         if (m_resultado.at(i).nome.compare(procurado, Qt::CaseInsensitive) == 0)
