@@ -1,7 +1,9 @@
 // The default wizard's list and the monthly generation of recurring charges on a
 // company database of realistic size: 10,000 customers with 100,000 open charges
 // (written straight into the table, every one overdue at the position, the worst
-// case of the list) and one recurring charge each.
+// case of the list) and one recurring charge each. The list is measured against
+// its own statement through bare QSqlQuery, every value of every row read: target
+// under 700 ms.
 //
 //   default [customers] [charges] [file]
 //
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +69,31 @@ void preparar(int clientes, int cobrancas)
         "(SELECT MIN(ID_CONTA_CB) FROM CONTA_BANCO), DATE '2024-01-01' FROM SACADO"));
 }
 
+// The statement through bare QtSql, every column of every row read as text.
+int consultaPura(const QString &sql)
+{
+    QSqlQuery q(ConexaoDados::compartilhada().database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql))
+        return -1;
+    const int colunas = q.record().count();
+    int linhas = 0;
+    qint64 soma = 0;
+    while (q.next()) {
+        ++linhas;
+        for (int c = 0; c < colunas; ++c)
+            soma += q.value(c).toString().size();
+    }
+    return soma >= 0 ? linhas : -1;
+}
+
+double mediana(std::vector<double> tempos)
+{
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,14 +127,18 @@ int main(int argc, char **argv)
         usuario.setRight(direito, true);
 
     // every charge is due before the position: the whole table is listed
-    std::vector<double> tempos;
-    int linhas = 0, cobrancas = 0;
+    const QDate posicao(2024, 11, 15);
+    const QString sql = Inadimplencia::sqlListar(&usuario, QStringLiteral("1"), QString(), 0, posicao);
+    std::printf("list statement PLAN: %s\n", qPrintable(BancoBench::plano(caminho, sql)));
+    std::vector<double> tempos, puros;
+    int linhas = 0, cobrancas = 0, linhasPuras = 0;
+    consultaPura(sql); // warms the engine's cache for both
     for (int vez = 0; vez < 5; ++vez) {
         QElapsedTimer t;
         t.start();
         QString falha;
         const QList<LinhaInadimplente> lista =
-            Inadimplencia::listar(&usuario, QStringLiteral("1"), QString(), 0, QDate(2024, 11, 15), &falha);
+            Inadimplencia::listar(&usuario, QStringLiteral("1"), QString(), 0, posicao, &falha);
         tempos.push_back(t.nsecsElapsed() / 1e6);
         if (!falha.isEmpty()) {
             std::fprintf(stderr, "list: %s\n", qPrintable(falha));
@@ -115,11 +148,16 @@ int main(int argc, char **argv)
         cobrancas = 0;
         for (const LinhaInadimplente &l : lista)
             cobrancas += l.cobrancas;
+        t.restart();
+        linhasPuras = consultaPura(sql);
+        puros.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(tempos.begin(), tempos.end());
+    const double lista = mediana(tempos), pura = mediana(puros);
     std::printf("default list: %d customers, %d overdue charges with their late-payment amounts: best %.0f ms, "
-                "median %.0f ms; under 1 s: %s\n",
-                linhas, cobrancas, tempos.front(), tempos[tempos.size() / 2], tempos[tempos.size() / 2] < 1000 ? "yes" : "NO");
+                "median %.0f ms; under 700 ms: %s\n",
+                linhas, cobrancas, *std::min_element(tempos.begin(), tempos.end()), lista, lista < 700 ? "yes" : "NO");
+    std::printf("its statement through bare QSqlQuery (%d rows): best %.0f ms, median %.0f ms; ratio %.2f\n",
+                linhasPuras, *std::min_element(puros.begin(), puros.end()), pura, lista / std::max(pura, 0.001));
 
     TMensalidadeClass mensalidades;
     QElapsedTimer t;
@@ -136,5 +174,5 @@ int main(int argc, char **argv)
                 t.elapsed() / 1000.0);
     std::printf("peak memory (VmHWM): %ld kB\n", BancoBench::picoDeMemoriaKb());
     ConexaoDados::compartilhada().fechar();
-    return geracao < 3 && r.erros.isEmpty() ? 0 : 2;
+    return geracao < 3 && lista < 700 && r.erros.isEmpty() ? 0 : 2;
 }

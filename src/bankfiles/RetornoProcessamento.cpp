@@ -39,7 +39,7 @@ struct TProcessadorRetorno::Cobranca
     Currency emitido;
     // What the late charges are computed from.
     int idEmpresa = 0;
-    QDateTime vencimento;
+    QDate vencimento; // a day: no local time built per charge
     QString taxaJuros;
     QString taxaMulta;
 };
@@ -93,8 +93,7 @@ TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Co
         c.status = int(achadas.inteiro(i, QStringLiteral("FL_STATUS_RECB")));
         c.emitido = achadas.dinheiro(i, QStringLiteral("VL_EMITIDO_RECB"));
         c.idEmpresa = int(achadas.inteiro(i, QStringLiteral("ID_EMPRESA_EMP")));
-        const QDate vencimento = achadas.data(i, QStringLiteral("DT_VENCIMENTO_RECB"));
-        c.vencimento = vencimento.isValid() ? QDateTime(vencimento, QTime(0, 0)) : QDateTime();
+        c.vencimento = achadas.data(i, QStringLiteral("DT_VENCIMENTO_RECB"));
         c.taxaJuros = achadas.textoNumerico(i, QStringLiteral("VL_TXJUROS_RECB"));
         c.taxaMulta = achadas.textoNumerico(i, QStringLiteral("VL_TXMULTA_RECB"));
         if (armazenado == chave)

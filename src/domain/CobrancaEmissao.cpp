@@ -54,11 +54,6 @@ QString hojeSql()
     return KxUteis::SqlDate(Clock::today());
 }
 
-QString hojeCurto()
-{
-    return Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // A money text as an exact SQL decimal, unquoted.
 void campoDecimal(TcustomDados &dados, const QString &coluna, const QString &valor)
 {
@@ -91,6 +86,44 @@ bool taxaSql(const QString &valor)
     static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     const QString v = valor.trimmed();
     return v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 || decimal.match(v).hasMatch();
+}
+
+// The id the next charge would get, for a failure message; empty when unknown.
+QString idEsperado(ConexaoDados *conexao)
+{
+    // The generator's current value: the trigger has not drawn an id for a row
+    // refused before it ran (a value the column cannot take).
+    try {
+        const ResultadoSql gerador =
+            ComandoPreparado(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) AS ID_BOLETO FROM rdb$database"),
+                             conexao)
+                .consultar();
+        return QString::number(gerador.inteiro(0, QStringLiteral("ID_BOLETO")) + 1);
+    } catch (const KxError &) {
+        return QString();
+    }
+}
+
+void numerarEAuditar(ConexaoDados *conexao, qint64 idCobranca, const QString &nossoNumero, const QString &usuario,
+                     const QString &auditoria)
+{
+    // One round trip for the charge's number and its audit line, through the engine
+    // (the driver takes a block for a SELECT and fetches from it). The audit line is
+    // written as TDadosSeguranca::WriteAudit writes it: one that the table refuses
+    // does not stop the charge.
+    ComandoPreparado(QStringLiteral(
+                         "EXECUTE BLOCK (NN VARCHAR(60) = ?, ID BIGINT = ?, USU VARCHAR(1000) = ?, TX VARCHAR(1000) = ?) "
+                         "AS BEGIN "
+                         "UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB = :NN WHERE ID_RECEBIMENTO_RECB = :ID; "
+                         "BEGIN "
+                         "INSERT INTO AUDITORIA (DT_DATA_AUD, ID_USUARIO_USU, ST_TEXTO_AUD, ST_EMPRESA_AUD) "
+                         "VALUES ('NOW', :USU, :TX, '1'); "
+                         "WHEN ANY DO BEGIN END "
+                         "END "
+                         "END"),
+                     conexao)
+        .executar({ValorSql::texto(nossoNumero), ValorSql::inteiro(idCobranca), ValorSql::texto(usuario),
+                   ValorSql::texto(auditoria.left(150))});
 }
 
 } // namespace
@@ -127,7 +160,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
 
     // Dates are read before anything is written: a date that is not one must not
     // cost the account a number of its range.
-    const QDate vencimento = dataSql(dtVencimento).isEmpty() ? QDate() : Conversion::toDate(dtVencimento.trimmed());
+    const QDate vencimento = dtVencimento.trimmed().isEmpty() ? QDate() : Conversion::toDate(dtVencimento.trimmed());
     const bool liquidada = KxUteis::ToInt(param(params, "IS_LIQUIDADA")) == 1;
     const QDate recebimento = liquidada && !dataSql(param(params, "dtRecebimento")).isEmpty()
                                   ? Conversion::toDate(param(params, "dtRecebimento").trimmed())
@@ -181,7 +214,9 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     const QString flOnline = param(params, "flOnline");
     const QString txJuros = param(params, "vlTxjuros");
     const QString txMulta = param(params, "vlTxmulta");
-    const ValorSql hoje = ValorSql::data(Clock::today());
+    // The local date is read once per charge: each read asks the system for the time zone.
+    const QDate dataDeHoje = Clock::today();
+    const ValorSql hoje = ValorSql::data(dataDeHoje);
     QList<ValorSql> valores{
         campo(idConta), ValorSql::inteiro(1), campo(param(params, "idFormaPagamento")), campo(idOnline),
         campo(idSacado), hoje, hoje, hoje, ValorSql::data(recebimento), ValorSql::data(recebimento),
@@ -225,17 +260,11 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     const bool numeradaPeloId = documento.isEmpty();
     QString idCobranca;
     if (numeradaPeloId) {
-        // Only for the failure message: the id the row is expected to get.
-        const ResultadoSql gerador =
-            ComandoPreparado(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) AS ID_BOLETO FROM rdb$database"),
-                             conexao())
-                .consultar();
-        const QString esperado = QString::number(gerador.inteiro(0, QStringLiteral("ID_BOLETO")) + 1);
         try {
             idCobranca = QString::number(
                 inserir.consultar(QList<ValorSql>(valores) << ValorSql::nulo()).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
         } catch (const KxError &e) {
-            documento = esperado;
+            documento = idEsperado(conexao());
             return TKxParams::ErrorResult(1, erroInsercao(&e));
         }
         documento = idCobranca;
@@ -261,7 +290,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         boleto.carteira = dados.carteira;
         boleto.numeroDocumento = documento;
         boleto.vencimento = dtVencimento;
-        boleto.dataProcessamento = hojeCurto();
+        boleto.dataProcessamento = dataDeHoje.toString(QStringLiteral("dd/MM/yyyy"));
         boleto.codigoEmpresa = dados.codigoEmpresa;
         try {
             nossoNumero = kxxml::AdicionarBoleto(boleto);
@@ -274,17 +303,24 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         nossoNumero = KxUteis::OnlyDigits(nossoNumero);
 
     try {
+        const QString auditoria = QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
+                                  + QStringLiteral(") no valor de ") + textoMoeda(valor)
+                                  + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\".");
+        TDadosSeguranca *usuario = params.user();
         if (!numeradaPeloId) {
             idCobranca = QString::number(
                 inserir.consultar(valores << campo(nossoNumero)).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
-        } else if (!nossoNumero.isEmpty()) {
-            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"),
-                             conexao())
-                .executar({ValorSql::texto(nossoNumero), ValorSql::inteiro(idCobranca.toLongLong())});
+            auditar(params, auditoria);
+        } else if (!nossoNumero.isEmpty() && usuario && usuario->conexao() == conexao()
+                   && !TransacaoDados::abertaNoDriver(conexao())) {
+            numerarEAuditar(conexao(), idCobranca.toLongLong(), nossoNumero, usuario->usuario(), auditoria);
+        } else {
+            if (!nossoNumero.isEmpty())
+                ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"),
+                                 conexao())
+                    .executar({ValorSql::texto(nossoNumero), ValorSql::inteiro(idCobranca.toLongLong())});
+            auditar(params, auditoria);
         }
-        auditar(params, QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
-                            + QStringLiteral(") no valor de ") + textoMoeda(valor)
-                            + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\"."));
         transacao->commit();
     } catch (const KxError &e) {
         return TKxParams::ErrorResult(1, erroInsercao(&e));

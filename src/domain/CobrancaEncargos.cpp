@@ -216,6 +216,15 @@ EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const Q
     return EncargosCobranca::calcular(p, m_referencia);
 }
 
+EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const QDate &vencimento,
+                                          const QString &taxaJuros, const QString &taxaMulta)
+{
+    // Only the day and the time of day count: UTC holds them as given, without
+    // asking the system for the time zone.
+    return calcular(idEmpresa, valor, vencimento.isValid() ? QDateTime(vencimento, QTime(0, 0), Qt::UTC) : QDateTime(),
+                    taxaJuros, taxaMulta);
+}
+
 QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
                                                   const QDateTime &referencia)
 {
@@ -227,7 +236,7 @@ QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QSt
     for (; !dados.Eof(); dados.Next())
         encargos.insert(dados.AsIntegerAt(0),
                         lote.calcular(dados.AsIntegerAt(5), KxUteis::ToCurrency(dados.AsStringAt(1)),
-                                      dados.AsDateTimeAt(2), dados.AsStringAt(3), dados.AsStringAt(4)));
+                                      dados.AsDateAt(2), dados.AsStringAt(3), dados.AsStringAt(4)));
     return encargos;
 }
 

@@ -72,6 +72,10 @@ public:
     // The rates as the charge's columns read: empty is the company's.
     EncargosCobranca calcular(int idEmpresa, Currency valor, const QDateTime &vencimento, const QString &taxaJuros,
                               const QString &taxaMulta);
+    // A due day without time, as a DATE column reads (TcustomDados::AsDate): no
+    // local time to build per charge.
+    EncargosCobranca calcular(int idEmpresa, Currency valor, const QDate &vencimento, const QString &taxaJuros,
+                              const QString &taxaMulta);
 
 private:
     Currency indice(const QDate &mes) const;

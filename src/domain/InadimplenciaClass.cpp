@@ -21,13 +21,10 @@ Currency emCentavos(Currency valor)
     return valor.rounded(2);
 }
 
-} // namespace
-
-QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpresa, const QString &idSacado,
-                                int ordem, const QDate &posicao, QString *erro)
+// One row per overdue charge, with what the late-payment amounts read.
+TKxParams parametros(TSacado &sacados, TDadosSeguranca *usuario, const QString &idEmpresa, const QString &idSacado,
+                     int ordem, const QDate &posicao)
 {
-    QList<LinhaInadimplente> linhas;
-    TSacado sacados;
     TKxParams params = sacados.listarInadimplentesGp(usuario);
     params.SetParam(QStringLiteral("ID_SACADO_SAC"), idSacado);
     params.SetParam(QStringLiteral("ID_EMPRESA_EMP"), idEmpresa);
@@ -35,6 +32,25 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
     params.SetParam(QStringLiteral("INAD"), QStringLiteral("1"));
     params.SetParam(QStringLiteral("COM_ENCARGOS"), QStringLiteral("1"));
     params.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), posicao.toString(QStringLiteral("dd/MM/yyyy")));
+    return params;
+}
+
+} // namespace
+
+QString sqlListar(TDadosSeguranca *usuario, const QString &idEmpresa, const QString &idSacado, int ordem,
+                  const QDate &posicao)
+{
+    TSacado sacados;
+    TKxParams params = parametros(sacados, usuario, idEmpresa, idSacado, ordem, posicao);
+    return TSacado::sqlListarInadimplentes(params.CheckParams());
+}
+
+QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpresa, const QString &idSacado,
+                                int ordem, const QDate &posicao, QString *erro)
+{
+    QList<LinhaInadimplente> linhas;
+    TSacado sacados;
+    TKxParams params = parametros(sacados, usuario, idEmpresa, idSacado, ordem, posicao);
     QStringList r;
     try {
         r = sacados.listarInadimplentes(params.CheckParams());
@@ -69,7 +85,7 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
         }
         LinhaInadimplente &l = linhas.last();
         const Currency valor = sacados.AsCurrencyAt(4);
-        const EncargosCobranca e = lote->calcular(sacados.AsIntegerAt(8), valor, sacados.AsDateTimeAt(5),
+        const EncargosCobranca e = lote->calcular(sacados.AsIntegerAt(8), valor, sacados.AsDateAt(5),
                                                   sacados.AsStringAt(6), sacados.AsStringAt(7));
         l.saldo += emCentavos(valor) + emCentavos(e.multa) + emCentavos(e.juros)
                    + emCentavos(e.atualizacao) + emCentavos(e.honorarios);

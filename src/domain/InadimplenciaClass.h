@@ -28,4 +28,8 @@ namespace Inadimplencia {
 QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpresa, const QString &idSacado,
                                 int ordem, const QDate &posicao, QString *erro);
 
+// The statement listar runs for those arguments.
+QString sqlListar(TDadosSeguranca *usuario, const QString &idEmpresa, const QString &idSacado, int ordem,
+                  const QDate &posicao);
+
 } // namespace Inadimplencia

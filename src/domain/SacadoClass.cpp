@@ -447,10 +447,20 @@ QStringList TSacado::listarInadimplentes(const TKxParams &params)
 {
     if (!permitido(params, 38))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso negado."));
+    try {
+        OpenSql(sqlListarInadimplentes(params));
+    } catch (const KxError &) {
+        return TKxParams::ErrorResult(1, QStringLiteral("Erro ao carregar sacados."));
+    }
+    return TKxParams::ReturnResult(-1);
+}
+
+QString TSacado::sqlListarInadimplentes(const TKxParams &params)
+{
     const QString sacado = param(params, "ID_SACADO_SAC");
     const bool umSacado = !sacado.trimmed().isEmpty();
     const bool itens = KxUteis::ToBool(param(params, "INAD"));
-    try {
+    {
         QString sql;
         if (itens)
             sql = QStringLiteral("SELECT SACADO.ID_SACADO_SAC, ST_SINCRO_SAC,ST_NOME_SAC, RECEBIMENTO.ID_RECEBIMENTO_RECB, "
@@ -489,10 +499,10 @@ QStringList TSacado::listarInadimplentes(const TKxParams &params)
             sql += (umSacado ? QString() : QStringLiteral(" "))
                    + QStringLiteral("group by SACADO.ID_SACADO_SAC, ST_SINCRO_SAC,ST_NOME_SAC ");
 
-        // Summed rows are grouped by the customer's own column: ordering them by the
-        // charge's copy of it is refused by the database.
-        const QString porSacado = itens ? QStringLiteral("ORDER BY RECEBIMENTO.ID_SACADO_SAC")
-                                        : QStringLiteral("ORDER BY SACADO.ID_SACADO_SAC");
+        // The customer's own column: summed rows are grouped by it (the charge's copy
+        // is refused there), and one row per charge walks the customers' key in order
+        // instead of sorting every charge (a third of the listing's time).
+        const QString porSacado = QStringLiteral("ORDER BY SACADO.ID_SACADO_SAC");
         switch (KxUteis::ToInt(param(params, "ORDER"))) {
         case 0:
         case 1: sql += porSacado + QStringLiteral(" asc"); break;
@@ -505,11 +515,8 @@ QStringList TSacado::listarInadimplentes(const TKxParams &params)
         case 8: sql += QStringLiteral("ORDER BY 4 desc"); break;
         default: break;
         }
-        OpenSql(sql);
-    } catch (const KxError &) {
-        return TKxParams::ErrorResult(1, QStringLiteral("Erro ao carregar sacados."));
+        return sql;
     }
-    return TKxParams::ReturnResult(-1);
 }
 
 bool TSacado::alterarStatusFinanceiro(int unidade, int status, const QDate &vencimentoAntes)

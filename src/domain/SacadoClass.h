@@ -105,6 +105,8 @@ public:
     // Customers active today with open charges of the company: summed per
     // customer, or one row per charge with INAD.
     QStringList listarInadimplentes(const TKxParams &params);
+    // The statement listarInadimplentes runs.
+    static QString sqlListarInadimplentes(const TKxParams &params);
     // Needs the columns RECEBIMENTO.FL_STATUSFIN_RECB and ID_UNIDADE_UNI, which a
     // new company's database lacks: there the data layer's error is raised.
     bool alterarStatusFinanceiro(int unidade, int status, const QDate &vencimentoAntes);

@@ -3,7 +3,10 @@
 #include "BoundControl.h"
 #include "KxUteis.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <mutex>
 
 
 void TKxParamItem::setValue(int index, const QString &value)
@@ -28,9 +31,33 @@ int TKxParamItem::FilledCount() const
     return filled;
 }
 
+namespace {
+
+// Operations declare their parameters in a constant text and make a set per call
+// (per charge of a batch): each text is read once.
+struct DeclaracaoLida
+{
+    std::vector<TKxParamItem> itens;
+    QStringList prefixos;
+};
+std::mutex g_declaracoesTrava;
+QHash<QString, DeclaracaoLida> g_declaracoes;
+constexpr qsizetype MaximoDeDeclaracoes = 2000;
+
+} // namespace
+
 TKxParams::TKxParams(TKxBDados *owner, const QString &declaration, TDadosSeguranca *user)
     : m_owner(owner), m_user(user)
 {
+    {
+        std::lock_guard trava(g_declaracoesTrava);
+        const auto lida = g_declaracoes.constFind(declaration);
+        if (lida != g_declaracoes.constEnd()) {
+            m_items = lida->itens;
+            m_tablePrefixes = lida->prefixos;
+            return;
+        }
+    }
     // Groups: 1 table prefix with its point (the last one when repeated), 2 the
     // field, 3 the required mark, 5 everything between the parentheses, so that
     // (18,2) reads as 182.
@@ -56,6 +83,10 @@ TKxParams::TKxParams(TKxBDados *owner, const QString &declaration, TDadosSeguran
         }
         m_items.push_back(item);
     }
+    std::lock_guard trava(g_declaracoesTrava);
+    if (g_declaracoes.size() >= MaximoDeDeclaracoes)
+        g_declaracoes.clear();
+    g_declaracoes.insert(declaration, {m_items, m_tablePrefixes});
 }
 
 namespace {

@@ -35,7 +35,9 @@ ValorSql ValorSql::data(const QDate &data)
     if (!data.isValid())
         return v;
     v.m_tipo = Tipo::Data;
-    v.m_momento = QDateTime(data, QTime(0, 0));
+    // Only the day is bound: UTC holds it without asking the system for the local
+    // time zone on every value.
+    v.m_momento = QDateTime(data, QTime(0, 0), Qt::UTC);
     return v;
 }
 

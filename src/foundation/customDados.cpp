@@ -227,6 +227,20 @@ void TcustomDados::descreverResultado()
 
 int TcustomDados::indiceColuna(const QString &nome) const
 {
+    // The getters by position hand in the column's own name (FieldName): found by
+    // its text's address, without comparing the text of every name of a wide
+    // result. A name given twice still answers its first column.
+    for (qsizetype i = 0; i < m_resultado.size(); ++i) {
+        const QString &n = m_resultado.at(i).nome;
+        if (n.constData() != nome.constData() || n.size() != nome.size())
+            continue;
+        for (qsizetype j = 0; j < i; ++j) {
+            const QString &antes = m_resultado.at(j).nome;
+            if (antes.size() == n.size() && antes.compare(n, Qt::CaseInsensitive) == 0)
+                return int(j);
+        }
+        return int(i);
+    }
     const QString procurado = nome.trimmed();
     for (qsizetype i = 0; i < m_resultado.size(); ++i) {
         if (m_resultado.at(i).nome.compare(procurado, Qt::CaseInsensitive) == 0)
@@ -730,6 +744,37 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
         return deTexto(v.toString().trimmed());
     default:
         throw ErroDados(invalida);
+    }
+}
+
+QDate TcustomDados::AsDate(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    const auto deTexto = [&](const QString &texto) {
+        const QDate data = KxUteis::IsValidDate(texto) ? lerData(texto) : QDate();
+        if (!data.isValid())
+            throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
+        return data;
+    };
+    if (lido.daLinha)
+        return deTexto(lido.texto);
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return QDate();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QTime:
+        return QDate(1899, 12, 30);
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    case QMetaType::QString:
+        return deTexto(v.toString().trimmed());
+    default:
+        throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
     }
 }
 

@@ -106,6 +106,10 @@ public:
     double AsFloat(const QString &coluna);
     // Null is an invalid QDateTime.
     QDateTime AsDateTime(const QString &coluna);
+    // The day of a date or date-time column; null is an invalid QDate. Unlike
+    // AsDateTime it never asks the system for the local time zone, which costs a
+    // file check per call on long walks.
+    QDate AsDate(const QString &coluna);
 
     QString AsStringAt(int posicao) { return AsString(FieldName(posicao)); }
     int AsIntegerAt(int posicao) { return AsInteger(FieldName(posicao)); }
@@ -113,6 +117,7 @@ public:
     Currency AsCurrencyAt(int posicao) { return AsCurrency(FieldName(posicao)); }
     double AsFloatAt(int posicao) { return AsFloat(FieldName(posicao)); }
     QDateTime AsDateTimeAt(int posicao) { return AsDateTime(FieldName(posicao)); }
+    QDate AsDateAt(int posicao) { return AsDate(FieldName(posicao)); }
 
     // The bytes of a blob column of the current record; empty for other columns.
     QByteArray BlobStream(const QString &coluna);

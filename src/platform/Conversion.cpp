@@ -118,13 +118,14 @@ std::optional<QDate> readDate(const QString &text)
             numbers[p] = numbers[p] * 10 + (c.unicode() - u'0');
         }
     }
-    const int currentYear = Clock::today().year();
+    // Today is read only when the year needs it: each read asks the system for the
+    // local time zone.
     int year = numbers[2];
     if (parts.size() == 2) {
-        year = currentYear;
+        year = Clock::today().year();
     } else if (parts[2].size() <= 2) {
         // Two-digit years fall within fifty years before today or later.
-        const int threshold = currentYear - 50;
+        const int threshold = Clock::today().year() - 50;
         year += threshold / 100 * 100;
         if (year < threshold)
             year += 100;

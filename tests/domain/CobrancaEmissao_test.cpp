@@ -95,6 +95,18 @@ TEST_F(Emissao, GravaONossoNumeroDaBibliotecaEODocumentoDoGerador)
                                                       "Vencimento \"10/04/2024\".").arg(cliente)));
 }
 
+// The number and the audit line go in together; an audit line the table refuses
+// (a user name wider than its column) costs the charge nothing, as elsewhere.
+TEST_F(Emissao, AuditoriaRecusadaNaoImpedeACobranca)
+{
+    usuario.setUsuario(QString(60, QLatin1Char('U')));
+    const QStringList r = gerar(conta());
+    EXPECT_EQ(r.value(0), QStringLiteral("id_retorno=-1")) << r.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(quantas(), 1);
+    EXPECT_FALSE(ultima("ST_NOSSONUMERO_RECB").isEmpty());
+    EXPECT_TRUE(auditoria().isEmpty());
+}
+
 TEST_F(Emissao, FaixaDaContaDaOSeuNumeroEODocumento)
 {
     // An ended range, then 1000..1999: the next number 500 jumps to the range's start.

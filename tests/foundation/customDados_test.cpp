@@ -79,6 +79,9 @@ TEST_F(DadosTest, ReadsTypedValuesByNameAndPosition)
     EXPECT_EQ(d.AsString(QStringLiteral("DT")), QStringLiteral("15/03/2011"));
     EXPECT_EQ(d.AsString(QStringLiteral("TS")), QStringLiteral("15/03/2011 10:20:30"));
     EXPECT_EQ(d.AsDateTime(QStringLiteral("DT")), QDateTime(QDate(2011, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(d.AsDate(QStringLiteral("DT")), QDate(2011, 3, 15));
+    EXPECT_EQ(d.AsDateAt(4), QDate(2011, 3, 15)); // the day of a timestamp
+    EXPECT_THROW(d.AsDate(QStringLiteral("ST")), ErroDados);
     EXPECT_DOUBLE_EQ(d.AsFloat(QStringLiteral("DP")), 2.5);
     EXPECT_EQ(d.AsString(QStringLiteral("TX")), QString());
     EXPECT_EQ(d.AsStringAt(1), QStringLiteral("um"));
@@ -107,6 +110,7 @@ TEST_F(DadosTest, ReadsTypedValuesByNameAndPosition)
     EXPECT_EQ(d.AsInteger(QStringLiteral("ID")), 2);
     EXPECT_EQ(d.AsCurrency(QStringLiteral("VL")), Currency::fromUnits(-10));
     EXPECT_FALSE(d.AsDateTime(QStringLiteral("DT")).isValid());
+    EXPECT_FALSE(d.AsDate(QStringLiteral("DT")).isValid());
     d.Next();
     EXPECT_TRUE(d.Eof());
     d.First();
