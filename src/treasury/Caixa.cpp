@@ -614,6 +614,7 @@ void TFormCaixa::editarClick()
     if (janela->abrir(celula(linha, ColCodigo)))
         janela->exec();
     delete FormCadDespesas;
+    carregarCaixa(-1); // what the editor saved shows at once
 }
 
 void TFormCaixa::novoClick()
@@ -623,6 +624,7 @@ void TFormCaixa::novoClick()
     if (janela->abrir(QStringLiteral("0")))
         janela->exec();
     delete FormCadDespesas;
+    carregarCaixa(-1); // what the editor saved shows at once
 }
 
 void TFormCaixa::transferenciaClick()
@@ -661,4 +663,5 @@ void TFormCaixa::clonarClick()
     if (janela->abrir(m_clonagem->AsString(QStringLiteral("ID_CONTABANCO_MOV"))))
         janela->exec();
     delete FormCadDespesas;
+    carregarCaixa(-1); // what the editor saved shows at once
 }

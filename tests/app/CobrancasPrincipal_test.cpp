@@ -3,6 +3,7 @@
 // "Cobranças", on a real company database.
 
 #include "AddProdServ.h"
+#include "CampoData.h"
 #include "ConexaoDados.h"
 #include "KxBDados.h"
 #include "EmpresaClass.h"
@@ -252,11 +253,23 @@ TEST_F(CobrancasPrincipal, RefusalsOfTheDialogKeepWhatWasTyped)
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Selecione um cliente."));
     dialogo.EdSacado->setText(QString::number(ana));
     emit dialogo.EdSacado->returnPressed();
-    dialogo.EdVencimento->setText(QStringLiteral("32/01/2025"));
-    dialogo.EdVencimentoExit();
-    EXPECT_EQ(dialogo.EdVencimento->text(), QString());
-    dialogo.BTSalvarClick();
-    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Insira uma data válida."));
+    // a date that does not exist stays, painted, and saving names the field
+    const struct { const char *digitado, *aviso; } casos[] = {
+        {"32/01/2025", "O campo \"Vencimento\" não contém uma data válida: '32/01/2025'."},
+        {"31/02/2026", "O campo \"Vencimento\" não contém uma data válida: '31/02/2026'."},
+        {"", "Insira uma data válida."},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        dialogo.EdVencimento->setText(QString::fromUtf8(caso.digitado));
+        dialogo.EdVencimentoExit();
+        EXPECT_EQ(dialogo.EdVencimento->text(), QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(dialogo.EdVencimento->pintado(), *caso.digitado != 0);
+        if (const QString pasta = qEnvironmentVariable("CAPTURAS"); !pasta.isEmpty() && *caso.digitado)
+            dialogo.grab().save(pasta + QStringLiteral("/nova-cobranca-data-invalida.png"));
+        dialogo.BTSalvarClick();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QString::fromUtf8(caso.aviso));
+    }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("0"));
 }
 

@@ -393,6 +393,7 @@ TEST_F(JanelasCaixaTest, CashBookDrivesEntriesSettlementsAndTransfers)
     });
     caixa.btNovo->click();
     EXPECT_FALSE(FormCadDespesas);
+    EXPECT_GE(linhaDe(caixa, QStringLiteral("Aluguel de março")), 0); // shown as the editor closes
     ASSERT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 2);
     const int id = valor(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NULL")).toInt();
     EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, ID_FAVORECIDO_FAV, ST_HISTORICO_MOV")),
