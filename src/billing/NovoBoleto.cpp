@@ -91,6 +91,7 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     EdParcelas->setObjectName(QStringLiteral("EdParcelas"));
     EdParcelas->setRange(1, 500);
     EdComplemento = edit("EdComplemento");
+    EdComplemento->setMaxLength(200); // ST_COMPLEMENTO_RECB
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("Duplo clique para editar"));
