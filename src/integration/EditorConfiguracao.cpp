@@ -20,12 +20,13 @@ QString EditorConfiguracao::recusaNumero(const QString &tipo, const QString &tit
     if (t.isEmpty())
         return {};
     static const QRegularExpression inteiro(QStringLiteral("^-?[0-9]+$"));
-    static const QRegularExpression moeda(QStringLiteral("^-?[0-9.]*[0-9](,[0-9]*)?$"));
+    // the comma is the decimal separator; the stores take no thousands separator
+    static const QRegularExpression moeda(QStringLiteral("^-?[0-9]+(,[0-9]*)?$"));
     if (tipo == Inteiro && !inteiro.match(t).hasMatch())
         return QStringLiteral("A configuração \"%1\" aceita apenas números inteiros: '%2' não é um número.")
             .arg(titulo.trimmed(), t);
     if (tipo == Moeda && !moeda.match(t).hasMatch())
-        return QStringLiteral("A configuração \"%1\" aceita apenas valores em reais, como 1.234,50: '%2' não é um valor.")
+        return QStringLiteral("A configuração \"%1\" aceita apenas números, como 2,50: '%2' não é um número.")
             .arg(titulo.trimmed(), t);
     return {};
 }

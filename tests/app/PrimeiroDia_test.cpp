@@ -151,8 +151,7 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                 {"Spread", "12", "", "12"},
                 {"Spread", "3", "", "3"},
                 {"Taxa Bancária", "1,2x",
-                 "A configuração \"Taxa Bancária\" aceita apenas valores em reais, como 1.234,50: '1,2x' não é um "
-                 "valor.",
+                 "A configuração \"Taxa Bancária\" aceita apenas números, como 2,50: '1,2x' não é um número.",
                  nullptr},
             };
             for (const auto &caso : numeros) {
