@@ -1,6 +1,7 @@
 #include "NovoBoleto.h"
 
 #include "AddProdServ.h"
+#include "CampoData.h"
 #include "CampoMoeda.h"
 #include "Clock.h"
 #include "LinhaBotoes.h"
@@ -70,12 +71,14 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setText(QStringLiteral("..."));
-    EdVencimento = edit("EdVencimento");
-    EdVencimento->setMaxLength(10);
+    EdVencimento = new CampoData(this);
+    EdVencimento->setObjectName(QStringLiteral("EdVencimento"));
     EdVencimento->setToolTip(QStringLiteral("Selecione uma data para o vencimento."));
     BitBtn1 = new QToolButton(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setText(QStringLiteral("..."));
+    // The date field has its own calendar button.
+    BitBtn1->setVisible(false);
     EdValor = edit("EdValor");
     EdValor->setReadOnly(true);
     EdValor->setAlignment(Qt::AlignRight);
@@ -88,6 +91,7 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     EdParcelas->setObjectName(QStringLiteral("EdParcelas"));
     EdParcelas->setRange(1, 500);
     EdComplemento = edit("EdComplemento");
+    EdComplemento->setMaxLength(200); // ST_COMPLEMENTO_RECB
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("Duplo clique para editar"));
@@ -394,8 +398,10 @@ void TFormNovoBoleto::BitBtn1Click()
 
 void TFormNovoBoleto::EdVencimentoExit()
 {
+    // A text that is no date stays, painted, for the clerk to mend.
     const QDate data = lerData(EdVencimento->text());
-    EdVencimento->setText(data.isValid() ? dataTexto(data) : QString());
+    if (data.isValid())
+        EdVencimento->setText(dataTexto(data));
 }
 
 // Composition ----------------------------------------------------------------------
@@ -501,6 +507,8 @@ bool TFormNovoBoleto::salvarCobranca()
         return recusar(QStringLiteral("Insira um valor para a cobrança."), BTAdicionar);
     if (EdVencimento->text().trimmed().isEmpty())
         return recusar(QStringLiteral("Insira uma data válida."), EdVencimento);
+    if (!lerData(EdVencimento->text()).isValid())
+        return recusar(EdVencimento->recusa(QStringLiteral("Vencimento")), EdVencimento);
     if (KxUteis::ToCurrency(EdValor->text()) < Currency())
         return recusar(QStringLiteral("Não é possível gerar cobrança com valor negativo."), BTAdicionar);
     if (CbConta->currentIndex() < 0 || CbConta->currentIndex() >= m_contas.size())

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 
+class CampoData;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -60,7 +61,8 @@ public:
     bool edicao() const { return m_edicao; }
     const QStringList &idsGerados() const { return m_gerados; }
 
-    QLineEdit *EdSacado, *EdVencimento, *EdValor, *EdComplemento, *EdJuros, *EdMulta;
+    CampoData *EdVencimento;
+    QLineEdit *EdSacado, *EdValor, *EdComplemento, *EdJuros, *EdMulta;
     QToolButton *Button1, *BitBtn1;
     QComboBox *CbConta, *CbFormaPagamento;
     QSpinBox *EdParcelas;

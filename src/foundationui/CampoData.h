@@ -34,6 +34,7 @@ signals:
 
 protected:
     bool valido() const override;
+    QString esperado() const override { return QStringLiteral("uma data válida"); }
     void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 

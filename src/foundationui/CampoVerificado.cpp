@@ -24,3 +24,12 @@ void CampoVerificado::atualizarCor()
     m_pintado = !aceito();
     BoundControl(this).paint(m_pintado);
 }
+
+QString CampoVerificado::recusa(const QString &rotulo) const
+{
+    if (aceito())
+        return {};
+    if (vazio())
+        return QStringLiteral("Preencha o campo \"%1\".").arg(rotulo);
+    return QStringLiteral("O campo \"%1\" não contém %2: '%3'.").arg(rotulo, esperado(), text().trimmed());
+}

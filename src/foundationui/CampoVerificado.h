@@ -23,10 +23,15 @@ public:
     bool aceito() const { return vazio() ? !m_obrigatorio : valido(); }
     // Light yellow while not aceito().
     bool pintado() const { return m_pintado; }
+    // The warning for a text that is not acceptable, naming the field by its
+    // caption; empty when aceito().
+    QString recusa(const QString &rotulo) const;
 
 protected:
     // Whether a text that is not blank holds a value of the field's kind.
     virtual bool valido() const = 0;
+    // What the field holds, for the warning: "uma data válida".
+    virtual QString esperado() const { return QStringLiteral("um valor válido"); }
     // Paints by aceito(); subclasses call it when the text changes.
     void atualizarCor();
 

@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 #include "Dialogs.h"
+#include "EditorConfiguracao.h"
 #include "EmpresaClass.h"
 #include "IniFile.h"
 #include "KxBDados.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -93,25 +95,6 @@ void gravarIni(const QString &secao, const QString &chave, const QString &valor)
         usuarioGlobal->gravarIni(secao.trimmed(), chave.trimmed(), true, valor);
 }
 
-// The in-place editor of numbers and texts: only the characters its type allows.
-class EditorValor final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    std::function<QString(int)> tipoDaLinha;
-
-    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &indice) const override
-    {
-        auto *editor = new QLineEdit(pai);
-        const QString tipo = tipoDaLinha ? tipoDaLinha(indice.row()) : QString();
-        if (tipo == Inteiro)
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), editor));
-        else if (tipo == Moeda)
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9,]*")), editor));
-        return editor;
-    }
-};
-
 } // namespace
 
 const QStringList &TFormConfiguracoesEx::tiposBoleto()
@@ -151,10 +134,18 @@ TFormConfiguracoesEx::TFormConfiguracoesEx(QWidget *parent) : QDialog(parent)
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grade->horizontalHeader()->setSectionResizeMode(ColConfiguracao, QHeaderView::Stretch);
     Grade->setColumnWidth(ColValor, 260);
-    auto *editor = new EditorValor(Grade);
+    auto *editor = new EditorConfiguracao(Grade);
     editor->tipoDaLinha = [this](int linha) {
         return linha >= 0 && linha < int(m_linhas.size()) ? palavra(m_linhas[size_t(linha)].dados.definicao)
                                                           : QString();
+    };
+    editor->opcoesDaLinha = [this](int linha) {
+        return linha >= 0 && linha < int(m_linhas.size()) && m_linhas[size_t(linha)].tipado
+                   ? m_linhas[size_t(linha)].tipado->opcoes
+                   : QStringList();
+    };
+    editor->tituloDaLinha = [this](int linha) {
+        return linha >= 0 && linha < int(m_linhas.size()) ? m_linhas[size_t(linha)].dados.titulo : QString();
     };
     Grade->setItemDelegateForColumn(ColValor, editor);
     layoutConf->addWidget(Grade, 1);
@@ -205,6 +196,8 @@ TFormConfiguracoesEx::TFormConfiguracoesEx(QWidget *parent) : QDialog(parent)
     });
     connect(Grade, &QTableWidget::currentCellChanged, this, [this] { mostrarDica(); });
     connect(Grade, &QTableWidget::cellDoubleClicked, this, [this](int linha) { editarLinha(linha); });
+    // F2 edits the current row as a double click does
+    Grade->installEventFilter(this);
     connect(Grade, &QTableWidget::itemChanged, this, &TFormConfiguracoesEx::valorEditado);
 
     // the chart names are the options of the chart entry
@@ -499,13 +492,16 @@ void TFormConfiguracoesEx::valorEditado(QTableWidgetItem *item)
         return;
     Linha &linha = m_linhas[size_t(r)];
     const QString tipo = palavra(linha.dados.definicao);
-    QString texto = item->text();
-    // a pasted text keeps only what the editor would have taken
-    if (tipo == Inteiro)
-        texto.remove(QRegularExpression(QStringLiteral("[^-0-9]")));
-    else if (tipo == Moeda)
-        texto.remove(QRegularExpression(QStringLiteral("[^-0-9,]")));
-    definirValor(r, texto);
+    const QString texto = item->text();
+    // a number setting keeps its value when given something else
+    if (const QString aviso = EditorConfiguracao::recusaNumero(tipo, linha.dados.titulo, texto); !aviso.isEmpty()) {
+        definirValor(r, linha.valor);
+        Dialogs::warning(aviso);
+    } else if (tipo == Selecao && linha.tipado && !linha.tipado->opcoes.contains(texto.trimmed())) {
+        definirValor(r, linha.valor);
+    } else {
+        definirValor(r, texto);
+    }
     // each further edit needs a new double click
     const QSignalBlocker bloqueio(Grade);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -515,10 +511,17 @@ void TFormConfiguracoesEx::editarLinha(int r)
 {
     if (r < 0 || r >= int(m_linhas.size()) || m_linhas[size_t(r)].cabecalho)
         return;
+    // The row becomes the current one, as under the clerk's click: an editor still
+    // open on another row hands in its text and closes, for the view opens one
+    // editor at a time.
+    if (Grade->currentRow() != r)
+        Grade->setCurrentCell(r, ColValor);
     Linha &linha = m_linhas[size_t(r)];
     const QString tipo = palavra(linha.dados.definicao);
     const QString titulo = linha.dados.titulo.trimmed();
-    if (tipo == Inteiro || tipo == Moeda || tipo == Alfanumerico) {
+    // a selection offers its items in a drop-down (the bank's trust keeps its own dialogue)
+    const bool lista = tipo == Selecao && titulo != TituloConfiar && linha.tipado && !linha.tipado->opcoes.isEmpty();
+    if (tipo == Inteiro || tipo == Moeda || tipo == Alfanumerico || lista) {
         QTableWidgetItem *item = Grade->item(r, ColValor);
         {
             const QSignalBlocker bloqueio(Grade);
@@ -553,6 +556,16 @@ void TFormConfiguracoesEx::editarLinha(int r)
                                                                                           : linha.valor);
     linha.tipado->changeIt();
     definirValor(r, linha.tipado->valor.trimmed());
+}
+
+bool TFormConfiguracoesEx::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == Grade && evento->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
+        editarLinha(Grade->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFormConfiguracoesEx::mostrarDica()

@@ -76,6 +76,7 @@ public:
 
 protected:
     void done(int resultado) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     struct Linha

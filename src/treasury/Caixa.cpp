@@ -611,9 +611,11 @@ void TFormCaixa::editarClick()
     }
     janela->editando = true;
     janela->dataOcorrencia = QDate::fromString(celula(linha, ColVencimento), Formato);
-    if (janela->abrir(celula(linha, ColCodigo)))
+    const QString codigo = celula(linha, ColCodigo);
+    if (janela->abrir(codigo))
         janela->exec();
     delete FormCadDespesas;
+    carregarCaixa(codigo.toInt()); // what the editor saved shows at once, on the same entry
 }
 
 void TFormCaixa::novoClick()
@@ -623,6 +625,7 @@ void TFormCaixa::novoClick()
     if (janela->abrir(QStringLiteral("0")))
         janela->exec();
     delete FormCadDespesas;
+    carregarCaixa(-1); // what the editor saved shows at once
 }
 
 void TFormCaixa::transferenciaClick()
@@ -658,7 +661,9 @@ void TFormCaixa::clonarClick()
     janela->editando = true;
     janela->dataOcorrencia = QDate::fromString(celula(linha, ColVencimento), Formato);
     janela->btCancelar->setEnabled(false);
-    if (janela->abrir(m_clonagem->AsString(QStringLiteral("ID_CONTABANCO_MOV"))))
+    const QString copia = m_clonagem->AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+    if (janela->abrir(copia))
         janela->exec();
     delete FormCadDespesas;
+    carregarCaixa(copia.toInt()); // the copy shows at once, selected
 }

@@ -1,5 +1,6 @@
 #include "LiquidarLancamento.h"
 
+#include "CampoData.h"
 #include "Clock.h"
 #include "JanelasTesouraria.h"
 #include "Dialogs.h"
@@ -36,7 +37,8 @@ TFormLiquidarLancamento::TFormLiquidarLancamento(QWidget *parent, TDadosSeguranc
     setWindowTitle(QStringLiteral("Liquidar Lançamento"));
     auto *titulo = new QLabel(QStringLiteral("Liquidar lançamento"), this);
     titulo->setStyleSheet(QStringLiteral("background: white; color: grey; font-weight: bold; padding: 8px;"));
-    EdLiquidacao = new QLineEdit(this);
+    EdLiquidacao = new CampoData(this);
+    EdLiquidacao->setObjectName(QStringLiteral("EdLiquidacao"));
     EdLiquidacao->installEventFilter(this);
     EdValorPago = new QLineEdit(this);
     EdValorPago->setMaxLength(9);
@@ -71,7 +73,15 @@ TFormLiquidarLancamento::TFormLiquidarLancamento(QWidget *parent, TDadosSeguranc
     layout->addLayout(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btLiquidar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btLiquidar, &QPushButton::clicked, this, [this] {
+        // a date that does not exist is refused here, the window open and the text as typed
+        if (!EdLiquidacao->vazio() && !EdLiquidacao->aceito()) {
+            Dialogs::warning(EdLiquidacao->recusa(QStringLiteral("Liquidação")));
+            EdLiquidacao->setFocus();
+            return;
+        }
+        accept();
+    });
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(EdValorPago, &QLineEdit::textChanged, this, &TFormLiquidarLancamento::valorMudou);
     connect(EdValorPago, &QLineEdit::editingFinished, this, [this] {

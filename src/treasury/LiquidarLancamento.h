@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class CampoData;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,7 +31,8 @@ public:
     QStringList liquidar(const QString &id, bool interativo, const QString &vencimento, const QString &liquidacao,
                          bool ocorrencia);
 
-    QLineEdit *EdLiquidacao, *EdValorPago, *EdValorOriginal, *EdAcrescimos, *EdDesconto;
+    CampoData *EdLiquidacao;
+    QLineEdit *EdValorPago, *EdValorOriginal, *EdAcrescimos, *EdDesconto;
     QComboBox *CbConta;
     QPlainTextEdit *MemoResumo;
     QPushButton *btLiquidar, *btFechar;

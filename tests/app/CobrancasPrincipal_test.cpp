@@ -3,6 +3,7 @@
 // "Cobranças", on a real company database.
 
 #include "AddProdServ.h"
+#include "CampoData.h"
 #include "ConexaoDados.h"
 #include "KxBDados.h"
 #include "EmpresaClass.h"
@@ -22,11 +23,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -240,6 +243,7 @@ TEST_F(CobrancasPrincipal, RefusalsOfTheDialogKeepWhatWasTyped)
     dialogo.idEmpresa = QStringLiteral("1");
     dialogo.novaCobranca();
     ASSERT_TRUE(dialogo.FormShow());
+    dialogo.show();
     // no line: the warning, then the line dialog
     aoAbrir([] { modal<QDialog>()->reject(); });
     dialogo.BTSalvarClick();
@@ -252,12 +256,46 @@ TEST_F(CobrancasPrincipal, RefusalsOfTheDialogKeepWhatWasTyped)
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Selecione um cliente."));
     dialogo.EdSacado->setText(QString::number(ana));
     emit dialogo.EdSacado->returnPressed();
-    dialogo.EdVencimento->setText(QStringLiteral("32/01/2025"));
-    dialogo.EdVencimentoExit();
-    EXPECT_EQ(dialogo.EdVencimento->text(), QString());
-    dialogo.BTSalvarClick();
-    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Insira uma data válida."));
+    // a date that does not exist stays as typed, painted, and saving names the field with the window open
+    const struct { const char *digitado, *aviso; } casos[] = {
+        {"32/01/2025", "O campo \"Vencimento\" não contém uma data válida: '32/01/2025'."},
+        {"31/02/2026", "O campo \"Vencimento\" não contém uma data válida: '31/02/2026'."},
+        {"00/01/2026", "O campo \"Vencimento\" não contém uma data válida: '00/01/2026'."},
+        {"29/02/2025", "O campo \"Vencimento\" não contém uma data válida: '29/02/2025'."},
+        {"", "Insira uma data válida."},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        dialogo.EdVencimento->clear();
+        QTest::keyClicks(dialogo.EdVencimento, QString::fromUtf8(caso.digitado));
+        dialogo.EdVencimentoExit();
+        EXPECT_EQ(dialogo.EdVencimento->text(), QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(dialogo.EdVencimento->pintado(), *caso.digitado != 0);
+        dialogo.BTSalvarClick();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QString::fromUtf8(caso.aviso));
+        EXPECT_TRUE(dialogo.isVisible());
+        EXPECT_EQ(dialogo.EdVencimento->text(), QString::fromUtf8(caso.digitado));
+        if (QByteArray(caso.digitado) == "31/02/2026") {
+            QDir().mkpath(QStringLiteral(PROJECT_BINARY_DIR "/telas"));
+            dialogo.grab().save(QStringLiteral(PROJECT_BINARY_DIR "/telas/nova-cobranca-data-invalida.png"));
+        }
+    }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("0"));
+    // the complement stops the typing at its column's length instead of being cut when saved
+    dialogo.EdComplemento->clear();
+    QTest::keyClicks(dialogo.EdComplemento, QString(205, QLatin1Char('x')));
+    EXPECT_EQ(dialogo.EdComplemento->text().size(), 200);
+    // a leap day that exists is taken
+    dialogo.EdVencimento->clear();
+    QTest::keyClicks(dialogo.EdVencimento, QStringLiteral("29/02/2028"));
+    dialogo.EdVencimentoExit();
+    EXPECT_FALSE(dialogo.EdVencimento->pintado());
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::No); // no printing now
+    dialogo.BTSalvarClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(DT_VENCIMENTO_RECB AS VARCHAR(40)) || '|' || "
+                                   "CHAR_LENGTH(ST_COMPLEMENTO_RECB) FROM RECEBIMENTO")),
+              QStringLiteral("2028-02-29|200"));
 }
 
 TEST_F(CobrancasPrincipal, MarkingEditingCancellingUndoingReversingAndMovingDueDates)

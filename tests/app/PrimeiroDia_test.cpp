@@ -44,6 +44,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,17 @@ void fotografar(QWidget *janela, const char *nome)
 {
     QDir().mkpath(QStringLiteral(PROJECT_BINARY_DIR "/telas"));
     janela->grab().save(QStringLiteral(PROJECT_BINARY_DIR "/telas/") + QLatin1String(nome) + QStringLiteral(".png"));
+}
+
+// The in-place editor open on the settings grid, if any.
+template<typename Editor>
+Editor *editorAberto(TFormConfiguracoesEx *conf)
+{
+    QCoreApplication::processEvents();
+    for (Editor *e : conf->Grade->viewport()->findChildren<Editor *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
 }
 
 } // namespace
@@ -129,13 +141,74 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
             EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"))), QStringLiteral("Boleto A"));
             EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia"))), QStringLiteral("Não"));
             const int spread = conf->linhaDoTitulo(QStringLiteral("Spread"));
+            // a number setting opens the number editor (F2 as a double click); what is no number is
+            // refused naming the setting and is not stored, a number is
+            const struct { const char *titulo, *digitado, *aviso, *fica; } numeros[] = {
+                {"Spread", "abc", "A configuração \"Spread\" aceita apenas números inteiros: 'abc' não é um número.",
+                 nullptr},
+                {"Spread", "1,5", "A configuração \"Spread\" aceita apenas números inteiros: '1,5' não é um número.",
+                 nullptr},
+                {"Spread", "12", "", "12"},
+                {"Spread", "3", "", "3"},
+                {"Taxa Bancária", "1,2x",
+                 "A configuração \"Taxa Bancária\" aceita apenas números, como 2,50: '1,2x' não é um número.",
+                 nullptr},
+            };
+            for (const auto &caso : numeros) {
+                SCOPED_TRACE(std::string(caso.titulo) + " <- " + caso.digitado);
+                const int r = conf->linhaDoTitulo(QString::fromUtf8(caso.titulo));
+                // a refused text leaves the value as it was
+                const QString fica = caso.fica ? QString::fromUtf8(caso.fica) : conf->valor(r);
+                dialogos.reset();
+                conf->Grade->setCurrentCell(r, TFormConfiguracoesEx::ColConfiguracao);
+                QTest::keyClick(conf->Grade, Qt::Key_F2);
+                QLineEdit *numero = editorAberto<QLineEdit>(conf);
+                if (!numero) {
+                    ADD_FAILURE() << "no number editor";
+                    continue;
+                }
+                EXPECT_EQ(numero->objectName(), QStringLiteral("numero"));
+                numero->selectAll();
+                QTest::keyClicks(numero, QString::fromUtf8(caso.digitado));
+                if (*caso.digitado == 'a')
+                    fotografar(conf, "configuracoes-numero");
+                QTest::keyClick(numero, Qt::Key_Return);
+                QCoreApplication::processEvents(); // the view commits after the key
+                EXPECT_EQ(dialogos.lastText(), QString::fromUtf8(caso.aviso));
+                EXPECT_EQ(conf->valor(r), fica);
+                EXPECT_EQ(conf->Grade->item(r, TFormConfiguracoesEx::ColValor)->text(), fica);
+                EXPECT_EQ(editorAberto<QLineEdit>(conf), nullptr);
+            }
+            // a pasted text is held to the same rule
+            dialogos.reset();
+            conf->Grade->item(spread, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("três"));
+            EXPECT_EQ(dialogos.lastText(),
+                      QStringLiteral("A configuração \"Spread\" aceita apenas números inteiros: 'três' não é um número."));
+            EXPECT_EQ(conf->valor(spread), QStringLiteral("3"));
+            // the way the older scripts edit: the editor opened, the cell's text set, the next row edited
+            dialogos.reset();
             conf->editarLinha(spread);
             conf->Grade->item(spread, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("3"));
+            EXPECT_EQ(dialogos.lastText(), QString());
             conf->editarLinha(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia")));
             EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Juros: Pro rata dia"))), QStringLiteral("Sim"));
-            conf->editarLinha(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto")));
-            EXPECT_EQ(conf->valor(conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"))),
-                      QStringLiteral("Boleto A - Ofício"));
+            // a selection opens a drop-down with its items, by double click
+            const int tipoBoleto = conf->linhaDoTitulo(QStringLiteral("Tipo de Boleto"));
+            conf->Grade->scrollToItem(conf->Grade->item(tipoBoleto, TFormConfiguracoesEx::ColValor));
+            const QRect celula = conf->Grade->visualItemRect(conf->Grade->item(tipoBoleto, TFormConfiguracoesEx::ColValor));
+            QTest::mouseClick(conf->Grade->viewport(), Qt::LeftButton, {}, celula.center());
+            QTest::mouseDClick(conf->Grade->viewport(), Qt::LeftButton, {}, celula.center());
+            if (QComboBox *lista = editorAberto<QComboBox>(conf)) {
+                EXPECT_EQ(lista->count(), 12);
+                EXPECT_EQ(lista->currentText(), QStringLiteral("Boleto A"));
+                fotografar(conf, "configuracoes-lista");
+                lista->setCurrentIndex(lista->findText(QStringLiteral("Carnê 3 vias por folha")));
+                emit lista->activated(lista->currentIndex());
+                EXPECT_EQ(editorAberto<QComboBox>(conf), nullptr);
+            } else {
+                ADD_FAILURE() << "no drop-down on \"Tipo de Boleto\"";
+            }
+            EXPECT_EQ(conf->valor(tipoBoleto), QStringLiteral("Carnê 3 vias por folha"));
             conf->Grade->setCurrentCell(spread, 0);
             fotografar(conf, "configuracoes");
             // "sempre", then the difference it allows
@@ -174,7 +247,7 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                                                       "ST_NOME_CONF = 'boleto.spread'")),
                   QStringLiteral("3"));
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT FL_PRORATADIA_EMP FROM EMPRESA")), QStringLiteral("1"));
-        EXPECT_EQ(usuarioGlobal->lerIni(QStringLiteral("tipoboleto"), QStringLiteral("Cobranças")), QStringLiteral("1"));
+        EXPECT_EQ(usuarioGlobal->lerIni(QStringLiteral("tipoboleto"), QStringLiteral("Cobranças")), QStringLiteral("5"));
         EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD = "
                                                       "'Configuração: Spread alterada de  para 3.'")),
                   QStringLiteral("1"));

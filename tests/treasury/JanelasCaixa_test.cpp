@@ -393,6 +393,7 @@ TEST_F(JanelasCaixaTest, CashBookDrivesEntriesSettlementsAndTransfers)
     });
     caixa.btNovo->click();
     EXPECT_FALSE(FormCadDespesas);
+    EXPECT_GE(linhaDe(caixa, QStringLiteral("Aluguel de março")), 0); // shown as the editor closes
     ASSERT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 2);
     const int id = valor(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NULL")).toInt();
     EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, ID_FAVORECIDO_FAV, ST_HISTORICO_MOV")),
@@ -434,12 +435,22 @@ TEST_F(JanelasCaixaTest, CashBookDrivesEntriesSettlementsAndTransfers)
         editor.btSalvar->click();
     });
     caixa.btClonar->click();
+    EXPECT_GE(linhaDe(caixa, QStringLiteral("Aluguel de março (cópia)")), 0); // shown as the editor closes
     EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 3);
     const int copia = valor(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ST_HISTORICO_MOV = "
                                            "'Aluguel de março (cópia)'"))
                           .toInt();
     EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV_CC WHERE ID_CONTABANCO_MOV = %1").arg(copia)), 3);
     conferir("clonado", QStringLiteral("-765,44"), {});
+    // an edited history shows as the editor closes
+    caixa.selecionarLinha(linhaDe(caixa, QStringLiteral("Aluguel de março (cópia)")));
+    aoAbrir<TFormCadDespesas>([](TFormCadDespesas &editor) {
+        editor.EdHistorico->setText(QStringLiteral("Aluguel de março, segunda via"));
+        editor.btSalvar->click();
+    });
+    caixa.btEditar->click();
+    EXPECT_EQ(linhaDe(caixa, QStringLiteral("Aluguel de março (cópia)")), -1);
+    EXPECT_GE(linhaDe(caixa, QStringLiteral("Aluguel de março, segunda via")), 0);
 
     // A transfer of 100,00 to Banco do Brasil, then undone
     aoAbrir<TFormTransferencia>([this](TFormTransferencia &janela) {

@@ -1,4 +1,5 @@
 #include "LiquidarLancamento.h"
+#include "CampoData.h"
 #include "Transferencia.h"
 
 #include "ScriptedDialogs.h"
@@ -135,6 +136,53 @@ TEST_F(JanelasTesourariaTest, SilentSettlementUsesTheEntrysValueAndAccount)
     EXPECT_TRUE(terceira->liquidar(QString::number(outro), true, QStringLiteral("20/03/2024"), {}, false).isEmpty());
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Os campos em amarelo são obrigatórios."));
     EXPECT_EQ(linhaMov(outro, QStringLiteral("FL_STATUS_MOV")), QStringLiteral("FL_STATUS_MOV=0"));
+}
+
+TEST_F(JanelasTesourariaTest, ADateThatDoesNotExistIsRefusedByTheFieldsNameAndTheWindowStays)
+{
+    const struct { const char *digitado; bool aceita; } casos[] = {
+        {"31/02/2026", false},
+        {"00/01/2026", false},
+        {"29/02/2025", false},
+        {"29/02/2028", true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().setAutoOk(true);
+        const int id = lancamento(banco1);
+        std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(nullptr, &usuario, 1));
+        ASSERT_TRUE(janela);
+        bool ficouAberta = false;
+        QString depois;
+        quandoVisivel(janela.get(), [&] {
+            janela->EdLiquidacao->clear();
+            QTest::keyClicks(janela->EdLiquidacao, QLatin1String(caso.digitado));
+            janela->btLiquidar->click();
+            ficouAberta = janela->isVisible();
+            depois = janela->EdLiquidacao->text();
+            if (const QString pasta = qEnvironmentVariable("REDARARORARA_PNG"); !pasta.isEmpty() && ficouAberta)
+                janela->grab().save(pasta + QStringLiteral("/liquidar-lancamento-data.png"));
+            if (ficouAberta)
+                janela->btFechar->click();
+        });
+        const QStringList resposta = janela->liquidar(QString::number(id), true, QStringLiteral("20/03/2024"), {}, false);
+        const QString status = linhaMov(id, QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV"));
+        if (caso.aceita) {
+            EXPECT_FALSE(ficouAberta);
+            EXPECT_EQ(resposta.value(1), QStringLiteral("DtLiquidacao=29/02/2028"));
+            EXPECT_EQ(status, QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=29/02/2028"));
+            EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+        } else {
+            EXPECT_TRUE(ficouAberta);
+            EXPECT_EQ(depois, QLatin1String(caso.digitado));
+            EXPECT_EQ(ScriptedDialogs::current().lastText(),
+                      QStringLiteral("O campo \"Liquidação\" não contém uma data válida: '%1'.")
+                          .arg(QLatin1String(caso.digitado)));
+            EXPECT_TRUE(resposta.isEmpty());
+            EXPECT_EQ(status, QStringLiteral("FL_STATUS_MOV=0;DT_LIQUIDACAO_MOV="));
+        }
+    }
 }
 
 TEST_F(JanelasTesourariaTest, SettlingAnOccurrenceStoresItOnlyWhenConfirmed)
