@@ -54,6 +54,15 @@ QDate lerData(const QString &texto)
     return QDate(ano, mes, dia);
 }
 
+// A date column's text as a day, or the column's refusal.
+QDate diaDoTexto(const QString &texto, const QString &coluna)
+{
+    const QDate data = KxUteis::IsValidDate(texto) ? lerData(texto) : QDate();
+    if (!data.isValid())
+        throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
+    return data;
+}
+
 // "12.3400" -> "12,34", "-0.5000" -> "-0,5", "7.0000" -> "7".
 // The driver scales the stored integer through a double, so its text may carry
 // noise past the column's scale ("1234.5600000000002"): rounded back to the scale,
@@ -719,13 +728,7 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
 {
     Trava trava(&secaoCriticaDados);
     const ValorLido lido = ler(coluna);
-    const QString invalida = QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna);
-    auto deTexto = [&](const QString &texto) {
-        const QDate data = KxUteis::IsValidDate(texto) ? lerData(texto) : QDate();
-        if (!data.isValid())
-            throw ErroDados(invalida);
-        return QDateTime(data, QTime(0, 0));
-    };
+    auto deTexto = [&](const QString &texto) { return QDateTime(diaDoTexto(texto, coluna), QTime(0, 0)); };
     if (lido.daLinha)
         return deTexto(lido.texto);
     if (!lido.existe)
@@ -743,7 +746,7 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
     case QMetaType::QString:
         return deTexto(v.toString().trimmed());
     default:
-        throw ErroDados(invalida);
+        throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
     }
 }
 
@@ -751,12 +754,7 @@ QDate TcustomDados::AsDate(const QString &coluna)
 {
     Trava trava(&secaoCriticaDados);
     const ValorLido lido = ler(coluna);
-    const auto deTexto = [&](const QString &texto) {
-        const QDate data = KxUteis::IsValidDate(texto) ? lerData(texto) : QDate();
-        if (!data.isValid())
-            throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
-        return data;
-    };
+    const auto deTexto = [&](const QString &texto) { return diaDoTexto(texto, coluna); };
     if (lido.daLinha)
         return deTexto(lido.texto);
     if (!lido.existe)
