@@ -4,6 +4,7 @@
 
 #include "ExportacaoCobrancas.h"
 #include "ExportarCobs.h"
+#include "GravarJanela.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -52,7 +53,7 @@ protected:
         AoAbrir aberto("TFormExportarCobs", std::function<void(TFormExportarCobs *)>([&](TFormExportarCobs *d) {
                            EXPECT_EQ(d->windowTitle(), QStringLiteral("Exportar cobranças"));
                            EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("padrao"));
-                           d->grab().save(QStringLiteral("/tmp/i22-exportar.png"));
+                           gravarJanela(*d, QStringLiteral("exportar-cobrancas"));
                            d->Edit1->setText(arquivo);
                            d->Button1->click();
                        }));

@@ -4,6 +4,7 @@
 #include "support/PrincipalAberto.h"
 
 #include "LiquidarBoletos.h"
+#include "GravarJanela.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -335,7 +336,7 @@ TEST_F(LiquidacaoManualTest, AuthenticationLineIsWrittenPerCopyBeforeTheSettleme
     carregarTodas();
     marcar({id});
     ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
-        d->grab().save(QStringLiteral("/tmp/i22-liquidar.png"));
+        gravarJanela(*d, QStringLiteral("liquidar-cobrancas"));
         d->CbAutenticar->setChecked(true);
         d->BTContinuar->click();
     }));

@@ -5,6 +5,7 @@
 
 #include "support/JanelaRemessa.h"
 #include "MenuPrincipal.h"
+#include "GravarJanela.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -62,7 +63,7 @@ TEST_F(MarcasRemessaTest, TheRemittanceDialogOpensFromTheMenuOnTheCompany)
     AoAbrir aberto("TFormGerarRemessa", std::function<void(QDialog *)>([](QDialog *d) {
                        EXPECT_EQ(d->windowTitle(), QStringLiteral("Geração de remessa"));
                        EXPECT_EQ(JanelaRemessa::resumo(d).toStdString(), "Não usar centralizador,Um|1");
-                       d->grab().save(QStringLiteral("/tmp/i22-remessa.png"));
+                       gravarJanela(*d, QStringLiteral("gerar-remessa"));
                        JanelaRemessa::fechar(d);
                    }));
     acionar(QStringLiteral("Gerarremessa2Click"));

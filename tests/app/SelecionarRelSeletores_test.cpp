@@ -300,12 +300,12 @@ TEST_F(SeletoresDoRelatorio, PrestacaoDeContasNoBoletoDevolveOTexto)
 
 TEST_F(SeletoresDoRelatorio, Imagens)
 {
-    const QString pasta = qEnvironmentVariable("REDARARORARA_IMAGENS");
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
     if (pasta.isEmpty())
         GTEST_SKIP() << "REDARARORARA_IMAGENS names the folder for the window images";
     auto janela = janelaCom(QStringLiteral("118B"));
     quandoAbrir<TFormSelecionarContaBanco>([](TFormSelecionarContaBanco &s) {
-        s.grab().save(qEnvironmentVariable("REDARARORARA_IMAGENS") + QStringLiteral("/seletor-conta.png"));
+        s.grab().save(qEnvironmentVariable("GRAVAR_JANELAS") + QStringLiteral("/seletor-conta.png"));
         s.lvContas->setCurrentIndex(s.lvContas->model()->index(1, 0));
         s.btSelecionar->click();
     });

@@ -160,7 +160,7 @@ TEST_F(CadProdServ, MaisAbreORateioEVoltaComAsPartes)
     EXPECT_TRUE(editor.carregarMovRateio(0));
     EXPECT_TRUE(editor.CbCCDepartamento->isEnabled());
     EXPECT_EQ(editor.CbCCDepartamento->currentText(), QStringLiteral("D2 Centro D2"));
-    if (const QString pasta = qEnvironmentVariable("REDARARORARA_PNG"); !pasta.isEmpty()) {
+    if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty()) {
         editor.show();
         editor.grab().save(pasta + QStringLiteral("/produto.png"));
     }

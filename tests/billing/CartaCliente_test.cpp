@@ -133,7 +133,7 @@ TEST_F(CartaCliente, EmailedLettersAreMergedPerCustomerAndCancelledNewModelsLeav
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the dialog as the clerk sees it.
 TEST_F(CartaCliente, Captura)
 {
-    const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
     if (pasta.isEmpty())
         GTEST_SKIP();
     modelo(QStringLiteral("Lembrete de vencimento"), "{\\rtf1\\ansi Prezado %contato%,\\par lembramos que sua mensalidade vence em breve.}");

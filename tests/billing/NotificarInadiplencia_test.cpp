@@ -83,7 +83,7 @@ TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFive
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the windows as the clerk sees them.
 TEST_F(NotificarInadiplencia, Capturas)
 {
-    const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
     if (pasta.isEmpty())
         GTEST_SKIP();
     TFormNotificarInadiplencia janela({}, nullptr, &usuario);

@@ -314,7 +314,7 @@ TEST_F(Ocorrencias, ListShowsTitlesAndHistoryAsTyped)
 
 TEST_F(Ocorrencias, Capturas)
 {
-    const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
     if (pasta.isEmpty())
         GTEST_SKIP();
     const int ana = sacado(QStringLiteral("Ana Lúcia"));

@@ -386,7 +386,7 @@ TEST_F(Companheiro, JanelasEErrosEmPortugues)
     QPrinter impressora;
     QPrintDialog impressao(&impressora);
     EXPECT_NE(impressao.windowTitle(), QStringLiteral("Print"));
-    const QString capturas = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    const QString capturas = qEnvironmentVariable("GRAVAR_JANELAS");
     if (!capturas.isEmpty()) {
         janelaConfig.show();
         janelaConfig.grab().save(capturas + QStringLiteral("/companheiro-config.png"));

@@ -2,6 +2,7 @@
 #include "RTFEditor.h"
 #include "RtfDocumento.h"
 #include "RtfEngine.h"
+#include "GravarJanela.h"
 
 #include <QComboBox>
 #include <QFontComboBox>
@@ -141,16 +142,15 @@ TEST(RTFEditor, CancelGivesTheModelBackAndPlainTextModelsOpen)
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Editor de texto"));
 }
 
-// Set RTFEDITOR_CAPTURA to a file name to look at the window as the clerk sees it.
+// Set GRAVAR_JANELAS to a folder to look at the window as the clerk sees it.
 TEST(RTFEditor, Captura)
 {
-    const QString arquivo = qEnvironmentVariable("RTFEDITOR_CAPTURA");
-    if (arquivo.isEmpty())
+    if (pastaDasJanelas().isEmpty())
         GTEST_SKIP();
     TFormRTFEditor janela;
     janela.carregar(hex("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\b\\fs32 Notifica\\'e7\\'e3o\\b0\\par"
                         "\\pard\\fs24 Prezado %contato%, informamos a pend\\'eancia abaixo.\\par %extrato%}"),
                     QStringLiteral("contato=1\r\npendencia=1\r\nextrato=1"));
     janela.show();
-    janela.grab().save(arquivo);
+    gravarJanela(janela, QStringLiteral("editor-rtf"));
 }

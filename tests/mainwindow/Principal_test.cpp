@@ -149,7 +149,7 @@ TEST_F(JanelaPrincipal, TrainingTabShowsTheDocumentBesideTheProgram)
     EXPECT_TRUE(janela.PageControl1->isTabVisible(1));
     janela.PageControl1->setCurrentIndex(1);
     EXPECT_TRUE(janela.WebBrowser1->toPlainText().contains(QStringLiteral("Como emitir uma cobrança.")));
-    if (const QString pasta = qEnvironmentVariable("CAPTURAS"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty())
         janela.grab().save(pasta + QStringLiteral("/principal-treinamento.png"));
 }
 

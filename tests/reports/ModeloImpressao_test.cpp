@@ -90,7 +90,7 @@ TEST_F(ModeloImpressao, StandardAndClonedModelsPrintTheirWordsToPdf)
 
         const QString texto = textoDoPdf(pdf);
         // Set OCORRENCIAS_CAPTURAS to a folder to keep the letters and look at them.
-        if (const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS"); !pasta.isEmpty())
+        if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty())
             QFile::copy(pdf, pasta + QStringLiteral("/carta-%1.pdf").arg(caso.tipo == 1 ? "padrao" : "clonada"));
         EXPECT_TRUE(texto.contains(caso.frase)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Ana Souza"))) << texto.toStdString();
@@ -158,7 +158,7 @@ TEST_F(ModeloImpressao, PrintsOneLetterPerCustomerAskingOnlyForUnknownVariables)
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the window as the clerk sees it.
 TEST_F(ModeloImpressao, Captura)
 {
-    const QString pasta = qEnvironmentVariable("OCORRENCIAS_CAPTURAS");
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
     if (pasta.isEmpty())
         GTEST_SKIP();
     TFormModelo janela;

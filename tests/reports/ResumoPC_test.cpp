@@ -1,6 +1,7 @@
 #include "ResumoPC.h"
 
 #include "ConsultaTeste.h"
+#include "GravarJanela.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
@@ -84,12 +85,7 @@ protected:
 
 void fotografar(QWidget &janela, const QString &nome)
 {
-    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
-    if (pasta.isEmpty())
-        return;
-    // Let the layout settle after the mode switch, as the clerk would see it.
-    QCoreApplication::processEvents();
-    janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+    gravarJanela(janela, nome);
 }
 
 int linhaMaisLonga(const QString &texto)

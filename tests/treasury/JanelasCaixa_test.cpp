@@ -180,7 +180,7 @@ protected:
 
     static void guardarImagem(QWidget *janela, const QString &nome)
     {
-        const QString pasta = qEnvironmentVariable("REDARARORARA_PNG");
+        const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
         if (!pasta.isEmpty())
             janela->grab().save(QDir(pasta).filePath(nome));
     }

@@ -161,7 +161,7 @@ TEST_F(JanelasTesourariaTest, ADateThatDoesNotExistIsRefusedByTheFieldsNameAndTh
             janela->btLiquidar->click();
             ficouAberta = janela->isVisible();
             depois = janela->EdLiquidacao->text();
-            if (const QString pasta = qEnvironmentVariable("REDARARORARA_PNG"); !pasta.isEmpty() && ficouAberta)
+            if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty() && ficouAberta)
                 janela->grab().save(pasta + QStringLiteral("/liquidar-lancamento-data.png"));
             if (ficouAberta)
                 janela->btFechar->click();
