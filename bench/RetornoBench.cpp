@@ -9,6 +9,7 @@
 //
 // Defaults 100000 details of bank 237; with a file the return is written there and kept.
 #include "BancoBench.h"
+#include "Errors.h"
 #include "RetornoLeitura.h"
 #include "RetornoPadrao.h"
 
@@ -138,7 +139,14 @@ int main(int argc, char **argv)
         relogio.start();
         const double cpu = segundosDeCpu();
         QList<TLinhaRetorno> linhas;
-        leitor.lerArquivoRetorno(caminho, linhas);
+        try {
+            leitor.lerArquivoRetorno(caminho, linhas);
+        } catch (const KxError &e) {
+            // The details are written at the positions most banks share; a bank that
+            // keeps a date where they keep an amount refuses them, as the dialog would.
+            std::printf("the reader refused the file: %s\n", qPrintable(e.message()));
+            return 1;
+        }
         const double s = relogio.nsecsElapsed() / 1e9;
         melhorCpu = std::max(melhorCpu, detalhes / std::max(segundosDeCpu() - cpu, 1e-9));
         if (vez == 0)

@@ -360,7 +360,13 @@ void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
             continue;
         }
         // Its index in the file: the header is 0.
-        ler(detalhe, lidas - finais);
+        const qsizetype indice = lidas - finais;
+        try {
+            ler(detalhe, indice);
+        } catch (const ConversionError &e) {
+            // A date the file cannot hold refuses the file; the clerk is told where.
+            throw ConversionError(QStringLiteral("Linha %1: ").arg(indice + 1) + e.message());
+        }
     }
 }
 

@@ -205,7 +205,12 @@ TEST_F(LeituraRetornoTest, BadDateOrCodeRaisesButKeepsEarlierRows)
     const QString arquivo = gravarArquivo(pasta.path(), QStringLiteral("datas.ret"),
                                           {Cnab400::cabecalho("237"), bom.outros(), ruim.outros(), Cnab400::fim()});
     QList<TLinhaRetorno> lidas;
-    EXPECT_THROW(TLeitorRetorno(0, {}).lerArquivoRetorno(arquivo, lidas), ConversionError);
+    try {
+        TLeitorRetorno(0, {}).lerArquivoRetorno(arquivo, lidas);
+        ADD_FAILURE() << "a date the file cannot hold was read";
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Linha 3: '310224' não é uma data válida."));
+    }
     EXPECT_EQ(lidas.size(), 1);
     EXPECT_NE(recusa({Cnab400::cabecalho("237"), semCodigo.outros(), Cnab400::fim()}), QStringLiteral("<aceito>"));
 }
