@@ -418,4 +418,29 @@ QByteArray MotivoRejeicaoPadrao(int codigo)
     return QString::asprintf("%02d-", codigo).toLatin1() + cp1252(texto);
 }
 
+bool CamposConvertidos400SaoDigitos(const QByteArray &detalhe)
+{
+    if (detalhe.size() < 400)
+        return false;
+    // occurrence code, dates and amounts as the layout places them; the reason is
+    // read as a number only for a rejection
+    static constexpr std::pair<int, int> numericos[] = {{109, 2}, {111, 6}, {153, 13}, {176, 13},
+                                                       {254, 13}, {296, 6}, {81, 2}};
+    const bool rejeicao = detalhe.sliced(108, 2) == "03";
+    for (const auto &[posicao, tamanho] : numericos)
+        if (posicao != 81 || rejeicao)
+            for (int i = posicao - 1; i < posicao - 1 + tamanho; ++i)
+                if (detalhe[i] < '0' || detalhe[i] > '9')
+                    return false;
+    return true;
+}
+
+void LimparNumero(QByteArray &texto)
+{
+    for (char &c : texto)
+        if (static_cast<unsigned char>(c) < ' ')
+            c = ' ';
+    texto = std::move(texto).trimmed();
+}
+
 } // namespace RetornoPadrao

@@ -48,4 +48,11 @@ QByteArray ValorEmReais(const QByteArray &centavos);
 // A movement or reason code read leniently ("06" and "6" are 6).
 int Codigo(const QByteArray &texto);
 
+// Whether every field the 400-column reading converts (occurrence, dates, amounts, and
+// the reason of a rejection) is digits: only then can a bank's numbers be read
+// without that reading and come out the same. False for a line under 400 columns.
+bool CamposConvertidos400SaoDigitos(const QByteArray &detalhe);
+// A number field as the values give it: control characters as blanks, trimmed.
+void LimparNumero(QByteArray &texto);
+
 } // namespace RetornoPadrao

@@ -68,7 +68,31 @@ public:
         }
         return true;
     }
+
+    // The nosso número and seu número of a 400-column detail as the full reading
+    // gives them, without the rest of it: the return dialog lists every line. False
+    // where that reading would convert a field that is not all digits, or would
+    // give no values (a line that is no detail).
+    static bool LerNumerosRetorno(const QByteArray &cabecalho, const QByteArray &detalhe,
+                                  QByteArray &nossoNumero, QByteArray &seuNumero)
+    {
+        if (cabecalho.size() != 400 || !detalhe.startsWith('1')
+            || !RetornoPadrao::CamposConvertidos400SaoDigitos(detalhe))
+            return false;
+        const auto parte = [&](int posicao, int tamanho) { return QByteArrayView(detalhe).sliced(posicao - 1, tamanho); };
+        nossoNumero.truncate(0);
+        nossoNumero.reserve(15);
+        nossoNumero.append(parte(22, 3));
+        nossoNumero += '/';
+        nossoNumero += parte(71, 11);
+        RetornoPadrao::LimparNumero(nossoNumero);
+        seuNumero.truncate(0);
+        seuNumero.append(parte(117, 10));
+        RetornoPadrao::LimparNumero(seuNumero);
+        return true;
+    }
 };
 
 RK_REGISTRAR_BANCO(TrkBanco237, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
-                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno, GetNossoNumero)
+                   FormatarBoleto, GerarRemessa, LerRetorno, HintHomologacao, KxLerRetorno, LerValoresRetorno, GetNossoNumero,
+                   LerNumerosRetorno)

@@ -237,36 +237,20 @@ public:
     static bool LerNumerosRetorno(const QByteArray &cabecalho, const QByteArray &detalhe,
                                   QByteArray &nossoNumero, QByteArray &seuNumero)
     {
-        if (cabecalho.size() != 400 || detalhe.size() < 400)
+        if (cabecalho.size() != 400 || !RetornoPadrao::CamposConvertidos400SaoDigitos(detalhe))
             return false;
-        // occurrence code, dates and amounts as the layout places them; the reason
-        // is read as a number only for a rejection
-        static constexpr std::pair<int, int> numericos[] = {{109, 2}, {111, 6}, {153, 13}, {176, 13},
-                                                           {254, 13}, {296, 6}, {81, 2}};
-        const bool rejeicao = detalhe.sliced(108, 2) == "03";
-        for (const auto &[posicao, tamanho] : numericos)
-            if (posicao != 81 || rejeicao)
-                for (int i = posicao - 1; i < posicao - 1 + tamanho; ++i)
-                    if (detalhe[i] < '0' || detalhe[i] > '9')
-                        return false;
         // straight from the line's bytes: this runs for every line of the file
         const auto parte = [&](int posicao, int tamanho) { return QByteArrayView(detalhe).sliced(posicao - 1, tamanho); };
-        const auto limpo = [](QByteArray &texto) {
-            for (char &c : texto)
-                if (static_cast<unsigned char>(c) < ' ')
-                    c = ' ';
-            texto = std::move(texto).trimmed();
-        };
         const bool carteira112 = parte(38, 3) == "112";
         nossoNumero.truncate(0);
         nossoNumero.reserve(12);
         nossoNumero.append(parte(carteira112 ? 38 : 83, 3));
         nossoNumero += '/';
         nossoNumero += parte(carteira112 ? 61 : 86, 8);
-        limpo(nossoNumero);
+        RetornoPadrao::LimparNumero(nossoNumero);
         seuNumero.truncate(0);
         seuNumero.append(parte(117, 10));
-        limpo(seuNumero);
+        RetornoPadrao::LimparNumero(seuNumero);
         return true;
     }
 

@@ -246,6 +246,49 @@ TEST(BancosSemArquivo, ReturnLineParsers)
     EXPECT_EQ(LerLinha("237", cabecalho400, QByteArray(detalhe400).replace(0, 1, "9")), "");
 }
 
+// The numbers alone, which the return dialog reads on every line, are those of
+// Bradesco's full reading; a line it would not read the same way is left to it.
+TEST(BancosSemArquivo, BradescoReturnNumbersAloneAsTheFullReadingGivesThem)
+{
+    using LerNumeros = bool(const QByteArray &, const QByteArray &, QByteArray &, QByteArray &);
+    const auto numeros = [](const QByteArray &cabecalho, const QByteArray &detalhe, QByteArray &nn, QByteArray &sn) {
+        return rkCobranca::ExecutarComo<LerNumeros>("237", "LerNumerosRetorno", kMsg, cabecalho, detalhe, nn, sn);
+    };
+    const QByteArray cabecalho = Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}});
+    const auto completo = [&](const QByteArray &detalhe, const char *nome) {
+        const QByteArray v = ValorDe(LerLinha("237", cabecalho, detalhe), nome);
+        return v == "<ausente>" ? QByteArray() : v.trimmed();
+    };
+    // A detail with every converted field in digits, then the fields given.
+    const auto detalhe = [](std::initializer_list<std::pair<int, QByteArray>> campos) {
+        QByteArray d = Linha(400, {{1, "1"}, {81, "00"}, {109, "06"}, {111, "150324"}, {153, QByteArray(13, '0')},
+                                   {176, QByteArray(13, '0')}, {254, "0000000010150"}, {296, "180324"}});
+        for (const auto &[posicao, texto] : campos)
+            d.replace(posicao - 1, texto.size(), texto);
+        return d;
+    };
+    const QList<QByteArray> lidas = {
+        detalhe({{22, "009"}, {71, "12345678901"}, {117, "SEU0000123"}}),
+        detalhe({{22, "  9"}, {71, "1234567890 "}, {117, "          "}}),
+        detalhe({{22, "0\t9"}, {71, "12345\x01" "678901"}, {117, "  a\x01b  "}, {109, "03"}, {81, "21"}}),
+        detalhe({{109, "24"}, {296, "000000"}}),
+    };
+    for (const QByteArray &d : lidas) {
+        QByteArray nn = "velho", sn = "velho";
+        ASSERT_TRUE(numeros(cabecalho, d, nn, sn)) << d.constData();
+        EXPECT_EQ(nn, completo(d, "nossonumero"));
+        EXPECT_EQ(sn, completo(d, "seunumero"));
+    }
+    QByteArray nn, sn;
+    // amounts, dates or codes that are not digits; a rejection's reason; no detail;
+    // another layout; a short line
+    for (const QByteArray &d : {detalhe({{254, "0000000001,00"}}), detalhe({{111, "15/324"}}),
+                                detalhe({{109, " 6"}}), detalhe({{109, "03"}, {81, " 1"}}), detalhe({{1, "7"}}),
+                                detalhe({}).left(399)})
+        EXPECT_FALSE(numeros(cabecalho, d, nn, sn)) << d.left(120).constData();
+    EXPECT_FALSE(numeros(QByteArray(240, ' '), detalhe({}), nn, sn));
+}
+
 TEST(BancosSemArquivo, ConfigurationAdvice)
 {
     const struct
