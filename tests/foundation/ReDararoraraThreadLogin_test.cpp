@@ -11,26 +11,40 @@
 #include "customDados.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
-// Records the requests to end instead of ending; a halt leaves the code under
-// test at once, as the real one would.
-class AppExitGravado final : public AppExit
+// Whether the program asked to end through its real way out, which remembers the
+// request (the login runs before the application's loop). What the request queued
+// for that loop runs out here, with a marker after it, so it reaches no later test.
+bool pediuParaTerminar()
 {
-public:
-    struct Parada {};
-    AppExitGravado() { AppExit::install(this); }
-    ~AppExitGravado() override { AppExit::install(nullptr); }
-    void terminate() override { ++terminados; }
-    void halt(int) override { throw Parada{}; }
-    int terminados = 0;
-};
+    const bool pedido = AppExit::terminationRequested();
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(7); }, Qt::QueuedConnection);
+    QCoreApplication::exec();
+    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+    AppExit::clearTerminationRequest();
+    return pedido;
+}
+
+// The message the child process of a death test showed last, written to its error
+// output as it ends, where the death test reads it.
+void mostrarUltimaMensagemAoSair()
+{
+    std::atexit([] {
+        std::fputs(ScriptedDialogs::current().lastText().toUtf8().constData(), stderr);
+        std::fflush(stderr);
+    });
+}
 
 void gravar(const QString &caminho, const QByteArray &bytes)
 {
@@ -53,6 +67,7 @@ protected:
     void SetUp() override
     {
         ScriptedDialogs::current().reset();
+        AppExit::clearTerminationRequest();
         Paths::setProgramDir(programa.path());
         anterior = QDir::currentPath();
         QDir::setCurrent(programa.path());
@@ -73,7 +88,6 @@ protected:
 
     QTemporaryDir programa;
     QString anterior;
-    AppExitGravado saida;
 };
 
 int versaoDoBanco()
@@ -186,12 +200,12 @@ TEST_F(Programa, OtherUsersGetTheirRightsAndAreSentAwayFromAnOldSchema)
     EXPECT_EQ(usuario.prefixo(), QStringLiteral("ALTERAR AQUI"));
     EXPECT_TRUE(usuario.HasRight(7));
     EXPECT_FALSE(usuario.HasRight(6));
-    EXPECT_EQ(saida.terminados, 0);
+    EXPECT_FALSE(pediuParaTerminar());
 
     ASSERT_TRUE(ConexaoDados::compartilhada().abrir(db.path())); // as SYSDBA again
     db.exec(QStringLiteral("SET GENERATOR VERSAO TO 120"));
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("joão"), QStringLiteral("x"), QStringLiteral("TESTE.GDB")), QString());
-    EXPECT_EQ(saida.terminados, 1);
+    EXPECT_TRUE(pediuParaTerminar());
     EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(
         QStringLiteral("Este software precisa ser atualizado e você não tem autorização para faze-lo.\r\n")));
     EXPECT_EQ(versaoDoBanco(), 120); // nothing upgraded
@@ -213,7 +227,7 @@ TEST_F(Programa, AUserWithoutGrantsIsRefusedAndNotConnected)
     EXPECT_FALSE(usuario.conectado());
     EXPECT_EQ(usuario.usuario(), QString());
     EXPECT_FALSE(usuario.HasRight(7));
-    EXPECT_EQ(saida.terminados, 0);
+    EXPECT_FALSE(pediuParaTerminar());
 
     // With the tables the login reads granted, the session opens.
     ASSERT_TRUE(ConexaoDados::compartilhada().abrir(db.path()));
@@ -404,7 +418,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
               QStringLiteral("Um erro ocorreu ao atualizar a versão. Entre em contato com o suporte.Login falhou"));
-    EXPECT_EQ(saida.terminados, 1);
+    EXPECT_TRUE(pediuParaTerminar());
     ASSERT_EQ(ScriptedDialogs::current().asked().size(), 1);
     const auto &caixa = ScriptedDialogs::current().asked().first();
     EXPECT_EQ(caixa.caption, QStringLiteral("Erro: Versão Interna menor que versão banco de dados"));
@@ -423,24 +437,37 @@ TEST_F(Programa, RefusedUpgradeEndsTheProgramAndChangesNothing)
     TUsuario usuario;
     EXPECT_TRUE(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"))
                     .endsWith(QStringLiteral("Login falhou")));
-    EXPECT_EQ(saida.terminados, 1);
+    EXPECT_TRUE(pediuParaTerminar());
     EXPECT_EQ(versaoDoBanco(), 120);
 }
 
 TEST_F(Programa, MissingScriptOrSectionStopsAtOnce)
 {
+    // The child starts the test binary anew: the engine's threads are not forked.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDatabase db;
     ASSERT_TRUE(db.ok());
     usarBanco(db);
     TUsuario usuario;
-    EXPECT_THROW(usuario.aplicarSchema(120, QString(), true), AppExitGravado::Parada);
-    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Um erro fatal ocorreu ao atualizar. SBH não encontrado!"));
+    // The real way out ends the process at once: in a child process of the test.
+    EXPECT_EXIT(
+        {
+            mostrarUltimaMensagemAoSair();
+            usuario.aplicarSchema(120, QString(), true);
+            std::_Exit(9); // went on after the halt
+        },
+        ::testing::ExitedWithCode(0), "Um erro fatal ocorreu ao atualizar\\. SBH não encontrado!");
 
     // The last section is never found: a file must close with a header.
     gravar(caminho(QStringLiteral("skema.sbh")), "[119]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n[120]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n");
     EXPECT_EQ(usuario.aplicarSchema(119, QString(), false), 0);
-    EXPECT_THROW(usuario.aplicarSchema(120, QString(), false), AppExitGravado::Parada);
-    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Um erro fatal ocorreu ao atualizar. SBH desatualizado!"));
+    EXPECT_EXIT(
+        {
+            mostrarUltimaMensagemAoSair();
+            usuario.aplicarSchema(120, QString(), false);
+            std::_Exit(9);
+        },
+        ::testing::ExitedWithCode(0), "Um erro fatal ocorreu ao atualizar\\. SBH desatualizado!");
 }
 
 TEST(SeparacaoDoSchema, StatementsOfASection)
@@ -546,5 +573,5 @@ TEST_F(Programa, RefusalsOfARealServerBecomeTheUsersMessages)
         << mensagem.toStdString();
     EXPECT_GT(mensagem.size(), 60) << mensagem.toStdString(); // the engine's words follow
     EXPECT_FALSE(usuario.conectado());
-    EXPECT_EQ(saida.terminados, 0);
+    EXPECT_FALSE(pediuParaTerminar());
 }
