@@ -728,26 +728,15 @@ QDateTime TcustomDados::AsDateTime(const QString &coluna)
 {
     Trava trava(&secaoCriticaDados);
     const ValorLido lido = ler(coluna);
-    auto deTexto = [&](const QString &texto) { return QDateTime(diaDoTexto(texto, coluna), QTime(0, 0)); };
-    if (lido.daLinha)
-        return deTexto(lido.texto);
-    if (!lido.existe)
-        throw ErroDados(naoEncontrada(coluna));
-    const QVariant &v = lido.campo;
-    if (v.isNull())
-        return QDateTime();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QString:
-        return deTexto(v.toString().trimmed());
-    default:
-        throw ErroDados(QStringLiteral("Coluna %1 não é uma data válida.").arg(coluna));
+    // Only a field with a time of day holds more than the day; the rest is the day's.
+    if (!lido.daLinha && lido.existe && !lido.campo.isNull()) {
+        if (lido.campo.typeId() == QMetaType::QTime)
+            return QDateTime(QDate(1899, 12, 30), lido.campo.toTime());
+        if (lido.campo.typeId() == QMetaType::QDateTime)
+            return lido.campo.toDateTime();
     }
+    const QDate dia = AsDate(coluna);
+    return dia.isNull() ? QDateTime() : QDateTime(dia, QTime(0, 0));
 }
 
 QDate TcustomDados::AsDate(const QString &coluna)
