@@ -61,6 +61,15 @@ protected:
         Paths::setProgramDir(QString());
         ScriptedDialogs::current().reset();
     }
+    // Company 1 with its account 1 (bank 001) and customer 1, "Ana".
+    static void empresaContaECliente(TempDatabase &db)
+    {
+        db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
+                               "VALUES (1, 'Empresa Um Ltda', 'Um', 0)"));
+        db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                               "ST_CONTA_CB) VALUES (1, 1, '001', '0123-4', '12345-6')"));
+        db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
+    }
     void apontarPara(const QString &pastaBancos)
     {
         IniFile(programa.filePath(QStringLiteral("Zelvarino.ini")))
@@ -539,11 +548,7 @@ TEST_F(JanelaPrincipal, ChargesListReloadsWhenTheWindowsThatSettleOrCreateCharge
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
-    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
-                           "VALUES (1, 'Empresa Um Ltda', 'Um', 0)"));
-    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
-                           "ST_CONTA_CB) VALUES (1, 1, '001', '0123-4', '12345-6')"));
-    db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
+    empresaContaECliente(db);
     const QString novaCobranca =
         QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
                        "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) VALUES (1, 1, 1, 0, '%1', 10, 10)")
@@ -579,11 +584,7 @@ TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
-    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
-                           "VALUES (1, 'Empresa Um Ltda', 'Um', 0)"));
-    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
-                           "ST_CONTA_CB) VALUES (1, 1, '001', '0123-4', '12345-6')"));
-    db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
+    empresaContaECliente(db);
     const QDate mes(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     for (const QDate &venc : {mes, mes.addDays(1), mes.addDays(2), mes.addMonths(1)})
         db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
