@@ -117,8 +117,7 @@ Rodada rodada(const QString &banco, int conta, int sacado, int clerks, int total
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BancoBench::semTelaSalvoEscolha();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--balconista"))

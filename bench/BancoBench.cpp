@@ -46,6 +46,12 @@ QString mensagem(const ISC_STATUS *status)
 
 namespace BancoBench {
 
+void semTelaSalvoEscolha()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 bool semEscritaForcada(const QString &caminho)
 {
     isc_db_handle db = 0;

@@ -9,6 +9,10 @@
 
 namespace BancoBench {
 
+// Windows are drawn offscreen unless the caller chose a platform: benchmarks run
+// on machines without a display. Call before the application is made.
+void semTelaSalvoEscolha();
+
 // Commits are the same on both sides of a comparison; without forced writes the
 // figures show the code under test rather than the disk.
 bool semEscritaForcada(const QString &caminho);

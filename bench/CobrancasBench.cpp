@@ -284,8 +284,7 @@ void medirJanelas(TCobranca &cobrancas, TDadosSeguranca &usuario)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BancoBench::semTelaSalvoEscolha();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int clientes = argumento(args, 1, 10000);
