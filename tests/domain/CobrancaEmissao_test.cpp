@@ -23,9 +23,11 @@ protected:
         cliente = sacado(QStringLiteral("Ana"));
     }
 
-    QStringList gerar(int idConta, Valores valores = {})
+    // Through `lote` when given: the charges of one batch share its account reading.
+    QStringList gerar(int idConta, Valores valores = {}, TCobranca *lote = nullptr)
     {
-        TCobranca cobrancas;
+        TCobranca avulsa;
+        TCobranca &cobrancas = lote ? *lote : avulsa;
         TKxParams p = cobrancas.gerarBoletoGp(&usuario);
         p.SetParam(QStringLiteral("IdSacado"), QString::number(cliente));
         p.SetParam(QStringLiteral("idContaBanco"), QString::number(idConta));
@@ -368,13 +370,8 @@ TEST_F(Emissao, LoteLeCadaContaUmaVez)
     const int cb = conta();
     TCobranca cobrancas;
     const auto emitir = [&] {
-        TKxParams p = cobrancas.gerarBoletoGp(&usuario);
-        p.SetParam(QStringLiteral("IdSacado"), QString::number(cliente));
-        p.SetParam(QStringLiteral("idContaBanco"), QString::number(cb));
-        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-        p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("10/04/2024"));
-        p.SetParam(QStringLiteral("valor"), QStringLiteral("10,00"));
-        EXPECT_EQ(cobrancas.gerarBoleto(p.CheckParams()), QStringList({QStringLiteral("id_retorno=-1"), QStringLiteral("alerta=")}));
+        EXPECT_EQ(gerar(cb, {{"valor", QStringLiteral("10,00")}}, &cobrancas),
+                  QStringList({QStringLiteral("id_retorno=-1"), QStringLiteral("alerta=")}));
         EXPECT_EQ(QString::number(cobrancas.ultimaEmitida().id), ultima("ID_RECEBIMENTO_RECB"));
         EXPECT_EQ(cobrancas.ultimaEmitida().banco, ultima("ST_BANCO_CB"));
         return ultima("ST_CONTA_CB");
