@@ -14,35 +14,6 @@
 
 namespace {
 
-// The program's date window; every other question answered by the script.
-class DataPelaJanela final : public Dialogs
-{
-public:
-    Button message(const QString &c, const QString &t, Icon i, Buttons b, Button d) override
-    {
-        return roteiro().message(c, t, i, b, d);
-    }
-    std::optional<QString> input(const QString &c, const QString &p, const QString &i) override
-    {
-        return roteiro().input(c, p, i);
-    }
-    QString openFileName(const QString &c, const QString &d, const QString &f) override
-    {
-        return roteiro().openFileName(c, d, f);
-    }
-    QString saveFileName(const QString &c, const QString &d, const QString &f) override
-    {
-        return roteiro().saveFileName(c, d, f);
-    }
-    QString directory(const QString &c, const QString &d) override { return roteiro().directory(c, d); }
-    std::optional<QDate> date(const QString &c, const QDate &i) override { return m_janelas.date(c, i); }
-    void setBusy(bool b) override { roteiro().setBusy(b); }
-
-private:
-    static ScriptedDialogs &roteiro() { return ScriptedDialogs::current(); }
-    DialogosJanelas m_janelas;
-};
-
 // Clicks a day of the calendar's month with the mouse.
 void clicarDia(TKxCalendarVCL *calendario, int dia)
 {
@@ -59,16 +30,10 @@ void clicarDia(TKxCalendarVCL *calendario, int dia)
 class AbrirMes : public PrincipalAberto
 {
 protected:
-    void SetUp() override
-    {
-        PrincipalAberto::SetUp();
-        Dialogs::install(&camada);
-    }
-    void TearDown() override
-    {
-        Dialogs::install(&ScriptedDialogs::current());
-        PrincipalAberto::TearDown();
-    }
+    // The program's date window answers the date; the script every other question.
+    DialogosJanelas janelas;
+    ScriptedDialogs::DateGuard datas = ScriptedDialogs::current().datesThrough(
+        [this](const QString &titulo, const QDate &inicial) { return janelas.date(titulo, inicial); });
 
     // The entry through the date window: acao runs on it once it shows.
     bool escolher(const QString &entrada, std::function<void(TFormSelData3 *)> acao)
@@ -86,8 +51,6 @@ protected:
     {
         return valor(QStringLiteral("SELECT FIRST 1 ST_TEXTO_AUD FROM AUDITORIA ORDER BY ID_AUDITORIA_AUD DESC"));
     }
-
-    DataPelaJanela camada;
 };
 
 TEST_F(AbrirMes, TheClerkPicksTheDayInTheDateWindowAndTheMonthOpens)

@@ -118,56 +118,19 @@ TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
 
 namespace {
 
-// The scripted answers, and what the due-date picker found while it was shown:
-// whether another thread could use the data layer, and another clerk settling
-// the charge on a connection of its own.
-class DialogosDoCaixa final : public Dialogs
+// Whether another thread could use the data layer: the due-date picker must hold
+// nothing while the clerk chooses.
+bool dadosLivres()
 {
-public:
-    explicit DialogosDoCaixa(std::function<void()> aoEscolherData) : m_aoEscolherData(std::move(aoEscolherData))
-    {
-        Dialogs::install(this);
-    }
-    ~DialogosDoCaixa() override { Dialogs::install(&ScriptedDialogs::current()); }
-
-    Button message(const QString &c, const QString &t, Icon i, Buttons b, Button d) override
-    {
-        return s().message(c, t, i, b, d);
-    }
-    std::optional<QString> input(const QString &c, const QString &p, const QString &i) override
-    {
-        return s().input(c, p, i);
-    }
-    QString openFileName(const QString &c, const QString &d, const QString &f) override
-    {
-        return s().openFileName(c, d, f);
-    }
-    QString saveFileName(const QString &c, const QString &d, const QString &f) override
-    {
-        return s().saveFileName(c, d, f);
-    }
-    QString directory(const QString &c, const QString &d) override { return s().directory(c, d); }
-    std::optional<QDate> date(const QString &c, const QDate &i) override
-    {
-        bool livre = false;
-        std::thread outro([&] {
-            livre = secaoCriticaDados.try_lock();
-            if (livre)
-                secaoCriticaDados.unlock();
-        });
-        outro.join();
-        dataComDadosLivres = livre;
-        m_aoEscolherData();
-        return s().date(c, i);
-    }
-    void setBusy(bool b) override { s().setBusy(b); }
-
-    std::optional<bool> dataComDadosLivres;
-
-private:
-    static ScriptedDialogs &s() { return ScriptedDialogs::current(); }
-    std::function<void()> m_aoEscolherData;
-};
+    bool livre = false;
+    std::thread outro([&] {
+        livre = secaoCriticaDados.try_lock();
+        if (livre)
+            secaoCriticaDados.unlock();
+    });
+    outro.join();
+    return livre;
+}
 
 } // namespace
 
@@ -182,11 +145,15 @@ TEST_F(LiquidacaoManualTest, TheDueDateIsAskedBeforeTheSettlementHoldsAnything)
     const QString cobrancas = valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO"));
     ConexaoDados outroCaixa;
     ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
-    DialogosDoCaixa dialogos([&] {
+    // While the due date is asked: is the data layer free, and another clerk settles the charge.
+    std::optional<bool> dataComDadosLivres;
+    const auto datas = ScriptedDialogs::current().datesThrough([&](const QString &titulo, const QDate &) {
+        dataComDadosLivres = dadosLivres();
         TcustomDados(&outroCaixa)
             .ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=100, "
                                     "DT_RECEBIMENTO_RECB='2024-03-16' WHERE ID_RECEBIMENTO_RECB=%1")
                          .arg(id));
+        return ScriptedDialogs::current().scriptedDate(titulo);
     });
     ScriptedDialogs::current().answer(QDate(2024, 4, 20));
     const bool aberto = liquidar([&](TFormLiquidarBoletos *d) {
@@ -196,8 +163,8 @@ TEST_F(LiquidacaoManualTest, TheDueDateIsAskedBeforeTheSettlementHoldsAnything)
         d->BTContinuar->click();
     });
     ASSERT_TRUE(aberto);
-    ASSERT_TRUE(dialogos.dataComDadosLivres.has_value());
-    EXPECT_TRUE(*dialogos.dataComDadosLivres);
+    ASSERT_TRUE(dataComDadosLivres.has_value());
+    EXPECT_TRUE(*dataComDadosLivres);
     const QStringList textos = ScriptedDialogs::current().texts();
     ASSERT_GE(textos.size(), 2);
     EXPECT_EQ(textos.at(textos.size() - 2), QStringLiteral("Cobrança já liquidada."));

@@ -122,7 +122,12 @@ QString ScriptedDialogs::directory(const QString &caption, const QString &)
     return pickText(Kind::Directory, caption, QString());
 }
 
-std::optional<QDate> ScriptedDialogs::date(const QString &caption, const QDate &)
+std::optional<QDate> ScriptedDialogs::date(const QString &caption, const QDate &initial)
+{
+    return m_dates ? m_dates(caption, initial) : scriptedDate(caption);
+}
+
+std::optional<QDate> ScriptedDialogs::scriptedDate(const QString &caption)
 {
     const auto a = next(Asked{Kind::Date, caption, QString(), Icon::None, {}});
     if (a && std::holds_alternative<QDate>(*a))

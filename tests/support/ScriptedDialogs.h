@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <utility>
+#include <functional>
 #include <variant>
 
 // The dialog layer for tests: answers from a queue and records every question.
@@ -48,6 +50,26 @@ public:
     // Clears questions, answers and the busy count (each test starts clean).
     void reset();
 
+    // Date questions go to a responder while the returned guard lives: the program's
+    // own date window, or a test that looks at the program while the date is asked
+    // and then answers from the script through scriptedDate().
+    using DateResponder = std::function<std::optional<QDate>(const QString &caption, const QDate &initial)>;
+    class DateGuard
+    {
+    public:
+        explicit DateGuard(ScriptedDialogs &d, DateResponder r) : m_d(d), m_before(std::exchange(d.m_dates, std::move(r))) {}
+        ~DateGuard() { m_d.m_dates = std::move(m_before); }
+        DateGuard(const DateGuard &) = delete;
+        DateGuard &operator=(const DateGuard &) = delete;
+
+    private:
+        ScriptedDialogs &m_d;
+        DateResponder m_before;
+    };
+    [[nodiscard]] DateGuard datesThrough(DateResponder responder) { return DateGuard(*this, std::move(responder)); }
+    // The next scripted answer to a date question, recorded as asked.
+    std::optional<QDate> scriptedDate(const QString &caption);
+
     Button message(const QString &caption, const QString &text, Icon icon, Buttons buttons,
                    Button defaultButton) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
@@ -68,4 +90,5 @@ private:
     QList<Asked> m_asked;
     int m_busy = 0;
     bool m_autoOk = true;
+    DateResponder m_dates;
 };
