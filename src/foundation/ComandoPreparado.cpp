@@ -1,6 +1,7 @@
 #include "ComandoPreparado.h"
 
 #include "ConexaoDados.h"
+#include "ErroServidor.h"
 #include "MotorFirebird.h"
 #include "TransacaoDados.h"
 #include "customDados.h"
@@ -106,6 +107,9 @@ ResultadoSql ComandoPreparado::consultar(const QList<ValorSql> &valores)
 int ComandoPreparado::rodar(const QList<ValorSql> &valores, ResultadoSql *resultado)
 {
     QMutexLocker<QRecursiveMutex> trava(&secaoCriticaDados);
+    // A connection the server dropped is opened again (or the loss reported);
+    // one closed on purpose runs nothing.
+    ErrosServidor::retomar(m_conexao);
     if (!m_conexao->conectado())
         return 0;
     if (TransacaoDados::abertaNoDriver(m_conexao))
@@ -121,7 +125,7 @@ int ComandoPreparado::rodarNoDriver(const QList<ValorSql> &valores, ResultadoSql
     const QString sql = dinheiroComoTexto(m_sql, valores);
     const auto falhou = [&] {
         const QSqlError e = query.lastError();
-        throw ErroDados(e.databaseText().isEmpty() ? e.text() : e.databaseText(), m_sql);
+        ErrosServidor::lancar(m_conexao, e.databaseText().isEmpty() ? e.text() : e.databaseText(), m_sql);
     };
     if (!query.prepare(sql))
         falhou();

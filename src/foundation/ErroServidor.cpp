@@ -33,7 +33,7 @@ FalhaServidor classificar(const QString &texto)
     if (temAlgum(texto, {"No space left on device", "disk full", "not enough space on the disk"}))
         return FalhaServidor::DiscoCheio;
     if (temAlgum(texto, {"deadlock", "update conflicts with concurrent update", "lock conflict",
-                         "concurrent transaction number"}))
+                         "concurrent transaction number", "lock time-out"}))
         return FalhaServidor::Conflito;
     if (temAlgum(texto, {"no permission for"}))
         return FalhaServidor::SemPermissao;

@@ -27,6 +27,13 @@ static_assert(std::is_same_v<Handle, FB_API_HANDLE>);
 
 // The driver's own defaults: concurrency, wait, read-write.
 const char TpbEscrita[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+// Clerks queueing for one row (the account's next number): a statement that waited
+// for another clerk's change fails once that change commits, and run again in the
+// same transaction it sees it. The wait is bounded, for a row held by a transaction
+// that does not end.
+constexpr char SegundosDeEspera = 15;
+const char TpbFila[] = {isc_tpb_version3,    isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                        isc_tpb_wait,        isc_tpb_lock_timeout, 1, SegundosDeEspera};
 // A SELECT outside a transaction sees what is committed and takes no locks.
 const char TpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
 
@@ -57,8 +64,23 @@ XSQLDA *area(QByteArray &memoria)
 
 [[noreturn]] void falhar(const ISC_STATUS *status, const QString &sql)
 {
-    // the engine's common failures reach the clerk as ours, the rest as they are
+    // the engine's common failures reach the clerk as ours, the rest as they are;
+    // a lost connection is marked by the entry point that knows the connection
     ErrosServidor::lancar(nullptr, mensagem(status), sql);
+}
+
+// Runs a step on the connection; a connection found lost on the way is marked, so
+// that the next operation opens it again.
+template <class F>
+auto naConexao(ConexaoDados *conexao, F passo) -> decltype(passo())
+{
+    try {
+        return passo();
+    } catch (const ErroServidor &e) {
+        if (e.falha() == FalhaServidor::ConexaoPerdida)
+            conexao->marcarPerdida();
+        throw;
+    }
 }
 
 // One statement prepared on an attachment, with the memory of its parameters and columns.
@@ -87,6 +109,7 @@ struct Estado
     quint64 geracao = 0;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0; // the transaction of prepared statements; 0 when none is open
+    bool emFila = false;  // tr is read committed (TpbFila)
     // The read-only, read-committed transaction of the SELECTs run outside one: it
     // sees every commit as it happens and locks nothing, so it is kept for a while
     // rather than started and ended around each SELECT.
@@ -394,13 +417,20 @@ int rodar(Instrucao &ins, isc_tr_handle *tr, const QList<ValorSql> &valores, Res
     return linhasAfetadas(ins);
 }
 
-void iniciarTransacao(isc_db_handle *db, isc_tr_handle *tr, bool leitura)
+template <size_t N>
+void iniciarTransacao(isc_db_handle *db, isc_tr_handle *tr, const char (&tpb)[N])
 {
     ISC_STATUS_ARRAY status = {};
-    const char *tpb = leitura ? TpbLeitura : TpbEscrita;
-    const short tamanho = leitura ? short(sizeof TpbLeitura) : short(sizeof TpbEscrita);
-    if (isc_start_transaction(status, tr, 1, db, tamanho, tpb))
+    if (isc_start_transaction(status, tr, 1, db, short(N), tpb))
         falhar(status, QString());
+}
+
+void iniciarTransacao(isc_db_handle *db, isc_tr_handle *tr, bool leitura)
+{
+    if (leitura)
+        iniciarTransacao(db, tr, TpbLeitura);
+    else
+        iniciarTransacao(db, tr, TpbEscrita);
 }
 
 void confirmarTransacao(isc_tr_handle *tr)
@@ -411,7 +441,7 @@ void confirmarTransacao(isc_tr_handle *tr)
         ISC_STATUS_ARRAY outro = {};
         isc_rollback_transaction(outro, tr);
         *tr = 0;
-        throw ErroDados(erro);
+        ErrosServidor::lancar(nullptr, erro);
     }
     *tr = 0;
 }
@@ -447,13 +477,26 @@ Handle *transacaoAberta(const ConexaoDados *conexao)
     return &it->tr;
 }
 
-void iniciar(ConexaoDados *conexao)
+bool emFila(const ConexaoDados *conexao)
+{
+    Trava trava(&secaoCriticaDados);
+    auto it = registro().find(conexao);
+    return it != registro().end() && it->geracao == conexao->geracao() && it->tr && it->emFila;
+}
+
+void iniciar(ConexaoDados *conexao, bool fila)
 {
     Trava trava(&secaoCriticaDados);
     Estado &e = estado(conexao);
     if (e.tr)
         throw ErroDados(QStringLiteral("Já há uma transação aberta nesta conexão."));
-    iniciarTransacao(&e.db, &e.tr, false);
+    naConexao(conexao, [&] {
+        if (fila)
+            iniciarTransacao(&e.db, &e.tr, TpbFila);
+        else
+            iniciarTransacao(&e.db, &e.tr, TpbEscrita);
+    });
+    e.emFila = fila;
 }
 
 void confirmar(ConexaoDados *conexao)
@@ -461,7 +504,7 @@ void confirmar(ConexaoDados *conexao)
     Trava trava(&secaoCriticaDados);
     Estado &e = estado(conexao);
     if (e.tr)
-        confirmarTransacao(&e.tr);
+        naConexao(conexao, [&] { confirmarTransacao(&e.tr); });
 }
 
 void desfazer(ConexaoDados *conexao)
@@ -472,11 +515,22 @@ void desfazer(ConexaoDados *conexao)
         desfazerTransacao(&it->tr);
 }
 
+static int executarNaConexao(ConexaoDados *conexao, const QString &sql, const QList<ValorSql> &valores,
+                             ResultadoSql *resultado);
+static int executarUmaVez(ConexaoDados *conexao, const QString &sql);
+
 int executar(ConexaoDados *conexao, const QString &sql, const QList<ValorSql> &valores, ResultadoSql *resultado)
 {
     Trava trava(&secaoCriticaDados);
+    ErrosServidor::retomar(conexao);
     if (!conexao->conectado())
         return 0;
+    return naConexao(conexao, [&] { return executarNaConexao(conexao, sql, valores, resultado); });
+}
+
+static int executarNaConexao(ConexaoDados *conexao, const QString &sql, const QList<ValorSql> &valores,
+                             ResultadoSql *resultado)
+{
     Estado &e = estado(conexao);
     if (!e.db)
         throw ErroDados(QStringLiteral("A conexão não dá acesso ao banco."), sql);
@@ -514,6 +568,11 @@ int executar(ConexaoDados *conexao, const QString &sql, const QList<ValorSql> &v
 int executarNaTransacao(ConexaoDados *conexao, const QString &sql)
 {
     Trava trava(&secaoCriticaDados);
+    return naConexao(conexao, [&] { return executarUmaVez(conexao, sql); });
+}
+
+static int executarUmaVez(ConexaoDados *conexao, const QString &sql)
+{
     Estado &e = estado(conexao);
     if (!e.tr)
         throw ErroDados(QStringLiteral("Nenhuma transação aberta nesta conexão."), sql);

@@ -24,8 +24,12 @@ Handle banco(const ConexaoDados *conexao);
 // The transaction of prepared statements open on the connection; nullptr when none is.
 Handle *transacaoAberta(const ConexaoDados *conexao);
 
-// Starts one (concurrency, wait: the same as the driver's own). Raises ErroDados.
-void iniciar(ConexaoDados *conexao);
+// Starts one: concurrency and wait as the driver's own, or with fila read committed
+// with a bounded wait (a statement that met another's change runs again and sees
+// it). Raises ErroDados.
+void iniciar(ConexaoDados *conexao, bool fila = false);
+// True while the open transaction of prepared statements is one of the fila kind.
+bool emFila(const ConexaoDados *conexao);
 // Raises ErroDados when the engine refuses; the work is then undone.
 void confirmar(ConexaoDados *conexao);
 void desfazer(ConexaoDados *conexao);

@@ -18,6 +18,18 @@ QHash<const ConexaoDados *, quint64> &abertas()
     return conexoes;
 }
 
+// Connections with a transaction of prepared statements of ours open, by the
+// generation of the connection it began on; guarded by secaoCriticaDados. Kept past
+// a loss, as the driver's are, so that statements meant for it fail.
+QHash<const ConexaoDados *, quint64> &preparadas()
+{
+    static QHash<const ConexaoDados *, quint64> conexoes;
+    return conexoes;
+}
+
+// How often work that met another clerk's change starts again.
+constexpr int TentativasEmConflito = 20;
+
 QString textoDoErro(const QSqlError &erro)
 {
     return erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
@@ -33,9 +45,57 @@ bool TransacaoDados::abertaNoDriver(const ConexaoDados *conexao)
     return it != abertas().end() && it.value() == conexao->geracao();
 }
 
+bool TransacaoDados::emFila(const ConexaoDados *conexao)
+{
+    return MotorFirebird::emFila(conexao);
+}
+
+bool TransacaoDados::aberta(const ConexaoDados *conexao)
+{
+    QMutexLocker<QRecursiveMutex> trava(&secaoCriticaDados);
+    return abertaNoDriver(conexao) || MotorFirebird::transacaoAberta(conexao);
+}
+
 bool ErrosServidor::transacaoPendente(const ConexaoDados *conexao)
 {
-    return abertas().contains(conexao);
+    return abertas().contains(conexao) || preparadas().contains(conexao);
+}
+
+void TransacaoDados::repetirEmConflito(ConexaoDados *conexao, const std::function<void()> &trabalho)
+{
+    ConexaoDados *c = conexao ? conexao : &ConexaoDados::compartilhada();
+    for (int tentativa = 1;; ++tentativa) {
+        // inside an open transaction the outer work starts again, not this part of it
+        if (aberta(c) || tentativa == TentativasEmConflito) {
+            trabalho();
+            return;
+        }
+        try {
+            trabalho();
+            return;
+        } catch (const ErroServidor &e) {
+            if (e.falha() != FalhaServidor::Conflito)
+                throw;
+        }
+    }
+}
+
+void TransacaoDados::commitVerificando(const std::function<bool()> &gravou)
+{
+    try {
+        commit();
+    } catch (const ErroServidor &e) {
+        if (e.falha() != FalhaServidor::ConexaoPerdida)
+            throw;
+        // The engine may have made the commit before the answer was lost.
+        try {
+            ErrosServidor::retomar(m_conexao);
+            if (m_conexao->conectado() && gravou())
+                return;
+        } catch (const KxError &) {
+        }
+        throw;
+    }
 }
 
 TransacaoDados::TransacaoDados(ConexaoDados *conexao, Tipo tipo)
@@ -47,8 +107,9 @@ TransacaoDados::TransacaoDados(ConexaoDados *conexao, Tipo tipo)
         return;
     if (abertaNoDriver(m_conexao) || MotorFirebird::transacaoAberta(m_conexao))
         return;
-    if (tipo == Tipo::Preparada) {
-        MotorFirebird::iniciar(m_conexao);
+    if (tipo != Tipo::DoDriver) {
+        MotorFirebird::iniciar(m_conexao, tipo == Tipo::Fila);
+        preparadas().insert(m_conexao, m_conexao->geracao());
         m_preparada = true;
         m_propria = true;
         return;
@@ -72,6 +133,9 @@ void TransacaoDados::commit()
         return;
     m_terminada = true;
     if (m_preparada) {
+        preparadas().remove(m_conexao);
+        if (m_conexao->perdida())
+            throw ErroServidor(FalhaServidor::ConexaoPerdida, QString());
         MotorFirebird::confirmar(m_conexao);
         return;
     }
@@ -93,6 +157,7 @@ void TransacaoDados::rollback()
         return;
     m_terminada = true;
     if (m_preparada) {
+        preparadas().remove(m_conexao);
         MotorFirebird::desfazer(m_conexao);
         return;
     }

@@ -3,6 +3,8 @@
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 
+#include <functional>
+
 class ConexaoDados;
 
 // All or nothing: every statement run on the connection while the object lives
@@ -22,7 +24,10 @@ public:
     // prepared from one transaction to the next; a statement without rows of a data
     // object (ExecSql) runs in it too, a SELECT of one is refused. Joining an open
     // transaction, either kind takes the outer one's.
-    enum class Tipo { DoDriver, Preparada };
+    // Fila: a Preparada one where clerks queue for a row: read committed with a
+    // bounded wait, so that a statement that met another clerk's change can run again
+    // in it and see that change (the account's next number, taken by each in turn).
+    enum class Tipo { DoDriver, Preparada, Fila };
 
     // nullptr means the shared connection. On a closed connection nothing begins
     // (its statements are skipped anyway) and commit() does nothing.
@@ -41,6 +46,21 @@ public:
 
     // True while a transaction of the SQL driver is open on the connection.
     static bool abertaNoDriver(const ConexaoDados *conexao);
+    // True while the open transaction is of the Fila kind (its own or joined).
+    static bool emFila(const ConexaoDados *conexao);
+    // True while any transaction of ours is open on the connection.
+    static bool aberta(const ConexaoDados *conexao);
+
+    // Runs trabalho, which opens its own transaction, again from its start while it
+    // ends in a conflict that waiting resolves (another clerk changed the same row
+    // meanwhile), a bounded number of times. Inside an open transaction it runs once:
+    // the outer work is the one to start again.
+    static void repetirEmConflito(ConexaoDados *conexao, const std::function<void()> &trabalho);
+
+    // The commit of work whose answer may be lost with the connection: when the
+    // commit fails that way, the connection is opened again and gravou() looks for
+    // what the work wrote; found, the commit counts as made. Otherwise as commit().
+    void commitVerificando(const std::function<bool()> &gravou);
 
 private:
     ConexaoDados *m_conexao;

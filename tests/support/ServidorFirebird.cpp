@@ -42,7 +42,9 @@ ServidorFirebird::ServidorFirebird()
                     r + QStringLiteral("/intl/") + QLatin1String(item));
     escrever(QStringLiteral("firebird.conf"),
              QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
-                            "SecurityDatabase = %2/security3.fdb\nServerMode = Super\n")
+                            "SecurityDatabase = %2/security3.fdb\nServerMode = Super\n"
+                            // plain on the wire, so that a relay of a test can read it
+                            "WireCrypt = Disabled\n")
                  .arg(m_porta)
                  .arg(r));
     escrever(QStringLiteral("databases.conf"), QStringLiteral("security.db = %1/security3.fdb\n").arg(r));
