@@ -244,7 +244,8 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
         QString idCobranca;
         bool semComposicao = false;
         try {
-            TransacaoDados transacao;
+            // clerks issuing on one account take its next number in turn
+            TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
             erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobrancas.gerarBoleto(params.CheckParams()));
             if (erro.trimmed().isEmpty()) {
                 idCobranca = cobrancas.idEmitido();
@@ -252,7 +253,7 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
                     cobrancas.gravarComposicao(KxUteis::CurrencyToText(valor), idCobranca, idSacado, QString(),
                                                conta.banco, conta.agencia, conta.conta, produto, conta.id, *vencimento,
                                                0, linha.celula(Complemento).trimmed(), false);
-                    transacao.commit();
+                    transacao.commitVerificando([&] { return TCobranca::gravada(nullptr, idCobranca.toLongLong()); });
                 } catch (const KxError &) {
                     semComposicao = true;
                 }

@@ -126,84 +126,84 @@ std::optional<NovoBoletoDados::Produto> NovoBoletoDados::produto(const QString &
     }
 }
 
-int NovoBoletoDados::ultimoIdCobranca(const QString &idSacado)
-{
-    try {
-        TKxBDados d(m_conexao);
-        d.OpenSimple(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) AS ID FROM RECEBIMENTO WHERE ID_SACADO_SAC=")
-                     + SqlTexto::literal(idSacado.trimmed()));
-        return d.AsInteger(QStringLiteral("ID"));
-    } catch (const KxError &) {
-        return 0;
-    }
-}
-
 QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
 {
     try {
-        // The charge and its lines together: a charge is never left without the
-        // lines that make its amount.
-        TransacaoDados transacao(m_conexao);
-        TCobranca cobranca(m_conexao);
-        QString id = dados.idCobranca;
-        const QString taxaJuros = dados.alterarTaxas ? dados.juros : QString();
-        const QString taxaMulta = dados.alterarTaxas ? dados.multa : QString();
-        QStringList resultado;
-        if (!dados.edicao) {
-            TKxParams p = cobranca.gerarBoletoGp(m_usuario);
-            p.SetParam(QStringLiteral("idContaBanco"), dados.conta.id);
-            p.SetParam(QStringLiteral("valor"), dados.valor);
-            p.SetParam(QStringLiteral("IdSacado"), dados.idSacado);
-            p.SetParam(QStringLiteral("dtVencimento"), dados.vencimento);
-            p.SetParam(QStringLiteral("complemento"), dados.complemento);
-            p.SetParam(QStringLiteral("idFormaPagamento"), QString::number(dados.formaPagamento));
-            p.SetParam(QStringLiteral("nossoNumeroFixo"), dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
-            p.SetParam(QStringLiteral("vlTxjuros"), taxaJuros);
-            p.SetParam(QStringLiteral("vlTxmulta"), taxaMulta);
-            p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-            resultado = cobranca.gerarBoleto(p.CheckParams());
-        } else {
-            TKxParams p = cobranca.editarCobrancaGp(m_usuario);
-            p.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
-            p.SetParam(QStringLiteral("ID_CONTA_CB"), dados.conta.id);
-            p.SetParam(QStringLiteral("ST_CONTA_CB"), dados.conta.numeroConta);
-            p.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dados.conta.agencia);
-            p.SetParam(QStringLiteral("ST_BANCO_CB"), dados.conta.banco);
-            p.SetParam(QStringLiteral("VL_TOTAL_RECB"), dados.valor);
-            p.SetParam(QStringLiteral("ID_SACADO_SAC"), dados.idSacado);
-            p.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), dados.vencimento);
-            p.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), dados.complemento);
-            p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(dados.formaPagamento));
-            p.SetParam(QStringLiteral("FL_NOSSONUMEROFIXO_RECB"),
-                       dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
-            p.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxaJuros);
-            p.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxaMulta);
-            resultado = cobranca.editarCobranca(p.CheckParams());
-        }
-        if (const QString msg = erroDe(resultado); !msg.isEmpty()) {
-            *erro = msg;
-            return {};
-        }
-        if (id.isEmpty())
-            id = QString::number(ultimoIdCobranca(dados.idSacado));
-
-        TKxBDados d(m_conexao);
-        if (dados.edicao)
-            d.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + SqlTexto::literal(id)
-                  + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP='') )"));
-        // edit mode keeps the account copy the charge was loaded with on its lines
-        const Conta &conta = dados.edicao ? dados.contaCarregada : dados.conta;
-        for (const Linha &linha : dados.linhas) {
-            if (dados.edicao && !linha.sincronizacao.trimmed().isEmpty())
-                continue;
-            cobranca.gravarComposicao(KxUteis::CurrencyToText(KxUteis::ToCurrency(linha.valor)), id, dados.idSacado,
-                                      QString(), conta.banco, conta.agencia, conta.numeroConta, linha.idProduto,
-                                      conta.id, Clock::today(), 0, linha.complemento, false);
-        }
-        transacao.commit();
+        QString id;
+        // Another clerk's change met on the way (the account's next number on a
+        // snapshot of the data) starts the save again from a fresh view.
+        TransacaoDados::repetirEmConflito(m_conexao, [&] { id = gravar(dados, erro); });
         return id;
     } catch (const KxError &e) {
         *erro = QStringLiteral("Erro ao gerar cobrança. ") + e.message();
         return {};
     }
+}
+
+QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
+{
+    // The charge and its lines together: a charge is never left without the lines
+    // that make its amount. Clerks issuing on one account take its next number in
+    // turn (Fila).
+    TransacaoDados transacao(m_conexao, TransacaoDados::Tipo::Fila);
+    TCobranca cobranca(m_conexao);
+    QString id = dados.idCobranca;
+    const QString taxaJuros = dados.alterarTaxas ? dados.juros : QString();
+    const QString taxaMulta = dados.alterarTaxas ? dados.multa : QString();
+    QStringList resultado;
+    if (!dados.edicao) {
+        TKxParams p = cobranca.gerarBoletoGp(m_usuario);
+        p.SetParam(QStringLiteral("idContaBanco"), dados.conta.id);
+        p.SetParam(QStringLiteral("valor"), dados.valor);
+        p.SetParam(QStringLiteral("IdSacado"), dados.idSacado);
+        p.SetParam(QStringLiteral("dtVencimento"), dados.vencimento);
+        p.SetParam(QStringLiteral("complemento"), dados.complemento);
+        p.SetParam(QStringLiteral("idFormaPagamento"), QString::number(dados.formaPagamento));
+        p.SetParam(QStringLiteral("nossoNumeroFixo"), dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
+        p.SetParam(QStringLiteral("vlTxjuros"), taxaJuros);
+        p.SetParam(QStringLiteral("vlTxmulta"), taxaMulta);
+        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        resultado = cobranca.gerarBoleto(p.CheckParams());
+    } else {
+        TKxParams p = cobranca.editarCobrancaGp(m_usuario);
+        p.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), dados.conta.id);
+        p.SetParam(QStringLiteral("ST_CONTA_CB"), dados.conta.numeroConta);
+        p.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dados.conta.agencia);
+        p.SetParam(QStringLiteral("ST_BANCO_CB"), dados.conta.banco);
+        p.SetParam(QStringLiteral("VL_TOTAL_RECB"), dados.valor);
+        p.SetParam(QStringLiteral("ID_SACADO_SAC"), dados.idSacado);
+        p.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), dados.vencimento);
+        p.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), dados.complemento);
+        p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(dados.formaPagamento));
+        p.SetParam(QStringLiteral("FL_NOSSONUMEROFIXO_RECB"),
+                   dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
+        p.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxaJuros);
+        p.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxaMulta);
+        resultado = cobranca.editarCobranca(p.CheckParams());
+    }
+    if (const QString msg = erroDe(resultado); !msg.isEmpty()) {
+        *erro = msg;
+        return {};
+    }
+    // The id the charge's own insert gave: another clerk may have issued since.
+    if (id.isEmpty())
+        id = cobranca.idEmitido();
+
+    TKxBDados d(m_conexao);
+    if (dados.edicao)
+        d.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + SqlTexto::literal(id)
+              + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP='') )"));
+    // edit mode keeps the account copy the charge was loaded with on its lines
+    const Conta &conta = dados.edicao ? dados.contaCarregada : dados.conta;
+    for (const Linha &linha : dados.linhas) {
+        if (dados.edicao && !linha.sincronizacao.trimmed().isEmpty())
+            continue;
+        cobranca.gravarComposicao(KxUteis::CurrencyToText(KxUteis::ToCurrency(linha.valor)), id, dados.idSacado,
+                                  QString(), conta.banco, conta.agencia, conta.numeroConta, linha.idProduto, conta.id,
+                                  Clock::today(), 0, linha.complemento, false);
+    }
+    // A commit whose answer the lost connection took: the charge is looked for.
+    transacao.commitVerificando([&] { return !dados.edicao && TCobranca::gravada(m_conexao, id.toLongLong()); });
+    return id;
 }

@@ -75,13 +75,15 @@ public:
     QList<Linha> carregarComposicao(const QString &id);
     // A product by its id; deactivated ones only when asked for.
     std::optional<Produto> produto(const QString &id, bool incluirDesativados);
-    int ultimoIdCobranca(const QString &idSacado);
 
     // Saves one charge and its lines in one transaction. The charge's id on
     // success; an empty text with *erro the message to show on failure.
     QString salvar(const Dados &dados, QString *erro);
 
 private:
+    // One attempt of salvar(), in a transaction of its own.
+    QString gravar(const Dados &dados, QString *erro);
+
     TDadosSeguranca *m_usuario;
     ConexaoDados *m_conexao;
 };

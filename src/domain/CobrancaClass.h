@@ -110,6 +110,9 @@ public:
     // Several clerks issue at once: the generator's current value or the highest id
     // may be another clerk's charge.
     QString idEmitido() const { return m_idEmitido; }
+    // Whether the charge of that id is in the database (its id was drawn for it
+    // alone): what a commit whose answer was lost looks for.
+    static bool gravada(ConexaoDados *conexao, qint64 idCobranca);
 
     // The charges list ----------------------------------------------------------
 

@@ -23,9 +23,9 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-// How often a charge starts again when another clerk took the account's next
-// number at the same moment.
-constexpr int TentativasFaixa = 50;
+// How often a charge takes its turn again when other clerks took the account's next
+// numbers while it waited.
+constexpr int TentativasFaixa = 200;
 const QString FaixaOcupada =
     QStringLiteral("Outro usuário está gerando cobranças nesta conta agora. Tente novamente.");
 
@@ -168,7 +168,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
 
     // All or nothing: a charge that cannot be issued gives its number back to the
     // account's range. Its statements are prepared once for every charge.
-    std::optional<TransacaoDados> transacao(std::in_place, conexao(), TransacaoDados::Tipo::Preparada);
+    std::optional<TransacaoDados> transacao(std::in_place, conexao(), TransacaoDados::Tipo::Fila);
     QString banco = param(params, "banco");
     QString agencia = param(params, "agenciaBanco");
     QString conta = param(params, "contabanco");
@@ -188,9 +188,10 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     qint64 proximo = 0;
     if (dados.usaFaixa) {
         TContaBanco contas(conexao());
-        // Two clerks taking a number of one range meet on the account's row: the later
-        // one gets a conflict and starts again on a fresh view of the row. Inside a
-        // caller's transaction it cannot, and says so.
+        // Clerks taking numbers of one range queue on the account's row. In a
+        // transaction of the Fila kind the one who waited runs the reservation again
+        // and sees the number the other committed; in another kind the whole
+        // transaction starts again: here when it is ours, in the caller otherwise.
         for (int tentativa = 1;; ++tentativa) {
             try {
                 if (!contas.reservarNossoNumero(idConta, proximo))
@@ -199,11 +200,14 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
             } catch (const ErroDados &e) {
                 if (ErrosServidor::falhaDe(e) != FalhaServidor::Conflito)
                     throw;
-                const bool propria = transacao->propria();
-                transacao.reset();
-                if (!propria || tentativa == TentativasFaixa)
+                if (tentativa == TentativasFaixa)
                     return TKxParams::ErrorResult(1, FaixaOcupada);
-                transacao.emplace(conexao(), TransacaoDados::Tipo::Preparada);
+                if (TransacaoDados::emFila(conexao()))
+                    continue;
+                if (!transacao->propria())
+                    throw;
+                transacao.reset();
+                transacao.emplace(conexao(), TransacaoDados::Tipo::Fila);
             }
         }
     }
@@ -321,13 +325,20 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
                     .executar({ValorSql::texto(nossoNumero), ValorSql::inteiro(idCobranca.toLongLong())});
             auditar(params, auditoria);
         }
-        transacao->commit();
+        transacao->commitVerificando([&] { return gravada(conexao(), idCobranca.toLongLong()); });
     } catch (const KxError &e) {
         return TKxParams::ErrorResult(1, erroInsercao(&e));
     }
     m_ultimaEmitida = {idCobranca.toLongLong(), banco, agencia, conta};
     m_idEmitido = idCobranca;
     return TKxParams::ReturnResult(-1);
+}
+
+bool TCobranca::gravada(ConexaoDados *conexao, qint64 idCobranca)
+{
+    return !ComandoPreparado(QStringLiteral("SELECT 1 AS HA FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"), conexao)
+                .consultar({ValorSql::inteiro(idCobranca)})
+                .vazio();
 }
 
 TCobranca::ContaEmissao TCobranca::contaEmissao(const QString &idConta)

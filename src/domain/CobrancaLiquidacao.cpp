@@ -69,10 +69,7 @@ void auditarSessao(ConexaoDados *conexao, const QString &texto)
 // A statement that collided with another user's change of the same row.
 bool conflito(const ErroDados &e)
 {
-    if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
-        return true;
-    const QString texto = e.message().toLower();
-    return texto.contains(QLatin1String("conflict")) || texto.contains(QLatin1String("deadlock"));
+    return ErrosServidor::falhaDe(e) == FalhaServidor::Conflito;
 }
 
 int statusAtual(ConexaoDados *conexao, const QString &id, bool *existe)

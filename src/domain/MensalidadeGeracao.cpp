@@ -115,8 +115,9 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             total += l.valor;
         const QDate vencimento(primeiro.year(), primeiro.month(), std::min(g.dia, primeiro.daysInMonth()));
         try {
-            // The charge and its lines stand or fall together.
-            TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
+            // The charge and its lines stand or fall together; clerks issuing on one
+            // account take its next number in turn.
+            TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Fila);
             TKxParams params = cobrancas.gerarBoletoGp(usuario);
             params.SetParam(QStringLiteral("IdSacado"), QString::number(g.idSacado));
             params.SetParam(QStringLiteral("idContaBanco"), QString::number(g.idConta));
@@ -137,7 +138,8 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                                 texto(l.complemento), l.idProduto ? ValorSql::inteiro(l.idProduto) : ValorSql::nulo(),
                                 texto(emitida.banco), texto(emitida.agencia), texto(emitida.conta),
                                 ValorSql::inteiro(g.idConta)});
-            transacao.commit();
+            // a commit whose answer the lost connection took: the charge is looked for
+            transacao.commitVerificando([&] { return TCobranca::gravada(conexao(), emitida.id); });
             ++resultado.cobrancas;
             resultado.composicoes += g.linhas.size();
         } catch (const std::exception &e) {

@@ -12,6 +12,7 @@
 #include "ServicoOnline.h"
 #include "ServicosOnline.h"
 #include "SqlTexto.h"
+#include "ErroServidor.h"
 #include "TransacaoDados.h"
 #include "customDados.h"
 #include "upload.h"
@@ -342,9 +343,15 @@ private:
         if (!pedir(caminho, FalhaCobrancas, linhas))
             return false;
         QStringList links;
-        QSet<QString> vistas;
         bool continuar = true;
-        {
+        // Another clerk taking an account's next number meanwhile: the request's
+        // charges are taken again from the start, on a fresh view of the data.
+        const Resultado antes = m_r;
+        TransacaoDados::repetirEmConflito(nullptr, [&] {
+            m_r = antes;
+            links.clear();
+            continuar = true;
+            QSet<QString> vistas;
             TransacaoDados transacao;
             carregarClientes();
             carregarContas();
@@ -385,14 +392,16 @@ private:
                 try {
                     if (!cobranca(c, p))
                         continuar = false;
-                } catch (const KxError &) {
+                } catch (const KxError &e) {
+                    if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+                        throw;
                 }
                 if (!continuar)
                     break;
             }
             // what was processed before a refusal keeps its effects
             transacao.commit();
-        }
+        });
         if (TFormUpload *janela = TFormUpload::atual()) {
             janela->semPergunta = true;
             for (const QString &link : std::as_const(links))
@@ -495,8 +504,10 @@ private:
             if (conta->faixa)
                 marcar();
             resultado = cobrancas.gerarBoleto(params.CheckParams());
-        } catch (const KxError &) {
+        } catch (const KxError &e) {
             desfazer();
+            if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+                throw;
             log(p.visa ? QStringLiteral("Cobrança #%1 ONLINE NÃO CADASTRADA").arg(KxUteis::ToInt(identificador))
                        : QStringLiteral("Erro COBRANÇA ONLINE #%1 DATA DE VENCIMENTO INVÁLIDA.").arg(idOnline));
             return true;

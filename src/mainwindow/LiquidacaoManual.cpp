@@ -111,100 +111,108 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
         TKxParams params = operacoes.liquidarCobrancaGp(m_usuario);
         const QString id = QString::number(dado.idRecebimento);
         try {
-            // The new charge, the lines of the difference and the settlement of this
-            // charge are one piece of work.
-            TransacaoDados transacao(m_conexao);
+            Desfecho feito = Desfecho::Recusada;
+            // Another clerk taking the account's next number meanwhile: the work
+            // starts again on a fresh view of the data.
+            TransacaoDados::repetirEmConflito(m_conexao, [&] {
+                feito = [&]() -> Desfecho {
+                    // The new charge, the lines of the difference and the settlement of this
+                    // charge are one piece of work.
+                    TransacaoDados transacao(m_conexao);
 
-            if (comValorPago) {
-                dado.valorPago = dinheiro(pago);
-                if (pago < devido) {
-                    params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MENOR"), dinheiro(pago - devido));
-                    if (pedido.tipoDiferenca == PedidoLiquidacao::NovoBoleto) {
-                        TKxParams novo = emissao.gerarBoletoGp(m_usuario);
-                        novo.SetParam(QStringLiteral("idContaBanco"), dado.idConta);
-                        novo.SetParam(QStringLiteral("valor"), dinheiro(devido - pago));
-                        novo.SetParam(QStringLiteral("banco"), dado.banco);
-                        novo.SetParam(QStringLiteral("agenciaBanco"), dado.agencia);
-                        novo.SetParam(QStringLiteral("contabanco"), dado.conta);
-                        novo.SetParam(QStringLiteral("IdSacado"), dado.idSacado);
-                        novo.SetParam(QStringLiteral("dtVencimento"), vencimentoNovo.toString(QStringLiteral("dd/MM/yyyy")));
-                        novo.SetParam(QStringLiteral("vlTxjuros"), dado.txJuros);
-                        novo.SetParam(QStringLiteral("vlTxmulta"), dado.txMulta);
-                        novo.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-                        const QString erro =
-                            Principal::valorDaLista(QStringLiteral("msg_erro"), emissao.gerarBoleto(novo.CheckParams()));
-                        if (!erro.trimmed().isEmpty()) {
-                            aviso = Aviso::Erro;
-                            mensagem = erro;
-                            return Desfecho::Interromper;
+                    if (comValorPago) {
+                        dado.valorPago = dinheiro(pago);
+                        if (pago < devido) {
+                            params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MENOR"), dinheiro(pago - devido));
+                            if (pedido.tipoDiferenca == PedidoLiquidacao::NovoBoleto) {
+                                TKxParams novo = emissao.gerarBoletoGp(m_usuario);
+                                novo.SetParam(QStringLiteral("idContaBanco"), dado.idConta);
+                                novo.SetParam(QStringLiteral("valor"), dinheiro(devido - pago));
+                                novo.SetParam(QStringLiteral("banco"), dado.banco);
+                                novo.SetParam(QStringLiteral("agenciaBanco"), dado.agencia);
+                                novo.SetParam(QStringLiteral("contabanco"), dado.conta);
+                                novo.SetParam(QStringLiteral("IdSacado"), dado.idSacado);
+                                novo.SetParam(QStringLiteral("dtVencimento"), vencimentoNovo.toString(QStringLiteral("dd/MM/yyyy")));
+                                novo.SetParam(QStringLiteral("vlTxjuros"), dado.txJuros);
+                                novo.SetParam(QStringLiteral("vlTxmulta"), dado.txMulta);
+                                novo.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+                                const QString erro =
+                                    Principal::valorDaLista(QStringLiteral("msg_erro"), emissao.gerarBoleto(novo.CheckParams()));
+                                if (!erro.trimmed().isEmpty()) {
+                                    aviso = Aviso::Erro;
+                                    mensagem = erro;
+                                    return Desfecho::Interromper;
+                                }
+                                const QString idNovo = emissao.idEmitido();
+                                // what was missing is owed on the new charge
+                                emissao.gravarComposicao(dinheiro(devido - pago), idNovo, dado.idSacado, QString(), dado.banco,
+                                                         dado.agencia, dado.conta, QStringLiteral("999999990"), dado.idConta,
+                                                         Clock::today(), dado.idRecebimento,
+                                                         QStringLiteral("Consumo de pagamento a menor"), false);
+                            } else if (pedido.tipoDiferenca == PedidoLiquidacao::ProximoBoleto) {
+                                // pending: the customer's next charge takes it
+                                params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(devido - pago));
+                            }
+                        } else if (pago > devido) {
+                            params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MAIOR"), dinheiro(pago - devido));
+                            if (pedido.tipoDiferenca != PedidoLiquidacao::Desconsiderar)
+                                params.SetParam(QStringLiteral("VALOR_CONSUMO_MAIOR"), dinheiro(devido - pago));
                         }
-                        const QString idNovo = emissao.idEmitido();
-                        // what was missing is owed on the new charge
-                        emissao.gravarComposicao(dinheiro(devido - pago), idNovo, dado.idSacado, QString(), dado.banco,
-                                                 dado.agencia, dado.conta, QStringLiteral("999999990"), dado.idConta,
-                                                 Clock::today(), dado.idRecebimento,
-                                                 QStringLiteral("Consumo de pagamento a menor"), false);
-                    } else if (pedido.tipoDiferenca == PedidoLiquidacao::ProximoBoleto) {
-                        // pending: the customer's next charge takes it
-                        params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(devido - pago));
+                    } else {
+                        dado.valorPago = dado.valorEmitido;
                     }
-                } else if (pago > devido) {
-                    params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MAIOR"), dinheiro(pago - devido));
-                    if (pedido.tipoDiferenca != PedidoLiquidacao::Desconsiderar)
-                        params.SetParam(QStringLiteral("VALOR_CONSUMO_MAIOR"), dinheiro(devido - pago));
-                }
-            } else {
-                dado.valorPago = dado.valorEmitido;
-            }
 
-            if (dado.statusRemessa >= 2)
-                dado.statusRemessa = 1;
+                    if (dado.statusRemessa >= 2)
+                        dado.statusRemessa = 1;
 
-            params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(KxUteis::ToCurrency(dado.valorPago)));
-            params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
-            params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QString::number(dado.statusRemessa));
-            params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(pedido.formaPagamento));
-            // a charge without a remittance number keeps having none
-            params.SetParam(QStringLiteral("NM_REMESSA_RECB"),
-                            dado.numeroRemessa.trimmed().isEmpty() ? QStringLiteral("0") : dado.numeroRemessa.trimmed());
-            params.SetParam(QStringLiteral("ST_DOCUMENTOEX_RECB"), QString());
-            params.SetParam(QStringLiteral("TX_REMESSAMSG_RECB"), QString());
-            params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), pedido.dataCredito.trimmed());
-            params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), pedido.dataLiquidacao.trimmed());
-            params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
-            params.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), pedido.complemento);
-            params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pedido.juros));
-            params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(pedido.multa));
-            params.SetParam(QStringLiteral("VALOR_ATUALIZACAO"), dinheiro(pedido.atualizacao));
-            params.SetParam(QStringLiteral("VALOR_HONORARIO"), dinheiro(pedido.honorarios));
-            params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(pedido.desconto));
-            params.SetParam(QStringLiteral("ID_CONTA_CB"), dado.idConta);
-            params.SetParam(QStringLiteral("ST_CONTA_CB"), dado.conta);
-            params.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dado.agencia);
-            params.SetParam(QStringLiteral("ST_BANCO_CB"), dado.banco);
-            if (contaDiferente)
-                params.SetParam(QStringLiteral("CONTA_DIFERENTE"), QStringLiteral("1"));
+                    params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(KxUteis::ToCurrency(dado.valorPago)));
+                    params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
+                    params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QString::number(dado.statusRemessa));
+                    params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(pedido.formaPagamento));
+                    // a charge without a remittance number keeps having none
+                    params.SetParam(QStringLiteral("NM_REMESSA_RECB"),
+                                    dado.numeroRemessa.trimmed().isEmpty() ? QStringLiteral("0") : dado.numeroRemessa.trimmed());
+                    params.SetParam(QStringLiteral("ST_DOCUMENTOEX_RECB"), QString());
+                    params.SetParam(QStringLiteral("TX_REMESSAMSG_RECB"), QString());
+                    params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), pedido.dataCredito.trimmed());
+                    params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), pedido.dataLiquidacao.trimmed());
+                    params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
+                    params.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), pedido.complemento);
+                    params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pedido.juros));
+                    params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(pedido.multa));
+                    params.SetParam(QStringLiteral("VALOR_ATUALIZACAO"), dinheiro(pedido.atualizacao));
+                    params.SetParam(QStringLiteral("VALOR_HONORARIO"), dinheiro(pedido.honorarios));
+                    params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(pedido.desconto));
+                    params.SetParam(QStringLiteral("ID_CONTA_CB"), dado.idConta);
+                    params.SetParam(QStringLiteral("ST_CONTA_CB"), dado.conta);
+                    params.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dado.agencia);
+                    params.SetParam(QStringLiteral("ST_BANCO_CB"), dado.banco);
+                    if (contaDiferente)
+                        params.SetParam(QStringLiteral("CONTA_DIFERENTE"), QStringLiteral("1"));
 
-            if (!params.MissingFieldsText().isEmpty()) {
-                aviso = Aviso::Alerta;
-                mensagem = QStringLiteral("Os campos em amarelo são obrigatórios e não foram preenchidos");
-                return Desfecho::Interromper;
-            }
+                    if (!params.MissingFieldsText().isEmpty()) {
+                        aviso = Aviso::Alerta;
+                        mensagem = QStringLiteral("Os campos em amarelo são obrigatórios e não foram preenchidos");
+                        return Desfecho::Interromper;
+                    }
 
-            const QString erro =
-                Principal::valorDaLista(QStringLiteral("msg_erro"), operacoes.liquidarCobranca(params.CheckParams()))
-                    .trimmed();
-            if (erro.isEmpty()) {
-                transacao.commit();
-                dado.status = 1;
-                return Desfecho::Liquidada;
-            }
-            transacao.rollback();
-            if (m_usuario && erro.toLower() == m_usuario->mensagemFechamento().trimmed().toLower())
-                return Desfecho::MesFechado;
-            aviso = Aviso::Alerta;
-            mensagem = erro;
-            return Desfecho::Recusada;
+                    const QString erro =
+                        Principal::valorDaLista(QStringLiteral("msg_erro"), operacoes.liquidarCobranca(params.CheckParams()))
+                            .trimmed();
+                    if (erro.isEmpty()) {
+                        transacao.commit();
+                        dado.status = 1;
+                        return Desfecho::Liquidada;
+                    }
+                    transacao.rollback();
+                    if (m_usuario && erro.toLower() == m_usuario->mensagemFechamento().trimmed().toLower())
+                        return Desfecho::MesFechado;
+                    aviso = Aviso::Alerta;
+                    mensagem = erro;
+                    return Desfecho::Recusada;
+                }();
+            });
+            return feito;
         } catch (const std::exception &e) {
             aviso = Aviso::Erro;
             mensagem = QString::fromUtf8(e.what());

@@ -5,6 +5,7 @@
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
+#include "ErroServidor.h"
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"
 
@@ -52,8 +53,7 @@ QString sqlStatus(const _TDado &d, const QString &status)
 // Another connection holds the row (the engine's update conflict or deadlock).
 bool conflito(const ErroDados &e)
 {
-    const QString texto = e.message().toLower();
-    return texto.contains(QLatin1String("conflict")) || texto.contains(QLatin1String("deadlock"));
+    return ErrosServidor::falhaDe(e) == FalhaServidor::Conflito;
 }
 
 // Why a charge was no longer in the status the list showed.
