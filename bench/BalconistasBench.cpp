@@ -1,6 +1,7 @@
 // Issuing on a company kept on a Firebird server of its own (127.0.0.1, a free
-// port): charges issued through TCobranca::gerarBoleto by one clerk program and by
-// four at once on one account, numbered by the charge's id and from a range of the
+// port): charges saved through the new-charge window's save (NovoBoletoDados::salvar,
+// a charge and its composition line) by one clerk program and by four at once on one
+// account, numbered by the charge's id and from a range of the
 // bank's, against the floor of one-row committed INSERTs by one program on the
 // same server. The rate of several clerks counts from the first clerk's first
 // charge to the last clerk's last.
@@ -9,7 +10,7 @@
 //
 // Default 400 charges per run (split among the clerks).
 #include "BancoBench.h"
-#include "CobrancaClass.h"
+#include "NovoBoletoDados.h"
 #include "ConexaoDados.h"
 #include "EsquemaBanco.h"
 #include "ReDararoraraThread.h"
@@ -53,26 +54,24 @@ int balconista(const QStringList &args)
     TDadosSeguranca usuario;
     usuario.setUsuario(QStringLiteral("BALCAO"));
     usuario.setRight(10, true);
-    TCobranca cobrancas;
-    const QString vencimento = QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+    NovoBoletoDados janela(&usuario);
+    NovoBoletoDados::Dados dados;
+    for (const NovoBoletoDados::ContaItem &c : janela.contas(1))
+        if (c.conta.id == conta)
+            dados.conta = c.conta;
+    dados.idSacado = sacado;
+    dados.vencimento = QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+    dados.valor = QStringLiteral("100,00");
+    dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), dados.valor, QString(),
+                                           QString()}};
     int emitidas = 0;
     const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
     for (int i = 0; i < quantas; ++i) {
-        TKxParams p = cobrancas.gerarBoletoGp(&usuario);
-        p.SetParam(QStringLiteral("IdSacado"), sacado);
-        p.SetParam(QStringLiteral("idContaBanco"), conta);
-        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-        p.SetParam(QStringLiteral("dtVencimento"), vencimento);
-        p.SetParam(QStringLiteral("valor"), QStringLiteral("100,00"));
-        try {
-            const QStringList r = cobrancas.gerarBoleto(p.CheckParams());
-            if (r.value(0) == QLatin1String("id_retorno=-1"))
-                ++emitidas;
-            else
-                std::fprintf(stderr, "%s\n", qPrintable(r.join(QLatin1Char(' '))));
-        } catch (const KxError &e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        }
+        QString erro;
+        if (!janela.salvar(dados, &erro).isEmpty())
+            ++emitidas;
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(erro));
     }
     std::printf("CLERK %d %lld %lld\n", emitidas, inicio, QDateTime::currentMSecsSinceEpoch());
     ConexaoDados::compartilhada().fechar();
@@ -142,13 +141,15 @@ int main(int argc, char **argv)
     TcustomDados d;
     d.ExecSql(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP) VALUES (1, 'Empresa')"));
     d.ExecSql(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_CGC_SAC) VALUES ('Cliente', '123.456.789-09')"));
+    d.ExecSql(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
+                             "VALUES (1, 'Mensalidade', 100)"));
     d.OpenSql(QStringLiteral("SELECT MAX(ID_SACADO_SAC) AS ID FROM SACADO"));
     const int sacado = d.AsInteger(QStringLiteral("ID"));
     const auto novaConta = [&](bool faixa) {
         d.ExecSql(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, "
                                  "ST_CODIGOACENTE_CB, ST_CARTEIRA_CB, ST_CAMPOEXTRA_CB, ST_CODEMPRESA_CB, "
-                                 "FL_USARFAIXANN_CB, ST_PROXIMONN_CB) VALUES "
-                                 "(1, '001', '0123-4', '12345-6', '777-1', '18', '1234567', '', %1, '1')")
+                                 "FL_USARFAIXANN_CB, ST_PROXIMONN_CB, ST_DESCRICAO_CB) VALUES "
+                                 "(1, '001', '0123-4', '12345-6', '777-1', '18', '1234567', '', %1, '1', 'Conta')")
                       .arg(faixa ? 1 : 0));
         d.OpenSql(QStringLiteral("SELECT MAX(ID_CONTA_CB) AS ID FROM CONTA_BANCO"));
         const int id = d.AsInteger(QStringLiteral("ID"));
