@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "KxParams.h"
 #include "MovRateio.h"
+#include "Recorrencia.h"
 #include "ResultadoJanela.h"
 #include "SelCentroCusto.h"
 #include "TesourariaClass.h"
@@ -132,9 +133,10 @@ bool TFormCadDespesas::carregarLancamento()
             TKxParams m = ocorrencia.materializarOcorrenciaGp(m_usuario);
             m.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), idLancamento);
             m.SetParam(QStringLiteral("IS_EDITAR"), QStringLiteral("1"));
+            // the template's day, or the month's last day in a month without it
+            const int dia = t.AsDateTime(QStringLiteral("DT_VENCIMENTO_MOV")).date().day();
             m.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"),
-                       t.AsDateTime(QStringLiteral("DT_VENCIMENTO_MOV")).date().toString(QStringLiteral("dd"))
-                           + QLatin1Char('/') + dataOcorrencia.toString(QStringLiteral("MM/yyyy")));
+                       Recorrencia::diaNoMes(dia, dataOcorrencia).toString(Formato));
             if (!ResultadoJanela::ok(ocorrencia.materializarOcorrencia(m)))
                 return false;
             chaveParcelas = ocorrencia.AsString(QStringLiteral("ST_MD5PARCELA_MOV"));
