@@ -53,6 +53,16 @@ void fundo(QTreeWidgetItem *item, const QColor &cor)
         item->setBackground(c, cor);
 }
 
+// Every visible column as wide as its longest text: the window is fixed, and a cut
+// account name reads as another account.
+void ajustarColunas(QTreeWidget *lista)
+{
+    lista->header()->setResizeContentsPrecision(-1);
+    for (int c = 0; c < lista->columnCount() - 1; ++c)
+        if (!lista->isColumnHidden(c))
+            lista->resizeColumnToContents(c);
+}
+
 void alternarFundo(QTreeWidget *lista)
 {
     for (int i = 1; i < lista->topLevelItemCount(); i += 2)
@@ -155,6 +165,7 @@ void TFormApropriacao::carregarItens(const QString &conta, const QDate &inicio, 
     }
     linhaTotal(ListaItens, 4, soma);
     pintar();
+    ajustarColunas(ListaItens);
 }
 
 void TFormApropriacao::carregarApropriacao()
@@ -194,6 +205,7 @@ void TFormApropriacao::carregarApropriacao()
     }
     linhaTotal(ListaApropriacao, 4, soma);
     pintar();
+    ajustarColunas(ListaApropriacao);
 }
 
 void TFormApropriacao::pintar()
@@ -320,6 +332,7 @@ void TFormBalancete::carregar()
             negrito(item);
     }
     alternarFundo(Lista);
+    ajustarColunas(Lista);
 }
 
 void TFormBalancete::abrirApropriacao()

@@ -1,6 +1,6 @@
 #include "CadDespesas.h"
+#include "CadDespesasTextos.h"
 
-#include "Clock.h"
 #include "DelegadoData.h"
 #include "Dialogs.h"
 #include "Errors.h"
@@ -26,18 +26,13 @@
 // The "Retenção" tab of the entry editor: the taxes withheld from an expense
 // invoice, each stored as a treasury entry of its own.
 
+using namespace CadDespesasTextos;
+
 namespace {
 
-const QString Formato = QStringLiteral("dd/MM/yyyy");
-
-QString moeda(Currency c)
+bool liquidada(const QString &status)
 {
-    return KxUteis::CurrencyToText(c);
-}
-
-Currency ler(const QString &t)
-{
-    return KxUteis::ToCurrency(t);
+    return status == QLatin1String("1");
 }
 
 } // namespace
@@ -98,19 +93,38 @@ int TFormCadDespesas::novaRetencao()
         for (int l = 0; l < GradeRetencao->rowCount(); ++l)
             if (GradeRetencao->cellWidget(l, RetBotao) == botao) {
                 GradeRetencao->setCurrentCell(l, RetVencimento);
+                // a settled retention's shares are only shown
+                const bool fechada = somenteLeitura || liquidada(ret(l, RetStatus));
+                FormMovRateio->somenteLeitura(fechada);
                 FormMovRateio->mostrarSomente(TFormMovRateio::AbaApropriacao);
                 for (int a = 0; a < 3; ++a)
                     FormMovRateio->paginas->setTabVisible(a, true);
-                if (FormMovRateio->exec() == QDialog::Accepted)
+                const bool aceito = FormMovRateio->exec() == QDialog::Accepted;
+                FormMovRateio->somenteLeitura(somenteLeitura);
+                if (aceito && !fechada)
                     gravarRetencao(l);
             }
     });
     return linha;
 }
 
+// A settled retention is read-only: no cell of its row opens an editor, its tax
+// cannot be changed.
+void TFormCadDespesas::travarRetencao(int linha, bool travada)
+{
+    const QSignalBlocker b(GradeRetencao);
+    for (int c = 0; c < NumColRet; ++c)
+        if (QTableWidgetItem *item = GradeRetencao->item(linha, c); item && c != RetBase)
+            item->setFlags(travada ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
+    if (QWidget *imposto = GradeRetencao->cellWidget(linha, RetImposto))
+        imposto->setEnabled(!travada);
+    if (GradeRetencao->currentRow() == linha)
+        GradeRetencao->setEditTriggers(travada ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+}
+
 void TFormCadDespesas::escolherImposto(int linha, int indice)
 {
-    if (ret(linha, RetStatus) == QLatin1String("1") || indice <= 0 || indice >= m_impostos.size())
+    if (liquidada(ret(linha, RetStatus)) || indice <= 0 || indice >= m_impostos.size())
         return;
     TImpostoClass imposto;
     TKxParams p = imposto.carregarImpostoGp(m_usuario);
@@ -193,7 +207,7 @@ void TFormCadDespesas::verificarImpostos(bool aplicar)
 {
     bool diferente = false;
     for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
-        if (ret(i, RetStatus) == QLatin1String("1"))
+        if (liquidada(ret(i, RetStatus)))
             continue;
         const Currency esperado =
             ler(moeda(ler(EdValor->text()) * (ler(ret(i, RetAliquota)).toLongDouble() / 100.0L)));
@@ -243,6 +257,8 @@ void TFormCadDespesas::carregarRetencoes()
         setRet(l, RetComplemento, t.AsString(QStringLiteral("ST_COMPLEMENTO_MOV")));
         setRet(l, RetId, id);
         setRet(l, RetStatus, t.AsString(QStringLiteral("FL_STATUS_MOV")));
+        setRet(l, RetLiquidacao, t.AsDateTime(QStringLiteral("DT_LIQUIDACAO_MOV")).date().toString(Formato));
+        travarRetencao(l, liquidada(ret(l, RetStatus)));
         EdTotalNF->setText(moeda(t.AsCurrency(QStringLiteral("VL_RET_TOTALNF_MOV"))));
     }
     if (GradeRetencao->rowCount() > 0)
@@ -259,7 +275,9 @@ bool TFormCadDespesas::gravarRetencao(int linha)
         return false;
     TTesourariaClass t;
     TKxParams p = t.editarLancamentoGp(m_usuario);
-    p.SetParam(QStringLiteral("SOMENTE_LEITURA"), somenteLeitura ? QStringLiteral("1") : QStringLiteral("0"));
+    // a settled retention is never rewritten: that would reopen it
+    const bool fechada = somenteLeitura || liquidada(ret(linha, RetStatus));
+    p.SetParam(QStringLiteral("SOMENTE_LEITURA"), fechada ? QStringLiteral("1") : QStringLiteral("0"));
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
     p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), ret(linha, RetIdFavorecido));
     p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), ret(linha, RetVencimento));
@@ -319,13 +337,17 @@ void TFormCadDespesas::liquidarRetencoes()
     if (!editando)
         carregarRetencoes();
     for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
-        if (ret(i, RetId).isEmpty() || ret(i, RetStatus) == QLatin1String("1"))
+        if (ret(i, RetId).isEmpty() || liquidada(ret(i, RetStatus)))
             continue;
         std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(this, m_usuario, m_idEmpresa));
         if (!janela)
             return;
         janela->CbConta->setCurrentIndex(janela->CbConta->findData(idContaEscolhida()));
-        janela->liquidar(ret(i, RetId), false, ret(i, RetVencimento), ret(i, RetVencimento), false);
+        if (!janela->liquidar(ret(i, RetId), false, ret(i, RetVencimento), ret(i, RetVencimento), false).isEmpty()) {
+            setRet(i, RetStatus, QStringLiteral("1"));
+            setRet(i, RetLiquidacao, ret(i, RetVencimento));
+            travarRetencao(i, true);
+        }
     }
 }
 
@@ -337,15 +359,9 @@ void TFormCadDespesas::excluirRetencao()
         novaRetencao();
         return;
     }
-    if (ret(linha, RetStatus) == QLatin1String("1")) {
-        if (Dialogs::confirm(QStringLiteral("Está retenção já foi liquidada. Deseja estorna-la?"))) {
-            TTesourariaClass t;
-            TKxParams p = t.estornarLancamentoGp(m_usuario);
-            p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
-            p.SetParam(QStringLiteral("DT_LIQUIDACAO"), Clock::today().toString(Formato));
-            t.estornarLancamento(p);
-            setRet(linha, RetStatus, QString());
-        }
+    if (liquidada(ret(linha, RetStatus))) {
+        if (Dialogs::confirm(QStringLiteral("Está retenção já foi liquidada. Deseja estorna-la?")))
+            estornarRetencao(linha);
         return;
     }
     if (!ret(linha, RetId).isEmpty()) {
@@ -362,4 +378,21 @@ void TFormCadDespesas::excluirRetencao()
     GradeRetencao->removeRow(linha);
     GradeRetencao->setFocus();
     novaRetencao();
+}
+
+bool TFormCadDespesas::estornarRetencao(int linha)
+{
+    if (ret(linha, RetId).isEmpty() || !liquidada(ret(linha, RetStatus)))
+        return false;
+    TTesourariaClass t;
+    TKxParams p = t.estornarLancamentoGp(m_usuario);
+    p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
+    // the closing of the month guards the day the money moved, not today
+    p.SetParam(QStringLiteral("DT_LIQUIDACAO"), ret(linha, RetLiquidacao));
+    if (!ResultadoJanela::ok(t.estornarLancamento(p)))
+        return false; // refused: the row stays settled, so saving leaves it alone
+    setRet(linha, RetStatus, QString());
+    setRet(linha, RetLiquidacao, QString());
+    travarRetencao(linha, false);
+    return true;
 }

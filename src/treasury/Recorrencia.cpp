@@ -14,6 +14,12 @@ int mesesDoPeriodo(int codigo)
     }
 }
 
+QDate diaNoMes(int dia, const QDate &mes)
+{
+    const QDate primeiro(mes.year(), mes.month(), 1);
+    return QDate(mes.year(), mes.month(), qBound(1, dia, primeiro.daysInMonth()));
+}
+
 QString chave(int idModelo, const QDate &data)
 {
     return QString::number(idModelo) + QLatin1Char(':') + data.toString(QStringLiteral("MM/yyyy"));
@@ -27,8 +33,7 @@ QList<QDate> ocorrencias(const Modelo &modelo, const QDate &de, const QDate &ate
     if (meses == 0 || !modelo.vencimento.isValid() || !modelo.inicio.isValid() || !ate.isValid())
         return datas;
 
-    const QDate mes(modelo.inicio.year(), modelo.inicio.month(), 1);
-    const QDate primeira(mes.year(), mes.month(), qMin(modelo.vencimento.day(), mes.daysInMonth()));
+    const QDate primeira = diaNoMes(modelo.vencimento.day(), modelo.inicio);
     const QDate fim = modelo.fim.isValid() ? modelo.fim : primeira.addMonths(24);
 
     // Each step starts from the previous candidate, so a day clipped once stays clipped.

@@ -24,6 +24,9 @@ struct Modelo
 // Months between occurrences of a period code; 0 for an unknown code.
 int mesesDoPeriodo(int codigo);
 
+// That day in the month of mes, or the month's last day when it has no such day.
+QDate diaNoMes(int dia, const QDate &mes);
+
 // The key a stored occurrence leaves: template id + ":" + MM/yyyy.
 QString chave(int idModelo, const QDate &data);
 

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -80,6 +82,22 @@ protected:
         return textos;
     }
 
+    // "column: text" of every cell whose text is wider than its column.
+    static QStringList cortadas(const QTreeWidget *lista)
+    {
+        QStringList r;
+        for (int c = 0; c < lista->columnCount() - 1; ++c) {
+            if (lista->isColumnHidden(c))
+                continue;
+            for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = lista->topLevelItem(i);
+                if (QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) > lista->columnWidth(c))
+                    r << QString::number(c) + QStringLiteral(": ") + item->text(c);
+            }
+        }
+        return r;
+    }
+
     int idConta = 0, dividida = 0;
 };
 
@@ -133,6 +151,30 @@ TEST_F(JanelasBalancete, TheMonthAsATreeWithGroupTotals)
     EXPECT_EQ(ScriptedDialogs::current().asked().size(), 1);
     EXPECT_EQ(ScriptedDialogs::current().asked().last().icon, Dialogs::Icon::Error);
     EXPECT_TRUE(linhas(janela.Lista).isEmpty());
+}
+
+// The window is fixed: its columns take the width of their longest text, so that
+// long account names and group totals are read whole.
+TEST_F(JanelasBalancete, ColumnsAreAsWideAsTheirLongestText)
+{
+    banco.exec(QStringLiteral("UPDATE CONTAS SET ST_DESCRICAO_CONT='Produtos e serviços vendidos com nota fiscal' "
+                              "WHERE ST_CONTAS_CONT='1.01'"));
+    planoContasClass::renovarContasGlobal(nullptr, 1);
+    TFormBalancete janela(nullptr, &usuario);
+    janela.show();
+    ASSERT_EQ(janela.Lista->topLevelItem(1)->text(1), QStringLiteral("        Produtos e serviços vendidos com nota fiscal"));
+    EXPECT_EQ(cortadas(janela.Lista), QStringList());
+    const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
+    if (!pasta.isEmpty())
+        janela.grab().save(QDir(pasta).filePath(QStringLiteral("balancete.png")));
+
+    TFormApropriacao apropriacao(nullptr, &usuario);
+    apropriacao.carregarItens(QStringLiteral("2.01"), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    apropriacao.ListaItens->setCurrentItem(apropriacao.ListaItens->topLevelItem(0));
+    apropriacao.ListaItens->itemClicked(apropriacao.ListaItens->topLevelItem(0), 1);
+    ASSERT_EQ(apropriacao.ListaApropriacao->topLevelItemCount(), 3);
+    EXPECT_EQ(cortadas(apropriacao.ListaItens), QStringList());
+    EXPECT_EQ(cortadas(apropriacao.ListaApropriacao), QStringList());
 }
 
 TEST_F(JanelasBalancete, DoubleClickingAnAccountShowsItsMovementsAndTheirSplit)

@@ -1,0 +1,359 @@
+#include "CampoData.h"
+#include "MovRateio.h"
+#include "support/JanelasCaixaFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+using R = TFormCadDespesas;
+
+// The "Retenção" tab of the entry editor driven through its buttons: an expense of
+// 1.000,00 due 20/03/2024 on "2.01" with IRRF (1,5 %) withheld.
+class RetencoesTest : public EditorLancamentoTest
+{
+protected:
+    // The expense of a new entry, shown on its "Retenção" tab.
+    TFormCadDespesas *novaDespesa()
+    {
+        TFormCadDespesas *e = novo();
+        e->EdVencimento->setText(QStringLiteral("20/03/2024"));
+        e->EdValor->setText(QStringLiteral("1000"));
+        emit e->EdValor->editingFinished();
+        e->EdHistorico->setText(QStringLiteral("Serviço"));
+        e->show();
+        e->paginas->setCurrentWidget(e->TabRetencao);
+        return e;
+    }
+
+    // Fills a row as the clerk does: the tax, the due date, then the value withheld.
+    static void reter(TFormCadDespesas *e, int linha, const QString &vencimento, const QString &valor)
+    {
+        while (e->GradeRetencao->rowCount() <= linha)
+            e->novaRetencao();
+        auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(linha, R::RetImposto));
+        ASSERT_NE(imposto, nullptr);
+        imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
+        e->GradeRetencao->item(linha, R::RetVencimento)->setText(vencimento);
+        e->GradeRetencao->setCurrentCell(linha, R::RetValorRetido);
+        e->GradeRetencao->item(linha, R::RetValorRetido)->setText(valor);
+    }
+
+    // A new expense withholding 15,00 on each due date, saved through the window; its id.
+    int despesaComRetencoes(const QStringList &vencimentos)
+    {
+        TFormCadDespesas *e = novaDespesa();
+        for (int i = 0; i < vencimentos.size(); ++i)
+            reter(e, i, vencimentos.at(i), QStringLiteral("15,00"));
+        e->btSalvar->click();
+        EXPECT_EQ(e->result(), QDialog::Accepted);
+        delete FormCadDespesas;
+        return valor(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NULL")).toInt();
+    }
+
+    QStringList retencoes()
+    {
+        return coluna(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NOT NULL "
+                                     "ORDER BY ID_CONTABANCO_MOV"));
+    }
+
+    // The editor on a stored entry as the cash book opens it, on its "Retenção" tab.
+    TFormCadDespesas *editar(int id)
+    {
+        FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
+        FormCadDespesas->editando = true;
+        FormCadDespesas->dataOcorrencia = QDate(2024, 3, 20);
+        EXPECT_TRUE(FormCadDespesas->abrir(QString::number(id)));
+        FormCadDespesas->show();
+        FormCadDespesas->paginas->setCurrentWidget(FormCadDespesas->TabRetencao);
+        return FormCadDespesas;
+    }
+
+    static QString celula(TFormCadDespesas *e, int linha, int coluna)
+    {
+        const QTableWidgetItem *item = e->GradeRetencao->item(linha, coluna);
+        return item ? item->text() : QString();
+    }
+
+    // The grid row of a stored retention, focused; -1 when the grid has none.
+    static int focar(TFormCadDespesas *e, const QString &id)
+    {
+        for (int i = 0; i < e->GradeRetencao->rowCount(); ++i)
+            if (celula(e, i, R::RetId) == id) {
+                e->GradeRetencao->setCurrentCell(i, R::RetVencimento);
+                return i;
+            }
+        return -1;
+    }
+
+    QString estado(const QString &id)
+    {
+        return linhaMov(id.toInt(), QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV, VL_VALOR_MOV"));
+    }
+
+    QStringList contas(const QString &id)
+    {
+        return coluna(QStringLiteral("SELECT ST_CONTAS_CONT FROM CONTABANCO_MOV_APROPRIACAO WHERE ID_CONTABANCO_MOV = ")
+                      + id);
+    }
+
+    static QString aberta() { return QStringLiteral("FL_STATUS_MOV=0;DT_LIQUIDACAO_MOV=;VL_VALOR_MOV=-15"); }
+    static QString liquidadaEm(const char *data)
+    {
+        return QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=%1;VL_VALOR_MOV=-15").arg(QLatin1String(data));
+    }
+};
+
+// A withheld value that is not the rate of the entry's value is pointed out, and
+// "Calcular valor retido" puts the rate's value in its place.
+TEST_F(RetencoesTest, AValueOffTheRateIsShownAndCalculatedFromIt)
+{
+    TFormCadDespesas *e = novaDespesa();
+    const struct
+    {
+        const char *digitado, *retido;
+        bool aviso;
+    } casos[] = {
+        {"15,00", "-15,00", false},
+        {"0", "0,00", true}, // a tax with nothing withheld asks for its value
+        {"14,00", "-14,00", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        reter(e, 0, QStringLiteral("20/04/2024"), QLatin1String(c.digitado));
+        EXPECT_EQ(celula(e, 0, R::RetValorRetido), QLatin1String(c.retido));
+        EXPECT_EQ(e->lbVerifique->isVisibleTo(e), c.aviso);
+        EXPECT_EQ(e->btCalcularRetido->isVisibleTo(e), c.aviso);
+    }
+    EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.014,00"));
+    guardarImagem(e, QStringLiteral("retencao-verifique.png"));
+
+    e->btCalcularRetido->click();
+    EXPECT_EQ(celula(e, 0, R::RetValorRetido), QStringLiteral("-15,00"));
+    EXPECT_FALSE(e->lbVerifique->isVisibleTo(e));
+    EXPECT_FALSE(e->btCalcularRetido->isVisibleTo(e));
+    EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.015,00"));
+    EXPECT_EQ(celula(e, 0, R::RetBase), QStringLiteral("-1.015,00"));
+
+    e->btSalvar->click();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("SELECT VL_VALOR_MOV || ';' || VL_RET_VALORRETIDO_MOV FROM CONTABANCO_MOV "
+                                   "WHERE ID_RET_COD_IMP IS NOT NULL")),
+              QStringLiteral("-15.0000;-15.0000"));
+}
+
+// "Excluir &Selecionada" deletes an open retention; a settled one is only offered
+// for reversal, and "Não" keeps it.
+TEST_F(RetencoesTest, DeletingRemovesAnOpenRetentionAndOffersASettledOneForReversal)
+{
+    const int id = despesaComRetencoes({QStringLiteral("20/04/2024"), QStringLiteral("20/05/2024")});
+    const QStringList ids = retencoes();
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_EQ(lista(liquidar(ids[1].toInt(), QStringLiteral("-15,00"), a, QStringLiteral("10/03/2024"),
+                             QStringLiteral("20/05/2024"))),
+              "id_retorno=-1|alerta=");
+    TFormCadDespesas *e = editar(id);
+
+    // coming from an open row, the settled one opens no editor and keeps its tax
+    ASSERT_GE(focar(e, ids[0]), 0);
+    const int liquidada = focar(e, ids[1]);
+    ASSERT_GE(liquidada, 0);
+    EXPECT_EQ(e->GradeRetencao->indexWidget(e->GradeRetencao->model()->index(liquidada, R::RetVencimento)), nullptr);
+    EXPECT_FALSE(e->GradeRetencao->cellWidget(liquidada, R::RetImposto)->isEnabled());
+
+    focar(e, ids[0]);
+    e->btExcluirRetencao->click();
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + ids[0]), 0);
+    EXPECT_EQ(focar(e, ids[0]), -1);
+
+    focar(e, ids[1]);
+    ScriptedDialogs::current().answer(Dialogs::No);
+    e->btExcluirRetencao->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Está retenção já foi liquidada. Deseja estorna-la?"));
+    EXPECT_GE(focar(e, ids[1]), 0);
+    EXPECT_EQ(estado(ids[1]), liquidadaEm("10/03/2024"));
+}
+
+// The reversal asks on the day the retention was settled: a clerk without the right
+// or a closed month is refused and told so, the row stays settled, and saving the
+// entry leaves it settled; an allowed reversal reopens it for good.
+TEST_F(RetencoesTest, AReversalIsAskedOnTheRetentionsOwnSettlementDate)
+{
+    const int id = despesaComRetencoes({QStringLiteral("20/04/2024")});
+    const QString retencao = retencoes().value(0);
+    EXPECT_EQ(lista(liquidar(retencao.toInt(), QStringLiteral("-15,00"), a, QStringLiteral("10/03/2024"),
+                             QStringLiteral("20/04/2024"))),
+              "id_retorno=-1|alerta=");
+    const struct
+    {
+        const char *nome;
+        std::function<void()> preparar;
+        QString recusa; // what the refusal says, in part
+        QString depois;
+    } casos[] = {
+        {"a clerk without the right", [this] { usuario.setRight(72, false); }, QStringLiteral("Acesso Negado."),
+         liquidadaEm("10/03/2024")},
+        // today (15/03) is past the closing; the settlement is not
+        {"the settlement's month closed",
+         [this] {
+             usuario.setRight(72, true);
+             fecharMes(QStringLiteral("10/03/2024"));
+         },
+         QStringLiteral("Mês fechado: 10/03/2024"), liquidadaEm("10/03/2024")},
+        {"allowed",
+         [this] { banco.exec(QStringLiteral("DELETE FROM EMPRESA_CONF WHERE ST_NOME_CONF = 'fecharmes.anterior.a'")); },
+         QString(), aberta()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        ScriptedDialogs::current().reset();
+        TFormCadDespesas *e = editar(id);
+        const int linha = focar(e, retencao);
+        ASSERT_GE(linha, 0);
+        ScriptedDialogs::current().answer(Dialogs::Yes);
+        e->btExcluirRetencao->click();
+        const QList<ScriptedDialogs::Asked> perguntas = ScriptedDialogs::current().asked();
+        ASSERT_EQ(perguntas.size(), c.recusa.isEmpty() ? 1 : 2);
+        if (!c.recusa.isEmpty()) {
+            EXPECT_TRUE(perguntas.last().text.contains(c.recusa)) << perguntas.last().text.toStdString();
+            EXPECT_EQ(perguntas.last().icon, Dialogs::Icon::Warning);
+        }
+        EXPECT_EQ(celula(e, linha, R::RetStatus), c.recusa.isEmpty() ? QString() : QStringLiteral("1"));
+        EXPECT_EQ(bool(e->GradeRetencao->item(linha, R::RetVencimento)->flags() & Qt::ItemIsEditable),
+                  c.recusa.isEmpty());
+        e->btSalvar->click();
+        EXPECT_EQ(e->result(), QDialog::Accepted);
+        EXPECT_EQ(estado(retencao), c.depois);
+        delete FormCadDespesas;
+    }
+}
+
+// "Liquidar as retenções" settles each open retention on its own due date as the
+// entry is saved, new or edited; a settled one keeps its settlement.
+TEST_F(RetencoesTest, SavingWithLiquidarAsRetencoesSettlesTheOpenOnesOnTheirDueDates)
+{
+    TFormCadDespesas *e = novaDespesa();
+    reter(e, 0, QStringLiteral("20/04/2024"), QStringLiteral("15,00"));
+    e->cbLiquidarRetencoes->setChecked(true);
+    e->btSalvar->click();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    delete FormCadDespesas;
+    const int id = valor(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NULL")).toInt();
+    const QString primeira = retencoes().value(0);
+    EXPECT_EQ(estado(primeira), liquidadaEm("20/04/2024"));
+    EXPECT_EQ(linhaMov(id, QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV")),
+              QStringLiteral("FL_STATUS_MOV=0;DT_LIQUIDACAO_MOV="));
+
+    e = editar(id);
+    reter(e, e->GradeRetencao->rowCount() - 1, QStringLiteral("20/05/2024"), QStringLiteral("15,00"));
+    e->cbLiquidarRetencoes->setChecked(true);
+    e->btSalvar->click();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    const QStringList ids = retencoes();
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_EQ(estado(ids[0]), liquidadaEm("20/04/2024"));
+    EXPECT_EQ(estado(ids[1]), liquidadaEm("20/05/2024"));
+}
+
+// A row's "..." opens the apportionment editor: what an open retention's shares
+// become is stored on it; a settled retention's are only shown.
+TEST_F(RetencoesTest, ARowsEllipsisStoresTheSharesOfAnOpenRetentionOnly)
+{
+    const int id = despesaComRetencoes({QStringLiteral("20/04/2024"), QStringLiteral("20/05/2024")});
+    const QStringList ids = retencoes();
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_EQ(lista(liquidar(ids[1].toInt(), QStringLiteral("-15,00"), a, QStringLiteral("10/03/2024"),
+                             QStringLiteral("20/05/2024"))),
+              "id_retorno=-1|alerta=");
+    TFormCadDespesas *e = editar(id);
+    EXPECT_FALSE(e->GradeRetencao->isColumnHidden(R::RetBotao));
+    const auto reticencias = [e](int linha) {
+        auto *b = qobject_cast<QPushButton *>(e->GradeRetencao->cellWidget(linha, R::RetBotao));
+        EXPECT_NE(b, nullptr);
+        return b;
+    };
+    const auto energia = [](TFormMovRateio &rateio) {
+        rateio.limparTabela(rateio.GridTableRateioApro);
+        rateio.adicionarRateio(rateio.GridTableRateioApro, QStringLiteral("2.02 Energia"), QStringLiteral("100"),
+                               QStringLiteral("-15,00"), QString(), true, QString());
+    };
+
+    bool editavel = false;
+    aoAbrir<TFormMovRateio>([&](TFormMovRateio &rateio) {
+        editavel = rateio.btNovo->isEnabled();
+        energia(rateio);
+        rateio.btFechar->click();
+    });
+    reticencias(focar(e, ids[0]))->click();
+    EXPECT_TRUE(editavel);
+    EXPECT_EQ(contas(ids[0]), QStringList({"2.02"}));
+    EXPECT_EQ(estado(ids[0]), aberta());
+
+    aoAbrir<TFormMovRateio>([&](TFormMovRateio &rateio) {
+        editavel = rateio.btNovo->isEnabled();
+        energia(rateio);
+        rateio.btFechar->click();
+    });
+    reticencias(focar(e, ids[1]))->click();
+    EXPECT_FALSE(editavel);
+    EXPECT_EQ(contas(ids[1]), QStringList({"2.01"}));
+    EXPECT_EQ(estado(ids[1]), liquidadaEm("10/03/2024"));
+    guardarImagem(e, QStringLiteral("retencoes.png"));
+}
+
+// Opening one occurrence of a template due on the 31st and answering "Não" stores
+// that month's occurrence: on the 31st where the month has it, on its last day
+// where it has not; the cash book then shows it once.
+TEST_F(EditorLancamentoTest, AnOccurrenceOfATemplateDueOnThe31stFallsOnTheMonthsLastDay)
+{
+    const int modelo = lancamento(a, {{QStringLiteral("FL_VIRTUAL_MOV"), QStringLiteral("1")},
+                                      {QStringLiteral("FL_PERIODICIDADE_MOV"), QStringLiteral("1")},
+                                      {QStringLiteral("DT_VENCIMENTO_MOV"), QStringLiteral("31/01/2024")},
+                                      {QStringLiteral("DT_PERIODICIDADEINICIO_MOV"), QStringLiteral("31/01/2024")},
+                                      {QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Aluguel mensal")}});
+    const struct
+    {
+        const char *mes, *vencimento;
+    } casos[] = {{"02/2024", "29/02/2024"}, {"04/2024", "30/04/2024"}, {"05/2024", "31/05/2024"}};
+    TFormCaixa caixa(nullptr, &usuario, 1);
+    caixa.CbConta->setCurrentIndex(caixa.CbConta->findData(QString::number(a)));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mes);
+        caixa.mostrarMes(QLatin1String(c.mes));
+        ASSERT_TRUE(caixa.carregarCaixa());
+        const int linha = linhaDe(caixa, QStringLiteral("Aluguel mensal"));
+        ASSERT_GE(linha, 0);
+        EXPECT_EQ(caixa.celula(linha, TFormCaixa::ColCodigo), QString::number(modelo));
+        caixa.selecionarLinha(linha);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(Dialogs::No);
+        QString vencimento;
+        aoAbrir<TFormCadDespesas>([&](TFormCadDespesas &editor) {
+            vencimento = editor.EdVencimento->text();
+            editor.btCancelar->click();
+        });
+        caixa.btEditar->click();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Deseja editar todas as movimentações futuras?"));
+        EXPECT_EQ(vencimento, QLatin1String(c.vencimento));
+        const int ocorrencia =
+            valor(QStringLiteral("SELECT MAX(ID_CONTABANCO_MOV) FROM CONTABANCO_MOV WHERE ID_ORIGEMVIRTUAL_MOV = %1")
+                      .arg(modelo))
+                .toInt();
+        EXPECT_EQ(linhaMov(ocorrencia, QStringLiteral("DT_VENCIMENTO_MOV, DT_VENCIMENTOORIGINAL_MOV")),
+                  QStringLiteral("DT_VENCIMENTO_MOV=%1;DT_VENCIMENTOORIGINAL_MOV=%1").arg(QLatin1String(c.vencimento)));
+        int vezes = 0;
+        for (int i = 0; i < caixa.linhas(); ++i)
+            if (caixa.celula(i, TFormCaixa::ColHistorico) == QLatin1String("Aluguel mensal")) {
+                ++vezes;
+                EXPECT_EQ(caixa.celula(i, TFormCaixa::ColVencimento), QLatin1String(c.vencimento));
+            }
+        EXPECT_EQ(vezes, 1);
+    }
+}
+
+} // namespace
