@@ -126,9 +126,15 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
         AddField(QStringLiteral("DT_ACORDO_ACO"), KxUteis::SqlDate(acordo.data));
         AddField(QStringLiteral("NM_PARCELA_ACO"), QString::number(acordo.numeroParcelas));
         AddField(QStringLiteral("TX_ITENS_ACO"), acordo.itens);
-        InsertFields(QStringLiteral("ACORDO"));
-        OpenSql(QStringLiteral("SELECT GEN_ID(GEN_ACORDO_ID, 0) AS ID FROM RDB$DATABASE"));
-        idAcordo = AsInteger(QStringLiteral("ID"));
+        // the id comes back from the insert itself: the generator's current value may
+        // already be another clerk's agreement
+        QString insercao;
+        InsertFields(QStringLiteral("ACORDO"), true, &insercao);
+        OpenSql(insercao + QStringLiteral("RETURNING ID_ACORDO_ACO"));
+        idAcordo = AsInteger(QStringLiteral("ID_ACORDO_ACO"));
+        CloseQuery();
+        if (idAcordo <= 0)
+            throw KxError(QStringLiteral("O acordo gravado não devolveu seu código."));
 
         auto item = [&](int idCobranca, int tipo) {
             exe(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) values(%1, %2, %3)")

@@ -272,4 +272,26 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
     EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/2", "0/2", "0/0"}));
 }
 
+// Another clerk's agreement written between ours and the reading of its id (an
+// autonomous transaction of a trigger stands in for the other program): our items
+// stay on our agreement.
+TEST_F(AcordoRemessa, TheAgreementsIdIsTheOneItsInsertGot)
+{
+    const int beltrano = sacado(QStringLiteral("Beltrano"));
+    banco.exec(QStringLiteral("CREATE TRIGGER T_OUTRO_BALCONISTA FOR ACORDO AFTER INSERT AS BEGIN "
+                              "IF (NEW.ID_SACADO_SAC <> %1) THEN IN AUTONOMOUS TRANSACTION DO "
+                              "INSERT INTO ACORDO (ID_EMPRESA_EMP, ID_SACADO_SAC, DT_ACORDO_ACO, NM_PARCELA_ACO) "
+                              "VALUES (1, %1, '2024-03-15', 1); END")
+                   .arg(beltrano));
+    const int id = novoAcordo(2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_SACADO_SAC FROM ACORDO WHERE ID_ACORDO_ACO=%1").arg(id)),
+              QString::number(fulano));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=%1").arg(id)), QStringLiteral("5"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO_ITEM JOIN ACORDO ON ACORDO.ID_ACORDO_ACO = "
+                                   "ACORDO_ITEM.ID_ACORDO_ACO WHERE ACORDO.ID_SACADO_SAC=%1").arg(beltrano)),
+              QStringLiteral("0"));
+    selecionar(id);
+    EXPECT_EQ(coluna(lista.ListView2, 4), (QStringList{"Original", "Original", "Original", "Parcela", "Parcela"}));
+}
+
 } // namespace
