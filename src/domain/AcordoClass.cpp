@@ -41,6 +41,22 @@ QString clienteDoAcordo(TAcordoClass &dados, int idAcordo, bool desfeito, const 
     return dados.AsString(QStringLiteral("ST_NOME_SAC"));
 }
 
+// The cancelled instalments of the agreement still waiting for the remittance that
+// takes their write-off to the bank.
+QStringList parcelasComBaixaPendente(TAcordoClass &dados, int idAcordo)
+{
+    QStringList ids;
+    for (dados.OpenSql(QStringLiteral("SELECT ACORDO_ITEM.ID_RECEBIMENTO_RECB FROM ACORDO_ITEM JOIN RECEBIMENTO ON "
+                                      "RECEBIMENTO.ID_RECEBIMENTO_RECB = ACORDO_ITEM.ID_RECEBIMENTO_RECB "
+                                      "WHERE ACORDO_ITEM.ID_ACORDO_ACO=%1 AND ACORDO_ITEM.FL_TIPO_ACOI=%2 "
+                                      "AND RECEBIMENTO.FL_REMESSASTATUS_RECB=1 ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
+                           .arg(idAcordo)
+                           .arg(TAcordoClass::ItemParcelaCancelada));
+         !dados.Eof(); dados.Next())
+        ids << dados.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
+    return ids;
+}
+
 } // namespace
 
 TAcordoClass::TAcordoClass(ConexaoDados *conexao) : TKxBDados(conexao) {}
@@ -100,6 +116,8 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
                 || AsInteger(QStringLiteral("ID_SACADO_SAC")) != acordo.idSacado)
                 throw Recusa{QStringLiteral("A cobrança %1 não está mais em aberto.").arg(id)};
             exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
+            // replaced, it must not stay payable (nor be protested) at the bank
+            exe(TCobranca::sqlBaixaAposSubstituicao(id));
         }
 
         BeginFields();
@@ -108,9 +126,15 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
         AddField(QStringLiteral("DT_ACORDO_ACO"), KxUteis::SqlDate(acordo.data));
         AddField(QStringLiteral("NM_PARCELA_ACO"), QString::number(acordo.numeroParcelas));
         AddField(QStringLiteral("TX_ITENS_ACO"), acordo.itens);
-        InsertFields(QStringLiteral("ACORDO"));
-        OpenSql(QStringLiteral("SELECT GEN_ID(GEN_ACORDO_ID, 0) AS ID FROM RDB$DATABASE"));
-        idAcordo = AsInteger(QStringLiteral("ID"));
+        // the id comes back from the insert itself: the generator's current value may
+        // already be another clerk's agreement
+        QString insercao;
+        InsertFields(QStringLiteral("ACORDO"), true, &insercao);
+        OpenSql(insercao + QStringLiteral("RETURNING ID_ACORDO_ACO"));
+        idAcordo = AsInteger(QStringLiteral("ID_ACORDO_ACO"));
+        CloseQuery();
+        if (idAcordo <= 0)
+            throw KxError(QStringLiteral("O acordo gravado não devolveu seu código."));
 
         auto item = [&](int idCobranca, int tipo) {
             exe(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) values(%1, %2, %3)")
@@ -219,6 +243,8 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=14") + onde + cobranca);
             } else if (tipo == ItemOriginal) {
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
+                // a write-off not sent yet is dropped: the bank keeps it registered
+                exe(TCobranca::sqlRegistroAposReabertura(id));
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=13") + onde + cobranca);
             }
         }
@@ -250,6 +276,13 @@ QStringList TAcordoClass::excluirAcordo(int idAcordo, TDadosSeguranca *usuario)
                          .arg(idAcordo));
              !Eof(); Next())
             parcelas << AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
+        // A deleted instalment whose write-off has not gone yet would stay payable at
+        // the bank, and its payment would come back for a charge that is not here.
+        const QStringList aguardando = parcelasComBaixaPendente(*this, idAcordo);
+        if (!aguardando.isEmpty())
+            throw Recusa{QStringLiteral("Impossível excluir o acordo: a baixa da(s) parcela(s) %1 ainda não foi enviada "
+                                        "ao banco. Gere a remessa e exclua o acordo depois.")
+                             .arg(aguardando.join(QStringLiteral(", ")))};
         exe(QStringLiteral("DELETE FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
         for (const QString &id : parcelas) {
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id);

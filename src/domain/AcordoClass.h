@@ -5,6 +5,9 @@
 // its instalments as ordinary charges (type 11); undoing it reopens the originals
 // (type 13) and cancels the instalments (type 14); only an undone agreement may be
 // deleted, and deleting removes its cancelled instalments, never the originals.
+// The bank hears of it as of a cancellation: an original it registered waits for
+// the next remittance as a write-off, and is registered again (nothing queued) when
+// the agreement is undone before that remittance.
 //
 // Each of the three changes is all or nothing: a renegotiation is never left half
 // written, whatever step fails.
@@ -53,7 +56,8 @@ public:
     QStringList gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca *usuario);
     // Right 51. Refused when already undone or when an instalment is settled.
     QStringList desfazerAcordo(int idAcordo, TDadosSeguranca *usuario);
-    // Right 52. Refused unless undone.
+    // Right 52. Refused unless undone, and while a cancelled instalment's write-off
+    // still waits for the remittance.
     QStringList excluirAcordo(int idAcordo, TDadosSeguranca *usuario);
 
     // Opens the customer's open charges (status 0), in id order.

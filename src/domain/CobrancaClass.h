@@ -237,10 +237,13 @@ public:
     // - cancelled: a charge the bank registered (remittance sent or confirmed, 2 or 3)
     //   is marked for the next remittance, which sends it as a write-off ("Baixa de
     //   título": every status but open goes as the write-off movement);
-    // - open again (cancellation undone, settlement reversed): a write-off that had
-    //   not gone yet is dropped and the charge stays registered; it is never sent as a
-    //   second entry, which the bank refuses for one nosso número.
+    // - replaced by an agreement (status 4): the same, so that the original is neither
+    //   paid nor protested while the agreement's instalments are;
+    // - open again (cancellation undone, settlement reversed, agreement undone): a
+    //   write-off that had not gone yet is dropped and the charge stays registered; it
+    //   is never sent as a second entry, which the bank refuses for one nosso número.
     static QString sqlBaixaAposCancelamento(int idCobranca);
+    static QString sqlBaixaAposSubstituicao(int idCobranca);
     static QString sqlRegistroAposReabertura(int idCobranca);
 
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).

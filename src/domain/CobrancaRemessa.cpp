@@ -69,15 +69,27 @@ QString ordem(int indice, std::initializer_list<const char *> clausulas)
     return QLatin1String(*(clausulas.begin() + indice));
 }
 
+// A charge at that status which the bank registered (sent or confirmed) waits for
+// the next remittance, which carries it as a write-off.
+QString sqlBaixaDaRegistrada(int idCobranca, int status)
+{
+    return QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1 WHERE ID_RECEBIMENTO_RECB=")
+           + QString::number(idCobranca) + QStringLiteral(" AND FL_STATUS_RECB=") + QString::number(status)
+           + QStringLiteral(" AND FL_REMESSASTATUS_RECB IN (2, 3)");
+}
+
 } // namespace
 
 // Remittance marks -------------------------------------------------------------
 
 QString TCobranca::sqlBaixaAposCancelamento(int idCobranca)
 {
-    return QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1 WHERE ID_RECEBIMENTO_RECB=")
-           + QString::number(idCobranca)
-           + QStringLiteral(" AND FL_STATUS_RECB=2 AND FL_REMESSASTATUS_RECB IN (2, 3)");
+    return sqlBaixaDaRegistrada(idCobranca, 2);
+}
+
+QString TCobranca::sqlBaixaAposSubstituicao(int idCobranca)
+{
+    return sqlBaixaDaRegistrada(idCobranca, 4);
 }
 
 QString TCobranca::sqlRegistroAposReabertura(int idCobranca)
