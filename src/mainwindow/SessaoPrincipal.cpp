@@ -48,17 +48,23 @@ void TFormPrincipal::carregarAposLogin(bool comPasso3)
     // what was loaded is shown even when a step failed
     try {
         carregando.posicao(0);
+        try {
+            carregarGrupos();
+        } catch (const std::exception &) {
+            // the list shows every group then
+        }
         carregando.posicao(1);
         carregarEmpresas();
         carregando.posicao(2);
         if (comPasso3)
             carregando.posicao(3);
+        // the company made current loads its charges; without one the list empties
         if (CbEmpresas->count() >= 2) {
             CbEmpresas->setCurrentIndex(0);
             CbEmpresasChange();
+        } else {
+            carregarCobrancas();
         }
-        carregarGrupos();
-        carregarCobrancas();
     } catch (const std::exception &) {
         m_carregandoCobrancas = false;
     }
@@ -227,6 +233,8 @@ void TFormPrincipal::CbEmpresasChange()
     tornarEmpresaAtual(*m_empresa, idsEmpresas.at(i));
     cobrancas.indiceCobrancas = 0;
     atualizarTitulo();
+    // the list shows the charges under the company now current
+    recarregar();
     PrincipalArquivos::RenomeacaoBanco renomeacao(*m_usuario, cnpjsEmpresas.at(i));
     if (!renomeacao.necessaria())
         return;

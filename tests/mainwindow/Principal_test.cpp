@@ -580,6 +580,50 @@ TEST_F(JanelaPrincipal, ChargesListReloadsWhenTheWindowsThatSettleOrCreateCharge
     }
 }
 
+// Another company of the database chosen in the selector: the list is loaded again,
+// with what changed since and under the company now current.
+TEST_F(JanelaPrincipal, ChoosingAnotherCompanyReloadsTheChargesList)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    empresaContaECliente(db);
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
+                           "VALUES (2, 'Empresa Dois Ltda', 'Dois', 0)"));
+    const QString novaCobranca =
+        QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
+                       "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) VALUES (1, 1, 1, 0, '%1', 10, 10)")
+            .arg(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate));
+    db.exec(novaCobranca);
+    ConexaoDados::compartilhada().fechar();
+    apontarPara(db.dir());
+
+    TFormPrincipal janela;
+    ASSERT_TRUE(entrar(janela, {QStringLiteral("TESTE.GDB")}));
+    const auto cedentes = [&] {
+        QStringList r;
+        for (const _TDado &d : janela.dadosCobrancas())
+            r << QString::number(d.idRecebimento) + QLatin1Char(':') + d.cedenteNome;
+        return r;
+    };
+    ASSERT_EQ(janela.CbEmpresas->count(), 3);
+    EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Um"));
+    EXPECT_EQ(cedentes(), QStringList{QStringLiteral("1:Empresa Um Ltda")});
+
+    // a charge added meanwhile, and the second page asked for
+    db.exec(novaCobranca);
+    ScriptedDialogs::current().reset();
+    janela.cobrancas.indiceCobrancas = 1;
+    const int dois = janela.CbEmpresas->findText(QStringLiteral("Dois"));
+    janela.CbEmpresas->setCurrentIndex(dois);
+    emit janela.CbEmpresas->activated(dois);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Empresa Dois Ltda"));
+    EXPECT_EQ(janela.cobrancas.indiceCobrancas, 0);
+    EXPECT_EQ(cedentes(), (QStringList{QStringLiteral("1:Empresa Dois Ltda"), QStringLiteral("2:Empresa Dois Ltda")}));
+    EXPECT_EQ(janela.ListViewBoletos->model()->rowCount(), 2);
+    EXPECT_TRUE(janela.ToolBar1->isEnabled());
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().lastText().toStdString();
+}
+
 TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
 {
     TempDatabase db;
