@@ -172,6 +172,7 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         {"Assistente1Click", "Cadastro>Assistente de cadastro", "", false},
         {"ProdutoseServicos1Click", "Cadastro>Produtos e Serviços", "Ctrl+S", true},
         {"Nova1Click", "Cobranças>Nova cobrança", "Ctrl+N", true},
+        {"Encontrarboleto1Click", "Cobranças>Buscar cobrança pelo código", "F3", true},
         {"Imprimirmarcados1Click", "Cobranças>Imprimir cobranças marcadas", "Ctrl+P", true},
         {"Oque1Click", "On-line>Boleto loja virtual>O que é", "", true},
         {"Sincronizacao1Click", "On-line>Sincronização de boletos", "Ctrl+B", true},
@@ -682,7 +683,15 @@ TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
     // a code found as an online id shows that charge alone, once
     db.exec(QStringLiteral("UPDATE RECEBIMENTO SET ID_ONLINE_RECB=777 WHERE ID_RECEBIMENTO_RECB=4"));
     ScriptedDialogs::current().answer(QStringLiteral("777"));
-    janela.Encontrarboleto1Click();
+    QAction *buscar = nullptr;
+    for (QMenu *menu : janela.menuBar()->findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("Cobranças"))
+            for (QAction *item : menu->actions())
+                if (item->text() == QStringLiteral("Buscar cobrança pelo código"))
+                    buscar = item;
+    ASSERT_NE(buscar, nullptr);
+    buscar->trigger();
+    EXPECT_EQ(ScriptedDialogs::current().asked().last().caption, QStringLiteral("Localizar cobrança"));
     EXPECT_EQ(codigos(), QStringLiteral("4"));
     janela.BTRecarregarClick();
     EXPECT_EQ(codigos(), QStringLiteral("1,2"));
