@@ -346,6 +346,13 @@ TEST_F(JanelaPrincipal, LoginLoopCompanySelectionRenamesTheDatabaseAndClosing)
     EXPECT_TRUE(QFileInfo::exists(programa.filePath(QStringLiteral("busca.txt"))));
     EXPECT_TRUE(cores->isFinished());
     EXPECT_TRUE(municipios->isFinished());
+    // the municipality table beside the program, in the program's code page
+    QFile tabela(programa.filePath(QStringLiteral("Municipios.txt")));
+    ASSERT_TRUE(tabela.open(QIODevice::ReadOnly));
+    const QByteArray bytes = tabela.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n3550308|S\xC3O PAULO||\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n5300108|BRAS\xCDLIA||\r\n"));
+    EXPECT_FALSE(bytes.contains("\xC3\x83"));
     EXPECT_EQ(saida.pedidos, 1);
     ConexaoDados::compartilhada().fechar();
 }
