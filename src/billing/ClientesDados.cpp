@@ -31,17 +31,10 @@ QString dataSql(const QDate &dia)
 
 QString verificarTexto(const QString &campo, const QString &texto, int largura)
 {
-    if (!Win1252::canEncode(texto)) {
-        QString fora;
-        for (const QChar c : texto)
-            if (!Win1252::canEncode(QString(c)) && !c.isLowSurrogate()) {
-                fora = c.isHighSurrogate() ? texto.mid(texto.indexOf(c), 2) : QString(c);
-                break;
-            }
+    if (const QString fora = TextoImportado::foraDoWin1252(texto); !fora.isEmpty())
         return QStringLiteral("O campo \"%1\" tem caracteres que o banco de dados não aceita (como \"%2\"). "
                               "Use apenas letras, números e símbolos do português.")
             .arg(campo, fora);
-    }
     if (largura > 0 && texto.size() > largura)
         return QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres (tem %3).")
             .arg(campo)

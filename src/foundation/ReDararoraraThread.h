@@ -89,6 +89,10 @@ public:
     // the fallback "Zelvarino.ini". A missing setting is empty.
     QString lerIni(const QString &secao, const QString &chave, bool doBanco = true);
     void gravarIni(const QString &secao, const QString &chave, bool noBanco, const QString &valor);
+    // The two halves of gravarIni, for a caller whose database writes run in one
+    // transaction: the file is written only once that is committed.
+    void gravarIniNoBanco(const QString &secao, const QString &chave, const QString &valor);
+    void gravarIniNoArquivo(const QString &secao, const QString &chave, bool noBanco, const QString &valor);
     void carregarIniDoBanco();
     // "Zelvarino.ini" beside the program.
     static QString arquivoIni();

@@ -38,16 +38,26 @@ QString TUsuario::lerIni(const QString &secao, const QString &chave, bool doBanc
 void TUsuario::gravarIni(const QString &secao, const QString &chave, bool noBanco,
                          const QString &valor)
 {
+    gravarIniNoBanco(secao, chave, valor);
+    gravarIniNoArquivo(secao, chave, noBanco, valor);
+}
+
+void TUsuario::gravarIniNoBanco(const QString &secao, const QString &chave, const QString &valor)
+{
     m_inserirPrimeiro = true;
-    const bool conectadoAgora = conectado();
-    if (conectadoAgora && m_versao > VersaoComIniNoBanco) {
+    if (conectado() && m_versao > VersaoComIniNoBanco) {
         // A value already stored is updated in place instead of tried as a new row.
         lerIni(secao, chave, true);
         TIniDB ini(NomeIniDoBanco, conexao());
         ini.WriteString(m_prefixo + QLatin1Char('.') + secao, chave, m_inserirPrimeiro, valor);
     }
+}
+
+void TUsuario::gravarIniNoArquivo(const QString &secao, const QString &chave, bool noBanco,
+                                  const QString &valor)
+{
     const QString secaoArquivo =
-        conectadoAgora && noBanco ? m_prefixo + QLatin1Char('.') + secao : secao;
+        conectado() && noBanco ? m_prefixo + QLatin1Char('.') + secao : secao;
     IniFile(arquivoIni()).writeString(secaoArquivo, chave, valor);
 }
 

@@ -1,5 +1,7 @@
 #include "TIniDBClass.h"
 
+#include <exception>
+
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
@@ -50,6 +52,7 @@ void TIniDB::WriteString(const QString &secao, const QString &chave, bool inseri
         CloseQuery();
         return;
     }
+    std::exception_ptr insercaoRecusada;
     if (inserirPrimeiro) {
         try {
             // The table has no unique key on file, section and key: a second row
@@ -66,6 +69,7 @@ void TIniDB::WriteString(const QString &secao, const QString &chave, bool inseri
             }
         } catch (const std::exception &) {
             // the update below
+            insercaoRecusada = std::current_exception();
         }
     }
     BeginFields();
@@ -74,5 +78,9 @@ void TIniDB::WriteString(const QString &secao, const QString &chave, bool inseri
                  QStringLiteral("ST_VARIAVEL_INI = '") + nome(chave)
                      + QStringLiteral("' AND  ST_NOMEARQUIVO_INI= '") + nome(m_arquivo)
                      + QStringLiteral("' AND ST_SESSAO_INI= '") + nome(secao) + QStringLiteral("'"));
+    const bool nadaAtualizado = linhasAfetadas() == 0;
     CloseQuery();
+    // With no row to update the value went nowhere: the refusal is the answer.
+    if (insercaoRecusada && nadaAtualizado)
+        std::rethrow_exception(insercaoRecusada);
 }

@@ -171,6 +171,28 @@ bool LeitorLinhas::proxima(QString &linha)
     }
 }
 
+namespace {
+
+// The character at i as a reader sees it: a pair of surrogates whole, with its code
+// point; a lone surrogate, which stands for nothing, as "?".
+std::pair<QString, char32_t> caractereEm(const QString &texto, qsizetype i)
+{
+    const QChar c = texto.at(i);
+    if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+        return {texto.mid(i, 2), QChar::surrogateToUcs4(c, texto.at(i + 1))};
+    return {c.isSurrogate() ? QStringLiteral("?") : QString(c), c.unicode()};
+}
+
+} // namespace
+
+QString foraDoWin1252(const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (!Win1252::canEncode(QString(texto.at(i))))
+            return caractereEm(texto, i).first;
+    return QString();
+}
+
 QString caractereRecusado(const QString &texto)
 {
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -183,14 +205,7 @@ QString caractereRecusado(const QString &texto)
                    + QString::number(int(u), 16).rightJustified(2, QLatin1Char('0')).toUpper();
         if (Win1252::canEncode(QString(texto.at(i))))
             continue;
-        char32_t ponto = u;
-        QString caractere(texto.at(i));
-        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
-            ponto = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
-            caractere += texto.at(i + 1);
-        } else if (texto.at(i).isSurrogate()) {
-            caractere = QStringLiteral("?");
-        }
+        const auto [caractere, ponto] = caractereEm(texto, i);
         return QStringLiteral("o caractere \"%1\" (U+%2)")
             .arg(caractere, QString::number(uint(ponto), 16).rightJustified(4, QLatin1Char('0')).toUpper());
     }

@@ -48,6 +48,11 @@ private:
     Dados *d;
 };
 
+// The first character of the text that Windows-1252 (the database's, the files')
+// cannot hold, as shown to the user: a pair of surrogates is one character. Empty
+// when it holds them all.
+QString foraDoWin1252(const QString &texto);
+
 // Empty when the database (Windows-1252) can hold every character of the text;
 // otherwise a description of the first one it cannot hold, for the user:
 // 'o caractere nulo', 'o caractere de controle 0x1B', 'o caractere "€"'...

@@ -4,7 +4,6 @@
 #include "Dialogs.h"
 #include "EditorConfiguracao.h"
 #include "EmpresaClass.h"
-#include "IniFile.h"
 #include "KxBDados.h"
 #include "KxDataTypes.h"
 #include "KxRelatorio.h"
@@ -13,11 +12,10 @@
 #include "KxUteisTexto.h"
 #include "KxVclDataTypes.h"
 #include "LinhaBotoes.h"
-#include "Paths.h"
 #include "PlanoContasClass.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
-#include "SincronizacaoOnline.h"
+#include "TransacaoDados.h"
 #include "customDados.h"
 
 #include <QFile>
@@ -34,36 +32,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Configuracoes;
+
 namespace {
 
-const QString SimOuNao = QStringLiteral("sim_ou_não");
-const QString Inteiro = QStringLiteral("inteiro");
-const QString Moeda = QStringLiteral("moeda");
-const QString Alfanumerico = QStringLiteral("alfanumérico");
-const QString Password = QStringLiteral("password");
-const QString Selecao = QStringLiteral("seleção");
 const QString Recuo = QString(12, QLatin1Char(' '));
-const QString MenorQue = QStringLiteral("Se a diferença for menor que: ");
 const QColor AmareloClaro(255, 255, 198);
-
-const QString TituloPlano = QStringLiteral("Plano de contas");
-const QString TituloComposicaoBoletos = QStringLiteral("Exibir Composição nos Boletos");
-const QString TituloMsgJuros = QStringLiteral("Juros: Não exibir mensagem de juros e multa no boleto");
-const QString TituloConfiar = QStringLiteral("Confiar nos cálculos do banco");
-const QString TituloTipoBoleto = QStringLiteral("Tipo de Boleto");
-const QString TituloSenhaInternet = QStringLiteral("Senha da Internet");
-const QString TituloSenhaProxy = QStringLiteral("Proxy:Password");
-
-bool igualSemCaixa(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The type word of a definition: "seleção,a;b;" is a selection.
-QString palavra(const QString &definicao)
-{
-    return KxUteis::LowerCaseAccents(definicao.section(QLatin1Char(','), 0, 0).trimmed());
-}
 
 // One EMPRESA_CONF value of the loaded company.
 QString lerConf(const QString &nome)
@@ -74,47 +48,12 @@ QString lerConf(const QString &nome)
     return Principal::valorDaLista(QStringLiteral("Conf"), empresa.lerConfiguracao(p.CheckParams()));
 }
 
-void gravarConf(const QString &nome, const QString &valor)
-{
-    TEmpresa empresa;
-    TKxParams p = empresa.gravarConfiguracaoGp();
-    p.SetParam(QStringLiteral("ST_NOME_CONF"), nome);
-    p.SetParam(QStringLiteral("ST_VALOR_CONF"), valor);
-    // a failing row stays in the operation's result, which is not read
-    empresa.gravarConfiguracao(p.CheckParams());
-}
-
 QString lerIni(const QString &secao, const QString &chave)
 {
     return usuarioGlobal ? usuarioGlobal->lerIni(secao.trimmed(), chave.trimmed(), true) : QString();
 }
 
-void gravarIni(const QString &secao, const QString &chave, const QString &valor)
-{
-    if (usuarioGlobal)
-        usuarioGlobal->gravarIni(secao.trimmed(), chave.trimmed(), true, valor);
-}
-
 } // namespace
-
-const QStringList &TFormConfiguracoesEx::tiposBoleto()
-{
-    static const QStringList tipos{
-        QStringLiteral("Boleto A"),
-        QStringLiteral("Boleto A - Ofício"),
-        QStringLiteral("Boleto A - Jato de tinta(Não recomendado)"),
-        QStringLiteral("Boleto B - Ofício"),
-        QStringLiteral("Carnê 2 vias por folha"),
-        QStringLiteral("Carnê 3 vias por folha"),
-        QStringLiteral("Recibo A"),
-        QStringLiteral("Recibo B"),
-        QStringLiteral("Apenas Prestação Ofício"),
-        QStringLiteral("Boleto B"),
-        QStringLiteral("Apenas prestação"),
-        QStringLiteral("Etiquetas"),
-    };
-    return tipos;
-}
 
 TFormConfiguracoesEx::TFormConfiguracoesEx(QWidget *parent) : QDialog(parent)
 {
@@ -585,82 +524,15 @@ void TFormConfiguracoesEx::mostrarDica()
     LbDica->setVisible(true);
 }
 
-void TFormConfiguracoesEx::SaveSettings()
+void TFormConfiguracoesEx::SaveSettings(GravacaoConfiguracoes &gravacao)
 {
-    for (size_t i = 0; i < m_linhas.size(); ++i) {
-        const Linha &linha = m_linhas[i];
+    for (const Linha &linha : m_linhas) {
         if (linha.cabecalho)
             continue;
-        const TConfDados &d = linha.dados;
-        const QString tipo = palavra(d.definicao);
-        const bool mudou = tipo == Password ? linha.valorPassword != linha.valorAntigo : linha.valor != linha.valorAntigo;
-        if (!mudou)
-            continue;
-        const QString valor = linha.valor;
-        const QString titulo = d.titulo.trimmed();
-        if (d.tipo == 0) {
-            if (igualSemCaixa(titulo, QStringLiteral("Usar logotipo retangular"))
-                || igualSemCaixa(titulo, QStringLiteral("Mostrar Composição na Tela Principal"))) {
-                gravarIni(d.secao, d.ident, valor.toLower() == QLatin1String("sim") ? QStringLiteral("1")
-                                                                                   : QStringLiteral("0"));
-            } else if (titulo == TituloComposicaoBoletos) {
-                gravarIni(QStringLiteral("Cobranças"), QStringLiteral("boletoComComposicão"), valor);
-            } else if (titulo == TituloTipoBoleto) {
-                const int codigo = int(tiposBoleto().indexOf(valor));
-                gravarIni(QStringLiteral("tipoboleto"), QStringLiteral("Cobranças"),
-                          codigo >= 0 ? QString::number(codigo) : valor);
-            } else if (titulo == TituloSenhaProxy) {
-                gravarIni(d.secao, d.ident, linha.valorPassword);
-            } else {
-                gravarIni(d.secao, d.ident, valor);
-            }
-            if (titulo.startsWith(QStringLiteral("proxy:"), Qt::CaseInsensitive))
-                IniFile(Paths::resolve(QStringLiteral("deruvuzova.ini")), IniFile::Acesso::SoDono)
-                    .writeString(QStringLiteral("proxy"), d.ident,
-                                 titulo == TituloSenhaProxy ? linha.valorPassword : valor);
-        } else if (d.tipo == 1) {
-            if (titulo == TituloPlano) {
-                TPlanoContasClass planos;
-                TKxParams p = planos.idPlanoContasGp(usuarioGlobal);
-                p.SetParam(QStringLiteral("ST_DESCRICAO_CONTA"), valor);
-                planos.idPlanoContas(p.CheckParams());
-                gravarConf(d.secao, planos.Eof() ? QString() : planos.AsString(QStringLiteral("id_planoconta_plc")));
-            } else if (tipo == Moeda && valor.isEmpty()) {
-                gravarConf(d.ident, QStringLiteral("0,00"));
-            } else if (tipo == Inteiro) {
-                gravarConf(d.ident, valor.isEmpty() ? QStringLiteral("0") : KxUteis::OnlyDigits(valor));
-            } else if (titulo == TituloConfiar) {
-                if (valor != QLatin1String("sempre") && valor != QLatin1String("nunca")) {
-                    gravarConf(QStringLiteral("retorno.diferencapermitida"), valor.mid(30));
-                    gravarConf(QStringLiteral("retorno.confiarbanco"), QStringLiteral("sempre"));
-                } else {
-                    gravarConf(QStringLiteral("retorno.diferencapermitida"), QStringLiteral("0"));
-                    gravarConf(QStringLiteral("retorno.confiarbanco"), valor);
-                }
-            } else {
-                gravarConf(d.ident, valor);
-            }
-        } else if (d.tipo == 2) {
-            TEmpresa empresa;
-            if (titulo == TituloMsgJuros) {
-                empresa.gravarCampoEmpresa(SimOuNao, valor == QStringLiteral("Não Exibir") ? QStringLiteral("1")
-                                                                                         : QStringLiteral("0"),
-                                           d.ident);
-            } else if (titulo == TituloSenhaInternet) {
-                empresa.gravarCampoEmpresa(Password, linha.valorPassword, d.ident);
-                m_senhaInternetAlterada = true;
-            } else if ((tipo == Inteiro || tipo == Moeda) && valor.isEmpty()) {
-                empresa.gravarCampoEmpresa(tipo, QStringLiteral("0"), d.ident);
-            } else {
-                empresa.gravarCampoEmpresa(tipo, valor, d.ident);
-            }
-        }
-    }
-    // a new internet password is sent to the online service with one synchronisation,
-    // however many rows changed; its counts are not read
-    if (m_senhaInternetAlterada) {
-        m_senhaInternetAlterada = false;
-        SincronizacaoOnline::sincronizarOnline(false, usuarioGlobal, this);
+        const bool mudou = palavra(linha.dados.definicao) == Password ? linha.valorPassword != linha.valorAntigo
+                                                                      : linha.valor != linha.valorAntigo;
+        if (mudou)
+            gravacao.gravar(linha.dados, linha.valor, linha.valorPassword);
     }
 }
 
@@ -669,18 +541,11 @@ void TFormConfiguracoesEx::LogSettingChanges()
     for (Linha &linha : m_linhas) {
         if (linha.cabecalho)
             continue;
-        const QString titulo = linha.dados.titulo.trimmed();
-        if (palavra(linha.dados.definicao) == Password) {
-            if (linha.valorAntigo.trimmed() != linha.valorPassword.trimmed() && usuarioGlobal)
-                usuarioGlobal->registrarAuditoria(QStringLiteral("Configuração: ") + titulo + QStringLiteral(" alterada."));
-            linha.valorAntigo = linha.valorPassword;
-        } else {
-            if (linha.valorAntigo != linha.valor && usuarioGlobal)
-                usuarioGlobal->registrarAuditoria(QStringLiteral("Configuração: ") + titulo + QStringLiteral(" alterada de ")
-                                                  + linha.valorAntigo + QStringLiteral(" para ") + linha.valor
-                                                  + QStringLiteral("."));
-            linha.valorAntigo = linha.valor;
-        }
+        const QString novo = palavra(linha.dados.definicao) == Password ? linha.valorPassword : linha.valor;
+        const QString texto = GravacaoConfiguracoes::auditoria(linha.dados, linha.valorAntigo, novo);
+        if (!texto.isEmpty() && usuarioGlobal)
+            usuarioGlobal->registrarAuditoria(texto);
+        linha.valorAntigo = novo;
     }
 }
 
@@ -691,13 +556,29 @@ void TFormConfiguracoesEx::SalvarClick()
     for (QPushButton *b : {BtImprimir, BtFechar, BtSalvar})
         b->setEnabled(false);
     m_ticks = 0;
-    TimerSalvando->start();
+    // the values as loaded come back when the save is undone, to be saved again
+    std::vector<QString> antigos;
+    for (const Linha &linha : m_linhas)
+        antigos.push_back(linha.valorAntigo);
+    GravacaoConfiguracoes gravacao(usuarioGlobal);
+    bool salvo = false;
     try {
-        SaveSettings();
+        TransacaoDados transacao;
+        SaveSettings(gravacao);
         LogSettingChanges();
+        transacao.commit();
+        salvo = true;
     } catch (const KxError &e) {
-        // the rows already written stay written; none is audited
+        for (size_t i = 0; i < m_linhas.size(); ++i)
+            m_linhas[i].valorAntigo = antigos[i];
+        LbSalvando->setVisible(false);
+        for (QPushButton *b : {BtImprimir, BtFechar, BtSalvar})
+            b->setEnabled(true);
         Dialogs::error(e.message());
+    }
+    if (salvo) {
+        TimerSalvando->start();
+        gravacao.confirmar(this);
     }
     if (empresaGlobal)
         empresaGlobal->carregarEmpresa(1);

@@ -5,6 +5,8 @@
 // each with its typed editor; "Salvar" writes the changed ones to their own store
 // with one audit line each, the "Log" tab lists past changes, "Imprimir" the list.
 
+#include "GravacaoConfiguracoes.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -19,21 +21,6 @@ class QTableWidgetItem;
 class QTimer;
 class TKxDataTypes;
 
-// One registered setting.
-struct TConfDados
-{
-    // 0 the settings store, 1 an EMPRESA_CONF row, 2 a column of EMPRESA
-    int tipo = 0;
-    QString grupo;
-    QString titulo;
-    QString definicao;
-    QString secao;
-    QString ident;
-    QString alternativa;
-    QString dica;
-    bool flag = false;
-};
-
 class TFormConfiguracoesEx : public QDialog
 {
     Q_OBJECT
@@ -47,7 +34,9 @@ public:
     // Fills the grid; an empty filter lists every setting.
     void ShowSettingsGroup(const QString &filtro);
     QString ReadSettingValue(int tipo, const QString &secao, const QString &ident, const QString &definicao);
-    void SaveSettings();
+    // The changed rows to their stores, through gravacao.
+    void SaveSettings(GravacaoConfiguracoes &gravacao);
+    // One audit line per changed row; the new values become the saved ones.
     void LogSettingChanges();
     void LoadSettingsLog();
     void PrintSettings(const QString &empresa);
@@ -58,12 +47,12 @@ public:
     QString valor(int linha) const;
     // A double click on a row: the setting's editor.
     void editarLinha(int linha);
-    // "Salvar", with its animation.
+    // "Salvar", with its animation: every changed row and its audit line in one
+    // transaction. On an error nothing stays written, the error is shown, the grid
+    // keeps the edits to save again and no success is announced.
     void SalvarClick();
     // The animation's end: the buttons come back.
     void terminarAnimacao();
-
-    static const QStringList &tiposBoleto();
 
     QTabWidget *PageControl1;
     QTableWidget *Grade;
@@ -105,5 +94,4 @@ private:
     QString m_opcoesPlano;
     int m_ticks = 0;
     bool m_preenchendo = false;
-    bool m_senhaInternetAlterada = false;
 };

@@ -119,6 +119,7 @@ void TFormPrincipal::montarAcoesCobrancas()
     const auto acao = [this](const char *nome, std::function<void()> f) { m_acoes.insert(QLatin1String(nome), std::move(f)); };
     acao("Nova1Click", [this] { Nova1Click(); });
     acao("Editarcobranasmarcadas1Click", [this] { editarCobranca(true); });
+    acao("Encontrarboleto1Click", [this] { Encontrarboleto1Click(); });
     acao("Excluir1Click", [this] { Excluir1Click(); });
     acao("Cancelar1Click", [this] { Cancelar1Click(); });
     acao("Desfazercancelamento1Click", [this] { Desfazercancelamento1Click(); });

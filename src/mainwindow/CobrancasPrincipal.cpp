@@ -200,12 +200,6 @@ void TFormPrincipal::montarListaCobrancas(QWidget *area)
     pnNotificar->hide();
     layout->addWidget(pnNotificar);
 
-    auto *encontrar = new QAction(QStringLiteral("Buscar cobrança pelo código"), this);
-    encontrar->setObjectName(QStringLiteral("Encontrarboleto1"));
-    encontrar->setShortcut(QKeySequence(Qt::Key_F3));
-    connect(encontrar, &QAction::triggered, this, &TFormPrincipal::Encontrarboleto1Click);
-    addAction(encontrar);
-
     connect(CbFiltro, &QComboBox::activated, this, [this] { recarregar(); });
     connect(cbFiltroVencCanc, &QComboBox::activated, this, [this](int item) {
         EdVencimento->setToolTip(item == 0 ? QStringLiteral("Filtro por data de vencimento")

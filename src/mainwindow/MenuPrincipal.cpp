@@ -82,6 +82,8 @@ QList<Entrada> montarEntradas()
                    QStringLiteral("Ctrl+N")),
         comDireito({cobrancas, QStringLiteral("Editar cobrança selecionada")},
                    QStringLiteral("Editarcobranasmarcadas1Click"), {39}),
+        livre({cobrancas, QStringLiteral("Buscar cobrança pelo código")}, QStringLiteral("Encontrarboleto1Click"),
+              QStringLiteral("F3")),
         livre({cobrancas, QStringLiteral("Excluir cobranças marcadas")}, QStringLiteral("Excluir1Click"),
               QStringLiteral("Ctrl+X")),
         comDireito({cobrancas, QStringLiteral("Cancelar cobranças marcadas")}, QStringLiteral("Cancelar1Click"), {14},

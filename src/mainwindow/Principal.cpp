@@ -1,7 +1,7 @@
 #include "Principal.h"
 
 #include "AppExit.h"
-#include "Carregando.h"
+#include "CarregamentoPrincipal.h"
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "Constantes.h"
@@ -14,7 +14,6 @@
 #include "Errors.h"
 #include "KxUteisArquivos.h"
 #include "KxUteisConversoes.h"
-#include "Login.h"
 #include "MenuPrincipal.h"
 #include "Paths.h"
 #include "PlanilhaClass.h"
@@ -73,40 +72,6 @@ QHash<QString, TFormPrincipal::Janela> &janelas()
     static QHash<QString, TFormPrincipal::Janela> registro;
     return registro;
 }
-
-// The loading window over the main window for the length of one load; it is
-// filled and closed on every way out, so that the main window is enabled again.
-class Carregamento
-{
-public:
-    Carregamento(QWidget *principal, const QString &legenda, const QString &texto, int maximo)
-        : m_janela(TFormCarregando::criar(principal))
-    {
-        m_janela->setWindowTitle(legenda);
-        m_janela->Label2->setText(texto);
-        m_janela->barra.definirMaximo(maximo);
-        m_janela->barra.definirPosicao(0);
-        m_janela->show();
-        QCoreApplication::processEvents();
-    }
-    ~Carregamento()
-    {
-        if (!m_janela)
-            return;
-        m_janela->barra.definirPosicao(m_janela->barra.maximo());
-        m_janela->close();
-    }
-    void posicao(int valor)
-    {
-        if (!m_janela)
-            return;
-        m_janela->barra.definirPosicao(valor);
-        QCoreApplication::processEvents();
-    }
-
-private:
-    QPointer<TFormCarregando> m_janela;
-};
 
 } // namespace
 
@@ -201,6 +166,8 @@ void TFormPrincipal::montarJanela()
     // the program selects the company itself
     CbEmpresas->setVisible(false);
     CbEmpresas->installEventFilter(this);
+    // the company chosen in it becomes the current one
+    connect(CbEmpresas, &QComboBox::activated, this, [this] { CbEmpresasChange(); });
     m_corEmpresas = CoresEmpresa::Repouso;
     QPalette paleta = CbEmpresas->palette();
     paleta.setColor(QPalette::Base, m_corEmpresas);
@@ -442,25 +409,6 @@ void TFormPrincipal::showEvent(QShowEvent *evento)
     QMainWindow::showEvent(evento);
 }
 
-void TFormPrincipal::FormActivate()
-{
-    if (m_encerrando)
-        return;
-    if (m_ativado) {
-        aoAtivar();
-        return;
-    }
-    m_ativado = true;
-    if (!fazerLogin()) {
-        // a login that failed half-way leaves nothing to ask about at closing
-        m_usuario->desconectar();
-        close();
-        return;
-    }
-    carregarAposLogin(true);
-    aoAtivar();
-}
-
 std::function<void(TFormPrincipal &)> &TFormPrincipal::ativacoes()
 {
     static std::function<void(TFormPrincipal &)> acao;
@@ -527,116 +475,6 @@ void TFormPrincipal::gravarGeometria()
                     QString::fromLatin1(saveState().toBase64()));
 }
 
-void TFormPrincipal::carregarAposLogin(bool comPasso3)
-{
-    Carregamento carregando(this, QStringLiteral("Carregando ..."), QStringLiteral("Aguarde enquanto carrega..."), 4);
-    // what was loaded is shown even when a step failed
-    try {
-        carregando.posicao(0);
-        carregando.posicao(1);
-        carregarEmpresas();
-        carregando.posicao(2);
-        if (comPasso3)
-            carregando.posicao(3);
-        if (CbEmpresas->count() >= 2) {
-            CbEmpresas->setCurrentIndex(0);
-            CbEmpresasChange();
-        }
-        carregarGrupos();
-        carregarCobrancas();
-    } catch (const std::exception &) {
-        m_carregandoCobrancas = false;
-    }
-    carregando.posicao(4);
-    Timer3->start();
-    habilitarControles(true);
-}
-
-bool TFormPrincipal::fazerLogin()
-{
-    for (;;) {
-        if (Principal::bancoConectado())
-            return true;
-        // The login may ask the program to end (a database newer than the program,
-        // a user who may not upgrade it): no further window comes up then.
-        if (AppExit::terminationRequested())
-            return false;
-        TFormLogin login(Principal::obterGlobalInfo(), this);
-        if (login.exec() != QDialog::Accepted)
-            return false;
-        raise();
-        QString chave = login.empresaEscolhida();
-        if (chave.trimmed() == TFormLogin::EntradaNovaEmpresa) {
-            m_usuario->listarBasesDeDados();
-            chave = TUsuario::NovaEmpresa;
-        }
-        QString mensagem;
-        try {
-            mensagem = m_usuario->efetuarLogin(login.usuarioDigitado(), login.senhaDigitada(), chave);
-        } catch (const KxError &e) {
-            mensagem = e.message();
-        }
-        if (AppExit::terminationRequested())
-            return false;
-        if (!mensagem.isEmpty()) {
-            Dialogs::error(mensagem);
-            continue;
-        }
-        break;
-    }
-
-    try {
-        if (!m_empresa->baseDeDadosValida()) {
-            Dialogs::error(QStringLiteral("Este banco de dados não é válido para o ReDararorara\r\n"
-                                          "inicie o software com o banco de dados correto."));
-            m_usuario->desconectar();
-            AppExit::terminateApplication();
-            return false;
-        }
-        m_empresa->carregarEmpresa(1);
-    } catch (const KxError &e) {
-        Dialogs::error(e.message());
-    }
-    if (m_empresa->cgc.isEmpty())
-        executar(QStringLiteral("Assistente1Click"));
-
-    try {
-        TKxParams params = m_empresa->lerConfiguracaoGp(m_usuario.get());
-        params.SetParam(QStringLiteral("ST_NOME_CONF"), QStringLiteral("fecharmes.anterior.a"));
-        const QString fechamento =
-            Principal::valorDaLista(QStringLiteral("Conf"), m_empresa->lerConfiguracao(params.CheckParams()));
-        if (!fechamento.trimmed().isEmpty())
-            definirStatus(1, QStringLiteral("Fechamento: ") + fechamento);
-    } catch (const KxError &) {
-    }
-    return true;
-}
-
-void TFormPrincipal::reiniciarSessao()
-{
-    m_usuario->desconectar();
-    limparListaCobrancas();
-    EdSacado->clear();
-    limparSacado();
-    texto6.clear();
-    CbEmpresas->clear();
-    idsEmpresas.clear();
-    md5Empresas.clear();
-    cnpjsEmpresas.clear();
-    // the session object is bound to the new objects at once: the login reads it
-    ConexaoDados *conexao = m_usuario->conexao();
-    m_usuario = std::make_unique<TUsuario>(conexao);
-    m_dados = std::make_unique<TKxBDados>(conexao);
-    m_empresa = std::make_unique<TEmpresa>(m_usuario->conexao());
-    ligarSessao();
-    if (!fazerLogin()) {
-        m_usuario->desconectar();
-        close();
-        return;
-    }
-    carregarAposLogin(false);
-}
-
 void TFormPrincipal::Sair1Click()
 {
     close();
@@ -648,70 +486,6 @@ void TFormPrincipal::Logout1Click()
                                     Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::Yes)
         == Dialogs::Yes)
         reiniciarSessao();
-}
-
-// Companies -----------------------------------------------------------------
-
-int TFormPrincipal::empresaSelecionada() const
-{
-    const int i = CbEmpresas->currentIndex();
-    return i >= 0 && i < CbEmpresas->count() - 1 ? i : -1;
-}
-
-void TFormPrincipal::carregarEmpresas()
-{
-    CbEmpresas->clear();
-    idsEmpresas.clear();
-    md5Empresas.clear();
-    cnpjsEmpresas.clear();
-    const EntradasEmpresas entradas = EntradasEmpresas::carregar(*m_empresa);
-    if (!entradas.enderecoCedente.isEmpty()) {
-        enderecoCedente = entradas.enderecoCedente;
-        Principal::definirEnderecoEmpresa(enderecoCedente);
-    }
-    {
-        const QSignalBlocker bloqueio(CbEmpresas);
-        CbEmpresas->addItems(entradas.nomes);
-    }
-    idsEmpresas = entradas.ids;
-    md5Empresas = entradas.md5s;
-    cnpjsEmpresas = entradas.cnpjs;
-    m_contaBanco = std::make_unique<TContaBanco>(m_usuario->conexao());
-    contaBancoGlobal = m_contaBanco.get();
-    {
-        const QSignalBlocker bloqueio(CbEmpresas);
-        CbEmpresas->setCurrentIndex(CbEmpresas->count() - 2);
-    }
-    m_sessao->inicializar(m_usuario->conexao(), m_empresa.get(), m_usuario.get());
-}
-
-void TFormPrincipal::CbEmpresasChange()
-{
-    const int i = empresaSelecionada();
-    if (i < 0)
-        return;
-    tornarEmpresaAtual(*m_empresa, idsEmpresas.at(i));
-    cobrancas.indiceCobrancas = 0;
-    atualizarTitulo();
-    PrincipalArquivos::RenomeacaoBanco renomeacao(*m_usuario, cnpjsEmpresas.at(i));
-    if (!renomeacao.necessaria())
-        return;
-    if (renomeacao.trocar() == PrincipalArquivos::RenomeacaoBanco::Resultado::Renomeado) {
-        Timer3->start();
-        return;
-    }
-    Dialogs::error(renomeacao.mensagemErro());
-    encerrarPrograma();
-}
-
-void TFormPrincipal::renomearBanco()
-{
-    const int i = empresaSelecionada();
-    if (CbEmpresas->count() <= 1 || i < 0)
-        return;
-    PrincipalArquivos::RenomeacaoBanco renomeacao(*m_usuario, cnpjsEmpresas.at(i));
-    if (renomeacao.renomear() == PrincipalArquivos::RenomeacaoBanco::Resultado::Renomeado)
-        Timer3->start();
 }
 
 void TFormPrincipal::encerrarPrograma()
@@ -727,20 +501,6 @@ void TFormPrincipal::BTRecarregarClick()
     recarregar();
     if (CbEmpresas->count() > 1)
         renomearBanco();
-}
-
-void TFormPrincipal::Contabancria1Click()
-{
-    if (!Principal::temAcesso(3)) {
-        Dialogs::information(QStringLiteral("Acesso não permitido."));
-        return;
-    }
-    if (CbEmpresas->count() < 2) {
-        Dialogs::information(MenuPrincipal::SemEmpresa);
-        return;
-    }
-    abrirJanela(QStringLiteral("Contabancria1Click"));
-    renomearBanco();
 }
 
 void TFormPrincipal::fecharAbrirMes(const QString &pergunta)
@@ -844,24 +604,6 @@ void TFormPrincipal::CorrigirDBOcorrencia1Click()
     }
     if (ResultadoJanela::ok(resultado, ResultadoJanela::Caixa::Erro))
         Dialogs::information(QStringLiteral("Correção Concluida com sucesso."));
-}
-
-void TFormPrincipal::Empresa1Click()
-{
-    // without a company the entry registers the first one, as the wizard does
-    if (CbEmpresas->count() <= 1) {
-        abrirJanela(QStringLiteral("NovaEmpresa"));
-        return;
-    }
-    if (!Principal::temAcesso(1)) {
-        Dialogs::information(QStringLiteral("Acesso não permitido."));
-        return;
-    }
-    if (abrirJanela(QStringLiteral("Empresa1Click")) != 1)
-        return;
-    carregarEmpresas();
-    CbEmpresas->setCurrentIndex(0);
-    CbEmpresasChange();
 }
 
 void TFormPrincipal::Assistente1Click()

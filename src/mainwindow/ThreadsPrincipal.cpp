@@ -1,10 +1,12 @@
 #include "ThreadsPrincipal.h"
 
-#include "KxUteisArquivos.h"
 #include "Paths.h"
+#include "Win1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -64,6 +66,17 @@ QString TThrMunicipios::arquivo()
 void TThrMunicipios::run()
 {
     Q_INIT_RESOURCE(municipios);
-    if (!QFileInfo::exists(arquivo()))
-        KxUteis::SaveResourceToFile(QStringLiteral("MUNICIPIOS"), arquivo());
+    if (QFileInfo::exists(arquivo()))
+        return;
+    QFile recurso(QStringLiteral(":/MUNICIPIOS"));
+    if (!recurso.open(QIODevice::ReadOnly))
+        return;
+    // The table is kept in UTF-8 among the sources; the program's files are in
+    // Windows-1252, which holds every name of it.
+    const QByteArray texto = Win1252::fromUnicode(QString::fromUtf8(recurso.readAll()));
+    QDir().mkpath(QFileInfo(arquivo()).absolutePath());
+    // whole or not at all: a table cut short would never be written again
+    QSaveFile saida(arquivo());
+    if (saida.open(QIODevice::WriteOnly) && saida.write(texto) == texto.size())
+        saida.commit();
 }

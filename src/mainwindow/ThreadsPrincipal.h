@@ -52,8 +52,8 @@ private:
 };
 
 // Makes sure the municipality table "Municipios.txt" lies beside the program,
-// written from the program's data "MUNICIPIOS". One attempt: a file that cannot be
-// written (or no data) leaves the thread without it.
+// written in Windows-1252 from the program's data "MUNICIPIOS". One attempt: a file
+// that cannot be written (or no data) leaves the thread without it.
 class TThrMunicipios : public QThread
 {
     Q_OBJECT

@@ -217,6 +217,56 @@ TEST_F(ImportacaoCobrancasTest, ValuesAreReadStrictlyAndRefusedRowsWriteNothing)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("2"));
 }
 
+// A text file in UTF-8 may hold what the database's Windows-1252 cannot: the clerk's
+// processing refuses each such line naming the line, the field and the character,
+// and stores nothing of it, never a "?" in its place.
+TEST_F(ImportacaoCobrancasTest, TextsTheDatabaseCannotHoldRefuseTheirLineInTheWindow)
+{
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    TUsuario sessao;
+    sessao.setUsuario(QStringLiteral("TESTE"));
+    sessao.setRight(10, true);
+    usuarioGlobal = &sessao;
+    const QByteArray id = QByteArray::number(idSacado);
+    QFile f(programa.filePath(QStringLiteral("cobs.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CLIENTE|VENCIMENTO|VALOR|COMPLEMENTO|NOSSONUMERO\r\n" + id + "|10/05/2024|1,00|" + QStringLiteral("学费 😀").toUtf8()
+            + "|\r\n" + id + "|10/05/2024|2,00|" + QStringLiteral("Escola 😀").toUtf8() + "|\r\n" + id
+            + "|10/05/2024|3,00|Taxa|" + QStringLiteral("12№3").toUtf8() + "\r\n" + id + "|10/05/2024|4,00|"
+            + QStringLiteral("Março €").toUtf8() + "|\r\n");
+    f.close();
+    QStringList status;
+    {
+        TFormImportarCobrancas janela(principal);
+        ASSERT_TRUE(janela.carregarListas());
+        janela.EdArquivo->setText(f.fileName());
+        janela.Button1->click();
+        ASSERT_EQ(janela.ListViewCobs->topLevelItemCount(), 4);
+        janela.Marcartodas1Click();
+        janela.CbProduto->setCurrentIndex(0);
+        janela.Button2->click();
+        EXPECT_EQ(ScriptedDialogs::current().lastText(),
+                  QStringLiteral("1 cobranças importadas com sucesso e 3 não foram possivel importar."));
+        for (int i = 0; i < janela.ListViewCobs->topLevelItemCount(); ++i)
+            status << janela.ListViewCobs->topLevelItem(i)->text(Status);
+        janela.reject();
+    }
+    EXPECT_EQ(status,
+              (QStringList{QStringLiteral("O texto tem o caractere \"学\" (U+5B66), que o banco de dados não aceita. "
+                                          "Linha 2, campo Complemento: \"学费 😀\"."),
+                           QStringLiteral("O texto tem o caractere \"😀\" (U+1F600), que o banco de dados não aceita. "
+                                          "Linha 3, campo Complemento: \"Escola 😀\"."),
+                           QStringLiteral("O texto tem o caractere \"№\" (U+2116), que o banco de dados não aceita. "
+                                          "Linha 4, campo Nosso número: \"12№3\"."),
+                           QStringLiteral("Cobrança Inserida com Sucesso.")}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT R.VL_EMITIDO_RECB || '|' || C.ST_COMPLEMENTO_COMP FROM RECEBIMENTO R "
+                                    "JOIN COMPO_RECEBIMENTO C ON C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB")),
+              QStringList{QStringLiteral("4.0000|Março €")});
+    usuarioGlobal = nullptr;
+    Paths::setProgramDir(QString());
+}
+
 // A charge whose composition line cannot be written is not kept either.
 TEST_F(ImportacaoCobrancasTest, ChargeAndCompositionLineStandOrFallTogether)
 {

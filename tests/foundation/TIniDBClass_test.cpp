@@ -120,3 +120,23 @@ TEST_F(TIniDBTest, UnsafeNamesAndValuesNeverReshapeAStatement)
         EXPECT_EQ(linhas(), 2);
     }
 }
+
+// An insert the database refuses becomes the update, which stores the value only
+// where the key has a row: with none, the refusal is raised, not a silent loss.
+TEST_F(TIniDBTest, ARefusedInsertWithNoRowToUpdateIsRaised)
+{
+    gravar("geral", "porta", true, "3050");
+    banco.exec("CREATE EXCEPTION E_INI 'chave recusada'");
+    banco.exec("CREATE TRIGGER T_INI FOR ARQUIVO_INI BEFORE INSERT AS BEGIN EXCEPTION E_INI; END");
+    // a row there: written by the update
+    gravar("geral", "porta", true, "3051");
+    EXPECT_EQ(ler("geral", "porta"), "3051");
+    try {
+        gravar("geral", "nova", true, "1");
+        ADD_FAILURE() << "no error";
+    } catch (const KxError &e) {
+        EXPECT_TRUE(e.message().contains("chave recusada")) << e.message().toStdString();
+    }
+    EXPECT_EQ(ler("geral", "nova"), "<padrão>");
+    EXPECT_EQ(linhas(), 1);
+}

@@ -8,6 +8,7 @@
 #include "ReDararoraraThread.h"
 #include "TempDatabase.h"
 #include "ThreadsPrincipal.h"
+#include "Win1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +102,8 @@ TEST(CoresEmpresa, BlinksOnlyWithoutCompanyAndWithASession)
     EXPECT_EQ(Sinal, QColor(255, 255, 0));
 }
 
-// The table is written whole when missing, a file already there is left alone, and a
-// folder that cannot hold it leaves the thread without a file.
+// The table is written whole, in Windows-1252, when missing; a file already there is
+// left alone, and a folder that cannot hold it leaves the thread without a file.
 TEST(TThrMunicipios, WritesTheTableWhenMissingAndOnlyThen)
 {
     const auto rodar = [] {
@@ -114,9 +115,11 @@ TEST(TThrMunicipios, WritesTheTableWhenMissingAndOnlyThen)
         PastaDoPrograma programa;
         const QString arquivo = programa.arquivo(QStringLiteral("Municipios.txt"));
         ASSERT_TRUE(rodar());
+        // the program's data in the program's code page: one byte a letter
         const QByteArray bytes = ler(arquivo);
-        EXPECT_EQ(bytes, ler(QStringLiteral(":/MUNICIPIOS")));
-        const QStringList linhas = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(Win1252::toUnicode(bytes), QString::fromUtf8(ler(QStringLiteral(":/MUNICIPIOS"))));
+        EXPECT_TRUE(bytes.contains("\r\n3550308|S\xC3O PAULO||\r\n"));
+        const QStringList linhas = Win1252::toUnicode(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         EXPECT_EQ(linhas.size(), 5570);
         const QRegularExpression forma(QStringLiteral("^[1-5]\\d{6}\\|[^|a-z]+\\|\\|$"));
         for (const QString &linha : linhas)

@@ -172,6 +172,7 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         {"Assistente1Click", "Cadastro>Assistente de cadastro", "", false},
         {"ProdutoseServicos1Click", "Cadastro>Produtos e Serviços", "Ctrl+S", true},
         {"Nova1Click", "Cobranças>Nova cobrança", "Ctrl+N", true},
+        {"Encontrarboleto1Click", "Cobranças>Buscar cobrança pelo código", "F3", true},
         {"Imprimirmarcados1Click", "Cobranças>Imprimir cobranças marcadas", "Ctrl+P", true},
         {"Oque1Click", "On-line>Boleto loja virtual>O que é", "", true},
         {"Sincronizacao1Click", "On-line>Sincronização de boletos", "Ctrl+B", true},
@@ -345,6 +346,13 @@ TEST_F(JanelaPrincipal, LoginLoopCompanySelectionRenamesTheDatabaseAndClosing)
     EXPECT_TRUE(QFileInfo::exists(programa.filePath(QStringLiteral("busca.txt"))));
     EXPECT_TRUE(cores->isFinished());
     EXPECT_TRUE(municipios->isFinished());
+    // the municipality table beside the program, in the program's code page
+    QFile tabela(programa.filePath(QStringLiteral("Municipios.txt")));
+    ASSERT_TRUE(tabela.open(QIODevice::ReadOnly));
+    const QByteArray bytes = tabela.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n3550308|S\xC3O PAULO||\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n5300108|BRAS\xCDLIA||\r\n"));
+    EXPECT_FALSE(bytes.contains("\xC3\x83"));
     EXPECT_EQ(saida.pedidos, 1);
     ConexaoDados::compartilhada().fechar();
 }
@@ -580,6 +588,50 @@ TEST_F(JanelaPrincipal, ChargesListReloadsWhenTheWindowsThatSettleOrCreateCharge
     }
 }
 
+// Another company of the database chosen in the selector: the list is loaded again,
+// with what changed since and under the company now current.
+TEST_F(JanelaPrincipal, ChoosingAnotherCompanyReloadsTheChargesList)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok()) << db.erro().toStdString();
+    empresaContaECliente(db);
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
+                           "VALUES (2, 'Empresa Dois Ltda', 'Dois', 0)"));
+    const QString novaCobranca =
+        QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
+                       "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) VALUES (1, 1, 1, 0, '%1', 10, 10)")
+            .arg(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate));
+    db.exec(novaCobranca);
+    ConexaoDados::compartilhada().fechar();
+    apontarPara(db.dir());
+
+    TFormPrincipal janela;
+    ASSERT_TRUE(entrar(janela, {QStringLiteral("TESTE.GDB")}));
+    const auto cedentes = [&] {
+        QStringList r;
+        for (const _TDado &d : janela.dadosCobrancas())
+            r << QString::number(d.idRecebimento) + QLatin1Char(':') + d.cedenteNome;
+        return r;
+    };
+    ASSERT_EQ(janela.CbEmpresas->count(), 3);
+    EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Um"));
+    EXPECT_EQ(cedentes(), QStringList{QStringLiteral("1:Empresa Um Ltda")});
+
+    // a charge added meanwhile, and the second page asked for
+    db.exec(novaCobranca);
+    ScriptedDialogs::current().reset();
+    janela.cobrancas.indiceCobrancas = 1;
+    const int dois = janela.CbEmpresas->findText(QStringLiteral("Dois"));
+    janela.CbEmpresas->setCurrentIndex(dois);
+    emit janela.CbEmpresas->activated(dois);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Empresa Dois Ltda"));
+    EXPECT_EQ(janela.cobrancas.indiceCobrancas, 0);
+    EXPECT_EQ(cedentes(), (QStringList{QStringLiteral("1:Empresa Dois Ltda"), QStringLiteral("2:Empresa Dois Ltda")}));
+    EXPECT_EQ(janela.ListViewBoletos->model()->rowCount(), 2);
+    EXPECT_TRUE(janela.ToolBar1->isEnabled());
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().lastText().toStdString();
+}
+
 TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
 {
     TempDatabase db;
@@ -638,7 +690,15 @@ TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
     // a code found as an online id shows that charge alone, once
     db.exec(QStringLiteral("UPDATE RECEBIMENTO SET ID_ONLINE_RECB=777 WHERE ID_RECEBIMENTO_RECB=4"));
     ScriptedDialogs::current().answer(QStringLiteral("777"));
-    janela.Encontrarboleto1Click();
+    QAction *buscar = nullptr;
+    for (QMenu *menu : janela.menuBar()->findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("Cobranças"))
+            for (QAction *item : menu->actions())
+                if (item->text() == QStringLiteral("Buscar cobrança pelo código"))
+                    buscar = item;
+    ASSERT_NE(buscar, nullptr);
+    buscar->trigger();
+    EXPECT_EQ(ScriptedDialogs::current().asked().last().caption, QStringLiteral("Localizar cobrança"));
     EXPECT_EQ(codigos(), QStringLiteral("4"));
     janela.BTRecarregarClick();
     EXPECT_EQ(codigos(), QStringLiteral("1,2"));
