@@ -56,6 +56,15 @@ int paginas(const QString &pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The text of a PDF as its reader gets it.
+QString textoPdf(const QString &pdf)
+{
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    leitor.waitForFinished(60000);
+    return QString::fromUtf8(leitor.readAllStandardOutput());
+}
+
 class ImpressaoBoletos : public ::testing::Test
 {
 protected:
@@ -474,4 +483,26 @@ TEST_F(ImpressaoBoletos, XmlDeSincronizacaoGravaODocumentoDaSegundaVia)
     EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString &t) {
         return t.startsWith(QStringLiteral("Arquivo gerado com 1 boleto(s)")) && t.contains(QStringLiteral("$TESTE$.xml"));
     })) << textos.join(QLatin1Char('|')).toStdString();
+}
+
+// The customer's additional fields reach the slip's instructions however the clerk
+// typed their names in the instructions text.
+TEST_F(ImpressaoBoletos, CamposAdicionaisSaemNasInstrucoesEmQualquerCaixa)
+{
+    db.exec(QStringLiteral("UPDATE SACADO SET CAMPO1='Bloco A', CAMPO2='Apto 12', CAMPO3='Garagem 3', CAMPO4=NULL"));
+    cobrancas(1);
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
+    Principal::gravarIniGlobal(QStringLiteral("Cobranças"), QStringLiteral("inst1"), true,
+                               QStringLiteral("Unidade %CAMPO1% / %Campo2% / %campo3%%cAmPo4%."));
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    {
+        RespostasTipoImpressao respostas({0});
+        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    const QString texto = textoPdf(biblioteca.arquivosPdf().first());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Unidade Bloco A / Apto 12 / Garagem 3."))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("campo"), Qt::CaseInsensitive)) << texto.toStdString();
 }
