@@ -141,7 +141,7 @@ void TFormCadContaBancaria::imprimirBoletosTeste(int quantidade)
     const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
     const auto sn = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
     try {
-        kxxml::Nova(opcoes.modeloImpressao, 1, QStringLiteral("logo.png"));
+        kxxml::Nova(opcoes.modeloImpressao, 1, QDir(Paths::programDir()).filePath(QStringLiteral("logo.png")));
         for (int i = 1; i <= quantidade; ++i) {
             kxxml::SetVar(QStringLiteral("frenteeverso"), sn(opcoes.frenteVerso));
             kxxml::SetVar(QStringLiteral("jatodetinta"), sn(opcoes.jatoDeTinta));
