@@ -81,7 +81,7 @@ CampoData *campoData(QWidget *dono, const QString &nome)
 {
     auto *e = new CampoData(dono);
     e->setObjectName(nome);
-    e->setReadOnly(true);
+    e->setSoCalendario(true);
     return e;
 }
 

@@ -77,6 +77,14 @@ void gravarTituloCampoAdicional(int n, const QString &titulo)
     gravarIniGlobal(secaoCamposAdicionais, chaveCampoAdicional(n), true, titulo);
 }
 
+QString substituirCamposAdicionais(QString texto, const QStringList &campos)
+{
+    for (int n = 1; n <= 4; ++n)
+        texto.replace(QLatin1Char('%') + chaveCampoAdicional(n) + QLatin1Char('%'), campos.value(n - 1),
+                      Qt::CaseInsensitive);
+    return texto;
+}
+
 TGlobalInfo *obterGlobalInfo()
 {
     if (globalInfo && globalInfo->usuario() && usuarioGlobal && globalInfo->usuario() != usuarioGlobal)

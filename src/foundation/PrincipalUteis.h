@@ -32,6 +32,10 @@ void gravarIniGlobal(const QString &secao, const QString &chave, bool noBanco, c
 // The caption of the customers' additional field n, "Campo" + n when none was stored.
 QString tituloCampoAdicional(int n);
 void gravarTituloCampoAdicional(int n, const QString &titulo);
+// The text with %campo1% to %campo4%, in whatever letter case they were typed,
+// replaced by the customer's additional fields: campos holds CAMPO1 to CAMPO4
+// (a missing one counts as empty).
+QString substituirCamposAdicionais(QString texto, const QStringList &campos);
 
 // The session object, its user given the session user's list of databases.
 TGlobalInfo *obterGlobalInfo();

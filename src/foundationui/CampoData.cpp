@@ -61,9 +61,16 @@ void CampoData::setData(const QDate &data)
     setText(data.isValid() ? data.toString(Formato) : QString());
 }
 
+void CampoData::setSoCalendario(bool so)
+{
+    m_soCalendario = so;
+    setReadOnly(so);
+    m_botao->setEnabled(calendarioDisponivel());
+}
+
 void CampoData::escolherNoCalendario()
 {
-    if (!isEnabled() || isReadOnly())
+    if (!isEnabled() || !calendarioDisponivel())
         return;
     const auto escolhida = Dialogs::instance().date(TFormSelData3::Titulo, data());
     if (!escolhida || !escolhida->isValid())
@@ -92,6 +99,14 @@ void CampoData::keyPressEvent(QKeyEvent *evento)
         return;
     }
     CampoVerificado::keyPressEvent(evento);
+}
+
+void CampoData::changeEvent(QEvent *evento)
+{
+    CampoVerificado::changeEvent(evento);
+    // A button that cannot open the calendar does not look as if it could.
+    if (evento->type() == QEvent::ReadOnlyChange)
+        m_botao->setEnabled(calendarioDisponivel());
 }
 
 void CampoData::formatar()

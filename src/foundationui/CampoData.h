@@ -25,8 +25,13 @@ public:
 
     QToolButton *botaoCalendario() const { return m_botao; }
     // Opens the calendar on the date of the field (today when there is none); the
-    // chosen date replaces the text, cancelling leaves it alone.
+    // chosen date replaces the text, cancelling leaves it alone. A read-only field
+    // opens it only when its date is chosen on the calendar alone.
     void escolherNoCalendario();
+
+    // Read-only to the keyboard, the date chosen on the calendar only.
+    void setSoCalendario(bool so);
+    bool soCalendario() const { return m_soCalendario; }
 
 signals:
     // A date was chosen on the calendar.
@@ -37,9 +42,12 @@ protected:
     QString esperado() const override { return QStringLiteral("uma data válida"); }
     void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
 
 private:
     void formatar();
+    bool calendarioDisponivel() const { return !isReadOnly() || m_soCalendario; }
 
     QToolButton *m_botao = nullptr;
+    bool m_soCalendario = false;
 };

@@ -98,12 +98,12 @@ QString instrucoes(TcustomDados &d, double multa, double juros)
     QString texto = jurosMulta;
     if (acordo)
         texto += QLatin1Char(' ') + d.AsString(QStringLiteral("ST_COMPLEMENTO_RECB")).trimmed();
-    QString instrucao = KxUteis::UnescapeTokens(
+    const QString instrucao = KxUteis::UnescapeTokens(
         Principal::lerIniGlobal(QStringLiteral("Cobranças"), acordo ? QStringLiteral("inst2") : QStringLiteral("inst1")));
+    QStringList campos;
     for (int n = 1; n <= 4; ++n)
-        instrucao.replace(QStringLiteral("%campo%1%").arg(n), d.AsString(QStringLiteral("CAMPO%1").arg(n)),
-                          Qt::CaseInsensitive);
-    return texto + Crlf + instrucao;
+        campos << d.AsString(QStringLiteral("CAMPO%1").arg(n));
+    return texto + Crlf + Principal::substituirCamposAdicionais(instrucao, campos);
 }
 
 QString linhaCobranca(TcustomDados &d, bool cedenteComCnpj, bool comComposicao)

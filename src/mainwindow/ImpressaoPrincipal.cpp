@@ -389,11 +389,10 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca)
     kxxml::SetVar(QStringLiteral("complemento"), col("ST_COMPLEMENTO_RECB"));
     kxxml::SetVar(QStringLiteral("composicao"), composicao);
 
-    QString inst2 = KxUteis::UnescapeTokens(Principal::lerIniGlobal(QStringLiteral("Cobranças"),
-                                                                    deAcordo ? QStringLiteral("inst2") : QStringLiteral("inst1")));
-    for (int i = 1; i <= 4; ++i)
-        inst2.replace(QStringLiteral("%campo%1%").arg(i), col(QStringLiteral("CAMPO%1").arg(i).toLatin1().constData()));
-    instrucoes += CRLF + inst2;
+    const QString inst2 = KxUteis::UnescapeTokens(Principal::lerIniGlobal(
+        QStringLiteral("Cobranças"), deAcordo ? QStringLiteral("inst2") : QStringLiteral("inst1")));
+    instrucoes += CRLF
+                  + Principal::substituirCamposAdicionais(inst2, {col("CAMPO1"), col("CAMPO2"), col("CAMPO3"), col("CAMPO4")});
 
     TKxBoleto b;
     b.banco = banco;

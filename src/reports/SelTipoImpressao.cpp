@@ -350,12 +350,20 @@ void TFormSelTipoImpressao::CbCorpoBoletoChange()
 
 bool TFormSelTipoImpressao::Visualizar()
 {
+    // Without its picture the slips would go out with whatever body the last
+    // print left: nothing of the print is taken.
+    const QString imagem = TFormResumoPC::arquivoImagem(CbCorpoBoleto->currentText().trimmed());
+    if (tipoModeloCorpo == 1 && !QFile::exists(imagem)) {
+        Dialogs::warning(QStringLiteral("A imagem do modelo \"") + CbCorpoBoleto->currentText().trimmed()
+                         + QStringLiteral("\" não foi encontrada:\r\n") + QDir::toNativeSeparators(imagem)
+                         + QStringLiteral("\r\nClique em configurar para escolher a imagem ou escolha outro modelo."));
+        return false;
+    }
     SetTipoBoleto();
     SetConfiguracoesAdicionais();
     if (tipoModeloCorpo == 1) {
-        const QString imagem = TFormResumoPC::arquivoImagem(CbCorpoBoleto->currentText().trimmed());
-        if (QFile::exists(imagem))
-            m_opcoes.imagemCorpo = imagem;
+        m_opcoes.imagemCorpo = imagem;
+        m_opcoes.textoCorpo.clear();
         return true;
     }
     if (CbCorpoBoleto->currentIndex() < 0) {

@@ -43,7 +43,8 @@ public:
     void SetConfiguracoesAdicionais();
     void carregarResumo();
     void CbCorpoBoletoChange();
-    // "&Visualizar": false when the chosen text model could not be read (the dialog stays).
+    // "&Visualizar": false when the chosen text model could not be read or the chosen
+    // image model has no picture (the dialog stays).
     bool Visualizar();
     void BtSalvarXMLClick();
     void BtConfigurarClick();

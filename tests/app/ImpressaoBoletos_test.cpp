@@ -21,6 +21,7 @@
 #include "Principal.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+#include "ResumoPC.h"
 #include "ScriptedDialogs.h"
 #include "SelTipoImpressao.h"
 #include "support/LeituraBoletos.h"
@@ -29,7 +30,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -54,6 +57,25 @@ int paginas(const QString &pdf)
         return -1;
     const auto m = QRegularExpression(QStringLiteral("/Type /Pages /Count (\\d+)")).match(QString::fromLatin1(f.readAll()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The text of a PDF as its reader gets it.
+QString textoPdf(const QString &pdf)
+{
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    leitor.waitForFinished(60000);
+    return QString::fromUtf8(leitor.readAllStandardOutput());
+}
+
+// How many pictures a PDF holds, as poppler lists them.
+int imagensPdf(const QString &pdf)
+{
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    leitor.waitForFinished(60000);
+    // two heading lines, then one line a picture
+    return int(QString::fromLatin1(leitor.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
 }
 
 class ImpressaoBoletos : public ::testing::Test
@@ -474,4 +496,89 @@ TEST_F(ImpressaoBoletos, XmlDeSincronizacaoGravaODocumentoDaSegundaVia)
     EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString &t) {
         return t.startsWith(QStringLiteral("Arquivo gerado com 1 boleto(s)")) && t.contains(QStringLiteral("$TESTE$.xml"));
     })) << textos.join(QLatin1Char('|')).toStdString();
+}
+
+// The customer's additional fields reach the slip's instructions however the clerk
+// typed their names in the instructions text.
+TEST_F(ImpressaoBoletos, CamposAdicionaisSaemNasInstrucoesEmQualquerCaixa)
+{
+    db.exec(QStringLiteral("UPDATE SACADO SET CAMPO1='Bloco A', CAMPO2='Apto 12', CAMPO3='Garagem 3', CAMPO4=NULL"));
+    cobrancas(1);
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
+    Principal::gravarIniGlobal(QStringLiteral("Cobranças"), QStringLiteral("inst1"), true,
+                               QStringLiteral("Unidade %CAMPO1% / %Campo2% / %campo3%%cAmPo4%."));
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    {
+        RespostasTipoImpressao respostas({0});
+        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    const QString texto = textoPdf(biblioteca.arquivosPdf().first());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Unidade Bloco A / Apto 12 / Garagem 3."))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("campo"), Qt::CaseInsensitive)) << texto.toStdString();
+}
+
+// A slip body given as a picture is printed only when the picture is there: a
+// missing one is named and the dialog stays, instead of the slips going out with
+// the body of the model printed before; with its picture, the picture takes the
+// body's place and the earlier text goes.
+TEST_F(ImpressaoBoletos, ModeloDeImagemSemAFiguraNaoEConfirmado)
+{
+    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
+                           "('Aviso de assembleia', 'Assembleia geral no salão de festas.', 0)"));
+    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
+                           "('Propaganda', NULL, 1)"));
+    cobrancas(1);
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    const QString figura = TFormResumoPC::arquivoImagem(QStringLiteral("Propaganda"));
+    const auto escolher = [](TFormSelTipoImpressao &d, const QString &modelo) {
+        d.CbCorpoBoleto->setCurrentIndex(d.CbCorpoBoleto->findText(modelo));
+        emit d.CbCorpoBoleto->activated(d.CbCorpoBoleto->currentIndex());
+        d.layouts[0]->setChecked(true);
+        d.BTImprimir->click();
+    };
+    const auto imprimir = [&](const std::function<void(TFormSelTipoImpressao &, int)> &acao) {
+        NoTipoImpressao tipo(acao);
+        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+        tipo.parar();
+    };
+
+    // the text model, then the picture model without its picture
+    bool ficou = false;
+    imprimir([&](TFormSelTipoImpressao &d, int vez) {
+        if (vez == 1) {
+            escolher(d, QStringLiteral("Aviso de assembleia"));
+            return;
+        }
+        escolher(d, QStringLiteral("Propaganda"));
+        ficou = d.isVisible();
+        d.BtCancelar->click();
+    });
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("A imagem do modelo \"Propaganda\" não foi encontrada:\r\n") + QDir::toNativeSeparators(figura)
+                  + QStringLiteral("\r\nClique em configurar para escolher a imagem ou escolha outro modelo."));
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    EXPECT_TRUE(textoPdf(biblioteca.arquivosPdf().at(0)).contains(QStringLiteral("Assembleia geral no salão de festas.")));
+
+    // with its picture
+    QImage anuncio(400, 120, QImage::Format_RGB32);
+    anuncio.fill(Qt::darkGreen);
+    ASSERT_TRUE(anuncio.save(figura));
+    imprimir([&](TFormSelTipoImpressao &d, int vez) {
+        if (vez == 1)
+            escolher(d, QStringLiteral("Propaganda"));
+        else
+            d.BtCancelar->click();
+    });
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 2);
+    const QString pdf = biblioteca.arquivosPdf().at(1);
+    EXPECT_FALSE(textoPdf(pdf).contains(QStringLiteral("Assembleia"))) << textoPdf(pdf).toStdString();
+    EXPECT_EQ(imagensPdf(pdf), 1);
+    EXPECT_TRUE(janela.opcoesImpressao.textoCorpo.isEmpty());
 }

@@ -5,6 +5,8 @@
 
 #include "LiquidarBoletos.h"
 #include "GravarJanela.h"
+#include "KxUteis.h"
+#include "TesourariaClass.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <thread>
@@ -290,6 +293,85 @@ TEST_F(LiquidacaoManualTest, AClosedMonthUndoesTheNewChargeOfThatSettlement)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
     EXPECT_TRUE(linhas().isEmpty());
+}
+
+// "Liquidado em" and "Creditado em" take no typing: their calendar buttons date a
+// payment received earlier, and the late amounts, the stored dates and the cash
+// book's day follow the days picked. A day of a closed month is still refused.
+TEST_F(LiquidacaoManualTest, TheCalendarButtonsDateTheSettlement)
+{
+    exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=1 WHERE ID_EMPRESA_EMP=1"));
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-01"), QStringLiteral("100"),
+                            {QStringLiteral("VL_TXJUROS_RECB=3"), QStringLiteral("VL_TXMULTA_RECB=2")});
+    carregarTodas();
+    marcar({id});
+    auto &dialogos = ScriptedDialogs::current();
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        // today, 15/03: fourteen days late
+        EXPECT_EQ(d->EdJuros->text(), QStringLiteral("1,40"));
+        EXPECT_EQ(d->EdMulta->text(), QStringLiteral("2,00"));
+        QTest::keyClicks(d->Edliquidacao, QStringLiteral("01012024"));
+        EXPECT_EQ(d->Edliquidacao->text(), QStringLiteral("15/03/2024"));
+
+        // paid on the 5th: four days late, credited after the company's two days
+        dialogos.answer(QDate(2024, 3, 5));
+        d->BitBtn1->click();
+        EXPECT_EQ(d->Edliquidacao->text(), QStringLiteral("05/03/2024"));
+        EXPECT_EQ(d->EdCredito->text(), QStringLiteral("07/03/2024"));
+        EXPECT_EQ(d->EdJuros->text(), QStringLiteral("0,40"));
+        EXPECT_EQ(d->EdMulta->text(), QStringLiteral("2,00"));
+        EXPECT_EQ(d->EdValor->text(), QStringLiteral("102,40"));
+        // the credit on its own calendar, without the spread; a cancelled calendar changes nothing
+        dialogos.answer(QDate(2024, 3, 8));
+        d->BitBtn2->click();
+        dialogos.answer(ScriptedDialogs::Cancelled{});
+        d->BitBtn1->click();
+        EXPECT_EQ(d->Edliquidacao->text(), QStringLiteral("05/03/2024"));
+        EXPECT_EQ(d->EdCredito->text(), QStringLiteral("08/03/2024"));
+        EXPECT_EQ(d->EdValor->text(), QStringLiteral("102,40"));
+        d->BTContinuar->click();
+        EXPECT_FALSE(d->isVisible());
+    }));
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("1 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                                                  "0 item(s) falhou(ram) pois o mês está fechado."));
+    EXPECT_EQ(daCobranca(id, "DT_LIQUIDACAO_RECB"), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(daCobranca(id, "DT_RECEBIMENTO_RECB"), QStringLiteral("08/03/2024"));
+    EXPECT_EQ(daCobranca(id, "CAST(VL_TOTAL_RECB AS NUMERIC(18,2)) || ''"), QStringLiteral("102.40"));
+    EXPECT_EQ(linhas(), (QStringList{QStringLiteral("999999997:0.40:%1:").arg(id),
+                                     QStringLiteral("999999996:2.00:%1:").arg(id)}));
+    // the cash book shows the payment on the day it was credited
+    TTesourariaClass caixa;
+    TKxParams p = caixa.movimentoCaixaGp(usuarioGlobal);
+    p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(idConta));
+    p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
+    p.SetParam(QStringLiteral("DT_INICIO"), QStringLiteral("01/03/2024"));
+    p.SetParam(QStringLiteral("DT_FIM"), QStringLiteral("31/03/2024"));
+    ASSERT_EQ(caixa.movimentoCaixa(p).value(0), QStringLiteral("id_retorno=-1"));
+    QStringList livro;
+    for (; !caixa.Eof(); caixa.Next())
+        livro << caixa.AsString(QStringLiteral("DT_LIQUIDACAO_MOV")) + QLatin1Char(' ')
+                     + caixa.AsString(QStringLiteral("ST_HISTORICO_MOV")) + QLatin1Char(' ')
+                     + KxUteis::CurrencyToText(caixa.AsCurrency(QStringLiteral("TotalApro")));
+    EXPECT_EQ(livro, QStringList(QStringLiteral("08/03/2024 1 cobrança(s) recebida(s) 102,40")));
+
+    // February is closed: a payment dated in it is refused and the charge stays open
+    exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "
+                        "VALUES (1, 'fecharmes.anterior.a', '29/02/2024')"));
+    const int fevereiro = cobranca(idSacado, 0, QStringLiteral("2024-02-10"), QStringLiteral("50"));
+    carregarTodas();
+    marcar({fevereiro});
+    dialogos.reset();
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        dialogos.answer(QDate(2024, 2, 20));
+        d->BitBtn1->click();
+        EXPECT_EQ(d->EdCredito->text(), QStringLiteral("22/02/2024"));
+        d->BTContinuar->click();
+        EXPECT_TRUE(d->isVisible());
+    }));
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("0 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                                                  "1 item(s) falhou(ram) pois o mês está fechado."));
+    EXPECT_EQ(daCobranca(fevereiro, "FL_STATUS_RECB"), QStringLiteral("0"));
+    EXPECT_TRUE(daCobranca(fevereiro, "DT_LIQUIDACAO_RECB").isEmpty());
 }
 
 TEST_F(LiquidacaoManualTest, AuthenticationLineIsWrittenPerCopyBeforeTheSettlement)

@@ -148,6 +148,38 @@ TEST_F(CamposJanela, DateFromTheCalendar)
 
     // A read-only field does not open it.
     campo.setReadOnly(true);
+    EXPECT_FALSE(campo.botaoCalendario()->isEnabled());
+    campo.botaoCalendario()->click();
+    EXPECT_EQ(d.asked().size(), 2);
+}
+
+// A field whose date is chosen on the calendar only takes no typing, yet its
+// button and F4 still open the calendar.
+TEST_F(CamposJanela, CalendarOnlyFieldTakesTheDayPicked)
+{
+    ScriptedDialogs &d = ScriptedDialogs::current();
+    CampoData campo;
+    campo.setSoCalendario(true);
+    campo.setData(QDate(2024, 3, 15));
+    QSignalSpy escolhida(&campo, &CampoData::dataEscolhida);
+    EXPECT_TRUE(campo.isReadOnly());
+    EXPECT_TRUE(campo.botaoCalendario()->isEnabled());
+
+    QTest::keyClicks(&campo, QStringLiteral("01012020"));
+    EXPECT_EQ(campo.text(), QStringLiteral("15/03/2024"));
+
+    d.answer(QDate(2024, 3, 5));
+    campo.botaoCalendario()->click();
+    EXPECT_EQ(campo.data(), QDate(2024, 3, 5));
+    ASSERT_EQ(d.asked().size(), 1);
+    EXPECT_EQ(d.asked().last().caption, QStringLiteral("Selecione a Data"));
+    d.answer(QDate(2024, 2, 29));
+    QTest::keyClick(&campo, Qt::Key_F4);
+    EXPECT_EQ(campo.data(), QDate(2024, 2, 29));
+    EXPECT_EQ(escolhida.count(), 2);
+
+    // Disabled, it opens nothing.
+    campo.setEnabled(false);
     campo.botaoCalendario()->click();
     EXPECT_EQ(d.asked().size(), 2);
 }

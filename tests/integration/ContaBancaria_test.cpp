@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -441,6 +444,47 @@ TEST_F(AcoesConta, HomologationPrintsTheTestSlipsInTheChosenLayout)
     EXPECT_EQ(boletos.at(1).argumentos.value(9), QStringLiteral("2"));
     EXPECT_EQ(boletos.at(0).argumentos.value(13), QStringLiteral("Sacado de teste"));
     EXPECT_EQ(biblioteca.de(QStringLiteral("SetVar")).size(), 1 + 2 * 15);
+}
+
+// The test slips carry the logo beside the program, wherever the program was
+// started from.
+TEST_F(AcoesConta, TestSlipsTakeTheLogoFromTheProgramFolder)
+{
+    QImage logo(160, 56, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(QDir(Paths::programDir()).filePath(QStringLiteral("logo.png"))));
+    QTemporaryDir outraPasta;
+    const QString pastaAnterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outraPasta.path()));
+
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao(&biblioteca);
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    cadastro.cbBanco->setCurrentIndex(cadastro.cbBanco->findText(QStringLiteral("341"), Qt::MatchStartsWith));
+    cadastro.edAgencia->setText(QStringLiteral("0123-4"));
+    cadastro.edConta->setText(QStringLiteral("12345-6"));
+    cadastro.edCarteira->setText(QStringLiteral("109"));
+    ScriptedDialogs::current().answer(QStringLiteral("1"));
+    responderTipoImpressao([](TFormSelTipoImpressao &d) {
+        d.layouts[0]->setChecked(true); // "Boleto A"
+        d.BTImprimir->click();
+    });
+    TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+    cadastro.btHomologar->click();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    QDir::setCurrent(pastaAnterior);
+
+    const QStringList pdfs = biblioteca.biblioteca().arquivosPdf();
+    ASSERT_EQ(pdfs.size(), 2);
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfs.at(1)});
+    leitor.waitForFinished(60000);
+    const QStringList imagens =
+        QString::fromLatin1(leitor.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(imagens.size(), 1) << imagens.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(imagens.first().contains(QRegularExpression(QStringLiteral("\\b160\\s+56\\b"))))
+        << imagens.first().toStdString();
 }
 
 TEST_F(AcoesConta, DataRequestLetterFollowsTheAdvice)
