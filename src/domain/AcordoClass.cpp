@@ -104,93 +104,99 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
     QStringList idsParcelas;
     int idAcordo = 0;
     try {
-        TransacaoDados transacao(conexao());
-        const QString sacado = QString::number(acordo.idSacado);
+        // On a range account the instalments take the account's next numbers: work
+        // that met another clerk's number starts again on a fresh view.
+        TransacaoDados::repetirEmConflito(conexao(), [&] {
+            idsParcelas.clear();
+            idAcordo = 0;
+            TransacaoDados transacao(conexao());
+            const QString sacado = QString::number(acordo.idSacado);
 
-        // The originals must still be open charges of the customer: a charge settled
-        // or renegotiated meanwhile is not renegotiated again.
-        for (int id : acordo.originais) {
-            OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
-                    + QString::number(id));
-            if (Eof() || AsInteger(QStringLiteral("FL_STATUS_RECB")) != 0
-                || AsInteger(QStringLiteral("ID_SACADO_SAC")) != acordo.idSacado)
-                throw Recusa{QStringLiteral("A cobrança %1 não está mais em aberto.").arg(id)};
-            exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
-            // replaced, it must not stay payable (nor be protested) at the bank
-            exe(TCobranca::sqlBaixaAposSubstituicao(id));
-        }
+            // The originals must still be open charges of the customer: a charge settled
+            // or renegotiated meanwhile is not renegotiated again.
+            for (int id : acordo.originais) {
+                OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
+                        + QString::number(id));
+                if (Eof() || AsInteger(QStringLiteral("FL_STATUS_RECB")) != 0
+                    || AsInteger(QStringLiteral("ID_SACADO_SAC")) != acordo.idSacado)
+                    throw Recusa{QStringLiteral("A cobrança %1 não está mais em aberto.").arg(id)};
+                exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
+                // replaced, it must not stay payable (nor be protested) at the bank
+                exe(TCobranca::sqlBaixaAposSubstituicao(id));
+            }
 
-        BeginFields();
-        AddField(QStringLiteral("ID_EMPRESA_EMP"), QString::number(acordo.idEmpresa));
-        AddField(QStringLiteral("ID_SACADO_SAC"), sacado);
-        AddField(QStringLiteral("DT_ACORDO_ACO"), KxUteis::SqlDate(acordo.data));
-        AddField(QStringLiteral("NM_PARCELA_ACO"), QString::number(acordo.numeroParcelas));
-        AddField(QStringLiteral("TX_ITENS_ACO"), acordo.itens);
-        // the id comes back from the insert itself: the generator's current value may
-        // already be another clerk's agreement
-        QString insercao;
-        InsertFields(QStringLiteral("ACORDO"), true, &insercao);
-        OpenSql(insercao + QStringLiteral("RETURNING ID_ACORDO_ACO"));
-        idAcordo = AsInteger(QStringLiteral("ID_ACORDO_ACO"));
-        CloseQuery();
-        if (idAcordo <= 0)
-            throw KxError(QStringLiteral("O acordo gravado não devolveu seu código."));
-
-        auto item = [&](int idCobranca, int tipo) {
-            exe(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) values(%1, %2, %3)")
-                    .arg(idAcordo)
-                    .arg(idCobranca)
-                    .arg(tipo));
-        };
-        for (int id : acordo.originais)
-            item(id, ItemOriginal);
-
-        TCobranca cobrancas(conexao());
-        const int n = acordo.parcelas.size();
-        for (int i = 0; i < n; ++i) {
-            const Parcela &p = acordo.parcelas.at(i);
-            const QString valor = KxUteis::CurrencyToText(p.valor);
-            TKxParams params = cobrancas.gerarBoletoGp(usuario);
-            params.SetParam(QStringLiteral("IdSacado"), sacado);
-            params.SetParam(QStringLiteral("idContaBanco"), QString::number(acordo.idConta));
-            params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-            params.SetParam(QStringLiteral("dtVencimento"), p.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
-            params.SetParam(QStringLiteral("valor"), valor);
-            params.SetParam(QStringLiteral("idFormaPagamento"), acordo.idFormaPagamento);
-            params.SetParam(QStringLiteral("complemento"),
-                            QStringLiteral("Acordo Parcela %1 de %2").arg(i + 1).arg(n));
-            const QStringList r = cobrancas.gerarBoleto(params.CheckParams());
-            const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
-            if (!erro.trimmed().isEmpty() || !Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty())
-                throw Recusa{erro};
-            const int idParcela = cobrancas.idEmitido().toInt();
-            OpenSql(QStringLiteral("SELECT ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM RECEBIMENTO "
-                                   "WHERE ID_RECEBIMENTO_RECB=")
-                    + QString::number(idParcela));
-            const QString banco = AsString(QStringLiteral("ST_BANCO_CB"));
-            const QString agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
-            const QString conta = AsString(QStringLiteral("ST_CONTA_CB"));
             BeginFields();
-            AddField(QStringLiteral("ID_BOLETO_COMP"), QString::number(idParcela));
-            AddField(QStringLiteral("ID_SACADO_COMP"), sacado);
-            // the line of the "Acordo" product, dated the day it was made, as every
-            // composition line: slips, receipts and the treasury read both
-            AddField(QStringLiteral("ID_PRODUTO_PRD"), ProdutoAcordo);
-            AddField(QStringLiteral("ST_MESANO_COMP"), KxUteis::SqlDate(Clock::today()));
-            AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(valor), true);
-            AddField(QStringLiteral("ST_DESCRICAO_COMP"), QStringLiteral("ACORDO %1 de %2").arg(i + 1).arg(n));
-            AddField(QStringLiteral("ST_COMPLEMENTO_COMP"), acordo.complemento);
-            AddField(QStringLiteral("ST_BANCO_CB"), banco);
-            AddField(QStringLiteral("ST_AGENCIABANCO_CB"), agencia);
-            AddField(QStringLiteral("ST_CONTA_CB"), conta);
-            AddField(QStringLiteral("ID_CONTA_CB"), QString::number(acordo.idConta));
-            AddField(QStringLiteral("ID_EMPRESA_COMP"), QStringLiteral("1"));
-            InsertFields(QStringLiteral("COMPO_RECEBIMENTO"));
-            idsParcelas << QString::number(idParcela);
-        }
-        for (const QString &id : idsParcelas)
-            item(id.toInt(), ItemParcela);
-        transacao.commit();
+            AddField(QStringLiteral("ID_EMPRESA_EMP"), QString::number(acordo.idEmpresa));
+            AddField(QStringLiteral("ID_SACADO_SAC"), sacado);
+            AddField(QStringLiteral("DT_ACORDO_ACO"), KxUteis::SqlDate(acordo.data));
+            AddField(QStringLiteral("NM_PARCELA_ACO"), QString::number(acordo.numeroParcelas));
+            AddField(QStringLiteral("TX_ITENS_ACO"), acordo.itens);
+            // the id comes back from the insert itself: the generator's current value may
+            // already be another clerk's agreement
+            QString insercao;
+            InsertFields(QStringLiteral("ACORDO"), true, &insercao);
+            OpenSql(insercao + QStringLiteral("RETURNING ID_ACORDO_ACO"));
+            idAcordo = AsInteger(QStringLiteral("ID_ACORDO_ACO"));
+            CloseQuery();
+            if (idAcordo <= 0)
+                throw KxError(QStringLiteral("O acordo gravado não devolveu seu código."));
+
+            auto item = [&](int idCobranca, int tipo) {
+                exe(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) values(%1, %2, %3)")
+                        .arg(idAcordo)
+                        .arg(idCobranca)
+                        .arg(tipo));
+            };
+            for (int id : acordo.originais)
+                item(id, ItemOriginal);
+
+            TCobranca cobrancas(conexao());
+            const int n = acordo.parcelas.size();
+            for (int i = 0; i < n; ++i) {
+                const Parcela &p = acordo.parcelas.at(i);
+                const QString valor = KxUteis::CurrencyToText(p.valor);
+                TKxParams params = cobrancas.gerarBoletoGp(usuario);
+                params.SetParam(QStringLiteral("IdSacado"), sacado);
+                params.SetParam(QStringLiteral("idContaBanco"), QString::number(acordo.idConta));
+                params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+                params.SetParam(QStringLiteral("dtVencimento"), p.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+                params.SetParam(QStringLiteral("valor"), valor);
+                params.SetParam(QStringLiteral("idFormaPagamento"), acordo.idFormaPagamento);
+                params.SetParam(QStringLiteral("complemento"),
+                                QStringLiteral("Acordo Parcela %1 de %2").arg(i + 1).arg(n));
+                const QStringList r = cobrancas.gerarBoleto(params.CheckParams());
+                const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
+                if (!erro.trimmed().isEmpty() || !Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty())
+                    throw Recusa{erro};
+                const int idParcela = cobrancas.idEmitido().toInt();
+                OpenSql(QStringLiteral("SELECT ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=")
+                        + QString::number(idParcela));
+                const QString banco = AsString(QStringLiteral("ST_BANCO_CB"));
+                const QString agencia = AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
+                const QString conta = AsString(QStringLiteral("ST_CONTA_CB"));
+                BeginFields();
+                AddField(QStringLiteral("ID_BOLETO_COMP"), QString::number(idParcela));
+                AddField(QStringLiteral("ID_SACADO_COMP"), sacado);
+                // the line of the "Acordo" product, dated the day it was made, as every
+                // composition line: slips, receipts and the treasury read both
+                AddField(QStringLiteral("ID_PRODUTO_PRD"), ProdutoAcordo);
+                AddField(QStringLiteral("ST_MESANO_COMP"), KxUteis::SqlDate(Clock::today()));
+                AddField(QStringLiteral("ST_VALOR_COMP"), KxUteis::ToSqlDecimal(valor), true);
+                AddField(QStringLiteral("ST_DESCRICAO_COMP"), QStringLiteral("ACORDO %1 de %2").arg(i + 1).arg(n));
+                AddField(QStringLiteral("ST_COMPLEMENTO_COMP"), acordo.complemento);
+                AddField(QStringLiteral("ST_BANCO_CB"), banco);
+                AddField(QStringLiteral("ST_AGENCIABANCO_CB"), agencia);
+                AddField(QStringLiteral("ST_CONTA_CB"), conta);
+                AddField(QStringLiteral("ID_CONTA_CB"), QString::number(acordo.idConta));
+                AddField(QStringLiteral("ID_EMPRESA_COMP"), QStringLiteral("1"));
+                InsertFields(QStringLiteral("COMPO_RECEBIMENTO"));
+                idsParcelas << QString::number(idParcela);
+            }
+            for (const QString &id : idsParcelas)
+                item(id.toInt(), ItemParcela);
+            transacao.commit();
+        });
     } catch (const Recusa &r) {
         return TKxParams::ErrorResult(2, r.mensagem);
     } catch (const std::exception &) {
