@@ -149,6 +149,22 @@ void TcustomDados::UpdateFields(const QString &tabela, const QString &condicao, 
     rodarComposto(montarUpdate(tabela, condicao), apenasTexto, texto);
 }
 
+QString TcustomDados::InsertReturning(const QString &insert, const QString &coluna)
+{
+    exigirIdentificador(coluna, QStringLiteral("coluna"));
+    Trava trava(&secaoCriticaDados);
+    OpenSql(insert.trimmed() + Crlf + QStringLiteral("RETURNING ") + coluna);
+    const QString valor = Eof() ? QString() : AsString(coluna);
+    // Closed at once: rewinding the result would run the insert again.
+    CloseQuery();
+    return valor;
+}
+
+QString TcustomDados::InsertFieldsReturning(const QString &tabela, const QString &coluna)
+{
+    return InsertReturning(montarInsert(tabela), coluna);
+}
+
 void TcustomDados::InsertValues(const QString &tabela, const QStringList &colunas,
                                 const QStringList &valores, OrigemValores origem)
 {
