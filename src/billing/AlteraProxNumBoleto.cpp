@@ -3,7 +3,7 @@
 #include "Constantes.h"
 #include "Dialogs.h"
 #include "Errors.h"
-#include "KxBDados.h"
+#include "ProximaCobranca.h"
 #include "ReDararoraraThread.h"
 
 #include <QHBoxLayout>
@@ -56,9 +56,7 @@ void TFormAlteraProxNumBoleto::showEvent(QShowEvent *event)
 // Reads the generator without moving it.
 void TFormAlteraProxNumBoleto::lerGerador()
 {
-    TKxBDados dados;
-    dados.OpenSql(QStringLiteral("Select GEN_ID(GEN_RECEBIMENTO_ID,0) as posAtual from rdb$database"));
-    m_minimo = dados.AsString(QStringLiteral("POSATUAL")).toLongLong() + 1;
+    m_minimo = ProximaCobranca::numero();
     mostrar(m_minimo);
 }
 
@@ -115,14 +113,25 @@ void TFormAlteraProxNumBoleto::BTAlterarClick()
         mostrar(m_minimo);
         return;
     }
+    ProximaCobranca::Avanco avanco;
     try {
-        TKxBDados dados;
-        dados.exe(QStringLiteral("SET GENERATOR GEN_RECEBIMENTO_ID TO ") + QString::number(n - 1));
+        avanco = ProximaCobranca::avancar(n);
     } catch (const KxError &e) {
         Dialogs::error(e.message());
         return;
     }
-    if (m_usuario)
-        m_usuario->registrarAuditoria(QStringLiteral("Próximo id de cobrança alterado para ") + QString::number(n));
+    if (avanco.alterado && m_usuario)
+        m_usuario->registrarAuditoria(QStringLiteral("Próximo id de cobrança alterado para ")
+                                      + QString::number(avanco.proximo));
+    // Other clerks issued past the number chosen: it stays where they left it, and
+    // the clerk sees where that is before choosing again.
+    if (avanco.proximo != n) {
+        Dialogs::warning(QStringLiteral("Outras cobranças foram geradas enquanto esta janela estava aberta. "
+                                        "O próximo número agora é %1.")
+                             .arg(avanco.proximo));
+        m_minimo = avanco.proximo;
+        mostrar(m_minimo);
+        return;
+    }
     accept();
 }

@@ -425,6 +425,7 @@ void TFormCadOcorrencia::Button2Click()
     if (!validarCampos())
         return;
     TSacado sacado;
+    QStringList resultado;
     const bool gravou = ResultadoJanela::executar([&] {
         TKxParams p = sacado.gravarOcorrenciaGp(m_usuario);
         p.SetParam(QStringLiteral("ID_OCORRENCIA_OCO"), m_emEdicao ? m_idOcorrencia : QStringLiteral("-1"));
@@ -441,17 +442,19 @@ void TFormCadOcorrencia::Button2Click()
                    Edit2->data().isValid() ? Edit2->data().toString(QStringLiteral("dd/MM/yyyy")) : QString());
         p.SetParam(QStringLiteral("ST_TITULOCARTA_OCO"), Edit5->text());
         p.SetParam(QStringLiteral("FL_INATIVO_OCO"), QStringLiteral("0"));
-        return sacado.gravarOcorrencia(p.CheckParams());
+        resultado = sacado.gravarOcorrencia(p.CheckParams());
+        return resultado;
     });
     if (!gravou)
         return;
 
+    // A new occurrence's markers go to the id its own insert got.
+    const QString id = m_emEdicao ? m_idOcorrencia : Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
     if (m_emEdicao)
         OcorrenciasDados::limparMarcadores(m_idOcorrencia);
     for (int i = 0; i < ListViewTags->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = ListViewTags->topLevelItem(i);
-        sacado.adicionarTagOcorrencia(m_idOcorrencia, item->text(0),
-                                      QDate::fromString(item->text(3), QStringLiteral("dd/MM/yyyy")), m_emEdicao);
+        sacado.adicionarTagOcorrencia(id, item->text(0), QDate::fromString(item->text(3), QStringLiteral("dd/MM/yyyy")));
     }
     if (m_emEdicao || !CheckBox1->isChecked())
         done(Salvo);

@@ -677,6 +677,9 @@ bool TFormCadSacado::salvarSacado()
         if (!ResultadoJanela::ok(sacados.desativarSacado(p), ResultadoJanela::Caixa::Erro))
             return false;
     }
+    // A new customer is the row its own insert made, whoever else is registering one.
+    if (!editando && idSacado.isEmpty())
+        idSacado = Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Cidade"), true, EdCidade->text());
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Estado"), true, CbUF->currentText());
     return true;
@@ -684,15 +687,9 @@ bool TFormCadSacado::salvarSacado()
 
 void TFormCadSacado::BTSalvarClick()
 {
+    const bool novo = idSacado.isEmpty();
     if (!salvarSacado())
         return;
-    const bool novo = idSacado.isEmpty();
-    if (novo) {
-        TcustomDados d;
-        d.OpenSql(QStringLiteral("SELECT MAX(ID_SACADO_SAC) AS ID_SACADO FROM SACADO SAC WHERE ST_NOME_SAC=")
-                  + SqlTexto::literal(EdNomeSacado->text()));
-        idSacado = d.AsString(QStringLiteral("ID_SACADO"));
-    }
     try {
         if (idPlanilha > 0)
             m_design->gravarCamposAdicionais(QStringLiteral("sacado"), *m_campos, idPlanilha, idSacado);
@@ -712,12 +709,7 @@ void TFormCadSacado::BTMensalidadeClick()
     try {
         if (!salvarSacado())
             return;
-        if (idSacado.isEmpty()) {
-            TcustomDados d;
-            d.OpenSql(QStringLiteral("SELECT MAX(ID_SACADO_SAC) AS ID FROM SACADO"));
-            idSacado = d.AsString(QStringLiteral("ID"));
-            editando = true;
-        }
+        editando = true;
         TFormMensalidade mensalidades(this);
         mensalidades.definirCliente(idSacado, EdNomeSacado->text());
         mensalidades.exec();

@@ -94,8 +94,9 @@ void TFormCadTags::Button1Click()
         Dialogs::warning(QStringLiteral("Preencha o grupo do marcador."));
         return;
     }
-    const bool gravado = m_emEdicao ? MarcadoresDados::alterar(m_idMarcador, nome, grupo)
-                                    : MarcadoresDados::inserir(nome, grupo);
+    if (!m_emEdicao)
+        m_idMarcador = MarcadoresDados::inserir(nome, grupo);
+    const bool gravado = m_emEdicao ? MarcadoresDados::alterar(m_idMarcador, nome, grupo) : !m_idMarcador.isEmpty();
     // A marker that was not written must not be shown nor audited as if it were.
     if (!gravado) {
         Dialogs::error(QStringLiteral("Erro ao salvar o marcador."));
@@ -223,7 +224,7 @@ void TFormMarcadores::Cadastrarmarcador1Click()
     dialogo.novoMarcador();
     if (dialogo.exec() != TFormCadTags::Salvo)
         return;
-    const Marcador novo = MarcadoresDados::ultimo();
+    const Marcador novo = MarcadoresDados::ler(dialogo.idMarcador());
     carregarMarcadores();
     selecionar(novo.id);
     auditar(QStringLiteral("Novo Marcador : "), novo.nome);

@@ -37,6 +37,8 @@ public:
 
     void novoMarcador();
     void editarMarcador(const QString &id);
+    // The marker edited, or the one saved as new.
+    const QString &idMarcador() const { return m_idMarcador; }
 
     QLineEdit *EDNome;
     QComboBox *EDGrupo;

@@ -56,16 +56,17 @@ Marcador ler(const QString &id)
     return primeiro(QStringLiteral("SELECT * FROM TAGS WHERE ID_TAG_TAG=") + chave(id));
 }
 
-Marcador ultimo()
+QString inserir(const QString &nome, const QString &grupo)
 {
-    return primeiro(QStringLiteral("SELECT FIRST 1 * FROM TAGS ORDER BY ID_TAG_TAG DESC"));
-}
-
-bool inserir(const QString &nome, const QString &grupo)
-{
-    return Principal::executarSQL(QStringLiteral("INSERT INTO TAGS (ST_NOME_TAG, ST_GRUPO_TAG) values(")
-                                       + SqlTexto::literal(nome) + QStringLiteral(", ") + SqlTexto::literal(grupo)
-                                       + QLatin1Char(')'));
+    try {
+        TcustomDados dados;
+        return dados.InsertReturning(QStringLiteral("INSERT INTO TAGS (ST_NOME_TAG, ST_GRUPO_TAG) values(")
+                                         + SqlTexto::literal(nome) + QStringLiteral(", ") + SqlTexto::literal(grupo)
+                                         + QLatin1Char(')'),
+                                     QStringLiteral("ID_TAG_TAG"));
+    } catch (const ErroDados &) {
+        return QString();
+    }
 }
 
 bool alterar(const QString &id, const QString &nome, const QString &grupo)

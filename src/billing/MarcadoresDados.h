@@ -23,10 +23,8 @@ QList<Marcador> listar();
 QStringList grupos();
 // The marker of the id; an empty id when there is none.
 Marcador ler(const QString &id);
-// The marker the database numbered last.
-Marcador ultimo();
-
-bool inserir(const QString &nome, const QString &grupo);
+// The new marker's id; empty when it was not written.
+QString inserir(const QString &nome, const QString &grupo);
 bool alterar(const QString &id, const QString &nome, const QString &grupo);
 // The marker and its use on every entry.
 bool excluir(const QString &id);

@@ -106,10 +106,7 @@ QStringList TCobranca::inserirProduto(const TKxParams &params)
         TransacaoDados transacao(conexao());
         BeginFields();
         adicionarColunas(*this, params);
-        InsertFields(QStringLiteral("PRODUTOS"));
-        // The value the insert trigger has just taken.
-        OpenSql(QStringLiteral("SELECT GEN_ID(GEN_PRODUTOS,0) AS ID_PRODUTO_PRD FROM RDB$DATABASE"));
-        gravarProduto(params, AsString(QStringLiteral("ID_PRODUTO_PRD")));
+        gravarProduto(params, InsertFieldsReturning(QStringLiteral("PRODUTOS"), QStringLiteral("ID_PRODUTO_PRD")));
         transacao.commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro ao cadastrar produto"));

@@ -112,7 +112,7 @@ QStringList TContaBanco::novaConta(const TKxParams &params)
 {
     if (!permitido(params, 3))
         return acessoNegado();
-    const QString id = param(params, "ID_CONTA_CB");
+    QString id = param(params, "ID_CONTA_CB");
     try {
         ClearFilter();
         BeginFields();
@@ -130,12 +130,14 @@ QStringList TContaBanco::novaConta(const TKxParams &params)
                    {"FL_VISA_CB"}, {"ST_CODVISA_CB"}, {"FL_PARCELASVISA_CB"}, {"VL_SALDOINICIAL_CB", Tipo::Dinheiro},
                    {"DT_SALDOINICIAL_CB", Tipo::Data}, {"FL_USARFAIXANN_CB"}, {"ID_TIPOCONTABANCO_CB"}});
         adicionarSaldoFinal(*this, params);
-        InsertFields(QStringLiteral("CONTA_BANCO"));
+        // The trigger numbers the account whatever id was given: the one it drew is
+        // this account's, however many are being registered at once.
+        id = InsertFieldsReturning(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB"));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(2, falha("Nova", id));
     }
     auditar(params, QStringLiteral("Nova Conta bancária id:") + id + QStringLiteral(" ."));
-    return TKxParams::ReturnResult(-1);
+    return TKxParams::ReturnResult(KxUteis::ToInt(id));
 }
 
 TKxParams TContaBanco::editarContaGp(TDadosSeguranca *usuario)

@@ -28,7 +28,8 @@ public:
     // Operations with a parameter set -------------------------------------------
 
     TKxParams novaContaGp(TDadosSeguranca *usuario);
-    // A closing date stores the account deactivated.
+    // A closing date stores the account deactivated. The id_retorno is the id the
+    // database gave the account, which replaces the ID_CONTA_CB given.
     QStringList novaConta(const TKxParams &params);
     TKxParams editarContaGp(TDadosSeguranca *usuario);
     // Opens the account's row on the object.
@@ -60,7 +61,8 @@ public:
     const QStringList &sqlContas() const { return m_sql; }
     // The open account of that number, bank and agency.
     bool localizarConta(const QString &conta, const QString &banco, const QString &agencia);
-    // The highest account id plus 1 ("1" for none); "" when the query failed.
+    // The highest account id plus 1 ("1" for none); "" when the query failed. Only a
+    // proposal: a new account's id is the one novaConta answers.
     QString proximoIdConta();
     // False on any failure.
     bool carregarBancos();

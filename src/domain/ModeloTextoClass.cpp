@@ -192,12 +192,6 @@ QStringList TModeloTexto::variaveisSacado(int idSacado)
 
 // Models -------------------------------------------------------------------------
 
-int TModeloTexto::ultimoModelo()
-{
-    OpenSql(QStringLiteral("SELECT GEN_ID(IDMODELOS,0) AS ID_MODELO FROM rdb$database"));
-    return AsInteger(QStringLiteral("ID_MODELO"));
-}
-
 int TModeloTexto::inserirModelo(const QString &nome, const QString &titulo, const QString &subtitulo,
                                 const QString &texto)
 {
@@ -207,9 +201,7 @@ int TModeloTexto::inserirModelo(const QString &nome, const QString &titulo, cons
     AddTextField(QStringLiteral("ST_TITULO_MOD"), titulo);
     AddBlobField(QStringLiteral("ST_TEXTO_MOD"), texto);
     AddTextField(QStringLiteral("ST_SUBTITULO_MOD"), subtitulo);
-    InsertFields(QStringLiteral("MODELOS"));
-    CloseQuery();
-    return ultimoModelo();
+    return KxUteis::ToInt(InsertFieldsReturning(QStringLiteral("MODELOS"), QStringLiteral("ID_MODELO_MOD")));
 }
 
 int TModeloTexto::clonarModelo(int idModelo, bool padrao)
@@ -401,8 +393,8 @@ void TModeloTexto::editarTexto(int idModelo, bool gravar, const QString &textoIn
     QStringList variaveis = extras ? *extras : QStringList();
     variaveis += variaveisSacado(0);
     texto = kxxml::RTFEditor(inicial, variaveis.join(Crlf));
-    if (gravar)
-        gravarCampoModelo(idModelo != 0 ? idModelo : ultimoModelo(), QStringLiteral("ST_TEXTO_MOD"), texto);
+    if (gravar && idModelo != 0)
+        gravarCampoModelo(idModelo, QStringLiteral("ST_TEXTO_MOD"), texto);
 }
 
 namespace {

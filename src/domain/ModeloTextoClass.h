@@ -69,7 +69,7 @@ public:
 
     // Opens the document library's editor on the model's text (idModelo's stored
     // text when given) and answers the edited text in texto; with gravar it is
-    // stored into the model (id 0: the newest user model).
+    // stored into that model (id 0 names none).
     void editarTexto(int idModelo, bool gravar, const QString &textoInicial, const QStringList *extras,
                      QString &texto);
     // Letters of the model for the customers (ids separated by ","), or one letter
@@ -95,7 +95,6 @@ public:
 private:
     QString abrirListagem(const QStringList &linhas);
     TDadosModelo dadosDaLinha(const QString &aplicacaoColuna, const QString &status);
-    int ultimoModelo();
 
     QStringList m_sql;
     QString m_filtro;

@@ -227,7 +227,8 @@ TKxParams TPlanilha::gravarColunasGp(TDadosSeguranca *usuario)
 QStringList TPlanilha::gravarColunas(const TKxParams &params)
 {
     const int n = params.MaxValueCount(QStringLiteral("PLANILHA_COLUNAS"));
-    return responder(5, [&] {
+    QString nova;
+    const QStringList resposta = responder(5, [&] {
         for (int i = 1; i <= n; ++i) {
             const QString id = params.GetParamAt(colunas("ID_COLUNA_PLC"), i);
             const QString planilha = params.GetParamAt(colunas("ID_PLANILHA_PLAN"), i);
@@ -249,9 +250,13 @@ QStringList TPlanilha::gravarColunas(const TKxParams &params)
                 auditoria = QStringLiteral("Coluna %1 inserida na planilha #%2 com o tipo %3");
             }
             auditar(params, 1, auditoria.arg(nome, planilha, KxUteis::UnescapeTokens(tipo)));
-            exe(sql);
+            if (id.isEmpty())
+                nova = InsertReturning(sql, QStringLiteral("ID_COLUNA_PLC"));
+            else
+                exe(sql);
         }
     });
+    return nova.isEmpty() || !msgErro(resposta).isEmpty() ? resposta : TKxParams::ReturnResult(KxUteis::ToInt(nova));
 }
 
 TKxParams TPlanilha::inserirDadosGp(TDadosSeguranca *usuario)
@@ -337,16 +342,17 @@ TKxParams TPlanilha::inserirPlanilhaGp(TDadosSeguranca *usuario)
 QStringList TPlanilha::inserirPlanilha(const TKxParams &params)
 {
     const QString nome = param(params, "ST_NOME_PLAN");
+    QString id;
     try {
         BeginFields();
         AddTextField(QStringLiteral("ST_NOME_PLAN"), nome);
         AddTextField(QStringLiteral("ST_TABELA_PLAN"), param(params, "ST_TABELA_PLAN"));
-        InsertFields(QStringLiteral("PLANILHA"));
+        id = InsertFieldsReturning(QStringLiteral("PLANILHA"), QStringLiteral("ID_PLANILHA_PLAN"));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao inserir planilha."));
     }
     auditar(params, 1, QStringLiteral("Planilha de dados ") + KxUteis::UnescapeTokens(nome) + QStringLiteral(" inserida"));
-    return TKxParams::ReturnResult(-1);
+    return TKxParams::ReturnResult(KxUteis::ToInt(id));
 }
 
 TKxParams TPlanilha::excluirPlanilhaGp(TDadosSeguranca *usuario)
@@ -441,10 +447,10 @@ QStringList TPlanilha::importarCamposAdicionais(const TKxParams &params)
                     nova.SetParamAt(colunas("ID_PLANILHA_PLAN"), 1, planilha);
                     nova.SetParamAt(colunas("ST_NOME_PLC"), 1, titulo);
                     nova.SetParamAt(colunas("ST_TIPO_PLC"), 1, QStringLiteral("Alfanumérico"));
-                    if (!msgErro(escrita.gravarColunas(nova.CheckParams())).isEmpty())
+                    const QStringList coluna = escrita.gravarColunas(nova.CheckParams());
+                    if (!msgErro(coluna).isEmpty())
                         throw KxError(QStringLiteral("coluna"));
-                    escrita.OpenSimple(QStringLiteral("SELECT MAX(ID_COLUNA_PLC) FROM PLANILHA_COLUNAS"));
-                    alvos[n - 1] = escrita.AsInteger(QStringLiteral("max"));
+                    alvos[n - 1] = Principal::valorDaLista(QStringLiteral("id_retorno"), coluna).toInt();
                 }
                 const int sacado = AsInteger(QStringLiteral("ID_SACADO_SAC"));
                 if (guardadas.contains({alvos[n - 1], sacado}))

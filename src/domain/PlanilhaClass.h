@@ -35,6 +35,7 @@ public:
     QStringList listarColunasPlanilha(const TKxParams &params);
     TKxParams gravarColunasGp(TDadosSeguranca *usuario);
     // Updates the rows with an id, inserts the others; stops at the first failure.
+    // The id_retorno is the id of the last column inserted (-1 when none was).
     QStringList gravarColunas(const TKxParams &params);
     TKxParams inserirDadosGp(TDadosSeguranca *usuario);
     QStringList inserirDados(const TKxParams &params);
@@ -51,6 +52,7 @@ public:
     // The sheets of the table that have a column, except the one of that name.
     QStringList listarOutrasPlanilhas(const TKxParams &params);
     TKxParams inserirPlanilhaGp(TDadosSeguranca *usuario);
+    // The id_retorno is the new sheet's id.
     QStringList inserirPlanilha(const TKxParams &params);
     TKxParams buscarIdPlanilhaGp(TDadosSeguranca *usuario);
     QStringList buscarIdPlanilha(const TKxParams &params);

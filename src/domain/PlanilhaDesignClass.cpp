@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "KxUteis.h"
 #include "KxVclDataTypes.h"
+#include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "TransacaoDados.h"
 
@@ -112,7 +113,7 @@ TPlanilhaDesign::TPlanilhaDesign(ConexaoDados *conexao, TDadosSeguranca *usuario
 }
 
 template <typename Gp, typename Op, typename Preencher>
-bool TPlanilhaDesign::executar(Gp gp, Op op, Preencher preencher)
+bool TPlanilhaDesign::executar(Gp gp, Op op, Preencher preencher, QStringList *resposta)
 {
     TKxParams params = (this->*gp)(m_usuario);
     try {
@@ -127,7 +128,10 @@ bool TPlanilhaDesign::executar(Gp gp, Op op, Preencher preencher)
         return false;
     }
     ClearFilter();
-    const QString msg = msgErro((this->*op)(params));
+    const QStringList resultado = (this->*op)(params);
+    if (resposta)
+        *resposta = resultado;
+    const QString msg = msgErro(resultado);
     if (!msg.trimmed().isEmpty()) {
         Dialogs::warning(msg);
         return false;
@@ -316,11 +320,11 @@ bool TPlanilhaDesign::gravarDesignPlanilha(const QString &tabela, const TGradeDa
             throw KxError(amarelo);
     };
     if (idPlanilha.trimmed().isEmpty()) {
-        if (!executar(&TPlanilha::inserirPlanilhaGp, &TPlanilha::inserirPlanilha, nomeETabela)
-            || !executar(&TPlanilha::buscarIdPlanilhaGp, &TPlanilha::buscarIdPlanilha, nomeETabela))
+        // The sheet its own insert made: another of the same name may be made meanwhile.
+        QStringList resposta;
+        if (!executar(&TPlanilha::inserirPlanilhaGp, &TPlanilha::inserirPlanilha, nomeETabela, &resposta))
             return false;
-        for (; !Eof(); Next())
-            idPlanilha = AsString(QStringLiteral("ID_PLANILHA_PLAN"));
+        idPlanilha = Principal::valorDaLista(QStringLiteral("id_retorno"), resposta);
     }
     // Its answer is not looked at: the columns are what the user came to save.
     TKxParams renomear = renomearPlanilhaGp(m_usuario);

@@ -116,7 +116,7 @@ private:
     // Fills the set through preencher, shows what is missing, runs the operation
     // and shows its msg_erro; false at the first warning.
     template <typename Gp, typename Op, typename Preencher>
-    bool executar(Gp gp, Op op, Preencher preencher);
+    bool executar(Gp gp, Op op, Preencher preencher, QStringList *resposta = nullptr);
     void marcarUso(TGradeDados &grade, const QString &idPlanilha);
     static void confirmar(TransacaoDados &transacao);
     // Row 0 of the record in the sheet, or every row.

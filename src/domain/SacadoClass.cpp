@@ -118,6 +118,7 @@ QStringList TSacado::gravarSacado(const TKxParams &params)
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
     const bool atualizar = KxUteis::ToBool(param(params, "ISUPDATE").trimmed());
     auto texto = [&](const char *coluna) { AddTextField(QLatin1String(coluna), param(params, coluna)); };
+    QString novo;
     try {
         BeginFields();
         for (const char *coluna : {"ST_NOME_SAC", "ST_NOMEREF_SAC", "ST_CGC_SAC", "ST_EMAIL_SAC",
@@ -144,7 +145,7 @@ QStringList TSacado::gravarSacado(const TKxParams &params)
             UpdateFields(QStringLiteral("SACADO"),
                          QStringLiteral("ID_SACADO_SAC=") + chave(param(params, "ID_SACADO_SAC")));
         else
-            InsertFields(QStringLiteral("SACADO"));
+            novo = InsertFieldsReturning(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC"));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(
             4, atualizar ? QStringLiteral("Erro ao editar cliente. Entre em contato com o suporte.")
@@ -155,7 +156,7 @@ QStringList TSacado::gravarSacado(const TKxParams &params)
     params.user()->WriteAudit(0, (atualizar ? QStringLiteral("Alteracao de cadastro de cliente. Nome: ")
                                             : QStringLiteral("Novo cliente. Nome: "))
                                      + quem);
-    return TKxParams::ReturnResult(-1);
+    return TKxParams::ReturnResult(atualizar ? -1 : KxUteis::ToInt(novo));
 }
 
 TKxParams TSacado::desativarSacadoGp(TDadosSeguranca *usuario)

@@ -46,7 +46,7 @@ public:
 
     TKxParams gravarSacadoGp(TDadosSeguranca *usuario);
     // Inserts, or updates with ISUPDATE "1"/"SIM"; DT_DESATIVACAO_SAC "1"
-    // reactivates. The new id is not answered: carregarSacadoEmpresa(0) reaches it.
+    // reactivates. A new customer's id is the id_retorno (an update answers -1).
     QStringList gravarSacado(const TKxParams &params);
 
     TKxParams desativarSacadoGp(TDadosSeguranca *usuario);
@@ -126,8 +126,8 @@ public:
     bool listarTiposOcorrencia();
 
     TKxParams gravarOcorrenciaGp(TDadosSeguranca *usuario);
-    // Inserts (ID_OCORRENCIA_OCO empty or below 1) or updates one occurrence; the
-    // new id is the generator's current value. No right is tested.
+    // Inserts (ID_OCORRENCIA_OCO empty or below 1) or updates one occurrence; a new
+    // one's id is the id_retorno. No right is tested.
     QStringList gravarOcorrencia(const TKxParams &params);
     // Inserts one occurrence dated today, text and letter stored escaped; a null
     // return date is stored as 30/12/1899. Raises when the insert fails.
@@ -137,10 +137,8 @@ public:
     TKxParams desativarOcorrenciaGp(TDadosSeguranca *usuario);
     // Right 42.
     QStringList desativarOcorrencia(const TKxParams &params);
-    // Attaches the tag to the occurrence, or without ocorrenciaDada to the last
-    // occurrence inserted on the database. Raises when the insert fails.
-    bool adicionarTagOcorrencia(const QString &idOcorrencia, const QString &idTag, const QDate &entrada,
-                                bool ocorrenciaDada);
+    // Attaches the tag to the occurrence. Raises when the insert fails.
+    bool adicionarTagOcorrencia(const QString &idOcorrencia, const QString &idTag, const QDate &entrada);
 
     // Rewrites every occurrence under a new key that the database draws, with all
     // its columns, and moves its tags to the new key. The ids are read before the

@@ -166,6 +166,7 @@ QStringList TSacado::gravarOcorrencia(const TKxParams &params)
     const QString id = param(params, "ID_OCORRENCIA_OCO");
     const bool atualizar = KxUteis::ToInt(id) >= 1;
     const QString cliente = param(params, "ID_CLIENTE_SAC");
+    QString nova;
     try {
         BeginFields();
         if (atualizar)
@@ -189,14 +190,14 @@ QStringList TSacado::gravarOcorrencia(const TKxParams &params)
         if (atualizar)
             UpdateFields(QStringLiteral("OCORRENCIAS"), QStringLiteral("ID_OCORRENCIA_OCO='") + chave(id) + QLatin1Char('\''));
         else
-            InsertFields(QStringLiteral("OCORRENCIAS"));
+            nova = InsertFieldsReturning(QStringLiteral("OCORRENCIAS"), QStringLiteral("ID_OCORRENCIA_OCO"));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao gravar ocorrencia."));
     }
     auditar(params, (atualizar ? QStringLiteral("Alterada ocorrência, cliente ")
                                : QStringLiteral("Nova ocorrência cadastrada, cliente "))
                         + entreAspas(cliente));
-    return TKxParams::ReturnResult(-1);
+    return TKxParams::ReturnResult(atualizar ? -1 : KxUteis::ToInt(nova));
 }
 
 void TSacado::inserirOcorrencia(int id, int idTipo, int idModelo, int inativo, const QString &idSacado,
@@ -241,21 +242,11 @@ QStringList TSacado::desativarOcorrencia(const TKxParams &params)
     return TKxParams::ReturnResult(-1);
 }
 
-bool TSacado::adicionarTagOcorrencia(const QString &idOcorrencia, const QString &idTag, const QDate &entrada,
-                                     bool ocorrenciaDada)
+bool TSacado::adicionarTagOcorrencia(const QString &idOcorrencia, const QString &idTag, const QDate &entrada)
 {
-    const QString data = SqlTexto::literal(KxUteis::SqlDate(entrada));
-    if (ocorrenciaDada)
-        exe(QStringLiteral("INSERT INTO TAG_OCORRENCIAS (ID_TAG_TAG, ID_OCORRENCIA_OCO, DT_ENTRADA_TAO)") + Crlf
-            + QStringLiteral("values(") + SqlTexto::literal(idTag) + QStringLiteral(", ")
-            + SqlTexto::literal(idOcorrencia) + QStringLiteral(", ") + data + QLatin1Char(')'));
-    else
-        // The occurrence this database inserted last: the editor tags the one it
-        // has just created without knowing its id.
-        exe(QStringLiteral("INSERT INTO TAG_OCORRENCIAS (ID_TAG_TAG, ID_OCORRENCIA_OCO, DT_ENTRADA_TAO) ") + Crlf
-            + QStringLiteral("values(") + SqlTexto::literal(idTag) + QStringLiteral(", ")
-            + QStringLiteral("(SELECT GEN_ID(GEN_OCORRENCIAS, 0) FROM rdb$database)") + QLatin1Char(',') + Crlf
-            + data + QLatin1Char(')'));
+    exe(QStringLiteral("INSERT INTO TAG_OCORRENCIAS (ID_TAG_TAG, ID_OCORRENCIA_OCO, DT_ENTRADA_TAO)") + Crlf
+        + QStringLiteral("values(") + SqlTexto::literal(idTag) + QStringLiteral(", ") + SqlTexto::literal(idOcorrencia)
+        + QStringLiteral(", ") + SqlTexto::literal(KxUteis::SqlDate(entrada)) + QLatin1Char(')'));
     return true;
 }
 

@@ -338,13 +338,13 @@ int maximoDaColuna(const QString &tabela, const QString &coluna)
 int novaRemessa()
 {
     TcustomDados dados(conexaoDaSessao());
-    dados.ExecSql(QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)")
-                      .arg(SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")))));
-    // The row just made is the one the generator numbered last. MAX would answer an
-    // older, higher number when the generator was set back to re-send one.
-    dados.OpenSql(QStringLiteral("SELECT NM_SEQUENCIAL_REM FROM REMESSA "
-                                 "WHERE ID_REMESSA_REM = GEN_ID(ID_REMESSA, 0)"));
-    const int numero = dados.AsInteger(QStringLiteral("NM_SEQUENCIAL_REM"));
+    // The number the trigger gave this very row. MAX would answer an older, higher
+    // number when the generator was set back to re-send one, and the generator's
+    // current value another clerk's remittance.
+    const int numero = KxUteis::ToInt(dados.InsertReturning(
+        QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)")
+            .arg(SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")))),
+        QStringLiteral("NM_SEQUENCIAL_REM")));
     if (numero <= 0)
         throw ErroDados(QStringLiteral("Não foi possível registrar uma nova remessa."));
     return numero;

@@ -139,6 +139,13 @@ public:
     void InsertFields(const QString &tabela, bool apenasTexto = false, QString *texto = nullptr);
     void UpdateFields(const QString &tabela, const QString &condicao, QString *texto = nullptr,
                       bool apenasTexto = false);
+    // A single-row INSERT run for the value its row got in that column: the key its
+    // insert trigger drew, which is this row's own however many clerks insert at once
+    // (a generator's current value or the table's maximum may be another's by then).
+    // InsertFieldsReturning runs the builder's insert. Empty only on a closed
+    // connection, where nothing runs.
+    QString InsertReturning(const QString &insert, const QString &coluna);
+    QString InsertFieldsReturning(const QString &tabela, const QString &coluna);
     // Where the values of InsertValues come from. Only the program's own statements
     // may hand it expressions: a text from a file, a window or a plug-in is always a
     // literal, whatever it looks like.

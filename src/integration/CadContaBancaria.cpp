@@ -508,7 +508,7 @@ bool TFormCadContaBancaria::SaveAccount()
                 m_banco = p.GetParam(QStringLiteral("ST_BANCO_CB"));
                 m_agencia = edAgencia->text();
                 m_conta = edConta->text();
-                m_idConta = KxUteis::ToInt(id);
+                m_idConta = KxUteis::ToInt(Principal::valorDaLista(QStringLiteral("id_retorno"), resultado));
             }
         } catch (const KxError &) {
             setEnabled(true);

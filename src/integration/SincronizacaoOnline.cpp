@@ -237,20 +237,22 @@ private:
                                         QString::number(KxUteis::ToInt(c.at(11))), c.at(0), hojeSql(),
                                         c.at(14), c.at(15), c.at(16), c.at(17)};
                     for (QString &v : valores)
-                        v = KxUteis::ReplaceQuotes(v);
+                        v = SqlTexto::literal(KxUteis::ReplaceQuotes(v));
+                    static const QStringList colunas{
+                        QStringLiteral("ID_SACADO_SAC"), QStringLiteral("ST_NOME_SAC"), QStringLiteral("ST_NOMEREF_SAC"),
+                        QStringLiteral("ST_CGC_SAC"), QStringLiteral("ST_TELEFONE_SAC"), QStringLiteral("ST_EMAIL_SAC"),
+                        QStringLiteral("ST_ENDERECO_SAC"), QStringLiteral("ST_COMPLEMENTO_SAC"),
+                        QStringLiteral("ST_CIDADE_SAC"), QStringLiteral("ST_ESTADO_SAC"), QStringLiteral("ST_CEP_SAC"),
+                        QStringLiteral("ST_INSCRICAO_SAC"), QStringLiteral("ST_DIAVENCIMENTO_SAC"),
+                        QStringLiteral("ST_SINCRO_SAC"), QStringLiteral("DT_CADASTRO_SAC"), QStringLiteral("CAMPO1"),
+                        QStringLiteral("CAMPO2"), QStringLiteral("CAMPO3"), QStringLiteral("CAMPO4")};
+                    // The id the trigger gave this very row: another program may have
+                    // made a customer since.
                     TcustomDados d;
-                    d.InsertValues(QStringLiteral("SACADO"),
-                                   {QStringLiteral("ID_SACADO_SAC"), QStringLiteral("ST_NOME_SAC"),
-                                    QStringLiteral("ST_NOMEREF_SAC"), QStringLiteral("ST_CGC_SAC"),
-                                    QStringLiteral("ST_TELEFONE_SAC"), QStringLiteral("ST_EMAIL_SAC"),
-                                    QStringLiteral("ST_ENDERECO_SAC"), QStringLiteral("ST_COMPLEMENTO_SAC"),
-                                    QStringLiteral("ST_CIDADE_SAC"), QStringLiteral("ST_ESTADO_SAC"),
-                                    QStringLiteral("ST_CEP_SAC"), QStringLiteral("ST_INSCRICAO_SAC"),
-                                    QStringLiteral("ST_DIAVENCIMENTO_SAC"), QStringLiteral("ST_SINCRO_SAC"),
-                                    QStringLiteral("DT_CADASTRO_SAC"), QStringLiteral("CAMPO1"),
-                                    QStringLiteral("CAMPO2"), QStringLiteral("CAMPO3"), QStringLiteral("CAMPO4")},
-                                   valores);
-                    id = valor(QStringLiteral("SELECT GEN_ID(GEN_ID_SACADO, 0) AS IDSACADO FROM rdb$database"));
+                    id = d.InsertReturning(QStringLiteral("INSERT INTO SACADO (") + colunas.join(QStringLiteral(", "))
+                                               + QStringLiteral(") values(") + valores.join(QStringLiteral(", "))
+                                               + QLatin1Char(')'),
+                                           QStringLiteral("ID_SACADO_SAC"));
                     const Cliente novoCliente{id, true};
                     if (!c.at(0).isEmpty())
                         m_porIdentificador.insert(c.at(0), novoCliente);

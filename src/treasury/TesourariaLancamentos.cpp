@@ -33,13 +33,6 @@ const QString ErroGravar = QStringLiteral("Erro ao gravar lançamento.");
 const QString ErroCentros = QStringLiteral("Erro ao efetuar o cadastro dos centros de custo.");
 const QString ErroApropriacoes = QStringLiteral("Erro ao efetuar o cadastro das apropriações.");
 
-QString sqlIdDoGrupo(const QString &chave)
-{
-    return QStringLiteral("SELECT max(ID_CONTABANCO_MOV) as ID_CONTABANCO_MOV FROM CONTABANCO_MOV") + Crlf
-           + QStringLiteral("WHERE ST_MD5PARCELA_MOV = '") + chave + QStringLiteral("' OR ST_RET_ORIGEMMD5PARCELA_MOV = '")
-           + chave + QStringLiteral("'");
-}
-
 } // namespace
 
 TRegistroCaixa::TRegistroCaixa(const QDateTime &vencimento, const QDateTime &efetiva, int status, int id,
@@ -200,9 +193,7 @@ QStringList TTesourariaClass::inserirLancamento(const TKxParams &params)
                          inteiroCampo(valorAt(params, "MOV", "FL_PERIODICIDADE_MOV", i)));
             }
             m_sql.clear();
-            InsertFields(QStringLiteral("CONTABANCO_MOV"), false, &m_sql);
-            abrir(sqlIdDoGrupo(chave));
-            const QString id = AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+            const QString id = InsertFieldsReturning(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV"));
             if (id.isEmpty())
                 throw ErroDados(ErroGravar);
             if (primeiro.isEmpty())
@@ -292,16 +283,15 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params)
             AddField(QStringLiteral("DT_LANCAMENTO_MOV"), KxUteis::SqlDate(Clock::today()));
             AddTextField(QStringLiteral("ST_RET_ORIGEMMD5PARCELA_MOV"), p("ST_RET_ORIGEMMD5PARCELA_MOV"));
             m_sql.clear();
-            InsertFields(QStringLiteral("CONTABANCO_MOV"), false, &m_sql);
-            abrir(QStringLiteral("SELECT max(ID_CONTABANCO_MOV) as ID_CONTABANCO_MOV FROM CONTABANCO_MOV"));
-            id = AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+            id = InsertFieldsReturning(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV"));
         }
         gravarRateios(params, id, retencao, 5, 6, &etapa);
         etapa = 7;
         auditar(params, QStringLiteral("Edição de lançamento. ID: ") + idDado);
         transacao.commit();
+        // A new entry is left open for the caller: the row this insert made.
         if (idDado.isEmpty())
-            abrir(QStringLiteral("SELECT max(ID_CONTABANCO_MOV) as ID_CONTABANCO_MOV FROM CONTABANCO_MOV"));
+            abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id);
     } catch (const std::exception &) {
         switch (etapa) {
         case 3:

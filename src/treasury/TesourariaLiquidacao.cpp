@@ -28,14 +28,6 @@ QString sqlRateioErrado(const QString &id)
                                          condicao, grupo);
 }
 
-QString sqlNovaLinha(const QString &chave)
-{
-    return QStringLiteral("SELECT max(ID_CONTABANCO_MOV) as ID_CONTABANCO_MOV, ST_MD5PARCELA_MOV FROM CONTABANCO_MOV")
-           + Crlf + QStringLiteral("WHERE ST_MD5PARCELA_MOV = '") + chave
-           + QStringLiteral("' OR ST_RET_ORIGEMMD5PARCELA_MOV = '") + chave + QStringLiteral("'") + Crlf
-           + QStringLiteral("GROUP BY ST_MD5PARCELA_MOV");
-}
-
 } // namespace
 
 TKxParams TTesourariaClass::liquidarLancamentoGp(TDadosSeguranca *usuario)
@@ -174,10 +166,9 @@ QStringList TTesourariaClass::materializarOcorrencia(const TKxParams &params)
             valores += QStringLiteral(", DT_LIQUIDACAO_MOV, VL_ORIGINAL_MOV, ") + origem + QStringLiteral(", ")
                        + vencimento;
         }
-        executar(QStringLiteral("INSERT INTO CONTABANCO_MOV(") + colunas + QStringLiteral(")") + Crlf + valores + Crlf
-                 + QStringLiteral("FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + origem);
-        abrir(sqlNovaLinha(chave));
-        const QString novo = AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+        m_sql = QStringLiteral("INSERT INTO CONTABANCO_MOV(") + colunas + QStringLiteral(")") + Crlf + valores + Crlf
+                + QStringLiteral("FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + origem;
+        const QString novo = InsertReturning(m_sql, QStringLiteral("ID_CONTABANCO_MOV"));
         if (novo.isEmpty())
             throw ErroDados(QStringLiteral("Lançamento de origem não encontrado."));
         executar(QStringLiteral("INSERT INTO CONTABANCO_MOV_APROPRIACAO(NM_PARTICIPACAO_MOVA, ST_CONTAS_CONT, "
@@ -191,7 +182,8 @@ QStringList TTesourariaClass::materializarOcorrencia(const TKxParams &params)
                  + QStringLiteral(" FROM CONTABANCO_MOV_CC") + Crlf + QStringLiteral("WHERE ID_CONTABANCO_MOV = ")
                  + origem);
         transacao.commit();
-        abrir(sqlNovaLinha(chave));
+        abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV, ST_MD5PARCELA_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ")
+              + novo);
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(4, QStringLiteral("Erro ao carregar os itens."));
     }

@@ -1,5 +1,6 @@
 #include "AlteraProxNumBoleto.h"
 
+#include "ConexaoDados.h"
 #include "support/JanelasFixture.h"
 
 #include <QLineEdit>
@@ -78,4 +79,42 @@ TEST_F(ProxNumBoleto, NumbersBeyondTheGeneratorAreRefused)
     janela.BTAlterar->click();
     EXPECT_EQ(dialogos().texts(), QStringList{Aviso});
     EXPECT_EQ(gerador(), QStringLiteral("120"));
+}
+
+// Another clerk issues charges on a connection of their own while the window is
+// open: the generator never goes back under their numbers, and the clerk is told.
+TEST_F(ProxNumBoleto, ChargesIssuedMeanwhileAreNeverNumberedAgain)
+{
+    const int ana = sacado(QStringLiteral("Ana"));
+    const int idConta = conta();
+    TFormAlteraProxNumBoleto janela(nullptr, &usuario);
+    janela.show();
+    ASSERT_EQ(janela.EdProxNumero->text(), QStringLiteral("121"));
+
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(banco.path()));
+    for (int i = 0; i < 10; ++i)
+        TcustomDados(&outra).ExecSql(QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, "
+                                                    "FL_STATUS_RECB, DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) "
+                                                    "VALUES (%1, 1, %2, 0, '2024-04-10', 10, 10)")
+                                         .arg(ana)
+                                         .arg(idConta));
+    janela.EdProxNumero->setText(QStringLiteral("125"));
+    janela.BTAlterar->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Outras cobranças foram geradas enquanto esta janela "
+                                                             "estava aberta. O próximo número agora é 131.")});
+    EXPECT_EQ(gerador(), QStringLiteral("130"));
+    EXPECT_EQ(janela.EdProxNumero->text(), QStringLiteral("131"));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(cobranca(ana, idConta, 0, QStringLiteral("2024-03-20"), QStringLiteral("10")), 131);
+
+    // A number past theirs still moves it, from where the generator is now.
+    dialogos().reset();
+    janela.EdProxNumero->setText(QStringLiteral("140"));
+    janela.BTAlterar->click();
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(janela.result(), int(QDialog::Accepted));
+    EXPECT_EQ(gerador(), QStringLiteral("139"));
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Próximo id de cobrança alterado para 140")});
 }

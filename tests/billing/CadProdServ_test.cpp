@@ -2,6 +2,7 @@
 
 #include "BoundControl.h"
 #include "MovRateio.h"
+#include "OutroBalconista.h"
 #include "support/ProdServFixture.h"
 
 #include <QCheckBox>
@@ -49,6 +50,27 @@ TEST_F(CadProdServ, NovoProdutoGravaImpostosContaECentrosPadrao)
               QStringLiteral("Caderno d'Água|15.5000|0|UN|18.00000000000000|1|1.1.5|1"));
     EXPECT_EQ(partes(id), (QStringList{QStringLiteral("2:100.0000000000"), QStringLiteral("3:100.0000000000")}));
     EXPECT_EQ(auditoria().last(), QStringLiteral("Novo produto cadastrado: \"Caderno d'Água\""));
+}
+
+// Another clerk registers a product right after this one is written: the shares
+// of the cost centres still go to this one.
+TEST_F(CadProdServ, NovoProdutoRecebeSuasPartesEnquantoOutroBalconistaCadastra)
+{
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("PRODUTOS"),
+                       QStringLiteral("INSERT INTO PRODUTOS (ST_DESCRICAO_PRD, VL_UNITARIO_PRD) VALUES ('Do outro', 1)"));
+    TFormCadProdServ editor(nullptr, &usuario);
+    editor.novoProduto();
+    editor.show();
+    editor.EdNome->setText(QStringLiteral("Caderno"));
+    editor.EDValorUni->setText(QStringLiteral("15,50"));
+    editor.Button1->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const QString meu = valor(QStringLiteral("SELECT ID_PRODUTO_PRD FROM PRODUTOS WHERE ST_DESCRICAO_PRD = 'Caderno'"));
+    const QString outro = valor(QStringLiteral("SELECT ID_PRODUTO_PRD FROM PRODUTOS WHERE ST_DESCRICAO_PRD = 'Do outro'"));
+    EXPECT_EQ(outro.toInt(), meu.toInt() + 1);
+    EXPECT_EQ(partes(meu), (QStringList{QStringLiteral("1:100.0000000000"), QStringLiteral("3:100.0000000000")}));
+    EXPECT_TRUE(partes(outro).isEmpty());
 }
 
 TEST_F(CadProdServ, NovoServicoNaoMostraNemGravaImpostos)

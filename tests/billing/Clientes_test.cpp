@@ -6,6 +6,8 @@
 #include "GrupoClientes.h"
 #include "ImportarCNAB.h"
 #include "ImportarClientes.h"
+#include "Mensalidade.h"
+#include "OutroBalconista.h"
 #include "Paths.h"
 #include "RelClientes.h"
 #include "Sacado.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -185,6 +188,54 @@ TEST_F(Clientes, EditorCadastraValidaEEdita)
     }
     EXPECT_EQ(campo(QStringLiteral("DT_DESATIVACAO_SAC"), id), QStringLiteral("<null>"));
     EXPECT_EQ(campo(QStringLiteral("ST_SINCRO_SAC"), id), QStringLiteral("CONTRATO-2024-000123"));
+}
+
+// Another clerk registers a customer of the same name right after each of this
+// editor's: the additional fields and the recurring charges go to the customer this
+// editor made.
+TEST_F(Clientes, EditorSeguraOProprioClienteEnquantoOutroBalconistaCadastra)
+{
+    banco.exec(QStringLiteral("INSERT INTO PLANILHA_COLUNAS (ID_PLANILHA_PLAN, ST_NOME_PLC, ST_TIPO_PLC) "
+                              "VALUES (1, 'Turma', 'Alfanumérico')"));
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("SACADO"),
+                       QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC, ST_NOMEREF_SAC) VALUES ('Ana', 'Do outro')"));
+    {
+        TFormCadSacado editor(nullptr, &usuario);
+        editor.novoSacado();
+        editor.EdNomeSacado->setText(QStringLiteral("Ana"));
+        editor.CbDiaVencimento->setCurrentIndex(10);
+        QAbstractItemModel *campos = editor.GridCamposAdicionaisTable->model();
+        ASSERT_EQ(campos->rowCount(), 1);
+        for (int c = 0; c < campos->columnCount(); ++c)
+            if (campos->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Valor"))
+                campos->setData(campos->index(0, c), QStringLiteral("5º ano"));
+        editor.BTSalvar->click();
+        EXPECT_EQ(editor.result(), QDialog::Accepted) << dialogos().lastText().toStdString();
+    }
+    EXPECT_EQ(coluna(QStringLiteral("SELECT S.ST_NOMEREF_SAC || '|' || D.ST_VALOR_PLD FROM PLANILHA_DADOS D "
+                                    "JOIN SACADO S ON S.ID_SACADO_SAC = D.ID_FK_PLD")),
+              QStringList{QStringLiteral("Ana|5º ano")});
+
+    // The recurring charges of a new customer open on that customer.
+    QString clienteDaLista;
+    naJanela<TFormMensalidade>([&](TFormMensalidade &lista) {
+        clienteDaLista = lista.idCliente;
+        lista.reject();
+    });
+    {
+        TFormCadSacado editor(nullptr, &usuario);
+        editor.novoSacado();
+        editor.EdNomeSacado->setText(QStringLiteral("Ana"));
+        editor.EdNomeRef->setText(QStringLiteral("Ana da mensalidade"));
+        editor.CbDiaVencimento->setCurrentIndex(10);
+        editor.BTMensalidadeClick();
+        EXPECT_TRUE(editor.editando);
+    }
+    EXPECT_EQ(clienteDaLista,
+              valor(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_NOMEREF_SAC = 'Ana da mensalidade'")));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ST_NOMEREF_SAC FROM SACADO ORDER BY ID_SACADO_SAC")),
+              (QStringList{"Ana", "Do outro", "Ana da mensalidade", "Do outro"}));
 }
 
 // Texts the database cannot hold as they are never reach it changed.

@@ -1,5 +1,6 @@
 #include "Marcadores.h"
 
+#include "OutroBalconista.h"
 #include "support/JanelasFixture.h"
 
 #include <QAction>
@@ -105,6 +106,26 @@ TEST_F(Marcadores, CreatesAndRenamesMarkers)
                                    "Não retornou d'Ávila|Retorno de clientes"}));
     EXPECT_EQ(auditoria(), QStringList({QStringLiteral("Novo Marcador : \"Não retornou d'Ávila\" ."),
                                         QStringLiteral("Alteração no Marcador : \"Quitou\" .")}));
+}
+
+// Another clerk creates a marker right after this one: the window selects and
+// audits its own.
+TEST_F(Marcadores, ANewMarkerIsItsOwnWhileAnotherClerkCreatesOne)
+{
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("TAGS"),
+                       QStringLiteral("INSERT INTO TAGS (ST_NOME_TAG, ST_GRUPO_TAG) VALUES ('Do outro', 'Outros')"));
+    TFormMarcadores janela(nullptr, &usuario);
+    janela.show();
+    naJanela<TFormCadTags>([](TFormCadTags &d) {
+        d.EDNome->setText(QStringLiteral("Ligar"));
+        d.EDGrupo->setCurrentText(QStringLiteral("Retorno"));
+        d.Button1->click();
+    });
+    janela.BTNovo->click();
+    EXPECT_EQ(tags(), QStringList({"Ligar|Retorno", "Do outro|Outros"}));
+    EXPECT_EQ(janela.ListViewTags->currentItem()->text(TFormMarcadores::ColunaNome), QStringLiteral("Ligar"));
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Novo Marcador : \"Ligar\" .")});
 }
 
 TEST_F(Marcadores, DeletesOnlyTheSelectedMarkerFromEveryEntry)

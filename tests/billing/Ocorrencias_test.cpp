@@ -3,6 +3,7 @@
 #include "CampoData.h"
 #include "KxXmlGravador.h"
 #include "Ocorrencias.h"
+#include "OutroBalconista.h"
 #include "support/JanelasFixture.h"
 
 #include <QAction>
@@ -203,6 +204,34 @@ TEST_F(Ocorrencias, NewEntryWithLetterModelAndMarkersThroughTheEditor)
     JanelasFixture::duploClique(livro.ListView1, 0);
     EXPECT_EQ(livro.ListView1->topLevelItemCount(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT FL_INATIVO_OCO FROM OCORRENCIAS")), QStringLiteral("1"));
+}
+
+// Another clerk writes an entry right after this one: the markers go to this one.
+TEST_F(Ocorrencias, NewEntrysMarkersGoToItWhileAnotherClerkWritesOne)
+{
+    const int ana = sacado(QStringLiteral("Ana"));
+    const QString ligar = marcador(QStringLiteral("Ligar"));
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("OCORRENCIAS"),
+                       QStringLiteral("INSERT INTO OCORRENCIAS (ID_CLIENTE_SAC, ST_TITULO_UOC, ID_TIPO_OCORRENCIA_TOCO, "
+                                      "FL_INATIVO_OCO) VALUES (%1, 'Do outro', 1, 0)")
+                           .arg(ana));
+    TFormOcorrencias livro(nullptr, &usuario);
+    livro.show();
+    naJanela<TFormCadOcorrencia>([&](TFormCadOcorrencia &editor) {
+        digitarCodigo(editor.EdSacado, QString::number(ana));
+        editor.Edit1->setText(QStringLiteral("Cobrar"));
+        editor.ComboBox1->setCurrentIndex(1);
+        editor.incluirMarcador({ligar, QStringLiteral("Ligar"), QStringLiteral("Retorno")}, QDate(2024, 3, 14));
+        editor.Button2->click();
+        EXPECT_TRUE(dialogos().asked().isEmpty()) << dialogos().lastText().toStdString();
+    });
+    livro.Novaocorrncia1->trigger();
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ST_TITULO_UOC FROM OCORRENCIAS ORDER BY ID_OCORRENCIA_OCO")),
+              (QStringList{QStringLiteral("Cobrar"), QStringLiteral("Do outro")}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT O.ST_TITULO_UOC || '|' || T.ID_TAG_TAG FROM TAG_OCORRENCIAS T "
+                                    "JOIN OCORRENCIAS O ON O.ID_OCORRENCIA_OCO = T.ID_OCORRENCIA_OCO")),
+              QStringList{QStringLiteral("Cobrar|") + ligar});
 }
 
 TEST_F(Ocorrencias, LetterAsksOnlyForItsOwnVariablesAndPrints)

@@ -105,7 +105,7 @@ TEST_F(ContaBanco, NovaContaAtivaOuDesativadaPelaDataDeSaldoFinal)
     EXPECT_EQ(nova({{"ST_DESCRICAO_CB", digitado}, {"ST_LOCALPAGAMENTO_CB", "Pagável em qualquer agência d'Ávila"},
                     {"VL_SALDOINICIAL_CB", "1.234,56"}, {"ID_EMPRESA_EMP", "9"}, {"ST_MD5_CB", "abc"},
                     {"NM_CNAB_CB", "240"}}),
-              Sucesso);
+              (QStringList{QStringLiteral("id_retorno=1"), QStringLiteral("alerta=")}));
     const int aberta = ultimoId(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB"));
     EXPECT_EQ(daConta("ST_DESCRICAO_CB", aberta), digitado);
     EXPECT_EQ(daConta("ST_LOCALPAGAMENTO_CB", aberta), QStringLiteral("Pagável em qualquer agência d'Ávila"));
@@ -118,7 +118,9 @@ TEST_F(ContaBanco, NovaContaAtivaOuDesativadaPelaDataDeSaldoFinal)
     EXPECT_EQ(daConta("ST_MD5_CB", aberta), QString());
     EXPECT_EQ(daConta("DT_SALDOFINAL_CB", aberta), QString());
 
-    EXPECT_EQ(nova({{"DT_SALDOFINAL_CB", "31/12/2024"}}), Sucesso);
+    // The answer is the id the database gave, whatever id was passed.
+    EXPECT_EQ(nova({{"DT_SALDOFINAL_CB", "31/12/2024"}, {"ID_CONTA_CB", "9"}}),
+              (QStringList{QStringLiteral("id_retorno=2"), QStringLiteral("alerta=")}));
     const int fechada = ultimoId(QStringLiteral("CONTA_BANCO"), QStringLiteral("ID_CONTA_CB"));
     EXPECT_EQ(daConta("FL_DESATIVAR_CB", fechada), QStringLiteral("1"));
     EXPECT_EQ(daConta("DT_SALDOFINAL_CB", fechada), QStringLiteral("31/12/2024"));

@@ -6,6 +6,7 @@
 #include "ConexaoDados.h"
 #include "ConsultaTeste.h"
 #include "IniFile.h"
+#include "OutroBalconista.h"
 #include "Paths.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
@@ -107,6 +108,24 @@ TEST_F(MigracaoNoLogin, TheFixedFieldsGoIntoTheSheetWithTheOldTitles)
     EXPECT_TRUE(ConsultaTeste::coluna(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"))
                     .contains(QStringLiteral("Campos adicionais do sacado: Ana foram importados para a planilha "
                                              "\"campos adicionais\"")));
+    usuario->desconectar();
+}
+
+// Another clerk adds a column of their own right after each one the move makes:
+// the cells go into the move's columns.
+TEST_F(MigracaoNoLogin, TheMoveFillsItsOwnColumnsWhileAnotherClerkAddsOne)
+{
+    OutroBalconista(db.path())
+        .aCadaInsercao(QStringLiteral("PLANILHA_COLUNAS"),
+                       QStringLiteral("INSERT INTO PLANILHA_COLUNAS (ID_PLANILHA_PLAN, ST_NOME_PLC, ST_TIPO_PLC) "
+                                      "VALUES (1, 'Do outro', 'Alfanumérico')"));
+    EXPECT_EQ(entrar(), QString());
+    EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT C.ST_NOME_PLC || '=' || COALESCE(D.ST_VALOR_PLD, '') FROM "
+                                                   "PLANILHA_DADOS D JOIN PLANILHA_COLUNAS C ON "
+                                                   "C.ID_COLUNA_PLC=D.ID_COLUNA_PLC ORDER BY C.ID_COLUNA_PLC")),
+              (QStringList{"Cor=azul", "campo2=", "campo3=x'y", "campo4="}));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM PLANILHA_COLUNAS WHERE ST_NOME_PLC = 'Do outro'")),
+              QStringLiteral("4"));
     usuario->desconectar();
 }
 

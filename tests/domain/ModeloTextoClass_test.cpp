@@ -229,11 +229,13 @@ TEST_F(ModeloTextoTest, EditorRecebeVariaveisEGravaOTexto)
     EXPECT_TRUE(args.at(1).startsWith(QStringLiteral("extra=1\r\nhoje=15/03/2024\r\n")));
     EXPECT_EQ(m.textoModelo(id, false), biblioteca.textoEditado);
 
-    // Model 0 with store: the newest user model takes the text.
+    // Model 0 names no model: the edited text comes back and no model takes it, not
+    // even the newest, which may be another clerk's.
     const int novo = m.inserirModelo(QStringLiteral("N"), QStringLiteral("T"), QString(), hexRtf("{\\rtf1 n}"));
     biblioteca.textoEditado = hexRtf("{\\rtf1 c}");
     m.editarTexto(0, true, hexRtf("{\\rtf1 n}"), nullptr, saida);
-    EXPECT_EQ(m.textoModelo(novo, false), hexRtf("{\\rtf1 c}"));
+    EXPECT_EQ(saida, hexRtf("{\\rtf1 c}"));
+    EXPECT_EQ(m.textoModelo(novo, false), hexRtf("{\\rtf1 n}"));
 }
 
 TEST_F(ModeloTextoTest, CartasParaVariosClientes)

@@ -23,8 +23,11 @@ protected:
         TKxParams p = planilha.inserirPlanilhaGp(&usuario);
         p.SetParam(QStringLiteral("ST_NOME_PLAN"), nome);
         p.SetParam(QStringLiteral("ST_TABELA_PLAN"), QStringLiteral("sacado"));
-        EXPECT_EQ(TPlanilha::msgErro(planilha.inserirPlanilha(p.CheckParams())), QString());
-        return ultimoId(QStringLiteral("PLANILHA"), QStringLiteral("ID_PLANILHA_PLAN"));
+        const QStringList r = planilha.inserirPlanilha(p.CheckParams());
+        EXPECT_EQ(TPlanilha::msgErro(r), QString());
+        const int id = ultimoId(QStringLiteral("PLANILHA"), QStringLiteral("ID_PLANILHA_PLAN"));
+        EXPECT_EQ(resultado(r, QStringLiteral("id_retorno")), QString::number(id));
+        return id;
     }
 
     // Columns as (id or 0 for a new one, name, definition).
@@ -149,7 +152,9 @@ TEST_F(Planilha, WritesColumnsUpdatingThoseWithAnId)
     const int primeira = novaColuna(id, QStringLiteral("Produto"));
     const QStringList r = gravarColunas(id, {{primeira, QStringLiteral("Item"), QStringLiteral("Seleção,a{ponto-e-virgula}b")},
                                              {0, QStringLiteral("Marca d'água"), QStringLiteral("Moeda,0")}});
-    EXPECT_EQ(resultado(r, QStringLiteral("id_retorno")), QStringLiteral("-1"));
+    // The answer is the id of the column inserted.
+    EXPECT_EQ(resultado(r, QStringLiteral("id_retorno")),
+              QString::number(ultimoId(QStringLiteral("PLANILHA_COLUNAS"), QStringLiteral("ID_COLUNA_PLC"))));
     EXPECT_EQ(coluna(QStringLiteral("SELECT ST_NOME_PLC || '=' || ST_TIPO_PLC FROM PLANILHA_COLUNAS WHERE "
                                     "ID_PLANILHA_PLAN=%1 ORDER BY ID_COLUNA_PLC").arg(id)),
               (QStringList{"Item=Seleção,a{ponto-e-virgula}b", "Marca d'água=Moeda,0"}));

@@ -44,9 +44,11 @@ protected:
         QList<QPair<QString, QString>> valores = {{QStringLiteral("ST_NOME_SAC"), nome},
                                                   {QStringLiteral("ST_NOMEREF_SAC"), nome}};
         valores += outros;
+        // A new customer's id is the answer.
         const QStringList r = gravar(valores);
-        EXPECT_EQ(resultado(r, QStringLiteral("id_retorno")), QStringLiteral("-1")) << lista(r);
-        return QString::number(ultimoId(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC")));
+        const QString id = resultado(r, QStringLiteral("id_retorno"));
+        EXPECT_EQ(id, QString::number(ultimoId(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC")))) << lista(r);
+        return id;
     }
 
     QStringList grupoNovo(const QString &texto, const QString &update = QStringLiteral("0"),

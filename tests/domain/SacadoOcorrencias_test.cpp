@@ -42,11 +42,13 @@ protected:
         return s.gravarOcorrencia(p);
     }
 
-    // A new occurrence through gravarOcorrencia; its id.
+    // A new occurrence through gravarOcorrencia; its id, which is the answer.
     QString nova(const Valores &valores = {})
     {
-        EXPECT_EQ(lista(gravar(valores)), "id_retorno=-1|alerta=");
-        return QString::number(ultimoId(QStringLiteral("OCORRENCIAS"), QStringLiteral("ID_OCORRENCIA_OCO")));
+        const QStringList r = gravar(valores);
+        const QString id = resultado(r, QStringLiteral("id_retorno"));
+        EXPECT_EQ(id, QString::number(ultimoId(QStringLiteral("OCORRENCIAS"), QStringLiteral("ID_OCORRENCIA_OCO")))) << lista(r);
+        return id;
     }
 
     // The titles listarOcorrencias opens, or its error.
@@ -171,7 +173,7 @@ TEST_F(Ocorrencias, ListarFiltersByTypeCustomerDatesTagAndActivity)
     s.inserirOcorrencia(0, 2, 0, 0, bia, QStringLiteral("TESTE"), QStringLiteral("Z"), QString(), QString(),
                         QDate(2000, 1, 1), QDate());
     banco.exec(QStringLiteral("INSERT INTO TAGS (ID_TAG_TAG, ST_NOME_TAG, ST_GRUPO_TAG) VALUES (7, 'Promessa', 'Cobrança')"));
-    ASSERT_TRUE(s.adicionarTagOcorrencia(a2, QStringLiteral("7"), QDate(2024, 3, 15), true));
+    ASSERT_TRUE(s.adicionarTagOcorrencia(a2, QStringLiteral("7"), QDate(2024, 3, 15)));
 
     const QString tipo = QStringLiteral("ID_TIPO_OCORRENCIA_TOCO"), sacado = QStringLiteral("ID_SACADO_SAC");
     struct Caso
@@ -262,7 +264,7 @@ TEST_F(Ocorrencias, DesativarMarksInactiveWithItsAuditLine)
     EXPECT_EQ(auditoria().size(), 3);
 }
 
-TEST_F(Ocorrencias, TagsAttachToTheGivenOrTheLastOccurrenceAndAreCounted)
+TEST_F(Ocorrencias, TagsAttachToTheirOccurrenceAndAreCounted)
 {
     banco.exec(QStringLiteral("INSERT INTO TAGS (ST_NOME_TAG, ST_GRUPO_TAG) VALUES ('Promessa', 'Cobrança')"));
     banco.exec(QStringLiteral("INSERT INTO TAGS (ST_NOME_TAG, ST_GRUPO_TAG) VALUES ('Acordo', 'Cobrança')"));
@@ -273,13 +275,13 @@ TEST_F(Ocorrencias, TagsAttachToTheGivenOrTheLastOccurrenceAndAreCounted)
     const QString ultima = nova();
 
     TSacado s;
-    EXPECT_TRUE(s.adicionarTagOcorrencia(QString(), promessa, QDate(2024, 3, 15), false));
-    EXPECT_TRUE(s.adicionarTagOcorrencia(primeira, promessa, QDate(2024, 3, 14), true));
-    EXPECT_TRUE(s.adicionarTagOcorrencia(primeira, acordo, QDate(2024, 3, 14), true));
+    EXPECT_TRUE(s.adicionarTagOcorrencia(ultima, promessa, QDate(2024, 3, 15)));
+    EXPECT_TRUE(s.adicionarTagOcorrencia(primeira, promessa, QDate(2024, 3, 14)));
+    EXPECT_TRUE(s.adicionarTagOcorrencia(primeira, acordo, QDate(2024, 3, 14)));
     EXPECT_EQ(coluna(QStringLiteral("SELECT ID_OCORRENCIA_OCO || '|' || DT_ENTRADA_TAO FROM TAG_OCORRENCIAS "
                                     "WHERE ID_TAG_TAG=") + promessa + QStringLiteral(" ORDER BY 1")),
               (QStringList{primeira + QStringLiteral("|2024-03-14"), ultima + QStringLiteral("|2024-03-15")}));
-    EXPECT_THROW(s.adicionarTagOcorrencia(primeira, promessa, QDate(), true), KxError);
+    EXPECT_THROW(s.adicionarTagOcorrencia(primeira, promessa, QDate()), KxError);
 
     ASSERT_TRUE(s.listarTotaisTags());
     QStringList totais;

@@ -1,5 +1,6 @@
 #include "CadPlanilha.h"
 
+#include "OutroBalconista.h"
 #include "support/JanelaPlanilhaFixture.h"
 
 #include <QLabel>
@@ -78,6 +79,32 @@ TEST_F(JanelaDesigner, DesignsANewNamedSheet)
     ASSERT_EQ(janela.grade()->linhas(), 2);
     EXPECT_EQ(janela.grade()->valor(0, D::colOpcoes), QStringLiteral("a;b;c"));
     EXPECT_EQ(janela.edNome->text(), QStringLiteral("Contratos"));
+}
+
+// Another clerk makes a sheet of the same name, and a column, right after each of
+// this window's: the columns go to the sheet this window made.
+TEST_F(JanelaDesigner, ANewSheetKeepsItsColumnsWhileAnotherClerkMakesOneOfTheSameName)
+{
+    OutroBalconista outro(banco.path());
+    outro.aCadaInsercao(QStringLiteral("PLANILHA"), QStringLiteral("INSERT INTO PLANILHA (ST_NOME_PLAN, ST_TABELA_PLAN) "
+                                                                   "VALUES ('Contratos', 'sacado')"));
+    outro.aCadaInsercao(QStringLiteral("PLANILHA_COLUNAS"),
+                        QStringLiteral("INSERT INTO PLANILHA_COLUNAS (ID_PLANILHA_PLAN, ST_NOME_PLC, ST_TIPO_PLC) "
+                                       "VALUES (1, 'Do outro', 'Alfanumérico')"));
+    TFormCadPlanilha &janela = abrir(true);
+    ASSERT_TRUE(digitar(janela.GridTiposCamposAdicionais, 0, D::colNomecampo, QStringLiteral("Plano")));
+    duploClique(janela.GridTiposCamposAdicionais, 0, D::colTipo);
+    janela.edNome->setText(QStringLiteral("Contratos"));
+    janela.btSalvar->click();
+    EXPECT_EQ(janela.result(), 1) << ScriptedDialogs::current().lastText().toStdString();
+    const QStringList contratos =
+        coluna(QStringLiteral("SELECT ID_PLANILHA_PLAN FROM PLANILHA WHERE ST_NOME_PLAN = 'Contratos' ORDER BY 1"));
+    ASSERT_EQ(contratos.size(), 2);
+    EXPECT_EQ(janela.edPlanilha->text(), contratos.first());
+    const QStringList minhas = definicoes(contratos.first().toInt());
+    ASSERT_EQ(minhas.size(), 1);
+    EXPECT_TRUE(minhas.first().startsWith(QStringLiteral("Plano="))) << minhas.first().toStdString();
+    EXPECT_TRUE(definicoes(contratos.last().toInt()).isEmpty());
 }
 
 TEST_F(JanelaDesigner, RefusesWhatCannotBeSaved)

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "IniFile.h"
+#include "OutroBalconista.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
@@ -77,6 +78,19 @@ TEST_F(PrincipalDadosTest, StatementsAndRemittanceNumbers)
     ConexaoDados::compartilhada().fechar();
     EXPECT_FALSE(Principal::executarSQL(QStringLiteral("DELETE FROM REMESSA")));
     EXPECT_THROW(Principal::novaRemessa(), ErroDados);
+}
+
+// Another clerk registers a remittance right after ours: ours keeps its own number.
+TEST_F(PrincipalDadosTest, TheRemittanceNumberIsTheRowsOwnWhileAnotherClerkRegistersOne)
+{
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("REMESSA"), QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) VALUES ('01.01.24')"));
+    EXPECT_EQ(Principal::novaRemessa(), 1);
+    EXPECT_EQ(Principal::novaRemessa(), 3);
+    EXPECT_EQ(primeiro(QStringLiteral("SELECT LIST(NM_SEQUENCIAL_REM || ':' || DT_REMESSA_REM) AS L FROM "
+                                      "(SELECT * FROM REMESSA ORDER BY 1)"),
+                       QStringLiteral("L")),
+              QStringLiteral("1:2024-03-15,2:2024-01-01,3:2024-03-15,4:2024-01-01"));
 }
 
 TEST_F(PrincipalDadosTest, AddressAndFooterTexts)

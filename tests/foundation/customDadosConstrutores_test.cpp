@@ -1,9 +1,14 @@
+#include "ConexaoDados.h"
 #include "KxUteisListas.h"
+#include "OutroBalconista.h"
 #include "SqlTexto.h"
 #include "TempDatabase.h"
+#include "TransacaoDados.h"
 #include "customDados.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -107,6 +112,52 @@ TEST_F(ConstrutoresTest, InsertValuesKeepsOutsideTextsAsLiterals)
     EXPECT_EQ(d.AsString(QStringLiteral("ID")), QStringLiteral("$NEWID$"));
     EXPECT_EQ(d.AsString(QStringLiteral("ST")), subSelect);
     EXPECT_EQ(d.AsString(QStringLiteral("NM")), QStringLiteral("#null#"));
+}
+
+// Another clerk inserts and commits a row right after each of ours: the key an
+// insert answers is still its own row's, in a transaction of ours or outside one.
+TEST_F(ConstrutoresTest, AnInsertAnswersItsOwnRowsKeyWhileAnotherClerkInserts)
+{
+    db.exec(QStringLiteral("CREATE SEQUENCE GEN_N"));
+    db.exec(QStringLiteral("CREATE TABLE N (ID INTEGER NOT NULL PRIMARY KEY, ST VARCHAR(30), TX BLOB SUB_TYPE TEXT)"));
+    db.exec(QStringLiteral("CREATE TRIGGER N_BI FOR N ACTIVE BEFORE INSERT AS BEGIN NEW.ID = GEN_ID(GEN_N, 1); END"));
+    OutroBalconista(db.path()).aCadaInsercao(QStringLiteral("N"), QStringLiteral("INSERT INTO N (ST) VALUES ('outro')"));
+    const auto doId = [](const QString &id) {
+        TcustomDados d;
+        d.OpenSql(QStringLiteral("SELECT ST || '|' || COALESCE(TX, '') AS L FROM N WHERE ID = ") + id);
+        return d.AsString(QStringLiteral("L"));
+    };
+    for (const bool emTransacao : {false, true}) {
+        SCOPED_TRACE(emTransacao ? "in a transaction" : "on its own");
+        std::optional<TransacaoDados> transacao;
+        if (emTransacao)
+            transacao.emplace();
+        TcustomDados d;
+        d.BeginFields();
+        d.AddField(QStringLiteral("ST"), QStringLiteral("campos"));
+        d.AddBlobField(QStringLiteral("TX"), QStringLiteral("texto"));
+        const QString campos = d.InsertFieldsReturning(QStringLiteral("N"), QStringLiteral("ID"));
+        const QString pronto =
+            d.InsertReturning(QStringLiteral("INSERT INTO N (ST) VALUES ('pronto')"), QStringLiteral("ID"));
+        if (transacao)
+            transacao->commit();
+        EXPECT_EQ(doId(campos), QStringLiteral("campos|texto"));
+        EXPECT_EQ(doId(pronto), QStringLiteral("pronto|"));
+        // The other clerk's rows came in between.
+        EXPECT_EQ(doId(QString::number(campos.toInt() + 1)), QStringLiteral("outro|"));
+        EXPECT_EQ(doId(QString::number(pronto.toInt() + 1)), QStringLiteral("outro|"));
+    }
+    EXPECT_EQ(contar(), 2); // T untouched
+
+    // A failing insert raises; without a database nothing runs and nothing is answered.
+    TcustomDados d;
+    EXPECT_THROW(d.InsertReturning(QStringLiteral("INSERT INTO N (ST) VALUES ('%1')").arg(QString(31, 'x')),
+                                   QStringLiteral("ID")),
+                 ErroDados);
+    EXPECT_THROW(d.InsertReturning(QStringLiteral("INSERT INTO N (ST) VALUES ('x')"), QStringLiteral("ID; --")),
+                 ErroDados);
+    ConexaoDados::compartilhada().fechar();
+    EXPECT_EQ(d.InsertReturning(QStringLiteral("INSERT INTO N (ST) VALUES ('x')"), QStringLiteral("ID")), QString());
 }
 
 TEST_F(ConstrutoresTest, StatementsTellHowManyRowsTheyChanged)

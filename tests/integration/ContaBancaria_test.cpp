@@ -3,6 +3,7 @@
 
 #include "KxXmlGravador.h"
 #include "KxXmlPadrao.h"
+#include "OutroBalconista.h"
 #include "SelTipoImpressao.h"
 #include "kxxml.h"
 #include "support/ContasFixture.h"
@@ -159,6 +160,26 @@ TEST_F(CadastroConta, NewAccountWithoutBankIsRefusedAsMissingFields)
     EXPECT_FALSE(cadastro.SaveAccount());
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Os campos em amarelo são obrigatórios."));
     EXPECT_EQ(cadastro.edDataInicio->palette().color(QPalette::Base), QColor(255, 255, 198));
+}
+
+// The register knows a new account by the id the database gave it: not the
+// highest id plus one, which an account deleted before or another clerk's new one
+// made meanwhile turn into another number.
+TEST_F(CadastroConta, ANewAccountIsKnownByItsOwnId)
+{
+    conta(QStringLiteral("Antiga"), QStringLiteral("300-1"));
+    banco.exec(QStringLiteral("DELETE FROM CONTA_BANCO WHERE ID_CONTA_CB = ")
+               + QString::number(conta(QStringLiteral("Apagada"), QStringLiteral("301-1"))));
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("CONTA_BANCO"),
+                       QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_DESCRICAO_CB) VALUES (1, 'Do outro')"));
+    TFormCadContaBancaria cadastro(&usuario);
+    cadastro.NewAccount(1);
+    preencher(cadastro, QStringLiteral("Nova"));
+    ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(cadastro.idConta(), 3);
+    EXPECT_EQ(daConta("ST_DESCRICAO_CB", 3), QStringLiteral("Nova"));
+    EXPECT_EQ(daConta("ST_DESCRICAO_CB", 4), QStringLiteral("Do outro"));
 }
 
 TEST_F(CadastroConta, LoadsTheAccountAndStoresNoProtestDaysWhenNotProtesting)

@@ -1,5 +1,6 @@
 #include "SincronizacaoOnline.h"
 
+#include "OutroBalconista.h"
 #include "support/OnlineFixture.h"
 
 namespace {
@@ -99,6 +100,21 @@ TEST_F(Sincronizacao, ImportsCustomersChargesAndCardPaymentsAndNothingTwice)
     EXPECT_EQ(outra.mensalidades, 0);
     EXPECT_EQ(retrato(), depois);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+// Another clerk registers a customer right after each one the run makes: the
+// recurring charges and the charges go to the customers the run made.
+TEST_F(Sincronizacao, ANewCustomersChargesAreItsOwnWhileAnotherClerkRegistersOne)
+{
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("SACADO"), QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC) VALUES ('Do outro')"));
+    EXPECT_EQ(SincronizacaoOnline::sincronizarOnline(true, &usuario).clientes, 1);
+    EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT S.ST_NOME_SAC FROM MENSALIDADE M JOIN SACADO S ON "
+                                                   "S.ID_SACADO_SAC = M.ID_CLIENTE_MENS ORDER BY M.ID_MENSALIDADE_MENS")),
+              (QStringList{QStringLiteral("Ana Web"), QStringLiteral("Bruno")}));
+    EXPECT_EQ(ConsultaTeste::coluna(QStringLiteral("SELECT S.ST_NOME_SAC FROM RECEBIMENTO R JOIN SACADO S ON "
+                                                   "S.ID_SACADO_SAC = R.ID_SACADO_SAC ORDER BY R.ID_RECEBIMENTO_RECB")),
+              (QStringList{QStringLiteral("Ana Web"), QStringLiteral("Ana Web")}));
 }
 
 // A request that fails shows its box and leaves the database as it was.

@@ -4,6 +4,7 @@
 
 #include "ConsultaTeste.h"
 #include "KxUteis.h"
+#include "OutroBalconista.h"
 #include "PrincipalUteis.h"
 #include "ScriptedDialogs.h"
 #include "support/RelatorioFixture.h"
@@ -128,6 +129,24 @@ TEST_F(JanelasModelo, NewModelCancelledInTheEditorLeavesNothing)
     janela.btNovo->click();
     EXPECT_EQ(nomes(), QStringList{"Aviso"});
     EXPECT_EQ(linhas(janela.lista, TFormSelecionarModelo::colTitulo), QStringList{"Aviso de cobrança"});
+}
+
+// Another clerk creates a model right after this window's: the editor opens, saves
+// and, cancelled, deletes the model this window made, never theirs.
+TEST_F(JanelasModelo, NewModelIsItsOwnWhileAnotherClerkCreatesOne)
+{
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("MODELOS"), QStringLiteral("INSERT INTO MODELOS (ST_NOME_MOD) VALUES ('Do outro')"));
+    TFormSelecionarModelo janela;
+    noEditor([](TFormEditModelo &e) {
+        EXPECT_EQ(e.edNome->text(), QStringLiteral("Nome"));
+        e.edNome->setText(QStringLiteral("Aviso"));
+        e.btSalvar->click();
+    });
+    janela.btNovo->click();
+    noEditor([](TFormEditModelo &e) { e.btCancelar->click(); });
+    janela.btNovo->click();
+    EXPECT_EQ(nomes(), (QStringList{"Aviso", "Do outro", "Do outro"}));
 }
 
 TEST_F(JanelasModelo, EditorKeepsOneApplicationAndNenhumFreesTheOldOne)

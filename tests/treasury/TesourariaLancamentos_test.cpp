@@ -1,3 +1,4 @@
+#include "OutroBalconista.h"
 #include "support/TesourariaFixture.h"
 
 namespace {
@@ -184,6 +185,44 @@ TEST_F(LancamentosTest, EditingWithoutIdAddsARetentionToTheGroup)
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_COMPLEMENTO_MOV FROM CONTABANCO_MOV_APROPRIACAO WHERE ID_CONTABANCO_MOV=%1")
                         .arg(novo)),
               QStringLiteral("Ref. %1").arg(novo));
+}
+
+// Another clerk writes an entry right after each one written here: the shares, the
+// answer and the row left for the caller are each entry's own.
+TEST_F(LancamentosTest, EachNewEntryIsItsOwnWhileAnotherClerkWritesOne)
+{
+    OutroBalconista(banco.path())
+        .aCadaInsercao(QStringLiteral("CONTABANCO_MOV"),
+                       QStringLiteral("INSERT INTO CONTABANCO_MOV (ST_HISTORICO_MOV) VALUES ('Do outro')"));
+    TTesourariaClass t;
+    const QStringList r = t.inserirLancamento(insercao(
+        t, {parcela(QStringLiteral("20/03/2024"), QStringLiteral("-100,00")),
+            parcela(QStringLiteral("20/04/2024"), QStringLiteral("-100,00"))}));
+    const QString chave = resultado(r, QStringLiteral("alerta"));
+    const QStringList meus = coluna(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE "
+                                                   "ST_MD5PARCELA_MOV = '%1' ORDER BY 1").arg(chave));
+    ASSERT_EQ(meus.size(), 2);
+    EXPECT_EQ(resultado(r, QStringLiteral("id_retorno")), meus.first());
+    EXPECT_EQ(coluna(QStringLiteral("SELECT M.ST_HISTORICO_MOV || ':' || COUNT(*) FROM CONTABANCO_MOV_CC C JOIN "
+                                    "CONTABANCO_MOV M ON M.ID_CONTABANCO_MOV = C.ID_CONTABANCO_MOV "
+                                    "GROUP BY M.ST_HISTORICO_MOV")),
+              QStringList{QStringLiteral("Aluguel:4")});
+
+    // A retention added to the group is the row left open.
+    TKxParams p = edicao(t, QString());
+    p.SetParam(QStringLiteral("ID_RET_COD_IMP"), QStringLiteral("5"));
+    p.SetParam(QStringLiteral("ST_RET_ORIGEMMD5PARCELA_MOV"), chave);
+    EXPECT_EQ(lista(t.editarLancamento(p)), "id_retorno=-1|alerta=");
+    EXPECT_EQ(linhaMov(t.AsInteger(QStringLiteral("ID_CONTABANCO_MOV")), QStringLiteral("ST_RET_ORIGEMMD5PARCELA_MOV")),
+              QStringLiteral("ST_RET_ORIGEMMD5PARCELA_MOV=") + chave);
+
+    // So is a copy of an entry.
+    EXPECT_EQ(lista(materializar(meus.first().toInt(), QStringLiteral("20/05/2024"), QStringLiteral("15/03/2024"), {},
+                                 QStringLiteral("1"), &t)),
+              "id_retorno=-1|alerta=");
+    EXPECT_EQ(linhaMov(t.AsInteger(QStringLiteral("ID_CONTABANCO_MOV")), QStringLiteral("ST_HISTORICO_MOV, DT_VENCIMENTO_MOV")),
+              QStringLiteral("ST_HISTORICO_MOV=Aluguel;DT_VENCIMENTO_MOV=20/05/2024"));
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ST_HISTORICO_MOV = 'Do outro'")), 4);
 }
 
 TEST_F(LancamentosTest, DeletingFollowsTheGroupItsRetentionsAndTemplates)
