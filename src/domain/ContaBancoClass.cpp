@@ -428,29 +428,30 @@ bool TContaBanco::gravarProximoNossoNumero(const QString &proximo, int idConta)
 bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 &numero)
 {
     // Prepared: issuing runs it once per charge, inside the charge's transaction.
-    const ValorSql conta = ValorSql::texto(idConta.trimmed());
-    // The account's row is taken before it is read: two clerks meet on this
-    // statement, at the start of their transactions, not after reading a number.
-    ComandoPreparado(QStringLiteral("UPDATE CONTA_BANCO SET ST_PROXIMONN_CB = ST_PROXIMONN_CB WHERE ID_CONTA_CB = ?"),
-                     conexao())
-        .executar({conta});
-    qint64 proximo = KxUteis::ToInt64(
-        ComandoPreparado(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = ?"), conexao())
-            .consultar({conta})
-            .texto(0, QStringLiteral("ST_PROXIMONN_CB")));
-    // The lowest range not ended below the next number, lowest by number: as text
-    // "500" would sort after "1000".
-    const ResultadoSql faixa =
-        ComandoPreparado(QStringLiteral("SELECT FIRST 1 ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX FROM RECEBIMENTO_FAIXAS "
-                                        "WHERE ID_CONTA_CB = ? AND ST_FIMFAIXA_FX >= CAST(? AS BIGINT) "
-                                        "ORDER BY CAST(ST_INICIOFAIXA_FX AS BIGINT)"),
+    // One statement takes the account's row, reads the next number, moves it past
+    // the start of the lowest range not ended below it and answers the number
+    // taken: clerks queue on the row for as short a time as the engine allows. An
+    // account with no such range is left as it is and answers nothing.
+    static const QString proximoAtual =
+        QStringLiteral("CAST(COALESCE(NULLIF(TRIM(C.ST_PROXIMONN_CB), ''), '0') AS BIGINT)");
+    // The lowest range by number: as text "500" would sort after "1000".
+    static const QString inicioDaFaixa =
+        QStringLiteral("(SELECT FIRST 1 CAST(F.ST_INICIOFAIXA_FX AS BIGINT) FROM RECEBIMENTO_FAIXAS F "
+                       "WHERE F.ID_CONTA_CB = C.ID_CONTA_CB AND F.ST_FIMFAIXA_FX >= %1 "
+                       "ORDER BY CAST(F.ST_INICIOFAIXA_FX AS BIGINT))")
+            .arg(proximoAtual);
+    const ResultadoSql tomado =
+        ComandoPreparado(QStringLiteral("UPDATE CONTA_BANCO C SET C.ST_PROXIMONN_CB = MAXVALUE(%1, %2) + 1 "
+                                        "WHERE C.ID_CONTA_CB = ? AND %2 IS NOT NULL "
+                                        "RETURNING CAST(NEW.ST_PROXIMONN_CB AS BIGINT) - 1 AS NUMERO")
+                             .arg(proximoAtual, inicioDaFaixa),
                          conexao())
-            .consultar({conta, ValorSql::inteiro(proximo)});
-    if (faixa.vazio())
+            .consultar({ValorSql::texto(idConta.trimmed())});
+    // a statement that changed no row still answers, with nothing in it
+    const QString numeroTomado = tomado.vazio() ? QString() : tomado.texto(0, QStringLiteral("NUMERO"));
+    if (numeroTomado.isEmpty())
         return false;
-    proximo = qMax(proximo, KxUteis::ToInt64(faixa.texto(0, QStringLiteral("ST_INICIOFAIXA_FX"))));
-    ComandoPreparado(QStringLiteral("UPDATE CONTA_BANCO SET ST_PROXIMONN_CB = ? WHERE ID_CONTA_CB = ?"), conexao())
-        .executar({ValorSql::texto(QString::number(proximo + 1)), conta});
+    const qint64 proximo = KxUteis::ToInt64(numeroTomado);
     numero = proximo;
     return true;
 }
