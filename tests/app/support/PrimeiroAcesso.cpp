@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ QStringList primeiroAcesso(TFormPrincipal &janela, const DadosPrimeiroAcesso &da
     };
     QStringList passos;
     int cliques = 0;
+    // The assistant's step being taken: a window of the step closed and the next
+    // not yet up is not the assistant waiting for a click.
+    QPointer<QAbstractButton> emCurso;
     // Each window is answered when it comes up, as the clerk would.
     QTimer clerk;
     // A click that opens a modal window runs from an event of its own, with the
@@ -103,8 +107,16 @@ QStringList primeiroAcesso(TFormPrincipal &janela, const DadosPrimeiroAcesso &da
             if (assistente->Paineis->currentWidget() == assistente->Panel1) {
                 mostrar(assistente, "assistente-inicio");
                 clicar(assistente->RbSoftware);
+            } else if (emCurso) {
+                // its step is still being taken
             } else if (assistente->etapa() < 2 && ++cliques < 10) {
-                clicar(assistente->BTProximo);
+                emCurso = assistente->BTProximo;
+                clerk.stop();
+                QTimer::singleShot(0, assistente->BTProximo, [&clerk, &emCurso, botao = assistente->BTProximo] {
+                    clerk.start(0);
+                    botao->click();
+                    emCurso = nullptr;
+                });
             } else {
                 // no customer registered: the step stays where it was
                 mostrar(assistente, "assistente-etapa2");
