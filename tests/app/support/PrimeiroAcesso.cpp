@@ -86,8 +86,12 @@ QStringList primeiroAcesso(TFormPrincipal &janela, const DadosPrimeiroAcesso &da
                 conta->reject();
                 return;
             }
+            // the clerk picks the bank once the list shows it
+            const int banco = conta->cbBanco->findText(dados.banco, Qt::MatchStartsWith);
+            if (banco < 0)
+                return;
             passos << QStringLiteral("conta");
-            conta->cbBanco->setCurrentIndex(conta->cbBanco->findText(dados.banco, Qt::MatchStartsWith));
+            conta->cbBanco->setCurrentIndex(banco);
             conta->edDescricao->setText(dados.descricao);
             conta->edAgencia->setText(dados.agencia);
             conta->edConta->setText(dados.conta);
