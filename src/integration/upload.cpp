@@ -227,9 +227,18 @@ bool TFormUpload::transferir(const QNetworkRequest &p, QHttpMultiPart *form, boo
     SetStatusText(QStringLiteral("Desconectando.."));
     QNetworkReply *r = m_resposta;
     m_resposta = nullptr;
-    const bool ok = r->error() == QNetworkReply::NoError && !m_cancelado && !m_expirou;
-    if (ok)
+    bool ok = r->error() == QNetworkReply::NoError && !m_cancelado && !m_expirou;
+    if (ok) {
         conteudo = r->readAll();
+        // A connection cut in the middle of the answer can end without an error:
+        // an answer shorter than it announced is not an answer.
+        const QVariant anunciado = r->header(QNetworkRequest::ContentLengthHeader);
+        if (anunciado.isValid() && r->rawHeader("Content-Encoding").isEmpty()
+            && anunciado.toLongLong() != conteudo.size()) {
+            ok = false;
+            conteudo.clear();
+        }
+    }
     r->deleteLater();
     return ok;
 }
