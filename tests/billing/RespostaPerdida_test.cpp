@@ -13,6 +13,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct Caso
@@ -21,6 +23,11 @@ struct Caso
     Intermediario::Corte corte;
     bool gravada;
 };
+
+void PrintTo(const Caso &caso, std::ostream *saida)
+{
+    *saida << caso.nome;
+}
 
 class RespostaPerdida : public CobrancaFixture, public ::testing::WithParamInterface<Caso>
 {
