@@ -98,6 +98,10 @@ QStringList primeiroAcesso(TFormPrincipal &janela, const DadosPrimeiroAcesso &da
             conta->edDataInicio->setText(dados.inicio);
             conta->edCarteira->setText(dados.carteira);
             mostrar(conta, "cadastro-conta");
+            // the register's advice on these fields is seen and the account saved as typed
+            conta->atualizarDica();
+            if (conta->dicaDeErro())
+                ScriptedDialogs::current().answer(Dialogs::No);
             clicar(conta->btSalvar);
         } else if (auto *escolha = visivel<TFormSelTipoCadSac>()) {
             // the customers' step: none registered here
