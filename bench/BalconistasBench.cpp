@@ -3,12 +3,12 @@
 // a charge and its composition line) by one clerk program and by four at once on one
 // account, numbered by the charge's id and from a range of the
 // bank's, against the floor of one-row committed INSERTs by one program on the
-// same server. The rate of several clerks counts from the first clerk's first
-// charge to the last clerk's last.
+// same server. The clerks connect first and start issuing together; the rate of
+// several counts from then to the last clerk's last charge.
 //
 //   clerks [charges per run]
 //
-// Default 400 charges per run (split among the clerks).
+// Default 2000 charges per run (split among the clerks): fewer make a noisy figure.
 #include "BancoBench.h"
 #include "NovoBoletoDados.h"
 #include "ConexaoDados.h"
@@ -64,6 +64,13 @@ int balconista(const QStringList &args)
     dados.valor = QStringLiteral("100,00");
     dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), dados.valor, QString(),
                                            QString()}};
+    // Connected and ready: the clerks start issuing together, so that the rate
+    // counts charges, not how long each program took to start and attach.
+    std::printf("READY\n");
+    std::fflush(stdout);
+    char linha[16];
+    if (!std::fgets(linha, sizeof linha, stdin))
+        return 1;
     int emitidas = 0;
     const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
     for (int i = 0; i < quantas; ++i) {
@@ -95,6 +102,14 @@ Rodada rodada(const QString &banco, int conta, int sacado, int clerks, int total
                   QString::number(total / clerks + (i < total % clerks ? 1 : 0))});
         processos.push_back(std::move(p));
     }
+    for (auto &p : processos)
+        while (!p->canReadLine() && p->state() != QProcess::NotRunning)
+            p->waitForReadyRead(1000);
+    for (auto &p : processos) {
+        p->readLine();
+        p->write("go\n");
+        p->waitForBytesWritten(-1);
+    }
     Rodada r;
     qint64 inicio = std::numeric_limits<qint64>::max();
     qint64 fim = 0;
@@ -121,7 +136,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--balconista"))
         return balconista(args);
-    const int total = argumento(args, 1, 400);
+    const int total = argumento(args, 1, 2000);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     ServidorFirebird servidor;
@@ -171,6 +186,7 @@ int main(int argc, char **argv)
     std::printf("floor: %d one-row committed INSERTs on the server: %.0f rows/s\n", total, piso);
 
     for (const bool faixa : {false, true}) {
+        double taxaDeUm = 0;
         for (const int clerks : {1, 4}) {
             if (!conectar(banco))
                 return 1;
@@ -182,6 +198,11 @@ int main(int argc, char **argv)
                         "(%.2f of the floor)\n",
                         clerks, clerks == 1 ? "" : "s", faixa ? "from a range" : "by id", r.emitidas, total,
                         r.ms / 1000.0, taxa, taxa / piso);
+            if (clerks == 1)
+                taxaDeUm = taxa;
+            else
+                std::printf("account numbered %s: %d clerks issue %.2f times what one does\n",
+                            faixa ? "from a range" : "by id", clerks, taxa / std::max(taxaDeUm, 1.0));
         }
     }
     return 0;

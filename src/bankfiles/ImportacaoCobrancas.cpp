@@ -246,6 +246,8 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
         try {
             // clerks issuing on one account take its next number in turn
             TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
+            // the line goes in before a range account's number is taken
+            cobrancas.adiarNumeracao(true);
             erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobrancas.gerarBoleto(params.CheckParams()));
             if (erro.trimmed().isEmpty()) {
                 idCobranca = cobrancas.idEmitido();
@@ -253,9 +255,17 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
                     cobrancas.gravarComposicao(KxUteis::CurrencyToText(valor), idCobranca, idSacado, QString(),
                                                conta.banco, conta.agencia, conta.conta, produto, conta.id, *vencimento,
                                                0, linha.celula(Complemento).trimmed(), false);
-                    transacao.commitVerificando([&] { return TCobranca::gravada(nullptr, idCobranca.toLongLong()); });
                 } catch (const KxError &) {
                     semComposicao = true;
+                }
+                if (!semComposicao)
+                    erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobrancas.numerarEmitida());
+                if (!semComposicao && erro.trimmed().isEmpty()) {
+                    try {
+                        transacao.commitVerificando([&] { return TCobranca::gravada(nullptr, idCobranca.toLongLong()); });
+                    } catch (const KxError &) {
+                        semComposicao = true;
+                    }
                 }
             }
         } catch (const KxError &e) {

@@ -163,6 +163,8 @@ QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
         p.SetParam(QStringLiteral("vlTxjuros"), taxaJuros);
         p.SetParam(QStringLiteral("vlTxmulta"), taxaMulta);
         p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        // the lines go in before a range account's number is taken
+        cobranca.adiarNumeracao(true);
         resultado = cobranca.gerarBoleto(p.CheckParams());
     } else {
         TKxParams p = cobranca.editarCobrancaGp(m_usuario);
@@ -202,6 +204,10 @@ QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
         cobranca.gravarComposicao(KxUteis::CurrencyToText(KxUteis::ToCurrency(linha.valor)), id, dados.idSacado,
                                   QString(), conta.banco, conta.agencia, conta.numeroConta, linha.idProduto, conta.id,
                                   Clock::today(), 0, linha.complemento, false);
+    }
+    if (const QString msg = erroDe(cobranca.numerarEmitida()); !msg.isEmpty()) {
+        *erro = msg;
+        return {};
     }
     // A commit whose answer the lost connection took: the charge is looked for.
     transacao.commitVerificando([&] { return !dados.edicao && TCobranca::gravada(m_conexao, id.toLongLong()); });

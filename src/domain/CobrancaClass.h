@@ -9,6 +9,7 @@
 #include "KxBDados.h"
 #include "KxParams.h"
 #include "ValorSql.h"
+#include "kxxml.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -149,6 +150,15 @@ public:
         QString banco, agencia, conta;
     };
     const CobrancaEmitida &ultimaEmitida() const { return m_ultimaEmitida; }
+    // A charge of a range account takes the account's next number last, just before
+    // its commit: clerks issuing on that account queue for the number from then until
+    // they commit, so the less comes after it the more they issue. Inside the
+    // caller's transaction and asked to (adiar), gerarBoleto writes the charge without
+    // it; the caller writes the charge's other rows and then calls numerarEmitida().
+    void adiarNumeracao(bool adiar) { m_adiarNumeracao = adiar; }
+    // Numbers the charge the last gerarBoleto left waiting: an error result as
+    // gerarBoleto's, or an empty list (also when nothing waited).
+    QStringList numerarEmitida();
 
     // While it lives, the charges the object issues read each bank account once
     // instead of once per charge (the monthly generation, imports). The account's
@@ -374,9 +384,33 @@ private:
     };
     ContaEmissao contaEmissao(const QString &idConta);
 
+    // What a charge of a range account needs once its number is taken.
+    struct NumeracaoPendente
+    {
+        qint64 idCobranca = 0;
+        QString idConta;
+        QString documento;   // the online id when given; otherwise the number taken
+        bool calcular = false; // the library numbers the slip from the document
+        TKxBoleto boleto;
+        QString nossoNumero; // given, or calculated already
+        bool nossoNumeroGravado = false; // written with the charge
+        bool soDigitos = false;
+        bool sessaoAberta = false; // the library's numbering session
+        QString auditoriaAntes, auditoriaDepois; // around the document
+        QString erroAntes, erroDepois;
+        TDadosSeguranca *usuario = nullptr;
+    };
+    QStringList numerar(const NumeracaoPendente &pendente);
+    // The charge's nosso número and its audit line, in one round trip where the
+    // charge and the audit go through one connection.
+    void gravarNossoNumero(qint64 idCobranca, const QString &nossoNumero, TDadosSeguranca *usuario,
+                           const QString &auditoria);
+
     std::unique_ptr<TKxBDados> m_auxiliar;
     // The accounts read by the open LoteEmissao, by id.
     std::optional<QHash<QString, ContaEmissao>> m_contasDoLote;
     CobrancaEmitida m_ultimaEmitida;
     QString m_idEmitido;
+    std::optional<NumeracaoPendente> m_pendente;
+    bool m_adiarNumeracao = false;
 };

@@ -104,6 +104,14 @@ QString idEsperado(ConexaoDados *conexao)
     }
 }
 
+// The nosso número the document library gives the slip of that document.
+QString nossoNumeroDoBoleto(TKxBoleto boleto, const QString &documento, bool soDigitos)
+{
+    boleto.numeroDocumento = documento;
+    const QString nossoNumero = kxxml::AdicionarBoleto(boleto);
+    return soDigitos ? KxUteis::OnlyDigits(nossoNumero) : nossoNumero;
+}
+
 void numerarEAuditar(ConexaoDados *conexao, qint64 idCobranca, const QString &nossoNumero, const QString &usuario,
                      const QString &auditoria)
 {
@@ -141,6 +149,7 @@ TKxParams TCobranca::gerarBoletoGp(TDadosSeguranca *usuario)
 QStringList TCobranca::gerarBoleto(const TKxParams &params)
 {
     m_idEmitido.clear();
+    m_pendente.reset();
     if (!permitido(params, 10))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
 
@@ -168,7 +177,7 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
 
     // All or nothing: a charge that cannot be issued gives its number back to the
     // account's range. Its statements are prepared once for every charge.
-    std::optional<TransacaoDados> transacao(std::in_place, conexao(), TransacaoDados::Tipo::Fila);
+    TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Fila);
     QString banco = param(params, "banco");
     QString agencia = param(params, "agenciaBanco");
     QString conta = param(params, "contabanco");
@@ -183,33 +192,6 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         codigoCedente = dados.conta;
         if (!codigoCedente.contains(QLatin1Char('-')))
             codigoCedente += QLatin1Char('-');
-    }
-
-    qint64 proximo = 0;
-    if (dados.usaFaixa) {
-        TContaBanco contas(conexao());
-        // Clerks taking numbers of one range queue on the account's row. In a
-        // transaction of the Fila kind the one who waited runs the reservation again
-        // and sees the number the other committed; in another kind the whole
-        // transaction starts again: here when it is ours, in the caller otherwise.
-        for (int tentativa = 1;; ++tentativa) {
-            try {
-                if (!contas.reservarNossoNumero(idConta, proximo))
-                    return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
-                break;
-            } catch (const ErroDados &e) {
-                if (ErrosServidor::falhaDe(e) != FalhaServidor::Conflito)
-                    throw;
-                if (tentativa == TentativasFaixa)
-                    return TKxParams::ErrorResult(1, FaixaOcupada);
-                if (TransacaoDados::emFila(conexao()))
-                    continue;
-                if (!transacao->propria())
-                    throw;
-                transacao.reset();
-                transacao.emplace(conexao(), TransacaoDados::Tipo::Fila);
-            }
-        }
     }
 
     // An empty value is null, as the column builder writes it.
@@ -235,7 +217,8 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         ValorSql::inteiro(param(params, "flImportacao") == QLatin1String("1") ? 1 : 0),
         txJuros.trimmed().isEmpty() ? ValorSql::nulo() : dinheiroSql(txJuros),
         txMulta.trimmed().isEmpty() ? ValorSql::nulo() : dinheiroSql(txMulta),
-        proximo != 0 ? ValorSql::texto(QString::number(proximo)) : ValorSql::nulo()};
+        // a range account's number is written when it is taken, last
+        ValorSql::nulo()};
     ComandoPreparado inserir(QStringLiteral(
         "INSERT INTO RECEBIMENTO (ID_CONTA_CB, ID_EMPRESA_EMP, ID_FORMAPAGAMENTO_RECB, ID_ONLINE_RECB, ID_SACADO_SAC, "
         "DT_CANCELAMENTO_RECB, DT_GERACAO_RECB, DT_IMPRESSAO_RECB, DT_RECEBIMENTO_RECB, DT_LIQUIDACAO_RECB, "
@@ -246,43 +229,54 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         "RETURNING ID_RECEBIMENTO_RECB"),
         conexao());
 
-    QString documento = proximo != 0 ? QString::number(proximo) : QString();
-    if (!idOnline.trimmed().isEmpty())
-        documento = idOnline;
+    // The slip is numbered from the online id when there is one; otherwise from the
+    // charge's id or, on a range account, from the number it takes last.
+    QString documento = idOnline.trimmed().isEmpty() ? QString() : idOnline;
     // A lost connection, a full disk, a conflict: the clerk is told which.
+    // (a range account's charge refused before it took its number has none to show)
+    const QString erroAntes = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(")");
+    const QString erroDepois = QStringLiteral(" no valor de ") + textoMoeda(valor);
     const auto erroInsercao = [&](const KxError *erro = nullptr) -> QString {
-        QString texto = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(") #")
-                        + documento + QStringLiteral(" no valor de ") + textoMoeda(valor);
+        QString texto = erroAntes + (documento.isEmpty() ? QString() : QStringLiteral(" #") + documento) + erroDepois;
         if (erro && ErrosServidor::falhaDe(*erro) != FalhaServidor::Outra)
             texto += QStringLiteral(". ") + erro->message();
         return texto;
     };
 
-    // A charge numbered by its id is written first: the id its insert trigger draws
-    // is unique however many clerks issue at once. Until the commit nobody else sees
-    // the row.
-    const bool numeradaPeloId = documento.isEmpty();
+    // A charge numbered by its id, or by a number taken later, is written first: the
+    // id its insert trigger draws is unique however many clerks issue at once.
+    // Until the commit nobody else sees the row.
+    const bool semDocumento = documento.isEmpty();
     QString idCobranca;
-    if (numeradaPeloId) {
+    if (semDocumento) {
         try {
             idCobranca = QString::number(
                 inserir.consultar(QList<ValorSql>(valores) << ValorSql::nulo()).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
         } catch (const KxError &e) {
-            documento = idEsperado(conexao());
+            if (!dados.usaFaixa)
+                documento = idEsperado(conexao());
             return TKxParams::ErrorResult(1, erroInsercao(&e));
         }
-        documento = idCobranca;
+        if (!dados.usaFaixa)
+            documento = idCobranca;
     }
 
-    // The session stays open: printing starts its own.
-    kxxml::Nova(19, 0, QString());
+    // The library's session for numbering; it stays open: printing starts its own.
+    // A range account opens it once it has its number.
+    NumeracaoPendente numeracao;
+    if (!dados.usaFaixa || !documento.isEmpty()) {
+        kxxml::Nova(19, 0, QString());
+        numeracao.sessaoAberta = true;
+    }
     QString nossoNumero = param(params, "nossoNumero");
     const bool fixo = KxUteis::ToBool(nossoNumeroFixo)
                       && !(dados.carteira.trimmed() == QLatin1String("112") && banco.trimmed() == QLatin1String("341"));
-    if (!fixo && nossoNumero.isEmpty()) {
+    numeracao.calcular = !fixo && nossoNumero.isEmpty();
+    numeracao.soDigitos = banco.trimmed() == QLatin1String("041");
+    if (numeracao.calcular) {
         const auto numeroConta = numeroEDigito(conta);
         const auto numeroAgencia = numeroEDigito(agencia);
-        TKxBoleto boleto;
+        TKxBoleto &boleto = numeracao.boleto;
         boleto.banco = banco;
         boleto.numeroConta = numeroConta.first;
         boleto.digitoConta = numeroConta.second;
@@ -292,46 +286,132 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         boleto.valor = valor;
         boleto.campoExtra = dados.campoExtra;
         boleto.carteira = dados.carteira;
-        boleto.numeroDocumento = documento;
         boleto.vencimento = dtVencimento;
         boleto.dataProcessamento = dataDeHoje.toString(QStringLiteral("dd/MM/yyyy"));
         boleto.codigoEmpresa = dados.codigoEmpresa;
+    }
+    // Numbers the slip of the document known now.
+    const auto numerarSlip = [&]() -> std::optional<QString> {
+        if (!numeracao.calcular || documento.isEmpty())
+            return std::nullopt;
         try {
-            nossoNumero = kxxml::AdicionarBoleto(boleto);
+            nossoNumero = nossoNumeroDoBoleto(numeracao.boleto, documento, numeracao.soDigitos);
+            numeracao.calcular = false;
+            return std::nullopt;
         } catch (const KxError &e) {
             // A bank the library cannot number: nothing is kept.
-            return TKxParams::ErrorResult(1, erroInsercao() + QStringLiteral(". ") + e.message());
+            return erroInsercao() + QStringLiteral(". ") + e.message();
         }
-    }
-    if (banco.trimmed() == QLatin1String("041"))
+    };
+    if (const auto erro = numerarSlip())
+        return TKxParams::ErrorResult(1, *erro);
+    if (numeracao.soDigitos)
         nossoNumero = KxUteis::OnlyDigits(nossoNumero);
+    numeracao.nossoNumero = nossoNumero;
+    numeracao.nossoNumeroGravado = !semDocumento;
 
+    const QString auditoriaAntes = QStringLiteral("Nova cobrança #");
+    const QString auditoriaDepois = QStringLiteral(" Cliente(") + idSacado + QStringLiteral(") no valor de ")
+                                    + textoMoeda(valor) + QStringLiteral(" Vencimento \"") + dtVencimento
+                                    + QStringLiteral("\".");
     try {
-        const QString auditoria = QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
-                                  + QStringLiteral(") no valor de ") + textoMoeda(valor)
-                                  + QStringLiteral(" Vencimento \"") + dtVencimento + QStringLiteral("\".");
-        TDadosSeguranca *usuario = params.user();
-        if (!numeradaPeloId) {
+        if (!semDocumento) {
             idCobranca = QString::number(
                 inserir.consultar(valores << campo(nossoNumero)).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
-            auditar(params, auditoria);
-        } else if (!nossoNumero.isEmpty() && usuario && usuario->conexao() == conexao()
-                   && !TransacaoDados::abertaNoDriver(conexao())) {
-            numerarEAuditar(conexao(), idCobranca.toLongLong(), nossoNumero, usuario->usuario(), auditoria);
-        } else {
-            if (!nossoNumero.isEmpty())
-                ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"),
-                                 conexao())
-                    .executar({ValorSql::texto(nossoNumero), ValorSql::inteiro(idCobranca.toLongLong())});
-            auditar(params, auditoria);
+            if (!dados.usaFaixa)
+                auditar(params, auditoriaAntes + documento + auditoriaDepois);
+        } else if (!dados.usaFaixa) {
+            gravarNossoNumero(idCobranca.toLongLong(), nossoNumero, params.user(),
+                              auditoriaAntes + documento + auditoriaDepois);
         }
-        transacao->commitVerificando([&] { return gravada(conexao(), idCobranca.toLongLong()); });
+        if (dados.usaFaixa) {
+            numeracao.idCobranca = idCobranca.toLongLong();
+            numeracao.idConta = idConta;
+            numeracao.documento = documento;
+            numeracao.auditoriaAntes = auditoriaAntes;
+            numeracao.auditoriaDepois = auditoriaDepois;
+            numeracao.erroAntes = erroAntes;
+            numeracao.erroDepois = erroDepois;
+            numeracao.usuario = params.user();
+            // The caller's own rows for the charge go in before the number is taken.
+            if (m_adiarNumeracao && !transacao.propria()) {
+                m_pendente = numeracao;
+            } else {
+                const QStringList numerada = numerar(numeracao);
+                if (!numerada.isEmpty())
+                    return numerada;
+            }
+        }
+        transacao.commitVerificando([&] { return gravada(conexao(), idCobranca.toLongLong()); });
     } catch (const KxError &e) {
         return TKxParams::ErrorResult(1, erroInsercao(&e));
     }
     m_ultimaEmitida = {idCobranca.toLongLong(), banco, agencia, conta};
     m_idEmitido = idCobranca;
     return TKxParams::ReturnResult(-1);
+}
+
+QStringList TCobranca::numerarEmitida()
+{
+    if (!m_pendente)
+        return {};
+    const NumeracaoPendente pendente = *std::exchange(m_pendente, std::nullopt);
+    return numerar(pendente);
+}
+
+QStringList TCobranca::numerar(const NumeracaoPendente &pendente)
+{
+    // Clerks taking numbers of one range queue on the account's row. In a
+    // transaction of the Fila kind the one who waited too long runs the reservation
+    // again; in another kind the caller's whole work starts again.
+    qint64 numero = 0;
+    TContaBanco contas(conexao());
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            if (!contas.reservarNossoNumero(pendente.idConta, pendente.idCobranca, numero))
+                return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
+            break;
+        } catch (const ErroDados &e) {
+            if (ErrosServidor::falhaDe(e) != FalhaServidor::Conflito || !TransacaoDados::emFila(conexao()))
+                throw;
+            if (tentativa == TentativasFaixa)
+                return TKxParams::ErrorResult(1, FaixaOcupada);
+        }
+    }
+    const QString documento = pendente.documento.isEmpty() ? QString::number(numero) : pendente.documento;
+    if (!pendente.sessaoAberta)
+        kxxml::Nova(19, 0, QString());
+    QString nossoNumero = pendente.nossoNumero;
+    if (pendente.calcular) {
+        try {
+            nossoNumero = nossoNumeroDoBoleto(pendente.boleto, documento, pendente.soDigitos);
+        } catch (const KxError &e) {
+            return TKxParams::ErrorResult(1, pendente.erroAntes + QStringLiteral(" #") + documento + pendente.erroDepois
+                                                 + QStringLiteral(". ") + e.message());
+        }
+    }
+    const QString auditoria = pendente.auditoriaAntes + documento + pendente.auditoriaDepois;
+    if (!pendente.nossoNumeroGravado)
+        gravarNossoNumero(pendente.idCobranca, nossoNumero, pendente.usuario, auditoria);
+    else if (pendente.usuario)
+        pendente.usuario->WriteAudit(1, auditoria);
+    return {};
+}
+
+void TCobranca::gravarNossoNumero(qint64 idCobranca, const QString &nossoNumero, TDadosSeguranca *usuario,
+                                  const QString &auditoria)
+{
+    if (!nossoNumero.isEmpty() && usuario && usuario->conexao() == conexao()
+        && !TransacaoDados::abertaNoDriver(conexao())) {
+        numerarEAuditar(conexao(), idCobranca, nossoNumero, usuario->usuario(), auditoria);
+        return;
+    }
+    if (!nossoNumero.isEmpty())
+        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"),
+                         conexao())
+            .executar({ValorSql::texto(nossoNumero), ValorSql::inteiro(idCobranca)});
+    if (usuario)
+        usuario->WriteAudit(1, auditoria);
 }
 
 bool TCobranca::gravada(ConexaoDados *conexao, qint64 idCobranca)

@@ -77,9 +77,10 @@ public:
     // The number a new charge of an account that numbers from its ranges takes:
     // the account's next number, moved up to the start of the lowest range that has
     // not ended below it; the account keeps the number after it. False, with
-    // nothing written, when every range has ended below it (FaixaExcedida). Runs on
-    // the object's own cursor.
-    bool reservarNossoNumero(const QString &idConta, qint64 &numero);
+    // nothing written, when every range has ended below it (FaixaExcedida). The
+    // number is written as the document of the charge idCobranca in the same round
+    // trip: from here to the commit the clerk holds the account's row.
+    bool reservarNossoNumero(const QString &idConta, qint64 idCobranca, qint64 &numero);
 
 private:
     void abrirContas(QStringList linhas);

@@ -125,12 +125,18 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             params.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
             params.SetParam(QStringLiteral("valor"), KxUteis::CurrencyToText(total));
             params.SetParam(QStringLiteral("complemento"), QStringLiteral("Mensalidade ") + mesAno);
+            // the lines go in before a range account's number is taken
+            cobrancas.adiarNumeracao(true);
             const QStringList r = cobrancas.gerarBoleto(params.CheckParams());
-            const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
-            if (!erro.trimmed().isEmpty() || !Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty()) {
+            const auto falhou = [&](const QStringList &r) {
+                const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
+                if (erro.trimmed().isEmpty() && Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty())
+                    return false;
                 resultado.erros << erro;
+                return true;
+            };
+            if (falhou(r))
                 continue;
-            }
             const TCobranca::CobrancaEmitida &emitida = cobrancas.ultimaEmitida();
             for (const Linha &l : g.linhas)
                 linha.executar({ValorSql::inteiro(emitida.id), ValorSql::inteiro(g.idSacado), ValorSql::inteiro(l.id),
@@ -138,6 +144,8 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                                 texto(l.complemento), l.idProduto ? ValorSql::inteiro(l.idProduto) : ValorSql::nulo(),
                                 texto(emitida.banco), texto(emitida.agencia), texto(emitida.conta),
                                 ValorSql::inteiro(g.idConta)});
+            if (falhou(cobrancas.numerarEmitida()))
+                continue;
             // a commit whose answer the lost connection took: the charge is looked for
             transacao.commitVerificando([&] { return TCobranca::gravada(conexao(), emitida.id); });
             ++resultado.cobrancas;

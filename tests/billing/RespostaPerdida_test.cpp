@@ -67,7 +67,7 @@ TEST_P(RespostaPerdida, ASalvarDizOQueOServidorFez)
     dados.valor = QStringLiteral("123,45");
     dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), dados.valor, QString(),
                                            QString()}};
-    // the charge's last statement is its line; the commit follows
+    // the charge's line; its commit follows once the number is taken
     intermediario.armar(GetParam().corte, QByteArrayLiteral("COMPO_RECEBIMENTO"));
     QString falha;
     const QString id = janela.salvar(dados, &falha);

@@ -253,12 +253,15 @@ TEST_F(Emissao, FalhasNaoGravamACobranca)
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(sem)),
               QStringLiteral("10"));
 
-    // An insert the database refuses.
+    // An insert the database refuses: named by the id it would have had (the
+    // refused charge above drew one before its numbering failed).
     biblioteca.nossosNumeros = {QStringLiteral("1")};
+    const QString proximoId =
+        QString::number(valor(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID, 0) FROM rdb$database")).toLongLong() + 1);
     r = gerar(conta(), {{"flStatus", "x"}});
     EXPECT_EQ(r, QStringList({QStringLiteral("id_erro=1"),
-                              QStringLiteral("msg_erro=Impossível gerar nova cobrança Cliente(%1) #1 no valor de "
-                                             "1.234,56").arg(cliente)}));
+                              QStringLiteral("msg_erro=Impossível gerar nova cobrança Cliente(%1) #%2 no valor de "
+                                             "1.234,56").arg(cliente).arg(proximoId)}));
     EXPECT_EQ(quantas(), 0);
     EXPECT_TRUE(auditoria().isEmpty());
 

@@ -1,4 +1,5 @@
 #include "ContaBancoClass.h"
+#include "TransacaoDados.h"
 
 #include "SqlTexto.h"
 #include "support/CobrancaFixture.h"
@@ -305,13 +306,21 @@ TEST_F(ContaBanco, FaixasDeNossoNumero)
 
     // 500 lies below the range 1000..1999: the charge takes 1000, the account keeps 1001.
     qint64 numero = 0;
-    ASSERT_TRUE(contas.reservarNossoNumero(QString::number(id), numero));
+    {
+        // taken inside a charge's transaction, as issuing takes it
+        TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
+        ASSERT_TRUE(contas.reservarNossoNumero(QString::number(id), 0, numero));
+        transacao.commit();
+    }
     EXPECT_EQ(numero, 1000);
     EXPECT_EQ(daConta("ST_PROXIMONN_CB", id), QStringLiteral("1001"));
 
     // Past every range: refused, the account's number untouched.
     ASSERT_TRUE(contas.gravarProximoNossoNumero(QStringLiteral("2000"), id));
-    EXPECT_FALSE(contas.reservarNossoNumero(QString::number(id), numero));
+    {
+        TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
+        EXPECT_FALSE(contas.reservarNossoNumero(QString::number(id), 0, numero));
+    }
     EXPECT_EQ(daConta("ST_PROXIMONN_CB", id), QStringLiteral("2000"));
 
     // A charge on that account answers the refusal and is not issued.
