@@ -4,6 +4,7 @@
 // clerk's change stands.
 
 #include "ConexaoDados.h"
+#include "ProgramasDoTeste.h"
 #include "EmpresaClass.h"
 #include "JanelasDoPrograma.h"
 #include "KxBDados.h"
@@ -18,11 +19,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,15 +52,15 @@ TEST(OutroBalconista, SeguraACobranca)
               + qEnvironmentVariable(VarCobranca));
         std::printf("SEGURANDO\n");
         std::fflush(stdout);
-        // the server itself says when the other statement waits on the row
-        for (int i = 0; i < 60000; ++i) {
+        // The server itself says when the other statement waits on the row: asked
+        // until it does, however long the other program takes to get there (each
+        // question reads a fresh picture of the server's statements).
+        for (bool esperando = false; !esperando;) {
             TKxBDados monitor(&vigia);
             monitor.OpenSimple(QStringLiteral("SELECT COUNT(*) AS N FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
                                               "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
                                               "MON$SQL_TEXT CONTAINING 'SET FL_STATUS_RECB='"));
-            if (monitor.AsInteger(QStringLiteral("N")) > 0)
-                break;
-            QThread::msleep(10);
+            esperando = monitor.AsInteger(QStringLiteral("N")) > 0;
         }
         transacao.commit();
     }
@@ -127,25 +126,18 @@ TEST_F(ConflitoNoServidor, CancelarUmaCobrancaQueOutroBalconistaAlteraDizQueElaE
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(VarBanco), nome);
     env.insert(QLatin1String(VarCobranca), QString::number(id));
-    QProcess outro;
-    outro.setProcessEnvironment(env);
-    outro.setProcessChannelMode(QProcess::MergedChannels);
-    outro.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OutroBalconista.SeguraACobranca")});
+    const auto outro = ProgramasDoTeste::iniciar(QStringLiteral("OutroBalconista.SeguraACobranca"), env);
     QByteArray saida;
-    while (!saida.contains("SEGURANDO") && outro.waitForReadyRead(60000))
-        saida += outro.readAll();
+    while (!saida.contains("SEGURANDO") && outro->waitForReadyRead(-1))
+        saida += outro->readAll();
     ASSERT_TRUE(saida.contains("SEGURANDO")) << saida.toStdString();
 
     env.insert(QLatin1String(VarEste), QStringLiteral("1"));
-    QProcess este;
-    este.setProcessEnvironment(env);
-    este.setProcessChannelMode(QProcess::MergedChannels);
-    este.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EsteBalconista.CancelaACobranca")});
-    ASSERT_TRUE(este.waitForFinished(120000));
-    const QString textos = QString::fromUtf8(este.readAll());
-    EXPECT_EQ(este.exitCode(), 0) << textos.toStdString();
-    ASSERT_TRUE(outro.waitForFinished(60000));
-    saida += outro.readAll();
+    const auto este = ProgramasDoTeste::rodar(QStringLiteral("EsteBalconista.CancelaACobranca"), env, 1).first();
+    const QString &textos = este.saida;
+    EXPECT_EQ(este.codigo, 0) << textos.toStdString();
+    ASSERT_TRUE(outro->waitForFinished(-1));
+    saida += outro->readAll();
     EXPECT_TRUE(saida.contains("CONFIRMADO")) << saida.toStdString();
 
     EXPECT_TRUE(textos.contains(QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")))

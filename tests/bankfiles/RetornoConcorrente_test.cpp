@@ -2,12 +2,12 @@
 // of their own on one database file: every charge is settled exactly once.
 
 #include "ConexaoDados.h"
+#include "ProgramasDoTeste.h"
 #include "RetornoLeitura.h"
 #include "RetornoProcessamento.h"
 #include "../domain/support/CobrancaFixture.h"
 #include "support/ArquivosRetorno.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,19 +117,11 @@ TEST_F(RetornoConcorrente, DoisProcessosLiquidamCadaCobrancaUmaVez)
     QProcessEnvironment env = motor.ambiente();
     env.insert(QLatin1String(VarBanco), banco.path());
     env.insert(QLatin1String(VarRetorno), retorno);
-    QProcess processos[2];
-    for (QProcess &p : processos) {
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=RetornoConcorrenteTrabalho.Trabalhador")});
-    }
     int liquidadas = 0;
     int jaLiquidadas = 0;
-    for (QProcess &p : processos) {
-        ASSERT_TRUE(p.waitForFinished(300000));
-        const QString saida = QString::fromUtf8(p.readAll());
-        EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+    for (const auto &p : ProgramasDoTeste::rodar(QStringLiteral("RetornoConcorrenteTrabalho.Trabalhador"), env, 2)) {
+        const QString &saida = p.saida;
+        EXPECT_EQ(p.codigo, 0) << saida.toStdString();
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("RESUMO (\\d+) (\\d+) (\\d+) (\\d+)")).match(saida);
         ASSERT_TRUE(m.hasMatch()) << saida.toStdString();

@@ -4,13 +4,13 @@
 // and every failure is told as one, in Portuguese.
 
 #include "ConexaoDados.h"
+#include "ProgramasDoTeste.h"
 #include "KxUteis.h"
 #include "ReDararoraraThread.h"
 #include "RetornoProcessamento.h"
 #include "ServidorFirebird.h"
 #include "../domain/support/CobrancaFixture.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QProcess>
@@ -27,11 +27,7 @@ const char *const VarSacado = "REDARARORARA_BALCONISTA_SACADO";
 constexpr int Balconistas = 4;
 constexpr int CobrancasPorBalconista = 25;
 
-void escrever(const QString &linha)
-{
-    std::printf("%s\n", linha.toUtf8().constData());
-    std::fflush(stdout);
-}
+using ProgramasDoTeste::escrever;
 
 // The clerk's program: issues its charges one by one, then settles every charge of
 // the account, printing each outcome. Runs only inside the processes the test
@@ -108,20 +104,11 @@ protected:
         env.insert(QLatin1String(VarBanco), nomeBanco);
         env.insert(QLatin1String(VarConta), QString::number(idConta));
         env.insert(QLatin1String(VarSacado), QString::number(idSacado));
-        QProcess processos[Balconistas];
-        for (QProcess &p : processos) {
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=BalconistaTrabalho.Balconista")});
-        }
         Saida s;
-        for (QProcess &p : processos) {
-            EXPECT_TRUE(p.waitForFinished(300000));
-            const QString saida = QString::fromUtf8(p.readAll());
-            EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
-            EXPECT_TRUE(saida.contains(QStringLiteral("\nRESUMO "))) << saida.toStdString();
-            for (const QString &linha : saida.split(QLatin1Char('\n'))) {
+        for (const auto &p : ProgramasDoTeste::rodar(QStringLiteral("BalconistaTrabalho.Balconista"), env, Balconistas)) {
+            EXPECT_EQ(p.codigo, 0) << p.saida.toStdString();
+            EXPECT_TRUE(p.saida.contains(QStringLiteral("\nRESUMO "))) << p.saida.toStdString();
+            for (const QString &linha : p.saida.split(QLatin1Char('\n'))) {
                 if (linha == QLatin1String("EMITIDA"))
                     ++s.emitidas;
                 else if (linha.startsWith(QLatin1String("FALHOU")))

@@ -5,16 +5,15 @@
 
 #include "ConexaoDados.h"
 #include "NovoBoletoDados.h"
+#include "ProgramasDoTeste.h"
 #include "ReDararoraraThread.h"
 #include "ServidorFirebird.h"
 #include "../domain/support/CobrancaFixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -25,11 +24,7 @@ constexpr int Balconistas = 4;
 constexpr int CobrancasPorBalconista = 200;
 constexpr int InicioDaFaixa = 5000;
 
-void escrever(const QString &linha)
-{
-    std::printf("%s\n", linha.toUtf8().constData());
-    std::fflush(stdout);
-}
+using ProgramasDoTeste::escrever;
 
 // The clerk's program: saves its charges one by one as the window does, each with
 // one composition line of its own amount. Runs only inside the processes the test
@@ -94,19 +89,11 @@ TEST_F(BalconistasNovaCobranca, QuatroProgramasSalvamNumaContaDeFaixaSemFalharRe
     env.insert(QLatin1String(VarBanco), nome);
     env.insert(QLatin1String(VarConta), QString::number(idConta));
     env.insert(QLatin1String(VarSacado), QString::number(idSacado));
-    QProcess processos[Balconistas];
-    for (QProcess &p : processos) {
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BalconistaNovaCobranca.Balconista")});
-    }
     QStringList emitidas;
     QStringList falhas;
-    for (QProcess &p : processos) {
-        ASSERT_TRUE(p.waitForFinished(600000));
-        const QString saida = QString::fromUtf8(p.readAll());
-        EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
-        for (const QString &linha : saida.split(QLatin1Char('\n'))) {
+    for (const auto &p : ProgramasDoTeste::rodar(QStringLiteral("BalconistaNovaCobranca.Balconista"), env, Balconistas)) {
+        EXPECT_EQ(p.codigo, 0) << p.saida.toStdString();
+        for (const QString &linha : p.saida.split(QLatin1Char('\n'))) {
             if (linha.startsWith(QLatin1String("EMITIDA ")))
                 emitidas << linha.mid(8);
             else if (linha.startsWith(QLatin1String("FALHOU")))
