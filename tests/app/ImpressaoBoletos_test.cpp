@@ -17,6 +17,8 @@
 #include "KxXmlPadrao.h"
 #include "Login.h"
 #include "ModeloCobrancas.h"
+#include "NovoBoletoDados.h"
+#include "dadosSeguranca.h"
 #include "Paths.h"
 #include "Principal.h"
 #include "PrincipalUteis.h"
@@ -24,6 +26,7 @@
 #include "ResumoPC.h"
 #include "ScriptedDialogs.h"
 #include "SelTipoImpressao.h"
+#include "support/JanelaRemessa.h"
 #include "support/LeituraBoletos.h"
 #include "kxxml.h"
 #include "support/PrincipalAberto.h"
@@ -247,6 +250,87 @@ TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
     obtidos.sort();
     esperados.sort();
     EXPECT_EQ(obtidos, esperados);
+}
+
+// A charge the new-charge window saved on an account numbered from the bank's
+// range prints the range's number: the bar code's free field carries the
+// portfolio and the nosso número the library made of it (Itaú: carteira, then the
+// eight digits of the number), and the slip's text shows it.
+TEST_F(ImpressaoBoletos, CobrancaDeFaixaSaiComONumeroDaFaixaNoCodigo)
+{
+    db.exec(QStringLiteral("UPDATE CONTA_BANCO SET FL_USARFAIXANN_CB=1, ST_PROXIMONN_CB='1', NM_CNAB_CB='400', "
+                           "FL_GERARONLINE_CB=0 WHERE ID_CONTA_CB=%1")
+                .arg(conta));
+    db.exec(QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS (ID_CONTA_CB, ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX) "
+                           "VALUES (%1, '700', '799')")
+                .arg(conta));
+    db.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
+                           "VALUES (1, 'Mensalidade', 10)"));
+    TDadosSeguranca usuario;
+    usuario.setUsuario(QStringLiteral("BALCAO"));
+    usuario.setRight(10, true);
+    NovoBoletoDados novo(&usuario);
+    NovoBoletoDados::Dados dados;
+    for (const NovoBoletoDados::ContaItem &c : novo.contas(1))
+        if (c.conta.id == QString::number(conta))
+            dados.conta = c.conta;
+    ASSERT_FALSE(dados.conta.id.isEmpty());
+    dados.idSacado = QString::number(sacado);
+    dados.vencimento = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    dados.valor = QStringLiteral("250,00");
+    dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), dados.valor, QString(),
+                                           QString()}};
+    QString erro;
+    const QString id = novo.salvar(dados, &erro);
+    ASSERT_FALSE(id.isEmpty()) << erro.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
+    ASSERT_EQ(janela.modeloCobrancas->rowCount(), 1);
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    {
+        RespostasTipoImpressao respostas({0});
+        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    const QString pdf = biblioteca.arquivosPdf().first();
+
+    const QStringList lidos = lerCodigos(pdf);
+    ASSERT_EQ(lidos.size(), 1);
+    const QString codigo = lidos.first();
+    EXPECT_TRUE(CodigoBarras::Valido(codigo.toLatin1())) << codigo.toStdString();
+    EXPECT_EQ(codigo.left(3), QStringLiteral("341"));
+    EXPECT_EQ(codigo.mid(9, 10), QStringLiteral("0000025000"));
+    EXPECT_EQ(codigo.mid(19, 11), QStringLiteral("10900000700")) << codigo.toStdString();
+    EXPECT_TRUE(textoPdf(pdf).contains(QStringLiteral("109/00000700-"))) << textoPdf(pdf).toStdString();
+
+    // The remittance made in its window sends it under the same number (Itaú CNAB
+    // 400 detail: nosso número at 63-70, carteira at 84-86, movement at 109-110,
+    // amount at 127-139).
+    janela.acao(QStringLiteral("Marcarcobranaspararemessa1Click"))->trigger();
+    QTemporaryDir pasta;
+    AoAbrir remessa("TFormGerarRemessa",
+                    std::function<void(QDialog *)>([&](QDialog *d) { JanelaRemessa::gerar(d, pasta.path()); }));
+    janela.acao(QStringLiteral("Gerarremessa2Click"))->trigger();
+    ASSERT_TRUE(remessa.visto);
+    const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1) << ScriptedDialogs::current().texts().join(QStringLiteral(" | ")).toStdString();
+    QFile arquivo(QDir(pasta.path()).filePath(arquivos.first()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QList<QByteArray> detalhes;
+    for (QByteArray linha : arquivo.readAll().split('\n')) {
+        linha.replace('\r', QByteArray());
+        if (linha.startsWith('1'))
+            detalhes << linha;
+    }
+    ASSERT_EQ(detalhes.size(), 1);
+    const QByteArray &detalhe = detalhes.first();
+    ASSERT_EQ(detalhe.size(), 400);
+    EXPECT_EQ(detalhe.mid(62, 8), QByteArray("00000700"));
+    EXPECT_EQ(detalhe.mid(83, 3), QByteArray("109"));
+    EXPECT_EQ(detalhe.mid(108, 2), QByteArray("01"));
+    EXPECT_EQ(detalhe.mid(126, 13), QByteArray("0000000025000"));
 }
 
 TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
