@@ -329,6 +329,7 @@ TEST_F(LiquidacaoManualTest, TheCalendarButtonsDateTheSettlement)
         EXPECT_EQ(d->Edliquidacao->text(), QStringLiteral("05/03/2024"));
         EXPECT_EQ(d->EdCredito->text(), QStringLiteral("08/03/2024"));
         EXPECT_EQ(d->EdValor->text(), QStringLiteral("102,40"));
+        gravarJanela(*d, QStringLiteral("liquidacao-datas-do-calendario"));
         d->BTContinuar->click();
         EXPECT_FALSE(d->isVisible());
     }));

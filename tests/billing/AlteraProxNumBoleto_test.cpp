@@ -1,6 +1,7 @@
 #include "AlteraProxNumBoleto.h"
 
 #include "ConexaoDados.h"
+#include "GravarJanela.h"
 #include "support/JanelasFixture.h"
 
 #include <QLineEdit>
@@ -106,6 +107,7 @@ TEST_F(ProxNumBoleto, ChargesIssuedMeanwhileAreNeverNumberedAgain)
     EXPECT_EQ(gerador(), QStringLiteral("130"));
     EXPECT_EQ(janela.EdProxNumero->text(), QStringLiteral("131"));
     EXPECT_TRUE(janela.isVisible());
+    gravarJanela(janela, QStringLiteral("alterar-proximo-numero"));
     EXPECT_TRUE(auditoria().isEmpty());
     EXPECT_EQ(cobranca(ana, idConta, 0, QStringLiteral("2024-03-20"), QStringLiteral("10")), 131);
 

@@ -35,6 +35,8 @@
 #include <QHeaderView>
 #include <QAbstractItemModel>
 #include <QToolBar>
+#include "GravarJanela.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +194,13 @@ TEST_F(JanelaPrincipal, MenusHoldTheirCaptionsShortcutsAndTests)
         EXPECT_EQ(caminho.join(QLatin1Char('>')), QString::fromUtf8(i.caminho)) << i.acao;
         EXPECT_EQ(item->shortcut(), QKeySequence(QLatin1String(i.atalho))) << i.acao;
         EXPECT_EQ(item->isVisible(), i.visivel) << i.acao;
+    }
+    // the "Cobranças" menu as the clerk opens it
+    if (auto *cobrancas = qobject_cast<QMenu *>(janela.acao(QStringLiteral("Encontrarboleto1Click"))->parent());
+        cobrancas && !pastaDasJanelas().isEmpty()) {
+        cobrancas->popup(QPoint());
+        gravarJanela(*cobrancas, QStringLiteral("menu-cobrancas"));
+        cobrancas->hide();
     }
     QStringList topo;
     for (QAction *a : janela.menuBar()->actions())
