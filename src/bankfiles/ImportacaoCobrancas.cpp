@@ -162,6 +162,8 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
 {
     TResultadoImportacaoCobrancas r;
     TCobranca cobrancas;
+    // each charge's line goes in before a range account's number is taken
+    cobrancas.adiarNumeracao(true);
     Principal::progresso().definirTotal(linhas.size() - 1);
     int feitas = 0;
     for (TLinhaImportacaoCobranca &linha : linhas) {
@@ -246,8 +248,6 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
         try {
             // clerks issuing on one account take its next number in turn
             TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
-            // the line goes in before a range account's number is taken
-            cobrancas.adiarNumeracao(true);
             erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobrancas.gerarBoleto(params.CheckParams()));
             if (erro.trimmed().isEmpty()) {
                 idCobranca = cobrancas.idEmitido();

@@ -130,8 +130,8 @@ QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
 {
     try {
         QString id;
-        // Another clerk's change met on the way (the account's next number on a
-        // snapshot of the data) starts the save again from a fresh view.
+        // Another clerk's change met on the way (an edit meeting a change to the same
+        // charge) starts the save again from a fresh view.
         TransacaoDados::repetirEmConflito(m_conexao, [&] { id = gravar(dados, erro); });
         return id;
     } catch (const KxError &e) {

@@ -389,16 +389,17 @@ private:
     {
         qint64 idCobranca = 0;
         QString idConta;
-        QString documento;   // the online id when given; otherwise the number taken
+        QString idOnline;      // numbers the slip when given; otherwise the number taken does
         bool calcular = false; // the library numbers the slip from the document
         TKxBoleto boleto;
         QString nossoNumero; // given, or calculated already
-        bool nossoNumeroGravado = false; // written with the charge
         bool soDigitos = false;
-        bool sessaoAberta = false; // the library's numbering session
-        QString auditoriaAntes, auditoriaDepois; // around the document
-        QString erroAntes, erroDepois;
+        QString idSacado, valor, vencimento;
         TDadosSeguranca *usuario = nullptr;
+
+        // The audit line and the failure message of the charge with that document.
+        QString auditoria(const QString &documento) const;
+        QString falha(const QString &documento, const QString &motivo) const;
     };
     QStringList numerar(const NumeracaoPendente &pendente);
     // The charge's nosso número and its audit line, in one round trip where the

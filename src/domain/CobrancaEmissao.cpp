@@ -9,6 +9,7 @@
 #include "ErroServidor.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
+#include "ProximaCobranca.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -23,9 +24,6 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-// How often a charge takes its turn again when other clerks took the account's next
-// numbers while it waited.
-constexpr int TentativasFaixa = 200;
 const QString FaixaOcupada =
     QStringLiteral("Outro usuário está gerando cobranças nesta conta agora. Tente novamente.");
 
@@ -94,11 +92,7 @@ QString idEsperado(ConexaoDados *conexao)
     // The generator's current value: the trigger has not drawn an id for a row
     // refused before it ran (a value the column cannot take).
     try {
-        const ResultadoSql gerador =
-            ComandoPreparado(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID,0) AS ID_BOLETO FROM rdb$database"),
-                             conexao)
-                .consultar();
-        return QString::number(gerador.inteiro(0, QStringLiteral("ID_BOLETO")) + 1);
+        return QString::number(ProximaCobranca::numero(conexao));
     } catch (const KxError &) {
         return QString();
     }
@@ -231,16 +225,18 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
 
     // The slip is numbered from the online id when there is one; otherwise from the
     // charge's id or, on a range account, from the number it takes last.
-    QString documento = idOnline.trimmed().isEmpty() ? QString() : idOnline;
+    NumeracaoPendente numeracao;
+    numeracao.idOnline = idOnline.trimmed().isEmpty() ? QString() : idOnline;
+    numeracao.idSacado = idSacado;
+    numeracao.valor = textoMoeda(valor);
+    numeracao.vencimento = dtVencimento;
+    numeracao.usuario = params.user();
+    QString documento = numeracao.idOnline;
     // A lost connection, a full disk, a conflict: the clerk is told which.
-    // (a range account's charge refused before it took its number has none to show)
-    const QString erroAntes = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QStringLiteral(")");
-    const QString erroDepois = QStringLiteral(" no valor de ") + textoMoeda(valor);
-    const auto erroInsercao = [&](const KxError *erro = nullptr) -> QString {
-        QString texto = erroAntes + (documento.isEmpty() ? QString() : QStringLiteral(" #") + documento) + erroDepois;
-        if (erro && ErrosServidor::falhaDe(*erro) != FalhaServidor::Outra)
-            texto += QStringLiteral(". ") + erro->message();
-        return texto;
+    const auto erroInsercao = [&](const KxError *erro = nullptr) {
+        return numeracao.falha(documento, erro && ErrosServidor::falhaDe(*erro) != FalhaServidor::Outra
+                                              ? erro->message()
+                                              : QString());
     };
 
     // A charge numbered by its id, or by a number taken later, is written first: the
@@ -262,12 +258,9 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
     }
 
     // The library's session for numbering; it stays open: printing starts its own.
-    // A range account opens it once it has its number.
-    NumeracaoPendente numeracao;
-    if (!dados.usaFaixa || !documento.isEmpty()) {
+    // A range account without an online id opens it once it has its number.
+    if (!documento.isEmpty())
         kxxml::Nova(19, 0, QString());
-        numeracao.sessaoAberta = true;
-    }
     QString nossoNumero = param(params, "nossoNumero");
     const bool fixo = KxUteis::ToBool(nossoNumeroFixo)
                       && !(dados.carteira.trimmed() == QLatin1String("112") && banco.trimmed() == QLatin1String("341"));
@@ -289,50 +282,32 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         boleto.vencimento = dtVencimento;
         boleto.dataProcessamento = dataDeHoje.toString(QStringLiteral("dd/MM/yyyy"));
         boleto.codigoEmpresa = dados.codigoEmpresa;
-    }
-    // Numbers the slip of the document known now.
-    const auto numerarSlip = [&]() -> std::optional<QString> {
-        if (!numeracao.calcular || documento.isEmpty())
-            return std::nullopt;
-        try {
-            nossoNumero = nossoNumeroDoBoleto(numeracao.boleto, documento, numeracao.soDigitos);
-            numeracao.calcular = false;
-            return std::nullopt;
-        } catch (const KxError &e) {
-            // A bank the library cannot number: nothing is kept.
-            return erroInsercao() + QStringLiteral(". ") + e.message();
+        if (!documento.isEmpty()) {
+            try {
+                nossoNumero = nossoNumeroDoBoleto(boleto, documento, numeracao.soDigitos);
+                numeracao.calcular = false;
+            } catch (const KxError &e) {
+                // A bank the library cannot number: nothing is kept.
+                return TKxParams::ErrorResult(1, numeracao.falha(documento, e.message()));
+            }
         }
-    };
-    if (const auto erro = numerarSlip())
-        return TKxParams::ErrorResult(1, *erro);
+    }
     if (numeracao.soDigitos)
         nossoNumero = KxUteis::OnlyDigits(nossoNumero);
     numeracao.nossoNumero = nossoNumero;
-    numeracao.nossoNumeroGravado = !semDocumento;
 
-    const QString auditoriaAntes = QStringLiteral("Nova cobrança #");
-    const QString auditoriaDepois = QStringLiteral(" Cliente(") + idSacado + QStringLiteral(") no valor de ")
-                                    + textoMoeda(valor) + QStringLiteral(" Vencimento \"") + dtVencimento
-                                    + QStringLiteral("\".");
     try {
         if (!semDocumento) {
             idCobranca = QString::number(
                 inserir.consultar(valores << campo(nossoNumero)).inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")));
             if (!dados.usaFaixa)
-                auditar(params, auditoriaAntes + documento + auditoriaDepois);
+                auditar(params, numeracao.auditoria(documento));
         } else if (!dados.usaFaixa) {
-            gravarNossoNumero(idCobranca.toLongLong(), nossoNumero, params.user(),
-                              auditoriaAntes + documento + auditoriaDepois);
+            gravarNossoNumero(idCobranca.toLongLong(), nossoNumero, params.user(), numeracao.auditoria(documento));
         }
         if (dados.usaFaixa) {
             numeracao.idCobranca = idCobranca.toLongLong();
             numeracao.idConta = idConta;
-            numeracao.documento = documento;
-            numeracao.auditoriaAntes = auditoriaAntes;
-            numeracao.auditoriaDepois = auditoriaDepois;
-            numeracao.erroAntes = erroAntes;
-            numeracao.erroDepois = erroDepois;
-            numeracao.usuario = params.user();
             // The caller's own rows for the charge go in before the number is taken.
             if (m_adiarNumeracao && !transacao.propria()) {
                 m_pendente = numeracao;
@@ -344,11 +319,33 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         }
         transacao.commitVerificando([&] { return gravada(conexao(), idCobranca.toLongLong()); });
     } catch (const KxError &e) {
+        // Another clerk's change inside the caller's transaction: the caller's whole
+        // work starts again (a snapshot cannot see the other's number).
+        if (!transacao.propria() && ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+            throw;
         return TKxParams::ErrorResult(1, erroInsercao(&e));
     }
     m_ultimaEmitida = {idCobranca.toLongLong(), banco, agencia, conta};
     m_idEmitido = idCobranca;
     return TKxParams::ReturnResult(-1);
+}
+
+QString TCobranca::NumeracaoPendente::auditoria(const QString &documento) const
+{
+    return QStringLiteral("Nova cobrança #") + documento + QStringLiteral(" Cliente(") + idSacado
+           + QStringLiteral(") no valor de ") + valor + QStringLiteral(" Vencimento \"") + vencimento
+           + QStringLiteral("\".");
+}
+
+QString TCobranca::NumeracaoPendente::falha(const QString &documento, const QString &motivo) const
+{
+    // a range account's charge refused before it took its number has none to show
+    QString texto = QStringLiteral("Impossível gerar nova cobrança Cliente(") + idSacado + QLatin1Char(')')
+                    + (documento.isEmpty() ? QString() : QStringLiteral(" #") + documento)
+                    + QStringLiteral(" no valor de ") + valor;
+    if (!motivo.isEmpty())
+        texto += QStringLiteral(". ") + motivo;
+    return texto;
 }
 
 QStringList TCobranca::numerarEmitida()
@@ -361,40 +358,36 @@ QStringList TCobranca::numerarEmitida()
 
 QStringList TCobranca::numerar(const NumeracaoPendente &pendente)
 {
-    // Clerks taking numbers of one range queue on the account's row. In a
-    // transaction of the Fila kind the one who waited too long runs the reservation
-    // again; in another kind the caller's whole work starts again.
+    // Clerks taking numbers of one range queue on the account's row; the engine
+    // already took its turn again each time another clerk's commit got there
+    // first. What still reaches here is a wait that ran out: in a transaction of the
+    // Fila kind the clerk is told; in another kind the caller's whole work starts again.
     qint64 numero = 0;
-    TContaBanco contas(conexao());
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            if (!contas.reservarNossoNumero(pendente.idConta, pendente.idCobranca, numero))
-                return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
-            break;
-        } catch (const ErroDados &e) {
-            if (ErrosServidor::falhaDe(e) != FalhaServidor::Conflito || !TransacaoDados::emFila(conexao()))
-                throw;
-            if (tentativa == TentativasFaixa)
-                return TKxParams::ErrorResult(1, FaixaOcupada);
-        }
+    try {
+        if (!TContaBanco::reservarNossoNumero(conexao(), pendente.idConta, pendente.idCobranca, numero))
+            return TKxParams::ErrorResult(2, TContaBanco::FaixaExcedida);
+    } catch (const ErroDados &e) {
+        if (ErrosServidor::falhaDe(e) != FalhaServidor::Conflito || !TransacaoDados::emFila(conexao()))
+            throw;
+        return TKxParams::ErrorResult(1, FaixaOcupada);
     }
-    const QString documento = pendente.documento.isEmpty() ? QString::number(numero) : pendente.documento;
-    if (!pendente.sessaoAberta)
-        kxxml::Nova(19, 0, QString());
+    // With an online id the slip was numbered, and its nosso número written, with the charge.
+    const bool peloIdOnline = !pendente.idOnline.isEmpty();
+    const QString documento = peloIdOnline ? pendente.idOnline : QString::number(numero);
     QString nossoNumero = pendente.nossoNumero;
+    if (!peloIdOnline)
+        kxxml::Nova(19, 0, QString());
     if (pendente.calcular) {
         try {
             nossoNumero = nossoNumeroDoBoleto(pendente.boleto, documento, pendente.soDigitos);
         } catch (const KxError &e) {
-            return TKxParams::ErrorResult(1, pendente.erroAntes + QStringLiteral(" #") + documento + pendente.erroDepois
-                                                 + QStringLiteral(". ") + e.message());
+            return TKxParams::ErrorResult(1, pendente.falha(documento, e.message()));
         }
     }
-    const QString auditoria = pendente.auditoriaAntes + documento + pendente.auditoriaDepois;
-    if (!pendente.nossoNumeroGravado)
-        gravarNossoNumero(pendente.idCobranca, nossoNumero, pendente.usuario, auditoria);
+    if (!peloIdOnline)
+        gravarNossoNumero(pendente.idCobranca, nossoNumero, pendente.usuario, pendente.auditoria(documento));
     else if (pendente.usuario)
-        pendente.usuario->WriteAudit(1, auditoria);
+        pendente.usuario->WriteAudit(1, pendente.auditoria(documento));
     return {};
 }
 

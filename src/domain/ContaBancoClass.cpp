@@ -425,7 +425,8 @@ bool TContaBanco::gravarProximoNossoNumero(const QString &proximo, int idConta)
     return true;
 }
 
-bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 idCobranca, qint64 &numero)
+bool TContaBanco::reservarNossoNumero(ConexaoDados *conexao, const QString &idConta, qint64 idCobranca,
+                                      qint64 &numero)
 {
     // Prepared: issuing runs it once per charge, inside the charge's transaction.
     // One statement takes the account's row, reads the next number, moves it past
@@ -433,6 +434,10 @@ bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 idCobranca,
     // into the charge and answers it: clerks queue on the row for as short a time
     // as the engine allows. An account with no such range is left as it is and
     // answers nothing.
+    // A clerk who waited for the row meets the other's committed change as a
+    // conflict; read committed, the engine tries again at once, without a round
+    // trip, and reads the number the other left. Past a bound, or in a snapshot
+    // that cannot see the other's number, the conflict reaches the caller.
     static const QString proximoAtual =
         QStringLiteral("CAST(COALESCE(NULLIF(TRIM(C.ST_PROXIMONN_CB), ''), '0') AS BIGINT)");
     // The lowest range by number: as text "500" would sort after "1000".
@@ -441,42 +446,36 @@ bool TContaBanco::reservarNossoNumero(const QString &idConta, qint64 idCobranca,
                        "WHERE F.ID_CONTA_CB = C.ID_CONTA_CB AND F.ST_FIMFAIXA_FX >= %1 "
                        "ORDER BY CAST(F.ST_INICIOFAIXA_FX AS BIGINT))")
             .arg(proximoAtual);
-    // A clerk who waited for the row meets the other's committed change as a
-    // conflict; read committed, the engine tries again at once, without a round
-    // trip, and reads the number the other left. Past a bound, or in a snapshot
-    // that cannot see the other's number, the conflict reaches the caller.
-    const ResultadoSql tomado =
-        ComandoPreparado(
-            QStringLiteral("EXECUTE BLOCK (CONTA VARCHAR(20) = ?, ID BIGINT = ?) RETURNS (NUMERO BIGINT) AS "
-                           "DECLARE TENTATIVA INTEGER = 0; "
-                           "DECLARE ESPERA INTEGER = 1; "
-                           "BEGIN "
-                           "WHILE (ESPERA = 1) DO BEGIN "
-                           "BEGIN "
-                           "ESPERA = 0; "
-                           "UPDATE CONTA_BANCO C SET C.ST_PROXIMONN_CB = MAXVALUE(%1, %2) + 1 "
-                           "WHERE C.ID_CONTA_CB = :CONTA AND %2 IS NOT NULL "
-                           "RETURNING CAST(NEW.ST_PROXIMONN_CB AS BIGINT) - 1 INTO :NUMERO; "
-                           "WHEN GDSCODE deadlock, GDSCODE update_conflict, GDSCODE lock_conflict DO BEGIN "
-                           "TENTATIVA = TENTATIVA + 1; "
-                           "IF (TENTATIVA >= 100 OR RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') "
-                           "THEN EXCEPTION; "
-                           "ESPERA = 1; "
-                           "END "
-                           "END "
-                           "END "
-                           "IF (NUMERO IS NOT NULL) THEN "
-                           "UPDATE RECEBIMENTO SET ST_DOCUMENTOEX_RECB = :NUMERO WHERE ID_RECEBIMENTO_RECB = :ID; "
-                           "SUSPEND; "
-                           "END")
-                .arg(proximoAtual, inicioDaFaixa),
-            conexao())
-            .consultar({ValorSql::texto(idConta.trimmed()), ValorSql::inteiro(idCobranca)});
+    static const QString reserva =
+        QStringLiteral("EXECUTE BLOCK (CONTA VARCHAR(20) = ?, ID BIGINT = ?) RETURNS (NUMERO BIGINT) AS "
+                       "DECLARE TENTATIVA INTEGER = 0; "
+                       "DECLARE ESPERA INTEGER = 1; "
+                       "BEGIN "
+                       "WHILE (ESPERA = 1) DO BEGIN "
+                       "BEGIN "
+                       "ESPERA = 0; "
+                       "UPDATE CONTA_BANCO C SET C.ST_PROXIMONN_CB = MAXVALUE(%1, %2) + 1 "
+                       "WHERE C.ID_CONTA_CB = :CONTA AND %2 IS NOT NULL "
+                       "RETURNING CAST(NEW.ST_PROXIMONN_CB AS BIGINT) - 1 INTO :NUMERO; "
+                       "WHEN GDSCODE deadlock, GDSCODE update_conflict, GDSCODE lock_conflict DO BEGIN "
+                       "TENTATIVA = TENTATIVA + 1; "
+                       "IF (TENTATIVA >= 100 OR RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') "
+                       "THEN EXCEPTION; "
+                       "ESPERA = 1; "
+                       "END "
+                       "END "
+                       "END "
+                       "IF (NUMERO IS NOT NULL) THEN "
+                       "UPDATE RECEBIMENTO SET ST_DOCUMENTOEX_RECB = :NUMERO WHERE ID_RECEBIMENTO_RECB = :ID; "
+                       "SUSPEND; "
+                       "END")
+            .arg(proximoAtual, inicioDaFaixa);
+    const ResultadoSql tomado = ComandoPreparado(reserva, conexao)
+                                    .consultar({ValorSql::texto(idConta.trimmed()), ValorSql::inteiro(idCobranca)});
     // a statement that changed no row still answers, with nothing in it
     const QString numeroTomado = tomado.vazio() ? QString() : tomado.texto(0, QStringLiteral("NUMERO"));
     if (numeroTomado.isEmpty())
         return false;
-    const qint64 proximo = KxUteis::ToInt64(numeroTomado);
-    numero = proximo;
+    numero = KxUteis::ToInt64(numeroTomado);
     return true;
 }

@@ -80,7 +80,8 @@ public:
     // nothing written, when every range has ended below it (FaixaExcedida). The
     // number is written as the document of the charge idCobranca in the same round
     // trip: from here to the commit the clerk holds the account's row.
-    bool reservarNossoNumero(const QString &idConta, qint64 idCobranca, qint64 &numero);
+    static bool reservarNossoNumero(ConexaoDados *conexao, const QString &idConta, qint64 idCobranca,
+                                    qint64 &numero);
 
 private:
     void abrirContas(QStringList linhas);

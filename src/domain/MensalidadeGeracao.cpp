@@ -100,6 +100,8 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
     TCobranca cobrancas(conexao());
     // One batch: each account is read once, the statements are prepared once.
     const TCobranca::LoteEmissao lote(cobrancas);
+    // each charge's lines go in before a range account's number is taken
+    cobrancas.adiarNumeracao(true);
     ComandoPreparado linha(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, "
                                           "ID_MENSALIDADE_COMP, ST_MESANO_COMP, ST_VALOR_COMP, ST_DESCRICAO_COMP, "
                                           "ST_COMPLEMENTO_COMP, ID_PRODUTO_PRD, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
@@ -125,8 +127,6 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             params.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
             params.SetParam(QStringLiteral("valor"), KxUteis::CurrencyToText(total));
             params.SetParam(QStringLiteral("complemento"), QStringLiteral("Mensalidade ") + mesAno);
-            // the lines go in before a range account's number is taken
-            cobrancas.adiarNumeracao(true);
             const QStringList r = cobrancas.gerarBoleto(params.CheckParams());
             const auto falhou = [&](const QStringList &r) {
                 const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);

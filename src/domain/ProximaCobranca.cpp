@@ -1,14 +1,17 @@
 #include "ProximaCobranca.h"
 
+#include "ComandoPreparado.h"
 #include "customDados.h"
 
 namespace ProximaCobranca {
 
 qint64 numero(ConexaoDados *conexao)
 {
-    TcustomDados dados(conexao);
-    dados.OpenSql(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID, 0) AS ATUAL FROM RDB$DATABASE"));
-    return dados.AsString(QStringLiteral("ATUAL")).toLongLong() + 1;
+    // Prepared: it also runs inside an issuing transaction, for a failure message.
+    return ComandoPreparado(QStringLiteral("SELECT GEN_ID(GEN_RECEBIMENTO_ID, 0) AS ATUAL FROM RDB$DATABASE"), conexao)
+               .consultar()
+               .inteiro(0, QStringLiteral("ATUAL"))
+           + 1;
 }
 
 Avanco avancar(qint64 desejado, ConexaoDados *conexao)

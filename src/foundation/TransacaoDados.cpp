@@ -6,6 +6,7 @@
 #include "customDados.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -18,12 +19,12 @@ QHash<const ConexaoDados *, quint64> &abertas()
     return conexoes;
 }
 
-// Connections with a transaction of prepared statements of ours open, by the
-// generation of the connection it began on; guarded by secaoCriticaDados. Kept past
-// a loss, as the driver's are, so that statements meant for it fail.
-QHash<const ConexaoDados *, quint64> &preparadas()
+// Connections with a transaction of prepared statements of ours open; guarded by
+// secaoCriticaDados. Kept past a loss, as the driver's are, so that statements
+// meant for it fail.
+QSet<const ConexaoDados *> &preparadas()
 {
-    static QHash<const ConexaoDados *, quint64> conexoes;
+    static QSet<const ConexaoDados *> conexoes;
     return conexoes;
 }
 
@@ -105,11 +106,11 @@ TransacaoDados::TransacaoDados(ConexaoDados *conexao, Tipo tipo)
     ErrosServidor::retomar(m_conexao);
     if (!m_conexao->conectado())
         return;
-    if (abertaNoDriver(m_conexao) || MotorFirebird::transacaoAberta(m_conexao))
+    if (aberta(m_conexao))
         return;
     if (tipo != Tipo::DoDriver) {
         MotorFirebird::iniciar(m_conexao, tipo == Tipo::Fila);
-        preparadas().insert(m_conexao, m_conexao->geracao());
+        preparadas().insert(m_conexao);
         m_preparada = true;
         m_propria = true;
         return;

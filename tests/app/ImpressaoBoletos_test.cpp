@@ -17,8 +17,8 @@
 #include "KxXmlPadrao.h"
 #include "Login.h"
 #include "ModeloCobrancas.h"
-#include "NovoBoletoDados.h"
-#include "dadosSeguranca.h"
+#include "AddProdServ.h"
+#include "NovoBoleto.h"
 #include "Paths.h"
 #include "Principal.h"
 #include "PrincipalUteis.h"
@@ -28,6 +28,7 @@
 #include "SelTipoImpressao.h"
 #include "support/JanelaRemessa.h"
 #include "support/LeituraBoletos.h"
+#include "support/NaJanela.h"
 #include "kxxml.h"
 #include "support/PrincipalAberto.h"
 
@@ -252,7 +253,7 @@ TEST_F(ImpressaoBoletos, TresCobrancasMarcadasViramUmPdfComTresCodigos)
     EXPECT_EQ(obtidos, esperados);
 }
 
-// A charge the new-charge window saved on an account numbered from the bank's
+// A charge saved in the new-charge window on an account numbered from the bank's
 // range prints the range's number: the bar code's free field carries the
 // portfolio and the nosso número the library made of it (Itaú: carteira, then the
 // eight digits of the number), and the slip's text shows it.
@@ -265,36 +266,43 @@ TEST_F(ImpressaoBoletos, CobrancaDeFaixaSaiComONumeroDaFaixaNoCodigo)
                            "VALUES (%1, '700', '799')")
                 .arg(conta));
     db.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
-                           "VALUES (1, 'Mensalidade', 10)"));
-    TDadosSeguranca usuario;
-    usuario.setUsuario(QStringLiteral("BALCAO"));
-    usuario.setRight(10, true);
-    NovoBoletoDados novo(&usuario);
-    NovoBoletoDados::Dados dados;
-    for (const NovoBoletoDados::ContaItem &c : novo.contas(1))
-        if (c.conta.id == QString::number(conta))
-            dados.conta = c.conta;
-    ASSERT_FALSE(dados.conta.id.isEmpty());
-    dados.idSacado = QString::number(sacado);
-    dados.vencimento = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    dados.valor = QStringLiteral("250,00");
-    dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), dados.valor, QString(),
-                                           QString()}};
-    QString erro;
-    const QString id = novo.salvar(dados, &erro);
-    ASSERT_FALSE(id.isEmpty()) << erro.toStdString();
-
+                           "VALUES (1, 'Mensalidade', 250)"));
     ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
     TFormPrincipal &janela = *principal;
-    ASSERT_EQ(janela.modeloCobrancas->rowCount(), 1);
-    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     {
-        RespostasTipoImpressao respostas({0});
-        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+        // "Nova cobrança": the customer, one line of the product, saved and printed
+        // at once ("Boleto A").
+        RespostasTipoImpressao impressao({0});
+        bool vista = false;
+        naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
+            vista = true;
+            d.EdSacado->setText(QString::number(sacado));
+            emit d.EdSacado->returnPressed();
+            naJanela<TFormAddProdServ>([&](TFormAddProdServ &linha) {
+                linha.Edit1->setText(QStringLiteral("1"));
+                linha.Edit1KeyDown();
+                linha.Edit4->setText(QStringLiteral("1"));
+                linha.Button1->click();
+                if (linha.isVisible())
+                    linha.reject();
+            });
+            d.BTAdicionar->click();
+            EXPECT_EQ(d.EdValor->text(), QStringLiteral("250,00"));
+            ScriptedDialogs::current().answer(Dialogs::Yes); // "Deseja imprimir os boletos agora?"
+            d.BTSalvar->click();
+            if (d.isVisible()) {
+                ADD_FAILURE() << ScriptedDialogs::current().lastText().toStdString();
+                d.reject();
+            }
+        });
+        janela.acao(QStringLiteral("Nova1Click"))->trigger();
+        ASSERT_TRUE(vista);
+        EXPECT_GE(impressao.vezes, 1);
     }
     TKxXmlPadrao::definirSaidaPadrao(QString());
     ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
     const QString pdf = biblioteca.arquivosPdf().first();
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB FROM RECEBIMENTO")), QStringLiteral("700"));
 
     const QStringList lidos = lerCodigos(pdf);
     ASSERT_EQ(lidos.size(), 1);
@@ -308,6 +316,11 @@ TEST_F(ImpressaoBoletos, CobrancaDeFaixaSaiComONumeroDaFaixaNoCodigo)
     // The remittance made in its window sends it under the same number (Itaú CNAB
     // 400 detail: nosso número at 63-70, carteira at 84-86, movement at 109-110,
     // amount at 127-139).
+    janela.CbFiltro->setCurrentIndex(0);
+    janela.EdVencimento->clear();
+    janela.carregarCobrancas();
+    ASSERT_EQ(janela.modeloCobrancas->rowCount(), 1);
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     janela.acao(QStringLiteral("Marcarcobranaspararemessa1Click"))->trigger();
     QTemporaryDir pasta;
     AoAbrir remessa("TFormGerarRemessa",

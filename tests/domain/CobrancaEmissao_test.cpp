@@ -2,7 +2,11 @@
 
 #include "support/CobrancaFixture.h"
 #include "CodigoBarras.h"
+#include "ConexaoDados.h"
+#include "ContaBancoClass.h"
+#include "ErroServidor.h"
 #include "Errors.h"
+#include "TransacaoDados.h"
 #include "KxXmlGravador.h"
 
 #include <QXmlStreamReader>
@@ -128,6 +132,41 @@ TEST_F(Emissao, FaixaDaContaDaOSeuNumeroEODocumento)
     // The next charge takes the next number.
     gerar(cb);
     EXPECT_EQ(ultima("ST_DOCUMENTOEX_RECB"), QStringLiteral("1001"));
+}
+
+// Inside a caller's snapshot (an agreement's transaction) the account's number that
+// another clerk took after it began cannot be seen: the conflict reaches the caller,
+// whose whole work starts again, and is not turned into a refusal of the charge.
+TEST_F(Emissao, ConflitoNaTransacaoDoChamadorVoltaAoChamador)
+{
+    const int cb = conta({"FL_USARFAIXANN_CB=1", "ST_PROXIMONN_CB='10'"});
+    banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS (ID_CONTA_CB, ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX) "
+                              "VALUES (%1, '1', '99')").arg(cb));
+    {
+        TransacaoDados doAcordo(nullptr, TransacaoDados::Tipo::DoDriver);
+        // this transaction's view is fixed here
+        EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(cb)),
+                  QStringLiteral("10"));
+        ConexaoDados outra;
+        ASSERT_TRUE(outra.abrir(banco.path()));
+        {
+            TransacaoDados daOutra(&outra, TransacaoDados::Tipo::Fila);
+            qint64 numero = 0;
+            ASSERT_TRUE(TContaBanco::reservarNossoNumero(&outra, QString::number(cb), 0, numero));
+            EXPECT_EQ(numero, 10);
+            daOutra.commit();
+        }
+        try {
+            gerar(cb);
+            ADD_FAILURE() << "the conflict did not reach the caller";
+        } catch (const KxError &e) {
+            EXPECT_EQ(ErrosServidor::falhaDe(e), FalhaServidor::Conflito) << e.message().toStdString();
+        }
+        outra.fechar();
+    }
+    // started again on a fresh view, the charge takes the number after the other's
+    ASSERT_EQ(resultado(gerar(cb), QStringLiteral("id_retorno")), QStringLiteral("-1"));
+    EXPECT_EQ(ultima("ST_DOCUMENTOEX_RECB"), QStringLiteral("11"));
 }
 
 TEST_F(Emissao, FaixaMaisBaixaPeloNumeroNaoPeloTexto)

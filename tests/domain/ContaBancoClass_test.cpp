@@ -309,7 +309,7 @@ TEST_F(ContaBanco, FaixasDeNossoNumero)
     {
         // taken inside a charge's transaction, as issuing takes it
         TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
-        ASSERT_TRUE(contas.reservarNossoNumero(QString::number(id), 0, numero));
+        ASSERT_TRUE(TContaBanco::reservarNossoNumero(nullptr, QString::number(id), 0, numero));
         transacao.commit();
     }
     EXPECT_EQ(numero, 1000);
@@ -319,7 +319,7 @@ TEST_F(ContaBanco, FaixasDeNossoNumero)
     ASSERT_TRUE(contas.gravarProximoNossoNumero(QStringLiteral("2000"), id));
     {
         TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
-        EXPECT_FALSE(contas.reservarNossoNumero(QString::number(id), 0, numero));
+        EXPECT_FALSE(TContaBanco::reservarNossoNumero(nullptr, QString::number(id), 0, numero));
     }
     EXPECT_EQ(daConta("ST_PROXIMONN_CB", id), QStringLiteral("2000"));
 
