@@ -175,8 +175,8 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
         {QStringLiteral("Vencimento"), QStringLiteral("Imposto"), QStringLiteral("Id_Imposto"),
          QStringLiteral("IdFavorecido"), QStringLiteral("Aliquota"), QStringLiteral("Valor Retido"),
          QStringLiteral("Abat. Sub. Empreitada"), QStringLiteral("Abat. Materias"), QStringLiteral("Abat. Mão De Obra"),
-         QStringLiteral("Base De Calculo"), QStringLiteral("Complemento"), QString(), QStringLiteral("..."), QString(), QString()});
-    for (int c : {RetIdImposto, RetIdFavorecido, RetAliquota, RetId, RetStatus, RetLiquidacao})
+         QStringLiteral("Base De Calculo"), QStringLiteral("Complemento"), QString(), QStringLiteral("..."), QString()});
+    for (int c : {RetIdImposto, RetIdFavorecido, RetAliquota, RetId, RetStatus})
         GradeRetencao->setColumnHidden(c, true);
     GradeRetencao->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     GradeRetencao->horizontalHeader()->setSectionResizeMode(RetImposto, QHeaderView::Interactive);

@@ -257,7 +257,6 @@ void TFormCadDespesas::carregarRetencoes()
         setRet(l, RetComplemento, t.AsString(QStringLiteral("ST_COMPLEMENTO_MOV")));
         setRet(l, RetId, id);
         setRet(l, RetStatus, t.AsString(QStringLiteral("FL_STATUS_MOV")));
-        setRet(l, RetLiquidacao, t.AsDateTime(QStringLiteral("DT_LIQUIDACAO_MOV")).date().toString(Formato));
         travarRetencao(l, liquidada(ret(l, RetStatus)));
         EdTotalNF->setText(moeda(t.AsCurrency(QStringLiteral("VL_RET_TOTALNF_MOV"))));
     }
@@ -345,7 +344,6 @@ void TFormCadDespesas::liquidarRetencoes()
         janela->CbConta->setCurrentIndex(janela->CbConta->findData(idContaEscolhida()));
         if (!janela->liquidar(ret(i, RetId), false, ret(i, RetVencimento), ret(i, RetVencimento), false).isEmpty()) {
             setRet(i, RetStatus, QStringLiteral("1"));
-            setRet(i, RetLiquidacao, ret(i, RetVencimento));
             travarRetencao(i, true);
         }
     }
@@ -387,12 +385,9 @@ bool TFormCadDespesas::estornarRetencao(int linha)
     TTesourariaClass t;
     TKxParams p = t.estornarLancamentoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
-    // the closing of the month guards the day the money moved, not today
-    p.SetParam(QStringLiteral("DT_LIQUIDACAO"), ret(linha, RetLiquidacao));
     if (!ResultadoJanela::ok(t.estornarLancamento(p)))
         return false; // refused: the row stays settled, so saving leaves it alone
     setRet(linha, RetStatus, QString());
-    setRet(linha, RetLiquidacao, QString());
     travarRetencao(linha, false);
     return true;
 }
