@@ -182,6 +182,8 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
     GradeRetencao->horizontalHeader()->setSectionResizeMode(RetImposto, QHeaderView::Interactive);
     GradeRetencao->setColumnWidth(RetImposto, 140);
     GradeRetencao->verticalHeader()->hide();
+    // a settled row is kept from editing by its cells' flags
+    GradeRetencao->setEditTriggers(QAbstractItemView::AllEditTriggers);
     auto *delegadoDatas = new DelegadoData(GradeRetencao);
     GradeRetencao->setItemDelegateForColumn(RetVencimento, delegadoDatas);
     connect(delegadoDatas, &DelegadoData::dataInvalida, this, [this](const QModelIndex &onde, const QString &texto) {
@@ -328,11 +330,6 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
         const int n = GradeRetencao->rowCount();
         if (n == 0 || !ret(n - 1, RetVencimento).isEmpty())
             novaRetencao();
-    });
-    connect(GradeRetencao, &QTableWidget::currentCellChanged, this, [this](int linha) {
-        GradeRetencao->setEditTriggers(ret(linha, RetStatus) == QLatin1String("1")
-                                           ? QAbstractItemView::NoEditTriggers
-                                           : QAbstractItemView::AllEditTriggers);
     });
     connect(btCalcularRetido, &QPushButton::clicked, this, [this] { verificarImpostos(true); });
     connect(btExcluirRetencao, &QPushButton::clicked, this, &TFormCadDespesas::excluirRetencao);

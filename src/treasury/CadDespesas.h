@@ -122,6 +122,7 @@ private:
     void limparCampos();
     void retencaoAlterada(int linha, int coluna);
     void travarRetencao(int linha, bool travada);
+    bool retencaoFechada(int linha) const;
     void modoSoRetencoes();
     void definirRateios(TKxParams &p, bool edicao);
     QTableWidget *tabelaDo(QComboBox *combo) const;

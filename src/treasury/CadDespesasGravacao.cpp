@@ -268,7 +268,7 @@ bool TFormCadDespesas::gravarEdicao()
     for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
         // a settled retention is only reversed, never rewritten (that would reopen it)
         if (ret(i, RetIdImposto).isEmpty() || ret(i, RetVencimento).trimmed().isEmpty()
-            || ret(i, RetStatus) == QLatin1String("1"))
+            || liquidada(ret(i, RetStatus)))
             continue;
         FormMovRateio->carregarRateio(ret(i, RetId).isEmpty() ? idLancamento : ret(i, RetId),
                                       ler(ret(i, RetValorRetido)));
