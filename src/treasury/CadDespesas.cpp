@@ -175,13 +175,15 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
         {QStringLiteral("Vencimento"), QStringLiteral("Imposto"), QStringLiteral("Id_Imposto"),
          QStringLiteral("IdFavorecido"), QStringLiteral("Aliquota"), QStringLiteral("Valor Retido"),
          QStringLiteral("Abat. Sub. Empreitada"), QStringLiteral("Abat. Materias"), QStringLiteral("Abat. Mão De Obra"),
-         QStringLiteral("Base De Calculo"), QStringLiteral("Complemento"), QString(), QStringLiteral("..."), QString(), QString()});
-    for (int c : {RetIdImposto, RetIdFavorecido, RetAliquota, RetId, RetStatus, RetLiquidacao})
+         QStringLiteral("Base De Calculo"), QStringLiteral("Complemento"), QString(), QStringLiteral("..."), QString()});
+    for (int c : {RetIdImposto, RetIdFavorecido, RetAliquota, RetId, RetStatus})
         GradeRetencao->setColumnHidden(c, true);
     GradeRetencao->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     GradeRetencao->horizontalHeader()->setSectionResizeMode(RetImposto, QHeaderView::Interactive);
     GradeRetencao->setColumnWidth(RetImposto, 140);
     GradeRetencao->verticalHeader()->hide();
+    // a settled row is kept from editing by its cells' flags
+    GradeRetencao->setEditTriggers(QAbstractItemView::AllEditTriggers);
     auto *delegadoDatas = new DelegadoData(GradeRetencao);
     GradeRetencao->setItemDelegateForColumn(RetVencimento, delegadoDatas);
     connect(delegadoDatas, &DelegadoData::dataInvalida, this, [this](const QModelIndex &onde, const QString &texto) {
@@ -328,11 +330,6 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
         const int n = GradeRetencao->rowCount();
         if (n == 0 || !ret(n - 1, RetVencimento).isEmpty())
             novaRetencao();
-    });
-    connect(GradeRetencao, &QTableWidget::currentCellChanged, this, [this](int linha) {
-        GradeRetencao->setEditTriggers(ret(linha, RetStatus) == QLatin1String("1")
-                                           ? QAbstractItemView::NoEditTriggers
-                                           : QAbstractItemView::AllEditTriggers);
     });
     connect(btCalcularRetido, &QPushButton::clicked, this, [this] { verificarImpostos(true); });
     connect(btExcluirRetencao, &QPushButton::clicked, this, &TFormCadDespesas::excluirRetencao);

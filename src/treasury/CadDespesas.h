@@ -35,7 +35,7 @@ public:
     // Retention grid columns, by position.
     enum ColRet {
         RetVencimento = 0, RetImposto, RetIdImposto, RetIdFavorecido, RetAliquota, RetValorRetido, RetSubEmpreitada,
-        RetMaterial, RetMaoDeObra, RetBase, RetComplemento, RetId, RetBotao, RetStatus, RetLiquidacao, NumColRet
+        RetMaterial, RetMaoDeObra, RetBase, RetComplemento, RetId, RetBotao, RetStatus, NumColRet
     };
     static const QString MaisDeUmItem;
 
@@ -69,8 +69,8 @@ public:
     bool gravarRetencao(int linha);
     void liquidarRetencoes();
     void excluirRetencao();
-    // Reverses the settled retention of that row on its own settlement date; a
-    // refusal is shown and leaves the row settled.
+    // Reverses the settled retention of that row (judged on its stored settlement
+    // date); a refusal is shown and leaves the row settled.
     bool estornarRetencao(int linha);
     // Opens the apportionment editor on a tab (0 departments, 1 products/projects,
     // 2 accounts); false when cancelled.
@@ -122,6 +122,7 @@ private:
     void limparCampos();
     void retencaoAlterada(int linha, int coluna);
     void travarRetencao(int linha, bool travada);
+    bool retencaoFechada(int linha) const;
     void modoSoRetencoes();
     void definirRateios(TKxParams &p, bool edicao);
     QTableWidget *tabelaDo(QComboBox *combo) const;

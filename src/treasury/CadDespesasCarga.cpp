@@ -8,7 +8,6 @@
 #include "Errors.h"
 #include "KxParams.h"
 #include "MovRateio.h"
-#include "Recorrencia.h"
 #include "ResultadoJanela.h"
 #include "SelCentroCusto.h"
 #include "TesourariaClass.h"
@@ -133,10 +132,9 @@ bool TFormCadDespesas::carregarLancamento()
             TKxParams m = ocorrencia.materializarOcorrenciaGp(m_usuario);
             m.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), idLancamento);
             m.SetParam(QStringLiteral("IS_EDITAR"), QStringLiteral("1"));
-            // the template's day, or the month's last day in a month without it
-            const int dia = t.AsDateTime(QStringLiteral("DT_VENCIMENTO_MOV")).date().day();
-            m.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"),
-                       Recorrencia::diaNoMes(dia, dataOcorrencia).toString(Formato));
+            // the day the cash book showed and the clerk clicked: its rule already
+            // clips a day the month lacks, and keeps it clipped
+            m.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), dataOcorrencia.toString(Formato));
             if (!ResultadoJanela::ok(ocorrencia.materializarOcorrencia(m)))
                 return false;
             chaveParcelas = ocorrencia.AsString(QStringLiteral("ST_MD5PARCELA_MOV"));

@@ -9,6 +9,7 @@
 #include "MovRateio.h"
 #include "SelPlanoContas.h"
 #include "PrincipalUteis.h"
+#include "Recorrencia.h"
 #include "ResultadoJanela.h"
 #include "TesourariaClass.h"
 #include "TransacaoDados.h"
@@ -29,20 +30,6 @@
 // rewritten with its open retentions in one transaction.
 
 using namespace CadDespesasTextos;
-
-namespace {
-
-// day/month/year without leading zeros, or the month's last day when the day does
-// not exist there.
-QString dataParcela(int dia, int mes, int ano)
-{
-    if (QDate(ano, mes, dia).isValid())
-        return QStringLiteral("%1/%2/%3").arg(dia).arg(mes).arg(ano);
-    const QDate primeiro(ano, mes, 1);
-    return primeiro.addMonths(1).addDays(-1).toString(Formato);
-}
-
-} // namespace
 
 void TFormCadDespesas::salvar()
 {
@@ -163,22 +150,14 @@ bool TFormCadDespesas::gravarNovo()
     TTesourariaClass tesouraria;
     TKxParams p = tesouraria.inserirLancamentoGp(m_usuario);
     p.SetParam(QStringLiteral("NATUREZA"), QString::number(CbNatureza->currentIndex()));
-    int dia = d0.day(), mes = d0.month(), ano = d0.year();
     const bool recorrente = periodo() != 0 && !EdInicio->text().trimmed().isEmpty();
     const int parcelas = SpParcelas->value();
     for (int k = 1; k <= parcelas; ++k) {
-        if (mes > 12) {
-            mes = 1;
-            ++ano;
-        }
-        const QString vencimento = dataParcela(dia, mes, ano);
-        ++mes;
+        // each instalment on the first one's day, or its month's last day
+        const QString vencimento = Recorrencia::diaNoMes(d0.day(), d0.addMonths(k - 1)).toString(Formato);
         p.SetParamAt(QStringLiteral("MOV.ST_DOCUMENTO_MOV"), k, EdDocumento->text());
         p.SetParamAt(QStringLiteral("MOV.ID_FAVORECIDO_FAV"), k, idFavorecido);
-        p.SetParamAt(QStringLiteral("MOV.DT_VENCIMENTO_MOV"), k,
-                     QDate::fromString(vencimento, QStringLiteral("d/M/yyyy")).isValid()
-                         ? QDate::fromString(vencimento, QStringLiteral("d/M/yyyy")).toString(Formato)
-                         : vencimento);
+        p.SetParamAt(QStringLiteral("MOV.DT_VENCIMENTO_MOV"), k, vencimento);
         p.SetParamAt(QStringLiteral("MOV.ID_CONTA_CB"), k, idContaEscolhida());
         p.BindControlAt(QStringLiteral("MOV.VL_VALOR_MOV"), k, EdValor);
         p.SetParamAt(QStringLiteral("MOV.FL_STATUS_MOV"), k, QStringLiteral("0"));
@@ -289,7 +268,7 @@ bool TFormCadDespesas::gravarEdicao()
     for (int i = 0; i < GradeRetencao->rowCount(); ++i) {
         // a settled retention is only reversed, never rewritten (that would reopen it)
         if (ret(i, RetIdImposto).isEmpty() || ret(i, RetVencimento).trimmed().isEmpty()
-            || ret(i, RetStatus) == QLatin1String("1"))
+            || liquidada(ret(i, RetStatus)))
             continue;
         FormMovRateio->carregarRateio(ret(i, RetId).isEmpty() ? idLancamento : ret(i, RetId),
                                       ler(ret(i, RetValorRetido)));

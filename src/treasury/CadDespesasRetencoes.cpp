@@ -28,15 +28,6 @@
 
 using namespace CadDespesasTextos;
 
-namespace {
-
-bool liquidada(const QString &status)
-{
-    return status == QLatin1String("1");
-}
-
-} // namespace
-
 // Retentions --------------------------------------------------------------------------
 
 void TFormCadDespesas::carregarImpostos()
@@ -94,7 +85,7 @@ int TFormCadDespesas::novaRetencao()
             if (GradeRetencao->cellWidget(l, RetBotao) == botao) {
                 GradeRetencao->setCurrentCell(l, RetVencimento);
                 // a settled retention's shares are only shown
-                const bool fechada = somenteLeitura || liquidada(ret(l, RetStatus));
+                const bool fechada = retencaoFechada(l);
                 FormMovRateio->somenteLeitura(fechada);
                 FormMovRateio->mostrarSomente(TFormMovRateio::AbaApropriacao);
                 for (int a = 0; a < 3; ++a)
@@ -118,8 +109,13 @@ void TFormCadDespesas::travarRetencao(int linha, bool travada)
             item->setFlags(travada ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
     if (QWidget *imposto = GradeRetencao->cellWidget(linha, RetImposto))
         imposto->setEnabled(!travada);
-    if (GradeRetencao->currentRow() == linha)
-        GradeRetencao->setEditTriggers(travada ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+}
+
+// A settled retention, or any in a read-only editor, is only shown: what it holds
+// is never written back (that would reopen a settled one).
+bool TFormCadDespesas::retencaoFechada(int linha) const
+{
+    return somenteLeitura || liquidada(ret(linha, RetStatus));
 }
 
 void TFormCadDespesas::escolherImposto(int linha, int indice)
@@ -257,7 +253,6 @@ void TFormCadDespesas::carregarRetencoes()
         setRet(l, RetComplemento, t.AsString(QStringLiteral("ST_COMPLEMENTO_MOV")));
         setRet(l, RetId, id);
         setRet(l, RetStatus, t.AsString(QStringLiteral("FL_STATUS_MOV")));
-        setRet(l, RetLiquidacao, t.AsDateTime(QStringLiteral("DT_LIQUIDACAO_MOV")).date().toString(Formato));
         travarRetencao(l, liquidada(ret(l, RetStatus)));
         EdTotalNF->setText(moeda(t.AsCurrency(QStringLiteral("VL_RET_TOTALNF_MOV"))));
     }
@@ -275,9 +270,7 @@ bool TFormCadDespesas::gravarRetencao(int linha)
         return false;
     TTesourariaClass t;
     TKxParams p = t.editarLancamentoGp(m_usuario);
-    // a settled retention is never rewritten: that would reopen it
-    const bool fechada = somenteLeitura || liquidada(ret(linha, RetStatus));
-    p.SetParam(QStringLiteral("SOMENTE_LEITURA"), fechada ? QStringLiteral("1") : QStringLiteral("0"));
+    p.SetParam(QStringLiteral("SOMENTE_LEITURA"), retencaoFechada(linha) ? QStringLiteral("1") : QStringLiteral("0"));
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
     p.SetParam(QStringLiteral("ID_FAVORECIDO_FAV"), ret(linha, RetIdFavorecido));
     p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), ret(linha, RetVencimento));
@@ -345,7 +338,6 @@ void TFormCadDespesas::liquidarRetencoes()
         janela->CbConta->setCurrentIndex(janela->CbConta->findData(idContaEscolhida()));
         if (!janela->liquidar(ret(i, RetId), false, ret(i, RetVencimento), ret(i, RetVencimento), false).isEmpty()) {
             setRet(i, RetStatus, QStringLiteral("1"));
-            setRet(i, RetLiquidacao, ret(i, RetVencimento));
             travarRetencao(i, true);
         }
     }
@@ -387,12 +379,9 @@ bool TFormCadDespesas::estornarRetencao(int linha)
     TTesourariaClass t;
     TKxParams p = t.estornarLancamentoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
-    // the closing of the month guards the day the money moved, not today
-    p.SetParam(QStringLiteral("DT_LIQUIDACAO"), ret(linha, RetLiquidacao));
     if (!ResultadoJanela::ok(t.estornarLancamento(p)))
         return false; // refused: the row stays settled, so saving leaves it alone
     setRet(linha, RetStatus, QString());
-    setRet(linha, RetLiquidacao, QString());
     travarRetencao(linha, false);
     return true;
 }

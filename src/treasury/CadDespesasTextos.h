@@ -28,4 +28,10 @@ inline bool pedeComplemento(const QString &descricao)
     return d == QLatin1String("outros") || d == QLatin1String("outras");
 }
 
+// A retention's status column once it is settled.
+inline bool liquidada(const QString &status)
+{
+    return status == QLatin1String("1");
+}
+
 } // namespace CadDespesasTextos

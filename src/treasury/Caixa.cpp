@@ -570,7 +570,6 @@ void TFormCaixa::estornarClick()
         return;
     TKxParams p = tesouraria.estornarLancamentoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), celula(linha, ColCodigo));
-    p.SetParam(QStringLiteral("DT_LIQUIDACAO"), celula(linha, ColLiquidacao).trimmed());
     if (!ResultadoJanela::ok(tesouraria.estornarLancamento(p)))
         return;
     // the other balances change on the next reload

@@ -89,7 +89,9 @@ public:
     // (accounts) and 200 (cost centres).
     TKxParams liquidarLancamentoGp(TDadosSeguranca *usuario);
     QStringList liquidarLancamento(const TKxParams &params);
-    // Right 72; restores the value as entered. Answers "ValorOriginal".
+    // Right 72; restores the value as entered. Refused for an entry without a
+    // settlement date and when the month of its stored one is closed. Answers
+    // "ValorOriginal".
     TKxParams estornarLancamentoGp(TDadosSeguranca *usuario);
     QStringList estornarLancamento(const TKxParams &params);
     // Right 71; stores an occurrence of a template (or a copy of an entry, IS_CLONAR

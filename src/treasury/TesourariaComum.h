@@ -44,16 +44,20 @@ inline QString inteiroCampo(const QString &texto)
     return texto.trimmed().isEmpty() ? QString() : OperacaoDominio::chaveInteira(texto);
 }
 
-// True when the date falls in a closed month; *mensagem then says why. An invalid
-// date raises ConversionError.
-inline bool mesFechado(const TKxParams &params, const QString &texto, QString *mensagem)
+// True when the day falls in a closed month; *mensagem then says why.
+inline bool mesFechado(const TKxParams &params, const QDate &dia, QString *mensagem)
 {
     TDadosSeguranca *usuario = params.user();
-    const QDate dia = Conversion::toDate(texto.trimmed());
     if (!usuario || !usuario->CheckMonthClosed(Empresa, dia))
         return false;
     *mensagem = usuario->mensagemFechamento();
     return true;
+}
+
+// The same for a date typed "dd/mm/yyyy"; anything else raises ConversionError.
+inline bool mesFechado(const TKxParams &params, const QString &texto, QString *mensagem)
+{
+    return mesFechado(params, Conversion::toDate(texto.trimmed()), mensagem);
 }
 
 // The entries (of the condition) whose shares in one table do not reach the total:

@@ -49,7 +49,6 @@ QStringList TTesourariaClass::corrigirVinculos(const TKxParams &params)
                 const QString liquidacao = errados.AsString(QStringLiteral("DT_LIQUIDACAO_MOV"));
                 TKxParams estorno = estornarLancamentoGp(params.user());
                 estorno.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), id);
-                estorno.SetParam(QStringLiteral("DT_LIQUIDACAO"), liquidacao);
                 estornarLancamento(estorno);
                 auditar(params, QString::fromUtf8(passo.prefixo) + id + QStringLiteral(", liquidado na data: ") + liquidacao
                                     + QStringLiteral(", com o valor: ")

@@ -82,7 +82,7 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
 
 TKxParams TTesourariaClass::estornarLancamentoGp(TDadosSeguranca *usuario)
 {
-    return TKxParams(this, QStringLiteral("ID_CONTABANCO_MOV*;DT_LIQUIDACAO"), usuario);
+    return TKxParams(this, QStringLiteral("ID_CONTABANCO_MOV*"), usuario);
 }
 
 QStringList TTesourariaClass::estornarLancamento(const TKxParams &params)
@@ -92,17 +92,23 @@ QStringList TTesourariaClass::estornarLancamento(const TKxParams &params)
     const QString falhou = QStringLiteral("Erro ao estornar lançamento.");
     QString original;
     try {
-        QString mensagem;
-        if (mesFechado(params, param(params, "DT_LIQUIDACAO"), &mensagem))
-            return TKxParams::ErrorResult(2, mensagem);
         const QString id = OperacaoDominio::chaveInteira(param(params, "ID_CONTABANCO_MOV"));
 
         TransacaoDados transacao(conexao());
-        abrir(QStringLiteral("SELECT CONTABANCO_MOV.VL_ORIGINAL_MOV, CONTABANCO_MOV.VL_VALOR_MOV FROM CONTABANCO_MOV "
+        abrir(QStringLiteral("SELECT CONTABANCO_MOV.VL_ORIGINAL_MOV, CONTABANCO_MOV.VL_VALOR_MOV, "
+                             "CONTABANCO_MOV.DT_LIQUIDACAO_MOV FROM CONTABANCO_MOV "
                              "WHERE CONTABANCO_MOV.ID_CONTABANCO_MOV = ")
               + id);
         if (Eof())
             return TKxParams::ErrorResult(3, falhou);
+        // The closing guards the day the money moved, as stored, whoever asks; an
+        // entry without that day has nothing to reverse.
+        const QDate liquidacao = AsDate(QStringLiteral("DT_LIQUIDACAO_MOV"));
+        if (!liquidacao.isValid())
+            return TKxParams::ErrorResult(3, falhou);
+        QString mensagem;
+        if (mesFechado(params, liquidacao, &mensagem))
+            return TKxParams::ErrorResult(2, mensagem);
         // A copy of an entry keeps no value as entered; its amount then stays.
         const QString coluna = AsString(QStringLiteral("VL_ORIGINAL_MOV")).isEmpty() ? QStringLiteral("VL_VALOR_MOV")
                                                                                       : QStringLiteral("VL_ORIGINAL_MOV");

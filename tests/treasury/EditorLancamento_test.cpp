@@ -306,20 +306,22 @@ TEST_F(RetencoesTest, ARowsEllipsisStoresTheSharesOfAnOpenRetentionOnly)
     guardarImagem(e, QStringLiteral("retencoes.png"));
 }
 
-// Opening one occurrence of a template due on the 31st and answering "Não" stores
-// that month's occurrence: on the 31st where the month has it, on its last day
-// where it has not; the cash book then shows it once.
-TEST_F(EditorLancamentoTest, AnOccurrenceOfATemplateDueOnThe31stFallsOnTheMonthsLastDay)
+// Opening one occurrence of a template due on the 31st from the cash book and
+// answering "Não" stores it on the day the cash book showed: the 31st where the
+// month has it, the month's last day where it has not, and that clipped day from
+// then on; the cash book then shows it once, on that day.
+TEST_F(EditorLancamentoTest, AnOccurrenceOfATemplateDueOnThe31stIsStoredOnTheDayTheCashBookShows)
 {
     const int modelo = lancamento(a, {{QStringLiteral("FL_VIRTUAL_MOV"), QStringLiteral("1")},
                                       {QStringLiteral("FL_PERIODICIDADE_MOV"), QStringLiteral("1")},
                                       {QStringLiteral("DT_VENCIMENTO_MOV"), QStringLiteral("31/01/2024")},
                                       {QStringLiteral("DT_PERIODICIDADEINICIO_MOV"), QStringLiteral("31/01/2024")},
-                                      {QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Aluguel mensal")}});
+                                      {QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Aluguel mensal")},
+                                      {QStringLiteral("ID_FAVORECIDO_FAV"), QStringLiteral("7")}});
     const struct
     {
         const char *mes, *vencimento;
-    } casos[] = {{"02/2024", "29/02/2024"}, {"04/2024", "30/04/2024"}, {"05/2024", "31/05/2024"}};
+    } casos[] = {{"01/2024", "31/01/2024"}, {"02/2024", "29/02/2024"}, {"04/2024", "29/04/2024"}};
     TFormCaixa caixa(nullptr, &usuario, 1);
     caixa.CbConta->setCurrentIndex(caixa.CbConta->findData(QString::number(a)));
     for (const auto &c : casos) {
@@ -329,28 +331,36 @@ TEST_F(EditorLancamentoTest, AnOccurrenceOfATemplateDueOnThe31stFallsOnTheMonths
         const int linha = linhaDe(caixa, QStringLiteral("Aluguel mensal"));
         ASSERT_GE(linha, 0);
         EXPECT_EQ(caixa.celula(linha, TFormCaixa::ColCodigo), QString::number(modelo));
+        const QString mostrado = caixa.celula(linha, TFormCaixa::ColVencimento);
+        EXPECT_EQ(mostrado, QLatin1String(c.vencimento));
         caixa.selecionarLinha(linha);
         ScriptedDialogs::current().reset();
         ScriptedDialogs::current().answer(Dialogs::No);
         QString vencimento;
+        bool salvo = false;
         aoAbrir<TFormCadDespesas>([&](TFormCadDespesas &editor) {
             vencimento = editor.EdVencimento->text();
-            editor.btCancelar->click();
+            editor.btSalvar->click();
+            salvo = editor.result() == QDialog::Accepted;
+            if (!salvo)
+                editor.btCancelar->click();
         });
         caixa.btEditar->click();
-        EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Deseja editar todas as movimentações futuras?"));
-        EXPECT_EQ(vencimento, QLatin1String(c.vencimento));
+        EXPECT_EQ(ScriptedDialogs::current().asked().value(0).text,
+                  QStringLiteral("Deseja editar todas as movimentações futuras?"));
+        EXPECT_TRUE(salvo) << ScriptedDialogs::current().lastText().toStdString();
+        EXPECT_EQ(vencimento, mostrado);
         const int ocorrencia =
             valor(QStringLiteral("SELECT MAX(ID_CONTABANCO_MOV) FROM CONTABANCO_MOV WHERE ID_ORIGEMVIRTUAL_MOV = %1")
                       .arg(modelo))
                 .toInt();
         EXPECT_EQ(linhaMov(ocorrencia, QStringLiteral("DT_VENCIMENTO_MOV, DT_VENCIMENTOORIGINAL_MOV")),
-                  QStringLiteral("DT_VENCIMENTO_MOV=%1;DT_VENCIMENTOORIGINAL_MOV=%1").arg(QLatin1String(c.vencimento)));
+                  QStringLiteral("DT_VENCIMENTO_MOV=%1;DT_VENCIMENTOORIGINAL_MOV=%1").arg(mostrado));
         int vezes = 0;
         for (int i = 0; i < caixa.linhas(); ++i)
             if (caixa.celula(i, TFormCaixa::ColHistorico) == QLatin1String("Aluguel mensal")) {
                 ++vezes;
-                EXPECT_EQ(caixa.celula(i, TFormCaixa::ColVencimento), QLatin1String(c.vencimento));
+                EXPECT_EQ(caixa.celula(i, TFormCaixa::ColVencimento), mostrado);
             }
         EXPECT_EQ(vezes, 1);
     }

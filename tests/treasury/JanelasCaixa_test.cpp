@@ -388,6 +388,50 @@ TEST_F(JanelasCaixaTest, ChargeTotalsAndEmptySelectionsAreRefusedWithTheirMessag
     EXPECT_FALSE(caixa.EdFavorecido->isEnabled());
 }
 
+// The cash book's "Estornar" is judged on the day the entry was settled: with that
+// month closed the clerk is told so and the entry stays settled; with the closing
+// before it the entry is reopened.
+TEST_F(JanelasCaixaTest, AReversalFromTheCashBookIsJudgedOnTheEntrysSettlementDate)
+{
+    const int id = lancamento(a, {{QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Conta de luz")}});
+    ASSERT_EQ(lista(liquidar(id, QStringLiteral("-100"), a, QStringLiteral("10/03/2024"))), "id_retorno=-1|alerta=");
+    TFormCaixa caixa(nullptr, &usuario, 1);
+    caixa.CbConta->setCurrentIndex(caixa.CbConta->findData(QString::number(a)));
+    const struct
+    {
+        const char *fechamento;
+        bool recusa;
+        QString liquidacao, depois;
+    } casos[] = {
+        {"10/03/2024", true, QStringLiteral("10/03/2024"),
+         QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=10/03/2024")},
+        {"09/03/2024", false, QString(), QStringLiteral("FL_STATUS_MOV=0;DT_LIQUIDACAO_MOV=")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fechamento);
+        banco.exec(QStringLiteral("DELETE FROM EMPRESA_CONF WHERE ST_NOME_CONF = 'fecharmes.anterior.a'"));
+        fecharMes(QLatin1String(c.fechamento));
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().setAutoOk(true);
+        caixa.mostrarMes(QStringLiteral("03/2024"));
+        ASSERT_TRUE(caixa.carregarCaixa());
+        const int linha = linhaDe(caixa, QStringLiteral("Conta de luz"));
+        ASSERT_GE(linha, 0);
+        EXPECT_EQ(caixa.celula(linha, TFormCaixa::ColLiquidacao), QStringLiteral("10/03/2024"));
+        caixa.selecionarLinha(linha);
+        caixa.btEstornar->click();
+        const QList<ScriptedDialogs::Asked> avisos = ScriptedDialogs::current().asked();
+        ASSERT_EQ(avisos.size(), c.recusa ? 1 : 0);
+        if (c.recusa) {
+            EXPECT_TRUE(avisos.last().text.contains(QStringLiteral("Mês fechado: 10/03/2024")))
+                << avisos.last().text.toStdString();
+            EXPECT_EQ(avisos.last().icon, Dialogs::Icon::Warning);
+        }
+        EXPECT_EQ(caixa.celula(linha, TFormCaixa::ColLiquidacao), c.liquidacao);
+        EXPECT_EQ(linhaMov(id, QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV")), c.depois);
+    }
+}
+
 TEST_F(EditorLancamentoTest, InstalmentsFallOnTheSameDayOrTheMonthsLastDay)
 {
     const struct { const char *primeiro; QStringList vencimentos; } casos[] = {

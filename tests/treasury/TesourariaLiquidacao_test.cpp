@@ -66,7 +66,7 @@ TEST_F(LiquidacaoTest, SettlementAndReversalKeepWhatEachOneMust)
     EXPECT_EQ(auditoria().last(),
               QStringLiteral("Liquidação de lançamento. ID: %1; Valor: -98,50; Venc.:20/03/2024").arg(id));
 
-    EXPECT_EQ(estornar(id, QStringLiteral("18/03/2024")),
+    EXPECT_EQ(estornar(id),
               QStringList({QStringLiteral("id_retorno=-1"), QStringLiteral("alerta="), QStringLiteral("ValorOriginal=-100,00")}));
     EXPECT_EQ(linhaMov(id, colunas), QStringLiteral("VL_VALOR_MOV=-100;ID_CONTA_CB=%1;DT_LIQUIDACAO_MOV=;"
                                                     "FL_STATUS_MOV=0;DT_VENCIMENTOORIGINAL_MOV=20/03/2024")
@@ -77,24 +77,31 @@ TEST_F(LiquidacaoTest, SettlementAndReversalKeepWhatEachOneMust)
               "id_erro=3|msg_erro=Erro ao liquidar lançamento.");
     EXPECT_EQ(lista(liquidar(9999, QStringLiteral("-1"), idConta, QStringLiteral("18/03/2024"))),
               "id_erro=3|msg_erro=Erro ao liquidar lançamento.");
-    EXPECT_EQ(lista(estornar(9999, QStringLiteral("18/03/2024"))), "id_erro=3|msg_erro=Erro ao estornar lançamento.");
-    EXPECT_EQ(lista(estornar(id, QString())), "id_erro=3|msg_erro=Erro ao estornar lançamento.");
+    EXPECT_EQ(lista(estornar(9999)), "id_erro=3|msg_erro=Erro ao estornar lançamento.");
+    // reversed, it has no settlement left to reverse
+    EXPECT_EQ(lista(estornar(id)), "id_erro=3|msg_erro=Erro ao estornar lançamento.");
 }
 
+// A reversal is judged on the settlement date the entry holds.
 TEST_F(LiquidacaoTest, AClosedMonthRefusesSettlementReversalAndStoring)
 {
     const int id = lancamento(idConta);
-    ASSERT_EQ(lista(liquidar(id, QStringLiteral("-100"), idConta, QStringLiteral("05/03/2024"))), "id_retorno=-1|alerta=");
+    const int noFechamento = lancamento(idConta);
+    ASSERT_EQ(lista(liquidar(id, QStringLiteral("-100"), idConta, QStringLiteral("01/03/2024"))), "id_retorno=-1|alerta=");
+    ASSERT_EQ(lista(liquidar(noFechamento, QStringLiteral("-100"), idConta, QStringLiteral("29/02/2024"))),
+              "id_retorno=-1|alerta=");
     fecharMes(QStringLiteral("29/02/2024"));
     const std::string fechado = "|msg_erro= Mês fechado: 29/02/2024 é menor \r\nque a data de fechamento 29/02/2024";
     EXPECT_EQ(lista(liquidar(id, QStringLiteral("-100"), idConta, QStringLiteral("29/02/2024"))), "id_erro=2" + fechado);
-    EXPECT_EQ(lista(estornar(id, QStringLiteral("29/02/2024"))), "id_erro=2" + fechado);
+    EXPECT_EQ(lista(estornar(noFechamento)), "id_erro=2" + fechado);
     EXPECT_EQ(lista(materializar(id, QStringLiteral("20/03/2024"), QStringLiteral("29/02/2024"))), "id_erro=3" + fechado);
     EXPECT_EQ(linhaMov(id, QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV")),
-              QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=05/03/2024"));
-    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 1);
+              QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=01/03/2024"));
+    EXPECT_EQ(linhaMov(noFechamento, QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV")),
+              QStringLiteral("FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=29/02/2024"));
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), 2);
     // The day after the closing date is open.
-    EXPECT_EQ(lista(estornar(id, QStringLiteral("01/03/2024"))).substr(0, 13), "id_retorno=-1");
+    EXPECT_EQ(lista(estornar(id)).substr(0, 13), "id_retorno=-1");
 }
 
 TEST_F(LiquidacaoTest, AFailingUpdateLeavesTheEntryAsItWas)
@@ -103,7 +110,7 @@ TEST_F(LiquidacaoTest, AFailingUpdateLeavesTheEntryAsItWas)
     ASSERT_EQ(lista(liquidar(id, QStringLiteral("-100"), idConta, QStringLiteral("05/03/2024"))), "id_retorno=-1|alerta=");
     const int linhasAuditoria = auditoria().size();
     falhar(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("UPDATE"));
-    EXPECT_EQ(lista(estornar(id, QStringLiteral("05/03/2024"))), "id_erro=3|msg_erro=Erro ao estornar lançamento.");
+    EXPECT_EQ(lista(estornar(id)), "id_erro=3|msg_erro=Erro ao estornar lançamento.");
     EXPECT_EQ(lista(liquidar(id, QStringLiteral("-90"), idConta, QStringLiteral("06/03/2024"))),
               "id_erro=3|msg_erro=Erro ao liquidar lançamento.");
     EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, FL_STATUS_MOV, DT_LIQUIDACAO_MOV")),
@@ -159,7 +166,7 @@ TEST_F(LiquidacaoTest, ACopyIsANewOpenEntryWhoseReversalKeepsItsAmount)
     // The copy keeps no value as entered: reversing its settlement must not empty it.
     ASSERT_EQ(lista(liquidar(copia, QStringLiteral("-95"), idConta, QStringLiteral("20/04/2024"))),
               "id_retorno=-1|alerta=");
-    EXPECT_EQ(resultado(estornar(copia, QStringLiteral("20/04/2024")), QStringLiteral("ValorOriginal")),
+    EXPECT_EQ(resultado(estornar(copia), QStringLiteral("ValorOriginal")),
               QStringLiteral("-95,00"));
     EXPECT_EQ(linhaMov(copia, QStringLiteral("VL_VALOR_MOV")), QStringLiteral("VL_VALOR_MOV=-95"));
 }
@@ -181,7 +188,7 @@ TEST_F(LiquidacaoTest, SettlementAndStoringTestTheirRights)
     usuario.setRight(72, false);
     EXPECT_EQ(lista(liquidar(id, QStringLiteral("-1"), idConta, QStringLiteral("18/03/2024"))),
               "id_erro=1|msg_erro=Acesso Negado.");
-    EXPECT_EQ(lista(estornar(id, QStringLiteral("18/03/2024"))), "id_erro=1|msg_erro=Acesso Negado.");
+    EXPECT_EQ(lista(estornar(id)), "id_erro=1|msg_erro=Acesso Negado.");
     EXPECT_EQ(lista(materializar(id, QStringLiteral("18/03/2024"), QStringLiteral("18/03/2024"))),
               "id_erro=1|msg_erro=Acesso Negado.");
 }

@@ -126,12 +126,11 @@ protected:
         return t.liquidarLancamento(p);
     }
 
-    QStringList estornar(int id, const QString &data)
+    QStringList estornar(int id)
     {
         TTesourariaClass t;
         TKxParams p = t.estornarLancamentoGp(&usuario);
         p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), QString::number(id));
-        p.SetParam(QStringLiteral("DT_LIQUIDACAO"), data);
         return t.estornarLancamento(p);
     }
 
