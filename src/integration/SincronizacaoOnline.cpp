@@ -393,7 +393,7 @@ private:
                     if (!cobranca(c, p))
                         continuar = false;
                 } catch (const KxError &e) {
-                    if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+                    if (ErrosServidor::conflito(e))
                         throw;
                 }
                 if (!continuar)
@@ -506,7 +506,7 @@ private:
             resultado = cobrancas.gerarBoleto(params.CheckParams());
         } catch (const KxError &e) {
             desfazer();
-            if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+            if (ErrosServidor::conflito(e))
                 throw;
             log(p.visa ? QStringLiteral("Cobrança #%1 ONLINE NÃO CADASTRADA").arg(KxUteis::ToInt(identificador))
                        : QStringLiteral("Erro COBRANÇA ONLINE #%1 DATA DE VENCIMENTO INVÁLIDA.").arg(idOnline));
