@@ -76,14 +76,8 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
 
         TKxBDados dados(m_conexao);
         conteudo.definirItensIniciais();
-        // A charge comes once per agreement it took part in (an original of an undone
-        // agreement renegotiated again): the bank hears of it once.
-        QString anterior;
         for (; !cobrancas.Eof(); cobrancas.Next()) {
             const QString id = QString::number(cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
-            if (id == anterior)
-                continue;
-            anterior = id;
             conteudo.adicionarCobranca(cobrancas, dados);
             ++resultado.cobrancas;
             if (exportacao)

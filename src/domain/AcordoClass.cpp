@@ -133,11 +133,7 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
             AddField(QStringLiteral("TX_ITENS_ACO"), acordo.itens);
             // the id comes back from the insert itself: the generator's current value may
             // already be another clerk's agreement
-            QString insercao;
-            InsertFields(QStringLiteral("ACORDO"), true, &insercao);
-            OpenSql(insercao + QStringLiteral("RETURNING ID_ACORDO_ACO"));
-            idAcordo = AsInteger(QStringLiteral("ID_ACORDO_ACO"));
-            CloseQuery();
+            idAcordo = KxUteis::ToInt(InsertFieldsReturning(QStringLiteral("ACORDO"), QStringLiteral("ID_ACORDO_ACO")));
             if (idAcordo <= 0)
                 throw KxError(QStringLiteral("O acordo gravado não devolveu seu código."));
 

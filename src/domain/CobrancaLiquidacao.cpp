@@ -66,12 +66,6 @@ void auditarSessao(ConexaoDados *conexao, const QString &texto)
     usuario.registrarAuditoria(texto);
 }
 
-// A statement that collided with another user's change of the same row.
-bool conflito(const ErroDados &e)
-{
-    return ErrosServidor::falhaDe(e) == FalhaServidor::Conflito;
-}
-
 int statusAtual(ConexaoDados *conexao, const QString &id, bool *existe)
 {
     TcustomDados leitura(conexao);
@@ -191,7 +185,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             try {
                 aberta = ComandoPreparado(sql, conexao()).executar(valores) == 1 || confirmacao;
             } catch (const ErroDados &e) {
-                if (!conflito(e))
+                if (!ErrosServidor::conflito(e))
                     throw;
                 transacao.rollback();
                 return recusaDoEstado(conexao(), id, true);
@@ -286,8 +280,9 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
         }
     } catch (const ErroDados &e) {
         if (recusa)
-            *recusa = conflito(e) ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
-                                  : e.message();
+            *recusa = ErrosServidor::conflito(e)
+                          ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
+                          : e.message();
         return false;
     } catch (const std::exception &e) {
         if (recusa)

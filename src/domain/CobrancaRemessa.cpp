@@ -437,16 +437,26 @@ bool TCobranca::listarResumoRecebimentos()
 bool TCobranca::listarCobrancasEmpresa(const QString &idEmpresa, bool comComposicao, bool apenasContar)
 {
     QStringList linhas;
-    linhas << (apenasContar ? QStringLiteral("select Count(*) from RECEBIMENTO ") : QStringLiteral("select * from RECEBIMENTO "))
-           << QStringLiteral("left JOIN EMPRESA  ON EMPRESA.ID_EMPRESA_EMP = RECEBIMENTO.ID_EMPRESA_EMP ")
+    // One row per charge (per composition line with comComposicao): a charge may sit
+    // in several agreements (an undone one renegotiated again), and its readers only
+    // ask whether it belongs to one.
+    if (apenasContar)
+        linhas << QStringLiteral("select Count(*) from RECEBIMENTO ");
+    else
+        linhas << QStringLiteral("select RECEBIMENTO.*, EMPRESA.*, SACADO.*, CONTA_BANCO.*, BANCOS.*")
+                          + (comComposicao ? QStringLiteral(", COMPO_RECEBIMENTO.*") : QString())
+               << QStringLiteral(", (select max(ACORDO_ITEM.ID_ACORDO_ACO) from ACORDO_ITEM "
+                                 "where ACORDO_ITEM.ID_RECEBIMENTO_RECB = RECEBIMENTO.ID_RECEBIMENTO_RECB) "
+                                 "as ID_ACORDO_ACO")
+               << QStringLiteral("from RECEBIMENTO ");
+    linhas << QStringLiteral("left JOIN EMPRESA  ON EMPRESA.ID_EMPRESA_EMP = RECEBIMENTO.ID_EMPRESA_EMP ")
            << QStringLiteral("left JOIN SACADO  ON SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC ")
            << QStringLiteral("left JOIN CONTA_BANCO  ON CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB ")
            << QStringLiteral("left JOIN BANCOS  ON BANCOS.ST_BANCO_CB = CONTA_BANCO.ST_BANCO_CB ");
     if (comComposicao)
         linhas << QStringLiteral("left join COMPO_RECEBIMENTO ON COMPO_RECEBIMENTO.ID_BOLETO_COMP = RECEBIMENTO.ID_RECEBIMENTO_RECB ");
     try {
-        linhas << QStringLiteral("left JOIN ACORDO_ITEM ON ACORDO_ITEM.ID_RECEBIMENTO_RECB = RECEBIMENTO.ID_RECEBIMENTO_RECB ")
-               << QStringLiteral("WHERE RECEBIMENTO.ID_EMPRESA_EMP = ") + chaveBruta(idEmpresa);
+        linhas << QStringLiteral("WHERE RECEBIMENTO.ID_EMPRESA_EMP = ") + chaveBruta(idEmpresa);
     } catch (const KxError &) {
         return false;
     }

@@ -102,7 +102,7 @@ TKxParams TContaBanco::novaContaGp(TDadosSeguranca *usuario)
                                     "ST_LOCALPAGAMENTO_CB;ST_CAMPOEXTRA_CB;NM_CNAB_CB;NM_REMESSACARTEIRA_CB;"
                                     "NM_TIPOPROTESTO_CB;NM_DIAPROTESTO_CB;NM_EMISSAO_CB;NM_DISTRIBUICAO_CB;"
                                     "DT_ALTERACAO_SINCRO;FL_DESATIVAR_CB;FL_FECHADA_CB;ST_MD5_CB;FL_GERARONLINE_CB;"
-                                    "ST_NOSSONUMERO_CB;ID_CONTA_CB*;ST_CODEMPRESA_CB;FL_VISA_CB;ST_CODVISA_CB;"
+                                    "ST_NOSSONUMERO_CB;ID_CONTA_CB;ST_CODEMPRESA_CB;FL_VISA_CB;ST_CODVISA_CB;"
                                     "FL_PARCELASVISA_CB;VL_SALDOINICIAL_CB;DT_SALDOINICIAL_CB*;DT_SALDOFINAL_CB;"
                                     "FL_USARFAIXANN_CB;ID_TIPOCONTABANCO_CB;"),
                      usuario);
@@ -362,16 +362,6 @@ bool TContaBanco::localizarConta(const QString &conta, const QString &banco, con
                 .join(Crlf));
     First();
     return true;
-}
-
-QString TContaBanco::proximoIdConta()
-{
-    try {
-        OpenSql(QStringLiteral("Select max(ID_CONTA_CB) as IdContaBancaria from CONTA_BANCO"));
-        return QString::number(AsInteger(QStringLiteral("IdContaBancaria")) + 1);
-    } catch (const KxError &) {
-        return {};
-    }
 }
 
 bool TContaBanco::carregarBancos()

@@ -61,9 +61,6 @@ public:
     const QStringList &sqlContas() const { return m_sql; }
     // The open account of that number, bank and agency.
     bool localizarConta(const QString &conta, const QString &banco, const QString &agencia);
-    // The highest account id plus 1 ("1" for none); "" when the query failed. Only a
-    // proposal: a new account's id is the one novaConta answers.
-    QString proximoIdConta();
     // False on any failure.
     bool carregarBancos();
 

@@ -46,6 +46,11 @@ FalhaServidor falhaDe(const std::exception &erro)
     return servidor ? servidor->falha() : FalhaServidor::Outra;
 }
 
+bool conflito(const std::exception &erro)
+{
+    return falhaDe(erro) == FalhaServidor::Conflito;
+}
+
 QString mensagem(FalhaServidor falha)
 {
     switch (falha) {

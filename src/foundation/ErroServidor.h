@@ -34,6 +34,9 @@ namespace ErrosServidor {
 FalhaServidor classificar(const QString &textoServidor);
 // Outra for anything that is not an ErroServidor.
 FalhaServidor falhaDe(const std::exception &erro);
+// Another user changed or holds the same row (the engine's update conflict or
+// deadlock): the statement may succeed when tried again.
+bool conflito(const std::exception &erro);
 // The clerk's text for a kind; empty for Outra.
 QString mensagem(FalhaServidor falha);
 

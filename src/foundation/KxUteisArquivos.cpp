@@ -230,18 +230,6 @@ QString FileVersionText(const QString &)
     return QString();
 }
 
-void SaveResourceToFile(const QString &nome, const QString &arquivo)
-{
-    QFile recurso(QStringLiteral(":/") + nome);
-    if (!recurso.open(QIODevice::ReadOnly))
-        return;
-    const QString alvo = nativo(arquivo);
-    QDir().mkpath(QFileInfo(alvo).absolutePath());
-    QFile saida(alvo);
-    if (saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        saida.write(recurso.readAll());
-}
-
 QString SpecialFolder(const QString &nome)
 {
     const QString n = nome.toUpper();

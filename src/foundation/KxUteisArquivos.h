@@ -25,8 +25,6 @@ QDateTime FileDate(const QString &arquivo);
 qint64 FileSizeOf(const QString &arquivo);
 // Executables here carry no version resource: always empty.
 QString FileVersionText(const QString &arquivo);
-// Writes the program's resource ":/<nome>" to the file, making its folder first.
-void SaveResourceToFile(const QString &nome, const QString &arquivo);
 // "ALLUSERSPROFILE", "APPDATA", "DESKTOP", "MYDOCUMENTS", "FONTS", "PROGRAMFILES",
 // "ALLUSERSDESKTOP" in any case; anything else throws KxError.
 QString SpecialFolder(const QString &nome);

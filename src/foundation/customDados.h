@@ -155,6 +155,9 @@ public:
     // a parenthesised sub-select goes in as it is, anything else is a quoted literal.
     void InsertValues(const QString &tabela, const QStringList &colunas,
                       const QStringList &valores, OrigemValores origem = OrigemValores::Externos);
+    // InsertValues for the value its row got in that column, as InsertReturning.
+    QString InsertValuesReturning(const QString &tabela, const QStringList &colunas, const QStringList &valores,
+                                  const QString &coluna, OrigemValores origem = OrigemValores::Externos);
 
     void AddFilter(const QString &condicao);
     QString FilterText() const;
@@ -187,6 +190,8 @@ private:
     ValorLido ler(const QString &coluna);
     QString montarInsert(const QString &tabela) const;
     QString montarUpdate(const QString &tabela, const QString &condicao) const;
+    QString montarInsertValores(const QString &tabela, const QStringList &colunas, const QStringList &valores,
+                                OrigemValores origem);
     void rodarComposto(const QString &sql, bool apenasTexto, QString *texto);
 
     int m_linhaLida = 0;

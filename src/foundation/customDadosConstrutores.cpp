@@ -165,8 +165,8 @@ QString TcustomDados::InsertFieldsReturning(const QString &tabela, const QString
     return InsertReturning(montarInsert(tabela), coluna);
 }
 
-void TcustomDados::InsertValues(const QString &tabela, const QStringList &colunas,
-                                const QStringList &valores, OrigemValores origem)
+QString TcustomDados::montarInsertValores(const QString &tabela, const QStringList &colunas,
+                                         const QStringList &valores, OrigemValores origem)
 {
     const bool doPrograma = origem == OrigemValores::DoPrograma;
     exigirIdentificador(tabela, QStringLiteral("tabela"));
@@ -187,8 +187,21 @@ void TcustomDados::InsertValues(const QString &tabela, const QStringList &coluna
         else
             escritos.append(SqlTexto::literal(valor));
     }
-    ExecSql(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", "))
-            + QStringLiteral(") values(") + escritos.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", "))
+           + QStringLiteral(") values(") + escritos.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void TcustomDados::InsertValues(const QString &tabela, const QStringList &colunas,
+                                const QStringList &valores, OrigemValores origem)
+{
+    ExecSql(montarInsertValores(tabela, colunas, valores, origem));
+}
+
+QString TcustomDados::InsertValuesReturning(const QString &tabela, const QStringList &colunas,
+                                            const QStringList &valores, const QString &coluna,
+                                            OrigemValores origem)
+{
+    return InsertReturning(montarInsertValores(tabela, colunas, valores, origem), coluna);
 }
 
 void TcustomDados::AddFilter(const QString &condicao)

@@ -485,7 +485,6 @@ bool TFormCadContaBancaria::SaveAccount()
     } else {
         setEnabled(false);
         try {
-            const QString id = m_contas->proximoIdConta();
             TKxParams p = m_contas->novaContaGp(m_usuario);
             p.BindControl(QStringLiteral("ST_BANCO_CB"), cbBanco);
             // The bound list paints itself when no bank is chosen; the value is the code.
@@ -496,7 +495,6 @@ bool TFormCadContaBancaria::SaveAccount()
             p.SetParam(QStringLiteral("NM_DIAPROTESTO_CB"), edDiasProtesto->text());
             p.SetParam(QStringLiteral("FL_GERARONLINE_CB"), QString::number(cbGerarBoletos->currentIndex()));
             p.SetParam(QStringLiteral("ST_NOSSONUMERO_CB"), edNossoNumero->text());
-            p.SetParam(QStringLiteral("ID_CONTA_CB"), id);
             p.SetParam(QStringLiteral("FL_VISA_CB"), QStringLiteral("0"));
             p.SetParam(QStringLiteral("FL_PARCELASVISA_CB"), QStringLiteral("1"));
             if (faltando(p)) {

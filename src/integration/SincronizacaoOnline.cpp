@@ -237,7 +237,7 @@ private:
                                         QString::number(KxUteis::ToInt(c.at(11))), c.at(0), hojeSql(),
                                         c.at(14), c.at(15), c.at(16), c.at(17)};
                     for (QString &v : valores)
-                        v = SqlTexto::literal(KxUteis::ReplaceQuotes(v));
+                        v = KxUteis::ReplaceQuotes(v);
                     static const QStringList colunas{
                         QStringLiteral("ID_SACADO_SAC"), QStringLiteral("ST_NOME_SAC"), QStringLiteral("ST_NOMEREF_SAC"),
                         QStringLiteral("ST_CGC_SAC"), QStringLiteral("ST_TELEFONE_SAC"), QStringLiteral("ST_EMAIL_SAC"),
@@ -249,10 +249,8 @@ private:
                     // The id the trigger gave this very row: another program may have
                     // made a customer since.
                     TcustomDados d;
-                    id = d.InsertReturning(QStringLiteral("INSERT INTO SACADO (") + colunas.join(QStringLiteral(", "))
-                                               + QStringLiteral(") values(") + valores.join(QStringLiteral(", "))
-                                               + QLatin1Char(')'),
-                                           QStringLiteral("ID_SACADO_SAC"));
+                    id = d.InsertValuesReturning(QStringLiteral("SACADO"), colunas, valores,
+                                                 QStringLiteral("ID_SACADO_SAC"));
                     const Cliente novoCliente{id, true};
                     if (!c.at(0).isEmpty())
                         m_porIdentificador.insert(c.at(0), novoCliente);
@@ -395,7 +393,7 @@ private:
                     if (!cobranca(c, p))
                         continuar = false;
                 } catch (const KxError &e) {
-                    if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+                    if (ErrosServidor::conflito(e))
                         throw;
                 }
                 if (!continuar)
@@ -508,7 +506,7 @@ private:
             resultado = cobrancas.gerarBoleto(params.CheckParams());
         } catch (const KxError &e) {
             desfazer();
-            if (ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
+            if (ErrosServidor::conflito(e))
                 throw;
             log(p.visa ? QStringLiteral("Cobrança #%1 ONLINE NÃO CADASTRADA").arg(KxUteis::ToInt(identificador))
                        : QStringLiteral("Erro COBRANÇA ONLINE #%1 DATA DE VENCIMENTO INVÁLIDA.").arg(idOnline));

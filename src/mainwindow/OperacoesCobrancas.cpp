@@ -50,12 +50,6 @@ QString sqlStatus(const _TDado &d, const QString &status)
            + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + q(QString::number(d.idRecebimento));
 }
 
-// Another connection holds the row (the engine's update conflict or deadlock).
-bool conflito(const ErroDados &e)
-{
-    return ErrosServidor::falhaDe(e) == FalhaServidor::Conflito;
-}
-
 // Why a charge was no longer in the status the list showed.
 QString motivoRecusa(ConexaoDados *conexao, const _TDado &d, std::optional<int> statusNovo)
 {
@@ -123,7 +117,7 @@ bool OperacoesCobrancas::executarNoStatus(const _TDado &d, const QString &atuali
         transacao.rollback();
         motivo = motivoRecusa(m_conexao, d, statusNovo);
     } catch (const ErroDados &e) {
-        if (!conflito(e)) {
+        if (!ErrosServidor::conflito(e)) {
             ++c.falhas;
             return false;
         }

@@ -166,8 +166,6 @@ void TFormPrincipal::montarJanela()
     // the program selects the company itself
     CbEmpresas->setVisible(false);
     CbEmpresas->installEventFilter(this);
-    // the company chosen in it becomes the current one
-    connect(CbEmpresas, &QComboBox::activated, this, [this] { CbEmpresasChange(); });
     m_corEmpresas = CoresEmpresa::Repouso;
     QPalette paleta = CbEmpresas->palette();
     paleta.setColor(QPalette::Base, m_corEmpresas);

@@ -233,6 +233,43 @@ TEST_F(RemessaTest, CompositionLinesOfTheSelectedChargesOrOfTheFilter)
     EXPECT_TRUE(idsSelecionados.isEmpty());
 }
 
+// A charge of an undone agreement renegotiated again sits in two agreements: the
+// company's list (remittance, slips, second-copy file) still has it once, and tells
+// it belongs to an agreement.
+TEST_F(RemessaTest, CompanyListHasEachChargeOnceWhateverItsAgreements)
+{
+    const QString duasVezes = nova(ativo, 0, "03/01/2024");
+    const QString semAcordo = nova(ativo, 0, "03/02/2024");
+    const QString umaVez = nova(ativo, 0, "03/03/2024");
+    for (int acordo : {1, 2})
+        banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_EMPRESA_EMP, ID_SACADO_SAC) VALUES (%1, 1, %2)")
+                       .arg(acordo)
+                       .arg(ativo));
+    for (const auto &[acordo, cobranca] : {std::pair{1, duasVezes}, std::pair{2, duasVezes}, std::pair{2, umaVez}})
+        banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                                  "VALUES (%1, %2, 10)")
+                       .arg(acordo)
+                       .arg(cobranca));
+
+    TCobranca c;
+    ASSERT_TRUE(c.listarCobrancasEmpresa(QStringLiteral("1"), false, false));
+    QStringList lidas;
+    for (c.First(); !c.Eof(); c.Next())
+        lidas << c.AsString(QStringLiteral("ID_RECEBIMENTO_RECB")) + QLatin1Char(':')
+                     + c.AsString(QStringLiteral("ID_ACORDO_ACO")) + QLatin1Char(':')
+                     + c.AsString(QStringLiteral("ST_NOME_SAC"));
+    EXPECT_EQ(lidas, (QStringList{duasVezes + QStringLiteral(":2:Beatriz"), semAcordo + QStringLiteral("::Beatriz"),
+                                  umaVez + QStringLiteral(":2:Beatriz")}));
+    ASSERT_TRUE(c.listarCobrancasEmpresa(QStringLiteral("1"), false, true));
+    EXPECT_EQ(c.AsIntegerAt(0), 3);
+
+    // Filtered to the one charge, as a slip is printed.
+    TCobranca uma;
+    uma.AddFilter(QStringLiteral("RECEBIMENTO.ID_RECEBIMENTO_RECB = ") + duasVezes);
+    ASSERT_TRUE(uma.listarCobrancasEmpresa(QStringLiteral("1"), false, false));
+    EXPECT_EQ(linhas(uma, "ID_RECEBIMENTO_RECB"), QStringList{duasVezes});
+}
+
 TEST_F(RemessaTest, AgreementChargesByKindAndSelectedCustomers)
 {
     const QString aberta = nova(ativo, 0, "03/01/2024");

@@ -27,7 +27,6 @@ protected:
         p.SetParam(QStringLiteral("ST_BANCO_CB"), QStringLiteral("237"));
         p.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), QStringLiteral("1234-5"));
         p.SetParam(QStringLiteral("ST_CONTA_CB"), QStringLiteral("98765-4"));
-        p.SetParam(QStringLiteral("ID_CONTA_CB"), contas.proximoIdConta());
         p.SetParam(QStringLiteral("DT_ALTERACAO_SINCRO"), QStringLiteral("15/03/2024"));
         p.SetParam(QStringLiteral("DT_SALDOINICIAL_CB"), QStringLiteral("01/01/2024"));
         for (const auto &v : valores)
@@ -99,7 +98,6 @@ const QStringList Sucesso{QStringLiteral("id_retorno=-1"), QStringLiteral("alert
 
 TEST_F(ContaBanco, NovaContaAtivaOuDesativadaPelaDataDeSaldoFinal)
 {
-    EXPECT_EQ(contas.proximoIdConta(), QStringLiteral("1"));
     // What the register typed is stored exactly: apostrophes, accents, "%", "_"
     // and Windows-1252 punctuation.
     const QString digitado = QStringLiteral("D'Ávila – “Ltda” 50%_");
@@ -258,8 +256,6 @@ TEST_F(ContaBanco, ListasDeContas)
 
     ASSERT_TRUE(contas.carregarBancos());
     EXPECT_GT(contas.RecordCount(), 0);
-    EXPECT_EQ(contas.proximoIdConta(), QString::number(ultimoId(QStringLiteral("CONTA_BANCO"),
-                                                                 QStringLiteral("ID_CONTA_CB")) + 1));
 }
 
 TEST_F(ContaBanco, LocalizaEEditaAConta)

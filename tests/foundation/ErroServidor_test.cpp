@@ -42,6 +42,7 @@ TEST(ErroServidor, TheEnginesCommonFailuresAreToldApart)
             ErrosServidor::lancar(nullptr, texto, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
         } catch (const ErroDados &e) {
             EXPECT_EQ(ErrosServidor::falhaDe(e), caso.falha) << caso.texto;
+            EXPECT_EQ(ErrosServidor::conflito(e), caso.falha == FalhaServidor::Conflito) << caso.texto;
             EXPECT_EQ(e.sql(), QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
             // Ours for the common kinds, the engine's own for the rest.
             EXPECT_EQ(e.message(), caso.falha == FalhaServidor::Outra ? texto : ErrosServidor::mensagem(caso.falha));

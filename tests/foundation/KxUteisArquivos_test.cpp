@@ -69,23 +69,6 @@ TEST(KxUteisArquivos, FindsCopiesAndDeletesFiles)
     EXPECT_TRUE(QFileInfo::exists(raiz + "/sub/c.GDB"));
 }
 
-TEST(KxUteisArquivos, WritesAResourceIntoANewFolder)
-{
-    QTemporaryDir dir;
-    // A resource every Qt Widgets program carries.
-    const QString nome = QStringLiteral("qt-project.org/qmessagebox/images/qtlogo-64.png");
-    QFile recurso(QStringLiteral(":/") + nome);
-    ASSERT_TRUE(recurso.open(QIODevice::ReadOnly));
-    const QString alvo = dir.filePath("nova/pasta/logo.png");
-    SaveResourceToFile(nome, alvo);
-    QFile escrito(alvo);
-    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
-    EXPECT_EQ(escrito.readAll(), recurso.readAll());
-
-    SaveResourceToFile("nao/existe.txt", dir.filePath("outra/x.txt"));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("outra/x.txt")));
-}
-
 TEST(KxUteisArquivos, ReadsOneSchemaSection)
 {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -139,13 +140,17 @@ TEST_F(ConstrutoresTest, AnInsertAnswersItsOwnRowsKeyWhileAnotherClerkInserts)
         const QString campos = d.InsertFieldsReturning(QStringLiteral("N"), QStringLiteral("ID"));
         const QString pronto =
             d.InsertReturning(QStringLiteral("INSERT INTO N (ST) VALUES ('pronto')"), QStringLiteral("ID"));
+        const QString valores = d.InsertValuesReturning(QStringLiteral("N"), {QStringLiteral("ST")},
+                                                        {QStringLiteral("d'Ávila")}, QStringLiteral("ID"));
         if (transacao)
             transacao->commit();
         EXPECT_EQ(doId(campos), QStringLiteral("campos|texto"));
         EXPECT_EQ(doId(pronto), QStringLiteral("pronto|"));
+        EXPECT_EQ(doId(valores), QStringLiteral("d'Ávila|"));
         // The other clerk's rows came in between.
         EXPECT_EQ(doId(QString::number(campos.toInt() + 1)), QStringLiteral("outro|"));
         EXPECT_EQ(doId(QString::number(pronto.toInt() + 1)), QStringLiteral("outro|"));
+        EXPECT_EQ(doId(QString::number(valores.toInt() + 1)), QStringLiteral("outro|"));
     }
     EXPECT_EQ(contar(), 2); // T untouched
 
@@ -156,6 +161,21 @@ TEST_F(ConstrutoresTest, AnInsertAnswersItsOwnRowsKeyWhileAnotherClerkInserts)
                  ErroDados);
     EXPECT_THROW(d.InsertReturning(QStringLiteral("INSERT INTO N (ST) VALUES ('x')"), QStringLiteral("ID; --")),
                  ErroDados);
+    // The values' insert checks its names as InsertValues does, before anything runs.
+    {
+        TcustomDados n;
+        n.OpenSql(QStringLiteral("SELECT COUNT(*) AS Q FROM N"));
+        const int linhas = n.AsInteger(QStringLiteral("Q"));
+        for (const auto &[tabela, coluna, retorno] :
+             {std::tuple{"N; DELETE FROM T", "ST", "ID"}, std::tuple{"N", "ST) VALUES ('x'); --", "ID"},
+              std::tuple{"N", "ST", "ID; --"}})
+            EXPECT_THROW(d.InsertValuesReturning(QLatin1String(tabela), {QLatin1String(coluna)},
+                                                 {QStringLiteral("x")}, QLatin1String(retorno)),
+                         ErroDados)
+                << tabela << " " << coluna << " " << retorno;
+        n.OpenSql(QStringLiteral("SELECT COUNT(*) AS Q FROM N"));
+        EXPECT_EQ(n.AsInteger(QStringLiteral("Q")), linhas);
+    }
     ConexaoDados::compartilhada().fechar();
     EXPECT_EQ(d.InsertReturning(QStringLiteral("INSERT INTO N (ST) VALUES ('x')"), QStringLiteral("ID")), QString());
 }

@@ -597,19 +597,33 @@ TEST_F(JanelaPrincipal, ChargesListReloadsWhenTheWindowsThatSettleOrCreateCharge
     }
 }
 
-// Another company of the database chosen in the selector: the list is loaded again,
-// with what changed since and under the company now current.
-TEST_F(JanelaPrincipal, ChoosingAnotherCompanyReloadsTheChargesList)
+// The clerk makes another company current by logging into its database, and the
+// company register saved makes its company current again: either way the list is
+// loaded anew from its first page, with what changed since and under that company.
+TEST_F(JanelaPrincipal, AnotherCompanyMadeCurrentReloadsTheChargesListFromItsFirstPage)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
-    empresaContaECliente(db);
-    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
-                           "VALUES (2, 'Empresa Dois Ltda', 'Dois', 0)"));
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                           "ST_CONTA_CB) VALUES (1, 1, '001', '0123-4', '12345-6')"));
+    db.exec(QStringLiteral("INSERT INTO SACADO (ID_SACADO_SAC, ST_NOME_SAC) VALUES (1, 'Ana')"));
     const QString novaCobranca =
         QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
                        "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB) VALUES (1, 1, 1, 0, '%1', 10, 10)")
             .arg(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate));
+    ConexaoDados::compartilhada().fechar();
+    const QDir pasta(db.dir());
+    const QString dois = pasta.filePath(QStringLiteral("DOIS.GDB"));
+    ASSERT_TRUE(QFile::copy(db.path(), dois));
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(db.path()));
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
+                           "VALUES (1, 'Empresa Um Ltda', 'Um', 0)"));
+    db.exec(novaCobranca);
+    ConexaoDados::compartilhada().fechar();
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(dois));
+    db.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_NOMEREF_EMP, FL_DESATIVAR_EMP) "
+                           "VALUES (1, 'Empresa Dois Ltda', 'Dois', 0)"));
+    db.exec(novaCobranca);
     db.exec(novaCobranca);
     ConexaoDados::compartilhada().fechar();
     apontarPara(db.dir());
@@ -622,23 +636,55 @@ TEST_F(JanelaPrincipal, ChoosingAnotherCompanyReloadsTheChargesList)
             r << QString::number(d.idRecebimento) + QLatin1Char(':') + d.cedenteNome;
         return r;
     };
-    ASSERT_EQ(janela.CbEmpresas->count(), 3);
+    ASSERT_EQ(janela.CbEmpresas->count(), 2);
     EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Um"));
     EXPECT_EQ(cedentes(), QStringList{QStringLiteral("1:Empresa Um Ltda")});
 
-    // a charge added meanwhile, and the second page asked for
+    // The register saved with a new name, a charge added meanwhile, the second
+    // page asked for.
     db.exec(novaCobranca);
-    ScriptedDialogs::current().reset();
     janela.cobrancas.indiceCobrancas = 1;
-    const int dois = janela.CbEmpresas->findText(QStringLiteral("Dois"));
-    janela.CbEmpresas->setCurrentIndex(dois);
-    emit janela.CbEmpresas->activated(dois);
+    ScriptedDialogs::current().reset();
+    int cadastros = 0;
+    TFormPrincipal::registrarJanela(QStringLiteral("Empresa1Click"), [&](TFormPrincipal &) {
+        ++cadastros;
+        db.exec(QStringLiteral("UPDATE EMPRESA SET ST_NOME_EMP = 'Empresa Um e Filhos Ltda' WHERE ID_EMPRESA_EMP = 1"));
+        return 1;
+    });
+    janela.acao(QStringLiteral("Empresa1Click"))->trigger();
+    TFormPrincipal::registrarJanela(QStringLiteral("Empresa1Click"), nullptr);
+    EXPECT_EQ(cadastros, 1);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Empresa Um e Filhos Ltda"));
+    EXPECT_EQ(janela.cobrancas.indiceCobrancas, 0);
+    EXPECT_EQ(cedentes(), (QStringList{QStringLiteral("1:Empresa Um e Filhos Ltda"),
+                                       QStringLiteral("2:Empresa Um e Filhos Ltda")}));
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().lastText().toStdString();
+
+    // Logging out into the other company's database, the second page asked for.
+    janela.cobrancas.indiceCobrancas = 1;
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (TFormLogin *login = janelaDeLogin()) {
+            login->ComboBox1->setCurrentIndex(login->ComboBox1->findText(QStringLiteral("DOIS.GDB")));
+            login->BTEntrar->click();
+        }
+    });
+    relogio.start(20);
+    janela.acao(QStringLiteral("Logout1Click"))->trigger();
+    relogio.stop();
+    ASSERT_TRUE(usuarioGlobal->conectado());
+    ASSERT_EQ(usuarioGlobal->arquivoBanco(), QStringLiteral("DOIS.GDB"));
+    EXPECT_EQ(ScriptedDialogs::current().asked().first().text, QStringLiteral("Deseja mesmo fazer logout do sistema?"));
+    EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Dois"));
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Empresa Dois Ltda"));
     EXPECT_EQ(janela.cobrancas.indiceCobrancas, 0);
     EXPECT_EQ(cedentes(), (QStringList{QStringLiteral("1:Empresa Dois Ltda"), QStringLiteral("2:Empresa Dois Ltda")}));
     EXPECT_EQ(janela.ListViewBoletos->model()->rowCount(), 2);
     EXPECT_TRUE(janela.ToolBar1->isEnabled());
-    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().lastText().toStdString();
+    janela.encerrarThreads();
+    ConexaoDados::compartilhada().fechar();
 }
 
 TEST_F(JanelaPrincipal, ChargesListLoadsPagesMonthsAndSorts)
