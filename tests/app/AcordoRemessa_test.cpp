@@ -9,6 +9,8 @@
 #include "NovoAcordo.h"
 #include "Paths.h"
 
+#include "support/PrincipalAberto.h"
+
 #include "../billing/support/JanelasFixture.h"
 #include "../domain/support/EmpresaDoAcordo.h"
 
@@ -238,14 +240,26 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
     ASSERT_EQ(ids.size(), 2);
     ASSERT_EQ(remessa(), (QList<Titulo>{titulo(confirmada, "02"), titulo(enviada, "02")}));
 
-    // the instalments marked for the remittance, as the charges list marks them, and registered
-    TCobranca cobrancas;
-    for (int parcela : ids) {
-        TKxParams p = cobrancas.marcarRemessaGp(&usuario);
-        p.SetParam(QStringLiteral("ID_BOLETO"), QString::number(parcela));
-        p.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
-        ASSERT_EQ(resultado(cobrancas.marcarRemessa(p.CheckParams()), QStringLiteral("msg_erro")), QStringLiteral("<none>"));
-    }
+    // the instalments ticked in the main window's charges list and marked for the
+    // remittance from its menu, then registered; the window stays logged in to the end
+    banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_NOMEREF_EMP='Empresa', FL_DESATIVAR_EMP=0"));
+    instalarPrograma(programa, banco);
+    TFormPrincipal janela;
+    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
+    janela.CbFiltro->setCurrentIndex(0);
+    janela.EdVencimento->clear();
+    janela.carregarCobrancas();
+    ModeloCobrancas *modelo = janela.modeloCobrancas;
+    int marcadas = 0;
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        if (ids.contains(janela.dadosCobrancas().at(linha).idRecebimento)) {
+            modelo->setData(modelo->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
+            ++marcadas;
+        }
+    ASSERT_EQ(marcadas, 2);
+    janela.acao(QStringLiteral("Marcarcobranaspararemessa1Click"))->trigger();
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(estados(ids), (QStringList{"0/1", "0/1"}));
     EXPECT_EQ(remessa(), (QList<Titulo>{titulo(ids.at(0), "01"), titulo(ids.at(1), "01")}));
 
     desfazer(id);
