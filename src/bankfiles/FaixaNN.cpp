@@ -89,8 +89,10 @@ TFormFaixaNN::TFormFaixaNN(TDadosSeguranca *usuario, QWidget *parent) : QDialog(
     LvPrincipal->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("idContaBanco"), s("Início"), QStringLiteral("Fim")});
     LvPrincipal->header()->setSectionsClickable(false);
     LvPrincipal->setRootIsDecorated(false);
-    LvPrincipal->setColumnWidth(ColunaId, 0);
-    LvPrincipal->setColumnWidth(ColunaConta, 0);
+    // The keys travel with each row out of sight: a width of 0 is raised to the
+    // header's minimum section size, which left them cut but showing.
+    LvPrincipal->setColumnHidden(ColunaId, true);
+    LvPrincipal->setColumnHidden(ColunaConta, true);
     LvPrincipal->setColumnWidth(ColunaInicio, 200);
     LvPrincipal->setColumnWidth(ColunaFim, 200);
     edProxNN = new QLineEdit(this);
