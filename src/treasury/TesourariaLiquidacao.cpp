@@ -221,9 +221,9 @@ QString TTesourariaClass::ocorrenciaGuardada(const QString &origem, const QDate 
         throw ErroDados(QStringLiteral("Lançamento de origem não encontrado."));
     const QDate inicio(vencimento.year(), vencimento.month(), 1);
     abrir(QStringLiteral("SELECT FIRST 1 ID_CONTABANCO_MOV, FL_STATUS_MOV FROM CONTABANCO_MOV") + Crlf
-          + QStringLiteral("WHERE ID_ORIGEMVIRTUAL_MOV = ") + origem + QStringLiteral(" AND DT_VENCIMENTOORIGINAL_MOV BETWEEN ")
-          + SqlTexto::literal(KxUteis::SqlDate(inicio)) + QStringLiteral(" AND ")
-          + SqlTexto::literal(KxUteis::SqlDate(inicio.addMonths(1).addDays(-1))) + Crlf
+          + QStringLiteral("WHERE ID_ORIGEMVIRTUAL_MOV = ") + origem
+          + QStringLiteral(" AND DT_VENCIMENTOORIGINAL_MOV BETWEEN ") + SqlTexto::literal(KxUteis::SqlDate(inicio))
+          + QStringLiteral(" AND ") + SqlTexto::literal(KxUteis::SqlDate(inicio.addMonths(1).addDays(-1))) + Crlf
           + QStringLiteral("ORDER BY FL_STATUS_MOV DESC, ID_CONTABANCO_MOV"));
     if (Eof())
         return {};
