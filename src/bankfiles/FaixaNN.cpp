@@ -89,8 +89,10 @@ TFormFaixaNN::TFormFaixaNN(TDadosSeguranca *usuario, QWidget *parent) : QDialog(
     LvPrincipal->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("idContaBanco"), s("Início"), QStringLiteral("Fim")});
     LvPrincipal->header()->setSectionsClickable(false);
     LvPrincipal->setRootIsDecorated(false);
-    LvPrincipal->setColumnWidth(ColunaId, 0);
-    LvPrincipal->setColumnWidth(ColunaConta, 0);
+    // The keys travel with each row out of sight: a width of 0 is raised to the
+    // header's minimum section size, which left them cut but showing.
+    LvPrincipal->setColumnHidden(ColunaId, true);
+    LvPrincipal->setColumnHidden(ColunaConta, true);
     LvPrincipal->setColumnWidth(ColunaInicio, 200);
     LvPrincipal->setColumnWidth(ColunaFim, 200);
     edProxNN = new QLineEdit(this);
@@ -131,6 +133,7 @@ void TFormFaixaNN::carregar(const QString &conta, const QString &banco, int idCo
     try {
         contas.localizarConta(conta, banco, agencia);
         edProxNN->setText(contas.AsString(QStringLiteral("ST_PROXIMONN_CB")));
+        m_proximoLido = edProxNN->text().trimmed();
         LvPrincipal->clear();
         contas.carregarFaixas(idConta);
         for (; !contas.Eof(); contas.Next()) {
@@ -202,21 +205,46 @@ void TFormFaixaNN::alterarProximo()
 
 void TFormFaixaNN::salvar()
 {
-    // All or nothing: a range that did not reach the database must not look saved.
-    try {
-        TransacaoDados transacao;
-        TContaBanco contas;
-        for (int i = 0; i < LvPrincipal->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = LvPrincipal->topLevelItem(i);
-            if (item->text(ColunaId).isEmpty())
-                contas.inserirFaixa(idContaBanco, item->text(ColunaInicio), item->text(ColunaFim));
+    QString proximo = edProxNN->text().trimmed();
+    // What the clerk's number stands against: the number read on opening, or the one
+    // other clerks' charges have taken it to once the clerk chose to go behind it.
+    QString visto = m_proximoLido;
+    for (;;) {
+        QString atual;
+        bool gravado = true;
+        // All or nothing: a range that did not reach the database must not look saved.
+        try {
+            TransacaoDados::repetirEmConflito(nullptr, [&] {
+                TransacaoDados transacao;
+                TContaBanco contas;
+                for (int i = 0; i < LvPrincipal->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem *item = LvPrincipal->topLevelItem(i);
+                    if (item->text(ColunaId).isEmpty())
+                        contas.inserirFaixa(idContaBanco, item->text(ColunaInicio), item->text(ColunaFim));
+                }
+                // Only a number the clerk changed is written: the one read on opening
+                // may be behind the charges issued since.
+                gravado = proximo.isEmpty() || proximo == visto
+                          || contas.gravarProximoNossoNumeroSobre(proximo, visto, idContaBanco, &atual);
+                if (gravado)
+                    transacao.commit();
+            });
+        } catch (const KxError &e) {
+            Dialogs::error(s("Não foi possível salvar as faixas de nosso número.\r\n") + e.message());
+            return;
         }
-        if (!edProxNN->text().trimmed().isEmpty())
-            contas.gravarProximoNossoNumero(edProxNN->text(), idContaBanco);
-        transacao.commit();
-    } catch (const KxError &e) {
-        Dialogs::error(s("Não foi possível salvar as faixas de nosso número.\r\n") + e.message());
-        return;
+        if (gravado)
+            break;
+        if (Dialogs::confirm(s("Outras cobranças foram geradas enquanto esta janela estava aberta. O próximo nosso "
+                               "número agora é %1. Deseja gravar %2 mesmo assim? Os nossos números podem colidir.")
+                                 .arg(atual, proximo))) {
+            visto = atual;
+        } else {
+            // the number stays where the others' charges took it; the ranges are saved
+            edProxNN->setText(atual);
+            m_proximoLido = atual;
+            proximo = visto = atual;
+        }
     }
     accept();
 }

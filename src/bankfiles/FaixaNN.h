@@ -68,4 +68,6 @@ private:
     void salvar();
 
     TDadosSeguranca *m_usuario;
+    // The account's next number as read on opening, trimmed.
+    QString m_proximoLido;
 };

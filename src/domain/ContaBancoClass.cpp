@@ -415,6 +415,33 @@ bool TContaBanco::gravarProximoNossoNumero(const QString &proximo, int idConta)
     return true;
 }
 
+bool TContaBanco::gravarProximoNossoNumeroSobre(const QString &proximo, const QString &visto, int idConta,
+                                                QString *atual)
+{
+    static const QString armazenado = QStringLiteral("COALESCE(TRIM(ST_PROXIMONN_CB), '')");
+    bool numero = false;
+    const qint64 n = proximo.trimmed().toLongLong(&numero);
+    QString condicao = armazenado + QStringLiteral(" = ") + SqlTexto::literal(visto.trimmed());
+    if (numero)
+        condicao += QStringLiteral(" OR CAST(COALESCE(NULLIF(TRIM(ST_PROXIMONN_CB), ''), '0') AS BIGINT) <= ")
+                    + QString::number(n);
+    const QString id = QString::number(idConta);
+    if (exe(QStringList{QStringLiteral("UPDATE CONTA_BANCO"),
+                        QStringLiteral("SET ST_PROXIMONN_CB =") + SqlTexto::literal(proximo) + QLatin1Char(' '),
+                        QStringLiteral("WHERE ID_CONTA_CB=") + id + QStringLiteral(" AND (") + condicao
+                            + QLatin1Char(')')}
+                .join(Crlf),
+            2)
+        == 1)
+        return true;
+    TcustomDados leitura(conexao());
+    leitura.OpenSql(QStringLiteral("SELECT ") + armazenado + QStringLiteral(" AS ATUAL FROM CONTA_BANCO WHERE ID_CONTA_CB=")
+                    + id);
+    if (atual)
+        *atual = leitura.Eof() ? QString() : leitura.AsString(QStringLiteral("ATUAL"));
+    return false;
+}
+
 bool TContaBanco::reservarNossoNumero(ConexaoDados *conexao, const QString &idConta, qint64 idCobranca,
                                       qint64 &numero)
 {

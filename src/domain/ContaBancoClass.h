@@ -71,6 +71,12 @@ public:
     bool inserirFaixa(int idConta, const QString &inicio, const QString &fim);
     bool excluirFaixa(int idConta, qint64 idFaixa);
     bool gravarProximoNossoNumero(const QString &proximo, int idConta);
+    // Writes proximo as the account's next number, decided on the stored row: when
+    // it still holds visto (the number the clerk's choice was made against), or when
+    // proximo is not behind it. Otherwise nothing is written, *atual receives the
+    // stored number and the answer is false: charges were numbered meanwhile past
+    // proximo, and writing it would hand their numbers out again.
+    bool gravarProximoNossoNumeroSobre(const QString &proximo, const QString &visto, int idConta, QString *atual);
     // The number a new charge of an account that numbers from its ranges takes:
     // the account's next number, moved up to the start of the lowest range that has
     // not ended below it; the account keeps the number after it. False, with

@@ -526,7 +526,9 @@ void TFormCaixa::liquidarLinha(int linha, bool focarLiquidado)
     const QString codigo = celula(linha, ColCodigo);
     const QStringList r = janela->liquidar(codigo, true, celula(linha, ColVencimento), QString(),
                                            celula(linha, ColVirtual) == QLatin1String("1"));
-    if (!r.isEmpty())
+    // Refused after the clerk confirmed it, the row may be one another clerk settled
+    // meanwhile: the reload shows it as stored.
+    if (!r.isEmpty() || janela->result() == QDialog::Accepted)
         carregarCaixa(focarLiquidado ? codigo.toInt() : -1);
 }
 

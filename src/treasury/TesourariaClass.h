@@ -85,8 +85,14 @@ public:
 
     // Settlement and reversal -----------------------------------------------------
 
-    // Right 72; refused in a closed month and when the shares do not total 100
-    // (accounts) and 200 (cost centres).
+    // The answers of a settlement that another clerk (or a cash book loaded before)
+    // already made: the stored one stays.
+    static inline const QString LancamentoJaLiquidado = QStringLiteral("Este lançamento já foi liquidado.");
+    static inline const QString OcorrenciaJaLiquidada =
+        QStringLiteral("Esta ocorrência do lançamento periódico já foi liquidada.");
+
+    // Right 72; refused in a closed month, when the shares do not total 100
+    // (accounts) and 200 (cost centres), and when the stored entry is settled.
     TKxParams liquidarLancamentoGp(TDadosSeguranca *usuario);
     QStringList liquidarLancamento(const TKxParams &params);
     // Right 72; restores the value as entered. Refused for an entry without a
@@ -95,7 +101,9 @@ public:
     TKxParams estornarLancamentoGp(TDadosSeguranca *usuario);
     QStringList estornarLancamento(const TKxParams &params);
     // Right 71; stores an occurrence of a template (or a copy of an entry, IS_CLONAR
-    // "1") as a row of its own; the object holds its ID_CONTABANCO_MOV and key.
+    // "1") as a row of its own; the object holds its ID_CONTABANCO_MOV and key. An
+    // occurrence already stored for the template and that month is answered instead
+    // of a second one; to be settled, it must still be open.
     TKxParams materializarOcorrenciaGp(TDadosSeguranca *usuario);
     QStringList materializarOcorrencia(const TKxParams &params);
 
@@ -134,6 +142,8 @@ public:
 
 private:
     QString novaChaveGrupo();
+    QString ocorrenciaGuardada(const QString &origem, const QDate &vencimento, bool *liquidada);
+    QString copiarLancamento(const QString &origem, const QString &vencimento, bool clone);
     void abrir(const QString &sql);
     // A listing: the right (0 for none), then the statement opened on the object.
     QStringList listagem(const TKxParams &params, int direito, const QString &negado, const QString &falha,

@@ -48,32 +48,62 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
             return TKxParams::ErrorResult(2, mensagem);
         const QString id = OperacaoDominio::chaveInteira(param(params, "ID_CONTABANCO_MOV"));
 
-        TransacaoDados transacao(conexao());
-        abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id);
-        if (Eof())
-            return TKxParams::ErrorResult(3, falhou);
-        abrir(sqlRateioErrado(id));
-        bool contas = false, centros = false;
-        for (; !Eof(); Next())
-            (AsInteger(QStringLiteral("tipo")) == 0 ? contas : centros) = true;
-        if (contas)
-            return TKxParams::ErrorResult(5, QStringLiteral("Erro na participação da apropriação das contas(categoria)."));
-        if (centros)
-            return TKxParams::ErrorResult(6, QStringLiteral("Erro na participação da apropriação do centro de custo."));
+        QStringList recusa;
+        // A clerk who met another's settlement of the same row starts again and
+        // then reads it as stored.
+        TransacaoDados::repetirEmConflito(conexao(), [&] {
+            recusa.clear();
+            TransacaoDados transacao(conexao());
+            abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV, FL_STATUS_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ")
+                  + id);
+            if (Eof()) {
+                recusa = TKxParams::ErrorResult(3, falhou);
+                return;
+            }
+            if (AsInteger(QStringLiteral("FL_STATUS_MOV")) == 1) {
+                recusa = TKxParams::ErrorResult(7, LancamentoJaLiquidado);
+                return;
+            }
+            abrir(sqlRateioErrado(id));
+            bool contas = false, centros = false;
+            for (; !Eof(); Next())
+                (AsInteger(QStringLiteral("tipo")) == 0 ? contas : centros) = true;
+            if (contas) {
+                recusa = TKxParams::ErrorResult(
+                    5, QStringLiteral("Erro na participação da apropriação das contas(categoria)."));
+                return;
+            }
+            if (centros) {
+                recusa =
+                    TKxParams::ErrorResult(6, QStringLiteral("Erro na participação da apropriação do centro de custo."));
+                return;
+            }
 
-        const QString valor = param(params, "VL_VALOR_MOV");
-        const QString vencimento = param(params, "DT_VENCIMENTO_MOV");
-        BeginFields();
-        AddField(QStringLiteral("VL_VALOR_MOV"), KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(valor)), true);
-        AddField(QStringLiteral("ID_CONTA_CB"), OperacaoDominio::chaveInteira(param(params, "ID_CONTA_CB")));
-        AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), dataCampo(param(params, "DT_LIQUIDACAO_MOV")));
-        AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
-        AddField(QStringLiteral("DT_VENCIMENTOORIGINAL_MOV"), dataCampo(vencimento));
-        m_sql.clear();
-        UpdateFields(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id, &m_sql);
-        auditar(params, QStringLiteral("Liquidação de lançamento. ID: ") + id + QStringLiteral("; Valor: ") + valor
-                            + QStringLiteral("; Venc.:") + vencimento);
-        transacao.commit();
+            const QString valor = param(params, "VL_VALOR_MOV");
+            const QString vencimento = param(params, "DT_VENCIMENTO_MOV");
+            BeginFields();
+            AddField(QStringLiteral("VL_VALOR_MOV"), KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(valor)), true);
+            AddField(QStringLiteral("ID_CONTA_CB"), OperacaoDominio::chaveInteira(param(params, "ID_CONTA_CB")));
+            AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), dataCampo(param(params, "DT_LIQUIDACAO_MOV")));
+            AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
+            AddField(QStringLiteral("DT_VENCIMENTOORIGINAL_MOV"), dataCampo(vencimento));
+            m_sql.clear();
+            // Only from open: a second settlement would replace the first one's amount,
+            // account and day.
+            UpdateFields(QStringLiteral("CONTABANCO_MOV"),
+                         QStringLiteral("ID_CONTABANCO_MOV = ") + id
+                             + QStringLiteral(" AND FL_STATUS_MOV IS DISTINCT FROM 1"),
+                         &m_sql);
+            if (linhasAfetadas() != 1) {
+                recusa = TKxParams::ErrorResult(7, LancamentoJaLiquidado);
+                return;
+            }
+            auditar(params, QStringLiteral("Liquidação de lançamento. ID: ") + id + QStringLiteral("; Valor: ") + valor
+                                + QStringLiteral("; Venc.:") + vencimento);
+            transacao.commit();
+        });
+        if (!recusa.isEmpty())
+            return recusa;
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(3, falhou);
     }
@@ -150,48 +180,94 @@ QStringList TTesourariaClass::materializarOcorrencia(const TKxParams &params)
         const QString origem = OperacaoDominio::chaveInteira(param(params, "ID_CONTABANCO_MOV"));
         const QString vencimento = data(param(params, "DT_VENCIMENTO_MOV"));
         const bool clone = param(params, "IS_CLONAR").trimmed() == QLatin1String("1");
+        const bool liquidar = param(params, "IS_EDITAR").trimmed() != QLatin1String("1");
 
-        // The row without its shares could not be settled: all or nothing.
-        TransacaoDados transacao(conexao());
-        const QString chave = novaChaveGrupo();
-        QString colunas = QStringLiteral("ST_DOCUMENTO_MOV, ID_FAVORECIDO_FAV, DT_LANCAMENTO_MOV, DT_VENCIMENTO_MOV,")
-                          + Crlf
-                          + QStringLiteral("ID_CONTA_CB, VL_VALOR_MOV, FL_STATUS_MOV, ID_RET_COD_IMP, "
-                                           "VL_RET_VALORRETIDO_MOV, VL_RET_SUBEMPREITADA_MOV, VL_RET_MATERIAL_MOV, "
-                                           "VL_RET_MAODEOBRA_MOV, VL_RET_TOTALNF_MOV, ST_HISTORICO_MOV, "
-                                           "ST_RET_ORIGEMMD5PARCELA_MOV, ST_MD5PARCELA_MOV");
-        QString valores = QStringLiteral("SELECT ST_DOCUMENTO_MOV, ID_FAVORECIDO_FAV, DT_LANCAMENTO_MOV, ") + vencimento
-                          + QStringLiteral(",") + Crlf
-                          + QStringLiteral("ID_CONTA_CB, VL_VALOR_MOV, 0, ID_RET_COD_IMP, VL_RET_VALORRETIDO_MOV, "
-                                           "VL_RET_SUBEMPREITADA_MOV, VL_RET_MATERIAL_MOV, VL_RET_MAODEOBRA_MOV, "
-                                           "VL_RET_TOTALNF_MOV, ST_HISTORICO_MOV, ST_RET_ORIGEMMD5PARCELA_MOV, '")
-                          + chave + QStringLiteral("'");
-        if (!clone) {
-            colunas += QStringLiteral(", DT_LIQUIDACAO_MOV, VL_ORIGINAL_MOV, ID_ORIGEMVIRTUAL_MOV, "
-                                      "DT_VENCIMENTOORIGINAL_MOV");
-            valores += QStringLiteral(", DT_LIQUIDACAO_MOV, VL_ORIGINAL_MOV, ") + origem + QStringLiteral(", ")
-                       + vencimento;
-        }
-        m_sql = QStringLiteral("INSERT INTO CONTABANCO_MOV(") + colunas + QStringLiteral(")") + Crlf + valores + Crlf
-                + QStringLiteral("FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + origem;
-        const QString novo = InsertReturning(m_sql, QStringLiteral("ID_CONTABANCO_MOV"));
-        if (novo.isEmpty())
-            throw ErroDados(QStringLiteral("Lançamento de origem não encontrado."));
-        executar(QStringLiteral("INSERT INTO CONTABANCO_MOV_APROPRIACAO(NM_PARTICIPACAO_MOVA, ST_CONTAS_CONT, "
-                                "ID_PLANOCONTA_PLC, ID_CONTABANCO_MOV, ST_COMPLEMENTO_MOV)")
-                 + Crlf + QStringLiteral("SELECT NM_PARTICIPACAO_MOVA, ST_CONTAS_CONT, ID_PLANOCONTA_PLC, ") + novo
-                 + QStringLiteral(", ST_COMPLEMENTO_MOV FROM CONTABANCO_MOV_APROPRIACAO") + Crlf
-                 + QStringLiteral("WHERE ID_CONTABANCO_MOV = ") + origem);
-        executar(QStringLiteral("INSERT INTO CONTABANCO_MOV_CC(NM_PARTICIPACAO_MOVC, ID_CENTROCUSTO_CC, "
-                                "ID_CONTABANCO_MOV)")
-                 + Crlf + QStringLiteral("SELECT NM_PARTICIPACAO_MOVC, ID_CENTROCUSTO_CC, ") + novo
-                 + QStringLiteral(" FROM CONTABANCO_MOV_CC") + Crlf + QStringLiteral("WHERE ID_CONTABANCO_MOV = ")
-                 + origem);
-        transacao.commit();
+        QString novo;
+        bool jaLiquidada = false;
+        // Two clerks storing the same occurrence queue on the template's row; the one
+        // who waited starts again and finds the other's row.
+        TransacaoDados::repetirEmConflito(conexao(), [&] {
+            jaLiquidada = false;
+            // The row without its shares could not be settled: all or nothing.
+            TransacaoDados transacao(conexao());
+            if (!clone) {
+                novo = ocorrenciaGuardada(origem, Conversion::toDate(param(params, "DT_VENCIMENTO_MOV").trimmed()),
+                                          &jaLiquidada);
+                if (jaLiquidada || !novo.isEmpty())
+                    return;
+            }
+            novo = copiarLancamento(origem, vencimento, clone);
+            transacao.commit();
+        });
+        if (liquidar && jaLiquidada)
+            return TKxParams::ErrorResult(5, OcorrenciaJaLiquidada);
         abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV, ST_MD5PARCELA_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ")
               + novo);
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(4, QStringLiteral("Erro ao carregar os itens."));
     }
     return TKxParams::ReturnResult(-1);
+}
+
+// The row already standing for the template's occurrence of that month (the cash
+// book and the balance match occurrences by month), or empty. The template's row
+// is locked first, so that no other clerk stores the same occurrence until this
+// transaction ends. *liquidada tells whether that row is settled.
+QString TTesourariaClass::ocorrenciaGuardada(const QString &origem, const QDate &vencimento, bool *liquidada)
+{
+    abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + origem
+          + QStringLiteral(" WITH LOCK"));
+    if (Eof())
+        throw ErroDados(QStringLiteral("Lançamento de origem não encontrado."));
+    const QDate inicio(vencimento.year(), vencimento.month(), 1);
+    abrir(QStringLiteral("SELECT FIRST 1 ID_CONTABANCO_MOV, FL_STATUS_MOV FROM CONTABANCO_MOV") + Crlf
+          + QStringLiteral("WHERE ID_ORIGEMVIRTUAL_MOV = ") + origem
+          + QStringLiteral(" AND DT_VENCIMENTOORIGINAL_MOV BETWEEN ") + SqlTexto::literal(KxUteis::SqlDate(inicio))
+          + QStringLiteral(" AND ") + SqlTexto::literal(KxUteis::SqlDate(inicio.addMonths(1).addDays(-1))) + Crlf
+          + QStringLiteral("ORDER BY FL_STATUS_MOV DESC, ID_CONTABANCO_MOV"));
+    if (Eof())
+        return {};
+    *liquidada = AsInteger(QStringLiteral("FL_STATUS_MOV")) == 1;
+    return AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+}
+
+// Copies the entry origem, with its shares, as a new row due on vencimento (a
+// quoted SQL date): a plain copy, or the template's occurrence linked to it.
+QString TTesourariaClass::copiarLancamento(const QString &origem, const QString &vencimento, bool clone)
+{
+    const QString chave = novaChaveGrupo();
+    QString colunas = QStringLiteral("ST_DOCUMENTO_MOV, ID_FAVORECIDO_FAV, DT_LANCAMENTO_MOV, DT_VENCIMENTO_MOV,")
+                      + Crlf
+                      + QStringLiteral("ID_CONTA_CB, VL_VALOR_MOV, FL_STATUS_MOV, ID_RET_COD_IMP, "
+                                       "VL_RET_VALORRETIDO_MOV, VL_RET_SUBEMPREITADA_MOV, VL_RET_MATERIAL_MOV, "
+                                       "VL_RET_MAODEOBRA_MOV, VL_RET_TOTALNF_MOV, ST_HISTORICO_MOV, "
+                                       "ST_RET_ORIGEMMD5PARCELA_MOV, ST_MD5PARCELA_MOV");
+    QString valores = QStringLiteral("SELECT ST_DOCUMENTO_MOV, ID_FAVORECIDO_FAV, DT_LANCAMENTO_MOV, ") + vencimento
+                      + QStringLiteral(",") + Crlf
+                      + QStringLiteral("ID_CONTA_CB, VL_VALOR_MOV, 0, ID_RET_COD_IMP, VL_RET_VALORRETIDO_MOV, "
+                                       "VL_RET_SUBEMPREITADA_MOV, VL_RET_MATERIAL_MOV, VL_RET_MAODEOBRA_MOV, "
+                                       "VL_RET_TOTALNF_MOV, ST_HISTORICO_MOV, ST_RET_ORIGEMMD5PARCELA_MOV, '")
+                      + chave + QStringLiteral("'");
+    if (!clone) {
+        colunas += QStringLiteral(", DT_LIQUIDACAO_MOV, VL_ORIGINAL_MOV, ID_ORIGEMVIRTUAL_MOV, "
+                                  "DT_VENCIMENTOORIGINAL_MOV");
+        valores += QStringLiteral(", DT_LIQUIDACAO_MOV, VL_ORIGINAL_MOV, ") + origem + QStringLiteral(", ")
+                   + vencimento;
+    }
+    m_sql = QStringLiteral("INSERT INTO CONTABANCO_MOV(") + colunas + QStringLiteral(")") + Crlf + valores + Crlf
+            + QStringLiteral("FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + origem;
+    const QString novo = InsertReturning(m_sql, QStringLiteral("ID_CONTABANCO_MOV"));
+    if (novo.isEmpty())
+        throw ErroDados(QStringLiteral("Lançamento de origem não encontrado."));
+    executar(QStringLiteral("INSERT INTO CONTABANCO_MOV_APROPRIACAO(NM_PARTICIPACAO_MOVA, ST_CONTAS_CONT, "
+                            "ID_PLANOCONTA_PLC, ID_CONTABANCO_MOV, ST_COMPLEMENTO_MOV)")
+             + Crlf + QStringLiteral("SELECT NM_PARTICIPACAO_MOVA, ST_CONTAS_CONT, ID_PLANOCONTA_PLC, ") + novo
+             + QStringLiteral(", ST_COMPLEMENTO_MOV FROM CONTABANCO_MOV_APROPRIACAO") + Crlf
+             + QStringLiteral("WHERE ID_CONTABANCO_MOV = ") + origem);
+    executar(QStringLiteral("INSERT INTO CONTABANCO_MOV_CC(NM_PARTICIPACAO_MOVC, ID_CENTROCUSTO_CC, "
+                            "ID_CONTABANCO_MOV)")
+             + Crlf + QStringLiteral("SELECT NM_PARTICIPACAO_MOVC, ID_CENTROCUSTO_CC, ") + novo
+             + QStringLiteral(" FROM CONTABANCO_MOV_CC") + Crlf + QStringLiteral("WHERE ID_CONTABANCO_MOV = ")
+             + origem);
+    return novo;
 }

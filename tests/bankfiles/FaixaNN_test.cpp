@@ -1,6 +1,9 @@
 #include "FaixaNN.h"
 
+#include "CobrancaClass.h"
 #include "CobrancaFixture.h"
+#include "ConexaoDados.h"
+#include "GravarJanela.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -87,6 +90,32 @@ protected:
         });
     }
 
+    // Another clerk issues a charge on the account, on a connection of their own.
+    void outroEmite()
+    {
+        ConexaoDados outra;
+        ASSERT_TRUE(outra.abrir(banco.path()));
+        TCobranca cobrancas(&outra);
+        TKxParams p = cobrancas.gerarBoletoGp(&usuario);
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(sacado(QStringLiteral("Ana"))));
+        p.SetParam(QStringLiteral("idContaBanco"), QString::number(idConta));
+        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("10/04/2024"));
+        p.SetParam(QStringLiteral("valor"), QStringLiteral("100,00"));
+        ASSERT_EQ(resultado(cobrancas.gerarBoleto(p.CheckParams()), QStringLiteral("id_retorno")), QStringLiteral("-1"));
+    }
+
+    // The clerk types the next number through "Alterar".
+    void digitarProximo(const QString &numero)
+    {
+        ScriptedDialogs::current().answer(Dialogs::Yes);
+        ScriptedDialogs::current().answer(numero);
+        janela.Button3->click();
+        ASSERT_EQ(janela.edProxNN->text(), numero);
+    }
+
+    QString proximoGravado() { return valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO")); }
+
     int idConta = 0;
     TFormFaixaNN janela{&usuario};
 };
@@ -164,4 +193,62 @@ TEST_F(JanelaFaixas, AlterarProximoNumero)
     // Cancelling keeps the number, and the audit line stays.
     janela.Button2->click();
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO")), QStringLiteral("5"));
+}
+
+// Charges issued on the range while the window is open keep their numbers: "Salvar"
+// writes the next number only when the clerk changed it, and behind theirs only when
+// the clerk confirms it.
+TEST_F(JanelaFaixas, SalvarNaoDevolveNumerosEmitidosNesseMeioTempo)
+{
+    faixa(QStringLiteral("1"), QStringLiteral("99"));
+    const QString aviso = QStringLiteral("Outras cobranças foram geradas enquanto esta janela estava aberta. O próximo "
+                                         "nosso número agora é %1. Deseja gravar %2 mesmo assim? Os nossos números "
+                                         "podem colidir.");
+
+    abrir();
+    outroEmite();
+    ASSERT_EQ(proximoGravado(), QStringLiteral("6"));
+    responderCadastro({{QStringLiteral("200"), QStringLiteral("299")}});
+    janela.ToolButton1->click();
+    janela.Button1->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().isEmpty());
+    EXPECT_EQ(proximoGravado(), QStringLiteral("6"));
+    EXPECT_EQ(faixasGravadas(), (QStringList{QStringLiteral("1-99"), QStringLiteral("200-299")}));
+
+    // Typed behind the charges issued meanwhile: "Não" keeps theirs; the ranges are saved.
+    abrir();
+    outroEmite();
+    outroEmite();
+    digitarProximo(QStringLiteral("7"));
+    gravarJanela(janela, QStringLiteral("faixas-nosso-numero"));
+    responderCadastro({{QStringLiteral("300"), QStringLiteral("399")}});
+    janela.ToolButton1->click();
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::No);
+    janela.Button1->click();
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{aviso.arg(QStringLiteral("8"), QStringLiteral("7"))});
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(proximoGravado(), QStringLiteral("8"));
+    EXPECT_EQ(janela.edProxNN->text(), QStringLiteral("8"));
+    EXPECT_EQ(faixasGravadas().size(), 3);
+
+    // "Sim" writes the clerk's number.
+    abrir();
+    outroEmite();
+    digitarProximo(QStringLiteral("7"));
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    janela.Button1->click();
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList{aviso.arg(QStringLiteral("9"), QStringLiteral("7"))});
+    EXPECT_EQ(proximoGravado(), QStringLiteral("7"));
+
+    // Ahead of theirs it is written without a question.
+    abrir();
+    outroEmite();
+    digitarProximo(QStringLiteral("50"));
+    ScriptedDialogs::current().reset();
+    janela.Button1->click();
+    EXPECT_TRUE(ScriptedDialogs::current().texts().isEmpty());
+    EXPECT_EQ(proximoGravado(), QStringLiteral("50"));
 }

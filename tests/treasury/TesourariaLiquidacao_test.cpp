@@ -107,15 +107,72 @@ TEST_F(LiquidacaoTest, AClosedMonthRefusesSettlementReversalAndStoring)
 TEST_F(LiquidacaoTest, AFailingUpdateLeavesTheEntryAsItWas)
 {
     const int id = lancamento(idConta);
+    const int aberto = lancamento(idConta);
     ASSERT_EQ(lista(liquidar(id, QStringLiteral("-100"), idConta, QStringLiteral("05/03/2024"))), "id_retorno=-1|alerta=");
     const int linhasAuditoria = auditoria().size();
     falhar(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("UPDATE"));
     EXPECT_EQ(lista(estornar(id)), "id_erro=3|msg_erro=Erro ao estornar lançamento.");
-    EXPECT_EQ(lista(liquidar(id, QStringLiteral("-90"), idConta, QStringLiteral("06/03/2024"))),
+    EXPECT_EQ(lista(liquidar(aberto, QStringLiteral("-90"), idConta, QStringLiteral("06/03/2024"))),
               "id_erro=3|msg_erro=Erro ao liquidar lançamento.");
     EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, FL_STATUS_MOV, DT_LIQUIDACAO_MOV")),
               QStringLiteral("VL_VALOR_MOV=-100;FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=05/03/2024"));
+    EXPECT_EQ(linhaMov(aberto, QStringLiteral("VL_VALOR_MOV, FL_STATUS_MOV, DT_LIQUIDACAO_MOV")),
+              QStringLiteral("VL_VALOR_MOV=-100;FL_STATUS_MOV=0;DT_LIQUIDACAO_MOV="));
     EXPECT_EQ(auditoria().size(), linhasAuditoria);
+}
+
+// A settled entry is not settled again: the first settlement's amount, account and
+// day stay.
+TEST_F(LiquidacaoTest, ASecondSettlementIsRefusedAndTheFirstStays)
+{
+    const int id = lancamento(idConta);
+    ASSERT_EQ(lista(liquidar(id, QStringLiteral("-100"), idConta, QStringLiteral("05/03/2024"))), "id_retorno=-1|alerta=");
+    const int linhasAuditoria = auditoria().size();
+    EXPECT_EQ(lista(liquidar(id, QStringLiteral("-90"), outraConta, QStringLiteral("06/03/2024"))),
+              "id_erro=7|msg_erro=Este lançamento já foi liquidado.");
+    EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, ID_CONTA_CB, DT_LIQUIDACAO_MOV")),
+              QStringLiteral("VL_VALOR_MOV=-100;ID_CONTA_CB=%1;DT_LIQUIDACAO_MOV=05/03/2024").arg(idConta));
+    EXPECT_EQ(auditoria().size(), linhasAuditoria);
+    // Reversed, it settles again.
+    ASSERT_EQ(estornar(id).value(0), QStringLiteral("id_retorno=-1"));
+    EXPECT_EQ(lista(liquidar(id, QStringLiteral("-90"), outraConta, QStringLiteral("06/03/2024"))),
+              "id_retorno=-1|alerta=");
+}
+
+// One row stands for a template's occurrence of a month: storing it again answers
+// that row, to be edited or, while open, settled; settled, it is not settled again.
+TEST_F(LiquidacaoTest, AnOccurrenceIsStoredOnceForItsMonth)
+{
+    const int modelo = lancamento(idConta, {{QStringLiteral("FL_VIRTUAL_MOV"), QStringLiteral("1")},
+                                            {QStringLiteral("FL_PERIODICIDADE_MOV"), QStringLiteral("1")},
+                                            {QStringLiteral("DT_VENCIMENTO_MOV"), QStringLiteral("10/01/2024")},
+                                            {QStringLiteral("DT_PERIODICIDADEINICIO_MOV"), QStringLiteral("01/01/2024")}});
+    const auto guardar = [&](const QString &vencimento, const QString &editar, int *id) {
+        TTesourariaClass t;
+        const std::string r = lista(materializar(modelo, vencimento, QStringLiteral("12/03/2024"), editar, {}, &t));
+        *id = r == "id_retorno=-1|alerta=" ? t.AsInteger(QStringLiteral("ID_CONTABANCO_MOV")) : 0;
+        return r;
+    };
+    int editada = 0, paraLiquidar = 0, abril = 0, outra = 0;
+    ASSERT_EQ(guardar(QStringLiteral("10/03/2024"), QStringLiteral("1"), &editada), "id_retorno=-1|alerta=");
+    // the stored row may have been moved to another day of the month
+    banco.exec(QStringLiteral("UPDATE CONTABANCO_MOV SET DT_VENCIMENTOORIGINAL_MOV = '2024-03-15', "
+                              "DT_VENCIMENTO_MOV = '2024-04-02' WHERE ID_CONTABANCO_MOV = %1")
+                   .arg(editada));
+    ASSERT_EQ(guardar(QStringLiteral("10/03/2024"), {}, &paraLiquidar), "id_retorno=-1|alerta=");
+    EXPECT_EQ(paraLiquidar, editada);
+    ASSERT_EQ(guardar(QStringLiteral("10/04/2024"), {}, &abril), "id_retorno=-1|alerta=");
+    EXPECT_NE(abril, editada);
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ID_ORIGEMVIRTUAL_MOV = %1").arg(modelo)), 2);
+
+    ASSERT_EQ(lista(liquidar(editada, QStringLiteral("-100"), idConta, QStringLiteral("12/03/2024"),
+                             QStringLiteral("10/03/2024"))),
+              "id_retorno=-1|alerta=");
+    EXPECT_EQ(guardar(QStringLiteral("10/03/2024"), {}, &outra),
+              "id_erro=5|msg_erro=Esta ocorrência do lançamento periódico já foi liquidada.");
+    ASSERT_EQ(guardar(QStringLiteral("10/03/2024"), QStringLiteral("1"), &outra), "id_retorno=-1|alerta=");
+    EXPECT_EQ(outra, editada);
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ID_ORIGEMVIRTUAL_MOV = %1").arg(modelo)), 2);
 }
 
 TEST_F(LiquidacaoTest, StoringAnOccurrenceLinksItToItsTemplateWithItsOwnShares)
