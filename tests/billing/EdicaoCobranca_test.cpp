@@ -5,6 +5,7 @@
 #include "CampoData.h"
 #include "CobrancaClass.h"
 #include "ConexaoDados.h"
+#include "GravarJanela.h"
 #include "Mensalidade.h"
 #include "NovoBoleto.h"
 
@@ -136,6 +137,7 @@ TEST_F(EdicaoCobranca, CobrancaLiquidadaPorOutroBalconistaDuranteAEdicaoNaoESobr
                                                     "para edição. As alterações não foram salvas.")
                                          .arg(id));
     EXPECT_NE(janela->result(), QDialog::Accepted);
+    gravarJanela(*janela, QStringLiteral("EdicaoCobrancaRecusada"));
     // the settlement stands: status, total, its interest and fine lines; nothing of the edit
     EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || ' ' || CAST(VL_TOTAL_RECB AS NUMERIC(18,2)) || ' ' || "
                                    "COALESCE(ST_COMPLEMENTO_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
