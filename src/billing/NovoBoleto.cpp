@@ -33,6 +33,9 @@ namespace {
 const QString SoCodigo = QStringLiteral("Esse campo é apenas para procura pelo código.\r\nClique no botão ao lado "
                                         "caso queira fazer outro tipo de pesquisa.");
 const QString Legenda = QStringLiteral(" Selecionar Produto / Serviço");
+// A stored line's key and month ride on its list row, unseen.
+constexpr int PapelComposicao = Qt::UserRole;
+constexpr int PapelMes = Qt::UserRole + 1;
 
 // "5/3/25" or "05/03/2025"; an invalid date otherwise.
 QDate lerData(const QString &texto)
@@ -327,6 +330,8 @@ void TFormNovoBoleto::carregarCobranca(const QString &id)
     for (const NovoBoletoDados::Linha &l : m_dados.carregarComposicao(id)) {
         auto *item = new QTreeWidgetItem(ListView1, {l.idProduto, l.descricao, l.valor, l.complemento, l.sincronizacao});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(0, PapelComposicao, l.idComposicao);
+        item->setData(0, PapelMes, l.mes);
     }
     const auto carregada = m_dados.carregarCobranca(id);
     if (!carregada)
@@ -526,6 +531,7 @@ bool TFormNovoBoleto::salvarCobranca()
     NovoBoletoDados::Dados dados;
     dados.edicao = m_edicao;
     dados.idSacado = idSacado;
+    dados.statusCarregado = m_carregada.status;
     dados.conta = m_contas.at(CbConta->currentIndex()).conta;
     dados.contaCarregada.id = m_carregada.idConta;
     dados.contaCarregada.banco = m_carregada.banco;
@@ -542,7 +548,8 @@ bool TFormNovoBoleto::salvarCobranca()
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = ListView1->topLevelItem(i);
         dados.linhas << NovoBoletoDados::Linha{item->text(0), item->text(1), item->text(2), item->text(3),
-                                               item->text(4)};
+                                               item->text(4), item->data(0, PapelComposicao).toString(),
+                                               item->data(0, PapelMes).toDate()};
     }
     const int parcelas = EdParcelas->value();
     for (int i = 1; i <= parcelas; ++i) {

@@ -60,7 +60,7 @@ std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(cons
         TKxBDados d(m_conexao);
         d.OpenSimple(QStringLiteral("SELECT SACADO.ID_SACADO_SAC, SACADO.ST_NOME_SAC, RECEBIMENTO.ID_CONTA_CB, "
                                     "DT_VENCIMENTO_RECB, ST_BANCO_CB, ST_CONTA_CB, ST_AGENCIABANCO_CB, "
-                                    "VL_EMITIDO_RECB, VL_TXJUROS_RECB, VL_TXMULTA_RECB, FL_NOSSONUMEROFIXO_RECB, "
+                                    "VL_EMITIDO_RECB, VL_TXJUROS_RECB, VL_TXMULTA_RECB, FL_NOSSONUMEROFIXO_RECB, FL_STATUS_RECB, "
                                     "RECEBIMENTO.ST_COMPLEMENTO_RECB FROM RECEBIMENTO LEFT JOIN SACADO ON "
                                     "(SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC) WHERE "
                                     "RECEBIMENTO.ID_RECEBIMENTO_RECB = ")
@@ -80,6 +80,7 @@ std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(cons
         c.juros = d.AsString(QStringLiteral("VL_TXJUROS_RECB"));
         c.multa = d.AsString(QStringLiteral("VL_TXMULTA_RECB"));
         c.nossoNumeroFixo = KxUteis::ToBool(d.AsString(QStringLiteral("FL_NOSSONUMEROFIXO_RECB")));
+        c.status = d.AsString(QStringLiteral("FL_STATUS_RECB"));
         return c;
     } catch (const KxError &) {
         return std::nullopt;
@@ -92,15 +93,17 @@ QList<NovoBoletoDados::Linha> NovoBoletoDados::carregarComposicao(const QString 
     try {
         TKxBDados d(m_conexao);
         d.OpenSimple(QStringLiteral("SELECT COMPO_RECEBIMENTO.ID_PRODUTO_PRD, PRODUTOS.ST_DESCRICAO_PRD, ST_VALOR_COMP, "
-                                    "ST_COMPLEMENTO_COMP, ST_SINCRO_COMP FROM COMPO_RECEBIMENTO LEFT JOIN PRODUTOS "
-                                    "ON (PRODUTOS.ID_PRODUTO_PRD = COMPO_RECEBIMENTO.ID_PRODUTO_PRD) WHERE "
-                                    "ID_BOLETO_COMP = ")
-                     + SqlTexto::literal(id.trimmed()));
+                                    "ST_COMPLEMENTO_COMP, ST_SINCRO_COMP, ID_COMPOSICAO_COMP, ST_MESANO_COMP FROM COMPO_RECEBIMENTO "
+                                    "LEFT JOIN PRODUTOS ON (PRODUTOS.ID_PRODUTO_PRD = COMPO_RECEBIMENTO.ID_PRODUTO_PRD) "
+                                    "WHERE ID_BOLETO_COMP = ")
+                     + SqlTexto::literal(id.trimmed()) + QStringLiteral(" ORDER BY ID_COMPOSICAO_COMP"));
         for (; !d.Eof(); d.Next())
             linhas << Linha{d.AsString(QStringLiteral("ID_PRODUTO_PRD")), d.AsString(QStringLiteral("ST_DESCRICAO_PRD")),
                             KxUteis::CurrencyToText(KxUteis::ToCurrency(d.AsString(QStringLiteral("ST_VALOR_COMP")))),
                             d.AsString(QStringLiteral("ST_COMPLEMENTO_COMP")),
-                            d.AsString(QStringLiteral("ST_SINCRO_COMP"))};
+                            d.AsString(QStringLiteral("ST_SINCRO_COMP")),
+                            d.AsString(QStringLiteral("ID_COMPOSICAO_COMP")),
+                            d.AsDateTime(QStringLiteral("ST_MESANO_COMP")).date()};
     } catch (const KxError &) {
     }
     return linhas;
@@ -182,6 +185,7 @@ QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
                    dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
         p.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxaJuros);
         p.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxaMulta);
+        p.SetParam(QStringLiteral("FL_STATUS_RECB"), dados.statusCarregado);
         resultado = cobranca.editarCobranca(p.CheckParams());
     }
     if (const QString msg = erroDe(resultado); !msg.isEmpty()) {
@@ -192,18 +196,21 @@ QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
     if (id.isEmpty())
         id = cobranca.idEmitido();
 
-    TKxBDados d(m_conexao);
     if (dados.edicao)
-        d.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + SqlTexto::literal(id)
-              + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP='') )"));
+        apagarLinhasRemovidas(id, dados.linhas);
     // edit mode keeps the account copy the charge was loaded with on its lines
     const Conta &conta = dados.edicao ? dados.contaCarregada : dados.conta;
     for (const Linha &linha : dados.linhas) {
         if (dados.edicao && !linha.sincronizacao.trimmed().isEmpty())
             continue;
+        // A stored line is written over in place: its recurring charge and month
+        // stay, so that month's generation still finds it billed.
+        const bool guardada = dados.edicao && !linha.idComposicao.trimmed().isEmpty();
         cobranca.gravarComposicao(KxUteis::CurrencyToText(KxUteis::ToCurrency(linha.valor)), id, dados.idSacado,
-                                  QString(), conta.banco, conta.agencia, conta.numeroConta, linha.idProduto, conta.id,
-                                  Clock::today(), 0, linha.complemento, false);
+                                  guardada ? linha.idComposicao : QString(), conta.banco, conta.agencia,
+                                  conta.numeroConta, linha.idProduto, conta.id,
+                                  guardada && linha.mes.isValid() ? linha.mes : Clock::today(), 0, linha.complemento,
+                                  guardada);
     }
     if (const QString msg = erroDe(cobranca.numerarEmitida()); !msg.isEmpty()) {
         *erro = msg;
@@ -212,4 +219,18 @@ QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
     // A commit whose answer the lost connection took: the charge is looked for.
     transacao.commitVerificando([&] { return !dados.edicao && TCobranca::gravada(m_conexao, id.toLongLong()); });
     return id;
+}
+
+void NovoBoletoDados::apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas)
+{
+    // the lines the online service knows stay whatever the clerk did
+    QString sql = QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + SqlTexto::literal(id)
+                  + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP='') )");
+    QStringList guardadas;
+    for (const Linha &linha : linhas)
+        if (!linha.idComposicao.trimmed().isEmpty())
+            guardadas << QString::number(linha.idComposicao.trimmed().toLongLong());
+    if (!guardadas.isEmpty())
+        sql += QStringLiteral(" AND ID_COMPOSICAO_COMP NOT IN (") + guardadas.join(QLatin1Char(',')) + QLatin1Char(')');
+    TKxBDados(m_conexao).exe(sql);
 }

@@ -27,6 +27,10 @@ public:
         QString valor;       // money text, two decimals
         QString complemento;
         QString sincronizacao; // not empty: imported, kept on rewrite
+        // A stored line (edit mode): written over in place, keeping the recurring
+        // charge and the month it bills.
+        QString idComposicao;
+        QDate mes;
     };
 
     // The account the dialog keeps per entry of its list.
@@ -42,6 +46,7 @@ public:
     {
         QString idSacado, nomeSacado, idConta, banco, conta, agencia, complemento, vencimento, valor,
             juros, multa;
+        QString status; // FL_STATUS_RECB as loaded: the save goes only over that
         bool nossoNumeroFixo = false;
     };
 
@@ -50,6 +55,7 @@ public:
     {
         bool edicao = false;
         QString idCobranca;   // edit mode
+        QString statusCarregado; // edit mode: the status the charge was loaded in
         QString idSacado;
         Conta conta;         // the selected account
         Conta contaCarregada; // edit mode: the account copy of the loaded charge (for the lines)
@@ -83,6 +89,8 @@ public:
 private:
     // One attempt of salvar(), in a transaction of its own.
     QString gravar(const Dados &dados, QString *erro);
+    // Edit mode: the charge's stored lines the clerk took out of the list.
+    void apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas);
 
     TDadosSeguranca *m_usuario;
     ConexaoDados *m_conexao;

@@ -128,6 +128,55 @@ void numerarEAuditar(ConexaoDados *conexao, qint64 idCobranca, const QString &no
                    ValorSql::texto(auditoria.left(150))});
 }
 
+// Why an edit made over a charge loaded in that status may not go on; empty when it
+// may (the charge's row is then taken for the caller's transaction). No status, no
+// check: callers that loaded none.
+QString mudouDesdeACarga(ConexaoDados *conexao, const QString &id, const QString &statusCarregado)
+{
+    bool ok = false;
+    const int carregado = statusCarregado.trimmed().toInt(&ok);
+    if (!ok)
+        return {};
+    const qint64 idCobranca = id.trimmed().toLongLong();
+    // Decided on the stored row, which stays taken until the rewrite commits: a charge
+    // settled or cancelled since the window loaded it keeps what that wrote (its total,
+    // its interest and fine lines).
+    try {
+        if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB "
+                                            "WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB = ?"),
+                             conexao)
+                .executar({ValorSql::inteiro(idCobranca), ValorSql::inteiro(carregado)})
+            == 1)
+            return {};
+    } catch (const ErroDados &e) {
+        if (!ErrosServidor::conflito(e))
+            throw;
+        return QStringLiteral("A cobrança #%1 está sendo alterada por outro usuário. Tente novamente.").arg(idCobranca);
+    }
+    const ResultadoSql atual =
+        ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"),
+                         conexao)
+            .consultar({ValorSql::inteiro(idCobranca)});
+    if (atual.vazio())
+        return QStringLiteral("A cobrança #%1 foi excluída por outro usuário.").arg(idCobranca);
+    QString oQue = QStringLiteral("alterada");
+    switch (atual.inteiro(0, QStringLiteral("FL_STATUS_RECB"))) {
+    case 1:
+        oQue = QStringLiteral("liquidada");
+        break;
+    case 2:
+        oQue = QStringLiteral("cancelada");
+        break;
+    case 4:
+        oQue = QStringLiteral("substituída por um acordo");
+        break;
+    }
+    return QStringLiteral("A cobrança #%1 foi %2 por outro usuário depois de aberta para edição. As alterações não "
+                          "foram salvas.")
+        .arg(idCobranca)
+        .arg(oQue);
+}
+
 } // namespace
 
 TKxParams TCobranca::gerarBoletoGp(TDadosSeguranca *usuario)
@@ -458,7 +507,8 @@ TKxParams TCobranca::editarCobrancaGp(TDadosSeguranca *usuario)
                      QStringLiteral("ID_SACADO_SAC*;ID_CONTA_CB*;ID_RECEBIMENTO_RECB*;DT_VENCIMENTO_RECB*(10);"
                                     "VL_TOTAL_RECB*;FL_IMPORTACAO_RECB;ID_ONLINE_RECB;ID_FORMAPAGAMENTO_RECB;"
                                     "VL_TXMULTA_RECB;VL_TXJUROS_RECB;ST_AGENCIABANCO_CB;ST_CONTA_CB;"
-                                    "ST_BANCO_CB;ST_COMPLEMENTO_RECB;FL_NOSSONUMEROFIXO_RECB;FL_ONLINE_RECB"),
+                                    "ST_BANCO_CB;ST_COMPLEMENTO_RECB;FL_NOSSONUMEROFIXO_RECB;FL_ONLINE_RECB;"
+                                    "FL_STATUS_RECB"),
                      usuario);
 }
 
@@ -470,6 +520,10 @@ QStringList TCobranca::editarCobranca(const TKxParams &params)
     const QString id = param(params, "ID_RECEBIMENTO_RECB");
     const QString total = param(params, "VL_TOTAL_RECB");
     try {
+        // The check and the rewrite in one transaction (or the caller's).
+        TransacaoDados transacao(conexao());
+        if (const QString recusa = mudouDesdeACarga(conexao(), id, param(params, "FL_STATUS_RECB")); !recusa.isEmpty())
+            return TKxParams::ErrorResult(3, recusa);
         ClearFilter();
         BeginFields();
         AddField(QStringLiteral("ID_CONTA_CB"), param(params, "ID_CONTA_CB"));
@@ -499,6 +553,7 @@ QStringList TCobranca::editarCobranca(const TKxParams &params)
         }
         UpdateFields(QStringLiteral("RECEBIMENTO"),
                      QStringLiteral("ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id.trimmed()));
+        transacao.commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Impossível editar cobrança #") + id
                                              + QStringLiteral(" do cliente(") + param(params, "ID_SACADO_SAC")

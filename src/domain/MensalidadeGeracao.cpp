@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "ComandoPreparado.h"
+#include "ErroServidor.h"
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
@@ -35,6 +36,91 @@ struct Grupo
     int dia = 0;
     QList<Linha> linhas;
 };
+
+// The lines of a month a generation may still bill. Each line's row is taken for
+// the transaction before the month's charges are asked for it: a clerk generating
+// the same month at once waits for the other's charge and then finds it, instead of
+// billing the customer again.
+class GeracaoReservada
+{
+public:
+    GeracaoReservada(ConexaoDados *conexao, const QDate &mes)
+        : m_mes(mes),
+          m_trava(QStringLiteral("SELECT ID_MENSALIDADE_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = ? WITH LOCK"),
+                  conexao),
+          m_gerada(QStringLiteral("SELECT FIRST 1 ID_COMPOSICAO_COMP FROM COMPO_RECEBIMENTO "
+                                  "WHERE ID_MENSALIDADE_COMP = ? AND ST_MESANO_COMP = ?"),
+                   conexao)
+    {
+    }
+
+    QList<Linha> aindaNaoGeradas(const QList<Linha> &linhas)
+    {
+        QList<Linha> livres;
+        for (const Linha &l : linhas) {
+            travar(l.id);
+            if (m_gerada.consultar({ValorSql::inteiro(l.id), ValorSql::data(m_mes)}).vazio())
+                livres << l;
+        }
+        return livres;
+    }
+
+private:
+    void travar(int id)
+    {
+        // Read committed: the other clerk's commit this one waited for comes back
+        // as a conflict; taken again, the row is free and the other's lines show.
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                m_trava.consultar({ValorSql::inteiro(id)});
+                return;
+            } catch (const ErroDados &e) {
+                if (!ErrosServidor::conflito(e) || tentativa == 3)
+                    throw;
+            }
+        }
+    }
+
+    QDate m_mes;
+    ComandoPreparado m_trava;
+    ComandoPreparado m_gerada;
+};
+
+// Issues the group's charge and writes its lines, in the caller's transaction;
+// false, with the reason in resultado, when the charge was refused.
+bool gerarCobranca(TCobranca &cobrancas, ComandoPreparado &linha, const Grupo &g, const QDate &primeiro,
+                   const QString &mesAno, TDadosSeguranca *usuario, TMensalidadeClass::ResultadoGeracao &resultado)
+{
+    const auto falhou = [&](const QStringList &r) {
+        const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
+        if (erro.trimmed().isEmpty() && Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty())
+            return false;
+        resultado.erros << erro;
+        return true;
+    };
+    const auto texto = [](const QString &v) { return v.isEmpty() ? ValorSql::nulo() : ValorSql::texto(v); };
+    Currency total;
+    for (const Linha &l : g.linhas)
+        total += l.valor;
+    const QDate vencimento(primeiro.year(), primeiro.month(), std::min(g.dia, primeiro.daysInMonth()));
+    TKxParams params = cobrancas.gerarBoletoGp(usuario);
+    params.SetParam(QStringLiteral("IdSacado"), QString::number(g.idSacado));
+    params.SetParam(QStringLiteral("idContaBanco"), QString::number(g.idConta));
+    params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+    params.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+    params.SetParam(QStringLiteral("valor"), KxUteis::CurrencyToText(total));
+    params.SetParam(QStringLiteral("complemento"), QStringLiteral("Mensalidade ") + mesAno);
+    if (falhou(cobrancas.gerarBoleto(params.CheckParams())))
+        return false;
+    const TCobranca::CobrancaEmitida &emitida = cobrancas.ultimaEmitida();
+    for (const Linha &l : g.linhas)
+        linha.executar({ValorSql::inteiro(emitida.id), ValorSql::inteiro(g.idSacado), ValorSql::inteiro(l.id),
+                        ValorSql::data(primeiro), ValorSql::dinheiro(l.valor), texto(l.descricao),
+                        texto(l.complemento), l.idProduto ? ValorSql::inteiro(l.idProduto) : ValorSql::nulo(),
+                        texto(emitida.banco), texto(emitida.agencia), texto(emitida.conta),
+                        ValorSql::inteiro(g.idConta)});
+    return !falhou(cobrancas.numerarEmitida());
+}
 
 } // namespace
 
@@ -108,56 +194,42 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                                           "ST_CONTA_CB, ID_CONTA_CB, ID_EMPRESA_COMP) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
                            conexao());
-    const auto texto = [](const QString &v) { return v.isEmpty() ? ValorSql::nulo() : ValorSql::texto(v); };
+    GeracaoReservada reserva(conexao(), primeiro);
     const QString mesAno = primeiro.toString(QStringLiteral("MM/yyyy"));
     int feitos = 0;
-    for (const Grupo &g : grupos) {
-        Currency total;
-        for (const Linha &l : g.linhas)
-            total += l.valor;
-        const QDate vencimento(primeiro.year(), primeiro.month(), std::min(g.dia, primeiro.daysInMonth()));
+    int geradasPorOutro = 0;
+    for (const Grupo &grupo : grupos) {
         try {
             // The charge and its lines stand or fall together; clerks issuing on one
             // account take its next number in turn.
             TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Fila);
-            TKxParams params = cobrancas.gerarBoletoGp(usuario);
-            params.SetParam(QStringLiteral("IdSacado"), QString::number(g.idSacado));
-            params.SetParam(QStringLiteral("idContaBanco"), QString::number(g.idConta));
-            params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-            params.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
-            params.SetParam(QStringLiteral("valor"), KxUteis::CurrencyToText(total));
-            params.SetParam(QStringLiteral("complemento"), QStringLiteral("Mensalidade ") + mesAno);
-            const QStringList r = cobrancas.gerarBoleto(params.CheckParams());
-            const auto falhou = [&](const QStringList &r) {
-                const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), r);
-                if (erro.trimmed().isEmpty() && Principal::valorDaLista(QStringLiteral("id_erro"), r).isEmpty())
-                    return false;
-                resultado.erros << erro;
-                return true;
-            };
-            if (falhou(r))
-                continue;
-            const TCobranca::CobrancaEmitida &emitida = cobrancas.ultimaEmitida();
-            for (const Linha &l : g.linhas)
-                linha.executar({ValorSql::inteiro(emitida.id), ValorSql::inteiro(g.idSacado), ValorSql::inteiro(l.id),
-                                ValorSql::data(primeiro), ValorSql::dinheiro(l.valor), texto(l.descricao),
-                                texto(l.complemento), l.idProduto ? ValorSql::inteiro(l.idProduto) : ValorSql::nulo(),
-                                texto(emitida.banco), texto(emitida.agencia), texto(emitida.conta),
-                                ValorSql::inteiro(g.idConta)});
-            if (falhou(cobrancas.numerarEmitida()))
-                continue;
-            // a commit whose answer the lost connection took: the charge is looked for
-            transacao.commitVerificando([&] { return TCobranca::gravada(conexao(), emitida.id); });
-            ++resultado.cobrancas;
-            resultado.composicoes += g.linhas.size();
+            Grupo g = grupo;
+            const int antes = g.linhas.size();
+            g.linhas = reserva.aindaNaoGeradas(g.linhas);
+            geradasPorOutro += antes - g.linhas.size();
+            resultado.jaGeradas += antes - g.linhas.size();
+            if (!g.linhas.isEmpty() && gerarCobranca(cobrancas, linha, g, primeiro, mesAno, usuario, resultado)) {
+                // a commit whose answer the lost connection took: the charge is looked for
+                transacao.commitVerificando([&] { return TCobranca::gravada(conexao(), cobrancas.ultimaEmitida().id); });
+                ++resultado.cobrancas;
+                resultado.composicoes += g.linhas.size();
+            }
         } catch (const std::exception &e) {
-            resultado.erros << QStringLiteral("Erro ao gerar a mensalidade do cliente %1: %2")
-                                   .arg(g.idSacado)
-                                   .arg(QString::fromUtf8(e.what()));
+            resultado.erros << (ErrosServidor::conflito(e)
+                                    ? QStringLiteral("As mensalidades do cliente %1 estão sendo geradas por outro "
+                                                     "usuário. Tente novamente.")
+                                          .arg(grupo.idSacado)
+                                    : QStringLiteral("Erro ao gerar a mensalidade do cliente %1: %2")
+                                          .arg(grupo.idSacado)
+                                          .arg(QString::fromUtf8(e.what())));
         }
         if (progresso)
             progresso(++feitos, grupos.size());
     }
+    if (geradasPorOutro)
+        resultado.erros << QStringLiteral("%1 mensalidades foram geradas por outro usuário enquanto esta geração "
+                                          "corria; não foram cobradas de novo.")
+                               .arg(geradasPorOutro);
     return resultado;
 }
 

@@ -1,0 +1,149 @@
+// Editing a charge in the new-charge window: a month's recurring charge keeps what
+// ties it to its recurring line, and a charge another clerk settled meanwhile is
+// not written over.
+
+#include "CampoData.h"
+#include "CobrancaClass.h"
+#include "ConexaoDados.h"
+#include "GravarJanela.h"
+#include "Mensalidade.h"
+#include "NovoBoleto.h"
+
+#include "support/JanelasFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class EdicaoCobranca : public JanelasFixture
+{
+protected:
+    void SetUp() override
+    {
+        JanelasFixture::SetUp();
+        idConta = conta({QStringLiteral("ST_DESCRICAO_CB='Conta principal'")});
+        ana = sacado(QStringLiteral("Ana"));
+        banco.exec(QStringLiteral("UPDATE SACADO SET ST_DIAVENCIMENTO_SAC = 10"));
+        banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, "
+                                  "FL_DESATIVADO_PRD) VALUES (1, 'Aula', 75.5, 0)"));
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(dialogos().pending());
+        JanelasFixture::TearDown();
+    }
+
+    // The charge's edit window as the main window opens it, shown.
+    std::unique_ptr<TFormNovoBoleto> editar(int id)
+    {
+        auto janela = std::make_unique<TFormNovoBoleto>(&usuario);
+        janela->idEmpresa = QStringLiteral("1");
+        janela->CbFormaPagamento->setCurrentIndex(0);
+        janela->carregarCobranca(QString::number(id));
+        janela->show();
+        return janela;
+    }
+
+    int idConta = 0, ana = 0;
+};
+
+TEST_F(EdicaoCobranca, UmaMensalidadeEditadaContinuaDoSeuMesEOMesNaoEGeradoDeNovo)
+{
+    banco.exec(QStringLiteral("INSERT INTO MENSALIDADE (ID_MENSALIDADE_MENS, ID_CLIENTE_MENS, ID_EMPRESA_MENS, "
+                              "ST_DESCRICAO_MENS, ST_VALOR_MENS, ST_QNTD_MENS, ID_PRODUTO_PRD, ID_CONTA_CB, "
+                              "DT_INICIO_MENS, FL_PERIODICIDADE_MENS) VALUES (-1, %1, 1, 'Aula', 75.5, '1', 1, %2, "
+                              "'2024-01-01', 0)")
+                   .arg(ana)
+                   .arg(idConta));
+    const QString mensalidade = valor(QStringLiteral("SELECT ID_MENSALIDADE_MENS FROM MENSALIDADE"));
+    TFormMensalidade lista(nullptr, &usuario);
+    const auto gerarFevereiro = [&] {
+        dialogos().answer(QDate(2024, 2, 1));
+        lista.BTGerar->click();
+        return dialogos().lastText();
+    };
+    EXPECT_EQ(gerarFevereiro(), QStringLiteral("1 cobranças geradas com 1 mensalidades."));
+    const int id = valor(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO")).toInt();
+
+    // the clerk moves the due date
+    {
+        auto janela = editar(id);
+        ASSERT_EQ(janela->ListView1->topLevelItemCount(), 1);
+        janela->EdVencimento->setText(QStringLiteral("20/02/2024"));
+        janela->BTSalvarClick();
+        EXPECT_EQ(janela->result(), QDialog::Accepted) << dialogos().lastText().toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_VENCIMENTO_RECB FROM RECEBIMENTO")), QStringLiteral("20/02/2024"));
+    // the line still bills February of its recurring line
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COALESCE(ID_MENSALIDADE_COMP, 0) || ' ' || ST_MESANO_COMP || ' ' || "
+                                    "CAST(ST_VALOR_COMP AS NUMERIC(18,2)) FROM COMPO_RECEBIMENTO "
+                                    "WHERE ID_BOLETO_COMP = %1")
+                         .arg(id)),
+              QStringList{mensalidade + QStringLiteral(" 2024-02-01 75.50")});
+
+    EXPECT_EQ(gerarFevereiro(), QStringLiteral("0 cobranças geradas com 0 mensalidades.\r\n"
+                                               "1 mensalidades já haviam sido geradas neste mês."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("1"));
+}
+
+TEST_F(EdicaoCobranca, CobrancaLiquidadaPorOutroBalconistaDuranteAEdicaoNaoESobrescrita)
+{
+    const int id = cobranca(ana, idConta, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                            {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CONTA_CB='12345-6'"),
+                             QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"), QStringLiteral("ST_COMPLEMENTO_RECB='antes'")});
+    banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                              "ST_VALOR_COMP, ID_CONTA_CB, FL_ESPECIAL_COMP, ST_MESANO_COMP) "
+                              "VALUES (%1, %2, 1, 100, %3, 0, '2024-03-01')")
+                   .arg(id)
+                   .arg(ana)
+                   .arg(idConta));
+    auto janela = editar(id);
+    ASSERT_EQ(janela->ListView1->topLevelItemCount(), 1);
+
+    // meanwhile another clerk, on a connection of their own, settles it with interest and fine
+    {
+        ConexaoDados outra;
+        ASSERT_TRUE(outra.abrir(banco.path()));
+        TCobranca cobranca(&outra);
+        usuario.setRight(11, true);
+        TKxParams p = cobranca.liquidarCobrancaGp(&usuario);
+        p.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(id));
+        p.SetParam(QStringLiteral("VL_TOTAL_RECB"), QStringLiteral("103,00"));
+        p.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("1"));
+        p.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), QStringLiteral("20/03/2024"));
+        p.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), QStringLiteral("20/03/2024"));
+        p.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(idConta));
+        p.SetParam(QStringLiteral("VALOR_JUROS"), QStringLiteral("2,00"));
+        p.SetParam(QStringLiteral("VALOR_MULTA"), QStringLiteral("1,00"));
+        ASSERT_EQ(resultado(cobranca.liquidarCobranca(p), QStringLiteral("id_retorno")), QStringLiteral("-1"));
+        outra.fechar();
+    }
+    const auto gravadas = [&] {
+        return coluna(QStringLiteral("SELECT ID_PRODUTO_PRD || ' ' || CAST(ST_VALOR_COMP AS NUMERIC(18,2)) "
+                                     "FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP = %1 ORDER BY ID_PRODUTO_PRD")
+                          .arg(id));
+    };
+    const QStringList liquidada = gravadas();
+    ASSERT_EQ(liquidada.size(), 3);
+
+    janela->EdComplemento->setText(QStringLiteral("depois"));
+    janela->BTSalvarClick();
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("A cobrança #%1 foi liquidada por outro usuário depois de aberta "
+                                                    "para edição. As alterações não foram salvas.")
+                                         .arg(id));
+    EXPECT_NE(janela->result(), QDialog::Accepted);
+    gravarJanela(*janela, QStringLiteral("EdicaoCobrancaRecusada"));
+    // the settlement stands: status, total, its interest and fine lines; nothing of the edit
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || ' ' || CAST(VL_TOTAL_RECB AS NUMERIC(18,2)) || ' ' || "
+                                   "COALESCE(ST_COMPLEMENTO_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                        .arg(id)),
+              QStringLiteral("1 103.00 "));
+    EXPECT_EQ(gravadas(), liquidada);
+}
+
+} // namespace
