@@ -1,6 +1,7 @@
 #include "ArqRetorno.h"
 
 #include "CobrancaClass.h"
+#include "GravarJanela.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
@@ -10,6 +11,7 @@
 #include "support/ArquivosRetorno.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -63,6 +65,10 @@ protected:
         dialogos.answer(ret);
         janela.Button1->click();
         (janela.*botao)->click();
+        gravarJanela(janela, QStringLiteral("arq-retorno-%1-%2")
+                                 .arg(QFileInfo(ret).baseName(), botao == &TFormArqRetorno::Button2
+                                                                     ? QStringLiteral("liquidar")
+                                                                     : QStringLiteral("estornar")));
         if (resumo)
             *resumo = dialogos.lastText();
         QStringList mensagens;
