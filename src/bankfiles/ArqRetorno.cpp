@@ -53,6 +53,8 @@ TFormArqRetorno::TFormArqRetorno(TServicosJanelaPrincipal &principal, QWidget *p
     ListView1->setHeaderLabels(titulosRetorno());
     for (int c = PrimeiraColunaOcultaRetorno; c < ListView1->columnCount(); ++c)
         ListView1->setColumnHidden(c, true);
+    // The outcome of each row is read whole: the clerk acts on it.
+    ListView1->setColumnWidth(3, 320);
     layout->addWidget(ListView1);
 
     auto *botoes = new QHBoxLayout;

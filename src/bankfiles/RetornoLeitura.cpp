@@ -438,6 +438,30 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
 }
 
 // A movement or reason code as a number: digits straight, anything else leniently.
+namespace {
+
+// Where a 400-column line gives the reason of a rejection. Banks 341, 033 and 104
+// number their reasons in tables of their own, which the common one would misname.
+struct CampoMotivo400
+{
+    int posicao;
+    int tamanho;
+    bool doBanco;
+};
+
+CampoMotivo400 campoMotivo400(const QString &banco)
+{
+    if (banco == QLatin1String("341"))
+        return {378, 8, true};
+    if (banco == QLatin1String("033"))
+        return {302, 2, true};
+    if (banco == QLatin1String("104"))
+        return {80, 3, true};
+    return {81, 2, false};
+}
+
+} // namespace
+
 static int codigoNumerico(const QByteArray &linha, int posicao, int tamanho, const QString &texto)
 {
     const qint64 n = digitos(trecho(linha, posicao, tamanho));
@@ -543,15 +567,17 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         if (umDe(banco, {"347", "070"}))
             r.taxa = taxaDaEmpresa();
         r.original = montante(linha, 153, 13, "valor do título", motivo);
+        const CampoMotivo400 campoMotivo = campoMotivo400(banco);
+        r.motivoDoBanco = campoMotivo.doBanco;
         if (!motivo.isEmpty()) {
             // The dates of a line whose amounts cannot be read are not read either.
-            r.motivo = campo(linha, 81, 2);
+            r.motivo = campo(linha, campoMotivo.posicao, campoMotivo.tamanho);
             r.codMov = campo(linha, 109, 2);
             recusar(r, i, motivo);
             linhas << std::move(r);
             return;
         }
-        r.motivo = a.codigo(linha, 81, 2);
+        r.motivo = a.codigo(linha, campoMotivo.posicao, campoMotivo.tamanho);
         r.codMov = a.codigo(linha, 109, 2);
         const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
         r.mensagem = o.mensagem;
@@ -564,8 +590,8 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
             else
                 r.credito = somarDias(r.liquidacao, m_spread);
         } else if (banco == QLatin1String("001")) {
-            // Confirmations and protest events carry no dates of their own.
-            if (r.operacao != 2 && r.operacao != 5) {
+            // Confirmations, rejections and protest events carry no dates of their own.
+            if (r.operacao != 2 && r.operacao != 3 && r.operacao != 5) {
                 r.credito = ddmmaa(linha, 176, true);
                 r.liquidacao = ddmmaa(linha, 111, true);
             }
@@ -703,34 +729,46 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banc
     const TOcorrenciaRetorno naoSuportadaPonto{QStringLiteral("Operação não suportada."), 0};
     const QString aguardando = QStringLiteral("Aguardando processamento");
     const QString cheque = QStringLiteral("Liquidação(Ch.): aguardando processamento");
+    const TOcorrenciaRetorno rejeitado{QStringLiteral("Rejeitado: aguardando processamento"), 3};
+    const TOcorrenciaRetorno cartorio{QStringLiteral("Liquidação em cartório: aguardando processamento"), 1};
     const auto so = [&](std::initializer_list<const char *> bancos, TOcorrenciaRetorno sim,
                         TOcorrenciaRetorno nao) { return umDe(banco, bancos) ? sim : nao; };
+    const bool b104 = banco == QLatin1String("104");
     switch (codigo) {
     case 1:
         return {QStringLiteral("Confirmado: aguardando processamento"), 2};
     case 2:
-        return so({"237", "001", "356", "745"}, {QStringLiteral("Entrada de título confirmada."), 2},
+        // Bank 104 confirms entries with 01; its 02 is the write-off.
+        if (b104)
+            return {QStringLiteral("Baixa confirmada: aguardando processamento"), 4};
+        return so({"237", "001", "356", "745", "341", "033"}, {QStringLiteral("Entrada de título confirmada."), 2},
                   naoSuportadaPonto);
     case 3:
-        return so({"356", "745"}, {QStringLiteral("Rejeitado: aguardando processamento"), 3}, naoSuportadaPonto);
+        // Bank 104's 03 is a rebate granted; it rejects with 99.
+        return so({"356", "745", "341", "001", "033"}, rejeitado, naoSuportadaPonto);
     case 5:
         return so({"070", "001", "756"}, {aguardando, 1}, naoSuportadaPonto);
     case 6:
-        return {aguardando, 1};
+        // Bank 104's 06 tells of a changed field, not of a payment.
+        return b104 ? naoSuportadaPonto : TOcorrenciaRetorno{aguardando, 1};
     case 7:
         return so({"151"}, {cheque, 1}, naoSuportada);
     case 8:
         if (banco == QLatin1String("151"))
             return {cheque, 1};
-        return so({"341"}, {QStringLiteral("Confirmado: aguardando processamento"), 5}, naoSuportada);
+        return so({"341"}, cartorio, naoSuportada);
     case 10:
         return so({"001"}, {QStringLiteral("Protesto cancelado: Aguardando processamento"), 5}, naoSuportadaPonto);
+    case 15:
+        return so({"033"}, cartorio, {});
     case 16:
         return so({"047", "027", "237"}, {aguardando, 1}, naoSuportada);
     case 17:
         return so({"237", "745"}, {aguardando, 1}, naoSuportada);
     case 21:
         return so({"104"}, {aguardando, 1}, naoSuportada);
+    case 22:
+        return so({"104"}, cartorio, {});
     case 24:
         return so({"237"}, {QStringLiteral("Entrada Rejeitada."), 3}, {});
     case 27:
@@ -740,7 +778,7 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banc
     case 61:
         return so({"341"}, {QStringLiteral("Tarifa: Movimentação de titulo"), 0}, {});
     case 99:
-        return so({"756"}, {aguardando, 1}, {QStringLiteral("Rejeitado: aguardando processamento"), 3});
+        return so({"756"}, {aguardando, 1}, rejeitado);
     default:
         return {};
     }

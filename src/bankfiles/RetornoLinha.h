@@ -32,6 +32,8 @@ struct TLinhaRetorno
     QDate credito;
     int operacao = 0;
     QString motivo;
+    // The reason codes are the bank's own, not those of the common table.
+    bool motivoDoBanco = false;
     QString seuNumero;
     QString codMov;
     QString arquivo;

@@ -5,10 +5,13 @@
 #include "Conversion.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
+#include "ErroServidor.h"
 #include "Errors.h"
+#include "KxBDados.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
+#include "TransacaoDados.h"
 #include "dadosSeguranca.h"
 
 #include <QRegularExpression>
@@ -332,39 +335,58 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
 
 void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca)
 {
-    bool ok = false;
+    StatusRemessa gravado = StatusRemessa::Falhou;
     switch (linha.operacao) {
     case int(OperacaoRetorno::EntradaConfirmada):
-        ok = alterarStatusRemessa(cobranca.id, 3, linha.nossoNumero.trimmed(), QString());
+        gravado = alterarStatusRemessa(cobranca.id, 3, linha.nossoNumero.trimmed(), QString());
         break;
     case int(OperacaoRetorno::Rejeitado):
-        ok = alterarStatusRemessa(cobranca.id, -1, QString(), motivoRejeicao(linha));
+        gravado = alterarStatusRemessa(cobranca.id, -1, QString(), motivoRejeicao(linha));
         break;
     default:
-        ok = alterarStatusRemessa(cobranca.id, 3, QString(), QString());
+        gravado = alterarStatusRemessa(cobranca.id, 3, QString(), QString());
         break;
     }
-    linha.mensagem = ok ? QStringLiteral("Sucesso") : QStringLiteral("Não foi possível alterar status.");
-    if (linha.operacao == int(OperacaoRetorno::Rejeitado))
-        linha.mensagem = QStringLiteral("Cobrança rejeitada pelo banco.");
+    switch (gravado) {
+    case StatusRemessa::Gravado:
+        linha.mensagem = linha.operacao == int(OperacaoRetorno::Rejeitado)
+                             ? QStringLiteral("Cobrança rejeitada pelo banco.")
+                             : QStringLiteral("Sucesso");
+        break;
+    case StatusRemessa::BaixaPendente:
+        linha.mensagem = QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
+        break;
+    case StatusRemessa::Falhou:
+        linha.mensagem = linha.operacao == int(OperacaoRetorno::Rejeitado)
+                             ? QStringLiteral("Cobrança rejeitada pelo banco.")
+                             : QStringLiteral("Não foi possível alterar status.");
+        break;
+    }
 }
 
-bool TProcessadorRetorno::alterarStatusRemessa(int idCobranca, int status, const QString &documento,
-                                               const QString &mensagem)
+TProcessadorRetorno::StatusRemessa TProcessadorRetorno::alterarStatusRemessa(int idCobranca, int status,
+                                                                             const QString &documento,
+                                                                             const QString &mensagem)
 {
     QStringList sql{QStringLiteral("UPDATE RECEBIMENTO"),
                     QStringLiteral("SET FL_REMESSASTATUS_RECB =") + SqlTexto::literal(QString::number(status))};
     if (!documento.trimmed().isEmpty())
         sql << QStringLiteral(", ST_DOCUMENTOEX_RECB =") + SqlTexto::literal(documento);
     sql << QStringLiteral(", TX_REMESSAMSG_RECB = ") + SqlTexto::literal(mensagem)
-        << QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + SqlTexto::literal(QString::number(idCobranca));
+        << QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + SqlTexto::literal(QString::number(idCobranca))
+        // The bank's answer to an earlier remittance never takes away the write-off
+        // that waits for the next one: the charge was cancelled, settled or replaced
+        // since, and the bank must still hear of it.
+        << QStringLiteral("AND NOT (FL_REMESSASTATUS_RECB = 1 AND COALESCE(NM_REMESSA_RECB, 0) > 0)");
     try {
         QString erro;
         TKxBDados dados;
-        dados.exe(sql.join(Crlf), 2, &erro);
-        return erro.isEmpty();
+        const int linhas = dados.exe(sql.join(Crlf), 2, &erro);
+        if (!erro.isEmpty() || linhas < 0)
+            return StatusRemessa::Falhou;
+        return linhas == 0 ? StatusRemessa::BaixaPendente : StatusRemessa::Gravado;
     } catch (const std::exception &) {
-        return false;
+        return StatusRemessa::Falhou;
     }
 }
 
@@ -372,6 +394,8 @@ QString TProcessadorRetorno::motivoRejeicao(const TLinhaRetorno &linha)
 {
     // The occurrence code only says "rejected"; the reason field says why.
     const QString motivo = linha.motivo.trimmed();
+    if (linha.motivoDoBanco)
+        return motivo.isEmpty() ? QString() : QStringLiteral("Motivo informado pelo banco: ") + motivo;
     QString texto = motivo;
     bool numerico = false;
     const int codigo = motivo.left(2).toInt(&numerico);
@@ -389,9 +413,16 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             ++resumo.falhas;
             continue;
         }
+        // Only what this file settled is undone: a charge settled by hand, or by
+        // another file, whose confirmation, tariff or payment sits here stays settled.
+        if (linha.operacao != int(OperacaoRetorno::Liquidar)) {
+            linha.mensagem = QStringLiteral("Nada a estornar");
+            continue;
+        }
         Cobranca cobranca;
         Busca busca;
-        if (!localizarOuRelatar(linha, linha.nossoNumero, linha.seuNumero, cobranca, busca, resumo))
+        // The charge the settlement found: by the seu número first.
+        if (!localizarOuRelatar(linha, linha.seuNumero, linha.nossoNumero, cobranca, busca, resumo))
             continue;
         if (busca != Busca::Encontrada) {
             linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
@@ -401,24 +432,75 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
         }
         // A cancelled charge, or one an agreement replaced, must not come back
         // as a debt.
-        if (cobranca.status != 0 && cobranca.status != 1 && cobranca.status != 3) {
-            linha.mensagem = cobranca.status == 2 ? QStringLiteral("Cancelado")
-                                                  : QStringLiteral("Estorno não permitido");
+        if (cobranca.status == 2) {
+            linha.mensagem = QStringLiteral("Cancelado");
             ++resumo.falhas;
             continue;
         }
         QString recusa;
-        if (m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, cobranca.status, &recusa)) {
+        const Estorno estorno = cobranca.status == 1 ? estornarLiquidacaoDoArquivo(linha, cobranca, recusa)
+                                                     : Estorno::DeOutraLiquidacao;
+        switch (estorno) {
+        case Estorno::Feito:
             linha.mensagem = QStringLiteral("Pendente");
             ++resumo.sucesso;
-        } else {
+            break;
+        case Estorno::DeOutraLiquidacao:
+            linha.mensagem = QStringLiteral("Não liquidado por este arquivo");
+            break;
+        case Estorno::Falhou:
             linha.mensagem = QStringLiteral("Falhou Estorno");
             if (!recusa.isEmpty())
                 linha.mensagem += QStringLiteral(": ") + recusa;
             ++resumo.falhas;
+            break;
         }
     }
     return resumo;
+}
+
+TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha,
+                                                                              const Cobranca &cobranca,
+                                                                              QString &recusa)
+{
+    if (linha.liquidacao.isNull() || linha.credito.isNull())
+        return Estorno::DeOutraLiquidacao;
+    // The settlement a return row makes is known by what it wrote: settled on the
+    // row's event and credit dates for the row's paid amount, with no payment form,
+    // and the remittance status it leaves (0, or 3 once a later row confirmed the
+    // entry). A settlement by hand of a charge the bank holds queues its write-off,
+    // so it never leaves those. The row is checked and held by one statement in the
+    // reversal's own transaction: what changed it since is not undone.
+    const auto dia = [](const QDate &d) { return SqlTexto::literal(KxUteis::SqlDate(d)); };
+    const QString marca =
+        QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB"),
+                    QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + QString::number(cobranca.id),
+                    QStringLiteral("AND FL_STATUS_RECB = 1"),
+                    QStringLiteral("AND CAST(DT_LIQUIDACAO_RECB AS DATE) = ") + dia(linha.liquidacao),
+                    QStringLiteral("AND DT_RECEBIMENTO_RECB = ") + dia(linha.credito),
+                    QStringLiteral("AND VL_TOTAL_RECB = ") + KxUteis::CurrencyToDecimalText(linha.valorPago),
+                    QStringLiteral("AND COALESCE(ID_FORMAPAGAMENTO_RECB, 0) = 0"),
+                    QStringLiteral("AND FL_REMESSASTATUS_RECB IN (0, 3)")}
+            .join(Crlf);
+    try {
+        TKxBDados dados;
+        TransacaoDados transacao;
+        if (dados.exe(marca) != 1) {
+            transacao.rollback();
+            return Estorno::DeOutraLiquidacao;
+        }
+        if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa))
+            return Estorno::Falhou;
+        transacao.commit();
+        return Estorno::Feito;
+    } catch (const ErroDados &e) {
+        recusa = ErrosServidor::conflito(e)
+                     ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
+                     : e.message();
+    } catch (const std::exception &e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    return Estorno::Falhou;
 }
 
 QString configuracaoEmpresa(const QString &nome)

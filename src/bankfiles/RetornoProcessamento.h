@@ -44,9 +44,11 @@ public:
     TResumoRetorno liquidar(QList<TLinhaRetorno> &linhas);
     TResumoRetorno estornar(QList<TLinhaRetorno> &linhas);
 
-    // Writes the bank's answer to a remittance on the charge; false when it failed.
-    bool alterarStatusRemessa(int idCobranca, int status, const QString &documento,
-                              const QString &mensagem);
+    enum class StatusRemessa { Gravado, BaixaPendente, Falhou };
+    // Writes the bank's answer to a remittance on the charge, unless a write-off
+    // waits for the next remittance (BaixaPendente: the charge is left as it is).
+    StatusRemessa alterarStatusRemessa(int idCobranca, int status, const QString &documento,
+                                       const QString &mensagem);
     // The text stored for a rejected row: the reason the bank gave in the row's
     // reason field, described when the code is a known one.
     static QString motivoRejeicao(const TLinhaRetorno &linha);
@@ -65,6 +67,9 @@ private:
     QStringList liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
                           Currency tolerancia);
     void alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca);
+    enum class Estorno { Feito, DeOutraLiquidacao, Falhou };
+    // Reverses the charge only while it stands as the row's own settlement left it.
+    Estorno estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha, const Cobranca &cobranca, QString &recusa);
 
     TDadosSeguranca *m_usuario;
     Configuracao m_configuracao;

@@ -1,5 +1,7 @@
 #include "ArqRetorno.h"
 
+#include "CobrancaClass.h"
+#include "GravarJanela.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
@@ -9,6 +11,7 @@
 #include "support/ArquivosRetorno.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -51,6 +54,44 @@ protected:
     QString arquivo(const QString &nome, const QList<QByteArray> &linhas)
     {
         return gravarArquivo(programa.filePath(QStringLiteral("entrada")), nome, linhas);
+    }
+
+    // The file opened in the return dialog and the chosen button pressed; the
+    // message of each row afterwards.
+    QStringList processar(const QString &ret, QPushButton *TFormArqRetorno::*botao, QString *resumo = nullptr)
+    {
+        auto &dialogos = ScriptedDialogs::current();
+        TFormArqRetorno janela(principal);
+        dialogos.answer(ret);
+        janela.Button1->click();
+        (janela.*botao)->click();
+        gravarJanela(janela, QStringLiteral("arq-retorno-%1-%2")
+                                 .arg(QFileInfo(ret).baseName(), botao == &TFormArqRetorno::Button2
+                                                                     ? QStringLiteral("liquidar")
+                                                                     : QStringLiteral("estornar")));
+        if (resumo)
+            *resumo = dialogos.lastText();
+        QStringList mensagens;
+        for (int i = 0; i < janela.ListView1->topLevelItemCount(); ++i)
+            mensagens << janela.ListView1->topLevelItem(i)->text(3);
+        return mensagens;
+    }
+
+    // A charge the bank has: sent by remittance 5.
+    int registrada(const QString &nossoNumero)
+    {
+        return cobranca(sacado(QStringLiteral("Fulano")), conta(), 0, QStringLiteral("2024-03-30"),
+                        QStringLiteral("100"),
+                        {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
+                         QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5")});
+    }
+
+    // "status/remittance status/bank's message" of the charge.
+    QString estado(int id)
+    {
+        return valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || "
+                                    "COALESCE(TX_REMESSAMSG_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(id));
     }
 
     QTemporaryDir programa;
@@ -143,6 +184,154 @@ TEST_F(ArqRetornoTest, AfterARefusedFileOnlyTheFilesReadWholeAreArchived)
     EXPECT_TRUE(QFile::exists(ruim));
     EXPECT_TRUE(QFile::exists(depois));
     EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("processados/12345678000199/03-16-1.ret"))));
+}
+
+// Each bank's 400-column occurrences as its manual numbers them: confirmations
+// confirm, rejections reject with the bank's reason, payments settle, and what is
+// neither leaves the charge alone.
+TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
+{
+    struct Caso
+    {
+        const char *codigo;
+        const char *motivo; // at the bank's reason field
+        const char *estado; // status/remittance status/message afterwards
+        const char *linha;  // the row's outcome
+    };
+    struct Banco
+    {
+        const char *banco;
+        int posicaoMotivo;
+        QList<Caso> casos;
+    };
+    const QList<Banco> bancos{
+        {"341", 378, {{"02", "", "0/3/", "Sucesso"},
+                      {"03", "0304    ", "0/-1/Motivo informado pelo banco: 0304", "Cobrança rejeitada pelo banco."},
+                      {"06", "", "1/0/", "Liquidado"},
+                      {"08", "", "1/0/", "Liquidado"}}},
+        {"001", 81, {{"02", "", "0/3/", "Sucesso"},
+                     {"03", "09", "0/-1/", "Cobrança rejeitada pelo banco."},
+                     {"06", "", "1/0/", "Liquidado"}}},
+        {"033", 302, {{"02", "", "0/3/", "Sucesso"},
+                      {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
+                      {"06", "", "1/0/", "Liquidado"},
+                      {"15", "", "1/0/", "Liquidado"}}},
+        {"104", 80, {{"01", "", "0/3/", "Sucesso"},
+                     {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
+                     {"21", "", "1/0/", "Liquidado"},
+                     {"22", "", "1/0/", "Liquidado"},
+                     {"02", "", "0/3/", "Sucesso"},
+                     {"03", "", "0/2/", "Operação não suportada."},
+                     {"06", "", "0/2/", "Operação não suportada."}}},
+    };
+    int serie = 0;
+    for (const Banco &b : bancos) {
+        const QByteArray banco(b.banco);
+        QList<QByteArray> linhas{Cnab400::cabecalho(banco)};
+        QList<int> ids;
+        for (const Caso &c : b.casos) {
+            const QByteArray numero = QByteArray::number(++serie).rightJustified(8, '0');
+            LinhaFixa linha(400);
+            linha.em(1, "1").em(109, c.codigo).em(111, "250324").valor(153, 13, 10000).valor(254, 13, 10000);
+            QString nossoNumero;
+            if (banco == "341") {
+                linha.em(83, "109").em(86, numero).valor(176, 13, 0).em(296, "270324");
+                nossoNumero = QStringLiteral("109/") + QString::fromLatin1(numero) + QStringLiteral("-0");
+            } else if (banco == "001") {
+                linha.em(63, "123" + numero).em(176, "270324").valor(182, 7, 0);
+                nossoNumero = QStringLiteral("123") + QString::fromLatin1(numero);
+            } else if (banco == "033") {
+                // seven digits and the title's digit, shown as its slips print them
+                const QByteArray sete = QByteArray::number(1000000 + serie);
+                linha.em(63, sete + "7").valor(176, 13, 0).em(296, "270324");
+                nossoNumero = QStringLiteral("00000") + QString::fromLatin1(sete) + QStringLiteral(" 7");
+            } else {
+                linha.em(63, "123" + numero).valor(176, 13, 0).em(296, "270324");
+                nossoNumero = QStringLiteral("123") + QString::fromLatin1(numero);
+            }
+            if (*c.motivo)
+                linha.em(b.posicaoMotivo, c.motivo);
+            linhas << linha;
+            ids << registrada(nossoNumero);
+        }
+        linhas << Cnab400::fim();
+        const QString ret = arquivo(QStringLiteral("banco%1.ret").arg(QLatin1String(b.banco)), linhas);
+        const QStringList mensagens = processar(ret, &TFormArqRetorno::Button2);
+        ASSERT_EQ(mensagens.size(), b.casos.size()) << b.banco;
+        for (int i = 0; i < ids.size(); ++i) {
+            const Caso &c = b.casos.at(i);
+            EXPECT_EQ(mensagens.at(i), QString::fromUtf8(c.linha)) << b.banco << " " << c.codigo;
+            const QString estado = this->estado(ids.at(i));
+            if (QByteArray(b.banco) == "001" && QByteArray(c.codigo) == "03")
+                // the common table names the reason
+                EXPECT_TRUE(estado.startsWith(QStringLiteral("0/-1/09"))) << estado.toStdString();
+            else
+                EXPECT_EQ(estado, QString::fromUtf8(c.estado)) << b.banco << " " << c.codigo;
+        }
+    }
+}
+
+// "Estornar" undoes only what the file settled: the charge paid in cash and
+// settled by hand, whose second payment and whose confirmation sit in the same
+// file, stays settled with its lines.
+TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
+{
+    const int peloArquivo = registrada(QStringLiteral("12345678901"));
+    const int aMao = registrada(QStringLiteral("12345678902"));
+    const int confirmadaAMao = registrada(QStringLiteral("12345678903"));
+    for (int id : {aMao, confirmadaAMao}) {
+        // as the settlement window writes it: the bank has the charge, so its
+        // write-off waits for the next remittance
+        TCobranca operacoes;
+        TKxParams params = operacoes.liquidarCobrancaGp(sessao.get());
+        params.SetParam(QStringLiteral("VL_TOTAL_RECB"), QStringLiteral("102,00"));
+        params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(id));
+        params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+        params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("0"));
+        params.SetParam(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("5"));
+        params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), QStringLiteral("27/03/2024"));
+        params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), QStringLiteral("25/03/2024"));
+        params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
+        params.SetParam(QStringLiteral("VALOR_MULTA"), QStringLiteral("2,00"));
+        ASSERT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), operacoes.liquidarCobranca(params.CheckParams())),
+                  QString());
+    }
+    const auto linhasEspeciais = [&](int id) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=%1 AND FL_ESPECIAL_COMP=1")
+                         .arg(id));
+    };
+    ASSERT_EQ(linhasEspeciais(aMao), QStringLiteral("1"));
+
+    // the bank's file: the same day, the same amount, a payment for each of the
+    // first two and the entry of the third confirmed
+    Cnab400::Detalhe pago;
+    pago.pago = 10200;
+    pago.nossoNumero = "12345678901";
+    Cnab400::Detalhe segundo = pago;
+    segundo.nossoNumero = "12345678902";
+    Cnab400::Detalhe confirmacao;
+    confirmacao.codigo = "02";
+    confirmacao.nossoNumero = "12345678903";
+    const QList<QByteArray> linhas{Cnab400::cabecalho(), pago.banco001(), segundo.banco001(), confirmacao.banco001(),
+                                   Cnab400::fim()};
+    const QString ret = arquivo(QStringLiteral("bb.ret"), linhas);
+    EXPECT_EQ(processar(ret, &TFormArqRetorno::Button2),
+              (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Cobrança já Liquidada"),
+                           QStringLiteral("Baixa aguardando a próxima remessa: status mantido.")}));
+    EXPECT_EQ(estado(peloArquivo), QStringLiteral("1/0/"));
+
+    QString resumo;
+    EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),
+              (QStringList{QStringLiteral("Pendente"), QStringLiteral("Não liquidado por este arquivo"),
+                           QStringLiteral("Nada a estornar")}));
+    EXPECT_EQ(resumo, QStringLiteral("1 itens estornados com sucesso.\r\n0 itens falharam."));
+    EXPECT_EQ(estado(peloArquivo), QStringLiteral("0/0/"));
+    for (int id : {aMao, confirmadaAMao}) {
+        EXPECT_EQ(estado(id), QStringLiteral("1/1/"));
+        EXPECT_EQ(linhasEspeciais(id), QStringLiteral("1"));
+    }
+    // read again, the file finds nothing more of its own to undo
+    EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3).value(0), QStringLiteral("Não liquidado por este arquivo"));
 }
 
 } // namespace

@@ -266,7 +266,8 @@ TEST(RemessaIdaVolta, EveryBankWithAWriterGivesBackWhatItSent)
                     .em(b151 ? 141 : 138, ddmmaaaa(kLiquidacao) + ddmmaaaa(kCredito));
                 retorno << u;
             } else {
-                d.em(109, "06").valor(153, 13, valor).valor(254, 13, valor + kJuros).valor(176, 13, 0);
+                // bank 104 numbers its payment 21; its 06 tells of a changed field
+                d.em(109, caso.banco == "104" ? "21" : "06").valor(153, 13, valor).valor(254, 13, valor + kJuros).valor(176, 13, 0);
                 if (caso.banco == "409")
                     d.em(293, kLiquidacao.toString(QStringLiteral("yyMMdd")).toLatin1()).em(111, ddmmaa(kCredito));
                 else if (caso.banco == "001")

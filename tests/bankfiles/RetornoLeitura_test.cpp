@@ -252,7 +252,7 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
     const Caso casos400[] = {
         {5, "756", "", "Aguardando processamento", 1},
         {5, "237", "", "Operação não suportada.", 0},
-        {8, "341", "", "Confirmado: aguardando processamento", 5},
+        {8, "341", "", "Liquidação em cartório: aguardando processamento", 1},
         {24, "237", "", "Entrada Rejeitada.", 3},
         {24, "341", "", "", 0},
         {99, "756", "", "Aguardando processamento", 1},

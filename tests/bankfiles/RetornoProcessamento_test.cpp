@@ -287,12 +287,7 @@ TEST_F(RetornoTest, ReversalReopensSettledChargesButNotCancelledOnes)
     liquidar(linhas);
     ASSERT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("1"));
 
-    TLinhaRetorno confirmacao;
-    confirmacao.nossoNumero = QStringLiteral("4402");
-    confirmacao.operacao = 2;
-    TLinhaRetorno desconhecida;
-    desconhecida.nossoNumero = QStringLiteral("4499");
-    linhas << confirmacao << desconhecida;
+    linhas << paga(QStringLiteral("4402"), "100,00") << paga(QStringLiteral("4499"), "100,00");
     const TResumoRetorno resumo = TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(linhas);
     EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Pendente"), QStringLiteral("Cancelado"),
                                               QStringLiteral("Não encontrado")}));

@@ -1,0 +1,128 @@
+// The bank's answer to yesterday's remittance arrives after the clerk cancelled a
+// charge it carried: the write-off waiting for the next remittance stays, and that
+// remittance carries it. Everything through the main window's menu; the files are
+// written and read back at the positions of Itaú's CNAB 400.
+
+#include "support/JanelaRemessa.h"
+#include "support/PrincipalAberto.h"
+
+#include "../bankfiles/support/ArquivosRetorno.h"
+#include "ArqRetorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+
+namespace {
+
+class RetornoBaixaPendente : public PrincipalAberto
+{
+protected:
+    // A remittance generated from its menu entry; the detail records of its file
+    // as "movement/nosso número".
+    QStringList remessa()
+    {
+        const QString pasta = pastas.filePath(QString::number(++remessas));
+        QDir().mkpath(pasta);
+        AoAbrir aberto("TFormGerarRemessa",
+                       std::function<void(QDialog *)>([&](QDialog *d) { JanelaRemessa::gerar(d, pasta); }));
+        acionar(QStringLiteral("Gerarremessa2Click"));
+        EXPECT_TRUE(aberto.visto);
+        const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
+        if (arquivos.size() != 1)
+            return {QStringLiteral("arquivos: %1").arg(arquivos.size())};
+        QFile f(QDir(pasta).filePath(arquivos.first()));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList titulos;
+        for (const QByteArray &linha : f.readAll().split('\n'))
+            if (linha.startsWith('1'))
+                titulos << QString::fromLatin1(linha.mid(108, 2) + '/' + linha.mid(62, 8));
+        return titulos;
+    }
+
+    // The return file read and processed from the menu's return dialog; the
+    // message of each row.
+    QStringList retorno(const QString &arquivo)
+    {
+        QStringList mensagens;
+        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
+                           ScriptedDialogs::current().answer(arquivo);
+                           d->Button1->click();
+                           d->Button2->click();
+                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
+                               mensagens << d->ListView1->topLevelItem(i)->text(3);
+                           d->reject();
+                       }));
+        acionar(QStringLiteral("ArqRetornoClick"));
+        EXPECT_TRUE(aberto.visto);
+        return mensagens;
+    }
+
+    QString estado(int id)
+    {
+        return valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB FROM RECEBIMENTO "
+                                    "WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(id));
+    }
+
+    QTemporaryDir pastas;
+    int remessas = 0;
+};
+
+TEST_F(RetornoBaixaPendente, AnEntryConfirmedAfterTheCancellationKeepsTheWriteOffQueued)
+{
+    const int fulano = sacado(QStringLiteral("Fulano"));
+    const auto nova = [&](const char *numero) {
+        return cobranca(fulano, 0, QStringLiteral("2024-04-10"), QStringLiteral("100.00"),
+                        {QStringLiteral("ST_NOSSONUMERO_RECB='109/%1-0'").arg(QLatin1String(numero)),
+                         QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1")});
+    };
+    const int cancelada = nova("00000101");
+    const int mantida = nova("00000102");
+
+    // sent to the bank
+    carregarTodas();
+    marcar({cancelada, mantida});
+    acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+    ASSERT_EQ(remessa(), (QStringList{"01/00000101", "01/00000102"}));
+    ASSERT_EQ(estado(cancelada), QStringLiteral("0/2"));
+
+    // the same day the customer gives up and the clerk cancels it: the write-off waits
+    carregarTodas();
+    marcar({cancelada});
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar(QStringLiteral("Cancelar1Click"));
+    ASSERT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Canceladas com sucesso: 1\r\nFalharam: 0\r\nFalharam pois estão liquidadas: 0"));
+    ASSERT_EQ(estado(cancelada), QStringLiteral("2/1"));
+
+    // the next morning the bank confirms both entries
+    Clock::fix(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+    const auto confirmacao = [](const QByteArray &numero) {
+        return QByteArray(LinhaFixa(400)
+                              .em(1, "1")
+                              .em(83, "109")
+                              .em(86, numero)
+                              .em(109, "02")
+                              .em(111, "150324")
+                              .valor(153, 13, 10000)
+                              .valor(176, 13, 0)
+                              .valor(254, 13, 0)
+                              .em(296, "000000"));
+    };
+    QDir(programa.path()).mkpath(QStringLiteral("retornos"));
+    const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")), QStringLiteral("itau.ret"),
+                                          {Cnab400::cabecalho("341", "160324"), confirmacao("00000101"),
+                                           confirmacao("00000102"), Cnab400::fim()});
+    EXPECT_EQ(retorno(arquivo), (QStringList{QStringLiteral("Baixa aguardando a próxima remessa: status mantido."),
+                                             QStringLiteral("Sucesso")}));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/1"));
+    EXPECT_EQ(estado(mantida), QStringLiteral("0/3"));
+
+    // and the next remittance carries the write-off, only it
+    EXPECT_EQ(remessa(), QStringList{"02/00000101"});
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/2"));
+}
+
+} // namespace
