@@ -180,8 +180,15 @@ public:
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted
-    // with FL_DELETE_COMP unless the online service knows them.
+    // with FL_DELETE_COMP unless the online service knows them. Only a charge whose
+    // stored row is still open (0 or 3) and was never sent to the bank (remittance
+    // status 0) is deleted, checked inside the deleting transaction: any other, or one
+    // another user is changing at that moment, is left whole and answered with
+    // id_erro 3 ExclusaoRecusada.
     QStringList excluirCobranca(const TKxParams &params);
+    static constexpr int ErroExclusaoRecusada = 3;
+    static inline const QString ExclusaoRecusada =
+        QStringLiteral("A cobrança foi alterada por outro usuário e não pode mais ser excluída.");
 
     TKxParams alterarTaxaCobrancaGp(TDadosSeguranca *usuario);
     // TIPO "MULTA" or "JUROS"; VALOR a decimal with a point, or NULL for the
