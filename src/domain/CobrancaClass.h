@@ -227,10 +227,14 @@ public:
     TKxParams liquidarCobrancaGp(TDadosSeguranca *usuario);
     // Settles a charge, or records the bank's confirmation of its remittance, with
     // the special composition lines of the amounts that differ; all or nothing.
-    // Only an open charge (status 0 or 3) is settled, checked by the statement that
-    // settles it: another user who settled it first gets id_erro 6
-    // LiquidacaoJaFeita, and a charge cancelled, replaced or being changed at the
-    // same moment id_erro 7.
+    // Only an open charge (status 0 or 3), or an original an agreement replaced
+    // (4), is settled, checked by the statement that settles it: another user who
+    // settled it first gets id_erro 6 LiquidacaoJaFeita, and a charge cancelled or
+    // being changed at the same moment id_erro 7. A replaced original is answered
+    // with an "alerta=" telling that the agreement's instalments are still due.
+    // BAIXA_REMESSA "1" (a settlement outside the bank) takes the remittance status
+    // from the stored row: a charge the bank registered (2 or more) waits for its
+    // write-off (1); FL_REMESSASTATUS_RECB is then not written.
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
     // Removes the special lines of the settlement and puts the charge back with the

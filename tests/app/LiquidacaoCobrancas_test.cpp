@@ -179,6 +179,44 @@ TEST_F(LiquidacaoManualTest, TheDueDateIsAskedBeforeTheSettlementHoldsAnything)
     EXPECT_TRUE(linhas().isEmpty());
 }
 
+// What another clerk did to the stored charge after this clerk's list loaded decides
+// the settlement: a slip sent to the bank meanwhile waits for its write-off in the
+// next remittance; an original an agreement replaced meanwhile is settled, and the
+// clerk is told that the agreement's instalments are still due.
+TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWarning)
+{
+    const int enviada = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+    const int substituida = cobranca(idSacado, 0, QStringLiteral("2024-03-21"), QStringLiteral("50"));
+    carregarTodas();
+    marcar({enviada, substituida});
+
+    ConexaoDados outroCaixa;
+    ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+    TcustomDados outro(&outroCaixa);
+    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=15 "
+                                 "WHERE ID_RECEBIMENTO_RECB=%1")
+                      .arg(enviada));
+    outro.ExecSql(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC) VALUES (3, %1)").arg(idSacado));
+    outro.ExecSql(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                                 "VALUES (3, %1, 14)")
+                      .arg(substituida));
+    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1").arg(substituida));
+
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) { d->BTContinuar->click(); }));
+    EXPECT_EQ(ScriptedDialogs::current().texts(),
+              (QStringList{QStringLiteral("A cobrança #%1 foi substituída pelo acordo #3 e foi liquidada: as parcelas "
+                                          "do acordo continuam em aberto e precisam ser revistas.")
+                               .arg(substituida),
+                           QStringLiteral("2 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                                          "0 item(s) falhou(ram) pois o mês está fechado.")}));
+    EXPECT_EQ(daCobranca(enviada, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(enviada, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(enviada, "NM_REMESSA_RECB"), QStringLiteral("15"));
+    EXPECT_EQ(daCobranca(substituida, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(substituida, "VL_TOTAL_RECB"), QStringLiteral("50"));
+}
+
+
 TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)
 {
     const struct {
