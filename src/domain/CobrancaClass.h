@@ -301,6 +301,15 @@ public:
                                     const QDate &data, const QString &idsSacados);
     bool listarResumoRecebimentos();
     bool listarCobrancasEmpresa(const QString &idEmpresa, bool comComposicao, bool apenasContar);
+    // The charges of the company marked for the remittance of that account, each
+    // with the account's own row in CONTA_BANCO's columns.
+    bool listarRemessaConta(const QString &idEmpresa, int idConta);
+    // Whether the charge (RECEBIMENTO) goes out in the remittance of the account in
+    // CONTA_BANCO: a charge of the account, or a write-off of a slip registered at
+    // that account's bank (its bank data are the account's) that a settlement booked
+    // on another account. A charge of the account whose slip another account of the
+    // company registered goes out there, not here.
+    static QString condicaoRemessaDaConta();
     // Charges of agreements not undone: every row (detalhes) or their sum (Total);
     // tipo 1 unpaid, 2 paid, other values all; restricted to the customers of
     // idsSelecionados when it holds any (the list is left as it is).

@@ -192,7 +192,21 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         }
         QList<ValorSql> conta;
         if (outraConta) {
-            sql += QStringLiteral(", ID_CONTA_CB=?, ST_CONTA_CB=?, ST_AGENCIABANCO_CB=?, ST_BANCO_CB=?") + Crlf;
+            // A settlement books the money on the chosen account (ID_CONTA_CB); the
+            // bank data of a slip the bank holds stay those it was registered with, so
+            // that its write-off goes out to that bank (TCobranca::condicaoRemessaDaConta).
+            // A confirmation is the bank's own word on where the slip is.
+            const QString registrada =
+                confirmacao ? QStringLiteral("1 = 0")
+                            : QStringLiteral("FL_REMESSASTATUS_RECB IN (2, 3) OR (FL_REMESSASTATUS_RECB = 1 AND "
+                                             "NM_REMESSA_RECB > 0)");
+            const auto copia = [&](const char *coluna, int tamanho) {
+                return QStringLiteral("%1=CASE WHEN %2 THEN %1 ELSE CAST(? AS VARCHAR(%3)) END")
+                    .arg(QLatin1String(coluna), registrada)
+                    .arg(tamanho);
+            };
+            sql += QStringLiteral(", ID_CONTA_CB=?, ") + copia("ST_CONTA_CB", 25) + QStringLiteral(", ")
+                   + copia("ST_AGENCIABANCO_CB", 45) + QStringLiteral(", ") + copia("ST_BANCO_CB", 3) + Crlf;
             conta << ValorSql::inteiro(inteiroSql(param(params, "ID_CONTA_CB")).toLongLong()) << texto("ST_CONTA_CB")
                   << texto("ST_AGENCIABANCO_CB") << texto("ST_BANCO_CB");
             valores << conta;
