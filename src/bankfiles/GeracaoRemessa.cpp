@@ -67,11 +67,9 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
 
         TransacaoDados transacao(m_conexao);
         TCobranca cobrancas(m_conexao);
-        cobrancas.AddFilter(QStringLiteral("CONTA_BANCO.ID_CONTA_CB = ")
-                            + QString::number(KxUteis::ToInt(opcoes.conta.id.trimmed())));
-        cobrancas.AddFilter(QStringLiteral("RECEBIMENTO.FL_REMESSASTATUS_RECB = 1"));
-        cobrancas.AddFilter(QStringLiteral("RECEBIMENTO.ST_AGENCIABANCO_CB = CONTA_BANCO.ST_AGENCIABANCO_CB"));
-        if (!cobrancas.listarCobrancasEmpresa(opcoes.idEmpresa, false, false))
+        // The account's charges, and the write-offs of slips its bank registered
+        // whose money another account booked.
+        if (!cobrancas.listarRemessaConta(opcoes.idEmpresa, KxUteis::ToInt(opcoes.conta.id.trimmed())))
             throw KxError(QStringLiteral("Não foi possível listar as cobranças da remessa."));
 
         TKxBDados dados(m_conexao);

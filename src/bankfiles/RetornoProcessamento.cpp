@@ -54,7 +54,8 @@ QString TResumoRetorno::mensagemLiquidacao() const
         .arg(sucesso)
         .arg(falhas)
         .arg(jaLiquidados)
-        .arg(cancelados);
+        .arg(cancelados)
+           + (avisos.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + avisos.join(QStringLiteral("\r\n")));
 }
 
 QString TResumoRetorno::mensagemEstorno() const
@@ -254,6 +255,9 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 }
                 linha.mensagem = QStringLiteral("Liquidado");
                 ++resumo.sucesso;
+                if (const QString aviso = Principal::valorDaLista(QStringLiteral("alerta"), resposta).trimmed();
+                    !aviso.isEmpty())
+                    resumo.avisos << aviso;
             }
             break;
         case int(OperacaoRetorno::EntradaConfirmada):

@@ -26,6 +26,9 @@ struct TResumoRetorno
     int cancelados = 0;
     // A settlement the domain refused ended the run: nothing more was done.
     bool interrompido = false;
+    // What the clerk must still see to, one line per settled charge (an original an
+    // agreement replaced); shown after the counts.
+    QStringList avisos;
 
     QString mensagemLiquidacao() const;
     QString mensagemEstorno() const;

@@ -180,8 +180,15 @@ public:
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted
-    // with FL_DELETE_COMP unless the online service knows them.
+    // with FL_DELETE_COMP unless the online service knows them. Only a charge whose
+    // stored row is still open (0 or 3) and was never sent to the bank (remittance
+    // status 0) is deleted, checked inside the deleting transaction: any other, or one
+    // another user is changing at that moment, is left whole and answered with
+    // id_erro 3 ExclusaoRecusada.
     QStringList excluirCobranca(const TKxParams &params);
+    static constexpr int ErroExclusaoRecusada = 3;
+    static inline const QString ExclusaoRecusada =
+        QStringLiteral("A cobrança foi alterada por outro usuário e não pode mais ser excluída.");
 
     TKxParams alterarTaxaCobrancaGp(TDadosSeguranca *usuario);
     // TIPO "MULTA" or "JUROS"; VALOR a decimal with a point, or NULL for the
@@ -220,10 +227,14 @@ public:
     TKxParams liquidarCobrancaGp(TDadosSeguranca *usuario);
     // Settles a charge, or records the bank's confirmation of its remittance, with
     // the special composition lines of the amounts that differ; all or nothing.
-    // Only an open charge (status 0 or 3) is settled, checked by the statement that
-    // settles it: another user who settled it first gets id_erro 6
-    // LiquidacaoJaFeita, and a charge cancelled, replaced or being changed at the
-    // same moment id_erro 7.
+    // Only an open charge (status 0 or 3), or an original an agreement replaced
+    // (4), is settled, checked by the statement that settles it: another user who
+    // settled it first gets id_erro 6 LiquidacaoJaFeita, and a charge cancelled or
+    // being changed at the same moment id_erro 7. A replaced original is answered
+    // with an "alerta=" telling that the agreement's instalments are still due.
+    // BAIXA_REMESSA "1" (a settlement outside the bank) takes the remittance status
+    // from the stored row: a charge the bank registered (2 or more) waits for its
+    // write-off (1); FL_REMESSASTATUS_RECB is then not written.
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
     // Removes the special lines of the settlement and puts the charge back with the
@@ -290,6 +301,15 @@ public:
                                     const QDate &data, const QString &idsSacados);
     bool listarResumoRecebimentos();
     bool listarCobrancasEmpresa(const QString &idEmpresa, bool comComposicao, bool apenasContar);
+    // The charges of the company marked for the remittance of that account, each
+    // with the account's own row in CONTA_BANCO's columns.
+    bool listarRemessaConta(const QString &idEmpresa, int idConta);
+    // Whether the charge (RECEBIMENTO) goes out in the remittance of the account in
+    // CONTA_BANCO: a charge of the account, or a write-off of a slip registered at
+    // that account's bank (its bank data are the account's) that a settlement booked
+    // on another account. A charge of the account whose slip another account of the
+    // company registered goes out there, not here.
+    static QString condicaoRemessaDaConta();
     // Charges of agreements not undone: every row (detalhes) or their sum (Total);
     // tipo 1 unpaid, 2 paid, other values all; restricted to the customers of
     // idsSelecionados when it holds any (the list is left as it is).

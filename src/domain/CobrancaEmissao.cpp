@@ -584,6 +584,22 @@ QStringList TCobranca::excluirCobranca(const TKxParams &params)
         // Lines the online service knows survive as pending lines. All or nothing: a
         // charge that stays keeps its lines.
         TransacaoDados transacao(conexao());
+        // The stored row decides, not the caller's copy: the charge row is locked
+        // first, and only while it is open and unknown to the bank, so a charge
+        // settled or sent meanwhile keeps its lines and its settlement.
+        try {
+            if (exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=FL_STATUS_RECB WHERE ID_RECEBIMENTO_RECB=")
+                    + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 3) AND FL_REMESSASTATUS_RECB = 0"))
+                != 1) {
+                transacao.rollback();
+                return TKxParams::ErrorResult(ErroExclusaoRecusada, ExclusaoRecusada);
+            }
+        } catch (const ErroDados &e) {
+            if (!ErrosServidor::conflito(e))
+                throw;
+            transacao.rollback();
+            return TKxParams::ErrorResult(ErroExclusaoRecusada, ExclusaoRecusada);
+        }
         if (KxUteis::ToBool(param(params, "FL_DELETE_COMP")))
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
                 + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP ='') )"));

@@ -90,6 +90,26 @@ QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConf
     return TKxParams::ErrorResult(7, QStringLiteral("A cobrança não está em aberto."));
 }
 
+// What the clerk must do after an original that an agreement replaced was paid.
+QString avisoAcordo(ConexaoDados *conexao, qint64 idCobranca)
+{
+    QString acordo;
+    try {
+        const ResultadoSql r = ComandoPreparado(QStringLiteral("SELECT MAX(ID_ACORDO_ACO) AS ACORDO FROM ACORDO_ITEM "
+                                                               "WHERE ID_RECEBIMENTO_RECB = ?"),
+                                                conexao)
+                                   .consultar({ValorSql::inteiro(idCobranca)});
+        acordo = r.texto(0, QStringLiteral("ACORDO")).trimmed();
+    } catch (const KxError &) {
+        // the warning goes out without the agreement's number
+    }
+    return QStringLiteral("A cobrança #") + QString::number(idCobranca)
+           + (acordo.isEmpty() ? QStringLiteral(" foi substituída por um acordo")
+                               : QStringLiteral(" foi substituída pelo acordo #") + acordo)
+           + QStringLiteral(" e foi liquidada: as parcelas do acordo continuam em aberto e precisam ser "
+                            "revistas.");
+}
+
 bool vale(const LinhaEspecial &linha, Currency valor)
 {
     switch (linha.condicao) {
@@ -115,7 +135,7 @@ TKxParams TCobranca::liquidarCobrancaGp(TDadosSeguranca *usuario)
                        "VALOR_ATUALIZACAO;VALOR_HONORARIO;VALOR_DESCONTO;VALOR_OUTROS_CUSTO;"
                        "DT_LIQUIDACAO_RECB*;VALOR_TAXA;ID_CONTA_CB;ST_CONTA_CB;ST_AGENCIABANCO_CB;ST_BANCO_CB;"
                        "CONTA_DIFERENTE;VALOR_PAGAMENTO_MAIOR;VALOR_PAGAMENTO_MENOR;VALOR_CONSUMO_MAIOR;"
-                       "VALOR_CONSUMO_MENOR"),
+                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA"),
         usuario);
 }
 
@@ -147,12 +167,20 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             sql += QStringLiteral("FL_REMESSASTATUS_RECB=?, TX_REMESSAMSG_RECB=?, ST_DOCUMENTOEX_RECB=?") + Crlf;
             valores << texto("FL_REMESSASTATUS_RECB") << texto("TX_REMESSAMSG_RECB") << texto("ST_DOCUMENTOEX_RECB");
         } else {
-            sql += QStringLiteral("DT_RECEBIMENTO_RECB=?, DT_LIQUIDACAO_RECB=?, VL_TOTAL_RECB=?, FL_STATUS_RECB=?, "
-                                  "FL_REMESSASTATUS_RECB=?")
-                   + Crlf;
+            sql += QStringLiteral("DT_RECEBIMENTO_RECB=?, DT_LIQUIDACAO_RECB=?, VL_TOTAL_RECB=?, FL_STATUS_RECB=?, ");
             valores << ValorSql::data(credito) << ValorSql::data(liquidacao)
                     << ValorSql::dinheiro(KxUteis::ToCurrency(param(params, "VL_TOTAL_RECB")))
-                    << texto("FL_STATUS_RECB") << texto("FL_REMESSASTATUS_RECB");
+                    << texto("FL_STATUS_RECB");
+            // Settled outside the bank: the stored row, not the caller's copy, says
+            // whether the bank holds the slip and must hear of its write-off.
+            if (KxUteis::ToBool(param(params, "BAIXA_REMESSA"))) {
+                sql += QStringLiteral("FL_REMESSASTATUS_RECB=CASE WHEN FL_REMESSASTATUS_RECB >= 2 THEN 1 "
+                                      "ELSE FL_REMESSASTATUS_RECB END")
+                       + Crlf;
+            } else {
+                sql += QStringLiteral("FL_REMESSASTATUS_RECB=?") + Crlf;
+                valores << texto("FL_REMESSASTATUS_RECB");
+            }
             const QString remessa = param(params, "NM_REMESSA_RECB");
             if (KxUteis::ToInt(remessa) != 0) {
                 sql += QStringLiteral(", NM_REMESSA_RECB=?") + Crlf;
@@ -164,7 +192,21 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         }
         QList<ValorSql> conta;
         if (outraConta) {
-            sql += QStringLiteral(", ID_CONTA_CB=?, ST_CONTA_CB=?, ST_AGENCIABANCO_CB=?, ST_BANCO_CB=?") + Crlf;
+            // A settlement books the money on the chosen account (ID_CONTA_CB); the
+            // bank data of a slip the bank holds stay those it was registered with, so
+            // that its write-off goes out to that bank (TCobranca::condicaoRemessaDaConta).
+            // A confirmation is the bank's own word on where the slip is.
+            const QString registrada =
+                confirmacao ? QStringLiteral("1 = 0")
+                            : QStringLiteral("FL_REMESSASTATUS_RECB IN (2, 3) OR (FL_REMESSASTATUS_RECB = 1 AND "
+                                             "NM_REMESSA_RECB > 0)");
+            const auto copia = [&](const char *coluna, int tamanho) {
+                return QStringLiteral("%1=CASE WHEN %2 THEN %1 ELSE CAST(? AS VARCHAR(%3)) END")
+                    .arg(QLatin1String(coluna), registrada)
+                    .arg(tamanho);
+            };
+            sql += QStringLiteral(", ID_CONTA_CB=?, ") + copia("ST_CONTA_CB", 25) + QStringLiteral(", ")
+                   + copia("ST_AGENCIABANCO_CB", 45) + QStringLiteral(", ") + copia("ST_BANCO_CB", 3) + Crlf;
             conta << ValorSql::inteiro(inteiroSql(param(params, "ID_CONTA_CB")).toLongLong()) << texto("ST_CONTA_CB")
                   << texto("ST_AGENCIABANCO_CB") << texto("ST_BANCO_CB");
             valores << conta;
@@ -174,16 +216,26 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         // Only an open charge is settled, and the statement itself says so: two
         // users who both saw it open cannot both settle it. The charge row is
         // written first, so whoever comes second waits for or collides with
-        // the first instead of adding lines of its own.
-        if (!confirmacao)
-            sql += Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)");
+        // the first instead of adding lines of its own. An original an agreement
+        // replaced is settled too: its payment is money received, and the clerk
+        // hears that the agreement's instalments are still due.
+        const QString condicaoAberta = Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)");
+        const QString condicaoSubstituida = Crlf + QStringLiteral("AND FL_STATUS_RECB = 4");
 
         // Everything from here on stands or falls together.
         bool aberta = true;
+        bool substituida = false;
         {
             TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
             try {
-                aberta = ComandoPreparado(sql, conexao()).executar(valores) == 1 || confirmacao;
+                if (confirmacao) {
+                    ComandoPreparado(sql, conexao()).executar(valores);
+                } else {
+                    aberta = ComandoPreparado(sql + condicaoAberta, conexao()).executar(valores) == 1;
+                    if (!aberta)
+                        substituida = aberta =
+                            ComandoPreparado(sql + condicaoSubstituida, conexao()).executar(valores) == 1;
+                }
             } catch (const ErroDados &e) {
                 if (!ErrosServidor::conflito(e))
                     throw;
@@ -206,6 +258,8 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         }
         if (!aberta)
             return recusaDoEstado(conexao(), id, false);
+        if (substituida)
+            return TKxParams::ReturnResult(-1, avisoAcordo(conexao(), idCobranca));
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro a liquidar boleto"));
     }

@@ -137,9 +137,10 @@ QStringList TCobranca::listarMarcadasRemessa(const TKxParams &params)
         OpenSql(QStringList{
             QStringLiteral("SELECT RECEBIMENTO.FL_STATUS_RECB, RECEBIMENTO.ID_RECEBIMENTO_RECB, SACADO.ST_NOME_SAC, RECEBIMENTO.VL_TOTAL_RECB"),
             QStringLiteral("FROM RECEBIMENTO, SACADO, CONTA_BANCO WHERE SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC"),
-            QStringLiteral("and CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB and RECEBIMENTO.FL_REMESSASTATUS_RECB=1"),
+            QStringLiteral("and CONTA_BANCO.ID_CONTA_CB = ") + chaveBruta(param(params, "ID_CONTA_CB"))
+                + QStringLiteral(" and RECEBIMENTO.FL_REMESSASTATUS_RECB=1"),
+            QStringLiteral("and ") + condicaoRemessaDaConta(),
             QStringLiteral("and RECEBIMENTO.ID_EMPRESA_EMP=") + chaveBruta(param(params, "ID_EMPRESA_EMP"))
-                + QStringLiteral(" and RECEBIMENTO.ID_CONTA_CB=") + chaveBruta(param(params, "ID_CONTA_CB"))
                 + QStringLiteral(" order by recebimento.id_recebimento_recb"),
         }.join(Crlf));
     } catch (const std::exception &) {
@@ -431,6 +432,46 @@ bool TCobranca::listarResumoRecebimentos()
     if (!FilterText().isEmpty())
         linhas << QStringLiteral("AND ") + FilterText();
     linhas << QStringLiteral("ORDER BY DT_VENCIMENTO_RECB, FL_STATUS_RECB");
+    return abrir(*this, linhas);
+}
+
+QString TCobranca::condicaoRemessaDaConta()
+{
+    const auto mesmoBanco = [](const char *conta) {
+        return QStringLiteral("RECEBIMENTO.ST_BANCO_CB = %1.ST_BANCO_CB AND RECEBIMENTO.ST_AGENCIABANCO_CB = "
+                              "%1.ST_AGENCIABANCO_CB AND RECEBIMENTO.ST_CONTA_CB = %1.ST_CONTA_CB")
+            .arg(QLatin1String(conta));
+    };
+    const QString baixa = QStringLiteral("RECEBIMENTO.FL_STATUS_RECB <> 0 AND RECEBIMENTO.NM_REMESSA_RECB > 0");
+    return QStringLiteral("((RECEBIMENTO.ID_CONTA_CB = CONTA_BANCO.ID_CONTA_CB AND NOT (")
+           + baixa + QStringLiteral(" AND NOT (") + mesmoBanco("CONTA_BANCO")
+           + QStringLiteral(") AND EXISTS (SELECT 1 FROM CONTA_BANCO REGISTRO WHERE REGISTRO.ID_CONTA_CB <> "
+                            "CONTA_BANCO.ID_CONTA_CB AND REGISTRO.ID_EMPRESA_EMP = RECEBIMENTO.ID_EMPRESA_EMP AND ")
+           + mesmoBanco("REGISTRO") + QStringLiteral("))) OR (RECEBIMENTO.ID_CONTA_CB <> CONTA_BANCO.ID_CONTA_CB AND ")
+           + baixa + QStringLiteral(" AND ") + mesmoBanco("CONTA_BANCO") + QStringLiteral("))");
+}
+
+bool TCobranca::listarRemessaConta(const QString &idEmpresa, int idConta)
+{
+    QStringList linhas;
+    linhas << QStringLiteral("select RECEBIMENTO.*, EMPRESA.*, SACADO.*, CONTA_BANCO.*, BANCOS.*")
+           << QStringLiteral(", (select max(ACORDO_ITEM.ID_ACORDO_ACO) from ACORDO_ITEM "
+                             "where ACORDO_ITEM.ID_RECEBIMENTO_RECB = RECEBIMENTO.ID_RECEBIMENTO_RECB) "
+                             "as ID_ACORDO_ACO")
+           << QStringLiteral("from RECEBIMENTO ")
+           << QStringLiteral("left JOIN EMPRESA  ON EMPRESA.ID_EMPRESA_EMP = RECEBIMENTO.ID_EMPRESA_EMP ")
+           << QStringLiteral("left JOIN SACADO  ON SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC ")
+           << QStringLiteral("JOIN CONTA_BANCO  ON CONTA_BANCO.ID_CONTA_CB = ") + QString::number(idConta)
+           << QStringLiteral("left JOIN BANCOS  ON BANCOS.ST_BANCO_CB = CONTA_BANCO.ST_BANCO_CB ");
+    try {
+        linhas << QStringLiteral("WHERE RECEBIMENTO.ID_EMPRESA_EMP = ") + chaveBruta(idEmpresa);
+    } catch (const KxError &) {
+        return false;
+    }
+    linhas << QStringLiteral("AND RECEBIMENTO.FL_REMESSASTATUS_RECB = 1")
+           << QStringLiteral("AND RECEBIMENTO.ST_AGENCIABANCO_CB = CONTA_BANCO.ST_AGENCIABANCO_CB")
+           << QStringLiteral("AND ") + condicaoRemessaDaConta()
+           << QStringLiteral("order by recebimento.id_recebimento_recb");
     return abrir(*this, linhas);
 }
 

@@ -343,6 +343,8 @@ void TFormPrincipal::Excluir1Click()
     }
     if (!r.recusa.isEmpty())
         Dialogs::warning(r.recusa);
+    if (!r.recusas.isEmpty())
+        Dialogs::warning(r.recusas.join(QStringLiteral("\r\n")));
     Dialogs::information(r.resumo());
     recarregar();
 }

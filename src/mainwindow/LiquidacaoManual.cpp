@@ -168,6 +168,8 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                     params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(KxUteis::ToCurrency(dado.valorPago)));
                     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
                     params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QString::number(dado.statusRemessa));
+                    // the stored row says whether the bank holds the slip, not this copy
+                    params.SetParam(QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1"));
                     params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(pedido.formaPagamento));
                     // a charge without a remittance number keeps having none
                     params.SetParam(QStringLiteral("NM_REMESSA_RECB"),
@@ -196,12 +198,15 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                         return Desfecho::Interromper;
                     }
 
-                    const QString erro =
-                        Principal::valorDaLista(QStringLiteral("msg_erro"), operacoes.liquidarCobranca(params.CheckParams()))
-                            .trimmed();
+                    const QStringList resposta = operacoes.liquidarCobranca(params.CheckParams());
+                    const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resposta).trimmed();
                     if (erro.isEmpty()) {
                         transacao.commit();
                         dado.status = 1;
+                        // an original an agreement replaced: its instalments are still due
+                        mensagem = Principal::valorDaLista(QStringLiteral("alerta"), resposta).trimmed();
+                        if (!mensagem.isEmpty())
+                            aviso = Aviso::Alerta;
                         return Desfecho::Liquidada;
                     }
                     transacao.rollback();

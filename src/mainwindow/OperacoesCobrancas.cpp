@@ -175,12 +175,16 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
                 params.SetParam(QStringLiteral("FL_DELETE_COMP"), QStringLiteral("1"));
                 params.SetParam(QStringLiteral("VL_VALOR_COMP"), d.valorEmitido);
                 params.SetParam(QStringLiteral("ID_SACADO_SAC"), d.idSacado);
-                const QString erro = erroDe(cobranca.excluirCobranca(params.CheckParams()));
-                if (!erro.isEmpty()) {
+                const QStringList resposta = cobranca.excluirCobranca(params.CheckParams());
+                const QString erro = erroDe(resposta);
+                if (resposta.contains(QStringLiteral("id_erro=") + QString::number(TCobranca::ErroExclusaoRecusada))) {
+                    contarPelaLinhaGravada(d, erro, r);
+                } else if (!erro.isEmpty()) {
                     r.recusa = erro;
                     break;
+                } else {
+                    ++r.excluidas;
                 }
-                ++r.excluidas;
             }
         } else if (d.online) {
             ++r.lojaVirtual;
@@ -198,6 +202,32 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
     } catch (const KxError &) {
     }
     return r;
+}
+
+// A charge the domain no longer deleted: counted under the reason its stored row
+// gives now, as the list would have shown it had it been loaded later.
+void OperacoesCobrancas::contarPelaLinhaGravada(const _TDado &d, const QString &erro, Exclusao &r)
+{
+    TcustomDados leitura(m_conexao);
+    leitura.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, FL_REMESSASTATUS_RECB FROM RECEBIMENTO "
+                                   "WHERE ID_RECEBIMENTO_RECB=")
+                    + QString::number(d.idRecebimento));
+    const QString cobranca = QStringLiteral("Cobrança #") + QString::number(d.idRecebimento) + QStringLiteral(": ");
+    if (leitura.Eof()) {
+        r.recusas << cobranca + QStringLiteral("Cobrança não encontrada.");
+        return;
+    }
+    const int status = leitura.AsInteger(QStringLiteral("FL_STATUS_RECB"));
+    if (status == 1)
+        ++r.liquidadas;
+    else if (status == 2)
+        ++r.canceladas;
+    else if (status == 4)
+        ++r.acordo;
+    else if (pendente(status) && leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")) != 0)
+        ++r.remessa;
+    else
+        r.recusas << cobranca + erro; // being changed right now, or in a status of its own
 }
 
 QString OperacoesCobrancas::Exclusao::resumo() const

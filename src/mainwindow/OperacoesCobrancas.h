@@ -32,6 +32,9 @@ public:
         int excluidas = 0, liquidadas = 0, canceladas = 0, acordo = 0, remessa = 0, lojaVirtual = 0;
         // The domain's refusal that stopped the run; empty when it ran to the end.
         QString recusa;
+        // Charges left whole because another user was changing them or they are in
+        // no status of the summary ("Cobrança #12: ..."); in no count.
+        QStringList recusas;
         QString resumo() const;
     };
     // Every record in turn (only the marked ones are given); the temporary charges
@@ -71,6 +74,7 @@ public:
     static QStringList sqlEstorno(const _TDado &dado);
 
 private:
+    void contarPelaLinhaGravada(const _TDado &d, const QString &erro, Exclusao &r);
     // Runs the statements in one transaction; false (and nothing changed) when one fails.
     bool executarTransacao(const QStringList &sqls);
     // The charge's own update, made only while the charge still has the status

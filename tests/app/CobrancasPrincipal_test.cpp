@@ -562,6 +562,52 @@ TEST_F(CobrancasPrincipal, ChargesChangedByAnotherClerkAfterTheListLoadedAreLeft
     EXPECT_EQ(status(aberta), QStringLiteral("2"));
 }
 
+// Deleting decides on the stored charge: one another clerk settled or sent to the
+// bank after this clerk's list loaded keeps its row and its settlement's lines, and
+// the summary gives the reason the stored row has.
+TEST_F(CobrancasPrincipal, DeletingLeavesChargesAnotherClerkSettledOrSentAfterTheListLoaded)
+{
+    const int paga = cobranca(ana, idConta, 0, QStringLiteral("2024-03-05"), QStringLiteral("80"));
+    const int enviada = cobranca(ana, idConta, 0, QStringLiteral("2024-03-06"), QStringLiteral("80"));
+    const int livre = cobranca(ana, idConta, 0, QStringLiteral("2024-03-07"), QStringLiteral("80"));
+    for (int id : {paga, enviada, livre})
+        composicao(id, QStringLiteral("80"));
+    abrir();
+    ASSERT_EQ(janela->dadosCobrancas().size(), 3);
+    janela->modeloCobrancas->marcarTodos(false);
+    for (int id : {paga, enviada, livre})
+        janela->modeloCobrancas->marcar(linhaDe(id), true);
+
+    // the other clerk, on a connection of their own, after this list was loaded
+    ConexaoDados conexao;
+    ASSERT_TRUE(conexao.abrir(banco.path()));
+    TKxBDados outroCaixa(&conexao);
+    outroCaixa.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=85, "
+                                  "DT_RECEBIMENTO_RECB='2024-03-12', DT_LIQUIDACAO_RECB='2024-03-12' "
+                                  "WHERE ID_RECEBIMENTO_RECB=%1")
+                       .arg(paga));
+    composicao(paga, QStringLiteral("5"), QStringLiteral("1, NULL")); // the settlement's interest
+    outroCaixa.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=7 "
+                                  "WHERE ID_RECEBIMENTO_RECB=%1")
+                       .arg(enviada));
+
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar("Excluir1Click");
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Excluídas com sucesso: 1\r\n2 não foram excluídas pelos motivos:\r\n"
+                             " - 1 cobranças não podem ser excluídas pois estão liquidadas.\r\n"
+                             " - 1 cobranças não podem ser excluídas pois foram marcadas para remessa."));
+    EXPECT_EQ(status(paga), QStringLiteral("1"));
+    EXPECT_EQ(campo(paga, QStringLiteral("VL_TOTAL_RECB")), QStringLiteral("85.0000"));
+    EXPECT_EQ(linhasComposicao(QStringLiteral("ID_BOLETO_COMP=%1").arg(paga)), 2);
+    EXPECT_EQ(campo(enviada, QStringLiteral("FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB")),
+              QStringLiteral("2/7"));
+    EXPECT_EQ(linhasComposicao(QStringLiteral("ID_BOLETO_COMP=%1").arg(enviada)), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(livre)),
+              QStringLiteral("0"));
+}
+
 // An agreement lookup that fails says so: the installment is neither deleted nor
 // cancelled as if it stood alone.
 TEST_F(CobrancasPrincipal, AFailedAgreementLookupKeepsTheInstallment)

@@ -3,12 +3,14 @@
 
 #include "support/PrincipalAberto.h"
 
+#include "GerarRemessa.h"
 #include "LiquidarBoletos.h"
 #include "GravarJanela.h"
 #include "KxUteis.h"
 #include "TesourariaClass.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -177,6 +179,119 @@ TEST_F(LiquidacaoManualTest, TheDueDateIsAskedBeforeTheSettlementHoldsAnything)
     EXPECT_EQ(daCobranca(id, "VL_TOTAL_RECB"), QStringLiteral("100"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), cobrancas);
     EXPECT_TRUE(linhas().isEmpty());
+}
+
+// What another clerk did to the stored charge after this clerk's list loaded decides
+// the settlement: a slip sent to the bank meanwhile waits for its write-off in the
+// next remittance; an original an agreement replaced meanwhile is settled, and the
+// clerk is told that the agreement's instalments are still due.
+TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWarning)
+{
+    const int enviada = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+    const int substituida = cobranca(idSacado, 0, QStringLiteral("2024-03-21"), QStringLiteral("50"));
+    carregarTodas();
+    marcar({enviada, substituida});
+
+    ConexaoDados outroCaixa;
+    ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+    TcustomDados outro(&outroCaixa);
+    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=15 "
+                                 "WHERE ID_RECEBIMENTO_RECB=%1")
+                      .arg(enviada));
+    outro.ExecSql(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC) VALUES (3, %1)").arg(idSacado));
+    outro.ExecSql(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                                 "VALUES (3, %1, 14)")
+                      .arg(substituida));
+    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1").arg(substituida));
+
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) { d->BTContinuar->click(); }));
+    EXPECT_EQ(ScriptedDialogs::current().texts(),
+              (QStringList{QStringLiteral("A cobrança #%1 foi substituída pelo acordo #3 e foi liquidada: as parcelas "
+                                          "do acordo continuam em aberto e precisam ser revistas.")
+                               .arg(substituida),
+                           QStringLiteral("2 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                                          "0 item(s) falhou(ram) pois o mês está fechado.")}));
+    EXPECT_EQ(daCobranca(enviada, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(enviada, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(enviada, "NM_REMESSA_RECB"), QStringLiteral("15"));
+    EXPECT_EQ(daCobranca(substituida, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(substituida, "VL_TOTAL_RECB"), QStringLiteral("50"));
+}
+
+
+// The company selector the remittance window reads.
+class EmpresaDaRemessa : public IPrincipalRemessa
+{
+public:
+    QStringList nomesEmpresas() const override { return {QStringLiteral("Empresa Um Ltda")}; }
+    QStringList idsEmpresas() const override { return {QStringLiteral("1")}; }
+    QStringList cnpjsEmpresas() const override { return {QStringLiteral("11.222.333/0001-81")}; }
+    int empresaAtual() const override { return 0; }
+    void remessaFechada() override {}
+};
+
+// A slip the bank registered, paid at the counter into the petty cash: the money is
+// booked on the petty cash, and the write-off goes out in the remittance of the bank
+// that holds the slip (read back at the positions of Itau's CNAB 400), not in the
+// petty cash's.
+TEST_F(LiquidacaoManualTest, AWriteOffGoesToTheBankThatHoldsTheSlipWhateverAccountBooksTheMoney)
+{
+    const QString ativa = QStringLiteral("FL_DESATIVAR_CB, FL_FECHADA_CB, FL_GERARONLINE_CB");
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CAMPOEXTRA_CB='0', FL_DESATIVAR_CB=0, FL_FECHADA_CB=0, "
+                        "FL_GERARONLINE_CB=0 WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, ST_AGENCIABANCO_CB, "
+                        "ST_CONTA_CB, NM_CNAB_CB, DT_SALDOINICIAL_CB, %1) VALUES "
+                        "(1, '001', 'Caixa interno', '0001-9', '99999-9', 400, '2024-01-01', 0, 0, 0)")
+             .arg(ativa));
+    const int caixa = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                            {QStringLiteral("FL_REMESSASTATUS_RECB=3"), QStringLiteral("NM_REMESSA_RECB=15"),
+                             QStringLiteral("ST_NOSSONUMERO_RECB='109/00000001-5'")});
+    carregarTodas();
+    marcar({id});
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(QStringLiteral("Caixa interno")));
+        d->BTContinuar->click();
+    }));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("1 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                             "0 item(s) falhou(ram) pois o mês está fechado."));
+    // booked on the petty cash; the slip's bank data and its write-off stay the bank's
+    EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(caixa));
+    EXPECT_EQ(daCobranca(id, "ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB"),
+              QStringLiteral("341/0057-1/12345-7"));
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+
+    // the remittance of each account as the clerk makes it: the titles of its file
+    EmpresaDaRemessa empresa;
+    QTemporaryDir saida;
+    const auto remessa = [&](const QString &conta) {
+        ScriptedDialogs::current().reset();
+        const QString pasta = saida.filePath(conta);
+        QDir().mkpath(pasta);
+        TFormGerarRemessa janela(empresa);
+        janela.show();
+        janela.CbConta->setCurrentIndex(janela.CbConta->findText(conta));
+        EXPECT_EQ(janela.CbConta->currentText(), conta);
+        janela.EdDir->setText(pasta + QLatin1Char('/'));
+        janela.BtGerar->click();
+        QStringList titulos;
+        for (const QString &arquivo : QDir(pasta).entryList(QDir::Files)) {
+            QFile f(QDir(pasta).filePath(arquivo));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            for (QByteArray linha : f.readAll().split('\n')) {
+                linha.replace('\r', QByteArray());
+                if (linha.size() == 400 && linha.at(0) == '1')
+                    titulos << QString::fromLatin1(linha.mid(108, 2) + '/' + linha.mid(62, 8));
+            }
+        }
+        return titulos;
+    };
+    EXPECT_TRUE(remessa(QStringLiteral("Caixa interno")).isEmpty());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhuma cobrança para gerar remessa."));
+    EXPECT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("02/00000001")});
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("2"));
 }
 
 TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)

@@ -140,6 +140,38 @@ TEST_F(ArqRetornoTest, OpensSettlesAndArchivesTheChosenFile)
     EXPECT_TRUE(outra.cbxSalvarProcessador->isChecked());
 }
 
+// The bank paid an original that an agreement replaced: the money is recorded on
+// it, and the summary tells the clerk that the agreement's instalments are still due.
+TEST_F(ArqRetornoTest, APaidOriginalOfAnAgreementIsSettledAndTheClerkWarned)
+{
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    const int id = cobranca(cliente, conta(), 4, QStringLiteral("2024-03-10"), QStringLiteral("100"),
+                            {QStringLiteral("ST_NOSSONUMERO_RECB='12345678901'")});
+    banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC) VALUES (5, %1)").arg(cliente));
+    banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                              "VALUES (5, %1, 14)")
+                   .arg(id));
+    Cnab400::Detalhe pago;
+    pago.nossoNumero = "12345678901";
+    const QString ret = arquivo(QStringLiteral("pago.ret"), {Cnab400::cabecalho(), pago.banco001(), Cnab400::fim()});
+
+    auto &dialogos = ScriptedDialogs::current();
+    TFormArqRetorno janela(principal);
+    dialogos.answer(ret);
+    janela.Button1->click();
+    ASSERT_EQ(janela.ListView1->topLevelItemCount(), 1);
+    janela.Button2->click();
+    EXPECT_EQ(dialogos.lastText(),
+              QStringLiteral("1 itens processados com sucesso.\r\n0 itens falharam.\r\n"
+                             "0 itens ja estavam liquidados.\r\n0 itens cancelados.\r\n\r\n"
+                             "A cobrança #%1 foi substituída pelo acordo #5 e foi liquidada: as parcelas do "
+                             "acordo continuam em aberto e precisam ser revistas.")
+                  .arg(id));
+    EXPECT_EQ(janela.ListView1->topLevelItem(0)->text(3), QStringLiteral("Liquidado"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+              QStringLiteral("1"));
+}
+
 TEST_F(ArqRetornoTest, ARefusedFileIsShownAndTheFolderKept)
 {
     const QString bom = arquivo(QStringLiteral("bom.ret"), {Cnab400::cabecalho(), Cnab400::fim()});
