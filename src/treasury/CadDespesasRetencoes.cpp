@@ -315,9 +315,15 @@ bool TFormCadDespesas::gravarRetencao(int linha)
     p.SetParam(QStringLiteral("CCDEPARTAMENTO"), primeiroDep);
     p.SetParam(QStringLiteral("FAVORECIDO"), ret(linha, RetIdFavorecido));
     const bool nova = ret(linha, RetId).isEmpty();
+    // a retention settled by another clerk since it was loaded is not written open again
+    ValoresCarregados status;
+    if (!nova)
+        status.definir(QStringLiteral("FL_STATUS_MOV"), ret(linha, RetStatus).trimmed().isEmpty()
+                                                            ? ValorSql::nulo()
+                                                            : ValorSql::inteiro(ret(linha, RetStatus).toInt()));
     if (!ResultadoJanela::executar([&] {
             p.CheckParams();
-            return t.editarLancamento(p);
+            return t.editarLancamento(p, status);
         }))
         return false;
     if (nova)
