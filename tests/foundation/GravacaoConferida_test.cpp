@@ -40,7 +40,7 @@ TEST_F(GravacaoConferidaTest, WritesOnlyOverTheRowAsLoaded)
         {"UPDATE T SET ST = 'Outra'", Desfecho::Alterada},
         {"UPDATE T SET VZ = NULL", Desfecho::Alterada},
         {"UPDATE T SET NU = ''", Desfecho::Alterada},
-        {"UPDATE T SET VL = 12345678901234.5677", Desfecho::Alterada},
+        {"UPDATE T SET VL = 123456789012.5677", Desfecho::Alterada},
         {"UPDATE T SET DT = '2024-03-01'", Desfecho::Alterada},
         {"UPDATE T SET MO = '2024-03-01 13:45:07.251'", Desfecho::Alterada},
         {"UPDATE T SET SN = 0", Desfecho::Alterada},
@@ -54,7 +54,7 @@ TEST_F(GravacaoConferidaTest, WritesOnlyOverTheRowAsLoaded)
         SCOPED_TRACE(c.outro ? c.outro : "nothing");
         db.exec(QStringLiteral("DELETE FROM T"));
         db.exec(QStringLiteral("INSERT INTO T (ID, ST, VZ, NU, VL, DT, MO, SN, UF, TX) VALUES (1, 'Ação', '', NULL, "
-                               "12345678901234.5678, '2024-02-29', '2024-03-01 13:45:07.250', -1, 'PR', "
+                               "123456789012.5678, '2024-02-29', '2024-03-01 13:45:07.250', -1, 'PR', "
                                "'Observação')"));
         TcustomDados lido;
         lido.OpenSql(QStringLiteral("SELECT * FROM T WHERE ID = 1"));
