@@ -257,8 +257,10 @@ void TFormCadMensalidade::carregarMensalidade(int id)
     idMensalidade = QString::number(id);
     auto &m = m_mensalidades;
     m.carregarMensalidade(id);
+    m_carregado.limpar();
     if (m.Eof())
         return;
+    m_carregado.ler(m, TMensalidadeClass::colunasDoEditor());
     idCliente = m.AsString(QStringLiteral("ID_CLIENTE_MENS"));
     nomeCliente = m.AsString(QStringLiteral("ST_NOME_SAC"));
     EdCodCliente->setText(nomeCliente);
@@ -398,10 +400,16 @@ bool TFormCadMensalidade::salvar()
         int feitos = 0;
         for (int cliente : clientes) {
             if (modoEdicao) {
-                m_mensalidades.alterarMensalidade(idMensalidade.toInt(), cliente, conta.id, produto.id, 0, periodo,
-                                                  produto.descricao, conta.numero, conta.agencia, conta.banco,
-                                                  EdQuantidade->text(), EdComplemento->text(), valor, reajuste, inicio,
-                                                  fim, meses);
+                const auto desfecho = m_mensalidades.alterarMensalidade(
+                    idMensalidade.toInt(), cliente, conta.id, produto.id, 0, periodo, produto.descricao, conta.numero,
+                    conta.agencia, conta.banco, EdQuantidade->text(), EdComplemento->text(), valor, reajuste, inicio,
+                    fim, meses, m_carregado);
+                if (desfecho != GravacaoConferida::Desfecho::Gravada) {
+                    Principal::atualizarProgresso(0);
+                    Principal::desenharProgresso();
+                    Dialogs::warning(GravacaoConferida::mensagem(desfecho));
+                    return false;
+                }
                 m_usuario->registrarAuditoria(QStringLiteral("Mensalidade alterada :") + idMensalidade);
             } else {
                 m_mensalidades.inserirMensalidade(cliente, conta.id, produto.id, 0, periodo, produto.descricao,

@@ -67,6 +67,8 @@ private:
 
     TDadosSeguranca *m_usuario;
     TMensalidadeClass m_mensalidades;
+    // The recurring charge as loaded: an edit writes only over this.
+    ValoresCarregados m_carregado;
     QList<Produto> m_produtos;
     QList<Conta> m_contas;
     QStringList m_hierarquias;

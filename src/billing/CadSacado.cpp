@@ -22,6 +22,7 @@
 #include "SacadoClass.h"
 #include "SelSacado.h"
 #include "SqlTexto.h"
+#include "TransacaoDados.h"
 #include "customDados.h"
 #include "planilha.h"
 
@@ -392,6 +393,9 @@ void TFormCadSacado::carregarSacado(const QString &id)
     limparCampos();
     TcustomDados d;
     d.OpenSql(QStringLiteral("SELECT * from SACADO where ID_SACADO_SAC = ") + SqlTexto::literal(id));
+    m_carregado.limpar();
+    if (!d.Eof())
+        m_carregado.ler(d, TSacado::colunasDoEditor());
     auto v = [&](const char *c) { return d.AsString(QLatin1String(c)); };
     EdNomeSacado->setText(v("ST_NOME_SAC"));
     EdNomeRef->setText(v("ST_NOMEREF_SAC"));
@@ -629,7 +633,11 @@ bool TFormCadSacado::salvarSacado()
     const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
     TSacado sacados;
     QStringList resultado;
+    // the first failing result, shown once the writes are undone
+    QStringList falha;
     try {
+        // the customer's update and its deactivation are stored together or not at all
+        TransacaoDados transacao;
         TKxParams p = sacados.gravarSacadoGp(m_usuario);
         p.SetParam(QStringLiteral("ID_GRUPO_GRP"), grupoDaJanelaAberta());
         const struct { const char *param; QLineEdit *caixa; } ligados[] = {
@@ -658,31 +666,50 @@ bool TFormCadSacado::salvarSacado()
             p.SetParam(QStringLiteral("ISUPDATE"), QStringLiteral("0"));
             p.SetParam(QStringLiteral("FL_STATUS_SAC"), QStringLiteral("-1"));
         }
-        resultado = sacados.gravarSacado(p.CheckParams());
+        resultado = sacados.gravarSacadoCarregado(p.CheckParams(), editando ? m_carregado : ValoresCarregados());
+        if (ResultadoJanela::falhou(resultado)) {
+            falha = resultado;
+        } else if (inativo) {
+            // not reachable: a new customer cannot be made inactive
+            if (idSacado.isEmpty())
+                return false;
+            TKxParams d = sacados.desativarSacadoGp(m_usuario);
+            d.SetParam(QStringLiteral("ID_SACADO_SAC"), idSacado);
+            d.SetParam(QStringLiteral("DT_DESATIVACAO_SAC"), EdDesativacao->text().trimmed());
+            d.SetParam(QStringLiteral("ST_NOME_SAC"), EdNomeSacado->text().trimmed());
+            const QStringList r = sacados.desativarSacado(d);
+            if (ResultadoJanela::falhou(r))
+                falha = r;
+        }
+        if (falha.isEmpty())
+            transacao.commit();
     } catch (const KxError &e) {
         Dialogs::error(e.message());
         return false;
     }
-    if (!ResultadoJanela::ok(resultado, ResultadoJanela::Caixa::Erro))
+    if (!falha.isEmpty()) {
+        ResultadoJanela::ok(falha, ResultadoJanela::Caixa::Erro);
         return false;
-    if (inativo) {
-        if (idSacado.isEmpty()) {
-            // not reachable: a new customer cannot be made inactive
-            return false;
-        }
-        TKxParams p = sacados.desativarSacadoGp(m_usuario);
-        p.SetParam(QStringLiteral("ID_SACADO_SAC"), idSacado);
-        p.SetParam(QStringLiteral("DT_DESATIVACAO_SAC"), EdDesativacao->text().trimmed());
-        p.SetParam(QStringLiteral("ST_NOME_SAC"), EdNomeSacado->text().trimmed());
-        if (!ResultadoJanela::ok(sacados.desativarSacado(p), ResultadoJanela::Caixa::Erro))
-            return false;
     }
     // A new customer is the row its own insert made, whoever else is registering one.
     if (!editando && idSacado.isEmpty())
         idSacado = Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
+    lerCarregado();
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Cidade"), true, EdCidade->text());
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Estado"), true, CbUF->currentText());
     return true;
+}
+
+void TFormCadSacado::lerCarregado()
+{
+    m_carregado.limpar();
+    if (idSacado.isEmpty())
+        return;
+    TSacado sacados;
+    TKxParams p = sacados.lerSacadoGp(m_usuario);
+    p.SetParam(QStringLiteral("ID_SACADO_SAC"), idSacado);
+    if (!ResultadoJanela::falhou(sacados.lerSacado(p)) && !sacados.Eof())
+        m_carregado.ler(sacados, TSacado::colunasDoEditor());
 }
 
 void TFormCadSacado::BTSalvarClick()

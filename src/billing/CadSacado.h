@@ -5,6 +5,7 @@
 // through TSacado::gravarSacado and TSacado::desativarSacado.
 
 #include "CampoCpfCnpj.h"
+#include "GravacaoConferida.h"
 #include "PlanilhaDesignClass.h"
 
 #include <QDialog>
@@ -95,8 +96,12 @@ private:
     // The first message of a text the database cannot hold as it is; its box gets the focus.
     bool textosValidos();
     QString grupoDaJanelaAberta() const;
+    // What the stored row holds now, as the base of the next save.
+    void lerCarregado();
 
     TDadosSeguranca *m_usuario;
+    // The customer as loaded: a save writes only over this.
+    ValoresCarregados m_carregado;
     std::unique_ptr<TPlanilhaDesign> m_design;
     TValoresTipados m_valores;
     TGradeDados *m_campos;

@@ -133,13 +133,29 @@ bool TMensalidadeClass::inserirMensalidade(int idCliente, int idConta, int idPro
     return false;
 }
 
-bool TMensalidadeClass::alterarMensalidade(int idMensalidade, int idCliente, int idConta, int idProduto,
-                                           int online, int periodicidade, const QString &descricao,
-                                           const QString &conta, const QString &agencia,
-                                           const QString &banco, const QString &quantidade,
-                                           const QString &complemento, Currency valor,
-                                           const QDate &atualizacao, const QDate &inicio,
-                                           const QDate &fim, const QString &meses)
+const QStringList &TMensalidadeClass::colunasDoEditor()
+{
+    static const QStringList colunas = [] {
+        QStringList c = {QStringLiteral("ID_CLIENTE_MENS"),     QStringLiteral("ID_CONTA_CB"),
+                         QStringLiteral("ID_PRODUTO_PRD"),      QStringLiteral("FL_ONLINE_MENS"),
+                         QStringLiteral("FL_PERIODICIDADE_MENS"), QStringLiteral("ST_DESCRICAO_MENS"),
+                         QStringLiteral("ST_CONTA_CB"),         QStringLiteral("ST_AGENCIABANCO_CB"),
+                         QStringLiteral("ST_BANCO_CB"),         QStringLiteral("ST_QNTD_MENS"),
+                         QStringLiteral("ST_VALOR_MENS"),       QStringLiteral("DT_ATUALIZACAO_MENS"),
+                         QStringLiteral("DT_INICIO_MENS"),      QStringLiteral("DT_FIM_MENS"),
+                         QStringLiteral("ST_COMPLEMENTO_MENS")};
+        for (const char *mes : ColunasMeses)
+            c << QLatin1String(mes);
+        return c;
+    }();
+    return colunas;
+}
+
+GravacaoConferida::Desfecho TMensalidadeClass::alterarMensalidade(
+    int idMensalidade, int idCliente, int idConta, int idProduto, int online, int periodicidade,
+    const QString &descricao, const QString &conta, const QString &agencia, const QString &banco,
+    const QString &quantidade, const QString &complemento, Currency valor, const QDate &atualizacao,
+    const QDate &inicio, const QDate &fim, const QString &meses, const ValoresCarregados &carregado)
 {
     auto inteiro = [](int v) { return SqlTexto::literal(QString::number(v)); };
     QString sql = QStringLiteral("UPDATE MENSALIDADE SET ID_CLIENTE_MENS=") + inteiro(idCliente)
@@ -162,9 +178,9 @@ bool TMensalidadeClass::alterarMensalidade(int idMensalidade, int idCliente, int
                                                       : flagsDoPadrao(meses);
     for (int i = 0; i < 12; ++i)
         sql += QStringLiteral(", ") + QLatin1String(ColunasMeses[i]) + QLatin1Char('=') + flags.at(i);
-    sql += QStringLiteral(" WHERE ID_MENSALIDADE_MENS=") + inteiro(idMensalidade);
-    ExecSql(sql);
-    return false;
+    return GravacaoConferida(QStringLiteral("MENSALIDADE"),
+                             QStringLiteral("ID_MENSALIDADE_MENS=") + inteiro(idMensalidade), carregado, conexao())
+        .executar(sql);
 }
 
 // Products ------------------------------------------------------------------------

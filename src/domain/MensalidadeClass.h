@@ -6,6 +6,7 @@
 // A recurring charge runs from DT_INICIO_MENS until DT_FIM_MENS (open-ended while
 // null) and only while its customer is active.
 
+#include "GravacaoConferida.h"
 #include "Currency.h"
 #include "KxBDados.h"
 #include "KxParams.h"
@@ -63,11 +64,18 @@ public:
                             const QString &banco, const QString &quantidade, const QString &complemento,
                             Currency valor, const QDate &atualizacao, const QDate &inicio,
                             const QDate &fim, const QString &meses);
-    bool alterarMensalidade(int idMensalidade, int idCliente, int idConta, int idProduto, int online,
-                            int periodicidade, const QString &descricao, const QString &conta,
-                            const QString &agencia, const QString &banco, const QString &quantidade,
-                            const QString &complemento, Currency valor, const QDate &atualizacao,
-                            const QDate &inicio, const QDate &fim, const QString &meses);
+    // Writes only while the row still holds what the editor loaded (carregado);
+    // otherwise nothing and the answer says why.
+    GravacaoConferida::Desfecho alterarMensalidade(int idMensalidade, int idCliente, int idConta, int idProduto,
+                                                   int online, int periodicidade, const QString &descricao,
+                                                   const QString &conta, const QString &agencia,
+                                                   const QString &banco, const QString &quantidade,
+                                                   const QString &complemento, Currency valor,
+                                                   const QDate &atualizacao, const QDate &inicio,
+                                                   const QDate &fim, const QString &meses,
+                                                   const ValoresCarregados &carregado = {});
+    // The columns the recurring-charge editor shows and writes back.
+    static const QStringList &colunasDoEditor();
 
     // Operation pairs; listings leave their rows open on the object.
     TKxParams desativarProdutosGp(TDadosSeguranca *usuario);

@@ -112,7 +112,25 @@ TKxParams TSacado::gravarSacadoGp(TDadosSeguranca *usuario)
                      usuario);
 }
 
+const QStringList &TSacado::colunasDoEditor()
+{
+    static const QStringList colunas = {
+        QStringLiteral("ST_NOME_SAC"),        QStringLiteral("ST_NOMEREF_SAC"),       QStringLiteral("ST_CGC_SAC"),
+        QStringLiteral("ST_INSCRICAO_SAC"),   QStringLiteral("ST_EMAIL_SAC"),         QStringLiteral("ST_TELEFONE_SAC"),
+        QStringLiteral("ST_ENDERECO_SAC"),    QStringLiteral("ST_NUMERO_SAC"),        QStringLiteral("ST_COMPLEMENTO_SAC"),
+        QStringLiteral("ST_CIDADE_SAC"),      QStringLiteral("ST_ESTADO_SAC"),        QStringLiteral("ST_CEP_SAC"),
+        QStringLiteral("TX_CONTATOS_SAC"),    QStringLiteral("TX_OBSERVACAO_SAC"),    QStringLiteral("ST_DIAVENCIMENTO_SAC"),
+        QStringLiteral("ST_SACADORNOME_SAC"), QStringLiteral("ST_SACADORCGC_SAC"),    QStringLiteral("ST_SINCRO_SAC"),
+        QStringLiteral("ST_CONTRATO_SAC"),    QStringLiteral("DT_DESATIVACAO_SAC")};
+    return colunas;
+}
+
 QStringList TSacado::gravarSacado(const TKxParams &params)
+{
+    return gravarSacadoCarregado(params, ValoresCarregados());
+}
+
+QStringList TSacado::gravarSacadoCarregado(const TKxParams &params, const ValoresCarregados &carregado)
 {
     if (!permitido(params, 2))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
@@ -141,11 +159,18 @@ QStringList TSacado::gravarSacado(const TKxParams &params)
         // "1" reactivates; the deactivation itself is desativarSacado's.
         if (KxUteis::ToInt(param(params, "DT_DESATIVACAO_SAC").trimmed()) == 1)
             AddField(QStringLiteral("DT_DESATIVACAO_SAC"), QString());
-        if (atualizar)
-            UpdateFields(QStringLiteral("SACADO"),
-                         QStringLiteral("ID_SACADO_SAC=") + chave(param(params, "ID_SACADO_SAC")));
-        else
+        if (atualizar) {
+            QString atualizacao;
+            UpdateFields(QStringLiteral("SACADO"), QString(), &atualizacao, true);
+            const auto desfecho = GravacaoConferida(QStringLiteral("SACADO"),
+                                                    QStringLiteral("ID_SACADO_SAC=") + chave(param(params, "ID_SACADO_SAC")),
+                                                    carregado, conexao())
+                                      .executar(atualizacao);
+            if (desfecho != GravacaoConferida::Desfecho::Gravada)
+                return TKxParams::ErrorResult(5, GravacaoConferida::mensagem(desfecho));
+        } else {
             novo = InsertFieldsReturning(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC"));
+        }
     } catch (const KxError &) {
         return TKxParams::ErrorResult(
             4, atualizar ? QStringLiteral("Erro ao editar cliente. Entre em contato com o suporte.")

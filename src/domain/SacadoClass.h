@@ -5,6 +5,7 @@
 // book with its types and tags. A customer is active on a date when
 // DT_DESATIVACAO_SAC is null or not before that date.
 
+#include "GravacaoConferida.h"
 #include "IdsSelecionados.h"
 #include "KxBDados.h"
 #include "KxParams.h"
@@ -48,6 +49,11 @@ public:
     // Inserts, or updates with ISUPDATE "1"/"SIM"; DT_DESATIVACAO_SAC "1"
     // reactivates. A new customer's id is the id_retorno (an update answers -1).
     QStringList gravarSacado(const TKxParams &params);
+    // The same, and an update writes only while the row still holds what the
+    // editor loaded; otherwise nothing is written and "msg_erro" says why.
+    QStringList gravarSacadoCarregado(const TKxParams &params, const ValoresCarregados &carregado);
+    // The columns the customer editor shows and writes back.
+    static const QStringList &colunasDoEditor();
 
     TKxParams desativarSacadoGp(TDadosSeguranca *usuario);
     QStringList desativarSacado(const TKxParams &params);

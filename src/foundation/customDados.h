@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 #include "Errors.h"
+#include "ValorSql.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -110,6 +111,10 @@ public:
     // AsDateTime it never asks the system for the local time zone, which costs a
     // file check per call on long walks.
     QDate AsDate(const QString &coluna);
+    // The value as the engine gave it, to bind to a statement that compares it with
+    // what is stored: null stays null, money stays exact. A missing column raises
+    // ErroDados.
+    ValorSql AsValorSql(const QString &coluna);
 
     QString AsStringAt(int posicao) { return AsString(FieldName(posicao)); }
     int AsIntegerAt(int posicao) { return AsInteger(FieldName(posicao)); }

@@ -394,3 +394,45 @@ QByteArray TcustomDados::BlobStream(const QString &coluna)
     const QVariant v = m_query->value(indice);
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
 }
+
+ValorSql TcustomDados::AsValorSql(const QString &coluna)
+{
+    Trava trava(&secaoCriticaDados);
+    const ValorLido lido = ler(coluna);
+    if (lido.daLinha)
+        return ValorSql::texto(lido.texto);
+    if (!lido.existe)
+        throw ErroDados(naoEncontrada(coluna));
+    const QVariant &v = lido.campo;
+    if (v.isNull())
+        return ValorSql::nulo();
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (ehNumericoExato(*lido.definicao) && lido.definicao->escala >= -4)
+            return ValorSql::dinheiro(exato(naEscala(v.toString(), 4)));
+        if (lido.definicao->tipo == SQL_TEXT && lido.definicao->tamanho > 0)
+            return ValorSql::texto(v.toString().left(lido.definicao->tamanho / 4)); // padded to its bytes
+        return ValorSql::texto(v.toString());
+    case QMetaType::QByteArray:
+        return ValorSql::texto(lido.definicao->subtipo == 1 ? QString::fromUtf8(v.toByteArray())
+                                                              : Win1252::toUnicode(v.toByteArray()));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return ValorSql::inteiro(v.toLongLong());
+    case QMetaType::Bool:
+        return ValorSql::texto(v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ValorSql::texto(QString::number(v.toDouble(), 'g', 17));
+    case QMetaType::QDate:
+        return ValorSql::data(v.toDate());
+    case QMetaType::QDateTime:
+        return ValorSql::momento(v.toDateTime());
+    case QMetaType::QTime:
+        return ValorSql::texto(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    default:
+        return ValorSql::texto(v.toString());
+    }
+}

@@ -7,6 +7,7 @@
 // instalments, retentions and shares is stored in one all-or-nothing call.
 
 #include "Currency.h"
+#include "GravacaoConferida.h"
 
 #include <QDate>
 #include <QDialog>
@@ -81,6 +82,8 @@ public:
     bool modoRetencao = false;
     QDate dataOcorrencia;
     QString idLancamento, chaveParcelas, idFavorecido, idContaGravada;
+    // The entry as loaded: an edit writes only over this.
+    ValoresCarregados carregado;
     bool ignorarMudancaConta = false;
     bool carregandoRateio = false;
     // The cash book's account selection (0 is "Todas as contas").

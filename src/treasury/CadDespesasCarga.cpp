@@ -145,6 +145,7 @@ bool TFormCadDespesas::carregarLancamento()
         paginas->setTabVisible(paginas->indexOf(TabPeriodicidade), false);
     }
 
+    carregado.ler(t, TTesourariaClass::colunasDoEditor());
     const Currency valor = t.AsCurrency(QStringLiteral("VL_VALOR_MOV"));
     {
         const QSignalBlocker b(CbNatureza);

@@ -256,7 +256,7 @@ bool TFormCadDespesas::gravarEdicao()
             Dialogs::warning(QStringLiteral("Os campos em amarelo são obrigatórios."));
             return false;
         }
-        const QStringList r = m_tesouraria->editarLancamento(p);
+        const QStringList r = m_tesouraria->editarLancamento(p, carregado);
         if (ResultadoJanela::falhou(r)) {
             transacao.rollback();
             if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QLatin1String("2"))

@@ -315,9 +315,14 @@ bool TFormCadDespesas::gravarRetencao(int linha)
     p.SetParam(QStringLiteral("CCDEPARTAMENTO"), primeiroDep);
     p.SetParam(QStringLiteral("FAVORECIDO"), ret(linha, RetIdFavorecido));
     const bool nova = ret(linha, RetId).isEmpty();
+    // a retention settled by another clerk since it was loaded is not written open
+    // again; one this window reversed shows no status and is stored open
+    ValoresCarregados status;
+    if (!nova)
+        status.definir(QStringLiteral("FL_STATUS_MOV"), ValorSql::inteiro(KxUteis::ToInt(ret(linha, RetStatus).trimmed())));
     if (!ResultadoJanela::executar([&] {
             p.CheckParams();
-            return t.editarLancamento(p);
+            return t.editarLancamento(p, status);
         }))
         return false;
     if (nova)

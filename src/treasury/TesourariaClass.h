@@ -13,6 +13,7 @@
 // Every operation comes in a pair X / XGp, answers a result list and never raises.
 // A listing leaves its rows on the object. Every change is all or nothing.
 
+#include "GravacaoConferida.h"
 #include "Currency.h"
 #include "KxBDados.h"
 #include "KxParams.h"
@@ -66,7 +67,11 @@ public:
     // Right 71. Changes the row of ID_CONTABANCO_MOV, or adds one (a retention of an
     // existing entry) without it; the object then holds the new id.
     TKxParams editarLancamentoGp(TDadosSeguranca *usuario);
-    QStringList editarLancamento(const TKxParams &params);
+    // An existing entry is written only while its row still holds what the editor
+    // loaded (carregado); otherwise nothing and "msg_erro" says why.
+    QStringList editarLancamento(const TKxParams &params, const ValoresCarregados &carregado = {});
+    // The columns of an entry the entry editor shows and writes back.
+    static const QStringList &colunasDoEditor();
 
     // Right 72. A template with stored occurrences is ended, not deleted.
     TKxParams excluirLancamentoGp(TDadosSeguranca *usuario);

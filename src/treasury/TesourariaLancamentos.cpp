@@ -231,7 +231,23 @@ TKxParams TTesourariaClass::editarLancamentoGp(TDadosSeguranca *usuario)
         usuario);
 }
 
-QStringList TTesourariaClass::editarLancamento(const TKxParams &params)
+const QStringList &TTesourariaClass::colunasDoEditor()
+{
+    static const QStringList colunas = {
+        QStringLiteral("ST_DOCUMENTO_MOV"),         QStringLiteral("ID_FAVORECIDO_FAV"),
+        QStringLiteral("DT_VENCIMENTO_MOV"),        QStringLiteral("DT_LIQUIDACAO_MOV"),
+        QStringLiteral("ID_CONTA_CB"),              QStringLiteral("VL_VALOR_MOV"),
+        QStringLiteral("FL_STATUS_MOV"),            QStringLiteral("ID_RET_COD_IMP"),
+        QStringLiteral("VL_RET_VALORRETIDO_MOV"),   QStringLiteral("VL_RET_SUBEMPREITADA_MOV"),
+        QStringLiteral("VL_RET_MATERIAL_MOV"),      QStringLiteral("VL_RET_MAODEOBRA_MOV"),
+        QStringLiteral("VL_RET_TOTALNF_MOV"),       QStringLiteral("FL_PERIODICIDADE_MOV"),
+        QStringLiteral("ST_HISTORICO_MOV"),         QStringLiteral("FL_VIRTUAL_MOV"),
+        QStringLiteral("VL_ORIGINAL_MOV"),          QStringLiteral("DT_PERIODICIDADEINICIO_MOV"),
+        QStringLiteral("DT_PERIODICIDADEFIM_MOV")};
+    return colunas;
+}
+
+QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const ValoresCarregados &carregado)
 {
     if (!permitido(params, 71))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
@@ -274,7 +290,14 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params)
         if (!idDado.isEmpty()) {
             id = OperacaoDominio::chaveInteira(idDado);
             m_sql.clear();
-            UpdateFields(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id, &m_sql);
+            QString atualizacao;
+            UpdateFields(QStringLiteral("CONTABANCO_MOV"), QString(), &atualizacao, true);
+            const auto desfecho = GravacaoConferida(QStringLiteral("CONTABANCO_MOV"),
+                                                    QStringLiteral("ID_CONTABANCO_MOV = ") + id, carregado, conexao())
+                                      .executar(atualizacao);
+            // another clerk's settlement or change stays as it is
+            if (desfecho != GravacaoConferida::Desfecho::Gravada)
+                return TKxParams::ErrorResult(8, GravacaoConferida::mensagem(desfecho));
             executar(QStringLiteral("DELETE FROM CONTABANCO_MOV_CC WHERE CONTABANCO_MOV_CC.ID_CONTABANCO_MOV = ") + id);
             executar(QStringLiteral(
                          "DELETE FROM CONTABANCO_MOV_APROPRIACAO WHERE CONTABANCO_MOV_APROPRIACAO.ID_CONTABANCO_MOV = ")

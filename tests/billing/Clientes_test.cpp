@@ -3,6 +3,7 @@
 
 #include "CadSacado.h"
 #include "ClientesDados.h"
+#include "ConexaoDados.h"
 #include "GrupoClientes.h"
 #include "ImportarCNAB.h"
 #include "ImportarClientes.h"
@@ -236,6 +237,60 @@ TEST_F(Clientes, EditorSeguraOProprioClienteEnquantoOutroBalconistaCadastra)
               valor(QStringLiteral("SELECT ID_SACADO_SAC FROM SACADO WHERE ST_NOMEREF_SAC = 'Ana da mensalidade'")));
     EXPECT_EQ(coluna(QStringLiteral("SELECT ST_NOMEREF_SAC FROM SACADO ORDER BY ID_SACADO_SAC")),
               (QStringList{"Ana", "Do outro", "Ana da mensalidade", "Do outro"}));
+}
+
+// Another clerk changes the customer while it is open here: this save writes
+// nothing over that change (a deactivation, an address, an e-mail, a due day, a
+// deletion) and says so; a column this editor does not show is no obstacle.
+TEST_F(Clientes, EditorGravaSoSobreOClienteComoFoiAberto)
+{
+    const QString alterado = QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi "
+                                            "gravado. Feche e abra novamente para ver as alterações.");
+    const QString excluido =
+        QStringLiteral("Este registro foi excluído por outro usuário depois de aberto. Nada foi gravado.");
+    const struct
+    {
+        const char *caso;
+        const char *outro; // what the other clerk runs; %1 is the customer
+        QString mensagem;
+        const char *coluna;
+        QString esperado;
+    } casos[] = {
+        {"nada", nullptr, QString(), "ST_TELEFONE_SAC", QStringLiteral("3333-0000")},
+        {"desativado", "UPDATE SACADO SET DT_DESATIVACAO_SAC = '2024-03-01' WHERE ID_SACADO_SAC = %1", alterado,
+         "DT_DESATIVACAO_SAC", QStringLiteral("2024-03-01")},
+        {"endereço", "UPDATE SACADO SET ST_ENDERECO_SAC = 'Rua Nova' WHERE ID_SACADO_SAC = %1", alterado,
+         "ST_ENDERECO_SAC", QStringLiteral("Rua Nova")},
+        {"e-mail", "UPDATE SACADO SET ST_EMAIL_SAC = 'novo@exemplo.com.br' WHERE ID_SACADO_SAC = %1", alterado,
+         "ST_EMAIL_SAC", QStringLiteral("novo@exemplo.com.br")},
+        {"vencimento", "UPDATE SACADO SET ST_DIAVENCIMENTO_SAC = 15 WHERE ID_SACADO_SAC = %1", alterado,
+         "ST_DIAVENCIMENTO_SAC", QStringLiteral("15")},
+        {"carimbo", "UPDATE SACADO SET DT_ALTERACAO_SINCRO = '2024-01-02', CAMPO1 = 'x' WHERE ID_SACADO_SAC = %1",
+         QString(), "ST_TELEFONE_SAC", QStringLiteral("3333-0000")},
+        {"excluído", "DELETE FROM SACADO WHERE ID_SACADO_SAC = %1", excluido, "ST_NOME_SAC", QString()},
+    };
+    ConexaoDados outro;
+    ASSERT_TRUE(outro.abrir(ConexaoDados::compartilhada().banco()));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int id = sacado(QStringLiteral("Cliente"));
+        dialogos().reset();
+        dialogos().setAutoOk(true);
+        TFormCadSacado editor(nullptr, &usuario);
+        editor.carregarSacado(QString::number(id));
+        editor.show();
+        if (c.outro)
+            TcustomDados(&outro).ExecSql(QString::fromUtf8(c.outro).arg(id));
+        editor.EdTelefone->setText(QStringLiteral("3333-0000"));
+        editor.BTSalvar->click();
+        EXPECT_EQ(editor.result() == QDialog::Accepted, c.mensagem.isEmpty()) << dialogos().lastText().toStdString();
+        EXPECT_EQ(dialogos().lastText(), c.mensagem.isEmpty() ? QString() : c.mensagem);
+        EXPECT_EQ(campo(QLatin1String(c.coluna), id), c.esperado);
+        if (!c.mensagem.isEmpty())
+            EXPECT_NE(campo(QStringLiteral("ST_TELEFONE_SAC"), id), QStringLiteral("3333-0000"));
+        if (c.outro && QByteArray(c.caso) == "desativado")
+            fotografar(editor, QStringLiteral("CadSacado-alterado-por-outro"));
+    }
 }
 
 // Texts the database cannot hold as they are never reach it changed.

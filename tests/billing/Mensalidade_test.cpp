@@ -2,6 +2,7 @@
 #include "CadSacado.h"
 #include "CampoData.h"
 #include "CampoMoeda.h"
+#include "ConexaoDados.h"
 #include "EmpresaClass.h"
 #include "KxUteis.h"
 #include "KxUteisConversoes.h"
@@ -339,6 +340,53 @@ TEST_F(ListaMensalidades, DeactivatedCustomerNoticeAndItsRegister)
     TFormCadMensalidade editor(nullptr, &usuario);
     EXPECT_FALSE(editor.BtEditarCliente1->isEnabled());
     EXPECT_FALSE(editor.BtEditarCliente2->isEnabled());
+}
+
+// Another clerk ends or readjusts a recurring charge while it is open here: this
+// save writes nothing over it and says so; with no change meanwhile it saves.
+TEST_F(ListaMensalidades, EditorWritesOnlyOverTheChargeAsItWasOpened)
+{
+    const QString alterado = QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi "
+                                            "gravado. Feche e abra novamente para ver as alterações.");
+    const struct
+    {
+        const char *caso;
+        const char *outro; // what the other clerk runs; %1 is the charge
+        QString mensagem;
+        QString gravado;   // quantity;end;value;readjusted
+    } casos[] = {
+        {"nothing meanwhile", nullptr, QStringLiteral("1 mensalidades cadastradas com sucesso."),
+         QStringLiteral("7;;10;01/01/2024")},
+        {"ended meanwhile", "UPDATE MENSALIDADE SET DT_FIM_MENS = '2024-04-30' WHERE ID_MENSALIDADE_MENS = %1",
+         alterado, QStringLiteral("1;30/04/2024;10;01/01/2024")},
+        {"readjusted meanwhile",
+         "UPDATE MENSALIDADE SET ST_VALOR_MENS = 10.5, DT_ATUALIZACAO_MENS = '2024-06-01' "
+         "WHERE ID_MENSALIDADE_MENS = %1",
+         alterado, QStringLiteral("1;;10,5;01/06/2024")},
+    };
+    ConexaoDados outro;
+    ASSERT_TRUE(outro.abrir(ConexaoDados::compartilhada().banco()));
+    for (int i = 0; i < 3; ++i) {
+        const auto &c = casos[i];
+        SCOPED_TRACE(c.caso);
+        const int id = ids.at(i);
+        dialogos().reset();
+        dialogos().setAutoOk(true);
+        TFormCadMensalidade editor(nullptr, &usuario);
+        editor.carregarMensalidade(id);
+        editor.show();
+        if (c.outro)
+            TcustomDados(&outro).ExecSql(QString::fromLatin1(c.outro).arg(id));
+        editor.EdQuantidade->setText(QStringLiteral("7"));
+        editor.BTSalvar->click();
+        EXPECT_EQ(dialogos().lastText(), c.mensagem);
+        EXPECT_EQ(editor.result() == QDialog::Accepted, !c.outro);
+        const QString onde = QStringLiteral(" FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = %1").arg(id);
+        QStringList gravado;
+        for (const char *col : {"ST_QNTD_MENS", "DT_FIM_MENS", "ST_VALOR_MENS", "DT_ATUALIZACAO_MENS"})
+            gravado << valor(QStringLiteral("SELECT ") + QLatin1String(col) + onde);
+        EXPECT_EQ(gravado.join(QLatin1Char(';')), c.gravado);
+    }
 }
 
 // The readjustment's report and letters read the list as shown: checked rows only,

@@ -1,4 +1,5 @@
 #include "CampoData.h"
+#include "ConexaoDados.h"
 #include "MovRateio.h"
 #include "support/JanelasCaixaFixture.h"
 
@@ -304,6 +305,59 @@ TEST_F(RetencoesTest, ARowsEllipsisStoresTheSharesOfAnOpenRetentionOnly)
     EXPECT_EQ(contas(ids[1]), QStringList({"2.01"}));
     EXPECT_EQ(estado(ids[1]), liquidadaEm("10/03/2024"));
     guardarImagem(e, QStringLiteral("retencoes.png"));
+}
+
+// Another clerk settles the entry or one of its retentions, or changes its
+// history, while it is open here: this save writes nothing over that, the entry's
+// other rows included, and says so; with no change meanwhile it saves.
+TEST_F(RetencoesTest, ASaveWritesNothingOverAnotherClerksSettlementOrChange)
+{
+    const int id = despesaComRetencoes({QStringLiteral("20/04/2024")});
+    const QString retencao = retencoes().value(0);
+    ASSERT_FALSE(retencao.isEmpty());
+    const QString alterado = QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi "
+                                            "gravado. Feche e abra novamente para ver as alterações.");
+    const QString naEntrada = QStringLiteral(" WHERE ID_CONTABANCO_MOV = %1").arg(id);
+    const QString naRetencao = QStringLiteral(" WHERE ID_CONTABANCO_MOV = ") + retencao;
+    const QString liquida = QStringLiteral("UPDATE CONTABANCO_MOV SET FL_STATUS_MOV = 1, DT_LIQUIDACAO_MOV = '2024-03-15'");
+    const auto entrada = [](const char *status, const char *liquidacao, const char *historico) {
+        return QStringLiteral("FL_STATUS_MOV=%1;DT_LIQUIDACAO_MOV=%2;ST_HISTORICO_MOV=%3")
+            .arg(QLatin1String(status), QLatin1String(liquidacao), QString::fromUtf8(historico));
+    };
+    const struct
+    {
+        const char *caso;
+        QString outro;
+        QString mensagem;
+        QString entrada;
+        QString retida;
+    } casos[] = {
+        {"nothing meanwhile", QString(), QString(), entrada("0", "", "Serviço novo"), aberta()},
+        {"entry settled", liquida + naEntrada, alterado, entrada("1", "15/03/2024", "Serviço"), aberta()},
+        {"retention settled", liquida + naRetencao, alterado, entrada("0", "", "Serviço"), liquidadaEm("15/03/2024")},
+        {"history changed", QStringLiteral("UPDATE CONTABANCO_MOV SET ST_HISTORICO_MOV = 'Serviço de março'") + naEntrada,
+         alterado, entrada("0", "", "Serviço de março"), aberta()},
+    };
+    ConexaoDados outroCaixa;
+    ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        banco.exec(QStringLiteral("UPDATE CONTABANCO_MOV SET FL_STATUS_MOV = 0, DT_LIQUIDACAO_MOV = NULL") + naEntrada
+                   + QStringLiteral(" OR ID_CONTABANCO_MOV = ") + retencao);
+        banco.exec(QStringLiteral("UPDATE CONTABANCO_MOV SET ST_HISTORICO_MOV = 'Serviço'") + naEntrada);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().setAutoOk(true);
+        TFormCadDespesas *e = editar(id);
+        if (!c.outro.isEmpty())
+            TcustomDados(&outroCaixa).ExecSql(c.outro);
+        e->EdHistorico->setText(QStringLiteral("Serviço novo"));
+        e->btSalvar->click();
+        EXPECT_EQ(e->result() == QDialog::Accepted, c.mensagem.isEmpty());
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), c.mensagem);
+        EXPECT_EQ(linhaMov(id, QStringLiteral("FL_STATUS_MOV, DT_LIQUIDACAO_MOV, ST_HISTORICO_MOV")), c.entrada);
+        EXPECT_EQ(estado(retencao), c.retida);
+        delete FormCadDespesas;
+    }
 }
 
 // Opening one occurrence of a template due on the 31st from the cash book and

@@ -1,0 +1,71 @@
+#include "GravacaoConferida.h"
+
+#include "ComandoPreparado.h"
+#include "SqlTexto.h"
+#include "TransacaoDados.h"
+#include "customDados.h"
+
+void ValoresCarregados::definir(const QString &coluna, const ValorSql &valor)
+{
+    if (!SqlTexto::identificador(coluna))
+        throw ErroDados(QStringLiteral("Nome de coluna inválido: %1").arg(coluna));
+    for (auto &item : m_itens)
+        if (item.first.compare(coluna, Qt::CaseInsensitive) == 0) {
+            item.second = valor;
+            return;
+        }
+    m_itens.append({coluna, valor});
+}
+
+void ValoresCarregados::ler(TcustomDados &lido, const QStringList &colunas)
+{
+    m_itens.clear();
+    for (const QString &coluna : colunas)
+        definir(coluna, lido.AsValorSql(coluna));
+}
+
+GravacaoConferida::GravacaoConferida(QString tabela, QString chave, ValoresCarregados carregados,
+                                     ConexaoDados *conexao)
+    : m_tabela(std::move(tabela)), m_chave(std::move(chave)), m_carregados(std::move(carregados)),
+      m_conexao(conexao)
+{
+    if (!SqlTexto::identificador(m_tabela))
+        throw ErroDados(QStringLiteral("Nome de tabela inválido: %1").arg(m_tabela));
+    if (m_chave.trimmed().isEmpty() || !SqlTexto::fragmentoSeguro(m_chave))
+        throw ErroDados(QStringLiteral("Condição inválida: %1").arg(m_chave));
+}
+
+GravacaoConferida::Desfecho GravacaoConferida::executar(const QString &atualizacao, const QList<ValorSql> &valores)
+{
+    QString sql = atualizacao.trimmed() + QStringLiteral("\r\nWHERE (") + m_chave + QLatin1Char(')');
+    QList<ValorSql> todos = valores;
+    // IS NOT DISTINCT FROM: a column loaded empty (null) still has to be empty.
+    for (const auto &[coluna, valor] : m_carregados.itens()) {
+        sql += QStringLiteral("\r\n  AND ") + coluna + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        todos.append(valor);
+    }
+    TransacaoDados transacao(m_conexao);
+    if (ComandoPreparado(sql, m_conexao).executar(todos) > 0) {
+        transacao.commit();
+        return Desfecho::Gravada;
+    }
+    const ResultadoSql existe = ComandoPreparado(QStringLiteral("SELECT COUNT(*) AS N FROM ") + m_tabela
+                                                     + QStringLiteral(" WHERE ") + m_chave,
+                                                 m_conexao)
+                                    .consultar();
+    return existe.inteiro(0, QStringLiteral("N")) > 0 ? Desfecho::Alterada : Desfecho::Excluida;
+}
+
+QString GravacaoConferida::mensagem(Desfecho desfecho)
+{
+    switch (desfecho) {
+    case Desfecho::Gravada:
+        return QString();
+    case Desfecho::Alterada:
+        return QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi gravado. "
+                              "Feche e abra novamente para ver as alterações.");
+    case Desfecho::Excluida:
+        return QStringLiteral("Este registro foi excluído por outro usuário depois de aberto. Nada foi gravado.");
+    }
+    return QString();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ValorSql.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class ConexaoDados;
+class TcustomDados;
+
+// The columns an editor showed, with the values it loaded them with. What it
+// writes back later is written only while the row still holds these.
+class ValoresCarregados
+{
+public:
+    void definir(const QString &coluna, const ValorSql &valor);
+    // The listed columns of the current row of the data object that loaded it.
+    void ler(TcustomDados &lido, const QStringList &colunas);
+    void limpar() { m_itens.clear(); }
+    bool vazio() const { return m_itens.isEmpty(); }
+    const QList<QPair<QString, ValorSql>> &itens() const { return m_itens; }
+
+private:
+    QList<QPair<QString, ValorSql>> m_itens;
+};
+
+// Writes one row back only over what its editor loaded: the UPDATE holds, for
+// every column the editor showed, the condition that the column still has the
+// value it was loaded with, so the save of a clerk whose copy is stale changes
+// nothing. Runs in the transaction open on the connection (or its own), so the
+// editor's other writes of the same save go with it.
+class GravacaoConferida
+{
+public:
+    enum class Desfecho { Gravada, Alterada, Excluida };
+
+    // chave: the condition that picks the row ("ID_SACADO_SAC = 12").
+    GravacaoConferida(QString tabela, QString chave, ValoresCarregados carregados,
+                      ConexaoDados *conexao = nullptr);
+
+    // atualizacao: "UPDATE <tabela> SET ..." without WHERE; its "?" take valores.
+    // When no row changed, tells a row deleted meanwhile from one another clerk
+    // changed. A failing statement raises ErroDados.
+    Desfecho executar(const QString &atualizacao, const QList<ValorSql> &valores = {});
+
+    // What the editor tells the clerk; empty for a row written.
+    static QString mensagem(Desfecho desfecho);
+
+private:
+    QString m_tabela;
+    QString m_chave;
+    ValoresCarregados m_carregados;
+    ConexaoDados *m_conexao;
+};
