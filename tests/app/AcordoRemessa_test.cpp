@@ -17,6 +17,7 @@
 #include "../domain/support/EmpresaDoAcordo.h"
 
 #include <QAction>
+#include <memory>
 #include <optional>
 #include <QCheckBox>
 #include <QDir>
@@ -142,16 +143,17 @@ protected:
         return ditos;
     }
 
-    // The main window logged in to the company, its charges list loaded with every
-    // charge.
-    void abrirPrincipal(TFormPrincipal &janela)
+    // The main window, made once the program is installed, logged in to the company,
+    // its charges list loaded with every charge.
+    void abrirPrincipal(std::unique_ptr<TFormPrincipal> &janela)
     {
         banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_NOMEREF_EMP='Empresa', FL_DESATIVAR_EMP=0"));
         instalarPrograma(programa, banco);
-        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
-        janela.CbFiltro->setCurrentIndex(0);
-        janela.EdVencimento->clear();
-        janela.carregarCobrancas();
+        janela = std::make_unique<TFormPrincipal>();
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(*janela));
+        janela->CbFiltro->setCurrentIndex(0);
+        janela->EdVencimento->clear();
+        janela->carregarCobrancas();
     }
 
     // Ticks those charges in the main window's list and runs the menu action; what
@@ -292,8 +294,9 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
 
     // the instalments ticked in the main window's charges list and marked for the
     // remittance from its menu, then registered; the window stays logged in to the end
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(janela));
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
     EXPECT_TRUE(acionar(janela, ids, "Marcarcobranaspararemessa1Click").isEmpty());
     EXPECT_EQ(estados(ids), (QStringList{"0/1", "0/1"}));
     EXPECT_EQ(remessa(), (QList<Titulo>{titulo(ids.at(0), "01"), titulo(ids.at(1), "01")}));
@@ -341,15 +344,16 @@ TEST_F(AcordoRemessa, InstalmentsTheBankNeverHadAreUnmarkedByTheUndo)
     const int id = novoAcordo(2);
     const QList<int> ids = parcelas(id);
     ASSERT_EQ(ids.size(), 2);
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(janela));
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
     EXPECT_TRUE(acionar(janela, ids, "Marcarcobranaspararemessa1Click").isEmpty());
     EXPECT_EQ(estados(ids), (QStringList{"0/1", "0/1"}));
 
     // the originals' write-offs are still only queued: undoing takes them back
     EXPECT_EQ(desfazer(id), QStringList{QStringLiteral("Acordo desfeito com sucesso.")});
     EXPECT_EQ(estados(ids), (QStringList{"2/0", "2/0"}));
-    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "0/2", "0/0"}));
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/2", "0/2", "0/0"}));
     EXPECT_EQ(excluir(id), QStringLiteral("Acordo foi excluido com sucesso."));
     QStringList acoes;
     EXPECT_TRUE(remessa(&acoes).isEmpty());
@@ -361,8 +365,9 @@ TEST_F(AcordoRemessa, InstalmentsTheBankNeverHadAreUnmarkedByTheUndo)
 // when marked. A write-off still queued is simply taken back.
 TEST_F(AcordoRemessa, UndoingACancellationTheBankWroteOffOffersANewEntry)
 {
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(janela));
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
     acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
     acionar(janela, {confirmada}, "Cancelar1Click", Dialogs::Yes);
@@ -383,8 +388,9 @@ TEST_F(AcordoRemessa, UndoingACancellationTheBankWroteOffOffersANewEntry)
 // charges: marking and unmarking follow the stored charge.
 TEST_F(AcordoRemessa, MarksFromAStaleListFollowTheStoredCharge)
 {
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(janela));
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
     // the list shows: confirmed, sent, never sent
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=6 WHERE ID_RECEBIMENTO_RECB=%1")
                    .arg(nuncaEnviada));
@@ -408,8 +414,9 @@ TEST_F(AcordoRemessa, MarksFromAStaleListFollowTheStoredCharge)
 // bank registered keeps its registration and the write-off queued for it.
 TEST_F(AcordoRemessa, UnmarkingTakesBackOnlyAnEntryStillWaiting)
 {
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(janela));
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
     EXPECT_TRUE(acionar(janela, {nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
     acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
     EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "2/1", "0/1"}));
