@@ -237,9 +237,11 @@ void TFormEditarAcordos::desfazer()
                                     Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
         != Dialogs::Yes)
         return;
-    if (!ResultadoJanela::ok(m_acordos.desfazerAcordo(item->text(CodA).toInt(), m_usuario)))
+    const QStringList resultado = m_acordos.desfazerAcordo(item->text(CodA).toInt(), m_usuario);
+    if (!ResultadoJanela::ok(resultado))
         return;
     Dialogs::information(QStringLiteral("Acordo desfeito com sucesso."));
+    ResultadoJanela::mostrarAlerta(resultado);
     listarAcordos();
 }
 

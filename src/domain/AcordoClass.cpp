@@ -41,15 +41,16 @@ QString clienteDoAcordo(TAcordoClass &dados, int idAcordo, bool desfeito, const 
     return dados.AsString(QStringLiteral("ST_NOME_SAC"));
 }
 
-// The cancelled instalments of the agreement still waiting for the remittance that
-// takes their write-off to the bank.
+// The cancelled instalments of the agreement the bank holds, still waiting for the
+// remittance that takes their write-off to it.
 QStringList parcelasComBaixaPendente(TAcordoClass &dados, int idAcordo)
 {
     QStringList ids;
     for (dados.OpenSql(QStringLiteral("SELECT ACORDO_ITEM.ID_RECEBIMENTO_RECB FROM ACORDO_ITEM JOIN RECEBIMENTO ON "
                                       "RECEBIMENTO.ID_RECEBIMENTO_RECB = ACORDO_ITEM.ID_RECEBIMENTO_RECB "
                                       "WHERE ACORDO_ITEM.ID_ACORDO_ACO=%1 AND ACORDO_ITEM.FL_TIPO_ACOI=%2 "
-                                      "AND RECEBIMENTO.FL_REMESSASTATUS_RECB=1 ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
+                                      "AND RECEBIMENTO.FL_REMESSASTATUS_RECB=1 AND RECEBIMENTO.NM_REMESSA_RECB > 0 "
+                                      "ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
                            .arg(idAcordo)
                            .arg(TAcordoClass::ItemParcelaCancelada));
          !dados.Eof(); dados.Next())
@@ -225,6 +226,7 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
     if (!usuario || !usuario->HasRight(51))
         return TKxParams::ErrorResult(1, AcessoNegado);
     QString cliente;
+    QStringList baixadas;
     try {
         TransacaoDados transacao(conexao());
         cliente = clienteDoAcordo(*this, idAcordo, false, QStringLiteral("Acordo já desfeito."));
@@ -241,12 +243,13 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
             const QString cobranca = QString::number(id);
             if (tipo == ItemParcela) {
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
+                // registered: its write-off waits; never sent: no longer marked
                 exe(TCobranca::sqlBaixaAposCancelamento(id));
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=14") + onde + cobranca);
             } else if (tipo == ItemOriginal) {
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
-                // a write-off not sent yet is dropped: the bank keeps it registered
-                exe(TCobranca::sqlRegistroAposReabertura(id));
+                if (TCobranca::reabrirNaRemessa(*this, id))
+                    baixadas << cobranca;
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=13") + onde + cobranca);
             }
         }
@@ -259,7 +262,7 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
         return TKxParams::ErrorResult(2, QStringLiteral("Erro ao desfazer o acordo. Nada foi alterado."));
     }
     usuario->registrarAuditoria(QStringLiteral("Desfeito o acordo: \" %1\" cliente: \"%2\" .").arg(idAcordo).arg(cliente));
-    return TKxParams::ReturnResult(idAcordo);
+    return TKxParams::ReturnResult(idAcordo, TCobranca::avisoBaixadasPeloBanco(baixadas));
 }
 
 QStringList TAcordoClass::excluirAcordo(int idAcordo, TDadosSeguranca *usuario)

@@ -54,10 +54,12 @@ public:
     // Right 50. Answers a result list; on success "id_retorno" is the agreement id
     // and "alerta" the instalments' charge ids, separated by ",".
     QStringList gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca *usuario);
-    // Right 51. Refused when already undone or when an instalment is settled.
+    // Right 51. Refused when already undone or when an instalment is settled. On
+    // success "alerta" tells which originals the bank had already written off
+    // (TCobranca::avisoBaixadasPeloBanco); empty when none.
     QStringList desfazerAcordo(int idAcordo, TDadosSeguranca *usuario);
-    // Right 52. Refused unless undone, and while a cancelled instalment's write-off
-    // still waits for the remittance.
+    // Right 52. Refused unless undone, and while the write-off of a cancelled
+    // instalment the bank holds still waits for the remittance.
     QStringList excluirAcordo(int idAcordo, TDadosSeguranca *usuario);
 
     // Opens the customer's open charges (status 0), in id order.

@@ -257,21 +257,33 @@ public:
     // in the same transaction as the change (each does nothing to other charges):
     // - cancelled: a charge the bank registered (remittance sent or confirmed, 2 or 3)
     //   is marked for the next remittance, which sends it as a write-off ("Baixa de
-    //   título": every status but open goes as the write-off movement);
+    //   título": every status but open goes as the write-off movement); one still
+    //   waiting for its entry is taken out of the remittance, the bank never had it;
     // - replaced by an agreement (status 4): the same, so that the original is neither
     //   paid nor protested while the agreement's instalments are;
     // - open again (cancellation undone, settlement reversed, agreement undone): a
     //   write-off that had not gone yet is dropped and the charge stays registered; it
-    //   is never sent as a second entry, which the bank refuses for one nosso número.
+    //   is never sent as a second entry, which the bank refuses for a title it holds.
     static QString sqlBaixaAposCancelamento(int idCobranca);
     static QString sqlBaixaAposSubstituicao(int idCobranca);
     static QString sqlRegistroAposReabertura(int idCobranca);
+    // A charge just made open again (cancellation or agreement undone), in the
+    // caller's transaction: a write-off still queued is dropped and the charge stays
+    // registered; one whose write-off already went out is no longer held by the bank
+    // and waits to be marked for a new entry, keeping its nosso número (printing and
+    // the return files know the charge by it). True in that second case.
+    static bool reabrirNaRemessa(TKxBDados &dados, int idCobranca);
+    // What the clerk is told of the charges reabrirNaRemessa found written off;
+    // empty for none.
+    static QString avisoBaixadasPeloBanco(const QStringList &ids);
 
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.
     TKxParams marcarRemessaGp(TDadosSeguranca *usuario);
-    // "1" marks for the next remittance; any other status also forgets the
-    // remittance number.
+    // "1" marks an open charge the bank does not hold (never sent or rejected) for
+    // its entry; "0" takes back a mark still waiting for its entry; any other
+    // status is written as it is and forgets the remittance number. Decided on the
+    // stored row: "id_retorno" is 1 when the charge changed, 0 when it was passed over.
     QStringList marcarRemessa(const TKxParams &params);
     TKxParams listarMarcadasRemessaGp(TDadosSeguranca *usuario);
     QStringList listarMarcadasRemessa(const TKxParams &params);

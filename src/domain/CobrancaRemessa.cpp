@@ -62,6 +62,9 @@ bool abrir(TcustomDados &dados, const QStringList &linhas)
     return true;
 }
 
+// No remittance carried the charge yet.
+const QString SemRemessa = QStringLiteral("COALESCE(NM_REMESSA_RECB, 0) = 0");
+
 QString ordem(int indice, std::initializer_list<const char *> clausulas)
 {
     if (indice < 0 || indice >= int(clausulas.size()))
@@ -69,13 +72,18 @@ QString ordem(int indice, std::initializer_list<const char *> clausulas)
     return QLatin1String(*(clausulas.begin() + indice));
 }
 
-// A charge at that status which the bank registered (sent or confirmed) waits for
-// the next remittance, which carries it as a write-off.
+// A charge that left the open status: one the bank registered (sent or confirmed)
+// waits for the next remittance, which carries it as a write-off; one still waiting
+// for its entry is taken out, for the bank never had it.
 QString sqlBaixaDaRegistrada(int idCobranca, int status)
 {
-    return QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1 WHERE ID_RECEBIMENTO_RECB=")
+    return QStringLiteral("UPDATE RECEBIMENTO SET "
+                          "NM_REMESSA_RECB = CASE WHEN FL_REMESSASTATUS_RECB IN (2, 3) THEN NM_REMESSA_RECB ELSE 0 END, "
+                          "FL_REMESSASTATUS_RECB = CASE WHEN FL_REMESSASTATUS_RECB IN (2, 3) THEN 1 ELSE 0 END "
+                          "WHERE ID_RECEBIMENTO_RECB=")
            + QString::number(idCobranca) + QStringLiteral(" AND FL_STATUS_RECB=") + QString::number(status)
-           + QStringLiteral(" AND FL_REMESSASTATUS_RECB IN (2, 3)");
+           + QStringLiteral(" AND (FL_REMESSASTATUS_RECB IN (2, 3) OR (FL_REMESSASTATUS_RECB=1 AND ")
+           + SemRemessa + QStringLiteral("))");
 }
 
 } // namespace
@@ -101,6 +109,35 @@ QString TCobranca::sqlRegistroAposReabertura(int idCobranca)
            + QStringLiteral(" AND FL_STATUS_RECB=0 AND FL_REMESSASTATUS_RECB=1 AND NM_REMESSA_RECB > 0");
 }
 
+bool TCobranca::reabrirNaRemessa(TKxBDados &dados, int idCobranca)
+{
+    const QString id = QString::number(idCobranca);
+    dados.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE FL_STATUS_RECB=0 AND "
+                                 "ID_RECEBIMENTO_RECB=")
+                  + id);
+    const int remessa = dados.Eof() ? 0 : dados.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"));
+    if (remessa != 2 && remessa != 3) {
+        dados.exe(sqlRegistroAposReabertura(idCobranca));
+        return false;
+    }
+    // Its write-off went out: the bank no longer holds it, and only a new entry
+    // registers it again.
+    dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=0 WHERE FL_STATUS_RECB=0 "
+                             "AND FL_REMESSASTATUS_RECB IN (2, 3) AND ID_RECEBIMENTO_RECB=")
+              + id);
+    return true;
+}
+
+QString TCobranca::avisoBaixadasPeloBanco(const QStringList &ids)
+{
+    if (ids.isEmpty())
+        return {};
+    return QStringLiteral("Cobranças já baixadas pelo banco: %1.\r\nVoltaram em aberto sem registro no banco: "
+                          "marque-as para remessa para registrá-las de novo, com o mesmo nosso número; se o banco "
+                          "recusar a entrada, emita novas cobranças.")
+        .arg(ids.join(QStringLiteral(", ")));
+}
+
 TKxParams TCobranca::marcarRemessaGp(TDadosSeguranca *usuario)
 {
     return TKxParams(this, QStringLiteral("ID_BOLETO*;FL_REMESSASTATUS_RECB*"), usuario);
@@ -110,20 +147,35 @@ QStringList TCobranca::marcarRemessa(const TKxParams &params)
 {
     const QString status = param(params, "FL_REMESSASTATUS_RECB");
     const bool marcar = status == QLatin1String("1");
+    int alteradas = 0;
     try {
-        BeginFields();
-        AddField(QStringLiteral("FL_REMESSASTATUS_RECB"), status);
-        // A charge taken out of the remittance forgets the remittance that carried it.
-        if (!marcar)
+        const QString onde = QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + chaveBruta(param(params, "ID_BOLETO"));
+        // Decided on the stored row: the list may show what another clerk or a
+        // remittance changed since.
+        if (marcar) {
+            // an open charge the bank does not hold: never sent, or its entry rejected
+            alteradas = exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1, NM_REMESSA_RECB=0") + onde
+                            + QStringLiteral(" AND FL_STATUS_RECB=0 AND (FL_REMESSASTATUS_RECB=-1 OR "
+                                             "(COALESCE(FL_REMESSASTATUS_RECB, 0) IN (0, 1) AND ")
+                            + SemRemessa + QStringLiteral("))"));
+        } else if (status == QLatin1String("0")) {
+            // only what the mark added: an entry still waiting; a charge the bank
+            // registered keeps its registration and any write-off queued for it
+            alteradas = exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=0") + onde
+                            + QStringLiteral(" AND FL_REMESSASTATUS_RECB=1 AND ") + SemRemessa);
+        } else {
+            BeginFields();
+            AddField(QStringLiteral("FL_REMESSASTATUS_RECB"), status);
             AddField(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("0"));
-        UpdateFields(QStringLiteral("RECEBIMENTO"),
-                     QStringLiteral("ID_RECEBIMENTO_RECB=") + chaveBruta(param(params, "ID_BOLETO")));
+            UpdateFields(QStringLiteral("RECEBIMENTO"), onde.mid(7));
+            alteradas = 1;
+        }
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(
             1, marcar ? QStringLiteral("Impossível marcar para a remessa as cobranças marcadas")
                       : QStringLiteral("Impossível desmarcar da remessa as cobranças marcadas"));
     }
-    return TKxParams::ReturnResult(-1);
+    return TKxParams::ReturnResult(alteradas > 0 ? 1 : 0);
 }
 
 TKxParams TCobranca::listarMarcadasRemessaGp(TDadosSeguranca *usuario)

@@ -11,9 +11,10 @@
 
 namespace {
 
-// Sets the remittance status of the rows that qualify; an audit line per charge.
-void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &status,
-                   const std::function<bool(const _TDado &)> &qualifica, const QString &auditoria)
+// Sets the remittance status of every marked row; the domain decides on the stored
+// row whether the charge qualifies (the list may be stale). An audit line per
+// charge changed.
+void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &status, const QString &auditoria)
 {
     if (principal.contarCobrancasMarcadas() == 0) {
         Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
@@ -21,14 +22,14 @@ void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &
     }
     TCobranca cobranca(usuario ? usuario->conexao() : nullptr);
     for (const _TDado &dado : MarcacaoCobrancas::marcadas(*principal.modeloCobrancas, principal.dadosCobrancas())) {
-        if (!qualifica(dado))
-            continue;
         TKxParams params = cobranca.marcarRemessaGp(usuario);
         params.SetParam(QStringLiteral("ID_BOLETO"), QString::number(dado.idRecebimento));
         params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), status);
+        QStringList resultado;
         QString erro;
         try {
-            erro = Principal::valorDaLista(QStringLiteral("msg_erro"), cobranca.marcarRemessa(params.CheckParams()));
+            resultado = cobranca.marcarRemessa(params.CheckParams());
+            erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resultado);
         } catch (const std::exception &e) {
             erro = QString::fromUtf8(e.what());
         }
@@ -36,6 +37,9 @@ void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &
             Dialogs::warning(erro.trimmed());
             continue;
         }
+        // passed over: settled or cancelled, or not in the state the mark needs
+        if (Principal::valorDaLista(QStringLiteral("id_retorno"), resultado) != QLatin1String("1"))
+            continue;
         if (usuario)
             usuario->registrarAuditoria(auditoria + QString::number(dado.idRecebimento) + QStringLiteral(", cliente: ")
                                         + dado.sacadoNome);
@@ -47,18 +51,12 @@ void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &
 
 void TFormPrincipal::Marcarcobranaspararemessa1Click()
 {
-    // open charges never sent, or sent and rejected by the bank
-    marcarRemessa(*this, m_usuario.get(), QStringLiteral("1"),
-                  [](const _TDado &d) {
-                      const QString numero = d.numeroRemessa.trimmed();
-                      return d.status == 0
-                             && (numero.isEmpty() || numero == QLatin1String("0") || d.statusRemessa == -1);
-                  },
-                  QStringLiteral("Cobrança marcada para remessa: "));
+    // open charges the bank does not hold: never sent, or rejected
+    marcarRemessa(*this, m_usuario.get(), QStringLiteral("1"), QStringLiteral("Cobrança marcada para remessa: "));
 }
 
 void TFormPrincipal::Desmarcarcobranaspararemessa1Click()
 {
-    marcarRemessa(*this, m_usuario.get(), QStringLiteral("0"), [](const _TDado &d) { return d.statusRemessa > 0; },
-                  QStringLiteral("Cobrança desmarcada da remessa: "));
+    // only charges still waiting for their entry; a registered one stays registered
+    marcarRemessa(*this, m_usuario.get(), QStringLiteral("0"), QStringLiteral("Cobrança desmarcada da remessa: "));
 }

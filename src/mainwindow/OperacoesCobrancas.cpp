@@ -101,6 +101,19 @@ bool OperacoesCobrancas::executarTransacao(const QStringList &sqls)
 bool OperacoesCobrancas::executarNoStatus(const _TDado &d, const QString &atualizacao, const QStringList &depois,
                                           std::optional<int> statusNovo, Contagem &c)
 {
+    return executarNoStatusCom(
+        d, atualizacao,
+        [&depois](TKxBDados &dados) {
+            for (const QString &sql : depois)
+                dados.exe(sql);
+        },
+        statusNovo, c);
+}
+
+bool OperacoesCobrancas::executarNoStatusCom(const _TDado &d, const QString &atualizacao,
+                                             const std::function<void(TKxBDados &)> &depois,
+                                             std::optional<int> statusNovo, Contagem &c)
+{
     QString motivo;
     try {
         TKxBDados dados(m_conexao);
@@ -108,8 +121,7 @@ bool OperacoesCobrancas::executarNoStatus(const _TDado &d, const QString &atuali
         // The charge row goes first and only from the status the clerk saw: a
         // charge settled or cancelled since the list was loaded stays as it is.
         if (dados.exe(atualizacao + QStringLiteral(" AND FL_STATUS_RECB=") + QString::number(d.status)) == 1) {
-            for (const QString &sql : depois)
-                dados.exe(sql);
+            depois(dados);
             transacao.commit();
             ++c.feitas;
             return true;
@@ -283,15 +295,21 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
                                                                      const Passo &passo)
 {
     return paraCada(marcadas, passo, [this](const _TDado &d, Contagem &c) {
-        if (d.status == 2)
-            executarNoStatus(d, sqlStatus(d, QStringLiteral("0")),
-                             {TCobranca::sqlRegistroAposReabertura(d.idRecebimento)}, 0, c);
+        if (d.status != 2)
+            return;
+        bool baixada = false;
+        const auto noBanco = [&](TKxBDados &dados) { baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento); };
+        if (executarNoStatusCom(d, sqlStatus(d, QStringLiteral("0")), noBanco, 0, c) && baixada)
+            c.baixadasPeloBanco << QString::number(d.idRecebimento);
     });
 }
 
 QString OperacoesCobrancas::resumoDesfazer(const Contagem &c)
 {
-    return QStringLiteral("Cancelamentos desfeitos com sucesso: %1\r\nFalharam: %2").arg(c.feitas).arg(c.falhas);
+    QString texto = QStringLiteral("Cancelamentos desfeitos com sucesso: %1\r\nFalharam: %2").arg(c.feitas).arg(c.falhas);
+    if (!c.baixadasPeloBanco.isEmpty())
+        texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
+    return texto;
 }
 
 // Reversal -------------------------------------------------------------------------

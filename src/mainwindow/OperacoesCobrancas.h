@@ -17,6 +17,7 @@
 #include <optional>
 
 class ConexaoDados;
+class TKxBDados;
 class TDadosSeguranca;
 
 class OperacoesCobrancas
@@ -48,6 +49,8 @@ public:
         // showed it, or whose agreement could not be looked up ("Cobrança #12:
         // Cobrança já liquidada."); counted in falhas.
         QStringList recusas;
+        // Charges made open again whose write-off had already gone to the bank.
+        QStringList baixadasPeloBanco;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);
@@ -55,7 +58,9 @@ public:
     // Summary with the settled ones unmarked before: resumoCancelamento.
     Contagem cancelar(const QList<_TDado> &marcadas, const Passo &passo = {});
     static QString resumoCancelamento(const Contagem &c, int liquidadasDesmarcadas);
-    // Cancelled charges become open again; the others are left alone.
+    // Cancelled charges become open again; the others are left alone. One the bank
+    // had already written off is no longer counted as held by it, and the summary
+    // names it.
     Contagem desfazerCancelamento(const QList<_TDado> &marcadas, const Passo &passo = {});
     static QString resumoDesfazer(const Contagem &c);
     // Settled charges go back to open, with the composition lines their settlement
@@ -83,6 +88,10 @@ private:
     // statusNovo names the "already done" case.
     bool executarNoStatus(const _TDado &d, const QString &atualizacao, const QStringList &depois,
                           std::optional<int> statusNovo, Contagem &c);
+    // The same, with what follows the charge's update run on the transaction's data.
+    bool executarNoStatusCom(const _TDado &d, const QString &atualizacao,
+                             const std::function<void(TKxBDados &)> &depois, std::optional<int> statusNovo,
+                             Contagem &c);
 
     TDadosSeguranca *m_usuario;
     ConexaoDados *m_conexao;

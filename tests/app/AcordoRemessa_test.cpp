@@ -1,7 +1,9 @@
-// What the bank hears of an agreement: the registered charges it replaces go out as
-// write-offs, undoing it keeps them registered, the write-offs of its cancelled
-// instalments reach the bank before the agreement may be deleted; the remittance is
-// made in its own window and read back at the positions of Itaú's CNAB 400.
+// What the bank hears of the charges: the registered charges an agreement replaces
+// go out as write-offs, undoing it keeps them registered or, once written off, offers
+// them for a new entry; the write-offs of its cancelled instalments the bank holds
+// reach it before the agreement may be deleted; the main window's remittance marks
+// decide on the stored charge. The remittance is made in its own window and read back
+// at the positions of Itaú's CNAB 400.
 #include "AcoesAcordo.h"
 #include "EditarAcordos.h"
 #include "EmpresaClass.h"
@@ -15,6 +17,8 @@
 #include "../domain/support/EmpresaDoAcordo.h"
 
 #include <QAction>
+#include <memory>
+#include <optional>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -59,7 +63,7 @@ protected:
     void SetUp() override
     {
         JanelasFixture::SetUp();
-        for (int direito : {38, 41, 50, 51, 52})
+        for (int direito : {14, 28, 38, 41, 50, 51, 52})
             usuario.setRight(direito, true);
         banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_CGC_EMP='11.222.333/0001-81'"));
         empresa.carregarEmpresa(1);
@@ -126,12 +130,50 @@ protected:
         ASSERT_EQ(lista.ListView1->currentItem()->text(1), QString::number(idAcordo));
     }
 
-    void desfazer(int idAcordo)
+    // "Desfazer" in the agreements window, answered Yes; what the window said after
+    // the question.
+    QStringList desfazer(int idAcordo)
     {
         selecionar(idAcordo);
+        dialogos().reset();
         dialogos().answer(Dialogs::Yes);
         lista.BTDesfazer->trigger();
-        EXPECT_EQ(dialogos().lastText(), QStringLiteral("Acordo desfeito com sucesso."));
+        const QStringList ditos = dialogos().texts().mid(1);
+        EXPECT_EQ(ditos.value(0), QStringLiteral("Acordo desfeito com sucesso."));
+        return ditos;
+    }
+
+    // The main window, made once the program is installed, logged in to the company,
+    // its charges list loaded with every charge.
+    void abrirPrincipal(std::unique_ptr<TFormPrincipal> &janela)
+    {
+        banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_NOMEREF_EMP='Empresa', FL_DESATIVAR_EMP=0"));
+        instalarPrograma(programa, banco);
+        janela = std::make_unique<TFormPrincipal>();
+        ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(*janela));
+        janela->CbFiltro->setCurrentIndex(0);
+        janela->EdVencimento->clear();
+        janela->carregarCobrancas();
+    }
+
+    // Ticks those charges in the main window's list and runs the menu action; what
+    // the window said.
+    QStringList acionar(TFormPrincipal &janela, const QList<int> &ids, const char *acao,
+                        std::optional<Dialogs::Button> resposta = std::nullopt)
+    {
+        ModeloCobrancas *modelo = janela.modeloCobrancas;
+        int marcadas = 0;
+        for (int linha = 0; linha < modelo->rowCount(); ++linha)
+            if (ids.contains(janela.dadosCobrancas().at(linha).idRecebimento)) {
+                modelo->setData(modelo->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
+                ++marcadas;
+            }
+        EXPECT_EQ(marcadas, ids.size());
+        dialogos().reset();
+        if (resposta)
+            dialogos().answer(*resposta);
+        janela.acao(QLatin1String(acao))->trigger();
+        return dialogos().texts();
     }
 
     // "Excluir" in the agreements window, answered Yes; what the window said.
@@ -147,7 +189,7 @@ protected:
     // actions the window lists and the titles of the file it wrote.
     QList<Titulo> remessa(QStringList *acoes = nullptr)
     {
-        const QString pasta = saida.filePath(QString::number(++remessas));
+        const QString pasta = saida.filePath(QString::number(++geradas));
         QDir().mkpath(pasta);
         TFormGerarRemessa janela(principal);
         janela.EdDir->setText(pasta + QLatin1Char('/'));
@@ -190,6 +232,16 @@ protected:
         return e;
     }
 
+    // Remittance status/remittance number of the charges.
+    QStringList remessas(const QList<int> &ids)
+    {
+        QStringList e;
+        for (int id : ids)
+            e << valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB FROM RECEBIMENTO "
+                                      "WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        return e;
+    }
+
     QList<int> parcelas(int idAcordo)
     {
         QList<int> ids;
@@ -203,7 +255,7 @@ protected:
     TEmpresa empresa;
     Principal principal;
     TFormEditarAcordos lista{nullptr, &usuario};
-    int fulano = 0, confirmada = 0, enviada = 0, nuncaEnviada = 0, remessas = 0;
+    int fulano = 0, confirmada = 0, enviada = 0, nuncaEnviada = 0, geradas = 0;
 };
 
 TEST_F(AcordoRemessa, RegisteredOriginalsAreWrittenOffOnceAndUndoKeepsThemRegistered)
@@ -242,28 +294,20 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
 
     // the instalments ticked in the main window's charges list and marked for the
     // remittance from its menu, then registered; the window stays logged in to the end
-    banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_NOMEREF_EMP='Empresa', FL_DESATIVAR_EMP=0"));
-    instalarPrograma(programa, banco);
-    TFormPrincipal janela;
-    ASSERT_NO_FATAL_FAILURE(entrarNoPrincipal(janela));
-    janela.CbFiltro->setCurrentIndex(0);
-    janela.EdVencimento->clear();
-    janela.carregarCobrancas();
-    ModeloCobrancas *modelo = janela.modeloCobrancas;
-    int marcadas = 0;
-    for (int linha = 0; linha < modelo->rowCount(); ++linha)
-        if (ids.contains(janela.dadosCobrancas().at(linha).idRecebimento)) {
-            modelo->setData(modelo->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
-            ++marcadas;
-        }
-    ASSERT_EQ(marcadas, 2);
-    janela.acao(QStringLiteral("Marcarcobranaspararemessa1Click"))->trigger();
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join(QLatin1Char('|')).toStdString();
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
+    EXPECT_TRUE(acionar(janela, ids, "Marcarcobranaspararemessa1Click").isEmpty());
     EXPECT_EQ(estados(ids), (QStringList{"0/1", "0/1"}));
     EXPECT_EQ(remessa(), (QList<Titulo>{titulo(ids.at(0), "01"), titulo(ids.at(1), "01")}));
 
-    desfazer(id);
+    // the bank had written the originals off: they come back open, no longer held by
+    // it, and the clerk is told
+    EXPECT_EQ(desfazer(id), (QStringList{QStringLiteral("Acordo desfeito com sucesso."),
+                                         TCobranca::avisoBaixadasPeloBanco({QString::number(confirmada),
+                                                                            QString::number(enviada)})}));
     EXPECT_EQ(estados(ids), (QStringList{"2/1", "2/1"}));
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/0", "0/0", "0/0"}));
     // the write-offs are still here: the agreement and its instalments stay
     EXPECT_EQ(excluir(id), QStringLiteral("Impossível excluir o acordo: a baixa da(s) parcela(s) %1, %2 ainda não foi "
                                           "enviada ao banco. Gere a remessa e exclua o acordo depois.")
@@ -282,8 +326,110 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
                         .arg(ids.at(0))
                         .arg(ids.at(1))),
               QStringLiteral("0"));
-    // the originals stay, open again
+
+    // the originals stay, open again; marking offers the written-off ones for a new
+    // entry, with the nosso número their slips carry
+    janela.carregarCobrancas();
+    EXPECT_TRUE(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/1", "0/1", "0/1"}));
+    EXPECT_EQ(remessa(&acoes), (QList<Titulo>{titulo(confirmada, "01"), titulo(enviada, "01"), titulo(nuncaEnviada, "01")}));
+    EXPECT_EQ(titulo(confirmada, "01").nossoNumero, QByteArray("00000101"));
+}
+
+// Instalments marked for the remittance but never sent: the bank never had them, so
+// undoing takes the mark back and the agreement can be deleted at once, with no
+// write-off for them.
+TEST_F(AcordoRemessa, InstalmentsTheBankNeverHadAreUnmarkedByTheUndo)
+{
+    const int id = novoAcordo(2);
+    const QList<int> ids = parcelas(id);
+    ASSERT_EQ(ids.size(), 2);
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
+    EXPECT_TRUE(acionar(janela, ids, "Marcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(estados(ids), (QStringList{"0/1", "0/1"}));
+
+    // the originals' write-offs are still only queued: undoing takes them back
+    EXPECT_EQ(desfazer(id), QStringList{QStringLiteral("Acordo desfeito com sucesso.")});
+    EXPECT_EQ(estados(ids), (QStringList{"2/0", "2/0"}));
     EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/2", "0/2", "0/0"}));
+    EXPECT_EQ(excluir(id), QStringLiteral("Acordo foi excluido com sucesso."));
+    QStringList acoes;
+    EXPECT_TRUE(remessa(&acoes).isEmpty());
+    EXPECT_TRUE(acoes.isEmpty());
+}
+
+// Cancelled from the main window and written off by the bank, then the cancellation
+// undone: open again, no longer held by the bank, the clerk told, and a new entry
+// when marked. A write-off still queued is simply taken back.
+TEST_F(AcordoRemessa, UndoingACancellationTheBankWroteOffOffersANewEntry)
+{
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
+    acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
+    EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
+    acionar(janela, {confirmada}, "Cancelar1Click", Dialogs::Yes);
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/2", "2/1"}));
+
+    janela.carregarCobrancas();
+    EXPECT_EQ(acionar(janela, {enviada, confirmada}, "Desfazercancelamento1Click", Dialogs::Yes).value(1),
+              QStringLiteral("Cancelamentos desfeitos com sucesso: 2\r\nFalharam: 0\r\n\r\n")
+                  + TCobranca::avisoBaixadasPeloBanco({QString::number(enviada)}));
+    EXPECT_EQ(remessas({enviada, confirmada}), (QStringList{"0/0", "2/5"}));
+
+    EXPECT_TRUE(acionar(janela, {enviada, confirmada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"0/1", "0/2"}));
+    EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "01")});
+}
+
+// The list was loaded before another clerk's remittance and a return file changed the
+// charges: marking and unmarking follow the stored charge.
+TEST_F(AcordoRemessa, MarksFromAStaleListFollowTheStoredCharge)
+{
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
+    // the list shows: confirmed, sent, never sent
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=6 WHERE ID_RECEBIMENTO_RECB=%1")
+                   .arg(nuncaEnviada));
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=-1 WHERE ID_RECEBIMENTO_RECB=%1").arg(enviada));
+    EXPECT_TRUE(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    // the rejected one waits for its entry; the one the bank registered meanwhile is not sent twice
+    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada}), (QStringList{"3/5", "1/0", "2/6"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança marcada%'")),
+              QStringLiteral("1"));
+
+    // the list shows the rejected one waiting; a remittance registers it before the clerk unmarks
+    const QList<Titulo> titulos = remessa();
+    EXPECT_EQ(titulos, QList<Titulo>{titulo(enviada, "01")});
+    EXPECT_TRUE(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "0/2", "0/2"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança desmarcada%'")),
+              QStringLiteral("0"));
+}
+
+// Unmarking takes back only what the mark added: an entry still waiting; a charge the
+// bank registered keeps its registration and the write-off queued for it.
+TEST_F(AcordoRemessa, UnmarkingTakesBackOnlyAnEntryStillWaiting)
+{
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
+    EXPECT_TRUE(acionar(janela, {nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "2/1", "0/1"}));
+
+    EXPECT_TRUE(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada}), (QStringList{"3/5", "1/5", "0/0"}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança desmarcada%'")),
+              QStringList{QStringLiteral("Cobrança desmarcada da remessa: %1, cliente: Fulano").arg(nuncaEnviada)});
+    // the cancelled one still reaches the bank as a write-off; the other registered one
+    // is not offered again as an entry
+    EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
+    EXPECT_TRUE(acionar(janela, {confirmada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(remessas({confirmada}), QStringList{"3/5"});
 }
 
 // Another clerk's agreement written between ours and the reading of its id (an

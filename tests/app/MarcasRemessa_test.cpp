@@ -41,18 +41,20 @@ TEST_F(MarcasRemessaTest, MarkingAndUnmarkingFollowTheChargesState)
     marcar({nova, rejeitada, enviada, liquidada});
     acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
     EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(status(), (QStringList{QStringLiteral("1/0"), QStringLiteral("1/15"), QStringLiteral("2/15"),
+    // the rejected one waits for a new entry: the bank does not hold it
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("1/0"), QStringLiteral("1/0"), QStringLiteral("2/15"),
                                      QStringLiteral("0/0")}));
     EXPECT_EQ(auditoria(), QStringLiteral("2"));
     EXPECT_TRUE(coluna(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"))
                     .contains(QStringLiteral("Cobrança marcada para remessa: %1, cliente: Fulano").arg(nova)));
 
-    // the list reloaded: marks are gone, mark again to take them out
+    // the list reloaded: marks are gone, mark again to take them out; the one the
+    // bank registered stays registered
     marcar({nova, enviada, liquidada});
     acionar(QStringLiteral("Desmarcarcobranaspararemessa1Click"));
-    EXPECT_EQ(status(), (QStringList{QStringLiteral("0/0"), QStringLiteral("1/15"), QStringLiteral("0/0"),
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("0/0"), QStringLiteral("1/0"), QStringLiteral("2/15"),
                                      QStringLiteral("0/0")}));
-    EXPECT_EQ(auditoria(), QStringLiteral("4"));
+    EXPECT_EQ(auditoria(), QStringLiteral("3"));
 }
 
 TEST_F(MarcasRemessaTest, TheRemittanceDialogOpensFromTheMenuOnTheCompany)

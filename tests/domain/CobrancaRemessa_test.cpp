@@ -36,7 +36,7 @@ protected:
     QString ativo, inativo, idConta;
 };
 
-TEST_F(RemessaTest, UnmarkingForgetsTheRemittanceNumber)
+TEST_F(RemessaTest, MarksFollowTheStoredRemittanceState)
 {
     const QString id = nova(ativo, 0, "03/10/2024", nullptr, 57);
     const auto marcar = [&](const char *status) {
@@ -49,10 +49,18 @@ TEST_F(RemessaTest, UnmarkingForgetsTheRemittanceNumber)
                + valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB FROM RECEBIMENTO "
                                       "WHERE ID_RECEBIMENTO_RECB = ") + id).toStdString();
     };
-    EXPECT_EQ(marcar("1"), "id_retorno=-1|alerta= 1/57");
-    EXPECT_EQ(marcar("0"), "id_retorno=-1|alerta= 0/0");
-    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET NM_REMESSA_RECB = 58"));
-    EXPECT_EQ(marcar("2"), "id_retorno=-1|alerta= 2/0");
+    // carried by a remittance and not rejected: not marked again
+    EXPECT_EQ(marcar("1"), "id_retorno=0|alerta= 0/57");
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET NM_REMESSA_RECB = 0"));
+    EXPECT_EQ(marcar("1"), "id_retorno=1|alerta= 1/0");
+    EXPECT_EQ(marcar("0"), "id_retorno=1|alerta= 0/0");
+    // a write-off waiting for the remittance is not taken back
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 1, NM_REMESSA_RECB = 58"));
+    EXPECT_EQ(marcar("0"), "id_retorno=0|alerta= 1/58");
+    // rejected: marked again for a new entry
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = -1"));
+    EXPECT_EQ(marcar("1"), "id_retorno=1|alerta= 1/0");
+    EXPECT_EQ(marcar("2"), "id_retorno=1|alerta= 2/0");
     EXPECT_EQ(marcar("x"), "id_erro=1|msg_erro=Impossível desmarcar da remessa as cobranças marcadas 2/0");
 }
 
