@@ -317,14 +317,13 @@ QString OperacoesCobrancas::resumoDesfazer(const Contagem &c)
 QStringList OperacoesCobrancas::sqlEstorno(const _TDado &d)
 {
     const QString id = q(QString::number(d.idRecebimento));
+    // The remittance columns stay as stored: what the bank holds is decided on them
+    // after the charge row (reabrirNaRemessa), never on the list's copy.
     QString update = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=") + q(QStringLiteral("0"));
-    if (!d.numeroRemessa.trimmed().isEmpty())
-        update += QStringLiteral(", NM_REMESSA_RECB=") + q(d.numeroRemessa);
     const QDate vencimento = QDate::fromString(d.vencimento, QStringLiteral("dd/MM/yyyy"));
     // an empty date goes in as NULL: '' is no date and would make the statement fail
     const auto data = [](const QDate &dia) { return dia.isValid() ? q(KxUteis::SqlDate(dia)) : QStringLiteral("NULL"); };
-    update += QStringLiteral(", FL_REMESSASTATUS_RECB=") + q(QString::number(d.statusRemessa))
-              + QStringLiteral(", VL_TOTAL_RECB=")
+    update += QStringLiteral(", VL_TOTAL_RECB=")
               + q(Principal::valorParaDecimal(KxUteis::ToCurrency(d.valorEmitido)))
               + QStringLiteral(", DT_VENCIMENTO_RECB=") + data(vencimento)
               + QStringLiteral(", DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL")
@@ -357,7 +356,14 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
             else {
                 QStringList sqls = sqlEstorno(d);
                 const QString cobranca = sqls.takeAt(IndiceAtualizacaoEstorno);
-                executarNoStatus(d, cobranca, sqls << TCobranca::sqlRegistroAposReabertura(d.idRecebimento), 0, c);
+                bool baixada = false;
+                const auto depois = [&](TKxBDados &dados) {
+                    for (const QString &sql : sqls)
+                        dados.exe(sql);
+                    baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
+                };
+                if (executarNoStatusCom(d, cobranca, depois, 0, c) && baixada)
+                    c.baixadasPeloBanco << QString::number(d.idRecebimento);
             }
         } catch (const KxError &) {
             ++c.falhas;
@@ -367,10 +373,13 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
 
 QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
 {
-    return QStringLiteral("Estornados com sucesso: %1.\r\nFalharam: %2.\r\nFalharam pois o mês está fechado: %3.")
-        .arg(c.feitas)
-        .arg(c.falhas)
-        .arg(c.outras);
+    QString texto = QStringLiteral("Estornados com sucesso: %1.\r\nFalharam: %2.\r\nFalharam pois o mês está fechado: %3.")
+                        .arg(c.feitas)
+                        .arg(c.falhas)
+                        .arg(c.outras);
+    if (!c.baixadasPeloBanco.isEmpty())
+        texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
+    return texto;
 }
 
 // Due date -----------------------------------------------------------------------

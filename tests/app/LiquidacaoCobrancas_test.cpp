@@ -189,8 +189,9 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
 {
     const int enviada = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
     const int substituida = cobranca(idSacado, 0, QStringLiteral("2024-03-21"), QStringLiteral("50"));
+    const int aguardando = cobranca(idSacado, 0, QStringLiteral("2024-03-22"), QStringLiteral("30"));
     carregarTodas();
-    marcar({enviada, substituida});
+    marcar({enviada, substituida, aguardando});
 
     ConexaoDados outroCaixa;
     ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
@@ -198,6 +199,9 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
     outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=15 "
                                  "WHERE ID_RECEBIMENTO_RECB=%1")
                       .arg(enviada));
+    // marked for its entry meanwhile: settled, the bank will never need it
+    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1 WHERE ID_RECEBIMENTO_RECB=%1")
+                      .arg(aguardando));
     outro.ExecSql(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC) VALUES (3, %1)").arg(idSacado));
     outro.ExecSql(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
                                  "VALUES (3, %1, 14)")
@@ -209,8 +213,10 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
               (QStringList{QStringLiteral("A cobrança #%1 foi substituída pelo acordo #3 e foi liquidada: as parcelas "
                                           "do acordo continuam em aberto e precisam ser revistas.")
                                .arg(substituida),
-                           QStringLiteral("2 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                           QStringLiteral("3 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
                                           "0 item(s) falhou(ram) pois o mês está fechado.")}));
+    EXPECT_EQ(daCobranca(aguardando, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(aguardando, "FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
     EXPECT_EQ(daCobranca(enviada, "FL_STATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(enviada, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(enviada, "NM_REMESSA_RECB"), QStringLiteral("15"));
