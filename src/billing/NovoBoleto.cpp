@@ -240,6 +240,11 @@ void TFormNovoBoleto::showEvent(QShowEvent *evento)
 
 void TFormNovoBoleto::done(int resultado)
 {
+    conferirIncertas();
+    // the clerk leaves with the doubt: it must not be forgotten with the window
+    for (const NovoBoletoDados::Incerta &incerta : m_dados.incertas())
+        Dialogs::warning(NovoBoletoDados::textoIncerta(incerta).section(QStringLiteral("\r\n"), 0, 0)
+                         + QStringLiteral("\r\nConfira a lista de cobranças antes de emiti-la novamente."));
     if (!m_gerados.isEmpty()) {
         const QStringList ids = m_gerados;
         m_gerados.clear();
@@ -479,8 +484,21 @@ void TFormNovoBoleto::confgInstrucoesClick()
 
 // Saving ---------------------------------------------------------------------------
 
+// A charge whose save ended in doubt is looked up before anything else is issued:
+// one that was written must not be issued twice. False when one was.
+bool TFormNovoBoleto::conferirIncertas()
+{
+    QStringList gravadas;
+    for (const QString &texto : m_dados.conferirIncertas(&gravadas))
+        Dialogs::information(texto);
+    m_gerados << gravadas;
+    return gravadas.isEmpty();
+}
+
 void TFormNovoBoleto::BTSalvarClick()
 {
+    if (!conferirIncertas())
+        return;
     if (ListView1->topLevelItemCount() == 0) {
         Dialogs::warning(QStringLiteral("É necessário que você adicione pelo menos 1 item nesta cobrança."));
         BTAdicionarClick();
@@ -559,7 +577,12 @@ bool TFormNovoBoleto::salvarCobranca()
         dados.vencimento = EdVencimento->text();
         dados.idCobranca = m_edicao ? m_idCobranca : QString();
         QString erro;
+        const qsizetype incertasAntes = m_dados.incertas().size();
         const QString id = m_dados.salvar(dados, &erro);
+        if (id.isEmpty() && m_dados.incertas().size() > incertasAntes) {
+            Dialogs::warning(erro);
+            return false;
+        }
         if (id.isEmpty()) {
             Dialogs::error(erro);
             return false;

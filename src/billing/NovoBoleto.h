@@ -83,6 +83,7 @@ private:
     void mostrarSacado();
     void atualizarEdValor();
     void abrirLinha(bool editar);
+    bool conferirIncertas();
 
     TDadosSeguranca *m_usuario;
     NovoBoletoDados m_dados;

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "ContaBancoClass.h"
+#include "ErroServidor.h"
 #include "Errors.h"
 #include "KxUteis.h"
 #include "SqlTexto.h"
@@ -16,6 +17,14 @@ QString erroDe(const QStringList &resultado)
         if (linha.startsWith(QLatin1String("msg_erro=")))
             return linha.mid(9).trimmed();
     return {};
+}
+
+// "Cliente(12) no valor de 1.234,50 com vencimento em 15/04/2024"
+QString descricao(const NovoBoletoDados::Incerta &c)
+{
+    return QStringLiteral("Cliente(") + c.idSacado + QStringLiteral(") no valor de ")
+           + KxUteis::CurrencyToText(KxUteis::ToCurrency(c.valor)) + QStringLiteral(" com vencimento em ")
+           + c.vencimento;
 }
 
 QString dataCurta(const QDateTime &data)
@@ -131,6 +140,7 @@ std::optional<NovoBoletoDados::Produto> NovoBoletoDados::produto(const QString &
 
 QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
 {
+    m_emConfirmacao.reset();
     try {
         QString id;
         // Another clerk's change met on the way (an edit meeting a change to the same
@@ -138,9 +148,51 @@ QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
         TransacaoDados::repetirEmConflito(m_conexao, [&] { id = gravar(dados, erro); });
         return id;
     } catch (const KxError &e) {
+        // Neither written nor not: the clerk must not be told to issue it again.
+        if (m_emConfirmacao && ErrosServidor::falhaDe(e) == FalhaServidor::ResultadoIncerto) {
+            m_incertas << *m_emConfirmacao;
+            *erro = textoIncerta(*m_emConfirmacao);
+            return {};
+        }
         *erro = QStringLiteral("Erro ao gerar cobrança. ") + e.message();
         return {};
     }
+}
+
+QString NovoBoletoDados::textoIncerta(const Incerta &incerta)
+{
+    return QStringLiteral("A conexão com o banco de dados foi perdida enquanto a cobrança ") + descricao(incerta)
+           + QStringLiteral(" era gravada, e ainda não é possível saber se ela foi gravada.\r\n"
+                            "A cobrança pode ter sido gravada: confira a lista de cobranças antes de emiti-la "
+                            "novamente. Com a conexão de volta, o sistema informa se ela foi gravada ao gerar a "
+                            "próxima cobrança ou ao fechar esta janela.");
+}
+
+QStringList NovoBoletoDados::conferirIncertas(QStringList *gravadas)
+{
+    QStringList textos;
+    while (!m_incertas.isEmpty()) {
+        const Incerta &incerta = m_incertas.constFirst();
+        bool gravada = false;
+        try {
+            gravada = TCobranca::gravada(m_conexao, incerta.id.toLongLong());
+        } catch (const KxError &) {
+            break; // the server is still out of reach: asked again next time
+        }
+        if (gravada) {
+            textos << QStringLiteral("A cobrança #") + incerta.id + QStringLiteral(" ") + descricao(incerta)
+                          + QStringLiteral(" foi gravada antes da queda da conexão com o banco de dados. "
+                                           "Não é preciso emiti-la novamente.");
+            if (gravadas)
+                *gravadas << incerta.id;
+        } else {
+            textos << QStringLiteral("A cobrança ") + descricao(incerta)
+                          + QStringLiteral(" não foi gravada: a queda da conexão com o banco de dados a desfez. "
+                                           "Ela pode ser emitida novamente.");
+        }
+        m_incertas.removeFirst();
+    }
+    return textos;
 }
 
 QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
@@ -216,6 +268,8 @@ QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
         *erro = msg;
         return {};
     }
+    if (!dados.edicao)
+        m_emConfirmacao = Incerta{id, dados.idSacado, dados.valor, dados.vencimento};
     // A commit whose answer the lost connection took: the charge is looked for.
     transacao.commitVerificando([&] { return !dados.edicao && TCobranca::gravada(m_conexao, id.toLongLong()); });
     return id;

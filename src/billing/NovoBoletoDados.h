@@ -86,6 +86,19 @@ public:
     // success; an empty text with *erro the message to show on failure.
     QString salvar(const Dados &dados, QString *erro);
 
+    // A new charge whose commit answer the lost connection took while the server
+    // could not be asked since: it may have been written.
+    struct Incerta
+    {
+        QString id, idSacado, valor, vencimento;
+    };
+    const QList<Incerta> &incertas() const { return m_incertas; }
+    // Asks the server about each charge in doubt; those it answers for leave the
+    // list, the written ones' ids going to *gravadas. The clerk's text for each.
+    QStringList conferirIncertas(QStringList *gravadas = nullptr);
+    // The clerk's text for a charge still in doubt.
+    static QString textoIncerta(const Incerta &incerta);
+
 private:
     // One attempt of salvar(), in a transaction of its own.
     QString gravar(const Dados &dados, QString *erro);
@@ -94,4 +107,7 @@ private:
 
     TDadosSeguranca *m_usuario;
     ConexaoDados *m_conexao;
+    // the new charge whose commit is on its way
+    std::optional<Incerta> m_emConfirmacao;
+    QList<Incerta> m_incertas;
 };

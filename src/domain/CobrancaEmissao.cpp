@@ -372,6 +372,12 @@ QStringList TCobranca::gerarBoleto(const TKxParams &params)
         // work starts again (a snapshot cannot see the other's number).
         if (!transacao.propria() && ErrosServidor::falhaDe(e) == FalhaServidor::Conflito)
             throw;
+        // the server could not be asked after the commit: not a failure to report
+        if (ErrosServidor::falhaDe(e) == FalhaServidor::ResultadoIncerto)
+            return TKxParams::ErrorResult(1, QStringLiteral("A cobrança Cliente(") + idSacado + QLatin1Char(')')
+                                                 + (documento.isEmpty() ? QString() : QStringLiteral(" #") + documento)
+                                                 + QStringLiteral(" no valor de ") + numeracao.valor
+                                                 + QStringLiteral(" pode ter sido gravada. ") + e.message());
         return TKxParams::ErrorResult(1, erroInsercao(&e));
     }
     m_ultimaEmitida = {idCobranca.toLongLong(), banco, agencia, conta};

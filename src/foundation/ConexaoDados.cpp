@@ -1,6 +1,7 @@
 #include "ConexaoDados.h"
 
 #include "MotorFirebird.h"
+#include "customDados.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -32,6 +33,17 @@ ConexaoDados &ConexaoDados::compartilhada()
     return *conexao;
 }
 
+void ConexaoDados::encerrarTodas()
+{
+    ConexaoDados &conexao = compartilhada();
+    conexao.fechar();
+    if (conexao.m_db.isValid()) {
+        conexao.m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(conexao.m_nomeConexao);
+    }
+    MotorFirebird::encerrarCliente();
+}
+
 bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usuario,
                          const QString &senha)
 {
@@ -59,8 +71,11 @@ bool ConexaoDados::abrir(const QString &banco, QString *erro, const QString &usu
 
 void ConexaoDados::fechar()
 {
-    // The prepared statements go before the attachment they belong to.
+    // The prepared statements and the data objects' results go before the
+    // attachment they belong to: the engine keeps one with open work attached.
     MotorFirebird::esquecer(this);
+    if (m_db.isOpen())
+        TcustomDados::fecharConsultas(this);
     m_perdida = false;
     if (m_db.isOpen())
         m_db.close();

@@ -41,6 +41,10 @@ public:
     // Opens the lost connection again; false with the engine's text in *erro.
     bool reabrir(QString *erro = nullptr);
 
+    // The program's end: the shared connection closed and its driver let go of,
+    // then the client library shut down in order. No connection may be used after.
+    static void encerrarTodas();
+
     // True when the name reaches a server ("host:path") rather than a local file.
     static bool nomeDeServidor(const QString &banco);
 

@@ -64,6 +64,9 @@ QString mensagem(FalhaServidor falha)
     case FalhaServidor::SemPermissao:
         return QStringLiteral("O usuário do banco de dados não tem permissão para esta operação. "
                               "Procure o administrador do sistema.");
+    case FalhaServidor::ResultadoIncerto:
+        return QStringLiteral("A conexão com o banco de dados foi perdida durante a gravação e ainda não é possível "
+                              "saber se ela foi concluída. Confira os dados antes de repetir a operação.");
     case FalhaServidor::Outra:
         break;
     }

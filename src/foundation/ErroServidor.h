@@ -12,6 +12,9 @@ enum class FalhaServidor {
     ConexaoPerdida, // server restarted, network cut
     DiscoCheio,
     SemPermissao,   // the database user lacks the right
+    // The connection was lost at a commit and the server could not be asked since:
+    // the work may or may not have been made.
+    ResultadoIncerto,
 };
 
 // A failing statement of one of the kinds above. message() is our text;

@@ -604,6 +604,12 @@ void esquecer(const ConexaoDados *conexao)
     registro().erase(it);
 }
 
+void encerrarCliente()
+{
+    Trava trava(&secaoCriticaDados);
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
 QString mensagem(const std::intptr_t *status)
 {
     return FirebirdFile::statusText(status);

@@ -49,6 +49,12 @@ int executar(ConexaoDados *conexao, const QString &sql, const QList<ValorSql> &v
 // the attachment is about to close.
 void esquecer(const ConexaoDados *conexao);
 
+// Ends the client library's work (its threads, its connections to servers) while
+// the program still stands: left to the library's own shutdown at exit, it fails on
+// a process that spoke to a server. Every attachment must be closed before; the
+// library serves no one after.
+void encerrarCliente();
+
 // The client library's text for a status vector.
 QString mensagem(const std::intptr_t *status);
 

@@ -88,13 +88,19 @@ void TransacaoDados::commitVerificando(const std::function<bool()> &gravou)
     } catch (const ErroServidor &e) {
         if (e.falha() != FalhaServidor::ConexaoPerdida)
             throw;
-        // The engine may have made the commit before the answer was lost.
+        // The engine may have made the commit before the answer was lost: only the
+        // stored rows tell, and only once the server answers again.
+        bool gravado = false;
         try {
             ErrosServidor::retomar(m_conexao);
-            if (m_conexao->conectado() && gravou())
-                return;
+            if (!m_conexao->conectado())
+                throw ErroServidor(FalhaServidor::ConexaoPerdida, QString());
+            gravado = gravou();
         } catch (const KxError &) {
+            throw ErroServidor(FalhaServidor::ResultadoIncerto, e.textoServidor());
         }
+        if (gravado)
+            return;
         throw;
     }
 }

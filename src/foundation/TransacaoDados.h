@@ -59,7 +59,9 @@ public:
 
     // The commit of work whose answer may be lost with the connection: when the
     // commit fails that way, the connection is opened again and gravou() looks for
-    // what the work wrote; found, the commit counts as made. Otherwise as commit().
+    // what the work wrote; found, the commit counts as made, not found, the
+    // lost-connection error stands. When the server cannot be asked, raises
+    // ResultadoIncerto: the work may have been made. Otherwise as commit().
     void commitVerificando(const std::function<bool()> &gravou);
 
 private:

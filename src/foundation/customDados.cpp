@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlResult>
 
@@ -60,10 +61,30 @@ void TCustomDadosLinha::adicionar(const QString &nome, const QString &valor)
     m_valores->append({nome.trimmed(), valor});
 }
 
+namespace {
+
+// The data objects alive; guarded by secaoCriticaDados.
+QSet<TcustomDados *> &vivos()
+{
+    static QSet<TcustomDados *> objetos;
+    return objetos;
+}
+
+} // namespace
+
+void TcustomDados::fecharConsultas(const ConexaoDados *conexao)
+{
+    Trava trava(&secaoCriticaDados);
+    for (TcustomDados *dados : std::as_const(vivos()))
+        if (dados->m_conexao == conexao)
+            dados->CloseQuery();
+}
+
 TcustomDados::TcustomDados(ConexaoDados *conexao)
     : m_conexao(conexao ? conexao : &ConexaoDados::compartilhada())
 {
     Trava trava(&secaoCriticaDados);
+    vivos().insert(this);
     prepararQuery();
     m_logPath = pastaDebug() + QStringLiteral("debug.txt");
     m_logEnabled = QFileInfo::exists(m_logPath);
@@ -80,6 +101,7 @@ void TcustomDados::definirConexao(ConexaoDados *conexao)
 TcustomDados::~TcustomDados()
 {
     Trava trava(&secaoCriticaDados);
+    vivos().remove(this);
     m_query.reset();
     liberarLinhas();
 }

@@ -169,6 +169,9 @@ public:
     void ClearFilter();
 
     void CloseQuery();
+    // Closes the query of every data object on the connection: their results hold
+    // transactions of the driver, and an attachment with one open cannot be let go of.
+    static void fecharConsultas(const ConexaoDados *conexao);
     void WriteLog(const QString &texto);
 
     QString debugLogPath() const { return m_logPath; }

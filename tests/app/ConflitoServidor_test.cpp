@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -71,8 +70,6 @@ TEST(OutroBalconista, SeguraACobranca)
 
 // This clerk's program: the main window on the server's company, as after a login
 // with every right, cancels the charge from its list and prints what it was told.
-// It ends without the client library's own shutdown, which fails at a program's
-// exit after a main window has run on a server (not the program's data).
 TEST(EsteBalconista, CancelaACobranca)
 {
     const QString banco = qEnvironmentVariable(VarBanco);
@@ -101,7 +98,6 @@ TEST(EsteBalconista, CancelaACobranca)
     janela.reset();
     ConexaoDados::compartilhada().fechar();
     std::fflush(stdout);
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 class ConflitoNoServidor : public CobrancaFixture

@@ -2,15 +2,26 @@
 // new-charge window's save: when the server made the commit before the answer was
 // lost, the save reports the charge written (and it is, once); when the request
 // never reached the server, the save reports the failure and nothing was written.
+// When the server cannot be asked at all, the clerk is told the charge may have been
+// written, and once it answers again, which it was; the charge is never issued twice.
 
+#include "AddProdServ.h"
+#include "CampoData.h"
 #include "ConexaoDados.h"
 #include "Intermediario.h"
+#include "NovoBoleto.h"
 #include "NovoBoletoDados.h"
 #include "ReDararoraraThread.h"
+#include "ScriptedDialogs.h"
 #include "ServidorFirebird.h"
 #include "../domain/support/CobrancaFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -90,6 +101,94 @@ TEST_P(RespostaPerdida, ASalvarDizOQueOServidorFez)
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*)") + daConta), QStringLiteral("0"));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("0"));
     }
+    ConexaoDados::compartilhada().fechar();
+}
+
+// The answer to the commit lost and the server out of reach until the test lets it
+// answer again: the clerk's window says what is known at each step.
+TEST_P(RespostaPerdida, AJanelaDizQueACobrancaPodeTerSidoGravadaEDepoisSeFoi)
+{
+    ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
+    const int idSacado = sacado(QStringLiteral("Fulano"));
+    banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
+                              "VALUES (1, 'Mensalidade', 123.45)"));
+    const int idConta = conta({"ST_DESCRICAO_CB='Principal'"});
+    ConexaoDados::compartilhada().fechar();
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+    ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
+    Intermediario intermediario(servidor.porta());
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
+        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(arquivo), &erro, QStringLiteral("SYSDBA"),
+        TUsuario::SenhaPadrao))
+        << erro.toStdString();
+    ScriptedDialogs &dialogos = ScriptedDialogs::current();
+    dialogos.reset();
+
+    TFormNovoBoleto janela(&usuario);
+    janela.idEmpresa = QStringLiteral("1");
+    janela.novaCobranca();
+    ASSERT_TRUE(janela.FormShow());
+    janela.show();
+    janela.CbConta->setCurrentIndex(janela.CbConta->findText(QStringLiteral("Principal")));
+    janela.EdSacado->setText(QString::number(idSacado));
+    emit janela.EdSacado->returnPressed();
+    QTimer::singleShot(0, [] {
+        auto *linha = qobject_cast<TFormAddProdServ *>(QApplication::activeModalWidget());
+        ASSERT_NE(linha, nullptr);
+        linha->Edit1->setText(QStringLiteral("1"));
+        linha->Edit1KeyDown();
+        linha->Edit4->setText(QStringLiteral("1"));
+        linha->Button1->click();
+    });
+    janela.BTAdicionarClick();
+    ASSERT_EQ(janela.EdValor->text(), QStringLiteral("123,45"));
+
+    intermediario.armar(GetParam().corte, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
+    janela.BTSalvar->click();
+    ASSERT_TRUE(intermediario.cortou());
+    const QString duvida = dialogos.lastText();
+    EXPECT_TRUE(duvida.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida enquanto a cobrança "
+                                                 "Cliente(%1) no valor de 123,45 com vencimento em ")
+                                      .arg(idSacado)))
+        << duvida.toStdString();
+    EXPECT_TRUE(duvida.contains(QStringLiteral("A cobrança pode ter sido gravada: confira a lista de cobranças antes "
+                                               "de emiti-la novamente.")))
+        << duvida.toStdString();
+    EXPECT_FALSE(duvida.contains(QStringLiteral("não foi concluída"))) << duvida.toStdString();
+    EXPECT_TRUE(janela.isVisible());
+
+    // The server answers again; the clerk, as told, tries the same charge once more.
+    intermediario.reabrir();
+    dialogos.reset();
+    dialogos.answer(Dialogs::No); // no printing now
+    janela.BTSalvar->click();
+    const QStringList ditos = dialogos.texts();
+    ASSERT_FALSE(ditos.isEmpty());
+    const QString daConta = QStringLiteral(" FROM RECEBIMENTO WHERE ID_CONTA_CB = %1").arg(idConta);
+    const QString primeira = valor(QStringLiteral("SELECT MIN(ID_RECEBIMENTO_RECB)") + daConta);
+    if (GetParam().gravada) {
+        EXPECT_EQ(ditos.first(), QStringLiteral("A cobrança #%1 Cliente(%2) no valor de 123,45 com vencimento em %3 "
+                                                "foi gravada antes da queda da conexão com o banco de dados. Não é "
+                                                "preciso emiti-la novamente.")
+                                     .arg(primeira, QString::number(idSacado), janela.EdVencimento->text()));
+        EXPECT_TRUE(janela.isVisible()); // nothing else issued
+        janela.BTFechar->click();
+        EXPECT_EQ(janela.idsGerados(), QStringList());
+    } else {
+        EXPECT_TRUE(ditos.first().startsWith(QStringLiteral("A cobrança Cliente(%1) no valor de 123,45 com vencimento "
+                                                            "em ")
+                                                 .arg(idSacado)))
+            << ditos.first().toStdString();
+        EXPECT_TRUE(ditos.first().endsWith(QStringLiteral(" não foi gravada: a queda da conexão com o banco de dados "
+                                                          "a desfez. Ela pode ser emitida novamente.")))
+            << ditos.first().toStdString();
+        EXPECT_FALSE(janela.isVisible()); // issued now, the window closed
+    }
+    // one charge in the end, with its line
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*)") + daConta), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("1"));
+    EXPECT_FALSE(dialogos.pending());
     ConexaoDados::compartilhada().fechar();
 }
 

@@ -238,7 +238,10 @@ TEST_F(DadosTest, ClosedConnectionSkipsStatementsSilently)
     EXPECT_NO_THROW(d.ExecSql(QStringLiteral("DELETE FROM T"), 2, &sqlErro));
     EXPECT_NO_THROW(d.OpenSql(QStringLiteral("SELECT nada"), 2, &sqlErro));
     EXPECT_EQ(sqlErro, QStringLiteral("antes"));
-    EXPECT_EQ(d.AsString(QStringLiteral("ID")), QStringLiteral("1"));
+    // the open result closed with the connection: the engine lets go of no
+    // attachment with its work still open
+    EXPECT_EQ(d.AsString(QStringLiteral("ID")), QString());
+    EXPECT_TRUE(d.Eof());
 
     // Opened again, the same object works on the new attachment.
     QString erro;

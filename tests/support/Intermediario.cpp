@@ -75,12 +75,19 @@ Intermediario::~Intermediario()
     ::close(m_parar[1]);
 }
 
-void Intermediario::armar(Corte corte, const QByteArray &depoisDe)
+void Intermediario::armar(Corte corte, const QByteArray &depoisDe, bool fechar)
 {
     std::lock_guard<std::mutex> trava(m_trava);
     m_armado = true;
     m_corte = corte;
     m_depoisDe = depoisDe;
+    m_fecharNoCorte = fechar;
+}
+
+void Intermediario::reabrir()
+{
+    std::lock_guard<std::mutex> trava(m_trava);
+    m_fechado = false;
 }
 
 void Intermediario::rodar()
@@ -110,6 +117,8 @@ void Intermediario::rodar()
                     par.viuTexto = true;
                 if (m_armado && par.viuTexto && ehCommit(pedido)) {
                     m_armado = false;
+                    // closed before the program can hear of the cut and call again
+                    m_fechado = m_fecharNoCorte;
                     if (m_corte == Corte::AntesDoPedido) {
                         m_cortou = true;
                         fechar(par);
@@ -137,6 +146,15 @@ void Intermediario::rodar()
         if (fds[1].revents & POLLIN) {
             Par par;
             par.programa = ::accept(m_escuta, nullptr, nullptr);
+            bool fechado = false;
+            {
+                std::lock_guard<std::mutex> trava(m_trava);
+                fechado = m_fechado;
+            }
+            if (fechado) {
+                ::close(par.programa);
+                continue;
+            }
             par.servidor = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in endereco{};
             endereco.sin_family = AF_INET;

@@ -23,8 +23,12 @@ public:
     Intermediario &operator=(const Intermediario &) = delete;
 
     quint16 porta() const { return m_porta; }
-    // Once, on the connection that sends `depoisDe` from now on.
-    void armar(Corte corte, const QByteArray &depoisDe);
+    // Once, on the connection that sends `depoisDe` from now on. With fechar, the
+    // server stays out of reach from the cut on (every new connection is dropped at
+    // once) until reabrir().
+    void armar(Corte corte, const QByteArray &depoisDe, bool fechar = false);
+    // New connections reach the server again.
+    void reabrir();
     // True once the cut was made.
     bool cortou() const { return m_cortou; }
 
@@ -40,5 +44,7 @@ private:
     bool m_armado = false;
     Corte m_corte = Corte::DepoisDaResposta;
     QByteArray m_depoisDe;
+    bool m_fecharNoCorte = false;
+    bool m_fechado = false;
     std::atomic<bool> m_cortou{false};
 };
