@@ -332,7 +332,8 @@ TEST_F(RemessaCamposBancos, CancelledRegisteredChargeGoesOutAsAWriteOff)
 
 // A registered charge settled by hand waits to go out as a write-off; reversing the
 // settlement before that remittance keeps it registered and it is never sent again as
-// an entry. One never sent keeps waiting for its entry.
+// an entry. Once the write-off went out the bank no longer holds it: the charge is
+// open with no registration, for a new entry. One never sent keeps waiting for its entry.
 TEST_F(RemessaCamposBancos, ReversedSettlementIsNotSentTwice)
 {
     const Caso itau = casos().first();
@@ -346,7 +347,7 @@ TEST_F(RemessaCamposBancos, ReversedSettlementIsNotSentTwice)
         {"registered, write-off waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=5")},
          QStringLiteral("0/2")},
         {"write-off already sent", {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=6")},
-         QStringLiteral("0/2")},
+         QStringLiteral("0/0")},
         {"never sent, entry waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=0")},
          QStringLiteral("0/1")},
     };
