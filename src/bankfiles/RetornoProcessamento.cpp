@@ -361,9 +361,7 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
         linha.mensagem = QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
         break;
     case StatusRemessa::Falhou:
-        linha.mensagem = linha.operacao == int(OperacaoRetorno::Rejeitado)
-                             ? QStringLiteral("Cobrança rejeitada pelo banco.")
-                             : QStringLiteral("Não foi possível alterar status.");
+        linha.mensagem = QStringLiteral("Não foi possível alterar status.");
         break;
     }
 }

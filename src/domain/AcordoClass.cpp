@@ -247,8 +247,13 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
                 exe(TCobranca::sqlBaixaAposCancelamento(id));
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=14") + onde + cobranca);
             } else if (tipo == ItemOriginal) {
-                exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
-                if (TCobranca::reabrirNaRemessa(*this, id))
+                // An original the customer paid meanwhile stays settled: that payment is
+                // what the cancelled instalments stood for.
+                if (exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE FL_STATUS_RECB=4 AND "
+                                       "ID_RECEBIMENTO_RECB=")
+                        + cobranca)
+                        == 1
+                    && TCobranca::reabrirNaRemessa(*this, id))
                     baixadas << cobranca;
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=13") + onde + cobranca);
             }

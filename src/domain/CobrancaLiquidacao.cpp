@@ -175,7 +175,9 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             // whether the bank holds the slip and must hear of its write-off.
             if (KxUteis::ToBool(param(params, "BAIXA_REMESSA"))) {
                 // An entry still waiting is taken out: the bank never had the slip.
-                sql += QStringLiteral("FL_REMESSASTATUS_RECB=CASE WHEN FL_REMESSASTATUS_RECB >= 2 THEN 1 "
+                // A replaced original already had its write-off queued or sent.
+                sql += QStringLiteral("FL_REMESSASTATUS_RECB=CASE WHEN FL_STATUS_RECB = 4 THEN FL_REMESSASTATUS_RECB "
+                                      "WHEN FL_REMESSASTATUS_RECB >= 2 THEN 1 "
                                       "WHEN FL_REMESSASTATUS_RECB = 1 AND COALESCE(NM_REMESSA_RECB, 0) = 0 THEN 0 "
                                       "ELSE FL_REMESSASTATUS_RECB END")
                        + Crlf;

@@ -3,10 +3,12 @@
 
 #include "support/PrincipalAberto.h"
 
+#include "AcordoClass.h"
 #include "GerarRemessa.h"
 #include "LiquidarBoletos.h"
 #include "GravarJanela.h"
 #include "KxUteis.h"
+#include "PrincipalUteis.h"
 #include "TesourariaClass.h"
 
 #include <QCheckBox>
@@ -204,9 +206,12 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
                       .arg(aguardando));
     outro.ExecSql(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC) VALUES (3, %1)").arg(idSacado));
     outro.ExecSql(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
-                                 "VALUES (3, %1, 14)")
+                                 "VALUES (3, %1, 10)")
                       .arg(substituida));
-    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1").arg(substituida));
+    // replaced, and its write-off already went out to the bank
+    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4, FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=16 "
+                                 "WHERE ID_RECEBIMENTO_RECB=%1")
+                      .arg(substituida));
 
     ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) { d->BTContinuar->click(); }));
     EXPECT_EQ(ScriptedDialogs::current().texts(),
@@ -222,6 +227,14 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
     EXPECT_EQ(daCobranca(enviada, "NM_REMESSA_RECB"), QStringLiteral("15"));
     EXPECT_EQ(daCobranca(substituida, "FL_STATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(substituida, "VL_TOTAL_RECB"), QStringLiteral("50"));
+    // no second write-off for it
+    EXPECT_EQ(daCobranca(substituida, "FL_REMESSASTATUS_RECB"), QStringLiteral("2"));
+
+    // the agreement undone afterwards: the paid original stays paid
+    TAcordoClass acordos;
+    EXPECT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), acordos.desfazerAcordo(3, usuarioGlobal)), QString());
+    EXPECT_EQ(daCobranca(substituida, "FL_STATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(substituida, "FL_REMESSASTATUS_RECB"), QStringLiteral("2"));
 }
 
 
