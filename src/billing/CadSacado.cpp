@@ -670,9 +670,6 @@ bool TFormCadSacado::salvarSacado()
         if (ResultadoJanela::falhou(resultado)) {
             falha = resultado;
         } else if (inativo) {
-            // not reachable: a new customer cannot be made inactive
-            if (idSacado.isEmpty())
-                return false;
             TKxParams d = sacados.desativarSacadoGp(m_usuario);
             d.SetParam(QStringLiteral("ID_SACADO_SAC"), idSacado);
             d.SetParam(QStringLiteral("DT_DESATIVACAO_SAC"), EdDesativacao->text().trimmed());
@@ -681,8 +678,15 @@ bool TFormCadSacado::salvarSacado()
             if (ResultadoJanela::falhou(r))
                 falha = r;
         }
-        if (falha.isEmpty())
+        if (falha.isEmpty()) {
+            // A new customer is the row its own insert made, whoever else is registering one.
+            if (!editando && idSacado.isEmpty())
+                idSacado = Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
+            // The next save compares with the row as this one left it, read while its
+            // own update still holds it: no other clerk's change slips in between.
+            lerCarregado();
             transacao.commit();
+        }
     } catch (const KxError &e) {
         Dialogs::error(e.message());
         return false;
@@ -691,10 +695,6 @@ bool TFormCadSacado::salvarSacado()
         ResultadoJanela::ok(falha, ResultadoJanela::Caixa::Erro);
         return false;
     }
-    // A new customer is the row its own insert made, whoever else is registering one.
-    if (!editando && idSacado.isEmpty())
-        idSacado = Principal::valorDaLista(QStringLiteral("id_retorno"), resultado);
-    lerCarregado();
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Cidade"), true, EdCidade->text());
     Principal::gravarIniGlobal(QStringLiteral("Clientes"), QStringLiteral("Estado"), true, CbUF->currentText());
     return true;
