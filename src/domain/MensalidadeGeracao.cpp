@@ -28,6 +28,21 @@ struct Linha
     QString complemento;
 };
 
+// A line's amount as the charge bills it: value times quantity, in cents, for the
+// charge adds up the lines as they are printed.
+Currency valorDaLinha(Currency valor, Currency quantidade)
+{
+    return (valor * quantidade.toLongDouble()).rounded(2);
+}
+
+// What makes a recurring line due in the month of [de, ate] (literals), on its own table.
+QString condicaoDevida(const QString &alias, const QString &de, const QString &ate, int mes)
+{
+    return QStringLiteral("%1DT_INICIO_MENS <= %2 AND (%1DT_FIM_MENS IS NULL OR %1DT_FIM_MENS >= %3) "
+                          "AND COALESCE(%1%4, 0) = 0")
+        .arg(alias, ate, de, QLatin1String(ColunasMes[mes - 1]));
+}
+
 // One charge to issue: a customer's recurring charges on one account.
 struct Grupo
 {
@@ -40,13 +55,16 @@ struct Grupo
 // The lines of a month a generation may still bill. Each line's row is taken for
 // the transaction before the month's charges are asked for it: a clerk generating
 // the same month at once waits for the other's charge and then finds it, instead of
-// billing the customer again.
+// billing the customer again. The row taken is the one billed: a line another clerk
+// ended or changed since the list was read is billed as stored, or not at all.
 class GeracaoReservada
 {
 public:
-    GeracaoReservada(ConexaoDados *conexao, const QDate &mes)
+    GeracaoReservada(ConexaoDados *conexao, const QDate &mes, const QString &condicao)
         : m_mes(mes),
-          m_trava(QStringLiteral("SELECT ID_MENSALIDADE_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = ? WITH LOCK"),
+          m_trava(QStringLiteral("SELECT ID_MENSALIDADE_MENS, ID_PRODUTO_PRD, ST_VALOR_MENS, ST_QNTD_MENS, "
+                                 "ST_DESCRICAO_MENS, ST_COMPLEMENTO_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = ? AND ")
+                      + condicao + QStringLiteral(" WITH LOCK"),
                   conexao),
           m_gerada(QStringLiteral("SELECT FIRST 1 ID_COMPOSICAO_COMP FROM COMPO_RECEBIMENTO "
                                   "WHERE ID_MENSALIDADE_COMP = ? AND ST_MESANO_COMP = ?"),
@@ -54,26 +72,37 @@ public:
     {
     }
 
-    QList<Linha> aindaNaoGeradas(const QList<Linha> &linhas)
+    // The lines to bill, as stored; geradas counts those already billed for the month.
+    QList<Linha> aindaNaoGeradas(const QList<Linha> &linhas, int &geradas)
     {
         QList<Linha> livres;
-        for (const Linha &l : linhas) {
-            travar(l.id);
-            if (m_gerada.consultar({ValorSql::inteiro(l.id), ValorSql::data(m_mes)}).vazio())
-                livres << l;
+        for (const Linha &lida : linhas) {
+            const ResultadoSql guardada = travar(lida.id);
+            if (guardada.vazio())
+                continue; // no longer due this month
+            if (!m_gerada.consultar({ValorSql::inteiro(lida.id), ValorSql::data(m_mes)}).vazio()) {
+                ++geradas;
+                continue;
+            }
+            Linha l = lida;
+            l.idProduto = int(guardada.inteiro(0, QStringLiteral("ID_PRODUTO_PRD")));
+            l.valor = valorDaLinha(guardada.dinheiro(0, QStringLiteral("ST_VALOR_MENS")),
+                                   guardada.dinheiro(0, QStringLiteral("ST_QNTD_MENS")));
+            l.descricao = guardada.texto(0, QStringLiteral("ST_DESCRICAO_MENS"));
+            l.complemento = guardada.texto(0, QStringLiteral("ST_COMPLEMENTO_MENS"));
+            livres << l;
         }
         return livres;
     }
 
 private:
-    void travar(int id)
+    ResultadoSql travar(int id)
     {
         // Read committed: the other clerk's commit this one waited for comes back
         // as a conflict; taken again, the row is free and the other's lines show.
         for (int tentativa = 1;; ++tentativa) {
             try {
-                m_trava.consultar({ValorSql::inteiro(id)});
-                return;
+                return m_trava.consultar({ValorSql::inteiro(id)});
             } catch (const ErroDados &e) {
                 if (!ErrosServidor::conflito(e) || tentativa == 3)
                     throw;
@@ -150,11 +179,9 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             QStringLiteral("SELECT M.ID_MENSALIDADE_MENS, M.ID_CLIENTE_MENS, M.ID_CONTA_CB, M.ID_PRODUTO_PRD, M.ST_VALOR_MENS, "
                            "M.ST_QNTD_MENS, M.ST_DESCRICAO_MENS, M.ST_COMPLEMENTO_MENS, S.ST_DIAVENCIMENTO_SAC"),
             QStringLiteral("FROM MENSALIDADE M JOIN SACADO S ON (S.ID_SACADO_SAC = M.ID_CLIENTE_MENS)"),
-            QStringLiteral("WHERE M.DT_INICIO_MENS <= ") + ate,
-            QStringLiteral("AND (M.DT_FIM_MENS IS NULL OR M.DT_FIM_MENS >= ") + de + QStringLiteral(")"),
+            QStringLiteral("WHERE ") + condicaoDevida(QStringLiteral("M."), de, ate, mes.month()),
             QStringLiteral("AND (S.DT_DESATIVACAO_SAC IS NULL OR S.DT_DESATIVACAO_SAC >= ") + de + QStringLiteral(")"),
             QStringLiteral("AND S.ST_DIAVENCIMENTO_SAC > 0"),
-            QStringLiteral("AND COALESCE(M.") + QLatin1String(ColunasMes[mes.month() - 1]) + QStringLiteral(", 0) = 0"),
             QStringLiteral("ORDER BY M.ID_CLIENTE_MENS, M.ID_CONTA_CB, M.ID_MENSALIDADE_MENS"),
         }.join(QLatin1Char('\n')));
         for (; !Eof(); Next()) {
@@ -170,10 +197,7 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             Linha l;
             l.id = id;
             l.idProduto = AsInteger(QStringLiteral("ID_PRODUTO_PRD"));
-            l.valor = AsCurrency(QStringLiteral("ST_VALOR_MENS"))
-                      * AsCurrency(QStringLiteral("ST_QNTD_MENS")).toLongDouble();
-            // the charge adds up the lines as they are printed, in cents
-            l.valor = l.valor.rounded(2);
+            l.valor = valorDaLinha(AsCurrency(QStringLiteral("ST_VALOR_MENS")), AsCurrency(QStringLiteral("ST_QNTD_MENS")));
             l.descricao = AsString(QStringLiteral("ST_DESCRICAO_MENS"));
             l.complemento = AsString(QStringLiteral("ST_COMPLEMENTO_MENS"));
             grupos.last().linhas.append(l);
@@ -194,7 +218,7 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                                           "ST_CONTA_CB, ID_CONTA_CB, ID_EMPRESA_COMP) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
                            conexao());
-    GeracaoReservada reserva(conexao(), primeiro);
+    GeracaoReservada reserva(conexao(), primeiro, condicaoDevida(QString(), de, ate, mes.month()));
     const QString mesAno = primeiro.toString(QStringLiteral("MM/yyyy"));
     int feitos = 0;
     int geradasPorOutro = 0;
@@ -204,10 +228,10 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             // account take its next number in turn.
             TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Fila);
             Grupo g = grupo;
-            const int antes = g.linhas.size();
-            g.linhas = reserva.aindaNaoGeradas(g.linhas);
-            geradasPorOutro += antes - g.linhas.size();
-            resultado.jaGeradas += antes - g.linhas.size();
+            int geradas = 0;
+            g.linhas = reserva.aindaNaoGeradas(g.linhas, geradas);
+            geradasPorOutro += geradas;
+            resultado.jaGeradas += geradas;
             if (!g.linhas.isEmpty() && gerarCobranca(cobrancas, linha, g, primeiro, mesAno, usuario, resultado)) {
                 // a commit whose answer the lost connection took: the charge is looked for
                 transacao.commitVerificando([&] { return TCobranca::gravada(conexao(), cobrancas.ultimaEmitida().id); });

@@ -344,6 +344,31 @@ TEST_F(ListaMensalidades, DeactivatedCustomerNoticeAndItsRegister)
 
 // Another clerk ends or readjusts a recurring charge while it is open here: this
 // save writes nothing over it and says so; with no change meanwhile it saves.
+// Another clerk readjusts one recurring charge and ends another while this clerk's
+// generation runs (played by the database: a trigger commits their change once the
+// first customer's line is written): each line is billed as stored when its turn
+// comes, and an ended one not at all.
+TEST_F(ListaMensalidades, AGenerationBillsEachLineAsStoredWhenItsTurnComes)
+{
+    banco.exec(QStringLiteral(
+                   "CREATE TRIGGER T_OUTRO_BALCONISTA FOR COMPO_RECEBIMENTO AFTER INSERT AS BEGIN "
+                   "IF (NEW.ID_SACADO_COMP = %1) THEN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                   "UPDATE MENSALIDADE SET ST_VALOR_MENS = 25 WHERE ID_CLIENTE_MENS = %2; "
+                   "UPDATE MENSALIDADE SET DT_FIM_MENS = '2024-01-31' WHERE ID_CLIENTE_MENS = %3; END END")
+                   .arg(doGrupo.at(0))
+                   .arg(doGrupo.at(2))
+                   .arg(fora));
+    TFormMensalidade lista(nullptr, &usuario);
+    lista.show();
+    dialogos().answer(QDate(2024, 2, 1));
+    lista.BTGerar->click();
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_SACADO_SAC || ' ' || VL_EMITIDO_RECB FROM RECEBIMENTO "
+                                    "ORDER BY ID_SACADO_SAC")),
+              (QStringList{QStringLiteral("%1 10.0000").arg(doGrupo.at(0)),
+                           QStringLiteral("%1 25.0000").arg(doGrupo.at(2))}));
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("2 cobranças geradas com 2 mensalidades."));
+}
+
 TEST_F(ListaMensalidades, EditorWritesOnlyOverTheChargeAsItWasOpened)
 {
     const QString alterado = QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi "
