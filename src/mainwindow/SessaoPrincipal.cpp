@@ -218,6 +218,8 @@ void TFormPrincipal::carregarEmpresas()
     cnpjsEmpresas = entradas.cnpjs;
     m_contaBanco = std::make_unique<TContaBanco>(m_usuario->conexao());
     contaBancoGlobal = m_contaBanco.get();
+    // a company entered anew lists all its charges, whatever type the last one was filtered by
+    cbOnline->setCurrentIndex(0);
     {
         const QSignalBlocker bloqueio(CbEmpresas);
         CbEmpresas->setCurrentIndex(CbEmpresas->count() - 2);

@@ -392,12 +392,16 @@ void TFormSelTipoImpressao::BtSalvarXMLClick()
                              .filePath((empresaGlobal ? empresaGlobal->nome.trimmed() : QString()) + QStringLiteral(".xml"));
     const QString arquivo = Dialogs::instance().saveFileName(QStringLiteral("Salvar em XML"), nome,
                                                              QStringLiteral("Arquivo XML (*.XML)"));
-    if (arquivo.isEmpty())
-        return;
-    m_opcoes.exportarXml = true;
-    m_opcoes.arquivoXml = arquivo;
-    if (Visualizar())
+    if (!arquivo.isEmpty() && Visualizar()) {
+        m_opcoes.exportarXml = true;
+        m_opcoes.arquivoXml = arquivo;
         accept();
+        return;
+    }
+    // Refused, the dialog stays with no export asked for: a later "&Visualizar"
+    // prints and writes no file.
+    m_opcoes.exportarXml = false;
+    m_opcoes.arquivoXml.clear();
 }
 
 void TFormSelTipoImpressao::BtConfigurarClick()

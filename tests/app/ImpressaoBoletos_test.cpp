@@ -7,6 +7,7 @@
 
 #include "AppExit.h"
 #include "CodigoBarras.h"
+#include "GravarJanela.h"
 #include "ConexaoDados.h"
 #include "CadContaBancaria.h"
 #include "Carregando.h"
@@ -570,6 +571,58 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
     EXPECT_EQ(tipo.vezes, 2);
     EXPECT_EQ(biblioteca.arquivosPdf().size(), 1);
     EXPECT_FALSE(QFile::exists(arquivo));
+}
+
+// A "Salvar em XML" the dialog refuses (the body model's picture is missing) asks
+// for no export: the "&Visualizar" that follows prints the slips and writes no file.
+TEST_F(ImpressaoBoletos, SalvarEmXmlRecusadoNaoExportaNaVisualizacaoSeguinte)
+{
+    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
+                           "('Aviso de assembleia', 'Assembleia geral no salão de festas.', 0)"));
+    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
+                           "('Propaganda', NULL, 1)"));
+    cobrancas(1);
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    const QString arquivo = programa.filePath(QStringLiteral("boletos.xml"));
+    ScriptedDialogs::current().answer(arquivo);
+    const auto escolher = [](TFormSelTipoImpressao &d, const QString &modelo) {
+        d.CbCorpoBoleto->setCurrentIndex(d.CbCorpoBoleto->findText(modelo));
+        emit d.CbCorpoBoleto->activated(d.CbCorpoBoleto->currentIndex());
+    };
+    bool ficou = false;
+    std::optional<TOpcoesImpressao> aposRecusa;
+    NoTipoImpressao tipo([&](TFormSelTipoImpressao &d, int vez) {
+        if (vez > 1) {
+            d.BtCancelar->click();
+            return;
+        }
+        d.layouts[0]->setChecked(true);
+        escolher(d, QStringLiteral("Propaganda"));
+        d.BtSalvarXML->click();
+        ficou = d.isVisible();
+        aposRecusa = janela.opcoesImpressao;
+        gravarJanela(d, QStringLiteral("configuracoes-impressao"));
+        escolher(d, QStringLiteral("Aviso de assembleia"));
+        d.BTImprimir->click();
+    });
+    janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    tipo.parar();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    EXPECT_TRUE(ficou);
+    ASSERT_TRUE(aposRecusa.has_value());
+    EXPECT_FALSE(aposRecusa->exportarXml);
+    EXPECT_TRUE(aposRecusa->arquivoXml.isEmpty());
+    EXPECT_TRUE(ScriptedDialogs::current().texts().contains(
+        QStringLiteral("A imagem do modelo \"Propaganda\" não foi encontrada:\r\n")
+        + QDir::toNativeSeparators(TFormResumoPC::arquivoImagem(QStringLiteral("Propaganda")))
+        + QStringLiteral("\r\nClique em configurar para escolher a imagem ou escolha outro modelo.")));
+    EXPECT_FALSE(ScriptedDialogs::current().texts().contains(QStringLiteral("Arquivo Gerado com sucesso ")));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_FALSE(janela.opcoesImpressao.exportarXml);
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    EXPECT_TRUE(textoPdf(biblioteca.arquivosPdf().at(0)).contains(QStringLiteral("Assembleia geral no salão de festas.")));
 }
 
 // "&XML Sincronização" writes the second-copy document of the company's open charges.

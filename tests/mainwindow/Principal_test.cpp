@@ -599,7 +599,8 @@ TEST_F(JanelaPrincipal, ChargesListReloadsWhenTheWindowsThatSettleOrCreateCharge
 
 // The clerk makes another company current by logging into its database, and the
 // company register saved makes its company current again: either way the list is
-// loaded anew from its first page, with what changed since and under that company.
+// loaded anew from its first page, with what changed since and under that company;
+// the company entered by the login lists its charges of every type.
 TEST_F(JanelaPrincipal, AnotherCompanyMadeCurrentReloadsTheChargesListFromItsFirstPage)
 {
     TempDatabase db;
@@ -638,6 +639,7 @@ TEST_F(JanelaPrincipal, AnotherCompanyMadeCurrentReloadsTheChargesListFromItsFir
     };
     ASSERT_EQ(janela.CbEmpresas->count(), 2);
     EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Um"));
+    EXPECT_EQ(janela.cbOnline->currentText(), QStringLiteral("Todos os tipos"));
     EXPECT_EQ(cedentes(), QStringList{QStringLiteral("1:Empresa Um Ltda")});
 
     // The register saved with a new name, a charge added meanwhile, the second
@@ -660,7 +662,11 @@ TEST_F(JanelaPrincipal, AnotherCompanyMadeCurrentReloadsTheChargesListFromItsFir
                                        QStringLiteral("2:Empresa Um e Filhos Ltda")}));
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty()) << ScriptedDialogs::current().lastText().toStdString();
 
-    // Logging out into the other company's database, the second page asked for.
+    // Logging out into the other company's database, the second page asked for and
+    // the list filtered to the virtual shop's charges, of which there are none.
+    janela.cbOnline->setCurrentIndex(janela.cbOnline->findText(QStringLiteral("Loja Virtual")));
+    emit janela.cbOnline->activated(janela.cbOnline->currentIndex());
+    ASSERT_TRUE(cedentes().isEmpty());
     janela.cobrancas.indiceCobrancas = 1;
     ScriptedDialogs::current().reset();
     ScriptedDialogs::current().answer(Dialogs::Yes);
@@ -680,8 +686,11 @@ TEST_F(JanelaPrincipal, AnotherCompanyMadeCurrentReloadsTheChargesListFromItsFir
     EXPECT_EQ(janela.CbEmpresas->currentText(), QStringLiteral("Dois"));
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("ReDararorara Lite - Empresa Dois Ltda"));
     EXPECT_EQ(janela.cobrancas.indiceCobrancas, 0);
+    EXPECT_EQ(janela.cbOnline->currentText(), QStringLiteral("Todos os tipos"));
     EXPECT_EQ(cedentes(), (QStringList{QStringLiteral("1:Empresa Dois Ltda"), QStringLiteral("2:Empresa Dois Ltda")}));
     EXPECT_EQ(janela.ListViewBoletos->model()->rowCount(), 2);
+    janela.resize(1100, 600);
+    gravarJanela(janela, QStringLiteral("principal-outra-empresa"));
     EXPECT_TRUE(janela.ToolBar1->isEnabled());
     janela.encerrarThreads();
     ConexaoDados::compartilhada().fechar();
