@@ -109,36 +109,37 @@ protected:
     }
 };
 
-// A withheld value that is not the rate of the entry's value is pointed out, and
-// "Calcular valor retido" puts the rate's value in its place.
+// A withheld value that is not the rate of the entry's value, or none yet, is
+// pointed out, and "Calcular valor retido" puts the rate's value in its place.
 TEST_F(RetencoesTest, AValueOffTheRateIsShownAndCalculatedFromIt)
 {
     TFormCadDespesas *e = novaDespesa();
     const struct
     {
-        const char *digitado, *retido;
+        const char *digitado, *retido, *total;
         bool aviso;
     } casos[] = {
-        {"15,00", "-15,00", false},
-        {"0", "0,00", true}, // a tax with nothing withheld asks for its value
-        {"14,00", "-14,00", true},
+        {"15,00", "-15,00", "-1.015,00", false},
+        {"0", "0,00", "-1.000,00", true}, // a tax with nothing withheld asks for its value
+        {"14,00", "-14,00", "-1.014,00", true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.digitado);
         reter(e, 0, QStringLiteral("20/04/2024"), QLatin1String(c.digitado));
         EXPECT_EQ(celula(e, 0, R::RetValorRetido), QLatin1String(c.retido));
+        EXPECT_EQ(e->EdTotalNF->text(), QLatin1String(c.total));
         EXPECT_EQ(e->lbVerifique->isVisibleTo(e), c.aviso);
         EXPECT_EQ(e->btCalcularRetido->isVisibleTo(e), c.aviso);
+        if (!c.aviso)
+            continue;
+        guardarImagem(e, QStringLiteral("retencao-verifique.png"));
+        e->btCalcularRetido->click();
+        EXPECT_EQ(celula(e, 0, R::RetValorRetido), QStringLiteral("-15,00"));
+        EXPECT_FALSE(e->lbVerifique->isVisibleTo(e));
+        EXPECT_FALSE(e->btCalcularRetido->isVisibleTo(e));
+        EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.015,00"));
+        EXPECT_EQ(celula(e, 0, R::RetBase), QStringLiteral("-1.015,00"));
     }
-    EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.014,00"));
-    guardarImagem(e, QStringLiteral("retencao-verifique.png"));
-
-    e->btCalcularRetido->click();
-    EXPECT_EQ(celula(e, 0, R::RetValorRetido), QStringLiteral("-15,00"));
-    EXPECT_FALSE(e->lbVerifique->isVisibleTo(e));
-    EXPECT_FALSE(e->btCalcularRetido->isVisibleTo(e));
-    EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.015,00"));
-    EXPECT_EQ(celula(e, 0, R::RetBase), QStringLiteral("-1.015,00"));
 
     e->btSalvar->click();
     EXPECT_EQ(e->result(), QDialog::Accepted);
