@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -221,8 +222,19 @@ bool TFormCadDespesas::gravarEdicao()
         Dialogs::error(QStringLiteral("Escolha a data de vencimento."));
         return false;
     }
-    // the entry and its retentions are stored together or not at all
+    // the entry and its retentions are stored together or not at all; undone, the
+    // window is left as before: a new retention is new again (the id its insert
+    // took is gone) and the shares loaded per retention give way to the entry's
     TransacaoDados transacao;
+    QList<int> novas;
+    for (int i = 0; i < GradeRetencao->rowCount(); ++i)
+        if (ret(i, RetId).isEmpty())
+            novas << i;
+    auto desfeita = qScopeGuard([this, novas, rateio = FormMovRateio->copiar()] {
+        for (int i : novas)
+            setRet(i, RetId, QString());
+        FormMovRateio->restaurar(rateio);
+    });
     if (!modoRetencao) {
         TKxParams p = m_tesouraria->editarLancamentoGp(m_usuario);
         p.SetParam(QStringLiteral("SOMENTE_LEITURA"), somenteLeitura ? QStringLiteral("1") : QStringLiteral("0"));
@@ -276,6 +288,7 @@ bool TFormCadDespesas::gravarEdicao()
             return false;
     }
     transacao.commit();
+    desfeita.dismiss();
     if (cbLiquidarPrimeira->isChecked()) {
         std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(this, m_usuario, m_idEmpresa));
         if (janela) {

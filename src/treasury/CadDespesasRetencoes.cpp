@@ -207,11 +207,14 @@ void TFormCadDespesas::verificarImpostos(bool aplicar)
             continue;
         const Currency esperado =
             ler(moeda(ler(EdValor->text()) * (ler(ret(i, RetAliquota)).toLongDouble() / 100.0L)));
-        if (aplicar && temVencimento(i) && !ler(ret(i, RetValorRetido)).isZero()) {
+        // a row of a tax is set even when it holds nothing yet: that is when the
+        // button shows up for it
+        const bool comImposto = !ret(i, RetIdImposto).isEmpty();
+        if (aplicar && (comImposto || (temVencimento(i) && !ler(ret(i, RetValorRetido)).isZero()))) {
             setRet(i, RetValorRetido, moeda(esperado));
             calcularBase(totalNotaFiscal());
         }
-        if (!ret(i, RetIdImposto).isEmpty() && ler(ret(i, RetValorRetido)) != esperado)
+        if (comImposto && ler(ret(i, RetValorRetido)) != esperado)
             diferente = true;
     }
     const int atual = GradeRetencao->currentRow();

@@ -144,6 +144,37 @@ void TFormMovRateio::limparTabela(QTableWidget *tabela)
     atualizarRodape();
 }
 
+TFormMovRateio::Copia TFormMovRateio::copiar() const
+{
+    Copia copia;
+    for (int a = 0; a < 3; ++a)
+        for (int i = 0; i < m_tabelas[a]->rowCount(); ++i) {
+            QList<QTableWidgetItem> linha;
+            for (int c = 0; c < m_tabelas[a]->columnCount(); ++c) {
+                const QTableWidgetItem *item = m_tabelas[a]->item(i, c);
+                linha << (item ? *item : QTableWidgetItem());
+            }
+            copia.linhas[a] << linha;
+        }
+    return copia;
+}
+
+void TFormMovRateio::restaurar(const Copia &copia)
+{
+    for (int a = 0; a < 3; ++a) {
+        QTableWidget *t = m_tabelas[a];
+        const QSignalBlocker bloqueio(t);
+        t->setRowCount(0);
+        for (const QList<QTableWidgetItem> &linha : copia.linhas[a]) {
+            const int i = t->rowCount();
+            t->insertRow(i);
+            for (int c = 0; c < linha.size(); ++c)
+                t->setItem(i, c, new QTableWidgetItem(linha.at(c)));
+        }
+    }
+    atualizarRodape();
+}
+
 bool TFormMovRateio::existeItem(const QString &textoItem, QTableWidget *tabela) const
 {
     for (int i = 0; i < tabela->rowCount(); ++i)

@@ -8,6 +8,8 @@
 #include "Currency.h"
 
 #include <QDialog>
+#include <QList>
+#include <QTableWidgetItem>
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +38,15 @@ public:
     // The stored shares of an entry, values of total; the kept tables stay.
     void carregarRateio(const QString &idLancamento, Currency total);
     bool existeItem(const QString &texto, QTableWidget *tabela) const;
+
+    // The three tables as they stand, to put back after work that loaded other
+    // shares into them was undone.
+    struct Copia
+    {
+        QList<QList<QTableWidgetItem>> linhas[3];
+    };
+    Copia copiar() const;
+    void restaurar(const Copia &copia);
 
     // Shows only that tab and makes it the current one.
     void mostrarSomente(int aba);

@@ -109,36 +109,37 @@ protected:
     }
 };
 
-// A withheld value that is not the rate of the entry's value is pointed out, and
-// "Calcular valor retido" puts the rate's value in its place.
+// A withheld value that is not the rate of the entry's value, or none yet, is
+// pointed out, and "Calcular valor retido" puts the rate's value in its place.
 TEST_F(RetencoesTest, AValueOffTheRateIsShownAndCalculatedFromIt)
 {
     TFormCadDespesas *e = novaDespesa();
     const struct
     {
-        const char *digitado, *retido;
+        const char *digitado, *retido, *total;
         bool aviso;
     } casos[] = {
-        {"15,00", "-15,00", false},
-        {"0", "0,00", true}, // a tax with nothing withheld asks for its value
-        {"14,00", "-14,00", true},
+        {"15,00", "-15,00", "-1.015,00", false},
+        {"0", "0,00", "-1.000,00", true}, // a tax with nothing withheld asks for its value
+        {"14,00", "-14,00", "-1.014,00", true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.digitado);
         reter(e, 0, QStringLiteral("20/04/2024"), QLatin1String(c.digitado));
         EXPECT_EQ(celula(e, 0, R::RetValorRetido), QLatin1String(c.retido));
+        EXPECT_EQ(e->EdTotalNF->text(), QLatin1String(c.total));
         EXPECT_EQ(e->lbVerifique->isVisibleTo(e), c.aviso);
         EXPECT_EQ(e->btCalcularRetido->isVisibleTo(e), c.aviso);
+        if (!c.aviso)
+            continue;
+        guardarImagem(e, QStringLiteral("retencao-verifique-%1.png").arg(QLatin1String(c.digitado).left(1)));
+        e->btCalcularRetido->click();
+        EXPECT_EQ(celula(e, 0, R::RetValorRetido), QStringLiteral("-15,00"));
+        EXPECT_FALSE(e->lbVerifique->isVisibleTo(e));
+        EXPECT_FALSE(e->btCalcularRetido->isVisibleTo(e));
+        EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.015,00"));
+        EXPECT_EQ(celula(e, 0, R::RetBase), QStringLiteral("-1.015,00"));
     }
-    EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.014,00"));
-    guardarImagem(e, QStringLiteral("retencao-verifique.png"));
-
-    e->btCalcularRetido->click();
-    EXPECT_EQ(celula(e, 0, R::RetValorRetido), QStringLiteral("-15,00"));
-    EXPECT_FALSE(e->lbVerifique->isVisibleTo(e));
-    EXPECT_FALSE(e->btCalcularRetido->isVisibleTo(e));
-    EXPECT_EQ(e->EdTotalNF->text(), QStringLiteral("-1.015,00"));
-    EXPECT_EQ(celula(e, 0, R::RetBase), QStringLiteral("-1.015,00"));
 
     e->btSalvar->click();
     EXPECT_EQ(e->result(), QDialog::Accepted);
@@ -358,6 +359,64 @@ TEST_F(RetencoesTest, ASaveWritesNothingOverAnotherClerksSettlementOrChange)
         EXPECT_EQ(estado(retencao), c.retida);
         delete FormCadDespesas;
     }
+}
+
+// A save undone half-way leaves the editor as it was: the new retentions whose
+// inserts were undone are new again, the entry keeps its own shares, and the next
+// save stores each retention once, which "Excluir &Selecionada" then deletes.
+TEST_F(RetencoesTest, ASaveUndoneHalfWayLeavesTheEditorAsItWas)
+{
+    const int id = despesaComRetencoes({QStringLiteral("20/04/2024")});
+    const QString guardada = retencoes().value(0);
+    ASSERT_FALSE(guardada.isEmpty());
+    banco.exec(QStringLiteral("UPDATE CONTABANCO_MOV_APROPRIACAO SET ST_CONTAS_CONT = '2.02' WHERE ID_CONTABANCO_MOV = ")
+               + guardada);
+    TFormCadDespesas *e = editar(id);
+    const int nova = e->GradeRetencao->rowCount() - 1;
+    reter(e, nova, QStringLiteral("20/05/2024"), QStringLiteral("15,00"));
+    reter(e, nova + 1, QStringLiteral("20/06/2024"), QStringLiteral("15,00"));
+    const auto vencimentos = [this] {
+        return coluna(QStringLiteral("SELECT DT_VENCIMENTO_MOV FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NOT NULL "
+                                     "ORDER BY DT_VENCIMENTO_MOV"));
+    };
+
+    // the last new retention is refused, then the stored one: nothing is kept
+    const struct
+    {
+        const char *evento;
+        QString condicao;
+    } recusas[] = {{"INSERT", QStringLiteral("NEW.DT_VENCIMENTO_MOV = '2024-06-20'")},
+                   {"UPDATE", QStringLiteral("OLD.ID_CONTABANCO_MOV = ") + guardada}};
+    int gatilho = 0;
+    for (const auto &r : recusas) {
+        SCOPED_TRACE(r.evento);
+        falhar(QStringLiteral("CONTABANCO_MOV"), QLatin1String(r.evento), r.condicao);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().setAutoOk(true);
+        e->btSalvar->click();
+        EXPECT_NE(e->result(), QDialog::Accepted);
+        EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList({"Erro ao gravar lançamento."}));
+        EXPECT_EQ(vencimentos(), QStringList({"20/04/2024"}));
+        EXPECT_EQ(celula(e, nova, R::RetId), QString());
+        EXPECT_EQ(celula(e, nova + 1, R::RetId), QString());
+        banco.exec(QStringLiteral("DROP TRIGGER T_FALHA%1").arg(++gatilho));
+    }
+    guardarImagem(e, QStringLiteral("retencoes-desfeitas.png"));
+
+    ScriptedDialogs::current().reset();
+    e->btSalvar->click();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList());
+    EXPECT_EQ(vencimentos(), QStringList({"20/04/2024", "20/05/2024", "20/06/2024"}));
+    EXPECT_EQ(contas(QString::number(id)), QStringList({"2.01"}));
+    EXPECT_EQ(contas(guardada), QStringList({"2.02"}));
+
+    const QString id2 = celula(e, nova, R::RetId);
+    ASSERT_EQ(focar(e, id2), nova);
+    e->btExcluirRetencao->click();
+    EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList());
+    EXPECT_EQ(vencimentos(), QStringList({"20/04/2024", "20/06/2024"}));
+    EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id2), 0);
 }
 
 // Opening one occurrence of a template due on the 31st from the cash book and
