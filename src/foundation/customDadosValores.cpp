@@ -3,6 +3,7 @@
 
 #include "customDados.h"
 
+#include "Clock.h"
 #include "KxUteisConversoes.h"
 #include "Win1252.h"
 
@@ -32,7 +33,7 @@ QDate lerData(const QString &texto)
     const int mes = texto.mid(3, 2).toInt();
     int ano = texto.mid(6).toInt();
     if (texto.size() == 8) {
-        const int limite = QDate::currentDate().year() - 50;
+        const int limite = Clock::today().year() - 50;
         ano += limite - limite % 100;
         if (ano < limite)
             ano += 100;

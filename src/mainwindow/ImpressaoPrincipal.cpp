@@ -288,7 +288,7 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca)
         enderecoSacado += QStringLiteral(", ") + col("ST_NUMERO_SAC");
     const QString vencimento =
         cobranca.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
     QString taxaMulta = col("VL_TXMULTA_RECB");
     if (taxaMulta.isEmpty())
         taxaMulta = empresa.multa.isEmpty() ? QStringLiteral("0") : empresa.multa;

@@ -1,6 +1,7 @@
 #include "ImprimirLote.h"
 
 #include "Carregando.h"
+#include "Clock.h"
 #include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "KxUteis.h"
@@ -219,7 +220,7 @@ void TFormImprimirLote::mudarMes(int delta)
                                   texto.size() > 5 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"));
     if (mes.isValid() && texto.size() <= 5 && mes.year() < 1950)
         mes = mes.addYears(100);
-    mes = mes.isValid() ? mes.addMonths(delta) : QDate::currentDate();
+    mes = mes.isValid() ? mes.addMonths(delta) : Clock::today();
     EdVencimento->setText(mes.toString(QStringLiteral("MM/yy")));
 }
 
@@ -284,7 +285,7 @@ void TFormPrincipal::imprimirLote(TFormImprimirLote &dialogo)
     params.SetParam(QStringLiteral("ISLOTE"), QStringLiteral("1"));
     if (dialogo.CheckBox1->isChecked())
         params.SetParam(QStringLiteral("DIAS_VENCIMENTO"),
-                        KxUteis::SqlDate(QDate::currentDate().addDays(-KxUteis::ToInt(dialogo.EDDias->text()))));
+                        KxUteis::SqlDate(Clock::today().addDays(-KxUteis::ToInt(dialogo.EDDias->text()))));
     if (dialogo.CheckBox2->isChecked())
         params.SetParam(QStringLiteral("NM_IMPRESSOES_RECB"), QStringLiteral("1"));
 

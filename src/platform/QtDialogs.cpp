@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "Clock.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -122,7 +124,7 @@ std::optional<QDate> QtDialogs::date(const QString &caption, const QDate &initia
     dialog.setWindowTitle(caption);
     auto *layout = new QVBoxLayout(&dialog);
     auto *calendar = new QCalendarWidget(&dialog);
-    calendar->setSelectedDate(initial.isValid() ? initial : QDate::currentDate());
+    calendar->setSelectedDate(initial.isValid() ? initial : Clock::today());
     layout->addWidget(calendar);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                          &dialog);

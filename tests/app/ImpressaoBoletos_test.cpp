@@ -6,9 +6,11 @@
 #include "JanelasDoPrograma.h"
 
 #include "AppExit.h"
+#include "Clock.h"
 #include "CodigoBarras.h"
 #include "GravarJanela.h"
 #include "ConexaoDados.h"
+#include "GravarJanela.h"
 #include "CadContaBancaria.h"
 #include "Carregando.h"
 #include "ImpressaoBoletos.h"
@@ -45,6 +47,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -113,6 +116,7 @@ protected:
         TKxXmlPadrao::definirSaidaPadrao(QString());
         Paths::setProgramDir(QString());
         ScriptedDialogs::current().reset();
+        Clock::release();
     }
 
     // The main window logged into the company, printing through biblioteca to the
@@ -129,7 +133,7 @@ protected:
     QList<int> cobrancas(int quantidade, const QStringList &extras = {})
     {
         QList<int> ids;
-        const QDate dia = QDate::currentDate();
+        const QDate dia = Clock::today();
         for (int i = 0; i < quantidade; ++i) {
             QString sql = QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, "
                                          "ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, FL_STATUS_RECB, "
@@ -380,6 +384,64 @@ TEST_F(ImpressaoBoletos, LoteSoDeNaoImpressosNaoPulaCobrancas)
     ASSERT_EQ(biblioteca.arquivosPdf().size(), 3);
     EXPECT_EQ(paginas(biblioteca.arquivosPdf().at(2)), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB=1")), QStringLiteral("5"));
+}
+
+// The slip's processing date is the program's today, not the machine's.
+TEST_F(ImpressaoBoletos, DataDoProcessamentoEOHojeDoPrograma)
+{
+    Clock::fix(QDateTime(QDate(2031, 7, 25), QTime(9, 0)));
+    cobrancas(1);
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
+    ASSERT_EQ(janela.modeloCobrancas->rowCount(), 1);
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    {
+        RespostasTipoImpressao respostas({0});
+        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    const QString texto = textoPdf(biblioteca.arquivosPdf().first());
+    EXPECT_TRUE(texto.contains(QStringLiteral("01/07/2031"))) << texto.toStdString(); // the due date
+    EXPECT_TRUE(texto.contains(QStringLiteral("25/07/2031"))) << texto.toStdString();
+}
+
+// The batch dialog counts its month and its day limit from the program's today:
+// "<" on an empty month box shows the current month, and "Não incluir clientes com
+// boletos vencidos a mais de" 10 dias leaves out what fell due before the 15th.
+TEST_F(ImpressaoBoletos, LoteContaOMesEOsDiasDoHojeDoPrograma)
+{
+    Clock::fix(QDateTime(QDate(2031, 7, 25), QTime(9, 0)));
+    const auto vencendoEm = [this](const QDate &dia) {
+        return cobrancas(1, {QStringLiteral("DT_VENCIMENTO_RECB='%1'").arg(dia.toString(Qt::ISODate))}).first();
+    };
+    const int recente = vencendoEm(QDate(2031, 7, 20));
+    vencendoEm(QDate(2031, 7, 5));
+    vencendoEm(QDate::currentDate()); // the machine's month
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    bool visto = false;
+    naJanela<TFormImprimirLote>([&](TFormImprimirLote &lote) {
+        visto = true;
+        lote.Edit1->setText(QStringLiteral("1"));
+        lote.EdVencimento->clear();
+        for (QToolButton *b : lote.findChildren<QToolButton *>())
+            if (b->text() == QStringLiteral("<"))
+                b->click();
+        EXPECT_EQ(lote.EdVencimento->text(), QStringLiteral("07/31"));
+        lote.CheckBox1->setChecked(true);
+        lote.EDDias->setText(QStringLiteral("10"));
+        gravarJanela(lote, QStringLiteral("imprimir-lote"));
+        RespostasTipoImpressao respostas({0});
+        lote.Button1->click();
+        if (lote.isVisible())
+            lote.reject();
+    });
+    principal->acao(QStringLiteral("ImprimirLote1Click"))->trigger();
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(biblioteca.arquivosPdf().size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO WHERE NM_IMPRESSOES_RECB>0")),
+              QString::number(recente));
 }
 
 TEST_F(ImpressaoBoletos, NumeroFixoSessaoSilenciosaEDataNaoImpressa)

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "ConexaoDados.h"
 #include "TempDatabase.h"
 #include "Win1252.h"
@@ -193,6 +194,20 @@ TEST_F(DadosTest, AppendedRowsReadTheirOwnValues)
     d.SetValue(QStringLiteral("DT"), QStringLiteral("31/12/2020"));
     EXPECT_EQ(d.AsDateTime(QStringLiteral("DT")).date(), QDate(2020, 12, 31));
     EXPECT_EQ(d.RecordCount(), 2);
+}
+
+// A two-digit year falls within fifty years of the program's today.
+TEST_F(DadosTest, AnoDeDoisDigitosContaDoHojeDoPrograma)
+{
+    doisRegistros();
+    Clock::fix(QDateTime(QDate(2090, 1, 1), QTime(9, 0)));
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT ID, DT FROM T WHERE ID = 1"));
+    d.AppendRow();
+    d.SetValue(QStringLiteral("DT"), QStringLiteral("15/03/30"));
+    const QDate lida = d.AsDate(QStringLiteral("DT"));
+    Clock::release();
+    EXPECT_EQ(lida, QDate(2130, 3, 15));
 }
 
 TEST_F(DadosTest, WalkVisitsRecordsThenAppendedRows)
