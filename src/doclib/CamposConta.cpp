@@ -72,6 +72,13 @@ bool carteiraComCodigoDoCliente(const QString &carteira)
     return especiais.contains(carteira.trimmed());
 }
 
+// Banco do Brasil's agreements of 8 digits number the slips after the company
+// code: without it the slip has no nosso número.
+bool convenioComCodigoDaEmpresa(const QString &convenio)
+{
+    return convenio.trimmed().size() == 8;
+}
+
 QString valor(const CamposConta::Dados &d, Campo campo)
 {
     switch (campo) {
@@ -114,6 +121,8 @@ bool Exigido(const Dados &dados, Campo campo)
     case Campo::CampoExtra: return b->exigeExtra;
     case Campo::Carteira: return b->exigeCarteira;
     case Campo::CodigoEmpresa:
+        if (dados.banco.trimmed() == QLatin1String("001"))
+            return convenioComCodigoDaEmpresa(dados.campoExtra);
         return dados.banco.trimmed() == QLatin1String("341") && carteiraComCodigoDoCliente(dados.carteira);
     }
     return false;

@@ -24,7 +24,8 @@ struct Dados
 // The name the bank gives the field ("Convênio" for the campo extra of bank 001).
 QString Nome(const QString &banco, Campo campo);
 // Whether the bank's slips or remittance need the field, for this account (bank
-// 341 needs the client code only for the carteiras whose bar code carries it).
+// 341 needs the client code only for the carteiras whose bar code carries it, bank
+// 001 the company code only for an agreement of 8 digits).
 bool Exigido(const Dados &dados, Campo campo);
 // The needed fields that are empty, in the order of the register's tabs.
 QList<Campo> Faltando(const Dados &dados);

@@ -46,7 +46,14 @@ void preencherTitulo(const TKxBoleto &b, TrkTitulo &titulo)
     cedente.ContaBancaria.DigitoConta = bytes(b.digitoConta.trimmed());
     cedente.ContaBancaria.CodigoAgencia = bytes(b.agencia.trimmed());
     cedente.ContaBancaria.DigitoAgencia = bytes(b.digitoAgencia.trimmed());
-    separarDigito(b.codigoCedente, cedente.CodigoCedente, cedente.DigitoCodigoCedente);
+    // Without a code of the bank's own the account is the beneficiary's code, as the
+    // banks that print agency and account read it (Banco do Brasil: "1234-3/12345-6").
+    if (b.codigoCedente.trimmed().isEmpty()) {
+        cedente.CodigoCedente = cedente.ContaBancaria.NumeroConta;
+        cedente.DigitoCodigoCedente = cedente.ContaBancaria.DigitoConta;
+    } else {
+        separarDigito(b.codigoCedente, cedente.CodigoCedente, cedente.DigitoCodigoCedente);
+    }
     cedente.CodigoEmpresa = bytes(b.codigoEmpresa);
     cedente.Endereco.Rua = bytes(b.enderecoCedente);
 

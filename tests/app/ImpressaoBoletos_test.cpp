@@ -351,6 +351,43 @@ TEST_F(ImpressaoBoletos, CobrancaDeFaixaSaiComONumeroDaFaixaNoCodigo)
     EXPECT_EQ(detalhe.mid(126, 13), QByteArray("0000000025000"));
 }
 
+// Banco do Brasil names the beneficiary by agency and account, each with its
+// digit; an account without a code of the bank's own gives its number there and in
+// the bar code (agreement of 6 digits: agency and account after the sequence).
+TEST_F(ImpressaoBoletos, BancoDoBrasilImprimeAgenciaEContaDoBeneficiario)
+{
+    db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, "
+                           "DT_SALDOINICIAL_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_CODIGOACENTE_CB, "
+                           "ST_CAMPOEXTRA_CB, ST_CARTEIRA_CB, ST_ESPECIEDOC_CB) VALUES (1, '001', 'Conta BB', "
+                           "'2024-01-01', '1234-3', '12345-6', '', '123456', '18', 'DM')"));
+    const QString bb = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO"));
+    cobrancas(1, {QStringLiteral("ID_CONTA_CB=") + bb, QStringLiteral("ST_BANCO_CB='001'"),
+                  QStringLiteral("ST_AGENCIABANCO_CB='1234-3'"), QStringLiteral("ST_CONTA_CB='12345-6'")});
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
+    TFormPrincipal &janela = *principal;
+    ASSERT_EQ(janela.modeloCobrancas->rowCount(), 1);
+    janela.modeloCobrancas->setData(janela.modeloCobrancas->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    {
+        RespostasTipoImpressao respostas({0});
+        janela.acao(QStringLiteral("Imprimirmarcados1Click"))->trigger();
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    ASSERT_EQ(biblioteca.arquivosPdf().size(), 1);
+    const QString pdf = biblioteca.arquivosPdf().first();
+    if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty())
+        QFile::copy(pdf, QDir(pasta).filePath(QStringLiteral("boleto-001.pdf")));
+
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("1234-3/12345-6"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("1234-3/-"))) << texto.toStdString();
+    const QStringList lidos = lerCodigos(pdf);
+    ASSERT_EQ(lidos.size(), 1);
+    const QString codigo = lidos.first();
+    EXPECT_TRUE(CodigoBarras::Valido(codigo.toLatin1())) << codigo.toStdString();
+    EXPECT_EQ(codigo.left(3), QStringLiteral("001"));
+    EXPECT_EQ(codigo.mid(30, 12), QStringLiteral("123400012345")) << codigo.toStdString();
+}
+
 TEST_F(ImpressaoBoletos, LoteDe250EmLotesDe100DaTresDocumentos)
 {
     cobrancas(250);

@@ -274,9 +274,14 @@ TEST_F(CadastroConta, AsksEachBanksOwnFieldsByTheirNames)
         {"104", "SR", "0", "123456", "", "", "Operação (870, 0 ou SIGCB)*"},
         {"001", "18", "", "", "", "Convênio", "Convênio*"},
         {"001", "18", "1234567", "", "", "", "Convênio*"},
+        // Banco do Brasil: an agreement of 8 digits numbers the slips after the company code.
+        {"001", "17", "12345678", "", "", "Código da empresa", "Código da empresa*"},
+        {"001", "17", "12345678", "", "000000", "", "Convênio*"},
         {"756", "1", "01", "", "", "Código do beneficiário", "Código do beneficiário*"},
     };
+    int linha = 0;
     for (const auto &c : casos) {
+        ++linha;
         ScriptedDialogs::current().reset();
         TFormCadContaBancaria cadastro(&usuario);
         cadastro.NewAccount(1);
@@ -288,17 +293,21 @@ TEST_F(CadastroConta, AsksEachBanksOwnFieldsByTheirNames)
         cadastro.edCodigoCedente->setText(QString::fromUtf8(c.cedente));
         cadastro.edCodEmpresa->setText(QString::fromUtf8(c.empresa));
         cadastro.atualizarDica();
-        // GRAVAR_JANELAS=<pasta> keeps a picture of the tab to look at.
-        if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty()) {
+        // GRAVAR_JANELAS=<pasta> keeps a picture of the tab to look at, and of the
+        // one a refusal shows.
+        const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS");
+        const QString figura = QStringLiteral("conta-%1-%2-%3").arg(QLatin1String(c.banco), QString::fromUtf8(c.carteira)).arg(linha);
+        if (!pasta.isEmpty()) {
             cadastro.PageControl1->setCurrentWidget(cadastro.tsCobranca);
             cadastro.adjustSize();
-            cadastro.grab().save(QDir(pasta).filePath(QStringLiteral("conta-%1-%2.png")
-                                                          .arg(QLatin1String(c.banco), QString::fromUtf8(c.carteira))));
+            cadastro.grab().save(QDir(pasta).filePath(figura + QStringLiteral(".png")));
         }
         const QString falta = QString::fromUtf8(c.falta);
         const QString caso = QLatin1String(c.banco) + QLatin1Char(' ') + QString::fromUtf8(c.carteira) + QLatin1Char(' ') + falta;
         QLineEdit *campo = falta.startsWith(QStringLiteral("Carteira")) ? cadastro.edCarteira
-                           : falta.startsWith(QStringLiteral("Código do cliente")) ? cadastro.edCodEmpresa
+                           : falta.startsWith(QStringLiteral("Código do cliente"))
+                                   || falta.startsWith(QStringLiteral("Código da empresa"))
+                               ? cadastro.edCodEmpresa
                            : falta.startsWith(QStringLiteral("Código")) ? cadastro.edCodigoCedente
                                                                           : cadastro.edCampoExtra;
         auto *form = campo->parentWidget()->findChild<QFormLayout *>();
@@ -319,10 +328,12 @@ TEST_F(CadastroConta, AsksEachBanksOwnFieldsByTheirNames)
         EXPECT_TRUE(aviso.contains(nome + QStringLiteral(": o banco ") + QLatin1String(c.banco))
                     || aviso.contains(nome + QStringLiteral(" e "))) << caso.toStdString() << aviso.toStdString();
         EXPECT_FALSE(cadastro.SaveAccount()) << caso.toStdString();
+        if (!pasta.isEmpty())
+            cadastro.grab().save(QDir(pasta).filePath(figura + QStringLiteral("-recusada.png")));
         EXPECT_TRUE(aviso.startsWith(ScriptedDialogs::current().lastText())) << caso.toStdString();
         EXPECT_EQ(cadastro.PageControl1->currentWidget(), campo->parentWidget()) << caso.toStdString();
     }
-    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM CONTA_BANCO")), QStringLiteral("4"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT COUNT(*) FROM CONTA_BANCO")), QStringLiteral("5"));
 }
 
 TEST_F(CadastroConta, AdviceFollowsTheDocumentLibrary)
