@@ -238,6 +238,12 @@ TEST_F(JanelaRemessa, ExportarDadosNaoMarca)
     ASSERT_EQ(arquivos.size(), 1);
     EXPECT_EQ(arquivos.first(), QStringLiteral("e150001.xml"));
     EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("1"));
+
+    // The number shown stays, but the export took it: a second one takes the next.
+    janela->BtexportarXml->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Arquivo Gerado com sucesso "));
+    EXPECT_EQ(QDir(saida.path()).entryList({QStringLiteral("*.xml")}, QDir::Files),
+              (QStringList{QStringLiteral("e150001.xml"), QStringLiteral("e150002.xml")}));
 }
 
 TEST_F(JanelaRemessa, TextoAdicionalDoBanco341)
