@@ -95,8 +95,9 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         }
 
         if (exportacao) {
-            const QString arquivo = QDir(Paths::resolve(opcoes.diretorio.trimmed()))
-                                        .filePath(nomeArquivoXml(Clock::today(), sequencialDoArquivo(opcoes, resultado.numero)));
+            const QString arquivo
+                = QDir(Paths::resolve(opcoes.diretorio.trimmed()))
+                      .filePath(nomeArquivoXml(Clock::today(), sequencialDoArquivo(opcoes, resultado.numero)));
             QSaveFile saida(arquivo);
             if (!saida.open(QIODevice::WriteOnly)
                 || saida.write(Win1252::fromUnicode(

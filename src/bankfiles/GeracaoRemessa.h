@@ -3,9 +3,10 @@
 // One build of a remittance: takes a remittance number (the one the dialog showed or
 // the clerk typed, or the next free one when another build took it meanwhile),
 // hands the account's charges waiting for remittance to the document library
-// (kind 12) and, unless it is an export, marks them sent under that number. The marking is all or nothing and
-// is kept only when the library produced the file: a failure anywhere leaves every
-// charge waiting, so none is taken for sent without having reached the bank.
+// (kind 12) and, unless it is an export, marks them sent under that number. The
+// marking is all or nothing and is kept only when the library produced the file: a
+// failure anywhere leaves every charge waiting, so none is taken for sent without
+// having reached the bank.
 
 #include "ConteudoRemessa.h"
 

@@ -498,8 +498,8 @@ void TFormGerarRemessa::gerarClicado()
     edSequencial->setText(QString::number(sequencialAtual()));
     edSequencial->setReadOnly(true);
     QString aviso = QStringLiteral("Remessa gerada com Sucesso !!!");
-    // Another clerk's remittance took the number shown meanwhile: the file went
-    // under the next free one, and the clerk is to know which.
+    // The number shown or typed was no longer free (another clerk's remittance took
+    // it meanwhile): the file went under the next free one, and the clerk is told.
     if (r.numero != pedido)
         aviso += s("\r\nSequencial da remessa: %1 (o sequencial %2 não estava disponível).").arg(r.numero).arg(pedido);
     Dialogs::information(aviso);
