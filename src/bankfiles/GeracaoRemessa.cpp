@@ -15,15 +15,21 @@
 #include <QDir>
 #include <QSaveFile>
 
+namespace {
+
+// The number as the dialog shows it, unless the build took another one.
+QString sequencialDoArquivo(const TOpcoesRemessa &opcoes, int numero)
+{
+    return KxUteis::ToInt(opcoes.sequencialDigitado.trimmed()) == numero ? opcoes.sequencialDigitado
+                                                                          : QString::number(numero);
+}
+
+} // namespace
+
 TGeracaoRemessa::TGeracaoRemessa(const TOpcoesRemessa &opcoes, TDadosSeguranca *usuario,
                                  ConexaoDados *conexao)
     : m_opcoes(opcoes), m_usuario(usuario), m_conexao(conexao)
 {
-}
-
-void TGeracaoRemessa::ajustarSequencia(int numero)
-{
-    Principal::executarSQL(QStringLiteral("SET GENERATOR ID_REMESSA TO ") + QString::number(numero - 1));
 }
 
 bool TGeracaoRemessa::jurosAceitos() const
@@ -59,7 +65,7 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
     try {
         kxxml::Nova(12, 1, QDir(Paths::programDir()).filePath(QStringLiteral("logo.png")));
         // The number is taken whatever follows: a failed build keeps its REMESSA row.
-        resultado.numero = Principal::novaRemessa();
+        resultado.numero = Principal::novaRemessa(KxUteis::ToInt(m_opcoes.sequencialDigitado.trimmed()));
         TOpcoesRemessa opcoes = m_opcoes;
         opcoes.sequencial = resultado.numero;
         TConteudoRemessa conteudo(opcoes);
@@ -89,8 +95,9 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         }
 
         if (exportacao) {
-            const QString arquivo = QDir(Paths::resolve(opcoes.diretorio.trimmed()))
-                                        .filePath(nomeArquivoXml(Clock::today(), opcoes.sequencialDigitado));
+            const QString arquivo
+                = QDir(Paths::resolve(opcoes.diretorio.trimmed()))
+                      .filePath(nomeArquivoXml(Clock::today(), sequencialDoArquivo(opcoes, resultado.numero)));
             QSaveFile saida(arquivo);
             if (!saida.open(QIODevice::WriteOnly)
                 || saida.write(Win1252::fromUnicode(

@@ -1,10 +1,12 @@
 #pragma once
 
-// One build of a remittance: takes a remittance number, hands the account's charges
-// waiting for remittance to the document library (kind 12) and, unless it is an
-// export, marks them sent under that number. The marking is all or nothing and
-// is kept only when the library produced the file: a failure anywhere leaves every
-// charge waiting, so none is taken for sent without having reached the bank.
+// One build of a remittance: takes a remittance number (the one the dialog showed or
+// the clerk typed, or the next free one when another build took it meanwhile),
+// hands the account's charges waiting for remittance to the document library
+// (kind 12) and, unless it is an export, marks them sent under that number. The
+// marking is all or nothing and is kept only when the library produced the file: a
+// failure anywhere leaves every charge waiting, so none is taken for sent without
+// having reached the bank.
 
 #include "ConteudoRemessa.h"
 
@@ -30,8 +32,6 @@ public:
     TGeracaoRemessa(const TOpcoesRemessa &opcoes, TDadosSeguranca *usuario,
                     ConexaoDados *conexao = nullptr);
 
-    // Sets the generator so the next remittance takes `numero` (failure ignored).
-    static void ajustarSequencia(int numero);
     // False when the company's interest is not pro rata day while the account writes
     // CNAB 240: the remittance is then refused.
     bool jurosAceitos() const;

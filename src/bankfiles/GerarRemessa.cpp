@@ -257,6 +257,9 @@ void TFormGerarRemessa::carregarCobrancas()
         item->setText(4, KxUteis::CurrencyToText(cobranca.AsCurrency(QStringLiteral("VL_TOTAL_RECB"))));
         item->setData(0, Qt::UserRole, id);
     }
+    // The action and the customer's name read whole.
+    for (int coluna = 1; coluna < ListView1->columnCount(); ++coluna)
+        ListView1->resizeColumnToContents(coluna);
 }
 
 QStringList TFormGerarRemessa::valoresListados() const
@@ -447,8 +450,6 @@ void TFormGerarRemessa::gerarClicado()
         Dialogs::error(s("Informe o sequencial da remessa."));
         return;
     }
-    TGeracaoRemessa::ajustarSequencia(KxUteis::ToInt(edSequencial->text()));
-
     const int empresa = m_principal.empresaAtual();
     TOpcoesRemessa o;
     o.idEmpresa = m_idEmpresa;
@@ -491,11 +492,17 @@ void TFormGerarRemessa::gerarClicado()
         Dialogs::warning(QStringLiteral("Arquivo Gerado com sucesso "));
         return;
     }
+    const int pedido = KxUteis::ToInt(o.sequencialDigitado);
     carregarCobrancas();
     mostrarResumo();
     edSequencial->setText(QString::number(sequencialAtual()));
     edSequencial->setReadOnly(true);
-    Dialogs::information(QStringLiteral("Remessa gerada com Sucesso !!!"));
+    QString aviso = QStringLiteral("Remessa gerada com Sucesso !!!");
+    // The number shown or typed was no longer free (another clerk's remittance took
+    // it meanwhile): the file went under the next free one, and the clerk is told.
+    if (r.numero != pedido)
+        aviso += s("\r\nSequencial da remessa: %1 (o sequencial %2 não estava disponível).").arg(r.numero).arg(pedido);
+    Dialogs::information(aviso);
 }
 
 void TFormGerarRemessa::exportarClicado()

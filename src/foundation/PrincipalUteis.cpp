@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "Dialogs.h"
+#include "ErroServidor.h"
 #include "IniFile.h"
 #include "KxUteisArquivos.h"
 #include "KxUteisConversoes.h"
@@ -11,6 +12,7 @@
 #include "KxUteisTexto.h"
 #include "ReDararoraraThread.h"
 #include "SqlTexto.h"
+#include "TransacaoDados.h"
 #include "Win1252.h"
 #include "customDados.h"
 
@@ -23,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace Principal {
@@ -335,19 +338,36 @@ int maximoDaColuna(const QString &tabela, const QString &coluna)
     return dados.AsInteger(QStringLiteral("MAXIMO"));
 }
 
-int novaRemessa()
+int novaRemessa(int pedido)
 {
-    TcustomDados dados(conexaoDaSessao());
-    // The number the trigger gave this very row. MAX would answer an older, higher
-    // number when the generator was set back to re-send one, and the generator's
-    // current value another clerk's remittance.
-    const int numero = KxUteis::ToInt(dados.InsertReturning(
-        QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)")
-            .arg(SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")))),
-        QStringLiteral("NM_SEQUENCIAL_REM")));
-    if (numero <= 0)
-        throw ErroDados(QStringLiteral("Não foi possível registrar uma nova remessa."));
-    return numero;
+    const QString falhou = QStringLiteral("Não foi possível registrar uma nova remessa.");
+    ConexaoDados *conexao = conexaoDaSessao();
+    try {
+        TransacaoDados transacao(conexao);
+        TcustomDados dados(conexao);
+        // Set back, the generator would hand out a number another clerk's remittance
+        // already holds; so it is only ever moved up to the number asked for.
+        dados.OpenSql(QStringLiteral("SELECT GEN_ID(ID_REMESSA, 0) AS ATUAL, "
+                                     "(SELECT MAX(ID_REMESSA_REM) FROM REMESSA) AS MAXIMO FROM RDB$DATABASE"));
+        const int atual = dados.AsInteger(QStringLiteral("ATUAL"));
+        const int alvo = std::max(pedido - 1, dados.AsInteger(QStringLiteral("MAXIMO")));
+        if (alvo > atual)
+            dados.OpenSql(QStringLiteral("SELECT GEN_ID(ID_REMESSA, %1) FROM RDB$DATABASE").arg(alvo - atual));
+        // The number the trigger gave this very row. MAX would answer another
+        // clerk's newer remittance, and so would the generator's current value.
+        const int numero = KxUteis::ToInt(dados.InsertReturning(
+            QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)")
+                .arg(SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")))),
+            QStringLiteral("NM_SEQUENCIAL_REM")));
+        if (numero <= 0)
+            throw ErroDados(falhou);
+        transacao.commit();
+        return numero;
+    } catch (const ErroServidor &) {
+        throw; // already the clerk's text
+    } catch (const ErroDados &) {
+        throw ErroDados(falhou);
+    }
 }
 
 QString enderecoSacado(const QString &idSacado)

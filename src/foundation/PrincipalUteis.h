@@ -143,10 +143,11 @@ QString valorDaLista(const QString &nome, const QStringList &lista);
 bool executarSQL(const QString &sql);
 // MAX of a column as an integer, 0 for an empty table. Raises ErroDados.
 int maximoDaColuna(const QString &tabela, const QString &coluna);
-// Registers a remittance dated today and answers the number the database gave it.
-// Raises ErroDados when none could be registered, so no file is ever numbered
-// with a number that is not its own.
-int novaRemessa();
+// Registers a remittance dated today and answers the number the database gave it:
+// `pedido` when it is still free and above every stored number, else the next free
+// one. The generator only moves forward. Raises ErroDados when none could be
+// registered, so no file is ever numbered with a number that is not its own.
+int novaRemessa(int pedido = 0);
 
 // A customer's address block: reference name; address, number and complement;
 // CEP, city and state. Empty when there is no such customer (or the id is not one).

@@ -99,7 +99,6 @@ protected:
 TEST_F(GeracaoRemessaTest, Cnab240DoBancoMarcaAsCobrancasComONumeroDaRemessa)
 {
     prepararConta(QStringLiteral("240"), 3);
-    TGeracaoRemessa::ajustarSequencia(7);
     const TResultadoRemessa r = TGeracaoRemessa(opcoes(), &usuario).gerar();
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.numero, 7);

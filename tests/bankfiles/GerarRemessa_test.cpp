@@ -1,6 +1,8 @@
 #include "GerarRemessa.h"
 
 #include "CobrancaFixture.h"
+#include "ConexaoDados.h"
+#include "GravarJanela.h"
 #include "Paths.h"
 #include "ScriptedDialogs.h"
 
@@ -8,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +83,22 @@ protected:
         return coluna(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO ORDER BY ID_RECEBIMENTO_RECB"));
     }
 
+    // The remittance number in the header of the only file in the output folder (BB's
+    // CNAB 400: positions 101-107), the file removed after the reading.
+    int sequencialDoArquivo()
+    {
+        const QStringList arquivos = QDir(saida.path()).entryList(QDir::Files);
+        EXPECT_EQ(arquivos.size(), 1) << arquivos.join(QLatin1Char(' ')).toStdString();
+        if (arquivos.isEmpty())
+            return 0;
+        QFile f(QDir(saida.path()).filePath(arquivos.first()));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray cabecalho = f.readLine();
+        f.remove();
+        EXPECT_EQ(cabecalho.left(1), "0");
+        return cabecalho.mid(100, 7).toInt();
+    }
+
     QTemporaryDir programa;
     QTemporaryDir saida;
     Principal principal;
@@ -143,6 +162,46 @@ TEST_F(JanelaRemessa, SequencialDigitadoNumeraARemessa)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM REMESSA")), QStringLiteral("1"));
 }
 
+// The number shown when the window opened was taken by another clerk's remittance
+// before "Gerar": the file goes under the next free number and the generator never
+// goes back, also for a number typed below the stored ones.
+TEST_F(JanelaRemessa, NumeroTomadoPorOutroBalconistaPassaAoSeguinte)
+{
+    contaCom(QStringLiteral("001"), QStringLiteral("400"), 1);
+    banco.exec(QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) VALUES ('2024-03-14')"));
+    abrir();
+    gravarJanela(*janela, QStringLiteral("geracao-de-remessa"));
+    ASSERT_EQ(janela->edSequencial->text(), QStringLiteral("2"));
+
+    ConexaoDados outroBalconista;
+    ASSERT_TRUE(outroBalconista.abrir(ConexaoDados::compartilhada().banco()));
+    TcustomDados(&outroBalconista).ExecSql(QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) VALUES ('2024-03-15')"));
+
+    const QString geradorAtual = QStringLiteral("SELECT GEN_ID(ID_REMESSA, 0) FROM RDB$DATABASE");
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Remessa gerada com Sucesso !!!\r\nSequencial da remessa: 3 (o sequencial 2 não estava disponível)."));
+    EXPECT_EQ(sequencialDoArquivo(), 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO")), QStringLiteral("3"));
+    EXPECT_EQ(valor(geradorAtual), QStringLiteral("3"));
+    EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("4"));
+
+    // A number typed below the stored ones cannot take their place either.
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1"));
+    janela->CbConta->setCurrentIndex(-1);
+    janela->CbConta->setCurrentIndex(0);
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    janela->SpeedBSequencia->click();
+    janela->edSequencial->setText(QStringLiteral("2"));
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Remessa gerada com Sucesso !!!\r\nSequencial da remessa: 4 (o sequencial 2 não estava disponível)."));
+    EXPECT_EQ(sequencialDoArquivo(), 4);
+    EXPECT_EQ(valor(geradorAtual), QStringLiteral("4"));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT NM_SEQUENCIAL_REM FROM REMESSA ORDER BY 1")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+}
+
 TEST_F(JanelaRemessa, Cnab240PedeJurosProRata)
 {
     contaCom(QStringLiteral("001"), QStringLiteral("240"), 1);
@@ -179,6 +238,12 @@ TEST_F(JanelaRemessa, ExportarDadosNaoMarca)
     ASSERT_EQ(arquivos.size(), 1);
     EXPECT_EQ(arquivos.first(), QStringLiteral("e150001.xml"));
     EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("1"));
+
+    // The number shown stays, but the export took it: a second one takes the next.
+    janela->BtexportarXml->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Arquivo Gerado com sucesso "));
+    EXPECT_EQ(QDir(saida.path()).entryList({QStringLiteral("*.xml")}, QDir::Files),
+              (QStringList{QStringLiteral("e150001.xml"), QStringLiteral("e150002.xml")}));
 }
 
 TEST_F(JanelaRemessa, TextoAdicionalDoBanco341)

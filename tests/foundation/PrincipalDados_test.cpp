@@ -60,19 +60,17 @@ TEST_F(PrincipalDadosTest, StatementsAndRemittanceNumbers)
               QStringLiteral("15/03/2024"));
     EXPECT_EQ(Principal::novaRemessa(), primeira + 1);
 
-    // the remittance dialog sets the generator to choose the next number: the answer
-    // is the new row's number even when a higher one exists
-    executar(QStringLiteral("SET GENERATOR ID_REMESSA TO 9"));
-    EXPECT_EQ(Principal::novaRemessa(), 10);
-    executar(QStringLiteral("SET GENERATOR ID_REMESSA TO 4"));
-    EXPECT_EQ(Principal::novaRemessa(), 5);
-    EXPECT_EQ(Principal::maximoDaColuna(QStringLiteral("REMESSA"), QStringLiteral("NM_SEQUENCIAL_REM")), 10);
-
-    // a number already taken registers nothing: an error, never an old number
+    // a number asked for moves the generator forward to it, never back below a stored
+    // number: one already taken, or set back by hand, gives the next free number
+    EXPECT_EQ(Principal::novaRemessa(10), 10);
+    EXPECT_EQ(Principal::novaRemessa(5), 11);
     executar(QStringLiteral("SET GENERATOR ID_REMESSA TO 0"));
-    EXPECT_THROW(Principal::novaRemessa(), ErroDados);
+    EXPECT_EQ(Principal::novaRemessa(), 12);
+    EXPECT_EQ(primeiro(QStringLiteral("SELECT GEN_ID(ID_REMESSA, 0) AS G FROM RDB$DATABASE"), QStringLiteral("G")),
+              QStringLiteral("12"));
     EXPECT_EQ(primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM REMESSA"), QStringLiteral("N")),
-              QStringLiteral("4"));
+              QStringLiteral("5"));
+    EXPECT_EQ(Principal::maximoDaColuna(QStringLiteral("REMESSA"), QStringLiteral("NM_SEQUENCIAL_REM")), 12);
 
     // without a database nothing runs, and nobody is told it did
     ConexaoDados::compartilhada().fechar();
