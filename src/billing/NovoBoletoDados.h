@@ -85,12 +85,19 @@ public:
     // Saves one charge and its lines in one transaction. The charge's id on
     // success; an empty text with *erro the message to show on failure.
     QString salvar(const Dados &dados, QString *erro);
+    // A new-mode run of installments, one per due date, each with every line, all in
+    // one transaction: the ids on success; on failure none is written, the list is
+    // empty and *erro the message to show. An account numbering from its ranges
+    // must hold a number for each before anything is written.
+    QStringList salvarParcelas(const Dados &dados, const QStringList &vencimentos, QString *erro);
 
-    // A new charge whose commit answer the lost connection took while the server
-    // could not be asked since: it may have been written.
+    // New charges whose commit answer the lost connection took while the server
+    // could not be asked since: they may have been written (all of them or none).
     struct Incerta
     {
-        QString id, idSacado, valor, vencimento;
+        QStringList ids;
+        QString idSacado, valor;
+        QStringList vencimentos;
     };
     const QList<Incerta> &incertas() const { return m_incertas; }
     // Asks the server about each charge in doubt; those it answers for leave the
@@ -98,10 +105,14 @@ public:
     QStringList conferirIncertas(QStringList *gravadas = nullptr);
     // The clerk's text for a charge still in doubt.
     static QString textoIncerta(const Incerta &incerta);
+    // What the window says of it when the clerk leaves with the doubt.
+    static QString avisoIncerta(const Incerta &incerta);
 
 private:
-    // One attempt of salvar(), in a transaction of its own.
-    QString gravar(const Dados &dados, QString *erro);
+    // One attempt of salvarParcelas(), in a transaction of its own.
+    QStringList gravar(const Dados &dados, const QStringList &vencimentos, QString *erro);
+    // One charge and its lines inside gravar's transaction; its id, or empty with *erro.
+    QString gravarCobranca(const Dados &dados, QString *erro);
     // Edit mode: the charge's stored lines the clerk took out of the list.
     void apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas);
 
