@@ -491,6 +491,7 @@ bool TFormNovoBoleto::conferirIncertas()
     for (const QString &texto : m_dados.conferirIncertas(&gravadas))
         Dialogs::information(texto);
     m_gerados << gravadas;
+    m_criouCobrancas = m_criouCobrancas || !gravadas.isEmpty();
     return gravadas.isEmpty();
 }
 
@@ -587,7 +588,9 @@ bool TFormNovoBoleto::salvarCobranca()
         return false;
     }
     EdVencimento->setText(vencimentos.constLast());
-    if (!m_edicao)
+    if (!m_edicao) {
         m_gerados << ids;
+        m_criouCobrancas = true;
+    }
     return true;
 }
