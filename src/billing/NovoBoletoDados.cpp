@@ -9,6 +9,9 @@
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 QString erroDe(const QStringList &resultado)
@@ -253,18 +256,29 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
             return {};
         }
     }
+    // Every charge and its lines first, then the range numbers in installment order:
+    // the account's row is held from the first number to the commit.
+    std::vector<std::unique_ptr<TCobranca>> cobrancas;
     QStringList ids;
     Dados parcela = dados;
+    const auto falhou = [&] {
+        if (vencimentos.size() > 1)
+            *erro += QStringLiteral("\r\nNenhuma das %1 cobranças foi gerada.").arg(vencimentos.size());
+        return QStringList();
+    };
     for (const QString &vencimento : vencimentos) {
         parcela.vencimento = vencimento;
-        const QString id = gravarCobranca(parcela, erro);
-        if (id.isEmpty()) {
-            if (vencimentos.size() > 1)
-                *erro += QStringLiteral("\r\nNenhuma das %1 cobranças foi gerada.").arg(vencimentos.size());
-            return {};
-        }
+        cobrancas.push_back(std::make_unique<TCobranca>(m_conexao));
+        const QString id = gravarCobranca(*cobrancas.back(), parcela, erro);
+        if (id.isEmpty())
+            return falhou();
         ids << id;
     }
+    for (const auto &cobranca : cobrancas)
+        if (const QString msg = erroDe(cobranca->numerarEmitida()); !msg.isEmpty()) {
+            *erro = msg;
+            return falhou();
+        }
     if (!dados.edicao)
         m_emConfirmacao = Incerta{ids, dados.idSacado, dados.valor, vencimentos};
     // A commit whose answer the lost connection took: the last charge is looked for.
@@ -273,9 +287,8 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
     return ids;
 }
 
-QString NovoBoletoDados::gravarCobranca(const Dados &dados, QString *erro)
+QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados, QString *erro)
 {
-    TCobranca cobranca(m_conexao);
     QString id = dados.idCobranca;
     const QString taxaJuros = dados.alterarTaxas ? dados.juros : QString();
     const QString taxaMulta = dados.alterarTaxas ? dados.multa : QString();
@@ -337,10 +350,6 @@ QString NovoBoletoDados::gravarCobranca(const Dados &dados, QString *erro)
                                   conta.numeroConta, linha.idProduto, conta.id,
                                   guardada && linha.mes.isValid() ? linha.mes : Clock::today(), 0, linha.complemento,
                                   guardada);
-    }
-    if (const QString msg = erroDe(cobranca.numerarEmitida()); !msg.isEmpty()) {
-        *erro = msg;
-        return {};
     }
     return id;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ConexaoDados;
+class TCobranca;
 class TDadosSeguranca;
 
 class NovoBoletoDados
@@ -111,8 +112,9 @@ public:
 private:
     // One attempt of salvarParcelas(), in a transaction of its own.
     QStringList gravar(const Dados &dados, const QStringList &vencimentos, QString *erro);
-    // One charge and its lines inside gravar's transaction; its id, or empty with *erro.
-    QString gravarCobranca(const Dados &dados, QString *erro);
+    // One charge and its lines inside gravar's transaction, a range account's number
+    // left for cobranca.numerarEmitida(); its id, or empty with *erro.
+    QString gravarCobranca(TCobranca &cobranca, const Dados &dados, QString *erro);
     // Edit mode: the charge's stored lines the clerk took out of the list.
     void apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas);
 
