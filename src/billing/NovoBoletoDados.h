@@ -2,8 +2,8 @@
 
 // What the new-charge dialog reads and writes, without widgets: payment forms,
 // the company's accounts, a charge and its composition as loaded for editing,
-// products by code, and the saving of one charge (or one installment) with its
-// composition lines, all or nothing.
+// products by code, and the saving of one charge (or a run of installments) with
+// its composition lines, all or nothing.
 
 #include "Conta.h"
 
@@ -86,10 +86,11 @@ public:
     // Saves one charge and its lines in one transaction. The charge's id on
     // success; an empty text with *erro the message to show on failure.
     QString salvar(const Dados &dados, QString *erro);
-    // A new-mode run of installments, one per due date, each with every line, all in
-    // one transaction: the ids on success; on failure none is written, the list is
-    // empty and *erro the message to show. An account numbering from its ranges
-    // must hold a number for each before anything is written.
+    // A run of installments, one per due date, each with every line, all in one
+    // transaction (edit mode: the charge, with one date): the ids on success; on
+    // failure none is written, the list is empty and *erro the message to show. An
+    // account numbering from its ranges must hold a number for each before anything
+    // is written.
     QStringList salvarParcelas(const Dados &dados, const QStringList &vencimentos, QString *erro);
 
     // New charges whose commit answer the lost connection took while the server

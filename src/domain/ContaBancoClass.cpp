@@ -505,10 +505,10 @@ qint64 TContaBanco::numerosDisponiveis(ConexaoDados *conexao, const QString &idC
 {
     // Prepared: it runs inside the issuing transaction, before the first charge.
     const ValorSql conta = ValorSql::texto(idConta.trimmed());
-    const ResultadoSql dados =
-        ComandoPreparado(QStringLiteral("SELECT FL_USARFAIXANN_CB, ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = ?"),
-                         conexao)
-            .consultar({conta});
+    const ResultadoSql dados = ComandoPreparado(QStringLiteral("SELECT FL_USARFAIXANN_CB, ST_PROXIMONN_CB "
+                                                               "FROM CONTA_BANCO WHERE ID_CONTA_CB = ?"),
+                                                conexao)
+                                   .consultar({conta});
     if (dados.vazio() || KxUteis::ToInt(dados.texto(0, QStringLiteral("FL_USARFAIXANN_CB"))) != 1)
         return -1;
     qint64 proximo = KxUteis::ToInt64(dados.texto(0, QStringLiteral("ST_PROXIMONN_CB")).trimmed());

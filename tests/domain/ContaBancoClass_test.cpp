@@ -357,7 +357,8 @@ TEST_F(ContaBanco, NumerosDisponiveisContamComoAReservaToma)
         const int id = conta({QStringLiteral("FL_USARFAIXANN_CB=1"),
                               QStringLiteral("ST_PROXIMONN_CB='%1'").arg(QLatin1String(caso.proximo))});
         for (const QString &faixa : caso.faixas)
-            ASSERT_TRUE(contas.inserirFaixa(id, faixa.section(QLatin1Char('-'), 0, 0), faixa.section(QLatin1Char('-'), 1)));
+            ASSERT_TRUE(
+                contas.inserirFaixa(id, faixa.section(QLatin1Char('-'), 0, 0), faixa.section(QLatin1Char('-'), 1)));
         EXPECT_EQ(TContaBanco::numerosDisponiveis(nullptr, QString::number(id)), caso.disponiveis)
             << caso.faixas.join(QLatin1Char(' ')).toStdString() << " / " << caso.proximo;
     }
