@@ -159,7 +159,9 @@ int abrirNovaCobranca(TFormPrincipal &principal, bool edicao)
     } else {
         janela.novaCobranca();
     }
-    return janela.exec() == QDialog::Accepted ? 1 : 0;
+    const bool ok = janela.exec() == QDialog::Accepted;
+    // "Adicionar outro após esse" leaves by "&Fechar" after creating charges
+    return ok || janela.criouCobrancas() ? 1 : 0;
 }
 
 // The composition report "104D" of the charges in idsSelecionados: shown by the

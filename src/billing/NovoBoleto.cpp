@@ -243,8 +243,7 @@ void TFormNovoBoleto::done(int resultado)
     conferirIncertas();
     // the clerk leaves with the doubt: it must not be forgotten with the window
     for (const NovoBoletoDados::Incerta &incerta : m_dados.incertas())
-        Dialogs::warning(NovoBoletoDados::textoIncerta(incerta).section(QStringLiteral("\r\n"), 0, 0)
-                         + QStringLiteral("\r\nConfira a lista de cobranças antes de emiti-la novamente."));
+        Dialogs::warning(NovoBoletoDados::avisoIncerta(incerta));
     if (!m_gerados.isEmpty()) {
         const QStringList ids = m_gerados;
         m_gerados.clear();
@@ -492,6 +491,7 @@ bool TFormNovoBoleto::conferirIncertas()
     for (const QString &texto : m_dados.conferirIncertas(&gravadas))
         Dialogs::information(texto);
     m_gerados << gravadas;
+    m_criouCobrancas = m_criouCobrancas || !gravadas.isEmpty();
     return gravadas.isEmpty();
 }
 
@@ -569,26 +569,28 @@ bool TFormNovoBoleto::salvarCobranca()
                                                item->text(4), item->data(0, PapelComposicao).toString(),
                                                item->data(0, PapelMes).toDate()};
     }
-    const int parcelas = EdParcelas->value();
-    for (int i = 1; i <= parcelas; ++i) {
-        // each installment from the first date: 31/01 gives 29/02 (or 28/02), then 31/03
-        const QDate vencimento = primeiro.addMonths(i - 1);
-        EdVencimento->setText(dataTexto(vencimento));
-        dados.vencimento = EdVencimento->text();
-        dados.idCobranca = m_edicao ? m_idCobranca : QString();
-        QString erro;
-        const qsizetype incertasAntes = m_dados.incertas().size();
-        const QString id = m_dados.salvar(dados, &erro);
-        if (id.isEmpty() && m_dados.incertas().size() > incertasAntes) {
-            Dialogs::warning(erro);
-            return false;
-        }
-        if (id.isEmpty()) {
-            Dialogs::error(erro);
-            return false;
-        }
-        if (!m_edicao)
-            m_gerados << id;
+    // each installment from the first date: 31/01 gives 29/02 (or 28/02), then 31/03
+    QStringList vencimentos;
+    for (int i = 0; i < EdParcelas->value(); ++i)
+        vencimentos << dataTexto(primeiro.addMonths(i));
+    if (m_edicao)
+        dados.idCobranca = m_idCobranca;
+    // the run is saved whole or not at all
+    QString erro;
+    const qsizetype incertasAntes = m_dados.incertas().size();
+    const QStringList ids = m_dados.salvarParcelas(dados, vencimentos, &erro);
+    if (ids.isEmpty() && m_dados.incertas().size() > incertasAntes) {
+        Dialogs::warning(erro);
+        return false;
+    }
+    if (ids.isEmpty()) {
+        Dialogs::error(erro);
+        return false;
+    }
+    EdVencimento->setText(vencimentos.constLast());
+    if (!m_edicao) {
+        m_gerados << ids;
+        m_criouCobrancas = true;
     }
     return true;
 }

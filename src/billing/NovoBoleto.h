@@ -60,6 +60,9 @@ public:
     QString idSacado, nomeSacado, idEmpresa;
     bool edicao() const { return m_edicao; }
     const QStringList &idsGerados() const { return m_gerados; }
+    // Charges were created while the window was open: the caller's list is stale
+    // whichever button closed it.
+    bool criouCobrancas() const { return m_criouCobrancas; }
 
     CampoData *EdVencimento;
     QLineEdit *EdSacado, *EdValor, *EdComplemento, *EdJuros, *EdMulta;
@@ -94,4 +97,5 @@ private:
     QString m_idCobranca;
     QStringList m_gerados;
     bool m_mostrada = false;
+    bool m_criouCobrancas = false;
 };

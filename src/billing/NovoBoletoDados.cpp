@@ -9,6 +9,9 @@
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 QString erroDe(const QStringList &resultado)
@@ -19,12 +22,27 @@ QString erroDe(const QStringList &resultado)
     return {};
 }
 
-// "Cliente(12) no valor de 1.234,50 com vencimento em 15/04/2024"
+// "Cliente(12) no valor de 1.234,50 com vencimento em 15/04/2024"; a run of
+// installments: "... com vencimentos de 15/04/2024 a 15/06/2024"
 QString descricao(const NovoBoletoDados::Incerta &c)
 {
-    return QStringLiteral("Cliente(") + c.idSacado + QStringLiteral(") no valor de ")
-           + KxUteis::CurrencyToText(KxUteis::ToCurrency(c.valor)) + QStringLiteral(" com vencimento em ")
-           + c.vencimento;
+    const QString texto = QStringLiteral("Cliente(") + c.idSacado + QStringLiteral(") no valor de ")
+                          + KxUteis::CurrencyToText(KxUteis::ToCurrency(c.valor));
+    if (c.vencimentos.size() == 1)
+        return texto + QStringLiteral(" com vencimento em ") + c.vencimentos.constFirst();
+    return texto + QStringLiteral(" com vencimentos de ") + c.vencimentos.constFirst() + QStringLiteral(" a ")
+           + c.vencimentos.constLast();
+}
+
+bool varias(const NovoBoletoDados::Incerta &c)
+{
+    return c.ids.size() > 1;
+}
+
+// "a cobrança" or "as 3 cobranças"
+QString quais(const NovoBoletoDados::Incerta &c)
+{
+    return varias(c) ? QStringLiteral("as %1 cobranças ").arg(c.ids.size()) : QStringLiteral("a cobrança ");
 }
 
 QString dataCurta(const QDateTime &data)
@@ -140,15 +158,21 @@ std::optional<NovoBoletoDados::Produto> NovoBoletoDados::produto(const QString &
 
 QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
 {
+    const QStringList ids = salvarParcelas(dados, {dados.vencimento}, erro);
+    return ids.isEmpty() ? QString() : ids.constFirst();
+}
+
+QStringList NovoBoletoDados::salvarParcelas(const Dados &dados, const QStringList &vencimentos, QString *erro)
+{
     m_emConfirmacao.reset();
     try {
-        QString id;
+        QStringList ids;
         // Another clerk's change met on the way (an edit meeting a change to the same
         // charge) starts the save again from a fresh view.
-        TransacaoDados::repetirEmConflito(m_conexao, [&] { id = gravar(dados, erro); });
-        return id;
+        TransacaoDados::repetirEmConflito(m_conexao, [&] { ids = gravar(dados, vencimentos, erro); });
+        return ids;
     } catch (const KxError &e) {
-        // Neither written nor not: the clerk must not be told to issue it again.
+        // Neither written nor not: the clerk must not be told to issue them again.
         if (m_emConfirmacao && ErrosServidor::falhaDe(e) == FalhaServidor::ResultadoIncerto) {
             m_incertas << *m_emConfirmacao;
             *erro = textoIncerta(*m_emConfirmacao);
@@ -161,11 +185,25 @@ QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
 
 QString NovoBoletoDados::textoIncerta(const Incerta &incerta)
 {
+    if (varias(incerta))
+        return QStringLiteral("A conexão com o banco de dados foi perdida enquanto ") + quais(incerta)
+               + descricao(incerta)
+               + QStringLiteral(" eram gravadas, e ainda não é possível saber se elas foram gravadas.\r\n"
+                                "As cobranças podem ter sido gravadas: confira a lista de cobranças antes de "
+                                "emiti-las novamente. Com a conexão de volta, o sistema informa se elas foram "
+                                "gravadas ao gerar a próxima cobrança ou ao fechar esta janela.");
     return QStringLiteral("A conexão com o banco de dados foi perdida enquanto a cobrança ") + descricao(incerta)
            + QStringLiteral(" era gravada, e ainda não é possível saber se ela foi gravada.\r\n"
                             "A cobrança pode ter sido gravada: confira a lista de cobranças antes de emiti-la "
                             "novamente. Com a conexão de volta, o sistema informa se ela foi gravada ao gerar a "
                             "próxima cobrança ou ao fechar esta janela.");
+}
+
+QString NovoBoletoDados::avisoIncerta(const Incerta &incerta)
+{
+    return textoIncerta(incerta).section(QStringLiteral("\r\n"), 0, 0)
+           + (varias(incerta) ? QStringLiteral("\r\nConfira a lista de cobranças antes de emiti-las novamente.")
+                              : QStringLiteral("\r\nConfira a lista de cobranças antes de emiti-la novamente."));
 }
 
 QStringList NovoBoletoDados::conferirIncertas(QStringList *gravadas)
@@ -175,33 +213,82 @@ QStringList NovoBoletoDados::conferirIncertas(QStringList *gravadas)
         const Incerta &incerta = m_incertas.constFirst();
         bool gravada = false;
         try {
-            gravada = TCobranca::gravada(m_conexao, incerta.id.toLongLong());
+            // one commit wrote all of them or none
+            gravada = TCobranca::gravada(m_conexao, incerta.ids.constLast().toLongLong());
         } catch (const KxError &) {
             break; // the server is still out of reach: asked again next time
         }
+        const QString qual = quais(incerta);
+        const QString Qual = qual.left(1).toUpper() + qual.mid(1);
         if (gravada) {
-            textos << QStringLiteral("A cobrança #") + incerta.id + QStringLiteral(" ") + descricao(incerta)
-                          + QStringLiteral(" foi gravada antes da queda da conexão com o banco de dados. "
-                                           "Não é preciso emiti-la novamente.");
+            textos << Qual + QStringLiteral("#") + incerta.ids.join(QStringLiteral(", #")) + QStringLiteral(" ")
+                          + descricao(incerta)
+                          + (varias(incerta) ? QStringLiteral(" foram gravadas antes da queda da conexão com o banco "
+                                                              "de dados. Não é preciso emiti-las novamente.")
+                                             : QStringLiteral(" foi gravada antes da queda da conexão com o banco de "
+                                                              "dados. Não é preciso emiti-la novamente."));
             if (gravadas)
-                *gravadas << incerta.id;
+                *gravadas << incerta.ids;
         } else {
-            textos << QStringLiteral("A cobrança ") + descricao(incerta)
-                          + QStringLiteral(" não foi gravada: a queda da conexão com o banco de dados a desfez. "
-                                           "Ela pode ser emitida novamente.");
+            textos << Qual + descricao(incerta)
+                          + (varias(incerta) ? QStringLiteral(" não foram gravadas: a queda da conexão com o banco de "
+                                                              "dados as desfez. Elas podem ser emitidas novamente.")
+                                             : QStringLiteral(" não foi gravada: a queda da conexão com o banco de "
+                                                              "dados a desfez. Ela pode ser emitida novamente."));
         }
         m_incertas.removeFirst();
     }
     return textos;
 }
 
-QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
+QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &vencimentos, QString *erro)
 {
-    // The charge and its lines together: a charge is never left without the lines
-    // that make its amount. Clerks issuing on one account take its next number in
-    // turn (Fila).
+    // The charges and their lines together: a charge is never left without the
+    // lines that make its amount, nor a run of installments without its last ones.
+    // Clerks issuing on one account take its next number in turn (Fila).
     TransacaoDados transacao(m_conexao, TransacaoDados::Tipo::Fila);
-    TCobranca cobranca(m_conexao);
+    if (!dados.edicao) {
+        // Counted before anything is written; a clerk who takes numbers meanwhile
+        // makes the run fail on its number instead, undone as a whole.
+        const qint64 disponiveis = TContaBanco::numerosDisponiveis(m_conexao, dados.conta.id);
+        if (disponiveis >= 0 && disponiveis < vencimentos.size()) {
+            *erro = TContaBanco::FaixaInsuficiente;
+            return {};
+        }
+    }
+    // Every charge and its lines first, then the range numbers in installment order:
+    // the account's row is held from the first number to the commit.
+    std::vector<std::unique_ptr<TCobranca>> cobrancas;
+    QStringList ids;
+    Dados parcela = dados;
+    const auto falhou = [&] {
+        if (vencimentos.size() > 1)
+            *erro += QStringLiteral("\r\nNenhuma das %1 cobranças foi gerada.").arg(vencimentos.size());
+        return QStringList();
+    };
+    for (const QString &vencimento : vencimentos) {
+        parcela.vencimento = vencimento;
+        cobrancas.push_back(std::make_unique<TCobranca>(m_conexao));
+        const QString id = gravarCobranca(*cobrancas.back(), parcela, erro);
+        if (id.isEmpty())
+            return falhou();
+        ids << id;
+    }
+    for (const auto &cobranca : cobrancas)
+        if (const QString msg = erroDe(cobranca->numerarEmitida()); !msg.isEmpty()) {
+            *erro = msg;
+            return falhou();
+        }
+    if (!dados.edicao)
+        m_emConfirmacao = Incerta{ids, dados.idSacado, dados.valor, vencimentos};
+    // A commit whose answer the lost connection took: the last charge is looked for.
+    transacao.commitVerificando(
+        [&] { return !dados.edicao && TCobranca::gravada(m_conexao, ids.constLast().toLongLong()); });
+    return ids;
+}
+
+QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados, QString *erro)
+{
     QString id = dados.idCobranca;
     const QString taxaJuros = dados.alterarTaxas ? dados.juros : QString();
     const QString taxaMulta = dados.alterarTaxas ? dados.multa : QString();
@@ -264,14 +351,6 @@ QString NovoBoletoDados::gravar(const Dados &dados, QString *erro)
                                   guardada && linha.mes.isValid() ? linha.mes : Clock::today(), 0, linha.complemento,
                                   guardada);
     }
-    if (const QString msg = erroDe(cobranca.numerarEmitida()); !msg.isEmpty()) {
-        *erro = msg;
-        return {};
-    }
-    if (!dados.edicao)
-        m_emConfirmacao = Incerta{id, dados.idSacado, dados.valor, dados.vencimento};
-    // A commit whose answer the lost connection took: the charge is looked for.
-    transacao.commitVerificando([&] { return !dados.edicao && TCobranca::gravada(m_conexao, id.toLongLong()); });
     return id;
 }
 

@@ -2,8 +2,8 @@
 
 // What the new-charge dialog reads and writes, without widgets: payment forms,
 // the company's accounts, a charge and its composition as loaded for editing,
-// products by code, and the saving of one charge (or one installment) with its
-// composition lines, all or nothing.
+// products by code, and the saving of one charge (or a run of installments) with
+// its composition lines, all or nothing.
 
 #include "Conta.h"
 
@@ -14,6 +14,7 @@
 #include <optional>
 
 class ConexaoDados;
+class TCobranca;
 class TDadosSeguranca;
 
 class NovoBoletoDados
@@ -85,12 +86,20 @@ public:
     // Saves one charge and its lines in one transaction. The charge's id on
     // success; an empty text with *erro the message to show on failure.
     QString salvar(const Dados &dados, QString *erro);
+    // A run of installments, one per due date, each with every line, all in one
+    // transaction (edit mode: the charge, with one date): the ids on success; on
+    // failure none is written, the list is empty and *erro the message to show. An
+    // account numbering from its ranges must hold a number for each before anything
+    // is written.
+    QStringList salvarParcelas(const Dados &dados, const QStringList &vencimentos, QString *erro);
 
-    // A new charge whose commit answer the lost connection took while the server
-    // could not be asked since: it may have been written.
+    // New charges whose commit answer the lost connection took while the server
+    // could not be asked since: they may have been written (all of them or none).
     struct Incerta
     {
-        QString id, idSacado, valor, vencimento;
+        QStringList ids;
+        QString idSacado, valor;
+        QStringList vencimentos;
     };
     const QList<Incerta> &incertas() const { return m_incertas; }
     // Asks the server about each charge in doubt; those it answers for leave the
@@ -98,10 +107,15 @@ public:
     QStringList conferirIncertas(QStringList *gravadas = nullptr);
     // The clerk's text for a charge still in doubt.
     static QString textoIncerta(const Incerta &incerta);
+    // What the window says of it when the clerk leaves with the doubt.
+    static QString avisoIncerta(const Incerta &incerta);
 
 private:
-    // One attempt of salvar(), in a transaction of its own.
-    QString gravar(const Dados &dados, QString *erro);
+    // One attempt of salvarParcelas(), in a transaction of its own.
+    QStringList gravar(const Dados &dados, const QStringList &vencimentos, QString *erro);
+    // One charge and its lines inside gravar's transaction, a range account's number
+    // left for cobranca.numerarEmitida(); its id, or empty with *erro.
+    QString gravarCobranca(TCobranca &cobranca, const Dados &dados, QString *erro);
     // Edit mode: the charge's stored lines the clerk took out of the list.
     void apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas);
 

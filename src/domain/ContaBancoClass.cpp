@@ -7,6 +7,10 @@
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 
+#include <QList>
+#include <QPair>
+
+#include <algorithm>
 #include <initializer_list>
 
 TContaBanco *contaBancoGlobal = nullptr;
@@ -495,4 +499,36 @@ bool TContaBanco::reservarNossoNumero(ConexaoDados *conexao, const QString &idCo
         return false;
     numero = KxUteis::ToInt64(numeroTomado);
     return true;
+}
+
+qint64 TContaBanco::numerosDisponiveis(ConexaoDados *conexao, const QString &idConta)
+{
+    // Prepared: it runs inside the issuing transaction, before the first charge.
+    const ValorSql conta = ValorSql::texto(idConta.trimmed());
+    const ResultadoSql dados = ComandoPreparado(QStringLiteral("SELECT FL_USARFAIXANN_CB, ST_PROXIMONN_CB "
+                                                               "FROM CONTA_BANCO WHERE ID_CONTA_CB = ?"),
+                                                conexao)
+                                   .consultar({conta});
+    if (dados.vazio() || KxUteis::ToInt(dados.texto(0, QStringLiteral("FL_USARFAIXANN_CB"))) != 1)
+        return -1;
+    qint64 proximo = KxUteis::ToInt64(dados.texto(0, QStringLiteral("ST_PROXIMONN_CB")).trimmed());
+    // ordered by number, as the reservation takes them
+    const ResultadoSql lidas =
+        ComandoPreparado(QStringLiteral("SELECT ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX FROM RECEBIMENTO_FAIXAS "
+                                        "WHERE ID_CONTA_CB = ? ORDER BY CAST(ST_INICIOFAIXA_FX AS BIGINT)"),
+                         conexao)
+            .consultar({conta});
+    QList<QPair<qint64, qint64>> faixas;
+    for (int i = 0; i < lidas.linhas(); ++i)
+        faixas.append({KxUteis::ToInt64(lidas.texto(i, QStringLiteral("ST_INICIOFAIXA_FX")).trimmed()),
+                       KxUteis::ToInt64(lidas.texto(i, QStringLiteral("ST_FIMFAIXA_FX")).trimmed())});
+    qint64 disponiveis = 0;
+    for (;;) {
+        const auto faixa = std::find_if(faixas.cbegin(), faixas.cend(),
+                                        [proximo](const QPair<qint64, qint64> &f) { return f.second >= proximo; });
+        if (faixa == faixas.cend())
+            return disponiveis;
+        disponiveis += faixa->second - std::max(proximo, faixa->first) + 1;
+        proximo = faixa->second + 1;
+    }
 }

@@ -21,6 +21,9 @@ public:
     // The answer of a charge issued on an account whose ranges have all ended.
     static inline const QString FaixaExcedida =
         QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa.");
+    // The refusal of a run of charges the account's ranges cannot number in full.
+    static inline const QString FaixaInsuficiente =
+        QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa");
 
     // nullptr means the shared connection.
     explicit TContaBanco(ConexaoDados *conexao = nullptr);
@@ -85,6 +88,10 @@ public:
     // trip: from here to the commit the clerk holds the account's row.
     static bool reservarNossoNumero(ConexaoDados *conexao, const QString &idConta, qint64 idCobranca,
                                     qint64 &numero);
+    // How many numbers the account's ranges still hold from its next number on, as
+    // reservarNossoNumero would take them one by one (gaps skipped, overlaps counted
+    // once); -1 when the account does not number from ranges.
+    static qint64 numerosDisponiveis(ConexaoDados *conexao, const QString &idConta);
 
 private:
     void abrirContas(QStringList linhas);

@@ -237,6 +237,32 @@ TEST_F(CobrancasPrincipal, NewChargeDialogCreatesOneChargeWithTwoLinesAndARunOfT
     EXPECT_EQ(linhasComposicao(QStringLiteral("ID_BOLETO_COMP > ") + id), 12);
 }
 
+// "Adicionar outro após esse" keeps the dialog open after a charge; leaving it by
+// "&Fechar" then still reloads the list the charge belongs to.
+TEST_F(CobrancasPrincipal, ClosingAfterAddingAnotherReloadsTheList)
+{
+    abrir();
+    ASSERT_EQ(janela->dadosCobrancas().size(), 0);
+    aoAbrir([&] {
+        auto *dialogo = modal<TFormNovoBoleto>();
+        ASSERT_NE(dialogo, nullptr);
+        dialogo->CxAddOutro->setChecked(true);
+        dialogo->EdSacado->setText(QString::number(ana));
+        emit dialogo->EdSacado->returnPressed();
+        linha(QStringLiteral("1"), QStringLiteral("1"));
+        dialogo->BTAdicionar->click();
+        dialogo->EdVencimento->setText(QStringLiteral("20/03/2024"));
+        dialogo->BTSalvar->click();
+        EXPECT_TRUE(dialogo->isVisible()) << ScriptedDialogs::current().lastText().toStdString();
+        ScriptedDialogs::current().answer(Dialogs::No); // "Deseja imprimir os boletos agora?"
+        dialogo->BTFechar->click();
+        fecharSeAberto(dialogo);
+    });
+    acionar("Nova1Click");
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Deseja imprimir os boletos agora?"));
+    EXPECT_EQ(janela->dadosCobrancas().size(), 1);
+}
+
 TEST_F(CobrancasPrincipal, RefusalsOfTheDialogKeepWhatWasTyped)
 {
     abrir();

@@ -65,7 +65,7 @@ TEST_F(NovaCobrancaFaixa, OsNumerosDaFaixaEntramPorUltimoEAcabamSemDeixarNada)
     // written before the number stays.
     QString erro;
     EXPECT_TRUE(salvar(&erro).isEmpty());
-    EXPECT_EQ(erro, QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa."));
+    EXPECT_EQ(erro, QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("2"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("2"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = %1").arg(idConta)),

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,79 @@ TEST_P(RespostaPerdida, AJanelaDizQueACobrancaPodeTerSidoGravadaEDepoisSeFoi)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*)") + daConta), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("1"));
     EXPECT_FALSE(dialogos.pending());
+    ConexaoDados::compartilhada().fechar();
+}
+
+// A run of installments goes in one commit: its answer lost, the clerk is told all
+// of them may have been written, and once the server answers, that all of them were;
+// they are then offered for printing.
+class RespostaPerdidaParcelas : public CobrancaFixture
+{
+protected:
+    ServidorFirebird servidor;
+};
+
+TEST_F(RespostaPerdidaParcelas, AJanelaDizQueAsParcelasPodemTerSidoGravadasEDepoisQueForam)
+{
+    ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
+    const int idSacado = sacado(QStringLiteral("Fulano"));
+    banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
+                              "VALUES (1, 'Mensalidade', 123.45)"));
+    conta({"ST_DESCRICAO_CB='Principal'"});
+    ConexaoDados::compartilhada().fechar();
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+    ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
+    Intermediario intermediario(servidor.porta());
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
+        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(arquivo), &erro, QStringLiteral("SYSDBA"),
+        TUsuario::SenhaPadrao))
+        << erro.toStdString();
+    ScriptedDialogs &dialogos = ScriptedDialogs::current();
+    dialogos.reset();
+
+    TFormNovoBoleto janela(&usuario);
+    janela.idEmpresa = QStringLiteral("1");
+    janela.novaCobranca();
+    janela.show();
+    janela.EdSacado->setText(QString::number(idSacado));
+    emit janela.EdSacado->returnPressed();
+    QTimer::singleShot(0, [] {
+        auto *linha = qobject_cast<TFormAddProdServ *>(QApplication::activeModalWidget());
+        ASSERT_NE(linha, nullptr);
+        linha->Edit1->setText(QStringLiteral("1"));
+        linha->Edit1KeyDown();
+        linha->Edit4->setText(QStringLiteral("1"));
+        linha->Button1->click();
+    });
+    janela.BTAdicionarClick();
+    janela.EdParcelas->setValue(2);
+
+    intermediario.armar(Intermediario::Corte::DepoisDaResposta, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
+    janela.BTSalvar->click();
+    ASSERT_TRUE(intermediario.cortou());
+    EXPECT_EQ(dialogos.lastText().section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("A conexão com o banco de dados foi perdida enquanto as 2 cobranças Cliente(%1) no valor "
+                             "de 123,45 com vencimentos de 15/04/2024 a 15/05/2024 eram gravadas, e ainda não é "
+                             "possível saber se elas foram gravadas.")
+                  .arg(idSacado));
+    EXPECT_TRUE(janela.isVisible());
+
+    // the server answers again; the clerk closes the window
+    intermediario.reabrir();
+    dialogos.reset();
+    dialogos.answer(Dialogs::No); // no printing now
+    janela.BTFechar->click();
+    const QString ids = valor(QStringLiteral("SELECT LIST(ID_RECEBIMENTO_RECB, ', #') FROM "
+                                             "(SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO ORDER BY 1)"));
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("As 2 cobranças #%1 Cliente(%2) no valor de 123,45 com vencimentos de "
+                                          "15/04/2024 a 15/05/2024 foram gravadas antes da queda da conexão com o "
+                                          "banco de dados. Não é preciso emiti-las novamente.")
+                               .arg(ids)
+                               .arg(idSacado),
+                           QStringLiteral("Deseja imprimir os boletos agora?")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("2"));
     ConexaoDados::compartilhada().fechar();
 }
 

@@ -334,3 +334,34 @@ TEST_F(ContaBanco, FaixasDeNossoNumero)
               QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("0"));
 }
+
+// The numbers a run of charges can still take, as the reservation would hand them
+// out: from the next number on, gaps between ranges skipped, overlaps counted once.
+TEST_F(ContaBanco, NumerosDisponiveisContamComoAReservaToma)
+{
+    struct Caso
+    {
+        QStringList faixas;
+        const char *proximo;
+        qint64 disponiveis;
+    };
+    const Caso casos[] = {
+        {{"1000-1010"}, "1", 11},
+        {{"700-700", "800-801"}, "1", 3},
+        {{"700-710", "705-720"}, "1", 21},
+        {{"700-710"}, "705", 6},
+        {{"700-710"}, "711", 0},
+        {{"500-999", "80-90"}, "", 511},
+    };
+    for (const Caso &caso : casos) {
+        const int id = conta({QStringLiteral("FL_USARFAIXANN_CB=1"),
+                              QStringLiteral("ST_PROXIMONN_CB='%1'").arg(QLatin1String(caso.proximo))});
+        for (const QString &faixa : caso.faixas)
+            ASSERT_TRUE(
+                contas.inserirFaixa(id, faixa.section(QLatin1Char('-'), 0, 0), faixa.section(QLatin1Char('-'), 1)));
+        EXPECT_EQ(TContaBanco::numerosDisponiveis(nullptr, QString::number(id)), caso.disponiveis)
+            << caso.faixas.join(QLatin1Char(' ')).toStdString() << " / " << caso.proximo;
+    }
+    // an account that does not number from ranges
+    EXPECT_EQ(TContaBanco::numerosDisponiveis(nullptr, QString::number(conta())), -1);
+}
