@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -41,15 +42,60 @@ void PrintTo(const Caso &caso, std::ostream *saida)
     *saida << caso.nome;
 }
 
-class RespostaPerdida : public CobrancaFixture, public ::testing::WithParamInterface<Caso>
+// The company's database on the test's own server, reached through a relay that
+// can cut the connection at a chosen statement.
+class PeloIntermediario : public CobrancaFixture
 {
 protected:
+    // Moves the test's database to the server and opens the shared connection
+    // through the relay.
+    void ligar()
+    {
+        ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
+        ConexaoDados::compartilhada().fechar();
+        arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+        ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
+        intermediario = std::make_unique<Intermediario>(servidor.porta());
+        QString erro;
+        ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
+            QStringLiteral("127.0.0.1/%1:%2").arg(intermediario->porta()).arg(arquivo), &erro,
+            QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao))
+            << erro.toStdString();
+    }
+
+    // The new-charge window for the customer, with one line of product 1, as the
+    // clerk fills it in.
+    void preencher(TFormNovoBoleto &janela, int idSacado)
+    {
+        janela.idEmpresa = QStringLiteral("1");
+        janela.novaCobranca();
+        ASSERT_TRUE(janela.FormShow());
+        janela.show();
+        janela.EdSacado->setText(QString::number(idSacado));
+        emit janela.EdSacado->returnPressed();
+        QTimer::singleShot(0, [] {
+            auto *linha = qobject_cast<TFormAddProdServ *>(QApplication::activeModalWidget());
+            ASSERT_NE(linha, nullptr);
+            linha->Edit1->setText(QStringLiteral("1"));
+            linha->Edit1KeyDown();
+            linha->Edit4->setText(QStringLiteral("1"));
+            linha->Button1->click();
+        });
+        janela.BTAdicionarClick();
+        ASSERT_EQ(janela.EdValor->text(), QStringLiteral("123,45"));
+    }
+
     ServidorFirebird servidor;
+    QString arquivo;
+    std::unique_ptr<Intermediario> intermediario;
+};
+
+class RespostaPerdida : public PeloIntermediario, public ::testing::WithParamInterface<Caso>
+{
 };
 
 TEST_P(RespostaPerdida, ASalvarDizOQueOServidorFez)
 {
-    ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
     const int idSacado = sacado(QStringLiteral("Fulano"));
     banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
                               "VALUES (1, 'Mensalidade', 10)"));
@@ -57,16 +103,7 @@ TEST_P(RespostaPerdida, ASalvarDizOQueOServidorFez)
     banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS (ID_CONTA_CB, ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX) "
                               "VALUES (%1, '700', '799')")
                    .arg(idConta));
-    ConexaoDados::compartilhada().fechar();
-    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
-    ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
-
-    Intermediario intermediario(servidor.porta());
-    QString erro;
-    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
-        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(arquivo), &erro, QStringLiteral("SYSDBA"),
-        TUsuario::SenhaPadrao))
-        << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ligar());
 
     NovoBoletoDados janela(&usuario);
     NovoBoletoDados::Dados dados;
@@ -80,12 +117,13 @@ TEST_P(RespostaPerdida, ASalvarDizOQueOServidorFez)
     dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), dados.valor, QString(),
                                            QString()}};
     // the charge's line; its commit follows once the number is taken
-    intermediario.armar(GetParam().corte, QByteArrayLiteral("COMPO_RECEBIMENTO"));
+    intermediario->armar(GetParam().corte, QByteArrayLiteral("COMPO_RECEBIMENTO"));
     QString falha;
     const QString id = janela.salvar(dados, &falha);
-    EXPECT_TRUE(intermediario.cortou());
+    EXPECT_TRUE(intermediario->cortou());
 
     ConexaoDados::compartilhada().fechar();
+    QString erro;
     ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
                                                     TUsuario::SenhaPadrao))
         << erro.toStdString();
@@ -109,45 +147,21 @@ TEST_P(RespostaPerdida, ASalvarDizOQueOServidorFez)
 // answer again: the clerk's window says what is known at each step.
 TEST_P(RespostaPerdida, AJanelaDizQueACobrancaPodeTerSidoGravadaEDepoisSeFoi)
 {
-    ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
     const int idSacado = sacado(QStringLiteral("Fulano"));
     banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
                               "VALUES (1, 'Mensalidade', 123.45)"));
     const int idConta = conta({"ST_DESCRICAO_CB='Principal'"});
-    ConexaoDados::compartilhada().fechar();
-    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
-    ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
-    Intermediario intermediario(servidor.porta());
-    QString erro;
-    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
-        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(arquivo), &erro, QStringLiteral("SYSDBA"),
-        TUsuario::SenhaPadrao))
-        << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ligar());
     ScriptedDialogs &dialogos = ScriptedDialogs::current();
     dialogos.reset();
 
     TFormNovoBoleto janela(&usuario);
-    janela.idEmpresa = QStringLiteral("1");
-    janela.novaCobranca();
-    ASSERT_TRUE(janela.FormShow());
-    janela.show();
+    ASSERT_NO_FATAL_FAILURE(preencher(janela, idSacado));
     janela.CbConta->setCurrentIndex(janela.CbConta->findText(QStringLiteral("Principal")));
-    janela.EdSacado->setText(QString::number(idSacado));
-    emit janela.EdSacado->returnPressed();
-    QTimer::singleShot(0, [] {
-        auto *linha = qobject_cast<TFormAddProdServ *>(QApplication::activeModalWidget());
-        ASSERT_NE(linha, nullptr);
-        linha->Edit1->setText(QStringLiteral("1"));
-        linha->Edit1KeyDown();
-        linha->Edit4->setText(QStringLiteral("1"));
-        linha->Button1->click();
-    });
-    janela.BTAdicionarClick();
-    ASSERT_EQ(janela.EdValor->text(), QStringLiteral("123,45"));
 
-    intermediario.armar(GetParam().corte, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
+    intermediario->armar(GetParam().corte, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
     janela.BTSalvar->click();
-    ASSERT_TRUE(intermediario.cortou());
+    ASSERT_TRUE(intermediario->cortou());
     const QString duvida = dialogos.lastText();
     EXPECT_TRUE(duvida.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida enquanto a cobrança "
                                                  "Cliente(%1) no valor de 123,45 com vencimento em ")
@@ -160,7 +174,7 @@ TEST_P(RespostaPerdida, AJanelaDizQueACobrancaPodeTerSidoGravadaEDepoisSeFoi)
     EXPECT_TRUE(janela.isVisible());
 
     // The server answers again; the clerk, as told, tries the same charge once more.
-    intermediario.reabrir();
+    intermediario->reabrir();
     dialogos.reset();
     dialogos.answer(Dialogs::No); // no printing now
     janela.BTSalvar->click();
@@ -196,51 +210,27 @@ TEST_P(RespostaPerdida, AJanelaDizQueACobrancaPodeTerSidoGravadaEDepoisSeFoi)
 // A run of installments goes in one commit: its answer lost, the clerk is told all
 // of them may have been written, and once the server answers, that all of them were;
 // they are then offered for printing.
-class RespostaPerdidaParcelas : public CobrancaFixture
+class RespostaPerdidaParcelas : public PeloIntermediario
 {
-protected:
-    ServidorFirebird servidor;
 };
 
 TEST_F(RespostaPerdidaParcelas, AJanelaDizQueAsParcelasPodemTerSidoGravadasEDepoisQueForam)
 {
-    ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
     const int idSacado = sacado(QStringLiteral("Fulano"));
     banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
                               "VALUES (1, 'Mensalidade', 123.45)"));
     conta({"ST_DESCRICAO_CB='Principal'"});
-    ConexaoDados::compartilhada().fechar();
-    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
-    ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
-    Intermediario intermediario(servidor.porta());
-    QString erro;
-    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
-        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(arquivo), &erro, QStringLiteral("SYSDBA"),
-        TUsuario::SenhaPadrao))
-        << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ligar());
     ScriptedDialogs &dialogos = ScriptedDialogs::current();
     dialogos.reset();
 
     TFormNovoBoleto janela(&usuario);
-    janela.idEmpresa = QStringLiteral("1");
-    janela.novaCobranca();
-    janela.show();
-    janela.EdSacado->setText(QString::number(idSacado));
-    emit janela.EdSacado->returnPressed();
-    QTimer::singleShot(0, [] {
-        auto *linha = qobject_cast<TFormAddProdServ *>(QApplication::activeModalWidget());
-        ASSERT_NE(linha, nullptr);
-        linha->Edit1->setText(QStringLiteral("1"));
-        linha->Edit1KeyDown();
-        linha->Edit4->setText(QStringLiteral("1"));
-        linha->Button1->click();
-    });
-    janela.BTAdicionarClick();
+    ASSERT_NO_FATAL_FAILURE(preencher(janela, idSacado));
     janela.EdParcelas->setValue(2);
 
-    intermediario.armar(Intermediario::Corte::DepoisDaResposta, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
+    intermediario->armar(Intermediario::Corte::DepoisDaResposta, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
     janela.BTSalvar->click();
-    ASSERT_TRUE(intermediario.cortou());
+    ASSERT_TRUE(intermediario->cortou());
     EXPECT_EQ(dialogos.lastText().section(QStringLiteral("\r\n"), 0, 0),
               QStringLiteral("A conexão com o banco de dados foi perdida enquanto as 2 cobranças Cliente(%1) no valor "
                              "de 123,45 com vencimentos de 15/04/2024 a 15/05/2024 eram gravadas, e ainda não é "
@@ -249,7 +239,7 @@ TEST_F(RespostaPerdidaParcelas, AJanelaDizQueAsParcelasPodemTerSidoGravadasEDepo
     EXPECT_TRUE(janela.isVisible());
 
     // the server answers again; the clerk closes the window
-    intermediario.reabrir();
+    intermediario->reabrir();
     dialogos.reset();
     dialogos.answer(Dialogs::No); // no printing now
     janela.BTFechar->click();
