@@ -47,8 +47,13 @@ void preencherTitulo(const TKxBoleto &b, TrkTitulo &titulo)
     cedente.ContaBancaria.CodigoAgencia = bytes(b.agencia.trimmed());
     cedente.ContaBancaria.DigitoAgencia = bytes(b.digitoAgencia.trimmed());
     // Without a code of the bank's own the account is the beneficiary's code, as the
-    // banks that print agency and account read it (Banco do Brasil: "1234-3/12345-6").
-    if (b.codigoCedente.trimmed().isEmpty()) {
+    // banks that print agency and account read it (Banco do Brasil: "1234-3/12345-6");
+    // a bank that gives each beneficiary a code is never handed the account instead.
+    const bool contaComoCodigo =
+        b.codigoCedente.trimmed().isEmpty()
+        && !CamposConta::Exigido({b.banco, b.codigoCedente, b.campoExtra, b.carteira, b.codigoEmpresa},
+                                 CamposConta::Campo::CodigoCedente);
+    if (contaComoCodigo) {
         cedente.CodigoCedente = cedente.ContaBancaria.NumeroConta;
         cedente.DigitoCodigoCedente = cedente.ContaBancaria.DigitoConta;
     } else {
