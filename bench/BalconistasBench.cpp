@@ -75,7 +75,7 @@ int balconista(const QStringList &args)
     const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
     for (int i = 0; i < quantas; ++i) {
         QString erro;
-        if (!janela.salvar(dados, &erro).isEmpty())
+        if (!janela.salvarParcelas(dados, {dados.vencimento}, &erro).value(0).isEmpty())
             ++emitidas;
         else
             std::fprintf(stderr, "%s\n", qPrintable(erro));

@@ -488,21 +488,22 @@ void TFormGerarRemessa::gerarClicado()
         Dialogs::error(s("Impossível gerar remessa.") + QStringLiteral("\r\n") + r.erro);
         return;
     }
+    // The number shown or typed was no longer free (another clerk's remittance took
+    // it meanwhile): the file went under the next free one, and the clerk is told.
+    const int pedido = KxUteis::ToInt(o.sequencialDigitado);
+    const QString outroNumero =
+        r.numero == pedido
+            ? QString()
+            : s("\r\nSequencial da remessa: %1 (o sequencial %2 não estava disponível).").arg(r.numero).arg(pedido);
     if (m_exportar) {
-        Dialogs::warning(QStringLiteral("Arquivo Gerado com sucesso "));
+        Dialogs::warning(QStringLiteral("Arquivo Gerado com sucesso ") + outroNumero);
         return;
     }
-    const int pedido = KxUteis::ToInt(o.sequencialDigitado);
     carregarCobrancas();
     mostrarResumo();
     edSequencial->setText(QString::number(sequencialAtual()));
     edSequencial->setReadOnly(true);
-    QString aviso = QStringLiteral("Remessa gerada com Sucesso !!!");
-    // The number shown or typed was no longer free (another clerk's remittance took
-    // it meanwhile): the file went under the next free one, and the clerk is told.
-    if (r.numero != pedido)
-        aviso += s("\r\nSequencial da remessa: %1 (o sequencial %2 não estava disponível).").arg(r.numero).arg(pedido);
-    Dialogs::information(aviso);
+    Dialogs::information(QStringLiteral("Remessa gerada com Sucesso !!!") + outroNumero);
 }
 
 void TFormGerarRemessa::exportarClicado()

@@ -587,7 +587,6 @@ bool TFormNovoBoleto::salvarCobranca()
         Dialogs::error(erro);
         return false;
     }
-    EdVencimento->setText(vencimentos.constLast());
     if (!m_edicao) {
         m_gerados << ids;
         m_criouCobrancas = true;

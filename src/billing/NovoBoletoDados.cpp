@@ -156,12 +156,6 @@ std::optional<NovoBoletoDados::Produto> NovoBoletoDados::produto(const QString &
     }
 }
 
-QString NovoBoletoDados::salvar(const Dados &dados, QString *erro)
-{
-    const QStringList ids = salvarParcelas(dados, {dados.vencimento}, erro);
-    return ids.isEmpty() ? QString() : ids.constFirst();
-}
-
 QStringList NovoBoletoDados::salvarParcelas(const Dados &dados, const QStringList &vencimentos, QString *erro)
 {
     m_emConfirmacao.reset();
@@ -247,13 +241,18 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
     // lines that make its amount, nor a run of installments without its last ones.
     // Clerks issuing on one account take its next number in turn (Fila).
     TransacaoDados transacao(m_conexao, TransacaoDados::Tipo::Fila);
+    const auto falhou = [&] {
+        if (vencimentos.size() > 1)
+            *erro += QStringLiteral("\r\nNenhuma das %1 cobranças foi gerada.").arg(vencimentos.size());
+        return QStringList();
+    };
     if (!dados.edicao) {
         // Counted before anything is written; a clerk who takes numbers meanwhile
         // makes the run fail on its number instead, undone as a whole.
         const qint64 disponiveis = TContaBanco::numerosDisponiveis(m_conexao, dados.conta.id);
         if (disponiveis >= 0 && disponiveis < vencimentos.size()) {
             *erro = TContaBanco::FaixaInsuficiente;
-            return {};
+            return falhou();
         }
     }
     // Every charge and its lines first, then the range numbers in installment order:
@@ -261,11 +260,6 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
     std::vector<std::unique_ptr<TCobranca>> cobrancas;
     QStringList ids;
     Dados parcela = dados;
-    const auto falhou = [&] {
-        if (vencimentos.size() > 1)
-            *erro += QStringLiteral("\r\nNenhuma das %1 cobranças foi gerada.").arg(vencimentos.size());
-        return QStringList();
-    };
     for (const QString &vencimento : vencimentos) {
         parcela.vencimento = vencimento;
         cobrancas.push_back(std::make_unique<TCobranca>(m_conexao));

@@ -83,9 +83,6 @@ public:
     // A product by its id; deactivated ones only when asked for.
     std::optional<Produto> produto(const QString &id, bool incluirDesativados);
 
-    // Saves one charge and its lines in one transaction. The charge's id on
-    // success; an empty text with *erro the message to show on failure.
-    QString salvar(const Dados &dados, QString *erro);
     // A run of installments, one per due date, each with every line, all in one
     // transaction (edit mode: the charge, with one date): the ids on success; on
     // failure none is written, the list is empty and *erro the message to show. An

@@ -522,13 +522,13 @@ qint64 TContaBanco::numerosDisponiveis(ConexaoDados *conexao, const QString &idC
     for (int i = 0; i < lidas.linhas(); ++i)
         faixas.append({KxUteis::ToInt64(lidas.texto(i, QStringLiteral("ST_INICIOFAIXA_FX")).trimmed()),
                        KxUteis::ToInt64(lidas.texto(i, QStringLiteral("ST_FIMFAIXA_FX")).trimmed())});
+    // by start: a range that ended below the next number never serves later
     qint64 disponiveis = 0;
-    for (;;) {
-        const auto faixa = std::find_if(faixas.cbegin(), faixas.cend(),
-                                        [proximo](const QPair<qint64, qint64> &f) { return f.second >= proximo; });
-        if (faixa == faixas.cend())
-            return disponiveis;
-        disponiveis += faixa->second - std::max(proximo, faixa->first) + 1;
-        proximo = faixa->second + 1;
+    for (const auto &[inicio, fim] : faixas) {
+        if (fim < proximo)
+            continue;
+        disponiveis += fim - std::max(proximo, inicio) + 1;
+        proximo = fim + 1;
     }
+    return disponiveis;
 }

@@ -239,9 +239,12 @@ TEST_F(JanelaRemessa, ExportarDadosNaoMarca)
     EXPECT_EQ(arquivos.first(), QStringLiteral("e150001.xml"));
     EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("1"));
 
-    // The number shown stays, but the export took it: a second one takes the next.
+    // The number shown stays, but the export took it: a second one takes the next,
+    // and says so.
     janela->BtexportarXml->click();
-    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Arquivo Gerado com sucesso "));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Arquivo Gerado com sucesso \r\nSequencial da remessa: 2 (o sequencial 1 não estava "
+                             "disponível)."));
     EXPECT_EQ(QDir(saida.path()).entryList({QStringLiteral("*.xml")}, QDir::Files),
               (QStringList{QStringLiteral("e150001.xml"), QStringLiteral("e150002.xml")}));
 }

@@ -55,7 +55,7 @@ TEST(BalconistaNovaCobranca, Balconista)
         dados.valor = valor;
         dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), valor, QString(), QString()}};
         QString falha;
-        const QString id = janela.salvar(dados, &falha);
+        const QString id = janela.salvarParcelas(dados, {dados.vencimento}, &falha).value(0);
         escrever(id.isEmpty() ? QStringLiteral("FALHOU ") + falha : QStringLiteral("EMITIDA ") + id);
     }
     ConexaoDados::compartilhada().fechar();

@@ -75,7 +75,8 @@ TEST_F(LoteNovaCobranca, FaixaQueNaoNumeraTodasAsParcelasRecusaAntesDeGravarQual
     auto janela = preencher(QStringLiteral("Faixa"), 2);
     janela->BTSalvar->click();
     EXPECT_EQ(dialogos().lastText(),
-              QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa"));
+              QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa\r\n"
+                             "Nenhuma das 2 cobranças foi gerada."));
     EXPECT_EQ(contar(QStringLiteral("RECEBIMENTO")), QStringLiteral("0"));
     EXPECT_EQ(contar(QStringLiteral("COMPO_RECEBIMENTO")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = %1").arg(idConta)),

@@ -2,6 +2,7 @@
 // charge and its line go in first and the range's number last, so the slip, the
 // audit line and the number all agree; a range used up leaves nothing behind.
 
+#include "ContaBancoClass.h"
 #include "NovoBoletoDados.h"
 #include "../domain/support/CobrancaFixture.h"
 
@@ -36,7 +37,7 @@ protected:
         dados.valor = QStringLiteral("123,45");
         dados.linhas = {NovoBoletoDados::Linha{QStringLiteral("1"), QStringLiteral("Mensalidade"), dados.valor,
                                                QStringLiteral("abril"), QString()}};
-        return janela.salvar(dados, erro);
+        return janela.salvarParcelas(dados, {dados.vencimento}, erro).value(0);
     }
 
     int idSacado = 0;
@@ -66,6 +67,22 @@ TEST_F(NovaCobrancaFaixa, OsNumerosDaFaixaEntramPorUltimoEAcabamSemDeixarNada)
     QString erro;
     EXPECT_TRUE(salvar(&erro).isEmpty());
     EXPECT_EQ(erro, QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = %1").arg(idConta)),
+              QStringLiteral("702"));
+
+    // A new range of one number, which another clerk takes after this save counted
+    // it (played by a trigger on the charge's line): the numbering that comes last
+    // fails and takes the charge and its line with it.
+    banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS (ID_CONTA_CB, ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX) "
+                              "VALUES (%1, '702', '702')")
+                   .arg(idConta));
+    banco.exec(QStringLiteral("CREATE TRIGGER T_OUTRO_BALCONISTA FOR COMPO_RECEBIMENTO AFTER INSERT AS BEGIN "
+                              "UPDATE CONTA_BANCO SET ST_PROXIMONN_CB = '703' WHERE ID_CONTA_CB = %1; END")
+                   .arg(idConta));
+    EXPECT_TRUE(salvar(&erro).isEmpty());
+    EXPECT_EQ(erro, TContaBanco::FaixaExcedida);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), QStringLiteral("2"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO")), QStringLiteral("2"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_PROXIMONN_CB FROM CONTA_BANCO WHERE ID_CONTA_CB = %1").arg(idConta)),

@@ -119,7 +119,7 @@ TEST_P(RespostaPerdida, ASalvarDizOQueOServidorFez)
     // the charge's line; its commit follows once the number is taken
     intermediario->armar(GetParam().corte, QByteArrayLiteral("COMPO_RECEBIMENTO"));
     QString falha;
-    const QString id = janela.salvar(dados, &falha);
+    const QString id = janela.salvarParcelas(dados, {dados.vencimento}, &falha).value(0);
     EXPECT_TRUE(intermediario->cortou());
 
     ConexaoDados::compartilhada().fechar();
