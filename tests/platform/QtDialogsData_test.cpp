@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
@@ -17,7 +18,14 @@ TEST(QtDialogsData, SemDataAbreNoHojeDoPrograma)
     QDate mostrada;
     QTimer::singleShot(0, [&mostrada] {
         QWidget *janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
+        if (!janela) {
+            // fail, and let the picker go rather than wait on it
+            ADD_FAILURE() << "o seletor de data não apareceu";
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+            return;
+        }
         mostrada = janela->findChild<QCalendarWidget *>()->selectedDate();
         gravarJanela(*janela, QStringLiteral("seletor-de-data"));
         janela->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
