@@ -28,12 +28,21 @@ class ObjetoDominio : public ObjetoScript
 public:
     explicit ObjetoDominio(ConexaoDados *conexao) : m_objeto(std::make_unique<T>(conexao)) {}
 
+    // fixos: parameters the plug-in cannot choose, set over whatever it passed.
     ObjetoDominio &com(const QString &nome, TKxParams (T::*declarar)(TDadosSeguranca *),
-                       QStringList (T::*executar)(const TKxParams &))
+                       QStringList (T::*executar)(const TKxParams &),
+                       const QList<std::pair<QString, QString>> &fixos = {})
     {
         T *objeto = m_objeto.get();
         par(nome, {[objeto, declarar](TDadosSeguranca *u) { return (objeto->*declarar)(u); },
-                   [objeto, executar](const TKxParams &p) { return (objeto->*executar)(p); }});
+                   [objeto, executar, fixos](const TKxParams &p) {
+                       if (fixos.isEmpty())
+                           return (objeto->*executar)(p);
+                       TKxParams ajustados = p;
+                       for (const auto &[parametro, valor] : fixos)
+                           ajustados.SetParam(parametro, valor);
+                       return (objeto->*executar)(ajustados);
+                   }});
         return *this;
     }
 
@@ -70,8 +79,10 @@ void registrarClassesDoPrograma()
         auto o = std::make_unique<ObjetoDominio<TCobranca>>(c);
         o->com(QStringLiteral("listarCobrancas"), &TCobranca::listarCobrancasGp, &TCobranca::listarCobrancas)
             .com(QStringLiteral("gerarBoleto"), &TCobranca::gerarBoletoGp, &TCobranca::gerarBoleto)
+            // A plug-in settles outside the bank: the stored charge, not the plug-in's
+            // copy of its remittance status, decides whether the bank must hear of it.
             .com(QStringLiteral("liquidarCobranca"), &TCobranca::liquidarCobrancaGp,
-                 &TCobranca::liquidarCobranca)
+                 &TCobranca::liquidarCobranca, {{QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1")}})
             .com(QStringLiteral("listarCobrancasPendentes"), &TCobranca::listarCobrancasPendentesGp,
                  &TCobranca::listarCobrancasPendentes);
         return o;
