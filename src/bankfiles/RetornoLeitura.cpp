@@ -582,6 +582,9 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
+        // Banco do Brasil's 03 is "Comando recusado", whatever the command was.
+        r.recusaDeComando = banco == QLatin1String("001") && r.operacao == int(OperacaoRetorno::Rejeitado)
+                            && codigoNumerico(linha, 109, 2, r.codMov) == 3;
 
         if (banco == QLatin1String("409")) {
             r.liquidacao = aammdd(linha, 293);
