@@ -21,6 +21,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+// Readable failures.
+inline void PrintTo(const QString &texto, std::ostream *os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
 namespace {
 
 // The main window's company selector, standing where the main window will.
@@ -308,8 +314,9 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 
 // Banco do Brasil answers any refused command with 03. A cancelled charge whose
 // write-off went out had that write-off refused: the bank still holds the slip and
-// the row tells the clerk. An open charge's 03 still rejects its entry.
-TEST_F(ArqRetornoTest, BancoDoBrasilsRefusedWriteOffKeepsTheSlipAtTheBank)
+// the row tells the clerk. An open charge's 03 still rejects its entry. Bradesco's
+// "Baixa Rejeitada" (27) of a settled charge keeps the slip at the bank too.
+TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
 {
     const int idConta = conta({QStringLiteral("ST_CAMPOEXTRA_CB='123456'"), QStringLiteral("NM_CNAB_CB='400'"),
                                QStringLiteral("ST_DESCRICAO_CB='Conta BB'")});
@@ -366,6 +373,28 @@ TEST_F(ArqRetornoTest, BancoDoBrasilsRefusedWriteOffKeepsTheSlipAtTheBank)
     EXPECT_EQ(mensagens.at(1), QStringLiteral("Cobrança rejeitada pelo banco."));
     EXPECT_EQ(estado(cancelada), QStringLiteral("2/2/") + mensagens.at(0));
     EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
+
+    // settled by hand, its write-off sent
+    const int liquidada = cobranca(cliente, conta({QStringLiteral("ST_BANCO_CB='237'")}), 1, QStringLiteral("2024-04-10"),
+                                   QStringLiteral("150"),
+                                   {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=6"),
+                                    QStringLiteral("ST_NOSSONUMERO_RECB='009/12345678901-P'")});
+    const QByteArray bradesco = LinhaFixa(400)
+                                    .em(1, "1")
+                                    .em(22, "009")
+                                    .em(71, "12345678901")
+                                    .em(109, "27")
+                                    .em(111, "250324")
+                                    .valor(153, 13, 15000)
+                                    .valor(176, 13, 0)
+                                    .valor(254, 13, 0)
+                                    .em(296, "000000");
+    const QStringList linha = processar(
+        arquivo(QStringLiteral("bradesco.ret"), {Cnab400::cabecalho("237"), bradesco, Cnab400::fim()}),
+        &TFormArqRetorno::Button2);
+    ASSERT_EQ(linha.size(), 1);
+    EXPECT_TRUE(linha.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco"))) << linha.at(0).toStdString();
+    EXPECT_EQ(estado(liquidada), QStringLiteral("1/2/") + linha.at(0));
 }
 
 // "Estornar" undoes only what the file settled: the charge paid in cash and
