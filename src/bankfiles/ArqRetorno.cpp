@@ -180,6 +180,10 @@ void TFormArqRetorno::Button3Click()
 void TFormArqRetorno::mostrarLinhas()
 {
     ListView1->clear();
-    for (const TLinhaRetorno &linha : std::as_const(m_linhas))
-        ListView1->addTopLevelItem(new QTreeWidgetItem(linha.colunas()));
+    for (const TLinhaRetorno &linha : std::as_const(m_linhas)) {
+        auto *item = new QTreeWidgetItem(linha.colunas());
+        // An outcome with the bank's reason is longer than its column: read whole on hover.
+        item->setToolTip(3, item->text(3));
+        ListView1->addTopLevelItem(item);
+    }
 }

@@ -582,6 +582,13 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
+        // Banco do Brasil's 03 is "Comando recusado", whatever the command was;
+        // Bradesco's 27 refuses a write-off.
+        if (r.operacao == int(OperacaoRetorno::Rejeitado)) {
+            const int recusa = codigoNumerico(linha, 109, 2, r.codMov);
+            r.recusaDeComando = (banco == QLatin1String("001") && recusa == 3)
+                                || (banco == QLatin1String("237") && recusa == 27);
+        }
 
         if (banco == QLatin1String("409")) {
             r.liquidacao = aammdd(linha, 293);

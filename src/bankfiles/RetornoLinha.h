@@ -34,6 +34,9 @@ struct TLinhaRetorno
     QString motivo;
     // The reason codes are the bank's own, not those of the common table.
     bool motivoDoBanco = false;
+    // A rejection that answers any instruction, not only the entry: the stored
+    // charge tells whether it was its entry or its write-off that the bank refused.
+    bool recusaDeComando = false;
     QString seuNumero;
     QString codMov;
     QString arquivo;

@@ -2,6 +2,7 @@
 
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
+#include "ComandoPreparado.h"
 #include "Conversion.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
@@ -340,12 +341,20 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
 void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca)
 {
     StatusRemessa gravado = StatusRemessa::Falhou;
+    QString baixaRecusada;
     switch (linha.operacao) {
     case int(OperacaoRetorno::EntradaConfirmada):
         gravado = alterarStatusRemessa(cobranca.id, 3, linha.nossoNumero.trimmed(), QString());
         break;
     case int(OperacaoRetorno::Rejeitado):
-        gravado = alterarStatusRemessa(cobranca.id, -1, QString(), motivoRejeicao(linha));
+        if (linha.recusaDeComando) {
+            const QString motivo = motivoRejeicao(linha);
+            baixaRecusada = motivo.isEmpty() ? QStringLiteral("Baixa recusada pelo banco.")
+                                             : QStringLiteral("Baixa recusada pelo banco: ") + motivo;
+            gravado = recusarComando(cobranca.id, baixaRecusada, motivo);
+        } else {
+            gravado = alterarStatusRemessa(cobranca.id, -1, QString(), motivoRejeicao(linha));
+        }
         break;
     default:
         gravado = alterarStatusRemessa(cobranca.id, 3, QString(), QString());
@@ -359,6 +368,9 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
         break;
     case StatusRemessa::BaixaPendente:
         linha.mensagem = QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
+        break;
+    case StatusRemessa::BaixaRecusada:
+        linha.mensagem = baixaRecusada;
         break;
     case StatusRemessa::Falhou:
         linha.mensagem = QStringLiteral("Não foi possível alterar status.");
@@ -387,6 +399,28 @@ TProcessadorRetorno::StatusRemessa TProcessadorRetorno::alterarStatusRemessa(int
         if (!erro.isEmpty() || linhas < 0)
             return StatusRemessa::Falhou;
         return linhas == 0 ? StatusRemessa::BaixaPendente : StatusRemessa::Gravado;
+    } catch (const std::exception &) {
+        return StatusRemessa::Falhou;
+    }
+}
+
+TProcessadorRetorno::StatusRemessa TProcessadorRetorno::recusarComando(int idCobranca, const QString &textoBaixa,
+                                                                       const QString &motivo)
+{
+    try {
+        TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Preparada);
+        // Cancelled, settled or replaced, with its write-off sent and unanswered: the
+        // bank refused that write-off, still holds the slip and may still collect it.
+        const int baixa =
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 2, TX_REMESSAMSG_RECB = ?")
+                             + Crlf + QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB NOT IN (0, 3)")
+                             + Crlf + QStringLiteral("AND FL_REMESSASTATUS_RECB = 2"))
+                .executar({ValorSql::texto(textoBaixa), ValorSql::inteiro(idCobranca)});
+        const StatusRemessa gravado =
+            baixa == 1 ? StatusRemessa::BaixaRecusada : alterarStatusRemessa(idCobranca, -1, QString(), motivo);
+        if (gravado != StatusRemessa::Falhou)
+            transacao.commit();
+        return gravado;
     } catch (const std::exception &) {
         return StatusRemessa::Falhou;
     }

@@ -47,7 +47,8 @@ public:
     TResumoRetorno liquidar(QList<TLinhaRetorno> &linhas);
     TResumoRetorno estornar(QList<TLinhaRetorno> &linhas);
 
-    enum class StatusRemessa { Gravado, BaixaPendente, Falhou };
+    // BaixaRecusada: the bank refused the write-off it was sent and still holds the slip.
+    enum class StatusRemessa { Gravado, BaixaPendente, BaixaRecusada, Falhou };
     // Writes the bank's answer to a remittance on the charge, unless a write-off
     // waits for the next remittance (BaixaPendente: the charge is left as it is).
     StatusRemessa alterarStatusRemessa(int idCobranca, int status, const QString &documento,
@@ -70,6 +71,10 @@ private:
     QStringList liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
                           Currency tolerancia);
     void alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca);
+    // A refusal of any instruction: the write-off's when the stored charge is no
+    // longer open and its write-off went out (textoBaixa is then stored), else the
+    // entry's, rejected as alterarStatusRemessa rejects it.
+    StatusRemessa recusarComando(int idCobranca, const QString &textoBaixa, const QString &motivo);
     enum class Estorno { Feito, DeOutraLiquidacao, Falhou };
     // Reverses the charge only while it stands as the row's own settlement left it.
     Estorno estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha, const Cobranca &cobranca, QString &recusa);

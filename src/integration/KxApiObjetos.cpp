@@ -28,12 +28,22 @@ class ObjetoDominio : public ObjetoScript
 public:
     explicit ObjetoDominio(ConexaoDados *conexao) : m_objeto(std::make_unique<T>(conexao)) {}
 
+    // padroes: what a parameter the plug-in leaves empty means here.
     ObjetoDominio &com(const QString &nome, TKxParams (T::*declarar)(TDadosSeguranca *),
-                       QStringList (T::*executar)(const TKxParams &))
+                       QStringList (T::*executar)(const TKxParams &),
+                       const QList<std::pair<QString, QString>> &padroes = {})
     {
         T *objeto = m_objeto.get();
         par(nome, {[objeto, declarar](TDadosSeguranca *u) { return (objeto->*declarar)(u); },
-                   [objeto, executar](const TKxParams &p) { return (objeto->*executar)(p); }});
+                   [objeto, executar, padroes](const TKxParams &p) {
+                       if (padroes.isEmpty())
+                           return (objeto->*executar)(p);
+                       TKxParams ajustados = p;
+                       for (const auto &[parametro, valor] : padroes)
+                           if (ajustados.GetParam(parametro).trimmed().isEmpty())
+                               ajustados.SetParam(parametro, valor);
+                       return (objeto->*executar)(ajustados);
+                   }});
         return *this;
     }
 
@@ -70,8 +80,11 @@ void registrarClassesDoPrograma()
         auto o = std::make_unique<ObjetoDominio<TCobranca>>(c);
         o->com(QStringLiteral("listarCobrancas"), &TCobranca::listarCobrancasGp, &TCobranca::listarCobrancas)
             .com(QStringLiteral("gerarBoleto"), &TCobranca::gerarBoletoGp, &TCobranca::gerarBoleto)
+            // A plug-in settles outside the bank: the stored charge, not the plug-in's
+            // copy of its remittance status, decides whether the bank must hear of it,
+            // unless the plug-in says BAIXA_REMESSA "0" (the bank's own settlement).
             .com(QStringLiteral("liquidarCobranca"), &TCobranca::liquidarCobrancaGp,
-                 &TCobranca::liquidarCobranca)
+                 &TCobranca::liquidarCobranca, {{QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1")}})
             .com(QStringLiteral("listarCobrancasPendentes"), &TCobranca::listarCobrancasPendentesGp,
                  &TCobranca::listarCobrancasPendentes);
         return o;

@@ -2,14 +2,17 @@
 // go out as write-offs, undoing it keeps them registered or, once written off, offers
 // them for a new entry; the write-offs of its cancelled instalments the bank holds
 // reach it before the agreement may be deleted; the main window's remittance marks
-// decide on the stored charge. The remittance is made in its own window and read back
-// at the positions of Itaú's CNAB 400.
+// decide on the stored charge, and so does a plug-in's settlement. The remittance is
+// made in its own window and read back at the positions of Itaú's CNAB 400.
 #include "AcoesAcordo.h"
 #include "EditarAcordos.h"
 #include "EmpresaClass.h"
 #include "GerarRemessa.h"
 #include "NovoAcordo.h"
 #include "Paths.h"
+#include "ReDararoraraApi.h"
+#include "ReDararoraraThread.h"
+#include "SessaoDominio.h"
 
 #include "support/PrincipalAberto.h"
 
@@ -430,6 +433,39 @@ TEST_F(AcordoRemessa, UnmarkingTakesBackOnlyAnEntryStillWaiting)
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
     EXPECT_TRUE(acionar(janela, {confirmada}, "Marcarcobranaspararemessa1Click").isEmpty());
     EXPECT_EQ(remessas({confirmada}), QStringList{"3/5"});
+}
+
+// A plug-in settles through the string-command API, passing its own copy of the
+// remittance status: the stored charge decides. The slip the bank holds goes out as a
+// write-off; an entry still waiting is taken back and never reaches the bank.
+TEST_F(AcordoRemessa, APlugInsSettlementFollowsTheStoredCharge)
+{
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1 WHERE ID_RECEBIMENTO_RECB=%1")
+                   .arg(nuncaEnviada));
+    TUsuario doPlugin;
+    doPlugin.setUsuario(QStringLiteral("TESTE"));
+    doPlugin.setRight(11, true);
+    SessaoDominio::instalar();
+    TGlobalInfo sessao;
+    sessao.inicializar(nullptr, &empresa, &doPlugin);
+    globalInfo = &sessao;
+    TReDararoraraApi api;
+    api.ExecuteAction(QStringLiteral("c:=TCobranca.create()"), QString());
+    // the plug-in's copies: the sent one as never sent, the waiting one as waiting
+    for (const auto &[id, copia] : {std::pair{enviada, 0}, std::pair{nuncaEnviada, 1}}) {
+        const QString resposta =
+            api.ExecuteAction(QStringLiteral("c.liquidarCobranca(100,%1,%2,0,0,,,,15/03/2024,1,0,,,,,,,15/03/2024)")
+                                  .arg(id)
+                                  .arg(copia),
+                              QString());
+        EXPECT_EQ(resposta, QStringLiteral("id_retorno=-1\r\nalerta=\r\n"));
+    }
+    globalInfo = nullptr;
+    EXPECT_EQ(estados({enviada, nuncaEnviada}), (QStringList{"1/1", "1/0"}));
+
+    QStringList acoes;
+    EXPECT_EQ(remessa(&acoes), QList<Titulo>{titulo(enviada, "02")});
+    EXPECT_EQ(acoes, QStringList{"Baixa de título"});
 }
 
 // Another clerk's agreement written between ours and the reading of its id (an

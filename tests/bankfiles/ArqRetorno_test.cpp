@@ -1,6 +1,9 @@
 #include "ArqRetorno.h"
 
 #include "CobrancaClass.h"
+#include "ConexaoDados.h"
+#include "GeracaoRemessa.h"
+#include "OperacoesCobrancas.h"
 #include "GravarJanela.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
@@ -17,6 +20,12 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+// Readable failures.
+inline void PrintTo(const QString &texto, std::ostream *os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
 
 namespace {
 
@@ -301,6 +310,91 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                 EXPECT_EQ(estado, QString::fromUtf8(c.estado)) << b.banco << " " << c.codigo;
         }
     }
+}
+
+// Banco do Brasil answers any refused command with 03. A cancelled charge whose
+// write-off went out had that write-off refused: the bank still holds the slip and
+// the row tells the clerk. An open charge's 03 still rejects its entry. Bradesco's
+// "Baixa Rejeitada" (27) of a settled charge keeps the slip at the bank too.
+TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
+{
+    const int idConta = conta({QStringLiteral("ST_CAMPOEXTRA_CB='123456'"), QStringLiteral("NM_CNAB_CB='400'"),
+                               QStringLiteral("ST_DESCRICAO_CB='Conta BB'")});
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    // both sent to the bank by remittance 5
+    const auto enviada = [&](const char *nossoNumero) {
+        return cobranca(cliente, idConta, 0, QStringLiteral("2024-04-10"), QStringLiteral("150"),
+                        {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5"),
+                         QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                         QStringLiteral("ST_CONTA_CB='12345-6'"), QStringLiteral("DT_GERACAO_RECB='2024-03-15'"),
+                         QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(QLatin1String(nossoNumero))});
+    };
+    const int cancelada = enviada("12345600041-6");
+    const int aberta = enviada("12345600042-4");
+
+    _TDado dado;
+    dado.idRecebimento = cancelada;
+    dado.statusRemessa = 2;
+    OperacoesCobrancas operacoes(&usuario, &ConexaoDados::compartilhada(), 1);
+    ASSERT_EQ(operacoes.cancelar({dado}).feitas, 1);
+    TOpcoesRemessa opcoes;
+    opcoes.idEmpresa = QStringLiteral("1");
+    opcoes.conta.id = QString::number(idConta);
+    opcoes.conta.banco = QStringLiteral("001");
+    opcoes.conta.agencia = QStringLiteral("0123-4");
+    opcoes.conta.numeroConta = QStringLiteral("12345-6");
+    opcoes.conta.codigoCedente = QStringLiteral("777-1");
+    opcoes.conta.campoExtra = QStringLiteral("123456");
+    opcoes.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
+    opcoes.nomeEmpresa = QStringLiteral("Empresa");
+    opcoes.diretorio = programa.filePath(QStringLiteral("remessa"));
+    opcoes.sequencialDigitado = QStringLiteral("6");
+    opcoes.valoresListados = QStringList{QStringLiteral("150,00")};
+    const TResultadoRemessa remessa = TGeracaoRemessa(opcoes, &usuario).gerar();
+    ASSERT_TRUE(remessa.ok) << remessa.erro.toStdString();
+    QFile enviado(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
+    ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
+    const QByteArray baixa = enviado.readAll().split('\n').value(1);
+    EXPECT_EQ(baixa.mid(62, 11) + '/' + baixa.mid(108, 2), "12345600041/02");
+    ASSERT_EQ(estado(cancelada), QStringLiteral("2/2/"));
+
+    QList<QByteArray> linhas{Cnab400::cabecalho("001")};
+    for (const char *nossoNumero : {"12345600041", "12345600042"}) {
+        Cnab400::Detalhe recusa;
+        recusa.codigo = "03";
+        recusa.motivo = "09";
+        recusa.nossoNumero = nossoNumero;
+        linhas << recusa.banco001();
+    }
+    linhas << Cnab400::fim();
+    const QStringList mensagens = processar(arquivo(QStringLiteral("bb-recusa.ret"), linhas), &TFormArqRetorno::Button2);
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_TRUE(mensagens.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco: 09"))) << mensagens.at(0).toStdString();
+    EXPECT_EQ(mensagens.at(1), QStringLiteral("Cobrança rejeitada pelo banco."));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/2/") + mensagens.at(0));
+    EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
+
+    // settled by hand, its write-off sent
+    const int liquidada = cobranca(cliente, conta({QStringLiteral("ST_BANCO_CB='237'")}), 1, QStringLiteral("2024-04-10"),
+                                   QStringLiteral("150"),
+                                   {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=6"),
+                                    QStringLiteral("ST_NOSSONUMERO_RECB='009/12345678901-P'")});
+    const QByteArray bradesco = LinhaFixa(400)
+                                    .em(1, "1")
+                                    .em(22, "009")
+                                    .em(71, "12345678901")
+                                    .em(109, "27")
+                                    .em(111, "250324")
+                                    .valor(153, 13, 15000)
+                                    .valor(176, 13, 0)
+                                    .valor(254, 13, 0)
+                                    .em(296, "000000");
+    const QStringList linha = processar(
+        arquivo(QStringLiteral("bradesco.ret"), {Cnab400::cabecalho("237"), bradesco, Cnab400::fim()}),
+        &TFormArqRetorno::Button2);
+    ASSERT_EQ(linha.size(), 1);
+    EXPECT_TRUE(linha.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco"))) << linha.at(0).toStdString();
+    EXPECT_EQ(estado(liquidada), QStringLiteral("1/2/") + linha.at(0));
 }
 
 // "Estornar" undoes only what the file settled: the charge paid in cash and
