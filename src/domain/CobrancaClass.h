@@ -267,12 +267,18 @@ public:
     static QString sqlBaixaAposCancelamento(int idCobranca);
     static QString sqlBaixaAposSubstituicao(int idCobranca);
     static QString sqlRegistroAposReabertura(int idCobranca);
-    // A charge just made open again (cancellation or agreement undone), in the
-    // caller's transaction: a write-off still queued is dropped and the charge stays
-    // registered; one whose write-off already went out is no longer held by the bank
-    // and waits to be marked for a new entry, keeping its nosso número (printing and
-    // the return files know the charge by it). True in that second case.
+    // A charge just made open again (cancellation, agreement or settlement undone),
+    // in the caller's transaction: a write-off still queued is dropped and the charge
+    // stays registered; one whose write-off already went out, or whose slip the bank
+    // settled (a return file's settlement), is no longer held by the bank and waits
+    // to be marked for a new entry, keeping its nosso número (printing and the
+    // return files know the charge by it). True in that second case.
     static bool reabrirNaRemessa(TKxBDados &dados, int idCobranca);
+    // A settlement reversed, in the caller's transaction: a charge booked on another
+    // account goes back, with its composition lines, to the company's account its
+    // slip belongs to (the one with the slip's bank, agency and account), whose
+    // remittances carry it; with no such account it stays where it is.
+    static void voltarParaContaDoBoleto(TKxBDados &dados, int idCobranca);
     // What the clerk is told of the charges reabrirNaRemessa found written off;
     // empty for none.
     static QString avisoBaixadasPeloBanco(const QStringList &ids);

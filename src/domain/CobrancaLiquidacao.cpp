@@ -362,6 +362,39 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
     return false;
 }
 
+void TCobranca::voltarParaContaDoBoleto(TKxBDados &dados, int idCobranca)
+{
+    const QString id = QString::number(idCobranca);
+    const QString doBoleto = QStringLiteral("CONTA_BANCO.ST_BANCO_CB = RECEBIMENTO.ST_BANCO_CB AND "
+                                            "CONTA_BANCO.ST_AGENCIABANCO_CB = RECEBIMENTO.ST_AGENCIABANCO_CB AND "
+                                            "CONTA_BANCO.ST_CONTA_CB = RECEBIMENTO.ST_CONTA_CB");
+    const QString daEmpresa = QStringLiteral("CONTA_BANCO.ID_EMPRESA_EMP = RECEBIMENTO.ID_EMPRESA_EMP AND ") + doBoleto;
+    // Decided on the stored row: a charge already on an account with its slip's
+    // bank data (never moved, or moved before the bank registered the slip, whose
+    // bank data then followed the money) stays.
+    const int movida = dados.exe(
+        QStringList{QStringLiteral("UPDATE RECEBIMENTO SET ID_CONTA_CB = (SELECT FIRST 1 CONTA_BANCO.ID_CONTA_CB FROM "
+                                   "CONTA_BANCO WHERE ")
+                        + daEmpresa
+                        + QStringLiteral(" ORDER BY COALESCE(CONTA_BANCO.FL_DESATIVAR_CB, 0), CONTA_BANCO.ID_CONTA_CB)"),
+                    QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + id + QStringLiteral(" AND FL_STATUS_RECB = 0"),
+                    QStringLiteral("AND NOT EXISTS (SELECT 1 FROM CONTA_BANCO WHERE "
+                                   "CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB AND ")
+                        + doBoleto + QStringLiteral(")"),
+                    QStringLiteral("AND EXISTS (SELECT 1 FROM CONTA_BANCO WHERE ") + daEmpresa + QStringLiteral(")")}
+            .join(Crlf));
+    if (movida != 1)
+        return;
+    // the settlement took its lines along to the other account
+    const auto daCobranca = [&](const char *coluna) {
+        return QStringLiteral("%1 = (SELECT RECEBIMENTO.%1 FROM RECEBIMENTO WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB = %2)")
+            .arg(QLatin1String(coluna), id);
+    };
+    dados.exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ") + daCobranca("ID_CONTA_CB") + QStringLiteral(", ")
+              + daCobranca("ST_BANCO_CB") + QStringLiteral(", ") + daCobranca("ST_AGENCIABANCO_CB")
+              + QStringLiteral(", ") + daCobranca("ST_CONTA_CB") + QStringLiteral(" WHERE ID_BOLETO_COMP = ") + id);
+}
+
 QString TCobranca::filtrarNossoNumero(const QString &numero)
 {
     QString filtrado;

@@ -112,20 +112,19 @@ QString TCobranca::sqlRegistroAposReabertura(int idCobranca)
 bool TCobranca::reabrirNaRemessa(TKxBDados &dados, int idCobranca)
 {
     const QString id = QString::number(idCobranca);
-    dados.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE FL_STATUS_RECB=0 AND "
-                                 "ID_RECEBIMENTO_RECB=")
-                  + id);
-    const int remessa = dados.Eof() ? 0 : dados.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"));
-    if (remessa != 2 && remessa != 3) {
-        dados.exe(sqlRegistroAposReabertura(idCobranca));
-        return false;
-    }
-    // Its write-off went out: the bank no longer holds it, and only a new entry
-    // registers it again.
-    dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=0 WHERE FL_STATUS_RECB=0 "
-                             "AND FL_REMESSASTATUS_RECB IN (2, 3) AND ID_RECEBIMENTO_RECB=")
-              + id);
-    return true;
+    // Its write-off went out (sent or confirmed), or the bank settled the slip
+    // itself (a return file leaves no remittance status but the number of the
+    // remittance that registered it): the bank no longer holds it, and only a new
+    // entry registers it again. A charge never sent has no remittance number.
+    const QString foraDoBanco = QStringLiteral("(FL_REMESSASTATUS_RECB IN (2, 3) OR "
+                                               "(COALESCE(FL_REMESSASTATUS_RECB, 0) = 0 AND NM_REMESSA_RECB > 0))");
+    if (dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=0 WHERE "
+                                 "FL_STATUS_RECB=0 AND ")
+                  + foraDoBanco + QStringLiteral(" AND ID_RECEBIMENTO_RECB=") + id)
+        == 1)
+        return true;
+    dados.exe(sqlRegistroAposReabertura(idCobranca));
+    return false;
 }
 
 QString TCobranca::avisoBaixadasPeloBanco(const QStringList &ids)

@@ -361,6 +361,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                     for (const QString &sql : sqls)
                         dados.exe(sql);
                     baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
+                    TCobranca::voltarParaContaDoBoleto(dados, d.idRecebimento);
                 };
                 if (executarNoStatusCom(d, cobranca, depois, 0, c) && baixada)
                     c.baixadasPeloBanco << QString::number(d.idRecebimento);

@@ -378,19 +378,22 @@ TEST_F(CobrancasPrincipal, MarkingEditingCancellingUndoingReversingAndMovingDueD
     EXPECT_EQ(status(aberta), QStringLiteral("0"));
     EXPECT_EQ(status(outra), QStringLiteral("0"));
 
-    // a double click on the settled row reverses it: the settlement's lines undone
+    // a double click on the settled row reverses it: the settlement's lines undone;
+    // the bank settled that slip (remittance 7), so it no longer holds it
     ScriptedDialogs::current().reset();
     ScriptedDialogs::current().answer(Dialogs::Yes);
     janela->ListViewBoletosDblClick(janela->modeloCobrancas->index(linhaDe(paga), 0));
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0."));
+              QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0."
+                             "\r\n\r\n")
+                  + TCobranca::avisoBaixadasPeloBanco({QString::number(paga)}));
     EXPECT_EQ(status(paga), QStringLiteral("0"));
     EXPECT_EQ(campo(paga, QStringLiteral("VL_TOTAL_RECB")), QStringLiteral("80.0000"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAST(DT_RECEBIMENTO_RECB AS VARCHAR(30)), 'nulo') FROM RECEBIMENTO "
                                    "WHERE ID_RECEBIMENTO_RECB=%1").arg(paga)),
               QStringLiteral("nulo"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(paga)),
-              QStringLiteral("7"));
+              QStringLiteral("0"));
     EXPECT_EQ(linhasComposicao(QStringLiteral("ID_BOLETO_COMP=%1").arg(paga)), 1);
     EXPECT_EQ(linhasComposicao(QStringLiteral("ID_PGMTINDEVIDO_COMP=%1").arg(paga)), 0);
 

@@ -4,6 +4,7 @@
 #include "support/PrincipalAberto.h"
 
 #include "AcordoClass.h"
+#include "CobrancaClass.h"
 #include "GerarRemessa.h"
 #include "LiquidarBoletos.h"
 #include "GravarJanela.h"
@@ -249,46 +250,50 @@ public:
     void remessaFechada() override {}
 };
 
-// A slip the bank registered, paid at the counter into the petty cash: the money is
-// booked on the petty cash, and the write-off goes out in the remittance of the bank
-// that holds the slip (read back at the positions of Itau's CNAB 400), not in the
-// petty cash's.
-TEST_F(LiquidacaoManualTest, AWriteOffGoesToTheBankThatHoldsTheSlipWhateverAccountBooksTheMoney)
+// A slip the bank registered on the Itaú account, and the company's petty cash.
+class LiquidacaoEmOutraConta : public LiquidacaoManualTest
 {
-    const QString ativa = QStringLiteral("FL_DESATIVAR_CB, FL_FECHADA_CB, FL_GERARONLINE_CB");
-    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CAMPOEXTRA_CB='0', FL_DESATIVAR_CB=0, FL_FECHADA_CB=0, "
-                        "FL_GERARONLINE_CB=0 WHERE ID_CONTA_CB=%1")
-             .arg(idConta));
-    exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, ST_AGENCIABANCO_CB, "
-                        "ST_CONTA_CB, NM_CNAB_CB, DT_SALDOINICIAL_CB, %1) VALUES "
-                        "(1, '001', 'Caixa interno', '0001-9', '99999-9', 400, '2024-01-01', 0, 0, 0)")
-             .arg(ativa));
-    const int caixa = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
-    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
-                            {QStringLiteral("FL_REMESSASTATUS_RECB=3"), QStringLiteral("NM_REMESSA_RECB=15"),
-                             QStringLiteral("ST_NOSSONUMERO_RECB='109/00000001-5'")});
-    carregarTodas();
-    marcar({id});
-    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
-        d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(QStringLiteral("Caixa interno")));
-        d->BTContinuar->click();
-    }));
-    EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("1 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
-                             "0 item(s) falhou(ram) pois o mês está fechado."));
-    // booked on the petty cash; the slip's bank data and its write-off stay the bank's
-    EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(caixa));
-    EXPECT_EQ(daCobranca(id, "ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB"),
-              QStringLiteral("341/0057-1/12345-7"));
-    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+protected:
+    void SetUp() override
+    {
+        LiquidacaoManualTest::SetUp();
+        const QString ativa = QStringLiteral("FL_DESATIVAR_CB, FL_FECHADA_CB, FL_GERARONLINE_CB");
+        exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CAMPOEXTRA_CB='0', FL_DESATIVAR_CB=0, FL_FECHADA_CB=0, "
+                            "FL_GERARONLINE_CB=0 WHERE ID_CONTA_CB=%1")
+                 .arg(idConta));
+        exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, ST_AGENCIABANCO_CB, "
+                            "ST_CONTA_CB, NM_CNAB_CB, DT_SALDOINICIAL_CB, %1) VALUES "
+                            "(1, '001', 'Caixa interno', '0001-9', '99999-9', 400, '2024-01-01', 0, 0, 0)")
+                 .arg(ativa));
+        caixa = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
+        id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                      {QStringLiteral("FL_REMESSASTATUS_RECB=3"), QStringLiteral("NM_REMESSA_RECB=15"),
+                       QStringLiteral("ST_NOSSONUMERO_RECB='109/00000001-5'")});
+    }
 
-    // the remittance of each account as the clerk makes it: the titles of its file
-    EmpresaDaRemessa empresa;
-    QTemporaryDir saida;
-    const auto remessa = [&](const QString &conta) {
+    // Paid at the counter into the petty cash.
+    void liquidarNoCaixa()
+    {
+        carregarTodas();
+        marcar({id});
+        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+            d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(QStringLiteral("Caixa interno")));
+            d->BTContinuar->click();
+        }));
+        EXPECT_EQ(ScriptedDialogs::current().lastText(),
+                  QStringLiteral("1 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
+                                 "0 item(s) falhou(ram) pois o mês está fechado."));
+    }
+
+    // The remittance of the account as the clerk makes it: "movement/nosso número"
+    // of the titles of its file.
+    QStringList remessa(const QString &conta)
+    {
         ScriptedDialogs::current().reset();
         const QString pasta = saida.filePath(conta);
         QDir().mkpath(pasta);
+        for (const QString &antigo : QDir(pasta).entryList(QDir::Files))
+            QFile::remove(QDir(pasta).filePath(antigo));
         TFormGerarRemessa janela(empresa);
         janela.show();
         janela.CbConta->setCurrentIndex(janela.CbConta->findText(conta));
@@ -306,11 +311,66 @@ TEST_F(LiquidacaoManualTest, AWriteOffGoesToTheBankThatHoldsTheSlipWhateverAccou
             }
         }
         return titulos;
-    };
+    }
+
+    EmpresaDaRemessa empresa;
+    QTemporaryDir saida;
+    int caixa = 0, id = 0;
+};
+
+// The money is booked on the petty cash, and the write-off goes out in the
+// remittance of the bank that holds the slip (read back at the positions of Itau's
+// CNAB 400), not in the petty cash's.
+TEST_F(LiquidacaoEmOutraConta, AWriteOffGoesToTheBankThatHoldsTheSlipWhateverAccountBooksTheMoney)
+{
+    ASSERT_NO_FATAL_FAILURE(liquidarNoCaixa());
+    // booked on the petty cash; the slip's bank data and its write-off stay the bank's
+    EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(caixa));
+    EXPECT_EQ(daCobranca(id, "ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB"),
+              QStringLiteral("341/0057-1/12345-7"));
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+
     EXPECT_TRUE(remessa(QStringLiteral("Caixa interno")).isEmpty());
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhuma cobrança para gerar remessa."));
     EXPECT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("02/00000001")});
     EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("2"));
+}
+
+// The settlement reversed from the list after the bank wrote the slip off: the
+// charge, with its lines, is back on the Itaú account, whose remittance carries its
+// new entry.
+TEST_F(LiquidacaoEmOutraConta, AReversalPutsTheChargeBackOnItsSlipsAccount)
+{
+    exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, ST_VALOR_COMP, "
+                        "FL_ESPECIAL_COMP, ID_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB) VALUES "
+                        "(%1, %2, 1, 100, 0, %3, '341', '0057-1', '12345-7')")
+             .arg(id)
+             .arg(idSacado)
+             .arg(idConta));
+    ASSERT_NO_FATAL_FAILURE(liquidarNoCaixa());
+    ASSERT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("02/00000001")});
+
+    carregarTodas();
+    marcar({id});
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar(QStringLiteral("Desfazer1Click"));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0."
+                             "\r\n\r\n")
+                  + TCobranca::avisoBaixadasPeloBanco({QString::number(id)}));
+    EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(idConta));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_CONTA_CB || '/' || ST_BANCO_CB || '/' || ST_CONTA_CB FROM "
+                                   "COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=%1")
+                        .arg(id)),
+              QStringLiteral("%1/341/12345-7").arg(idConta));
+
+    carregarTodas();
+    marcar({id});
+    acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+    EXPECT_TRUE(remessa(QStringLiteral("Caixa interno")).isEmpty());
+    EXPECT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("01/00000001")});
 }
 
 TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)

@@ -1,13 +1,15 @@
-// The bank's answer to yesterday's remittance arrives after the clerk cancelled a
-// charge it carried: the write-off waiting for the next remittance stays, and that
-// remittance carries it. Everything through the main window's menu; the files are
-// written and read back at the positions of Itaú's CNAB 400.
+// The bank's answers to yesterday's remittance and what the clerk does with the
+// charges afterwards: a write-off waiting for the next remittance stays, and a slip
+// the bank settled, reversed, is registered again. Everything through the main
+// window's menu; the files are written and read back at the positions of Itaú's
+// CNAB 400.
 
 #include "support/JanelaRemessa.h"
 #include "support/PrincipalAberto.h"
 
 #include "../bankfiles/support/ArquivosRetorno.h"
 #include "ArqRetorno.h"
+#include "CobrancaClass.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +125,55 @@ TEST_F(RetornoBaixaPendente, AnEntryConfirmedAfterTheCancellationKeepsTheWriteOf
     // and the next remittance carries the write-off, only it
     EXPECT_EQ(remessa(), QStringList{"02/00000101"});
     EXPECT_EQ(estado(cancelada), QStringLiteral("2/2"));
+}
+
+// The bank settled the slip and holds it no more; the clerk finds the money never
+// came and reverses the settlement: told so, the charge is offered for a new entry,
+// which the next remittance carries with the same nosso número.
+TEST_F(RetornoBaixaPendente, AReturnFileSettlementReversedIsRegisteredAgain)
+{
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), 0, QStringLiteral("2024-04-10"), QStringLiteral("100.00"),
+                            {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000201-0'"),
+                             QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1")});
+    carregarTodas();
+    marcar({id});
+    acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+    ASSERT_EQ(remessa(), QStringList{"01/00000201"});
+
+    Clock::fix(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+    QDir(programa.path()).mkpath(QStringLiteral("retornos"));
+    const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")), QStringLiteral("itau.ret"),
+                                          {Cnab400::cabecalho("341", "160324"),
+                                           LinhaFixa(400)
+                                               .em(1, "1")
+                                               .em(83, "109")
+                                               .em(86, "00000201")
+                                               .em(109, "06")
+                                               .em(111, "160324")
+                                               .valor(153, 13, 10000)
+                                               .valor(254, 13, 10000)
+                                               .em(296, "160324"),
+                                           Cnab400::fim()});
+    retorno(arquivo);
+    ASSERT_EQ(estado(id), QStringLiteral("1/0"));
+
+    carregarTodas();
+    marcar({id});
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar(QStringLiteral("Desfazer1Click"));
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0."
+                             "\r\n\r\n")
+                  + TCobranca::avisoBaixadasPeloBanco({QString::number(id)}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+              QStringLiteral("0"));
+
+    carregarTodas();
+    marcar({id});
+    acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+    EXPECT_EQ(estado(id), QStringLiteral("0/1"));
+    EXPECT_EQ(remessa(), QStringList{"01/00000201"});
 }
 
 } // namespace
