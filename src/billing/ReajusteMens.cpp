@@ -414,7 +414,7 @@ void TFormReajusteMens::enviarCartas()
             };
             for (const auto &[de, para] : trocas)
                 corpo = KxUteis::ReplaceAll(corpo, de, para);
-            EmailCartas::enfileirar({nome, email, tituloCarta, QString(), corpo, rodape});
+            EmailCartas::enfileirar({nome, email, tituloCarta, QString(), corpo, rodape, {}});
         }
     } catch (const std::exception &) {
         // the messages queued so far still go
