@@ -162,13 +162,11 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                         dado.valorPago = dado.valorEmitido;
                     }
 
-                    if (dado.statusRemessa >= 2)
-                        dado.statusRemessa = 1;
-
                     params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(KxUteis::ToCurrency(dado.valorPago)));
                     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
+                    // the stored row says whether the bank holds the slip, not this copy,
+                    // which is passed only because the settlement asks for one
                     params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QString::number(dado.statusRemessa));
-                    // the stored row says whether the bank holds the slip, not this copy
                     params.SetParam(QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1"));
                     params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(pedido.formaPagamento));
                     // a charge without a remittance number keeps having none
