@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 
 
 TFormArqRetorno::TFormArqRetorno(TServicosJanelaPrincipal &principal, QWidget *parent)
@@ -182,8 +184,12 @@ void TFormArqRetorno::mostrarLinhas()
     ListView1->clear();
     for (const TLinhaRetorno &linha : std::as_const(m_linhas)) {
         auto *item = new QTreeWidgetItem(linha.colunas());
-        // An outcome with the bank's reason is longer than its column: read whole on hover.
+        // An outcome with the bank's reason is long: read whole on hover too.
         item->setToolTip(3, item->text(3));
         ListView1->addTopLevelItem(item);
     }
+    // the message column widens to its longest outcome, the others scroll along
+    const int largura = ListView1->columnWidth(3);
+    ListView1->resizeColumnToContents(3);
+    ListView1->setColumnWidth(3, std::max(largura, ListView1->columnWidth(3)));
 }

@@ -481,6 +481,11 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             linha.mensagem = QStringLiteral("Pendente");
             ++resumo.sucesso;
             break;
+        case Estorno::ForaDoBanco:
+            linha.mensagem = QStringLiteral("Pendente. Baixada pelo banco: marque-a para remessa para registrá-la de "
+                                            "novo.");
+            ++resumo.sucesso;
+            break;
         case Estorno::DeOutraLiquidacao:
             linha.mensagem = QStringLiteral("Não liquidado por este arquivo");
             break;
@@ -527,8 +532,11 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         }
         if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa))
             return Estorno::Falhou;
+        // The file is the bank's word that the slip was paid: open again, the charge
+        // needs a new entry to be collected through the bank.
+        const bool foraDoBanco = TCobranca::reabrirNaRemessa(dados, cobranca.id);
         transacao.commit();
-        return Estorno::Feito;
+        return foraDoBanco ? Estorno::ForaDoBanco : Estorno::Feito;
     } catch (const ErroDados &e) {
         recusa = ErrosServidor::conflito(e)
                      ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")

@@ -75,7 +75,8 @@ private:
     // longer open and its write-off went out (textoBaixa is then stored), else the
     // entry's, rejected as alterarStatusRemessa rejects it.
     StatusRemessa recusarComando(int idCobranca, const QString &textoBaixa, const QString &motivo);
-    enum class Estorno { Feito, DeOutraLiquidacao, Falhou };
+    // ForaDoBanco: reversed, and the bank, which settled the slip, holds it no more.
+    enum class Estorno { Feito, ForaDoBanco, DeOutraLiquidacao, Falhou };
     // Reverses the charge only while it stands as the row's own settlement left it.
     Estorno estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha, const Cobranca &cobranca, QString &recusa);
 

@@ -448,10 +448,15 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
 
     QString resumo;
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),
-              (QStringList{QStringLiteral("Pendente"), QStringLiteral("Não liquidado por este arquivo"),
-                           QStringLiteral("Nada a estornar")}));
+              (QStringList{QStringLiteral("Pendente. Baixada pelo banco: marque-a para remessa para registrá-la de "
+                                          "novo."),
+                           QStringLiteral("Não liquidado por este arquivo"), QStringLiteral("Nada a estornar")}));
     EXPECT_EQ(resumo, QStringLiteral("1 itens estornados com sucesso.\r\n0 itens falharam."));
+    // the bank settled the slip: open again, it waits to be marked for a new entry
     EXPECT_EQ(estado(peloArquivo), QStringLiteral("0/0/"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(peloArquivo)),
+              QStringLiteral("0"));
     for (int id : {aMao, confirmadaAMao}) {
         EXPECT_EQ(estado(id), QStringLiteral("1/1/"));
         EXPECT_EQ(linhasEspeciais(id), QStringLiteral("1"));
