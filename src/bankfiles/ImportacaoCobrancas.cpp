@@ -272,7 +272,14 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
             erro = e.message();
         }
         if (!erro.trimmed().isEmpty()) {
-            Dialogs::warning(erro);
+            // Refused before the commit, the row wrote nothing: it stays checked for the
+            // next run, and the clerk learns what this run did import.
+            resultado(linha, 2, erro);
+            linha.marcada = true;
+            Dialogs::warning(erro + QStringLiteral("\r\nImportação interrompida na linha %1: ela e as linhas marcadas "
+                                                   "seguintes não foram importadas. ")
+                                        .arg(linha.numeroLinha)
+                             + r.mensagem());
             Principal::atualizarProgresso(0);
             r.interrompido = true;
             return r;

@@ -68,7 +68,9 @@ public:
     static QList<TLinhaImportacaoCobranca> carregar(const QStringList &linhas, const QString &delimitador);
 
     // status "0", "1" or "2"; produtoPadrao empty when none is chosen; produtos the
-    // ids of the active products. Rows whose customer is found are unchecked.
+    // ids of the active products. Rows whose customer is found are unchecked,
+    // but for a row whose charge is refused: that stops the run, and the row stays
+    // checked.
     // Every value is read strictly: a row with an amount, date, rate or id that is
     // not exactly one, or a text the database cannot keep, is refused with its line
     // and field and writes nothing. Each row's charge and composition line are

@@ -1,6 +1,7 @@
 #include "ImportacaoCobrancas.h"
 #include "ImportarCobrancas.h"
 
+#include "GravarJanela.h"
 #include "KxUteis.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
@@ -344,6 +345,77 @@ TEST_F(ImportacaoCobrancasTest, WindowLoadsChecksAndProcesses)
         janela.reject();
     }
     EXPECT_EQ(cobrancas(), QStringLiteral("0|150.0000|2024-05-10|12345670000000001||1|%1|150.0000").arg(produto).toStdString());
+    usuarioGlobal = nullptr;
+    Paths::setProgramDir(QString());
+}
+
+// A range that runs out stops the run at the row it could not number: the clerk is
+// told which rows were imported and which not, and that row stays checked, so the
+// run goes on from it once a new range is there.
+TEST_F(ImportacaoCobrancasTest, FaixaEsgotadaParaNaLinhaEDizOQueFoiImportado)
+{
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    TUsuario sessao;
+    sessao.setUsuario(QStringLiteral("TESTE"));
+    sessao.setRight(10, true);
+    usuarioGlobal = &sessao;
+    const int idFaixa = conta({QStringLiteral("ST_DESCRICAO_CB='Conta com faixa'"), QStringLiteral("FL_DESATIVAR_CB=0"),
+                               QStringLiteral("FL_FECHADA_CB=0"), QStringLiteral("FL_GERARONLINE_CB=0"),
+                               QStringLiteral("FL_USARFAIXANN_CB=1"), QStringLiteral("ST_PROXIMONN_CB='1'")});
+    const auto faixa = [&](const char *inicio, const char *fim) {
+        banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS (ID_CONTA_CB, ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX) "
+                                  "VALUES (%1, '%2', '%3')")
+                       .arg(idFaixa)
+                       .arg(QLatin1String(inicio), QLatin1String(fim)));
+    };
+    faixa("700", "701");
+    QFile f(programa.filePath(QStringLiteral("cobs.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("CLIENTE|VENCIMENTO|VALOR\r\n%1|10/05/2024|1,00\r\n%1|10/05/2024|2,00\r\n"
+                           "%1|10/05/2024|3,00\r\n%1|10/05/2024|4,00\r\n")
+                .arg(idSacado)
+                .toLatin1());
+    f.close();
+    const auto numeros = [&] {
+        return coluna(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB || ' ' || VL_EMITIDO_RECB FROM RECEBIMENTO "
+                                     "ORDER BY ID_RECEBIMENTO_RECB"));
+    };
+    auto &dialogos = ScriptedDialogs::current();
+    {
+        TFormImportarCobrancas janela(principal);
+        ASSERT_TRUE(janela.carregarListas());
+        janela.CbConta->setCurrentIndex(janela.CbConta->findText(QStringLiteral("Conta com faixa")));
+        janela.EdArquivo->setText(f.fileName());
+        janela.Button1->click();
+        ASSERT_EQ(janela.ListViewCobs->topLevelItemCount(), 4);
+        janela.Marcartodas1Click();
+        janela.CbProduto->setCurrentIndex(0);
+        janela.Button2->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa.\r\n"
+                                 "Importação interrompida na linha 4: ela e as linhas marcadas seguintes não foram "
+                                 "importadas. 2 cobranças importadas com sucesso e 0 não foram possivel importar."));
+        QStringList linhas;
+        for (int i = 0; i < janela.ListViewCobs->topLevelItemCount(); ++i)
+            linhas << janela.ListViewCobs->topLevelItem(i)->text(Status) + QLatin1Char('|')
+                          + (janela.ListViewCobs->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-');
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("Cobrança Inserida com Sucesso.|-"),
+                                       QStringLiteral("Cobrança Inserida com Sucesso.|-"),
+                                       QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, "
+                                                      "cadastre uma nova faixa.|x"),
+                                       QStringLiteral("|x")}));
+        EXPECT_EQ(numeros(), (QStringList{QStringLiteral("700 1.0000"), QStringLiteral("701 2.0000")}));
+        gravarJanela(janela, QStringLiteral("importar-cobrancas-faixa-esgotada"));
+
+        faixa("800", "801");
+        janela.Button2->click();
+        EXPECT_EQ(dialogos.lastText(),
+                  QStringLiteral("2 cobranças importadas com sucesso e 0 não foram possivel importar."));
+        janela.reject();
+    }
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("700 1.0000"), QStringLiteral("701 2.0000"),
+                                      QStringLiteral("800 3.0000"), QStringLiteral("801 4.0000")}));
     usuarioGlobal = nullptr;
     Paths::setProgramDir(QString());
 }
