@@ -4,6 +4,7 @@
 #include "CobrancaClass.h"
 #include "Conversion.h"
 #include "Dialogs.h"
+#include "ErroServidor.h"
 #include "Errors.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
@@ -245,6 +246,7 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
         QString erro;
         QString idCobranca;
         bool semComposicao = false;
+        bool incerta = false;
         try {
             // clerks issuing on one account take its next number in turn
             TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Fila);
@@ -263,8 +265,12 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
                 if (!semComposicao && erro.trimmed().isEmpty()) {
                     try {
                         transacao.commitVerificando([&] { return TCobranca::gravada(nullptr, idCobranca.toLongLong()); });
-                    } catch (const KxError &) {
-                        semComposicao = true;
+                    } catch (const KxError &e) {
+                        // the answer to the commit was lost and the server cannot be asked
+                        if (ErrosServidor::falhaDe(e) == FalhaServidor::ResultadoIncerto)
+                            incerta = true;
+                        else
+                            semComposicao = true;
                     }
                 }
             }
@@ -279,6 +285,21 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
             Dialogs::warning(erro + QStringLiteral("\r\nImportação interrompida na linha %1: ela e as linhas marcadas "
                                                    "seguintes não foram importadas. ")
                                         .arg(linha.numeroLinha)
+                             + r.mensagem());
+            Principal::atualizarProgresso(0);
+            r.interrompido = true;
+            return r;
+        }
+        if (incerta) {
+            // Neither imported nor not: the row is left unchecked, so that running the
+            // import again cannot bill it twice, and the run stops with the server gone.
+            const QString texto = QStringLiteral("A conexão com o banco de dados foi perdida ao gravar esta cobrança, e "
+                                                 "não é possível saber se ela foi gravada: confira a lista de cobranças "
+                                                 "antes de importar esta linha de novo.");
+            resultado(linha, 2, texto);
+            Dialogs::warning(texto + QStringLiteral("\r\nImportação interrompida na linha %1: as linhas marcadas "
+                                                    "seguintes não foram importadas. ")
+                                         .arg(linha.numeroLinha)
                              + r.mensagem());
             Principal::atualizarProgresso(0);
             r.interrompido = true;

@@ -1,11 +1,14 @@
 #include "ImportacaoCobrancas.h"
 #include "ImportarCobrancas.h"
 
+#include "ConexaoDados.h"
 #include "GravarJanela.h"
+#include "Intermediario.h"
 #include "KxUteis.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "ServidorFirebird.h"
 #include "ServicosJanelaPrincipal.h"
 #include "../domain/support/CobrancaFixture.h"
 
@@ -416,6 +419,78 @@ TEST_F(ImportacaoCobrancasTest, FaixaEsgotadaParaNaLinhaEDizOQueFoiImportado)
     }
     EXPECT_EQ(numeros(), (QStringList{QStringLiteral("700 1.0000"), QStringLiteral("701 2.0000"),
                                       QStringLiteral("800 3.0000"), QStringLiteral("801 4.0000")}));
+    usuarioGlobal = nullptr;
+    Paths::setProgramDir(QString());
+}
+
+// The answer to a row's commit lost with the server out of reach: the row is
+// neither counted as imported nor as refused, it is left unchecked so that a new
+// run cannot bill it twice, and the clerk is told to look at the list first.
+TEST_F(ImportacaoCobrancasTest, RespostaPerdidaDeixaALinhaDesmarcadaEDizQuePodeTerSidoGravada)
+{
+    ServidorFirebird servidor;
+    ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    TUsuario sessao;
+    sessao.setUsuario(QStringLiteral("TESTE"));
+    sessao.setRight(10, true);
+    usuarioGlobal = &sessao;
+    QFile f(programa.filePath(QStringLiteral("cobs.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("CLIENTE|VENCIMENTO|VALOR\r\n%1|10/05/2024|1,00\r\n%1|10/05/2024|2,00\r\n")
+                .arg(idSacado)
+                .toLatin1());
+    f.close();
+
+    ConexaoDados::compartilhada().fechar();
+    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+    ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
+    Intermediario intermediario(servidor.porta());
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
+        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(arquivo), &erro, QStringLiteral("SYSDBA"),
+        TUsuario::SenhaPadrao))
+        << erro.toStdString();
+
+    auto &dialogos = ScriptedDialogs::current();
+    TFormImportarCobrancas janela(principal);
+    ASSERT_TRUE(janela.carregarListas());
+    janela.CbConta->setCurrentIndex(janela.CbConta->findText(QStringLiteral("Conta principal")));
+    janela.EdArquivo->setText(f.fileName());
+    janela.Button1->click();
+    ASSERT_EQ(janela.ListViewCobs->topLevelItemCount(), 2);
+    janela.Marcartodas1Click();
+    janela.CbProduto->setCurrentIndex(0);
+    // the first row's commit is answered, the answer never arrives
+    intermediario.armar(Intermediario::Corte::DepoisDaResposta, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
+    janela.Button2->click();
+    ASSERT_TRUE(intermediario.cortou());
+    const QString texto = QStringLiteral("A conexão com o banco de dados foi perdida ao gravar esta cobrança, e não é "
+                                         "possível saber se ela foi gravada: confira a lista de cobranças antes de "
+                                         "importar esta linha de novo.");
+    EXPECT_EQ(dialogos.lastText(), texto
+                                       + QStringLiteral("\r\nImportação interrompida na linha 2: as linhas marcadas "
+                                                        "seguintes não foram importadas. 0 cobranças importadas com "
+                                                        "sucesso e 0 não foram possivel importar."));
+    QStringList linhas;
+    for (int i = 0; i < janela.ListViewCobs->topLevelItemCount(); ++i)
+        linhas << janela.ListViewCobs->topLevelItem(i)->text(Status) + QLatin1Char('|')
+                      + (janela.ListViewCobs->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-');
+    EXPECT_EQ(linhas, (QStringList{texto + QStringLiteral("|-"), QStringLiteral("|x")}));
+    gravarJanela(janela, QStringLiteral("importar-cobrancas-resposta-perdida"));
+    janela.reject();
+
+    // the server kept the first row's charge, whole
+    intermediario.reabrir();
+    ConexaoDados::compartilhada().fechar();
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
+                                                    TUsuario::SenhaPadrao))
+        << erro.toStdString();
+    EXPECT_EQ(coluna(QStringLiteral("SELECT R.VL_EMITIDO_RECB || ' ' || C.ST_VALOR_COMP FROM RECEBIMENTO R JOIN "
+                                    "COMPO_RECEBIMENTO C ON C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB")),
+              QStringList{QStringLiteral("1.0000 1.0000")});
+    ConexaoDados::compartilhada().fechar();
     usuarioGlobal = nullptr;
     Paths::setProgramDir(QString());
 }
