@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CobrancaClass.h"
+#include "ContaBancoClass.h"
 #include "Errors.h"
 #include "KxParams.h"
 #include "KxUteis.h"
@@ -112,6 +113,11 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
             idAcordo = 0;
             TransacaoDados transacao(conexao());
             const QString sacado = QString::number(acordo.idSacado);
+            // A range account must hold a number for every instalment before anything
+            // is written.
+            const qint64 disponiveis = TContaBanco::numerosDisponiveis(conexao(), QString::number(acordo.idConta));
+            if (disponiveis >= 0 && disponiveis < acordo.parcelas.size())
+                throw Recusa{TContaBanco::FaixaInsuficiente};
 
             // The originals must still be open charges of the customer: a charge settled
             // or renegotiated meanwhile is not renegotiated again.

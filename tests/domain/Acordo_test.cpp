@@ -1,4 +1,5 @@
 #include "AcordoClass.h"
+#include "ContaBancoClass.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
@@ -216,7 +217,8 @@ TEST_F(Acordos, AcordoDesfeitoEExcluidoRestauraAsCobrancas)
 
 TEST_F(Acordos, FalhaEmUmaParcelaNaoDeixaMeioAcordo)
 {
-    // a number range with room for two slips: the third instalment is refused
+    // a number range with room for two slips: four instalments are refused before
+    // anything is written
     const int faixa = conta({"FL_USARFAIXANN_CB=1", "ST_PROXIMONN_CB='1000'"});
     banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO_FAIXAS (ID_CONTA_CB, ST_INICIOFAIXA_FX, ST_FIMFAIXA_FX) "
                               "VALUES (%1, '1000', '1001')").arg(faixa));
@@ -224,7 +226,7 @@ TEST_F(Acordos, FalhaEmUmaParcelaNaoDeixaMeioAcordo)
     const QString cobrancas = valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO"));
     TAcordoClass acordos;
     const QStringList r = acordos.gerarAcordo(acordo(dinheiro("365,99"), 4, faixa), &usuario);
-    EXPECT_NE(resultado(r, QStringLiteral("msg_erro")), QStringLiteral("<none>"));
+    EXPECT_EQ(resultado(r, QStringLiteral("msg_erro")), TContaBanco::FaixaInsuficiente);
     EXPECT_EQ(linhasCobrancas(originais), antes);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), cobrancas);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO")), QStringLiteral("0"));
