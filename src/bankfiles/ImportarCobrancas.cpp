@@ -270,6 +270,8 @@ void TFormImportarCobrancas::mostrarLinhas()
         if (codigo == 1 || codigo == 2)
             for (int c = 0; c < Total; ++c)
                 item->setForeground(c, codigo == 1 ? QColor(Qt::darkGreen) : QColor(Qt::red));
+        // the outcome is wider than its column, at the list's far right: whole on hover
+        item->setToolTip(Status, item->text(Status));
         ListViewCobs->addTopLevelItem(item);
     }
 }
