@@ -180,14 +180,22 @@ TEST_P(RespostaPerdida, AJanelaDizQueACobrancaPodeTerSidoGravadaEDepoisSeFoi)
     janela.BTSalvar->click();
     const QStringList ditos = dialogos.texts();
     ASSERT_FALSE(ditos.isEmpty());
+    const bool aberta = janela.isVisible();
+    // what the server holds, read straight from it
+    ConexaoDados::compartilhada().fechar();
+    QString erro;
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
+                                                    TUsuario::SenhaPadrao))
+        << erro.toStdString();
     const QString daConta = QStringLiteral(" FROM RECEBIMENTO WHERE ID_CONTA_CB = %1").arg(idConta);
     const QString primeira = valor(QStringLiteral("SELECT MIN(ID_RECEBIMENTO_RECB)") + daConta);
     if (GetParam().gravada) {
         EXPECT_EQ(ditos.first(), QStringLiteral("A cobrança #%1 Cliente(%2) no valor de 123,45 com vencimento em %3 "
                                                 "foi gravada antes da queda da conexão com o banco de dados. Não é "
                                                 "preciso emiti-la novamente.")
-                                     .arg(primeira, QString::number(idSacado), janela.EdVencimento->text()));
-        EXPECT_TRUE(janela.isVisible()); // nothing else issued
+                                     .arg(primeira, QString::number(idSacado), janela.EdVencimento->text()))
+            << ditos.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(aberta); // nothing else issued
         janela.BTFechar->click();
         EXPECT_EQ(janela.idsGerados(), QStringList());
     } else {
@@ -198,7 +206,7 @@ TEST_P(RespostaPerdida, AJanelaDizQueACobrancaPodeTerSidoGravadaEDepoisSeFoi)
         EXPECT_TRUE(ditos.first().endsWith(QStringLiteral(" não foi gravada: a queda da conexão com o banco de dados "
                                                           "a desfez. Ela pode ser emitida novamente.")))
             << ditos.first().toStdString();
-        EXPECT_FALSE(janela.isVisible()); // issued now, the window closed
+        EXPECT_FALSE(aberta) << ditos.join(QStringLiteral(" | ")).toStdString(); // issued now, the window closed
     }
     // one charge in the end, with its line
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*)") + daConta), QStringLiteral("1"));
