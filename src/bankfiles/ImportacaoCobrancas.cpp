@@ -277,33 +277,30 @@ TResultadoImportacaoCobrancas TImportacaoCobrancas::processar(QList<TLinhaImport
         } catch (const KxError &e) {
             erro = e.message();
         }
-        if (!erro.trimmed().isEmpty()) {
-            // Refused before the commit, the row wrote nothing: it stays checked for the
-            // next run, and the clerk learns what this run did import.
-            resultado(linha, 2, erro);
-            linha.marcada = true;
-            Dialogs::warning(erro + QStringLiteral("\r\nImportação interrompida na linha %1: ela e as linhas marcadas "
-                                                   "seguintes não foram importadas. ")
-                                        .arg(linha.numeroLinha)
+        // The run stops at this row: its outcome, and what this run did import.
+        const auto interromper = [&](const QString &texto, const QString &quais) {
+            resultado(linha, 2, texto);
+            Dialogs::warning(texto + QStringLiteral("\r\nImportação interrompida na linha %1: %2 não foram importadas. ")
+                                         .arg(linha.numeroLinha)
+                                         .arg(quais)
                              + r.mensagem());
             Principal::atualizarProgresso(0);
             r.interrompido = true;
             return r;
+        };
+        if (!erro.trimmed().isEmpty()) {
+            // Refused before the commit, the row wrote nothing: it stays checked for the
+            // next run.
+            linha.marcada = true;
+            return interromper(erro, QStringLiteral("ela e as linhas marcadas seguintes"));
         }
         if (incerta) {
             // Neither imported nor not: the row is left unchecked, so that running the
             // import again cannot bill it twice, and the run stops with the server gone.
-            const QString texto = QStringLiteral("A conexão com o banco de dados foi perdida ao gravar esta cobrança, e "
-                                                 "não é possível saber se ela foi gravada: confira a lista de cobranças "
-                                                 "antes de importar esta linha de novo.");
-            resultado(linha, 2, texto);
-            Dialogs::warning(texto + QStringLiteral("\r\nImportação interrompida na linha %1: as linhas marcadas "
-                                                    "seguintes não foram importadas. ")
-                                         .arg(linha.numeroLinha)
-                             + r.mensagem());
-            Principal::atualizarProgresso(0);
-            r.interrompido = true;
-            return r;
+            return interromper(QStringLiteral("A conexão com o banco de dados foi perdida ao gravar esta cobrança, e "
+                                              "não é possível saber se ela foi gravada: confira a lista de cobranças "
+                                              "antes de importar esta linha de novo."),
+                               QStringLiteral("as linhas marcadas seguintes"));
         }
         if (semComposicao) {
             resultado(linha, 2, QStringLiteral("Não foi possível gravar a composição; a cobrança não foi inserida. Linha %1.")
