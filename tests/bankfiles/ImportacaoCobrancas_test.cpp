@@ -352,17 +352,69 @@ TEST_F(ImportacaoCobrancasTest, WindowLoadsChecksAndProcesses)
     Paths::setProgramDir(QString());
 }
 
+// The import window as the clerk runs it from the program's folder, with a session
+// that may issue charges: the file of rows, the window loaded and checked, and each
+// row's outcome and check mark as the list shows them.
+class JanelaImportacao : public ImportacaoCobrancasTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportacaoCobrancasTest::SetUp();
+        Paths::setProgramDir(programa.path());
+        sessao.setUsuario(QStringLiteral("TESTE"));
+        sessao.setRight(10, true);
+        usuarioGlobal = &sessao;
+    }
+    void TearDown() override
+    {
+        usuarioGlobal = nullptr;
+        Paths::setProgramDir(QString());
+        ImportacaoCobrancasTest::TearDown();
+    }
+
+    // "CLIENTE|VENCIMENTO|VALOR", one row of the customer per amount.
+    QString arquivo(const QStringList &valores)
+    {
+        QString texto = QStringLiteral("CLIENTE|VENCIMENTO|VALOR\r\n");
+        for (const QString &v : valores)
+            texto += QStringLiteral("%1|10/05/2024|%2\r\n").arg(idSacado).arg(v);
+        QFile f(programa.filePath(QStringLiteral("cobs.csv")));
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(texto.toLatin1());
+        return f.fileName();
+    }
+
+    // Loaded into the account, every row checked, the first product chosen.
+    void carregar(TFormImportarCobrancas &janela, const QString &conta, const QString &nome)
+    {
+        ASSERT_TRUE(janela.carregarListas());
+        janela.CbConta->setCurrentIndex(janela.CbConta->findText(conta));
+        janela.EdArquivo->setText(nome);
+        janela.Button1->click();
+        janela.Marcartodas1Click();
+        janela.CbProduto->setCurrentIndex(0);
+    }
+
+    static QStringList linhas(const TFormImportarCobrancas &janela)
+    {
+        QStringList r;
+        for (int i = 0; i < janela.ListViewCobs->topLevelItemCount(); ++i)
+            r << janela.ListViewCobs->topLevelItem(i)->text(Status) + QLatin1Char('|')
+                     + (janela.ListViewCobs->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-');
+        return r;
+    }
+
+    QTemporaryDir programa;
+    TUsuario sessao;
+};
+
 // A range that runs out stops the run at the row it could not number: the clerk is
 // told which rows were imported and which not, and that row stays checked, so the
 // run goes on from it once a new range is there.
-TEST_F(ImportacaoCobrancasTest, FaixaEsgotadaParaNaLinhaEDizOQueFoiImportado)
+TEST_F(JanelaImportacao, FaixaEsgotadaParaNaLinhaEDizOQueFoiImportado)
 {
-    QTemporaryDir programa;
-    Paths::setProgramDir(programa.path());
-    TUsuario sessao;
-    sessao.setUsuario(QStringLiteral("TESTE"));
-    sessao.setRight(10, true);
-    usuarioGlobal = &sessao;
     const int idFaixa = conta({QStringLiteral("ST_DESCRICAO_CB='Conta com faixa'"), QStringLiteral("FL_DESATIVAR_CB=0"),
                                QStringLiteral("FL_FECHADA_CB=0"), QStringLiteral("FL_GERARONLINE_CB=0"),
                                QStringLiteral("FL_USARFAIXANN_CB=1"), QStringLiteral("ST_PROXIMONN_CB='1'")});
@@ -373,13 +425,8 @@ TEST_F(ImportacaoCobrancasTest, FaixaEsgotadaParaNaLinhaEDizOQueFoiImportado)
                        .arg(QLatin1String(inicio), QLatin1String(fim)));
     };
     faixa("700", "701");
-    QFile f(programa.filePath(QStringLiteral("cobs.csv")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("CLIENTE|VENCIMENTO|VALOR\r\n%1|10/05/2024|1,00\r\n%1|10/05/2024|2,00\r\n"
-                           "%1|10/05/2024|3,00\r\n%1|10/05/2024|4,00\r\n")
-                .arg(idSacado)
-                .toLatin1());
-    f.close();
+    const QString nome = arquivo({QStringLiteral("1,00"), QStringLiteral("2,00"), QStringLiteral("3,00"),
+                                  QStringLiteral("4,00")});
     const auto numeros = [&] {
         return coluna(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB || ' ' || VL_EMITIDO_RECB FROM RECEBIMENTO "
                                      "ORDER BY ID_RECEBIMENTO_RECB"));
@@ -387,23 +434,14 @@ TEST_F(ImportacaoCobrancasTest, FaixaEsgotadaParaNaLinhaEDizOQueFoiImportado)
     auto &dialogos = ScriptedDialogs::current();
     {
         TFormImportarCobrancas janela(principal);
-        ASSERT_TRUE(janela.carregarListas());
-        janela.CbConta->setCurrentIndex(janela.CbConta->findText(QStringLiteral("Conta com faixa")));
-        janela.EdArquivo->setText(f.fileName());
-        janela.Button1->click();
+        ASSERT_NO_FATAL_FAILURE(carregar(janela, QStringLiteral("Conta com faixa"), nome));
         ASSERT_EQ(janela.ListViewCobs->topLevelItemCount(), 4);
-        janela.Marcartodas1Click();
-        janela.CbProduto->setCurrentIndex(0);
         janela.Button2->click();
         EXPECT_EQ(dialogos.lastText(),
                   QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa.\r\n"
                                  "Importação interrompida na linha 4: ela e as linhas marcadas seguintes não foram "
                                  "importadas. 2 cobranças importadas com sucesso e 0 não foram possivel importar."));
-        QStringList linhas;
-        for (int i = 0; i < janela.ListViewCobs->topLevelItemCount(); ++i)
-            linhas << janela.ListViewCobs->topLevelItem(i)->text(Status) + QLatin1Char('|')
-                          + (janela.ListViewCobs->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-');
-        EXPECT_EQ(linhas, (QStringList{QStringLiteral("Cobrança Inserida com Sucesso.|-"),
+        EXPECT_EQ(linhas(janela), (QStringList{QStringLiteral("Cobrança Inserida com Sucesso.|-"),
                                        QStringLiteral("Cobrança Inserida com Sucesso.|-"),
                                        QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, "
                                                       "cadastre uma nova faixa.|x"),
@@ -419,49 +457,31 @@ TEST_F(ImportacaoCobrancasTest, FaixaEsgotadaParaNaLinhaEDizOQueFoiImportado)
     }
     EXPECT_EQ(numeros(), (QStringList{QStringLiteral("700 1.0000"), QStringLiteral("701 2.0000"),
                                       QStringLiteral("800 3.0000"), QStringLiteral("801 4.0000")}));
-    usuarioGlobal = nullptr;
-    Paths::setProgramDir(QString());
 }
 
 // The answer to a row's commit lost with the server out of reach: the row is
 // neither counted as imported nor as refused, it is left unchecked so that a new
 // run cannot bill it twice, and the clerk is told to look at the list first.
-TEST_F(ImportacaoCobrancasTest, RespostaPerdidaDeixaALinhaDesmarcadaEDizQuePodeTerSidoGravada)
+TEST_F(JanelaImportacao, RespostaPerdidaDeixaALinhaDesmarcadaEDizQuePodeTerSidoGravada)
 {
     ServidorFirebird servidor;
     ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
-    QTemporaryDir programa;
-    Paths::setProgramDir(programa.path());
-    TUsuario sessao;
-    sessao.setUsuario(QStringLiteral("TESTE"));
-    sessao.setRight(10, true);
-    usuarioGlobal = &sessao;
-    QFile f(programa.filePath(QStringLiteral("cobs.csv")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("CLIENTE|VENCIMENTO|VALOR\r\n%1|10/05/2024|1,00\r\n%1|10/05/2024|2,00\r\n")
-                .arg(idSacado)
-                .toLatin1());
-    f.close();
+    const QString nome = arquivo({QStringLiteral("1,00"), QStringLiteral("2,00")});
 
     ConexaoDados::compartilhada().fechar();
-    const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
-    ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
+    const QString base = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+    ASSERT_TRUE(QFile::copy(banco.path(), base));
     Intermediario intermediario(servidor.porta());
     QString erro;
     ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
-        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(arquivo), &erro, QStringLiteral("SYSDBA"),
+        QStringLiteral("127.0.0.1/%1:%2").arg(intermediario.porta()).arg(base), &erro, QStringLiteral("SYSDBA"),
         TUsuario::SenhaPadrao))
         << erro.toStdString();
 
     auto &dialogos = ScriptedDialogs::current();
     TFormImportarCobrancas janela(principal);
-    ASSERT_TRUE(janela.carregarListas());
-    janela.CbConta->setCurrentIndex(janela.CbConta->findText(QStringLiteral("Conta principal")));
-    janela.EdArquivo->setText(f.fileName());
-    janela.Button1->click();
+    ASSERT_NO_FATAL_FAILURE(carregar(janela, QStringLiteral("Conta principal"), nome));
     ASSERT_EQ(janela.ListViewCobs->topLevelItemCount(), 2);
-    janela.Marcartodas1Click();
-    janela.CbProduto->setCurrentIndex(0);
     // the first row's commit is answered, the answer never arrives
     intermediario.armar(Intermediario::Corte::DepoisDaResposta, QByteArrayLiteral("COMPO_RECEBIMENTO"), true);
     janela.Button2->click();
@@ -473,26 +493,20 @@ TEST_F(ImportacaoCobrancasTest, RespostaPerdidaDeixaALinhaDesmarcadaEDizQuePodeT
                                        + QStringLiteral("\r\nImportação interrompida na linha 2: as linhas marcadas "
                                                         "seguintes não foram importadas. 0 cobranças importadas com "
                                                         "sucesso e 0 não foram possivel importar."));
-    QStringList linhas;
-    for (int i = 0; i < janela.ListViewCobs->topLevelItemCount(); ++i)
-        linhas << janela.ListViewCobs->topLevelItem(i)->text(Status) + QLatin1Char('|')
-                      + (janela.ListViewCobs->topLevelItem(i)->checkState(0) == Qt::Checked ? u'x' : u'-');
-    EXPECT_EQ(linhas, (QStringList{texto + QStringLiteral("|-"), QStringLiteral("|x")}));
+    EXPECT_EQ(linhas(janela), (QStringList{texto + QStringLiteral("|-"), QStringLiteral("|x")}));
     gravarJanela(janela, QStringLiteral("importar-cobrancas-resposta-perdida"));
     janela.reject();
 
     // the server kept the first row's charge, whole
     intermediario.reabrir();
     ConexaoDados::compartilhada().fechar();
-    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(arquivo), &erro, QStringLiteral("SYSDBA"),
+    ASSERT_TRUE(ConexaoDados::compartilhada().abrir(servidor.nome(base), &erro, QStringLiteral("SYSDBA"),
                                                     TUsuario::SenhaPadrao))
         << erro.toStdString();
     EXPECT_EQ(coluna(QStringLiteral("SELECT R.VL_EMITIDO_RECB || ' ' || C.ST_VALOR_COMP FROM RECEBIMENTO R JOIN "
                                     "COMPO_RECEBIMENTO C ON C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB")),
               QStringList{QStringLiteral("1.0000 1.0000")});
     ConexaoDados::compartilhada().fechar();
-    usuarioGlobal = nullptr;
-    Paths::setProgramDir(QString());
 }
 
 } // namespace
