@@ -319,10 +319,7 @@ TEST_F(ImpressaoBoletos, CamposAdicionaisSaemNasInstrucoesEmQualquerCaixa)
 // body's place and the earlier text goes.
 TEST_F(ImpressaoBoletos, ModeloDeImagemSemAFiguraNaoEConfirmado)
 {
-    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
-                           "('Aviso de assembleia', 'Assembleia geral no salão de festas.', 0)"));
-    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
-                           "('Propaganda', NULL, 1)"));
+    modelosDeCorpo();
     cobrancas(1);
     ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
     TFormPrincipal &janela = *principal;

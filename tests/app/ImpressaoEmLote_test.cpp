@@ -176,10 +176,7 @@ TEST_F(ImpressaoBoletos, SalvarEmXmlValeParaOLoteEApenasUmaVez)
 // for no export: the "&Visualizar" that follows prints the slips and writes no file.
 TEST_F(ImpressaoBoletos, SalvarEmXmlRecusadoNaoExportaNaVisualizacaoSeguinte)
 {
-    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
-                           "('Aviso de assembleia', 'Assembleia geral no salão de festas.', 0)"));
-    db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
-                           "('Propaganda', NULL, 1)"));
+    modelosDeCorpo();
     cobrancas(1);
     ASSERT_NO_FATAL_FAILURE(abrirPrincipal(QStringLiteral("pdf")));
     TFormPrincipal &janela = *principal;

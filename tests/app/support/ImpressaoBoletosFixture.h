@@ -143,6 +143,16 @@ protected:
         return pdfs.size() == 1 ? pdfs.first() : QString();
     }
 
+    // Two slip-body models: a text, and a picture ("Propaganda") whose file is not
+    // there yet.
+    void modelosDeCorpo()
+    {
+        db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
+                               "('Aviso de assembleia', 'Assembleia geral no salão de festas.', 0)"));
+        db.exec(QStringLiteral("INSERT INTO RESUMO_PC (ST_NOME_RESUMO_PC, ST_TEXTO_PC, FL_TIPO_PC) VALUES "
+                               "('Propaganda', NULL, 1)"));
+    }
+
     // Charges due in the current month (the list's default filter), one statement each.
     QList<int> cobrancas(int quantidade, const QStringList &extras = {})
     {
