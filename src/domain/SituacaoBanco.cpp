@@ -1,0 +1,351 @@
+#include "SituacaoBanco.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace SituacaoBanco {
+
+namespace {
+
+using E = Estado;
+using V = Evento;
+
+const QList<Estado> Todos = {E::NuncaEnviada, E::EntradaNaFila,    E::EntradaEnviada,
+                             E::Registrada,   E::BaixaNaFila,      E::BaixaEnviada,
+                             E::BaixadaPeloBanco, E::LiquidadaPeloBanco, E::Rejeitada};
+
+void linhas(QList<Transicao> &t, Evento ev, std::initializer_list<std::pair<Estado, Estado>> pares,
+            Cobranca cobranca = Cobranca::Qualquer)
+{
+    for (const auto &[de, para] : pares)
+        t.append({de, ev, cobranca, para});
+}
+
+// Every state not named stays as it is, and the event is taken.
+void demais(QList<Transicao> &t, Evento ev)
+{
+    for (Estado e : Todos) {
+        bool presente = false;
+        for (const Transicao &x : t)
+            presente = presente || (x.evento == ev && x.de == e);
+        if (!presente)
+            t.append({e, ev, Cobranca::Qualquer, e});
+    }
+}
+
+QList<Transicao> montar()
+{
+    QList<Transicao> t;
+
+    // Only what the bank does not hold gets an entry: never sent, rejected, or
+    // written off by the bank itself (a slip it settled is opened again as never
+    // sent, by the reversal). A slip it holds, or may hold, is left alone:
+    // a second entry would make two live slips for one debt.
+    linhas(t, V::Marcar,
+           {{E::NuncaEnviada, E::EntradaNaFila},
+            {E::EntradaNaFila, E::EntradaNaFila},
+            {E::Rejeitada, E::EntradaNaFila},
+            {E::BaixadaPeloBanco, E::EntradaNaFila}});
+    // Only an entry still waiting is taken back.
+    linhas(t, V::Desmarcar, {{E::EntradaNaFila, E::NuncaEnviada}});
+    linhas(t, V::RemessaGerada, {{E::EntradaNaFila, E::EntradaEnviada}, {E::BaixaNaFila, E::BaixaEnviada}});
+
+    // The bank's answers move a charge only from a state that waits for them: an
+    // old file read again never moves it back past a later answer.
+    linhas(t, V::EntradaConfirmada,
+           {{E::NuncaEnviada, E::Registrada},
+            {E::EntradaNaFila, E::Registrada},
+            {E::EntradaEnviada, E::Registrada},
+            {E::Registrada, E::Registrada},
+            {E::Rejeitada, E::Registrada}});
+    linhas(t, V::EntradaRejeitada,
+           {{E::NuncaEnviada, E::Rejeitada}, {E::EntradaEnviada, E::Rejeitada}, {E::Rejeitada, E::Rejeitada}});
+    for (Evento ev : {V::BaixaConfirmada, V::BaixaPeloBanco})
+        linhas(t, ev,
+               {{E::EntradaEnviada, E::BaixadaPeloBanco},
+                {E::Registrada, E::BaixadaPeloBanco},
+                {E::BaixaEnviada, E::BaixadaPeloBanco},
+                {E::BaixadaPeloBanco, E::BaixadaPeloBanco}});
+    // Refused, the write-off of a charge still closed goes out again; one reopened
+    // since stays registered, as the bank still holds it.
+    linhas(t, V::BaixaRecusada, {{E::BaixaEnviada, E::BaixaNaFila}}, Cobranca::Fechada);
+    linhas(t, V::BaixaRecusada, {{E::BaixaEnviada, E::Registrada}}, Cobranca::Aberta);
+    linhas(t, V::Pagamento,
+           {{E::NuncaEnviada, E::NuncaEnviada},
+            {E::EntradaNaFila, E::NuncaEnviada},
+            {E::EntradaEnviada, E::LiquidadaPeloBanco},
+            {E::Registrada, E::LiquidadaPeloBanco},
+            {E::BaixaNaFila, E::LiquidadaPeloBanco},
+            {E::BaixaEnviada, E::LiquidadaPeloBanco},
+            {E::BaixadaPeloBanco, E::LiquidadaPeloBanco},
+            {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco},
+            {E::Rejeitada, E::LiquidadaPeloBanco}});
+    linhas(t, V::EstornoNoBanco,
+           {{E::LiquidadaPeloBanco, E::Registrada}, {E::BaixadaPeloBanco, E::Registrada}});
+
+    // Leaving the open status: a slip the bank holds, or may hold, gets its
+    // write-off queued; an entry still waiting is taken out.
+    for (Evento ev : {V::Cancelar, V::Acordo, V::LiquidacaoManual}) {
+        linhas(t, ev,
+               {{E::EntradaNaFila, E::NuncaEnviada},
+                {E::EntradaEnviada, E::BaixaNaFila},
+                {E::Registrada, E::BaixaNaFila},
+                {E::BaixaNaFila, E::BaixaNaFila},
+                {E::BaixaEnviada, E::BaixaNaFila}});
+        demais(t, ev);
+    }
+    // Open again: the bank still holds what it never said it released, and a
+    // write-off already sent is still on its way; only a slip the bank wrote off
+    // or settled needs a new entry.
+    for (Evento ev : {V::DesfazerCancelamento, V::DesfazerAcordo, V::Estorno}) {
+        linhas(t, ev,
+               {{E::BaixaNaFila, E::EntradaEnviada},
+                {E::BaixadaPeloBanco, E::NuncaEnviada},
+                {E::LiquidadaPeloBanco, E::NuncaEnviada}});
+        demais(t, ev);
+    }
+    linhas(t, V::Excluir,
+           {{E::NuncaEnviada, E::NuncaEnviada},
+            {E::BaixadaPeloBanco, E::BaixadaPeloBanco},
+            {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco}});
+    linhas(t, V::RemessaDevolvida, {{E::EntradaEnviada, E::EntradaNaFila}, {E::BaixaEnviada, E::BaixaNaFila}});
+    return t;
+}
+
+bool semNumero(Estado e)
+{
+    return e == E::NuncaEnviada || e == E::EntradaNaFila;
+}
+
+QString col(const QString &prefixo, const char *nome)
+{
+    return prefixo + QLatin1String(nome);
+}
+
+QString condicaoUm(Estado e, const QString &p)
+{
+    const QString s = col(p, "FL_REMESSASTATUS_RECB");
+    const QString n = QStringLiteral("COALESCE(%1, 0)").arg(col(p, "NM_REMESSA_RECB"));
+    switch (e) {
+    case E::NuncaEnviada: return QStringLiteral("(COALESCE(%1, 0) = 0 AND %2 = 0)").arg(s, n);
+    case E::EntradaNaFila: return QStringLiteral("(%1 = 1 AND %2 = 0)").arg(s, n);
+    case E::EntradaEnviada: return QStringLiteral("%1 = 2").arg(s);
+    // a value no state writes counts as held: the safe side
+    case E::Registrada: return QStringLiteral("(%1 = 3 OR %1 < -1 OR %1 > 5)").arg(s);
+    case E::BaixaNaFila: return QStringLiteral("(%1 = 1 AND %2 > 0)").arg(s, n);
+    case E::BaixaEnviada: return QStringLiteral("%1 = 4").arg(s);
+    case E::BaixadaPeloBanco: return QStringLiteral("%1 = 5").arg(s);
+    case E::LiquidadaPeloBanco: return QStringLiteral("(COALESCE(%1, 0) = 0 AND %2 > 0)").arg(s, n);
+    case E::Rejeitada: return QStringLiteral("%1 = -1").arg(s);
+    }
+    return QStringLiteral("1 = 0");
+}
+
+QString condicaoCobranca(Cobranca c)
+{
+    switch (c) {
+    case Cobranca::Aberta: return QStringLiteral(" AND FL_STATUS_RECB IN (0, 3)");
+    case Cobranca::Fechada: return QStringLiteral(" AND FL_STATUS_RECB NOT IN (0, 3)");
+    case Cobranca::Qualquer: break;
+    }
+    return QString();
+}
+
+QList<Transicao> doEvento(Evento ev, const QList<Estado> &apenas)
+{
+    QList<Transicao> r;
+    for (const Transicao &t : tabela())
+        if (t.evento == ev && (apenas.isEmpty() || apenas.contains(t.de)))
+            r.append(t);
+    return r;
+}
+
+QString casos(const QList<Transicao> &ts, const QString &coluna, const std::function<QString(const Transicao &)> &valor)
+{
+    if (ts.isEmpty())
+        return coluna;
+    QString sql = QStringLiteral("CASE");
+    for (const Transicao &t : ts)
+        sql += QStringLiteral(" WHEN ") + condicaoUm(t.de, QString()) + condicaoCobranca(t.cobranca)
+               + QStringLiteral(" THEN ") + valor(t);
+    return sql + QStringLiteral(" ELSE ") + coluna + QStringLiteral(" END");
+}
+
+QString valorNumero(const Transicao &t, qint64 numeroRemessa)
+{
+    if (semNumero(t.para))
+        return QStringLiteral("0");
+    if (t.evento == V::RemessaGerada)
+        return QString::number(numeroRemessa);
+    return QStringLiteral("NM_REMESSA_RECB");
+}
+
+} // namespace
+
+const QList<Transicao> &tabela()
+{
+    static const QList<Transicao> t = montar();
+    return t;
+}
+
+Resultado depois(Estado de, Evento evento, bool aberta)
+{
+    for (const Transicao &t : tabela()) {
+        if (t.de != de || t.evento != evento)
+            continue;
+        if ((t.cobranca == Cobranca::Aberta && !aberta) || (t.cobranca == Cobranca::Fechada && aberta))
+            continue;
+        return {true, t.para};
+    }
+    return {false, de};
+}
+
+QList<Estado> aceitam(Evento evento)
+{
+    QList<Estado> r;
+    for (const Transicao &t : tabela())
+        if (t.evento == evento && !r.contains(t.de))
+            r.append(t.de);
+    return r;
+}
+
+Estado estado(int statusRemessa, qint64 numeroRemessa)
+{
+    switch (statusRemessa) {
+    case -1: return E::Rejeitada;
+    case 0: return numeroRemessa > 0 ? E::LiquidadaPeloBanco : E::NuncaEnviada;
+    case 1: return numeroRemessa > 0 ? E::BaixaNaFila : E::EntradaNaFila;
+    case 2: return E::EntradaEnviada;
+    case 4: return E::BaixaEnviada;
+    case 5: return E::BaixadaPeloBanco;
+    default: return E::Registrada;
+    }
+}
+
+Comando comando(Estado e)
+{
+    if (e == E::EntradaNaFila)
+        return Comando::Entrada;
+    if (e == E::BaixaNaFila)
+        return Comando::Baixa;
+    return Comando::Nenhum;
+}
+
+bool bancoDetem(Estado e)
+{
+    return e == E::EntradaEnviada || e == E::Registrada || e == E::BaixaNaFila || e == E::BaixaEnviada;
+}
+
+bool foraDoBanco(Estado e)
+{
+    return e == E::BaixadaPeloBanco || e == E::LiquidadaPeloBanco;
+}
+
+int statusGravado(Estado e)
+{
+    switch (e) {
+    case E::NuncaEnviada: return 0;
+    case E::EntradaNaFila: return 1;
+    case E::EntradaEnviada: return 2;
+    case E::Registrada: return 3;
+    case E::BaixaNaFila: return 1;
+    case E::BaixaEnviada: return 4;
+    case E::BaixadaPeloBanco: return 5;
+    case E::LiquidadaPeloBanco: return 0;
+    case E::Rejeitada: return -1;
+    }
+    return 0;
+}
+
+QString condicao(const QList<Estado> &estados, const QString &prefixo)
+{
+    if (estados.isEmpty())
+        return QStringLiteral("1 = 0");
+    QStringList partes;
+    for (Estado e : estados)
+        partes << condicaoUm(e, prefixo);
+    return QStringLiteral("(") + partes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QString condicaoAceita(Evento evento, const QList<Estado> &apenas)
+{
+    QStringList aceitos;
+    for (const Transicao &t : doEvento(evento, apenas))
+        aceitos << QStringLiteral("(") + condicaoUm(t.de, QString()) + condicaoCobranca(t.cobranca)
+                       + QStringLiteral(")");
+    if (aceitos.isEmpty())
+        return QStringLiteral("1 = 0");
+    return QStringLiteral("(") + aceitos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QString expressaoStatus(Evento evento)
+{
+    return casos(doEvento(evento, {}), QStringLiteral("FL_REMESSASTATUS_RECB"),
+                 [](const Transicao &t) { return QString::number(statusGravado(t.para)); });
+}
+
+QString expressaoNumero(Evento evento, qint64 numeroRemessa)
+{
+    return casos(doEvento(evento, {}), QStringLiteral("NM_REMESSA_RECB"),
+                 [&](const Transicao &t) { return valorNumero(t, numeroRemessa); });
+}
+
+QString sqlAplicar(Evento evento, qint64 idCobranca, const QList<Estado> &apenas, qint64 numeroRemessa,
+                   const QString &extra)
+{
+    const QList<Transicao> ts = doEvento(evento, apenas);
+    // Firebird evaluates every SET on the row as it was: both columns read the
+    // same starting state.
+    return QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ")
+           + casos(ts, QStringLiteral("FL_REMESSASTATUS_RECB"),
+                   [](const Transicao &t) { return QString::number(statusGravado(t.para)); })
+           + QStringLiteral(", NM_REMESSA_RECB = ")
+           + casos(ts, QStringLiteral("NM_REMESSA_RECB"),
+                   [&](const Transicao &t) { return valorNumero(t, numeroRemessa); })
+           + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ") + QString::number(idCobranca) + QStringLiteral(" AND ")
+           + condicaoAceita(evento, apenas) + extra;
+}
+
+QString nome(Estado e)
+{
+    switch (e) {
+    case E::NuncaEnviada: return QStringLiteral("NuncaEnviada");
+    case E::EntradaNaFila: return QStringLiteral("EntradaNaFila");
+    case E::EntradaEnviada: return QStringLiteral("EntradaEnviada");
+    case E::Registrada: return QStringLiteral("Registrada");
+    case E::BaixaNaFila: return QStringLiteral("BaixaNaFila");
+    case E::BaixaEnviada: return QStringLiteral("BaixaEnviada");
+    case E::BaixadaPeloBanco: return QStringLiteral("BaixadaPeloBanco");
+    case E::LiquidadaPeloBanco: return QStringLiteral("LiquidadaPeloBanco");
+    case E::Rejeitada: return QStringLiteral("Rejeitada");
+    }
+    return QString();
+}
+
+QString nome(Evento v)
+{
+    switch (v) {
+    case V::Marcar: return QStringLiteral("Marcar");
+    case V::Desmarcar: return QStringLiteral("Desmarcar");
+    case V::RemessaGerada: return QStringLiteral("RemessaGerada");
+    case V::EntradaConfirmada: return QStringLiteral("EntradaConfirmada");
+    case V::EntradaRejeitada: return QStringLiteral("EntradaRejeitada");
+    case V::BaixaConfirmada: return QStringLiteral("BaixaConfirmada");
+    case V::BaixaRecusada: return QStringLiteral("BaixaRecusada");
+    case V::BaixaPeloBanco: return QStringLiteral("BaixaPeloBanco");
+    case V::Pagamento: return QStringLiteral("Pagamento");
+    case V::EstornoNoBanco: return QStringLiteral("EstornoNoBanco");
+    case V::Cancelar: return QStringLiteral("Cancelar");
+    case V::DesfazerCancelamento: return QStringLiteral("DesfazerCancelamento");
+    case V::Acordo: return QStringLiteral("Acordo");
+    case V::DesfazerAcordo: return QStringLiteral("DesfazerAcordo");
+    case V::LiquidacaoManual: return QStringLiteral("LiquidacaoManual");
+    case V::Estorno: return QStringLiteral("Estorno");
+    case V::Excluir: return QStringLiteral("Excluir");
+    case V::RemessaDevolvida: return QStringLiteral("RemessaDevolvida");
+    }
+    return QString();
+}
+
+} // namespace SituacaoBanco

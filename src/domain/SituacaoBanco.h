@@ -1,0 +1,119 @@
+#pragma once
+
+// What the bank holds for a charge, and how each event moves it: the one table
+// every path that reads or writes a charge's standing at the bank goes through.
+//
+// The rule the table keeps: a slip leaves the bank only when the bank says so (a
+// write-off it confirmed, a settlement that stands); until then the program acts
+// as if the bank holds it.
+//
+// Stored on RECEBIMENTO as (FL_REMESSASTATUS_RECB, NM_REMESSA_RECB):
+//   never sent            0, 0          write-off queued      1, n > 0
+//   entry queued          1, 0          write-off sent        4, n
+//   entry sent            2, n          written off by bank   5, n
+//   registered            3, n          settled by the bank   0, n > 0
+//   rejected             -1, any
+// The state is read from these two columns alone, never from the charge's own
+// status, which an undo changes while the bank still holds the slip.
+
+#include <QList>
+#include <QString>
+
+namespace SituacaoBanco {
+
+enum class Estado {
+    NuncaEnviada,
+    EntradaNaFila,
+    EntradaEnviada,
+    Registrada,
+    BaixaNaFila,
+    BaixaEnviada,
+    BaixadaPeloBanco,
+    LiquidadaPeloBanco,
+    Rejeitada,
+};
+
+enum class Evento {
+    Marcar,
+    Desmarcar,
+    RemessaGerada,
+    // the bank's answers read from a return file
+    EntradaConfirmada,
+    EntradaRejeitada,
+    BaixaConfirmada,
+    BaixaRecusada,
+    BaixaPeloBanco,     // a write-off the bank made on its own
+    Pagamento,          // a settlement the bank reports
+    EstornoNoBanco,     // the bank reverses its settlement or write-off
+    // the clerk's acts on the charge
+    Cancelar,
+    DesfazerCancelamento,
+    Acordo,             // an original the agreement replaces
+    DesfazerAcordo,     // an original given back by the undone agreement
+    LiquidacaoManual,
+    Estorno,
+    Excluir,
+    RemessaDevolvida,   // a remittance the bank never received, taken back
+};
+
+// What the next remittance carries for the charge.
+enum class Comando { Nenhum, Entrada, Baixa };
+
+// Whether a transition needs the charge open (status 0 or 3) or not; only the
+// bank's refusal of a write-off depends on it.
+enum class Cobranca { Qualquer, Aberta, Fechada };
+
+struct Transicao
+{
+    Estado de;
+    Evento evento;
+    Cobranca cobranca;
+    Estado para;
+};
+
+// The table. An event absent for a state leaves the charge alone (refused).
+const QList<Transicao> &tabela();
+
+struct Resultado
+{
+    bool aceito = false;
+    Estado para = Estado::NuncaEnviada;
+};
+
+Resultado depois(Estado de, Evento evento, bool aberta);
+// The states that take the event (for any charge status).
+QList<Estado> aceitam(Evento evento);
+
+Estado estado(int statusRemessa, qint64 numeroRemessa);
+Comando comando(Estado estado);
+// The bank holds the slip, or may, since it has not answered yet.
+bool bancoDetem(Estado estado);
+// Reopened, the charge needs a new entry: the bank said it holds it no more.
+bool foraDoBanco(Estado estado);
+
+// Stored values of a state; numeroRemessa is kept unless the state has none.
+int statusGravado(Estado estado);
+
+// SQL condition on the row's columns for the states; prefixo as "RECEBIMENTO.".
+QString condicao(const QList<Estado> &estados, const QString &prefixo = QString());
+
+// The UPDATE that applies the event to one charge, decided on the stored row.
+// Only rows whose state accepts the event change (so the statement counts 1 or
+// 0); apenas narrows it to some of the starting states; numeroRemessa is the
+// number a generated remittance gives; extra is added to the WHERE as it is.
+QString sqlAplicar(Evento evento, qint64 idCobranca, const QList<Estado> &apenas = {},
+                   qint64 numeroRemessa = 0, const QString &extra = QString());
+
+// The condition on the stored row (charge status included) under which the event
+// is taken, for statements that write other columns too.
+QString condicaoAceita(Evento evento, const QList<Estado> &apenas = {});
+
+// The new FL_REMESSASTATUS_RECB / NM_REMESSA_RECB of the event as CASE expressions
+// on the stored row, for statements that write other columns too.
+QString expressaoStatus(Evento evento);
+QString expressaoNumero(Evento evento, qint64 numeroRemessa = 0);
+
+QString nome(Estado estado);
+QString nome(Evento evento);
+
+} // namespace SituacaoBanco
