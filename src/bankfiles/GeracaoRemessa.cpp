@@ -88,8 +88,10 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
                 continue;
             // A marking that fails must fail the build: reported as done, the charge
             // would never reach the bank.
-            dados.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=")
-                          + QString::number(resultado.numero) + QStringLiteral(" where ID_RECEBIMENTO_RECB=") + id);
+            // An entry goes out as sent, a write-off as a write-off sent: undone later,
+            // the charge still tells the bank holds it until the bank answers.
+            dados.ExecSql(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::RemessaGerada, id.toLongLong(), {},
+                                                    resultado.numero));
             if (m_usuario)
                 m_usuario->registrarAuditoria(QStringLiteral("Remessa gerada para cobrança: ") + id);
         }

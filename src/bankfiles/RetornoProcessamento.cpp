@@ -344,7 +344,8 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     QString baixaRecusada;
     switch (linha.operacao) {
     case int(OperacaoRetorno::EntradaConfirmada):
-        gravado = alterarStatusRemessa(cobranca.id, 3, linha.nossoNumero.trimmed(), QString());
+        gravado = alterarStatusRemessa(cobranca.id, SituacaoBanco::Evento::EntradaConfirmada,
+                                       linha.nossoNumero.trimmed(), QString());
         break;
     case int(OperacaoRetorno::Rejeitado):
         if (linha.recusaDeComando) {
@@ -353,11 +354,12 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
                                              : QStringLiteral("Baixa recusada pelo banco: ") + motivo;
             gravado = recusarComando(cobranca.id, baixaRecusada, motivo);
         } else {
-            gravado = alterarStatusRemessa(cobranca.id, -1, QString(), motivoRejeicao(linha));
+            gravado = alterarStatusRemessa(cobranca.id, SituacaoBanco::Evento::EntradaRejeitada, QString(),
+                                           motivoRejeicao(linha));
         }
         break;
     default:
-        gravado = alterarStatusRemessa(cobranca.id, 3, QString(), QString());
+        gravado = alterarStatusRemessa(cobranca.id, SituacaoBanco::Evento::BaixaConfirmada, QString(), QString());
         break;
     }
     switch (gravado) {
@@ -372,33 +374,48 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     case StatusRemessa::BaixaRecusada:
         linha.mensagem = baixaRecusada;
         break;
+    case StatusRemessa::Mantido:
+        linha.mensagem = QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.");
+        break;
     case StatusRemessa::Falhou:
         linha.mensagem = QStringLiteral("Não foi possível alterar status.");
         break;
     }
 }
 
-TProcessadorRetorno::StatusRemessa TProcessadorRetorno::alterarStatusRemessa(int idCobranca, int status,
+TProcessadorRetorno::StatusRemessa TProcessadorRetorno::alterarStatusRemessa(int idCobranca,
+                                                                             SituacaoBanco::Evento evento,
                                                                              const QString &documento,
                                                                              const QString &mensagem)
 {
+    // Only a state that waits for this answer takes it: an old file read again never
+    // moves a charge back past a later answer of the bank, nor takes away the
+    // write-off that waits for the next remittance.
     QStringList sql{QStringLiteral("UPDATE RECEBIMENTO"),
-                    QStringLiteral("SET FL_REMESSASTATUS_RECB =") + SqlTexto::literal(QString::number(status))};
+                    QStringLiteral("SET FL_REMESSASTATUS_RECB = ") + SituacaoBanco::expressaoStatus(evento),
+                    QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(evento)};
     if (!documento.trimmed().isEmpty())
         sql << QStringLiteral(", ST_DOCUMENTOEX_RECB =") + SqlTexto::literal(documento);
     sql << QStringLiteral(", TX_REMESSAMSG_RECB = ") + SqlTexto::literal(mensagem)
         << QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + SqlTexto::literal(QString::number(idCobranca))
-        // The bank's answer to an earlier remittance never takes away the write-off
-        // that waits for the next one: the charge was cancelled, settled or replaced
-        // since, and the bank must still hear of it.
-        << QStringLiteral("AND NOT (FL_REMESSASTATUS_RECB = 1 AND COALESCE(NM_REMESSA_RECB, 0) > 0)");
+        << QStringLiteral("AND ") + SituacaoBanco::condicaoAceita(evento);
     try {
         QString erro;
         TKxBDados dados;
         const int linhas = dados.exe(sql.join(Crlf), 2, &erro);
         if (!erro.isEmpty() || linhas < 0)
             return StatusRemessa::Falhou;
-        return linhas == 0 ? StatusRemessa::BaixaPendente : StatusRemessa::Gravado;
+        if (linhas == 1)
+            return StatusRemessa::Gravado;
+        dados.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB, NM_REMESSA_RECB FROM RECEBIMENTO WHERE "
+                                     "ID_RECEBIMENTO_RECB = ")
+                      + QString::number(idCobranca));
+        if (dados.Eof())
+            return StatusRemessa::Falhou;
+        const SituacaoBanco::Estado atual =
+            SituacaoBanco::estado(dados.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")),
+                                  dados.AsString(QStringLiteral("NM_REMESSA_RECB")).trimmed().toLongLong());
+        return atual == SituacaoBanco::Estado::BaixaNaFila ? StatusRemessa::BaixaPendente : StatusRemessa::Mantido;
     } catch (const std::exception &) {
         return StatusRemessa::Falhou;
     }
@@ -407,17 +424,24 @@ TProcessadorRetorno::StatusRemessa TProcessadorRetorno::alterarStatusRemessa(int
 TProcessadorRetorno::StatusRemessa TProcessadorRetorno::recusarComando(int idCobranca, const QString &textoBaixa,
                                                                        const QString &motivo)
 {
+    using SituacaoBanco::Evento;
     try {
         TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Preparada);
-        // Cancelled, settled or replaced, with its write-off sent and unanswered: the
-        // bank refused that write-off, still holds the slip and may still collect it.
+        // Its write-off sent and unanswered: the bank refused that write-off and
+        // still holds the slip, which the table queues again (charge still closed)
+        // or keeps registered (reopened since).
         const int baixa =
-            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 2, TX_REMESSAMSG_RECB = ?")
-                             + Crlf + QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB NOT IN (0, 3)")
-                             + Crlf + QStringLiteral("AND FL_REMESSASTATUS_RECB = 2"))
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ")
+                             + SituacaoBanco::expressaoStatus(Evento::BaixaRecusada)
+                             + QStringLiteral(", NM_REMESSA_RECB = ")
+                             + SituacaoBanco::expressaoNumero(Evento::BaixaRecusada)
+                             + QStringLiteral(", TX_REMESSAMSG_RECB = ?") + Crlf
+                             + QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND ")
+                             + SituacaoBanco::condicaoAceita(Evento::BaixaRecusada))
                 .executar({ValorSql::texto(textoBaixa), ValorSql::inteiro(idCobranca)});
-        const StatusRemessa gravado =
-            baixa == 1 ? StatusRemessa::BaixaRecusada : alterarStatusRemessa(idCobranca, -1, QString(), motivo);
+        const StatusRemessa gravado = baixa == 1 ? StatusRemessa::BaixaRecusada
+                                                 : alterarStatusRemessa(idCobranca, Evento::EntradaRejeitada,
+                                                                        QString(), motivo);
         if (gravado != StatusRemessa::Falhou)
             transacao.commit();
         return gravado;
@@ -521,7 +545,10 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
                     QStringLiteral("AND DT_RECEBIMENTO_RECB = ") + dia(linha.credito),
                     QStringLiteral("AND VL_TOTAL_RECB = ") + KxUteis::CurrencyToDecimalText(linha.valorPago),
                     QStringLiteral("AND COALESCE(ID_FORMAPAGAMENTO_RECB, 0) = 0"),
-                    QStringLiteral("AND FL_REMESSASTATUS_RECB IN (0, 3)")}
+                    QStringLiteral("AND ")
+                        + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada,
+                                                   SituacaoBanco::Estado::LiquidadaPeloBanco,
+                                                   SituacaoBanco::Estado::Registrada})}
             .join(Crlf);
     try {
         TKxBDados dados;
@@ -534,7 +561,7 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
             return Estorno::Falhou;
         // The file is the bank's word that the slip was paid: open again, the charge
         // needs a new entry to be collected through the bank.
-        const bool foraDoBanco = TCobranca::reabrirNaRemessa(dados, cobranca.id);
+        const bool foraDoBanco = TCobranca::reabrirNaRemessa(dados, cobranca.id, SituacaoBanco::Evento::Estorno);
         transacao.commit();
         return foraDoBanco ? Estorno::ForaDoBanco : Estorno::Feito;
     } catch (const ErroDados &e) {

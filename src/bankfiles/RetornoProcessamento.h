@@ -6,6 +6,7 @@
 
 #include "Currency.h"
 #include "RetornoLinha.h"
+#include "SituacaoBanco.h"
 
 #include <QDate>
 #include <QList>
@@ -48,10 +49,13 @@ public:
     TResumoRetorno estornar(QList<TLinhaRetorno> &linhas);
 
     // BaixaRecusada: the bank refused the write-off it was sent and still holds the slip.
-    enum class StatusRemessa { Gravado, BaixaPendente, BaixaRecusada, Falhou };
-    // Writes the bank's answer to a remittance on the charge, unless a write-off
-    // waits for the next remittance (BaixaPendente: the charge is left as it is).
-    StatusRemessa alterarStatusRemessa(int idCobranca, int status, const QString &documento,
+    // Mantido: the charge is past this answer (a later one of the bank, or a new
+    // entry waiting) and is left as it is.
+    enum class StatusRemessa { Gravado, BaixaPendente, BaixaRecusada, Mantido, Falhou };
+    // Writes the bank's answer to a remittance on the charge as the table of
+    // SituacaoBanco moves it; a charge whose state does not take the answer is left
+    // as it is (BaixaPendente when a write-off waits for the next remittance).
+    StatusRemessa alterarStatusRemessa(int idCobranca, SituacaoBanco::Evento evento, const QString &documento,
                                        const QString &mensagem);
     // The text stored for a rejected row: the reason the bank gave in the row's
     // reason field, described when the code is a known one.

@@ -50,10 +50,11 @@ QStringList parcelasComBaixaPendente(TAcordoClass &dados, int idAcordo)
     for (dados.OpenSql(QStringLiteral("SELECT ACORDO_ITEM.ID_RECEBIMENTO_RECB FROM ACORDO_ITEM JOIN RECEBIMENTO ON "
                                       "RECEBIMENTO.ID_RECEBIMENTO_RECB = ACORDO_ITEM.ID_RECEBIMENTO_RECB "
                                       "WHERE ACORDO_ITEM.ID_ACORDO_ACO=%1 AND ACORDO_ITEM.FL_TIPO_ACOI=%2 "
-                                      "AND RECEBIMENTO.FL_REMESSASTATUS_RECB=1 AND RECEBIMENTO.NM_REMESSA_RECB > 0 "
-                                      "ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
+                                      "AND %3 ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
                            .arg(idAcordo)
-                           .arg(TAcordoClass::ItemParcelaCancelada));
+                           .arg(TAcordoClass::ItemParcelaCancelada)
+                           .arg(SituacaoBanco::condicao({SituacaoBanco::Estado::BaixaNaFila},
+                                                        QStringLiteral("RECEBIMENTO."))));
          !dados.Eof(); dados.Next())
         ids << dados.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
     return ids;
@@ -259,7 +260,7 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
                                        "ID_RECEBIMENTO_RECB=")
                         + cobranca)
                         == 1
-                    && TCobranca::reabrirNaRemessa(*this, id))
+                    && TCobranca::reabrirNaRemessa(*this, id, SituacaoBanco::Evento::DesfazerAcordo))
                     baixadas << cobranca;
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=13") + onde + cobranca);
             }

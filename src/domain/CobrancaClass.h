@@ -9,6 +9,7 @@
 #include "KxBDados.h"
 #include "KxParams.h"
 #include "ValorSql.h"
+#include "SituacaoBanco.h"
 #include "kxxml.h"
 
 #include <QDate>
@@ -233,8 +234,9 @@ public:
     // being changed at the same moment id_erro 7. A replaced original is answered
     // with an "alerta=" telling that the agreement's instalments are still due.
     // BAIXA_REMESSA "1" (a settlement outside the bank) takes the remittance status
-    // from the stored row: a charge the bank registered (2 or more) waits for its
-    // write-off (1); FL_REMESSASTATUS_RECB is then not written.
+    // from the stored row, through the table of SituacaoBanco: a slip the bank holds,
+    // or may hold, waits for its write-off; FL_REMESSASTATUS_RECB and NM_REMESSA_RECB
+    // are then not written from the parameters.
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
     // Removes the special lines of the settlement and puts the charge back with the
@@ -254,26 +256,26 @@ public:
     static QString filtrarNossoNumero(const QString &numero);
 
     // What the bank must hear of a charge whose status changed, as a statement to run
-    // in the same transaction as the change (each does nothing to other charges):
-    // - cancelled: a charge the bank registered (remittance sent or confirmed, 2 or 3)
-    //   is marked for the next remittance, which sends it as a write-off ("Baixa de
-    //   título": every status but open goes as the write-off movement); one still
-    //   waiting for its entry is taken out of the remittance, the bank never had it;
-    // - replaced by an agreement (status 4): the same, so that the original is neither
-    //   paid nor protested while the agreement's instalments are;
-    // - open again (cancellation undone, settlement reversed, agreement undone): a
-    //   write-off that had not gone yet is dropped and the charge stays registered; it
-    //   is never sent as a second entry, which the bank refuses for a title it holds.
+    // in the same transaction as the change, through the table of SituacaoBanco
+    // (each does nothing to other charges):
+    // - cancelled, or replaced by an agreement (status 4): a slip the bank holds, or
+    //   may hold (entry sent, registered, write-off sent and unanswered), waits for
+    //   the next remittance, which sends it as a write-off; an entry still waiting is
+    //   taken out of the remittance, the bank never had it;
+    // - open again (sqlRegistroAposReabertura): a write-off that had not gone yet is
+    //   dropped and the charge stays registered.
     static QString sqlBaixaAposCancelamento(int idCobranca);
     static QString sqlBaixaAposSubstituicao(int idCobranca);
     static QString sqlRegistroAposReabertura(int idCobranca);
     // A charge just made open again (cancellation, agreement or settlement undone),
     // in the caller's transaction: a write-off still queued is dropped and the charge
-    // stays registered; one whose write-off already went out, or whose slip the bank
-    // settled (a return file's settlement), is no longer held by the bank and waits
-    // to be marked for a new entry, keeping its nosso número (printing and the
-    // return files know the charge by it). True in that second case.
-    static bool reabrirNaRemessa(TKxBDados &dados, int idCobranca);
+    // stays registered; a write-off sent and not answered keeps the charge at the
+    // bank, which has not said it let it go. Only a slip the bank wrote off or settled
+    // (its own word, from a return file) waits to be marked for a new entry, keeping
+    // its nosso número (printing and the return files know the charge by it). True
+    // in that last case.
+    static bool reabrirNaRemessa(TKxBDados &dados, int idCobranca,
+                                 SituacaoBanco::Evento evento = SituacaoBanco::Evento::DesfazerCancelamento);
     // A settlement reversed, in the caller's transaction: a charge booked on another
     // account goes back, with its composition lines, to the company's account its
     // slip belongs to (the one with the slip's bank, agency and account), whose
@@ -286,8 +288,8 @@ public:
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.
     TKxParams marcarRemessaGp(TDadosSeguranca *usuario);
-    // "1" marks an open charge the bank does not hold (never sent or rejected) for
-    // its entry; "0" takes back a mark still waiting for its entry; any other
+    // "1" marks an open charge the bank does not hold (never sent, rejected, or written
+    // off by the bank) for its entry; "0" takes back a mark still waiting for its entry; any other
     // status is written as it is and forgets the remittance number. Decided on the
     // stored row: "id_retorno" is 1 when the charge changed, 0 when it was passed over.
     QStringList marcarRemessa(const TKxParams &params);

@@ -595,7 +595,8 @@ QStringList TCobranca::excluirCobranca(const TKxParams &params)
         // settled or sent meanwhile keeps its lines and its settlement.
         try {
             if (exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=FL_STATUS_RECB WHERE ID_RECEBIMENTO_RECB=")
-                    + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 3) AND FL_REMESSASTATUS_RECB = 0"))
+                    + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 3) AND ")
+                    + SituacaoBanco::condicao(SituacaoBanco::aceitam(SituacaoBanco::Evento::Excluir)))
                 != 1) {
                 transacao.rollback();
                 return TKxParams::ErrorResult(ErroExclusaoRecusada, ExclusaoRecusada);

@@ -173,20 +173,21 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                     << texto("FL_STATUS_RECB");
             // Settled outside the bank: the stored row, not the caller's copy, says
             // whether the bank holds the slip and must hear of its write-off.
-            if (KxUteis::ToBool(param(params, "BAIXA_REMESSA"))) {
+            const bool baixaRemessa = KxUteis::ToBool(param(params, "BAIXA_REMESSA"));
+            if (baixaRemessa) {
                 // An entry still waiting is taken out: the bank never had the slip.
                 // A replaced original already had its write-off queued or sent.
                 sql += QStringLiteral("FL_REMESSASTATUS_RECB=CASE WHEN FL_STATUS_RECB = 4 THEN FL_REMESSASTATUS_RECB "
-                                      "WHEN FL_REMESSASTATUS_RECB >= 2 THEN 1 "
-                                      "WHEN FL_REMESSASTATUS_RECB = 1 AND COALESCE(NM_REMESSA_RECB, 0) = 0 THEN 0 "
-                                      "ELSE FL_REMESSASTATUS_RECB END")
-                       + Crlf;
+                                      "ELSE ")
+                       + SituacaoBanco::expressaoStatus(SituacaoBanco::Evento::LiquidacaoManual)
+                       + QStringLiteral(" END") + Crlf;
             } else {
                 sql += QStringLiteral("FL_REMESSASTATUS_RECB=?") + Crlf;
                 valores << texto("FL_REMESSASTATUS_RECB");
             }
             const QString remessa = param(params, "NM_REMESSA_RECB");
-            if (KxUteis::ToInt(remessa) != 0) {
+            // the stored number stays with the stored status it goes with
+            if (KxUteis::ToInt(remessa) != 0 && !baixaRemessa) {
                 sql += QStringLiteral(", NM_REMESSA_RECB=?") + Crlf;
                 valores << ValorSql::inteiro(inteiroSql(remessa).toLongLong());
             }
@@ -202,8 +203,10 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             // A confirmation is the bank's own word on where the slip is.
             const QString registrada =
                 confirmacao ? QStringLiteral("1 = 0")
-                            : QStringLiteral("FL_REMESSASTATUS_RECB IN (2, 3) OR (FL_REMESSASTATUS_RECB = 1 AND "
-                                             "NM_REMESSA_RECB > 0)");
+                            : SituacaoBanco::condicao({SituacaoBanco::Estado::EntradaEnviada,
+                                                       SituacaoBanco::Estado::Registrada,
+                                                       SituacaoBanco::Estado::BaixaNaFila,
+                                                       SituacaoBanco::Estado::BaixaEnviada});
             const auto copia = [&](const char *coluna, int tamanho) {
                 return QStringLiteral("%1=CASE WHEN %2 THEN %1 ELSE CAST(? AS VARCHAR(%3)) END")
                     .arg(QLatin1String(coluna), registrada)

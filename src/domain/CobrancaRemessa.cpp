@@ -62,9 +62,6 @@ bool abrir(TcustomDados &dados, const QStringList &linhas)
     return true;
 }
 
-// No remittance carried the charge yet.
-const QString SemRemessa = QStringLiteral("COALESCE(NM_REMESSA_RECB, 0) = 0");
-
 QString ordem(int indice, std::initializer_list<const char *> clausulas)
 {
     if (indice < 0 || indice >= int(clausulas.size()))
@@ -72,18 +69,11 @@ QString ordem(int indice, std::initializer_list<const char *> clausulas)
     return QLatin1String(*(clausulas.begin() + indice));
 }
 
-// A charge that left the open status: one the bank registered (sent or confirmed)
-// waits for the next remittance, which carries it as a write-off; one still waiting
-// for its entry is taken out, for the bank never had it.
-QString sqlBaixaDaRegistrada(int idCobranca, int status)
+// What the next remittance carries: an entry or a write-off waiting.
+QString naProximaRemessa()
 {
-    return QStringLiteral("UPDATE RECEBIMENTO SET "
-                          "NM_REMESSA_RECB = CASE WHEN FL_REMESSASTATUS_RECB IN (2, 3) THEN NM_REMESSA_RECB ELSE 0 END, "
-                          "FL_REMESSASTATUS_RECB = CASE WHEN FL_REMESSASTATUS_RECB IN (2, 3) THEN 1 ELSE 0 END "
-                          "WHERE ID_RECEBIMENTO_RECB=")
-           + QString::number(idCobranca) + QStringLiteral(" AND FL_STATUS_RECB=") + QString::number(status)
-           + QStringLiteral(" AND (FL_REMESSASTATUS_RECB IN (2, 3) OR (FL_REMESSASTATUS_RECB=1 AND ")
-           + SemRemessa + QStringLiteral("))");
+    return SituacaoBanco::condicao({SituacaoBanco::Estado::EntradaNaFila, SituacaoBanco::Estado::BaixaNaFila},
+                                   QStringLiteral("RECEBIMENTO."));
 }
 
 } // namespace
@@ -92,38 +82,32 @@ QString sqlBaixaDaRegistrada(int idCobranca, int status)
 
 QString TCobranca::sqlBaixaAposCancelamento(int idCobranca)
 {
-    return sqlBaixaDaRegistrada(idCobranca, 2);
+    return SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Cancelar, idCobranca, {}, 0,
+                                     QStringLiteral(" AND FL_STATUS_RECB=2"));
 }
 
 QString TCobranca::sqlBaixaAposSubstituicao(int idCobranca)
 {
-    return sqlBaixaDaRegistrada(idCobranca, 4);
+    return SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Acordo, idCobranca, {}, 0,
+                                     QStringLiteral(" AND FL_STATUS_RECB=4"));
 }
 
 QString TCobranca::sqlRegistroAposReabertura(int idCobranca)
 {
-    // Waiting with the number of a remittance that carried it: the bank has it, and
-    // what waits is the write-off of its cancellation or settlement.
-    return QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=")
-           + QString::number(idCobranca)
-           + QStringLiteral(" AND FL_STATUS_RECB=0 AND FL_REMESSASTATUS_RECB=1 AND NM_REMESSA_RECB > 0");
+    return SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::DesfazerCancelamento, idCobranca,
+                                     {SituacaoBanco::Estado::BaixaNaFila}, 0, QStringLiteral(" AND FL_STATUS_RECB=0"));
 }
 
-bool TCobranca::reabrirNaRemessa(TKxBDados &dados, int idCobranca)
+bool TCobranca::reabrirNaRemessa(TKxBDados &dados, int idCobranca, SituacaoBanco::Evento evento)
 {
-    const QString id = QString::number(idCobranca);
-    // Its write-off went out (sent or confirmed), or the bank settled the slip
-    // itself (a return file leaves no remittance status but the number of the
-    // remittance that registered it): the bank no longer holds it, and only a new
-    // entry registers it again. A charge never sent has no remittance number.
-    const QString foraDoBanco = QStringLiteral("(FL_REMESSASTATUS_RECB IN (2, 3) OR "
-                                               "(COALESCE(FL_REMESSASTATUS_RECB, 0) = 0 AND NM_REMESSA_RECB > 0))");
-    if (dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=0 WHERE "
-                                 "FL_STATUS_RECB=0 AND ")
-                  + foraDoBanco + QStringLiteral(" AND ID_RECEBIMENTO_RECB=") + id)
+    using SituacaoBanco::Estado;
+    const QString aberta = QStringLiteral(" AND FL_STATUS_RECB=0");
+    // The slips the bank said it let go first, to tell the clerk of them.
+    if (dados.exe(SituacaoBanco::sqlAplicar(evento, idCobranca, {Estado::BaixadaPeloBanco, Estado::LiquidadaPeloBanco},
+                                            0, aberta))
         == 1)
         return true;
-    dados.exe(sqlRegistroAposReabertura(idCobranca));
+    dados.exe(SituacaoBanco::sqlAplicar(evento, idCobranca, {}, 0, aberta));
     return false;
 }
 
@@ -148,20 +132,18 @@ QStringList TCobranca::marcarRemessa(const TKxParams &params)
     const bool marcar = status == QLatin1String("1");
     int alteradas = 0;
     try {
-        const QString onde = QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + chaveBruta(param(params, "ID_BOLETO"));
-        // Decided on the stored row: the list may show what another clerk or a
-        // remittance changed since.
+        const QString chave = chaveBruta(param(params, "ID_BOLETO"));
+        const QString onde = QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + chave;
+        if (chave.trimmed().isEmpty())
+            throw ConversionError(QStringLiteral("Cobrança sem código."));
+        const qint64 id = chave.trimmed().toLongLong();
+        // Decided by the table on the stored row: the list may show what another
+        // clerk or a remittance changed since.
         if (marcar) {
-            // an open charge the bank does not hold: never sent, or its entry rejected
-            alteradas = exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=1, NM_REMESSA_RECB=0") + onde
-                            + QStringLiteral(" AND FL_STATUS_RECB=0 AND (FL_REMESSASTATUS_RECB=-1 OR "
-                                             "(COALESCE(FL_REMESSASTATUS_RECB, 0) IN (0, 1) AND ")
-                            + SemRemessa + QStringLiteral("))"));
+            alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Marcar, id, {}, 0,
+                                                      QStringLiteral(" AND FL_STATUS_RECB=0")));
         } else if (status == QLatin1String("0")) {
-            // only what the mark added: an entry still waiting; a charge the bank
-            // registered keeps its registration and any write-off queued for it
-            alteradas = exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=0") + onde
-                            + QStringLiteral(" AND FL_REMESSASTATUS_RECB=1 AND ") + SemRemessa);
+            alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Desmarcar, id));
         } else {
             BeginFields();
             AddField(QStringLiteral("FL_REMESSASTATUS_RECB"), status);
@@ -189,7 +171,7 @@ QStringList TCobranca::listarMarcadasRemessa(const TKxParams &params)
             QStringLiteral("SELECT RECEBIMENTO.FL_STATUS_RECB, RECEBIMENTO.ID_RECEBIMENTO_RECB, SACADO.ST_NOME_SAC, RECEBIMENTO.VL_TOTAL_RECB"),
             QStringLiteral("FROM RECEBIMENTO, SACADO, CONTA_BANCO WHERE SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC"),
             QStringLiteral("and CONTA_BANCO.ID_CONTA_CB = ") + chaveBruta(param(params, "ID_CONTA_CB"))
-                + QStringLiteral(" and RECEBIMENTO.FL_REMESSASTATUS_RECB=1"),
+                + QStringLiteral(" and ") + naProximaRemessa(),
             QStringLiteral("and ") + condicaoRemessaDaConta(),
             QStringLiteral("and RECEBIMENTO.ID_EMPRESA_EMP=") + chaveBruta(param(params, "ID_EMPRESA_EMP"))
                 + QStringLiteral(" order by recebimento.id_recebimento_recb"),
@@ -493,7 +475,7 @@ QString TCobranca::condicaoRemessaDaConta()
                               "%1.ST_AGENCIABANCO_CB AND RECEBIMENTO.ST_CONTA_CB = %1.ST_CONTA_CB")
             .arg(QLatin1String(conta));
     };
-    const QString baixa = QStringLiteral("RECEBIMENTO.FL_STATUS_RECB <> 0 AND RECEBIMENTO.NM_REMESSA_RECB > 0");
+    const QString baixa = SituacaoBanco::condicao({SituacaoBanco::Estado::BaixaNaFila}, QStringLiteral("RECEBIMENTO."));
     return QStringLiteral("((RECEBIMENTO.ID_CONTA_CB = CONTA_BANCO.ID_CONTA_CB AND NOT (")
            + baixa + QStringLiteral(" AND NOT (") + mesmoBanco("CONTA_BANCO")
            + QStringLiteral(") AND EXISTS (SELECT 1 FROM CONTA_BANCO REGISTRO WHERE REGISTRO.ID_CONTA_CB <> "
@@ -519,7 +501,7 @@ bool TCobranca::listarRemessaConta(const QString &idEmpresa, int idConta)
     } catch (const KxError &) {
         return false;
     }
-    linhas << QStringLiteral("AND RECEBIMENTO.FL_REMESSASTATUS_RECB = 1")
+    linhas << QStringLiteral("AND ") + naProximaRemessa()
            << QStringLiteral("AND RECEBIMENTO.ST_AGENCIABANCO_CB = CONTA_BANCO.ST_AGENCIABANCO_CB")
            << QStringLiteral("AND ") + condicaoRemessaDaConta()
            << QStringLiteral("order by recebimento.id_recebimento_recb");

@@ -221,7 +221,9 @@ QStringList ListaCobrancas::textosLinha(const _TDado &d, const QString &jurosEmp
 
 int ListaCobrancas::imagem(const _TDado &d)
 {
-    if (d.statusRemessa == 2)
+    // sent, entry or write-off, and not answered yet
+    const SituacaoBanco::Estado banco = SituacaoBanco::estado(d.statusRemessa, d.numeroRemessa.trimmed().toLongLong());
+    if (banco == SituacaoBanco::Estado::EntradaEnviada || banco == SituacaoBanco::Estado::BaixaEnviada)
         return 6;
     if (pendente(d.status)) {
         if (d.online)

@@ -51,7 +51,7 @@ void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &
 
 void TFormPrincipal::Marcarcobranaspararemessa1Click()
 {
-    // open charges the bank does not hold: never sent, or rejected
+    // open charges the bank does not hold: never sent, rejected, or written off by it
     marcarRemessa(*this, m_usuario.get(), QStringLiteral("1"), QStringLiteral("Cobrança marcada para remessa: "));
 }
 

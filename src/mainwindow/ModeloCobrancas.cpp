@@ -23,7 +23,8 @@ QVariant corRemessa(int status)
     switch (status) {
     case -1: return QColor(255, 0, 0);
     case 1: return QColor(128, 0, 0);
-    case 2: return QColor(0, 128, 0);
+    case 2:
+    case 4: return QColor(0, 128, 0); // sent: an entry, or a write-off
     case 3: return QColor(0, 0, 255);
     default: return QColor(Qt::black);
     }

@@ -18,6 +18,14 @@ constexpr int IndiceAtualizacaoEstorno = 2;
 
 bool pendente(int status) { return status == 0 || status == 3; }
 
+// Deleted only when the bank holds no slip of it, nor may hold one.
+bool aceitaExclusao(int statusRemessa, const QString &numeroRemessa)
+{
+    return SituacaoBanco::depois(SituacaoBanco::estado(statusRemessa, numeroRemessa.trimmed().toLongLong()),
+                                 SituacaoBanco::Evento::Excluir, true)
+        .aceito;
+}
+
 QString q(const QString &valor) { return SqlTexto::literal(valor); }
 
 QString erroDe(const QStringList &resultado)
@@ -178,7 +186,7 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
                     break;
                 }
                 ++r.acordo;
-            } else if (d.statusRemessa != 0) {
+            } else if (!aceitaExclusao(d.statusRemessa, d.numeroRemessa)) {
                 ++r.remessa;
             } else {
                 TCobranca cobranca(m_conexao);
@@ -221,7 +229,7 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
 void OperacoesCobrancas::contarPelaLinhaGravada(const _TDado &d, const QString &erro, Exclusao &r)
 {
     TcustomDados leitura(m_conexao);
-    leitura.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, FL_REMESSASTATUS_RECB FROM RECEBIMENTO "
+    leitura.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB FROM RECEBIMENTO "
                                    "WHERE ID_RECEBIMENTO_RECB=")
                     + QString::number(d.idRecebimento));
     const QString cobranca = QStringLiteral("Cobrança #") + QString::number(d.idRecebimento) + QStringLiteral(": ");
@@ -236,7 +244,9 @@ void OperacoesCobrancas::contarPelaLinhaGravada(const _TDado &d, const QString &
         ++r.canceladas;
     else if (status == 4)
         ++r.acordo;
-    else if (pendente(status) && leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")) != 0)
+    else if (pendente(status)
+             && !aceitaExclusao(leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")),
+                                leitura.AsString(QStringLiteral("NM_REMESSA_RECB"))))
         ++r.remessa;
     else
         r.recusas << cobranca + erro; // being changed right now, or in a status of its own
@@ -360,7 +370,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 const auto depois = [&](TKxBDados &dados) {
                     for (const QString &sql : sqls)
                         dados.exe(sql);
-                    baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
+                    baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento, SituacaoBanco::Evento::Estorno);
                     TCobranca::voltarParaContaDoBoleto(dados, d.idRecebimento);
                 };
                 if (executarNoStatusCom(d, cobranca, depois, 0, c) && baixada)

@@ -283,7 +283,7 @@ TEST_F(AcordoRemessa, RegisteredOriginalsAreWrittenOffOnceAndUndoKeepsThemRegist
     const QList<Titulo> titulos = remessa(&acoes);
     EXPECT_EQ(acoes, (QStringList{"Baixa de título", "Baixa de título"}));
     EXPECT_EQ(titulos, (QList<Titulo>{titulo(confirmada, "02"), titulo(enviada, "02")}));
-    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"4/2", "4/2", "4/0"}));
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"4/4", "4/4", "4/0"}));
     // the instalments are the customer's debt now, waiting to be registered by the clerk
     EXPECT_EQ(estados(parcelas(segundo)), (QStringList{"0/0", "0/0", "0/0"}));
 }
@@ -304,8 +304,11 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
     EXPECT_EQ(estados(ids), (QStringList{"0/1", "0/1"}));
     EXPECT_EQ(remessa(), (QList<Titulo>{titulo(ids.at(0), "01"), titulo(ids.at(1), "01")}));
 
-    // the bank had written the originals off: they come back open, no longer held by
-    // it, and the clerk is told
+    // the bank confirmed the originals' write-offs (as its return file leaves them):
+    // they come back open, no longer held by it, and the clerk is told
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=5 WHERE ID_RECEBIMENTO_RECB IN (%1, %2)")
+                   .arg(confirmada)
+                   .arg(enviada));
     EXPECT_EQ(desfazer(id), (QStringList{QStringLiteral("Acordo desfeito com sucesso."),
                                          TCobranca::avisoBaixadasPeloBanco({QString::number(confirmada),
                                                                             QString::number(enviada)})}));
@@ -366,7 +369,7 @@ TEST_F(AcordoRemessa, InstalmentsTheBankNeverHadAreUnmarkedByTheUndo)
 // Cancelled from the main window and written off by the bank, then the cancellation
 // undone: open again, no longer held by the bank, the clerk told, and a new entry
 // when marked. A write-off still queued is simply taken back.
-TEST_F(AcordoRemessa, UndoingACancellationTheBankWroteOffOffersANewEntry)
+TEST_F(AcordoRemessa, UndoingACancellationKeepsAtTheBankWhatItNeverLetGo)
 {
     std::unique_ptr<TFormPrincipal> aberta;
     ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
@@ -374,17 +377,31 @@ TEST_F(AcordoRemessa, UndoingACancellationTheBankWroteOffOffersANewEntry)
     acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
     acionar(janela, {confirmada}, "Cancelar1Click", Dialogs::Yes);
-    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/2", "2/1"}));
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/4", "2/1"}));
+    // the third one registered, cancelled and written off by the bank, as its return
+    // file leaves it
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, FL_REMESSASTATUS_RECB=5, NM_REMESSA_RECB=6 "
+                              "WHERE ID_RECEBIMENTO_RECB=%1")
+                   .arg(nuncaEnviada));
 
+    // the write-off sent is not answered yet: the bank may still hold the slip
     janela.carregarCobrancas();
-    EXPECT_EQ(acionar(janela, {enviada, confirmada}, "Desfazercancelamento1Click", Dialogs::Yes).value(1),
-              QStringLiteral("Cancelamentos desfeitos com sucesso: 2\r\nFalharam: 0\r\n\r\n")
-                  + TCobranca::avisoBaixadasPeloBanco({QString::number(enviada)}));
-    EXPECT_EQ(remessas({enviada, confirmada}), (QStringList{"0/0", "2/5"}));
+    EXPECT_EQ(acionar(janela, {enviada, confirmada, nuncaEnviada}, "Desfazercancelamento1Click", Dialogs::Yes).value(1),
+              QStringLiteral("Cancelamentos desfeitos com sucesso: 3\r\nFalharam: 0\r\n\r\n")
+                  + TCobranca::avisoBaixadasPeloBanco({QString::number(nuncaEnviada)}));
+    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/2", "0/0"}));
+    EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"2/5", "0/0"}));
 
-    EXPECT_TRUE(acionar(janela, {enviada, confirmada}, "Marcarcobranaspararemessa1Click").isEmpty());
-    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"0/1", "0/2"}));
-    EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "01")});
+    // only the one the bank let go gets a new entry
+    EXPECT_TRUE(acionar(janela, {enviada, confirmada, nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/2", "0/1"}));
+    EXPECT_EQ(remessa(), QList<Titulo>{titulo(nuncaEnviada, "01")});
+
+    // cancelled again, both the bank holds go out as write-offs
+    janela.carregarCobrancas();
+    acionar(janela, {enviada, confirmada}, "Cancelar1Click", Dialogs::Yes);
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/1", "2/1"}));
+    EXPECT_EQ(remessa(), (QList<Titulo>{titulo(confirmada, "02"), titulo(enviada, "02")}));
 }
 
 // The list was loaded before another clerk's remittance and a return file changed the

@@ -498,36 +498,44 @@ TEST_F(CobrancasPrincipal, AFailureInTheMiddleOfABatchLeavesThatChargeWhole)
 // still queued is taken back and the slip stays registered; one another clerk sent
 // after this clerk's list loaded leaves the charge open with no registration, offered
 // for a new entry, and the clerk is told.
-TEST_F(CobrancasPrincipal, AReversalAfterTheWriteOffWentOutOffersANewEntry)
+// Reversed settlements: the bank still holds the slip whose write-off waits or went
+// out unanswered; only the slip the bank settled itself is offered for a new entry.
+TEST_F(CobrancasPrincipal, AReversalKeepsAtTheBankTheSlipsItNeverLetGo)
 {
     const QStringList pago{QStringLiteral("VL_TOTAL_RECB=80"), QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-11'"),
                            QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-11'"), QStringLiteral("FL_REMESSASTATUS_RECB=1"),
                            QStringLiteral("NM_REMESSA_RECB=15")};
     const int naFila = cobranca(ana, idConta, 1, QStringLiteral("2024-03-05"), QStringLiteral("80"), pago);
-    const int baixada = cobranca(ana, idConta, 1, QStringLiteral("2024-03-06"), QStringLiteral("80"), pago);
+    const int enviada = cobranca(ana, idConta, 1, QStringLiteral("2024-03-06"), QStringLiteral("80"), pago);
+    const int peloBanco = cobranca(ana, idConta, 1, QStringLiteral("2024-03-07"), QStringLiteral("80"), pago);
     abrir();
-    ASSERT_EQ(janela->dadosCobrancas().size(), 2);
+    ASSERT_EQ(janela->dadosCobrancas().size(), 3);
 
+    // after the list loaded: one write-off goes out, the bank settles another slip
     ConexaoDados conexao;
     ASSERT_TRUE(conexao.abrir(banco.path()));
     TKxBDados(&conexao).exe(
-        QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=16 WHERE ID_RECEBIMENTO_RECB=%1")
-            .arg(baixada));
+        QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=4, NM_REMESSA_RECB=16 WHERE ID_RECEBIMENTO_RECB=%1")
+            .arg(enviada));
+    TKxBDados(&conexao).exe(
+        QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=17 WHERE ID_RECEBIMENTO_RECB=%1")
+            .arg(peloBanco));
 
     acionar("Marcartodas1Click");
     ScriptedDialogs::current().reset();
     ScriptedDialogs::current().answer(Dialogs::Yes);
     acionar("Desfazer1Click");
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Estornados com sucesso: 2.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.\r\n\r\n")
-                  + TCobranca::avisoBaixadasPeloBanco({QString::number(baixada)}));
+              QStringLiteral("Estornados com sucesso: 3.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.\r\n\r\n")
+                  + TCobranca::avisoBaixadasPeloBanco({QString::number(peloBanco)}));
     const auto remessa = [&](int id) {
         return valor(QStringLiteral("SELECT FL_STATUS_RECB || '|' || FL_REMESSASTATUS_RECB || '|' || NM_REMESSA_RECB "
                                     "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                          .arg(id));
     };
     EXPECT_EQ(remessa(naFila), QStringLiteral("0|2|15"));
-    EXPECT_EQ(remessa(baixada), QStringLiteral("0|0|0"));
+    EXPECT_EQ(remessa(enviada), QStringLiteral("0|4|16"));
+    EXPECT_EQ(remessa(peloBanco), QStringLiteral("0|0|0"));
 }
 
 // A second clerk (a connection of its own) or a return file changes a charge after

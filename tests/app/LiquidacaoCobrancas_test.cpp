@@ -333,7 +333,7 @@ TEST_F(LiquidacaoEmOutraConta, AWriteOffGoesToTheBankThatHoldsTheSlipWhateverAcc
     EXPECT_TRUE(remessa(QStringLiteral("Caixa interno")).isEmpty());
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhuma cobrança para gerar remessa."));
     EXPECT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("02/00000001")});
-    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("2"));
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("4"));
 }
 
 // The settlement reversed from the list after the bank wrote the slip off: the
@@ -349,6 +349,8 @@ TEST_F(LiquidacaoEmOutraConta, AReversalPutsTheChargeBackOnItsSlipsAccount)
              .arg(idConta));
     ASSERT_NO_FATAL_FAILURE(liquidarNoCaixa());
     ASSERT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("02/00000001")});
+    // the bank confirmed the write-off, as its return file leaves the charge
+    exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=5 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
 
     carregarTodas();
     marcar({id});

@@ -1,6 +1,8 @@
 // The bank's answers to yesterday's remittance and what the clerk does with the
-// charges afterwards: a write-off waiting for the next remittance stays, and a slip
-// the bank settled, reversed, is registered again. Everything through the main
+// charges afterwards: a write-off waiting for the next remittance stays, a write-off
+// sent keeps the slip at the bank until the bank answers, an old file read again
+// changes nothing the bank answered since, and a slip the bank settled, reversed,
+// is registered again. Everything through the main
 // window's menu; the files are written and read back at the positions of Itaú's
 // CNAB 400.
 
@@ -10,9 +12,11 @@
 #include "../bankfiles/support/ArquivosRetorno.h"
 #include "ArqRetorno.h"
 #include "CobrancaClass.h"
+#include "LiquidarBoletos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -58,6 +62,61 @@ protected:
         acionar(QStringLiteral("ArqRetornoClick"));
         EXPECT_TRUE(aberto.visto);
         return mensagens;
+    }
+
+    // An Itaú CNAB 400 return record for the nosso número with that occurrence.
+    static QByteArray ocorrencia(const QByteArray &numero, const char *codigo)
+    {
+        return QByteArray(LinhaFixa(400)
+                              .em(1, "1")
+                              .em(83, "109")
+                              .em(86, numero)
+                              .em(109, codigo)
+                              .em(111, "150324")
+                              .valor(153, 13, 10000)
+                              .valor(176, 13, 0)
+                              .valor(254, 13, 0)
+                              .em(296, "000000"));
+    }
+
+    QString arquivoRetorno(const QString &nome, const QList<QByteArray> &detalhes)
+    {
+        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
+        QList<QByteArray> linhas{Cnab400::cabecalho("341", "160324")};
+        linhas << detalhes << Cnab400::fim();
+        return gravarArquivo(programa.filePath(QStringLiteral("retornos")), nome, linhas);
+    }
+
+    // The menu action on that charge alone, its question answered Yes; what the
+    // program said last.
+    QString noMenu(int id, const char *acao, bool pergunta = true)
+    {
+        carregarTodas();
+        marcar({id});
+        ScriptedDialogs::current().reset();
+        if (pergunta)
+            ScriptedDialogs::current().answer(Dialogs::Yes);
+        acionar(QLatin1String(acao));
+        return ScriptedDialogs::current().lastText();
+    }
+
+    // A charge the bank registered (its entry sent and confirmed by the next day's
+    // return), then cancelled with its write-off sent; the bank has not answered.
+    int registradaComBaixaEnviada(const char *numero)
+    {
+        const int id = cobranca(sacado(QStringLiteral("Fulano")), 0, QStringLiteral("2024-04-10"),
+                                QStringLiteral("100.00"),
+                                {QStringLiteral("ST_NOSSONUMERO_RECB='109/%1-0'").arg(QLatin1String(numero)),
+                                 QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1")});
+        noMenu(id, "Marcarcobranaspararemessa1Click", false);
+        EXPECT_EQ(remessa(), QStringList{QStringLiteral("01/") + QLatin1String(numero)});
+        EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada.ret"), {ocorrencia(numero, "02")})),
+                  QStringList{QStringLiteral("Sucesso")});
+        EXPECT_EQ(estado(id), QStringLiteral("0/3"));
+        noMenu(id, "Cancelar1Click");
+        EXPECT_EQ(remessa(), QStringList{QStringLiteral("02/") + QLatin1String(numero)});
+        EXPECT_EQ(estado(id), QStringLiteral("2/4"));
+        return id;
     }
 
     QString estado(int id)
@@ -124,7 +183,76 @@ TEST_F(RetornoBaixaPendente, AnEntryConfirmedAfterTheCancellationKeepsTheWriteOf
 
     // and the next remittance carries the write-off, only it
     EXPECT_EQ(remessa(), QStringList{"02/00000101"});
-    EXPECT_EQ(estado(cancelada), QStringLiteral("2/2"));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/4"));
+}
+
+// The customer pays after all and the clerk undoes the cancellation before the bank
+// answered its write-off: the bank may still hold the slip, so it is neither entered
+// a second time nor deleted, and cancelled again its write-off goes out again.
+TEST_F(RetornoBaixaPendente, AWriteOffSentAndUndoneKeepsTheSlipAtTheBank)
+{
+    const int id = registradaComBaixaEnviada("00000301");
+    EXPECT_EQ(noMenu(id, "Desfazercancelamento1Click"),
+              QStringLiteral("Cancelamentos desfeitos com sucesso: 1\r\nFalharam: 0"));
+    EXPECT_EQ(estado(id), QStringLiteral("0/4"));
+
+    noMenu(id, "Marcarcobranaspararemessa1Click", false);
+    EXPECT_EQ(estado(id), QStringLiteral("0/4"));
+    EXPECT_EQ(noMenu(id, "Excluir1Click"),
+              QStringLiteral("Excluídas com sucesso: 0\r\n1 não foram excluídas pelos motivos:\r\n"
+                             " - 1 cobranças não podem ser excluídas pois foram marcadas para remessa."));
+    EXPECT_EQ(estado(id), QStringLiteral("0/4"));
+
+    noMenu(id, "Cancelar1Click");
+    EXPECT_EQ(estado(id), QStringLiteral("2/1"));
+    EXPECT_EQ(remessa(), QStringList{"02/00000301"});
+    EXPECT_EQ(estado(id), QStringLiteral("2/4"));
+}
+
+// Undone before the bank answered, then settled by hand: the settlement sends the
+// write-off the bank must hear of.
+TEST_F(RetornoBaixaPendente, AHandSettlementAfterAnUndoneWriteOffSendsItAgain)
+{
+    const int id = registradaComBaixaEnviada("00000302");
+    noMenu(id, "Desfazercancelamento1Click");
+    ASSERT_EQ(estado(id), QStringLiteral("0/4"));
+
+    carregarTodas();
+    marcar({id});
+    ScriptedDialogs::current().reset();
+    AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
+                       d->BTContinuar->click();
+                       if (d->isVisible())
+                           d->reject();
+                   }));
+    acionar(QStringLiteral("Liquidar1Click"));
+    ASSERT_TRUE(aberto.visto);
+    EXPECT_EQ(estado(id), QStringLiteral("1/1"));
+    EXPECT_EQ(remessa(), QStringList{"02/00000302"});
+}
+
+// A rejected entry sent again and registered: the first day's file, read again, does
+// not turn it back into rejected.
+TEST_F(RetornoBaixaPendente, AnOldReturnFileReadAgainLeavesALaterRegistration)
+{
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), 0, QStringLiteral("2024-04-10"), QStringLiteral("100.00"),
+                            {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000401-0'"),
+                             QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1")});
+    noMenu(id, "Marcarcobranaspararemessa1Click", false);
+    ASSERT_EQ(remessa(), QStringList{"01/00000401"});
+    const QString rejeicao = arquivoRetorno(QStringLiteral("rejeicao.ret"), {ocorrencia("00000401", "03")});
+    EXPECT_EQ(retorno(rejeicao), QStringList{QStringLiteral("Cobrança rejeitada pelo banco.")});
+    EXPECT_EQ(estado(id), QStringLiteral("0/-1"));
+
+    noMenu(id, "Marcarcobranaspararemessa1Click", false);
+    ASSERT_EQ(remessa(), QStringList{"01/00000401"});
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("confirmacao.ret"), {ocorrencia("00000401", "02")})),
+              QStringList{QStringLiteral("Sucesso")});
+    EXPECT_EQ(estado(id), QStringLiteral("0/3"));
+
+    EXPECT_EQ(retorno(rejeicao),
+              QStringList{QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.")});
+    EXPECT_EQ(estado(id), QStringLiteral("0/3"));
 }
 
 // The bank settled the slip and holds it no more; the clerk finds the money never

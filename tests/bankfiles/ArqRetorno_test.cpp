@@ -261,7 +261,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
                      {"21", "", "1/0/", "Liquidado"},
                      {"22", "", "1/0/", "Liquidado"},
-                     {"02", "", "0/3/", "Sucesso"},
+                     {"02", "", "0/5/", "Sucesso"},
                      {"03", "", "0/2/", "Operação não suportada."},
                      {"06", "", "0/2/", "Operação não suportada."}}},
     };
@@ -313,9 +313,10 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 }
 
 // Banco do Brasil answers any refused command with 03. A cancelled charge whose
-// write-off went out had that write-off refused: the bank still holds the slip and
-// the row tells the clerk. An open charge's 03 still rejects its entry. Bradesco's
-// "Baixa Rejeitada" (27) of a settled charge keeps the slip at the bank too.
+// write-off went out had that write-off refused: the bank still holds the slip, the
+// row tells the clerk and the write-off waits for the next remittance. An open
+// charge's 03 still rejects its entry. Bradesco's "Baixa Rejeitada" (27) of a
+// settled charge keeps the slip at the bank too.
 TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
 {
     const int idConta = conta({QStringLiteral("ST_CAMPOEXTRA_CB='123456'"), QStringLiteral("NM_CNAB_CB='400'"),
@@ -356,7 +357,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
     const QByteArray baixa = enviado.readAll().split('\n').value(1);
     EXPECT_EQ(baixa.mid(62, 11) + '/' + baixa.mid(108, 2), "12345600041/02");
-    ASSERT_EQ(estado(cancelada), QStringLiteral("2/2/"));
+    ASSERT_EQ(estado(cancelada), QStringLiteral("2/4/"));
 
     QList<QByteArray> linhas{Cnab400::cabecalho("001")};
     for (const char *nossoNumero : {"12345600041", "12345600042"}) {
@@ -371,13 +372,13 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_TRUE(mensagens.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco: 09"))) << mensagens.at(0).toStdString();
     EXPECT_EQ(mensagens.at(1), QStringLiteral("Cobrança rejeitada pelo banco."));
-    EXPECT_EQ(estado(cancelada), QStringLiteral("2/2/") + mensagens.at(0));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/1/") + mensagens.at(0));
     EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
 
     // settled by hand, its write-off sent
     const int liquidada = cobranca(cliente, conta({QStringLiteral("ST_BANCO_CB='237'")}), 1, QStringLiteral("2024-04-10"),
                                    QStringLiteral("150"),
-                                   {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=6"),
+                                   {QStringLiteral("FL_REMESSASTATUS_RECB=4"), QStringLiteral("NM_REMESSA_RECB=6"),
                                     QStringLiteral("ST_NOSSONUMERO_RECB='009/12345678901-P'")});
     const QByteArray bradesco = LinhaFixa(400)
                                     .em(1, "1")
@@ -394,7 +395,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
         &TFormArqRetorno::Button2);
     ASSERT_EQ(linha.size(), 1);
     EXPECT_TRUE(linha.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco"))) << linha.at(0).toStdString();
-    EXPECT_EQ(estado(liquidada), QStringLiteral("1/2/") + linha.at(0));
+    EXPECT_EQ(estado(liquidada), QStringLiteral("1/1/") + linha.at(0));
 }
 
 // "Estornar" undoes only what the file settled: the charge paid in cash and

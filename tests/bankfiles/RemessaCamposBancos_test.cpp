@@ -346,7 +346,10 @@ TEST_F(RemessaCamposBancos, ReversedSettlementIsNotSentTwice)
     const QList<Estado> estados = {
         {"registered, write-off waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=5")},
          QStringLiteral("0/2")},
-        {"write-off already sent", {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=6")},
+        // unanswered, the bank may still hold the slip
+        {"write-off already sent", {QStringLiteral("FL_REMESSASTATUS_RECB=4"), QStringLiteral("NM_REMESSA_RECB=6")},
+         QStringLiteral("0/4")},
+        {"settled by the bank", {QStringLiteral("FL_REMESSASTATUS_RECB=0"), QStringLiteral("NM_REMESSA_RECB=6")},
          QStringLiteral("0/0")},
         {"never sent, entry waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=0")},
          QStringLiteral("0/1")},

@@ -142,7 +142,8 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
     EXPECT_EQ(daCobranca(rejeitada, "FL_REMESSASTATUS_RECB"), QStringLiteral("-1"));
     EXPECT_EQ(daCobranca(rejeitada, "TX_REMESSAMSG_RECB"), motivo);
     EXPECT_EQ(daCobranca(rejeitada, "FL_STATUS_RECB"), QStringLiteral("0"));
-    EXPECT_EQ(daCobranca(baixada, "FL_REMESSASTATUS_RECB"), QStringLiteral("3"));
+    // written off by the bank: it holds the slip no more
+    EXPECT_EQ(daCobranca(baixada, "FL_REMESSASTATUS_RECB"), QStringLiteral("5"));
 
     // The same file again: the payment is not recorded twice.
     const QString auditadas = valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Liquidação%'"));

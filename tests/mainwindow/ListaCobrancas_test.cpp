@@ -145,6 +145,19 @@ TEST_F(ListaCobrancasTeste, LinhasTrazemUmTextoPorColuna)
     EXPECT_EQ(cancel[ListaCobrancas::ColIdSacado], QString::number(bruno));
 }
 
+// A cancelled charge whose write-off went out shows as sent until the bank answers,
+// as an entry sent does; queued or written off by the bank, it shows as cancelled.
+TEST(ListaCobrancasRegras, AWriteOffSentShowsAsSent)
+{
+    _TDado d;
+    d.status = 2;
+    d.numeroRemessa = QStringLiteral("6");
+    for (const auto &[statusRemessa, imagem] : {std::pair{2, 6}, std::pair{4, 6}, std::pair{1, 2}, std::pair{5, 2}}) {
+        d.statusRemessa = statusRemessa;
+        EXPECT_EQ(ListaCobrancas::imagem(d), imagem) << statusRemessa;
+    }
+}
+
 TEST(ListaCobrancasRegras, TamanhoDaPagina)
 {
     struct Caso { const char *texto; int tamanho; bool excedeu; };
