@@ -5,6 +5,7 @@
 #include "KxUteis.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
+#include "SituacaoBanco.h"
 #include "SqlTexto.h"
 #include "Win1252.h"
 #include "customDados.h"
@@ -169,7 +170,10 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
     ++m_cobrancas;
     // The charge's working values.
     const QString id = QString::number(d.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
-    const int status = d.AsInteger(QStringLiteral("FL_STATUS_RECB"));
+    // What the charge waits for at the bank, read from the stored row: an entry, or
+    // the write-off of a slip the bank holds.
+    const SituacaoBanco::Comando comando = SituacaoBanco::comando(SituacaoBanco::estado(
+        d.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")), d.AsString(QStringLiteral("NM_REMESSA_RECB")).toLongLong()));
     const QString banco = str(d, "ST_BANCO_CB").trimmed();
     const QString nomeBanco = semAcentos(str(d, "ST_NOMEBANCO_BAN"));
     const QString conta = str(d, "ST_CONTA_CB");
@@ -230,7 +234,7 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
         instrucoes = semAcentos(instrucoes); // bank 399 too: the instruction text
     var("instrucoes", instrucoes);
     var("Composicao", composicao);
-    var("codmovremessa", status == 0 ? QStringLiteral("01") : QStringLiteral("02"));
+    var("codmovremessa", comando == SituacaoBanco::Comando::Baixa ? QStringLiteral("02") : QStringLiteral("01"));
     var("carteira", banco == QLatin1String("745")
                         ? cedente.mid(1, 6) + cedente.mid(1, 6) + QStringLiteral("0") + cedente.mid(7, 3)
                               + QStringLiteral("0") + carteira
