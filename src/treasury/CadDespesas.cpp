@@ -73,7 +73,8 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
     btRateioConta = botao(QStringLiteral("+"));
     EdDescricaoConta = linha(200);
     EdDescricaoConta->setEnabled(false);
-    EdValor = linha(18);
+    // money is never cut: the field takes any amount the column holds
+    EdValor = linha(0);
     EdValor->installEventFilter(this);
     EdTotal = linha(0);
     EdTotal->setReadOnly(true);

@@ -40,8 +40,11 @@ TFormLiquidarLancamento::TFormLiquidarLancamento(QWidget *parent, TDadosSeguranc
     EdLiquidacao = new CampoData(this);
     EdLiquidacao->setObjectName(QStringLiteral("EdLiquidacao"));
     EdLiquidacao->installEventFilter(this);
+    // No length limit: the entry's value comes in with its thousands points and sign,
+    // and a cut text would settle a smaller amount.
     EdValorPago = new QLineEdit(this);
-    EdValorPago->setMaxLength(9);
+    EdValorPago->setMinimumWidth(EdValorPago->fontMetrics().horizontalAdvance(QStringLiteral("-99.999.999.999.999,99"))
+                                 + 16);
     EdValorPago->installEventFilter(this);
     CbConta = new QComboBox(this);
     MemoResumo = new QPlainTextEdit(this);

@@ -33,7 +33,7 @@ QString sqlRateioErrado(const QString &id)
 TKxParams TTesourariaClass::liquidarLancamentoGp(TDadosSeguranca *usuario)
 {
     return TKxParams(this,
-                     QStringLiteral("ID_CONTABANCO_MOV*;VL_VALOR_MOV*(9);ID_CONTA_CB*;DT_LIQUIDACAO_MOV*;DT_VENCIMENTO_MOV"),
+                     QStringLiteral("ID_CONTABANCO_MOV*;VL_VALOR_MOV*;ID_CONTA_CB*;DT_LIQUIDACAO_MOV*;DT_VENCIMENTO_MOV"),
                      usuario);
 }
 
