@@ -95,6 +95,10 @@ bool tornarEmpresaAtual(TEmpresa &empresa, const QString &idEmpresa)
     dados.OpenSimple(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=") + SqlTexto::literal(idEmpresa));
     if (dados.Eof())
         return false;
+    // The whole company becomes current, its id and settings too: every window that
+    // asks the session for its company (the treasury's accounts, the charges) gets
+    // this one from now on, also one the first-run wizard has just registered.
+    empresa.carregarEmpresa(idEmpresa.toInt());
     const struct
     {
         const char *coluna;
