@@ -405,13 +405,13 @@ QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QStri
         return QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
     case DesfechoBanco::BaixaRecusada:
         return QStringLiteral("Baixa recusada pelo banco") + comMotivo
-               + QStringLiteral(". O boleto continua no banco e a baixa vai de novo na próxima remessa.");
+               + QStringLiteral("; a baixa vai de novo na próxima remessa.");
     case DesfechoBanco::InstrucaoRecusada:
         return QStringLiteral("Instrução recusada pelo banco") + comMotivo
-               + QStringLiteral(". O boleto continua registrado; nada foi alterado.");
+               + QStringLiteral("; nada foi alterado.");
     case DesfechoBanco::BaixadaEmAberto:
-        return QStringLiteral("Baixada pelo banco com a cobrança em aberto: o boleto não vale mais; marque-a para "
-                              "remessa para registrá-la de novo.");
+        return QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de "
+                              "novo.");
     case DesfechoBanco::BaixadaEntradaMarcada:
         return QStringLiteral("Baixada pelo banco: a nova entrada já está marcada para a remessa.");
     case DesfechoBanco::LiquidacaoEstornada:

@@ -167,9 +167,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
     // Each charge is open, its entry sent. The bank's write-off of such a charge
     // leaves it open and off the bank, to be registered again; a refused
     // instruction leaves it as it is; a reversal finds it live at the bank.
-#define BAIXADA "Baixada pelo banco com a cobrança em aberto: o boleto não vale mais; marque-a para remessa para " \
-                "registrá-la de novo."
-#define INSTRUCAO "Instrução recusada pelo banco. O boleto continua registrado; nada foi alterado."
+#define BAIXADA "Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de novo."
+#define INSTRUCAO "Instrução recusada pelo banco; nada foi alterado."
 #define ESTORNO "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},

@@ -127,8 +127,8 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
 
     // the bank wrote off a charge still open here: it is off the bank, and the clerk
     // is told to register it again
-    const QString baixadaEmAberto = QStringLiteral("Baixada pelo banco com a cobrança em aberto: o boleto não vale mais; "
-                                                   "marque-a para remessa para registrá-la de novo.");
+    const QString baixadaEmAberto = QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para "
+                                                   "remessa para registrá-la de novo.");
     EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Cobrança rejeitada pelo banco."),
                                               baixadaEmAberto, QStringLiteral("Não encontrado"),
                                               QStringLiteral("Não encontrado")}));

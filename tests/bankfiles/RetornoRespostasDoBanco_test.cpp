@@ -234,10 +234,8 @@ TEST_F(RespostasDoBancoTest, ARefusedWriteOffGoesOutAgainForEveryBank)
     };
     const Caso casos[] = {{"341", "16", "00000101"}, {"341", "17", "00000102"}, {"033", "26", "1000103"},
                           {"104", "26", "14000000000000104"}};
-    const QString recusada = QStringLiteral("Baixa recusada pelo banco. O boleto continua no banco e a baixa vai de "
-                                            "novo na próxima remessa.");
-    const QString instrucao = QStringLiteral("Instrução recusada pelo banco. O boleto continua registrado; nada foi "
-                                             "alterado.");
+    const QString recusada = QStringLiteral("Baixa recusada pelo banco; a baixa vai de novo na próxima remessa.");
+    const QString instrucao = QStringLiteral("Instrução recusada pelo banco; nada foi alterado.");
     for (const Caso &c : casos) {
         const QByteArray codigoBanco(c.banco);
         const QString numero = codigoBanco == "341"   ? nosso341(c.numero)
@@ -294,8 +292,8 @@ TEST_F(RespostasDoBancoTest, TheBanksWriteOffOfAnOpenChargeAsksForANewEntry)
                                 {cabecalho(), lote(), segmentoT("09", "14000000000000011", 10000),
                                  segmentoU(0, "25032024", "00000000"), segmentoT("09", "14000000000000029", 10000),
                                  segmentoU(0, "25032024", "00000000"), fimLote(), fimArquivo()});
-    const QString texto = QStringLiteral("Baixada pelo banco com a cobrança em aberto: o boleto não vale mais; "
-                                         "marque-a para remessa para registrá-la de novo.");
+    const QString texto = QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para remessa para "
+                                         "registrá-la de novo.");
     QString resumo;
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button2, &resumo), (QStringList{texto, QStringLiteral("Sucesso")}));
     EXPECT_TRUE(resumo.endsWith(QStringLiteral("Cobrança #%1: ").arg(aberta240) + texto)) << resumo.toStdString();
