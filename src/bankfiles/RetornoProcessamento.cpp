@@ -1,5 +1,7 @@
 #include "RetornoProcessamento.h"
 
+#include "RespostaDoBanco.h"
+
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
 #include "ComandoPreparado.h"
@@ -256,15 +258,31 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 }
                 linha.mensagem = QStringLiteral("Liquidado");
                 ++resumo.sucesso;
+                if (linha.liquidacaoPorSaldo)
+                    resumo.avisos << QStringLiteral("Cobrança #%1: liquidada pelo saldo de %2; confira se o pagamento "
+                                                    "parcial que o banco recebeu antes foi lançado.")
+                                         .arg(cobranca.id)
+                                         .arg(dinheiro(linha.valorPago));
                 if (const QString aviso = Principal::valorDaLista(QStringLiteral("alerta"), resposta).trimmed();
                     !aviso.isEmpty())
                     resumo.avisos << aviso;
             }
             break;
+        case int(OperacaoRetorno::LiquidacaoParcial):
+            // Nothing books part of a charge: the money must not go unseen.
+            linha.mensagem = QStringLiteral("Pagamento parcial de %1 em %2 não lançado: a cobrança segue em aberto "
+                                            "pelo valor total; lance o valor recebido à mão.")
+                                 .arg(dinheiro(linha.valorPago),
+                                      linha.liquidacao.isNull() ? QStringLiteral("data não informada")
+                                                                : linha.liquidacao.toString(QStringLiteral("dd/MM/yyyy")));
+            resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
+            break;
         case int(OperacaoRetorno::EntradaConfirmada):
         case int(OperacaoRetorno::Rejeitado):
         case int(OperacaoRetorno::BaixaConfirmada):
-            alterarStatus(linha, cobranca);
+        case int(OperacaoRetorno::InstrucaoRecusada):
+        case int(OperacaoRetorno::BaixaOuLiquidacaoEstornada):
+            alterarStatus(linha, cobranca, resumo);
             break;
         default:
             break;
@@ -338,92 +356,178 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     return m_operacoes->liquidarCobranca(params.CheckParams());
 }
 
-void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca)
+namespace {
+
+// The bank's word a row carries, for the rows that change the charge's standing.
+std::optional<EventoBanco> eventoDaLinha(const TLinhaRetorno &linha)
 {
-    StatusRemessa gravado = StatusRemessa::Falhou;
-    QString baixaRecusada;
     switch (linha.operacao) {
     case int(OperacaoRetorno::EntradaConfirmada):
-        gravado = alterarStatusRemessa(cobranca.id, 3, linha.nossoNumero.trimmed(), QString());
-        break;
+        return EventoBanco::EntradaConfirmada;
     case int(OperacaoRetorno::Rejeitado):
-        if (linha.recusaDeComando) {
-            const QString motivo = motivoRejeicao(linha);
-            baixaRecusada = motivo.isEmpty() ? QStringLiteral("Baixa recusada pelo banco.")
-                                             : QStringLiteral("Baixa recusada pelo banco: ") + motivo;
-            gravado = recusarComando(cobranca.id, baixaRecusada, motivo);
-        } else {
-            gravado = alterarStatusRemessa(cobranca.id, -1, QString(), motivoRejeicao(linha));
-        }
-        break;
+        return linha.recusaDeComando ? EventoBanco::ComandoRecusado : EventoBanco::EntradaRejeitada;
+    case int(OperacaoRetorno::BaixaConfirmada):
+        return EventoBanco::Baixada;
+    case int(OperacaoRetorno::InstrucaoRecusada):
+        return EventoBanco::InstrucaoRecusada;
+    case int(OperacaoRetorno::BaixaOuLiquidacaoEstornada):
+        return EventoBanco::BaixaOuLiquidacaoEstornada;
     default:
-        gravado = alterarStatusRemessa(cobranca.id, 3, QString(), QString());
-        break;
-    }
-    switch (gravado) {
-    case StatusRemessa::Gravado:
-        linha.mensagem = linha.operacao == int(OperacaoRetorno::Rejeitado)
-                             ? QStringLiteral("Cobrança rejeitada pelo banco.")
-                             : QStringLiteral("Sucesso");
-        break;
-    case StatusRemessa::BaixaPendente:
-        linha.mensagem = QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
-        break;
-    case StatusRemessa::BaixaRecusada:
-        linha.mensagem = baixaRecusada;
-        break;
-    case StatusRemessa::Falhou:
-        linha.mensagem = QStringLiteral("Não foi possível alterar status.");
-        break;
+        return std::nullopt;
     }
 }
 
-TProcessadorRetorno::StatusRemessa TProcessadorRetorno::alterarStatusRemessa(int idCobranca, int status,
-                                                                             const QString &documento,
-                                                                             const QString &mensagem)
+bool precisaDoBalconista(DesfechoBanco desfecho)
 {
-    QStringList sql{QStringLiteral("UPDATE RECEBIMENTO"),
-                    QStringLiteral("SET FL_REMESSASTATUS_RECB =") + SqlTexto::literal(QString::number(status))};
-    if (!documento.trimmed().isEmpty())
-        sql << QStringLiteral(", ST_DOCUMENTOEX_RECB =") + SqlTexto::literal(documento);
-    sql << QStringLiteral(", TX_REMESSAMSG_RECB = ") + SqlTexto::literal(mensagem)
-        << QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + SqlTexto::literal(QString::number(idCobranca))
-        // The bank's answer to an earlier remittance never takes away the write-off
-        // that waits for the next one: the charge was cancelled, settled or replaced
-        // since, and the bank must still hear of it.
-        << QStringLiteral("AND NOT (FL_REMESSASTATUS_RECB = 1 AND COALESCE(NM_REMESSA_RECB, 0) > 0)");
+    switch (desfecho) {
+    case DesfechoBanco::BaixaRecusada:
+    case DesfechoBanco::BaixadaEmAberto:
+    case DesfechoBanco::LiquidacaoEstornada:
+    case DesfechoBanco::BaixaEstornada:
+    case DesfechoBanco::BaixaEstornadaNaFila:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
+{
+    const QString comMotivo = motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo;
+    switch (desfecho) {
+    case DesfechoBanco::Gravado:
+        return QStringLiteral("Sucesso");
+    case DesfechoBanco::Rejeitada:
+        return QStringLiteral("Cobrança rejeitada pelo banco.");
+    case DesfechoBanco::BaixaPendente:
+        return QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
+    case DesfechoBanco::BaixaRecusada:
+        return QStringLiteral("Baixa recusada pelo banco") + comMotivo
+               + QStringLiteral("; a baixa vai de novo na próxima remessa.");
+    case DesfechoBanco::InstrucaoRecusada:
+        return QStringLiteral("Instrução recusada pelo banco") + comMotivo
+               + QStringLiteral("; nada foi alterado.");
+    case DesfechoBanco::BaixadaEmAberto:
+        return QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de "
+                              "novo.");
+    case DesfechoBanco::BaixadaEntradaMarcada:
+        return QStringLiteral("Baixada pelo banco: a nova entrada já está marcada para a remessa.");
+    case DesfechoBanco::LiquidacaoEstornada:
+        return QStringLiteral("Liquidação estornada pelo banco: a cobrança voltou em aberto e o boleto segue "
+                              "registrado no banco.");
+    case DesfechoBanco::BaixaEstornada:
+        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco.");
+    case DesfechoBanco::BaixaEstornadaNaFila:
+        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai "
+                              "de novo na próxima remessa.");
+    case DesfechoBanco::NadaAlterado:
+        return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");
+    }
+    return QString();
+}
+
+void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca, TResumoRetorno &resumo)
+{
+    const std::optional<EventoBanco> evento = eventoDaLinha(linha);
+    if (!evento)
+        return;
+    const bool recusa = *evento == EventoBanco::EntradaRejeitada || *evento == EventoBanco::ComandoRecusado
+                        || *evento == EventoBanco::InstrucaoRecusada;
+    const QString motivo = recusa ? motivoRejeicao(linha) : QString();
+    const QString documento =
+        *evento == EventoBanco::EntradaConfirmada ? linha.nossoNumero.trimmed() : QString();
+    QString erro;
+    const std::optional<DesfechoBanco> desfecho = aplicarResposta(cobranca, *evento, documento, motivo, erro);
+    if (!desfecho) {
+        linha.mensagem = erro.isEmpty() ? QStringLiteral("Não foi possível alterar status.")
+                                        : QStringLiteral("Falhou Estorno: ") + erro;
+        return;
+    }
+    linha.mensagem = textoDoDesfecho(*desfecho, motivo);
+    if (precisaDoBalconista(*desfecho))
+        resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
+}
+
+std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
+                                                                  const QString &documento, const QString &motivo,
+                                                                  QString &erro)
+{
+    const QString id = QString::number(cobranca.id);
+    const auto lerEstado = [&]() {
+        const ResultadoSql r = ComandoPreparado(
+                                   QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
+                                                  "COALESCE(NM_REMESSA_RECB, 0) AS NM FROM RECEBIMENTO "
+                                                  "WHERE ID_RECEBIMENTO_RECB = ?"))
+                                   .consultar({ValorSql::inteiro(cobranca.id)});
+        EstadoNoBanco e;
+        e.status = int(r.inteiro(0, QStringLiteral("FL_STATUS_RECB")));
+        e.statusRemessa = int(r.inteiro(0, QStringLiteral("RS")));
+        e.remessa = int(r.inteiro(0, QStringLiteral("NM")));
+        return e;
+    };
+    bool estornando = false;
     try {
-        QString erro;
         TKxBDados dados;
-        const int linhas = dados.exe(sql.join(Crlf), 2, &erro);
-        if (!erro.isEmpty() || linhas < 0)
-            return StatusRemessa::Falhou;
-        return linhas == 0 ? StatusRemessa::BaixaPendente : StatusRemessa::Gravado;
+        TransacaoDados transacao;
+        // The row is held first and decided as it is stored: what another clerk or
+        // run changes meanwhile waits or collides instead of being overwritten.
+        if (dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB WHERE "
+                                     "ID_RECEBIMENTO_RECB = ")
+                      + id)
+            != 1)
+            return std::nullopt;
+        DecisaoBanco decisao = decidirRespostaDoBanco(evento, lerEstado());
+        const DesfechoBanco desfecho = decisao.desfecho;
+        if (decisao.estornarLiquidacao) {
+            estornando = true;
+            if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &erro)) {
+                if (erro.isEmpty())
+                    erro = QStringLiteral("a cobrança mudou desde a leitura.");
+                return std::nullopt;
+            }
+            // Where the slip stands once the charge is open, or whatever the reversal left.
+            decisao = decidirRespostaDoBanco(evento, lerEstado());
+        }
+        if (decisao.statusRemessa || decisao.remessa) {
+            QStringList campos;
+            QList<ValorSql> valores;
+            if (decisao.statusRemessa) {
+                campos << QStringLiteral("FL_REMESSASTATUS_RECB = ?");
+                valores << ValorSql::inteiro(*decisao.statusRemessa);
+            }
+            if (decisao.remessa) {
+                campos << QStringLiteral("NM_REMESSA_RECB = ?");
+                valores << ValorSql::inteiro(*decisao.remessa);
+            }
+            if (!documento.trimmed().isEmpty()) {
+                campos << QStringLiteral("ST_DOCUMENTOEX_RECB = ?");
+                valores << ValorSql::texto(documento);
+            }
+            if (decisao.gravarMensagem) {
+                // What the clerk must know stays on the charge; a confirmation clears it.
+                campos << QStringLiteral("TX_REMESSAMSG_RECB = ?");
+                const QString texto = desfecho == DesfechoBanco::Gravado      ? QString()
+                                      : desfecho == DesfechoBanco::Rejeitada ? motivo
+                                                                             : textoDoDesfecho(desfecho, motivo);
+                valores << ValorSql::texto(texto);
+            }
+            valores << ValorSql::inteiro(cobranca.id);
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))
+                             + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
+                .executar(valores);
+        }
+        transacao.commit();
+        return desfecho;
+    } catch (const ErroDados &e) {
+        if (estornando)
+            erro = ErrosServidor::conflito(e)
+                       ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
+                       : e.message();
     } catch (const std::exception &) {
-        return StatusRemessa::Falhou;
     }
-}
-
-TProcessadorRetorno::StatusRemessa TProcessadorRetorno::recusarComando(int idCobranca, const QString &textoBaixa,
-                                                                       const QString &motivo)
-{
-    try {
-        TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Preparada);
-        // Cancelled, settled or replaced, with its write-off sent and unanswered: the
-        // bank refused that write-off, still holds the slip and may still collect it.
-        const int baixa =
-            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 2, TX_REMESSAMSG_RECB = ?")
-                             + Crlf + QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB NOT IN (0, 3)")
-                             + Crlf + QStringLiteral("AND FL_REMESSASTATUS_RECB = 2"))
-                .executar({ValorSql::texto(textoBaixa), ValorSql::inteiro(idCobranca)});
-        const StatusRemessa gravado =
-            baixa == 1 ? StatusRemessa::BaixaRecusada : alterarStatusRemessa(idCobranca, -1, QString(), motivo);
-        if (gravado != StatusRemessa::Falhou)
-            transacao.commit();
-        return gravado;
-    } catch (const std::exception &) {
-        return StatusRemessa::Falhou;
-    }
+    return std::nullopt;
 }
 
 QString TProcessadorRetorno::motivoRejeicao(const TLinhaRetorno &linha)

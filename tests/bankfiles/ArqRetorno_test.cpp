@@ -11,6 +11,7 @@
 #include "ScriptedDialogs.h"
 #include "ServicosJanelaPrincipal.h"
 #include "../domain/support/CobrancaFixture.h"
+#include "support/ArqRetornoFixture.h"
 #include "support/ArquivosRetorno.h"
 
 #include <QCheckBox>
@@ -21,92 +22,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-// Readable failures.
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
-// The main window's company selector, standing where the main window will.
-class Principal1 : public TServicosJanelaPrincipal
-{
-public:
-    QString idEmpresaSelecionada() const override { return QStringLiteral("1"); }
-    QString cnpjEmpresaSelecionada() const override { return QStringLiteral("12345678000199"); }
-    bool buscarSacadoPorCodigo(const QString &, QString &) override { return false; }
-};
-
-class ArqRetornoTest : public CobrancaFixture
-{
-protected:
-    void SetUp() override
-    {
-        CobrancaFixture::SetUp();
-        ASSERT_TRUE(programa.isValid());
-        Paths::setProgramDir(programa.path());
-        sessao = std::make_unique<TUsuario>();
-        sessao->setUsuario(QStringLiteral("TESTE"));
-        sessao->setRight(11, true);
-        usuarioGlobal = sessao.get();
-        ScriptedDialogs::current().reset();
-        QDir(programa.path()).mkpath(QStringLiteral("entrada"));
-    }
-    void TearDown() override
-    {
-        usuarioGlobal = nullptr;
-        Paths::setProgramDir(QString());
-        CobrancaFixture::TearDown();
-    }
-
-    QString arquivo(const QString &nome, const QList<QByteArray> &linhas)
-    {
-        return gravarArquivo(programa.filePath(QStringLiteral("entrada")), nome, linhas);
-    }
-
-    // The file opened in the return dialog and the chosen button pressed; the
-    // message of each row afterwards.
-    QStringList processar(const QString &ret, QPushButton *TFormArqRetorno::*botao, QString *resumo = nullptr)
-    {
-        auto &dialogos = ScriptedDialogs::current();
-        TFormArqRetorno janela(principal);
-        dialogos.answer(ret);
-        janela.Button1->click();
-        (janela.*botao)->click();
-        gravarJanela(janela, QStringLiteral("arq-retorno-%1-%2")
-                                 .arg(QFileInfo(ret).baseName(), botao == &TFormArqRetorno::Button2
-                                                                     ? QStringLiteral("liquidar")
-                                                                     : QStringLiteral("estornar")));
-        if (resumo)
-            *resumo = dialogos.lastText();
-        QStringList mensagens;
-        for (int i = 0; i < janela.ListView1->topLevelItemCount(); ++i)
-            mensagens << janela.ListView1->topLevelItem(i)->text(3);
-        return mensagens;
-    }
-
-    // A charge the bank has: sent by remittance 5.
-    int registrada(const QString &nossoNumero)
-    {
-        return cobranca(sacado(QStringLiteral("Fulano")), conta(), 0, QStringLiteral("2024-03-30"),
-                        QStringLiteral("100"),
-                        {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
-                         QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5")});
-    }
-
-    // "status/remittance status/bank's message" of the charge.
-    QString estado(int id)
-    {
-        return valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || "
-                                    "COALESCE(TX_REMESSAMSG_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
-                         .arg(id));
-    }
-
-    QTemporaryDir programa;
-    std::unique_ptr<TUsuario> sessao;
-    Principal1 principal;
-};
+using arqretorno::ArqRetornoTest;
 
 TEST_F(ArqRetornoTest, OpensSettlesAndArchivesTheChosenFile)
 {
@@ -228,8 +146,9 @@ TEST_F(ArqRetornoTest, AfterARefusedFileOnlyTheFilesReadWholeAreArchived)
 }
 
 // Each bank's 400-column occurrences as its manual numbers them: confirmations
-// confirm, rejections reject with the bank's reason, payments settle, and what is
-// neither leaves the charge alone.
+// confirm, rejections reject with the bank's reason, payments settle, write-offs,
+// refusals and reversals move the slip as the bank says, and what is none of these
+// leaves the charge alone.
 TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 {
     struct Caso
@@ -245,26 +164,50 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
         int posicaoMotivo;
         QList<Caso> casos;
     };
+    // Each charge is open, its entry sent. The bank's write-off of such a charge
+    // leaves it open and off the bank, to be registered again; a refused
+    // instruction leaves it as it is; a reversal finds it live at the bank.
+#define BAIXADA "Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de novo."
+#define INSTRUCAO "Instrução recusada pelo banco; nada foi alterado."
+#define ESTORNO "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "0304    ", "0/-1/Motivo informado pelo banco: 0304", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/0/", "Liquidado"},
-                      {"08", "", "1/0/", "Liquidado"}}},
+                      {"08", "", "1/0/", "Liquidado"},
+                      {"09", "", "0/0/" BAIXADA, BAIXADA},
+                      {"16", "", "0/2/", INSTRUCAO},
+                      {"17", "", "0/2/", INSTRUCAO}}},
         {"001", 81, {{"02", "", "0/3/", "Sucesso"},
                      {"03", "09", "0/-1/", "Cobrança rejeitada pelo banco."},
-                     {"06", "", "1/0/", "Liquidado"}}},
+                     {"06", "", "1/0/", "Liquidado"},
+                     {"21", "", "1/0/", "Liquidado"},
+                     {"22", "", "1/0/", "Liquidado"},
+                     {"23", "", "0/0/" BAIXADA, BAIXADA},
+                     {"24", "", "0/0/" BAIXADA, BAIXADA},
+                     {"33", "", "0/3/" ESTORNO, ESTORNO}}},
         {"033", 302, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/0/", "Liquidado"},
-                      {"15", "", "1/0/", "Liquidado"}}},
+                      {"08", "", "1/0/", "Liquidado"},
+                      {"09", "", "0/0/" BAIXADA, BAIXADA},
+                      {"10", "", "0/0/" BAIXADA, BAIXADA},
+                      {"15", "", "1/0/", "Liquidado"},
+                      {"26", "", "0/2/", INSTRUCAO}}},
         {"104", 80, {{"01", "", "0/3/", "Sucesso"},
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
                      {"21", "", "1/0/", "Liquidado"},
                      {"22", "", "1/0/", "Liquidado"},
-                     {"02", "", "0/3/", "Sucesso"},
+                     {"02", "", "0/0/" BAIXADA, BAIXADA},
+                     {"23", "", "0/0/" BAIXADA, BAIXADA},
+                     {"24", "", "0/0/" BAIXADA, BAIXADA},
+                     {"33", "", "0/3/" ESTORNO, ESTORNO},
                      {"03", "", "0/2/", "Operação não suportada."},
                      {"06", "", "0/2/", "Operação não suportada."}}},
     };
+#undef BAIXADA
+#undef INSTRUCAO
+#undef ESTORNO
     int serie = 0;
     for (const Banco &b : bancos) {
         const QByteArray banco(b.banco);
@@ -313,8 +256,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 }
 
 // Banco do Brasil answers any refused command with 03. A cancelled charge whose
-// write-off went out had that write-off refused: the bank still holds the slip and
-// the row tells the clerk. An open charge's 03 still rejects its entry. Bradesco's
+// write-off went out had that write-off refused: the bank still holds the slip, the
+// row tells the clerk and the next remittance sends the write-off again. An open charge's 03 still rejects its entry. Bradesco's
 // "Baixa Rejeitada" (27) of a settled charge keeps the slip at the bank too.
 TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
 {
@@ -371,8 +314,18 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_TRUE(mensagens.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco: 09"))) << mensagens.at(0).toStdString();
     EXPECT_EQ(mensagens.at(1), QStringLiteral("Cobrança rejeitada pelo banco."));
-    EXPECT_EQ(estado(cancelada), QStringLiteral("2/2/") + mensagens.at(0));
+    // queued again: the next remittance carries the write-off once more
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/1/") + mensagens.at(0));
     EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
+    opcoes.diretorio = programa.filePath(QStringLiteral("remessa-seguinte"));
+    opcoes.sequencialDigitado = QStringLiteral("7");
+    const TResultadoRemessa seguinte = TGeracaoRemessa(opcoes, &usuario).gerar();
+    ASSERT_TRUE(seguinte.ok) << seguinte.erro.toStdString();
+    QFile outra(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
+    ASSERT_TRUE(outra.open(QIODevice::ReadOnly));
+    const QByteArray denovo = outra.readAll().split('\n').value(1);
+    EXPECT_EQ(denovo.mid(62, 11) + '/' + denovo.mid(108, 2), "12345600041/02");
+    EXPECT_EQ(estado(cancelada).left(4), QStringLiteral("2/2/"));
 
     // settled by hand, its write-off sent
     const int liquidada = cobranca(cliente, conta({QStringLiteral("ST_BANCO_CB='237'")}), 1, QStringLiteral("2024-04-10"),
@@ -394,7 +347,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
         &TFormArqRetorno::Button2);
     ASSERT_EQ(linha.size(), 1);
     EXPECT_TRUE(linha.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco"))) << linha.at(0).toStdString();
-    EXPECT_EQ(estado(liquidada), QStringLiteral("1/2/") + linha.at(0));
+    EXPECT_EQ(estado(liquidada), QStringLiteral("1/1/") + linha.at(0));
 }
 
 // "Estornar" undoes only what the file settled: the charge paid in cash and
