@@ -590,6 +590,10 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
                                             "novo.");
             ++resumo.sucesso;
             break;
+        case Estorno::Substituida:
+            linha.mensagem = QStringLiteral("Substituída por acordo: as parcelas do acordo cobram a dívida.");
+            ++resumo.sucesso;
+            break;
         case Estorno::DeOutraLiquidacao:
             linha.mensagem = QStringLiteral("Não liquidado por este arquivo");
             break;
@@ -636,6 +640,14 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         }
         if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa))
             return Estorno::Falhou;
+        if (ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
+                .consultar({ValorSql::inteiro(cobranca.id)})
+                .inteiro(0, QStringLiteral("FL_STATUS_RECB"))
+            == 4) {
+            // not a debt of its own again: the bank's standing of the slip is left as it is
+            transacao.commit();
+            return Estorno::Substituida;
+        }
         // The file is the bank's word that the slip was paid: open again, the charge
         // needs a new entry to be collected through the bank.
         const bool foraDoBanco = TCobranca::reabrirNaRemessa(dados, cobranca.id);

@@ -76,7 +76,8 @@ private:
                                                  const QString &documento, const QString &motivo, QString &erro);
     static QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo);
     // ForaDoBanco: reversed, and the bank, which settled the slip, holds it no more.
-    enum class Estorno { Feito, ForaDoBanco, DeOutraLiquidacao, Falhou };
+    // Substituida: an original whose agreement stands, replaced again.
+    enum class Estorno { Feito, ForaDoBanco, Substituida, DeOutraLiquidacao, Falhou };
     // Reverses the charge only while it stands as the row's own settlement left it.
     Estorno estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha, const Cobranca &cobranca, QString &recusa);
 

@@ -244,6 +244,22 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
                 throw Recusa{QStringLiteral("O acordo só pode ser desfeito se nenhuma das parcelas estiverem liquidadas.")};
             itens.append({AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")), tipo});
         }
+        // An instalment another agreement replaced is that agreement's debt now: its
+        // instalments bill it, and reopening these originals would bill it twice.
+        OpenSql(QStringLiteral("SELECT FIRST 1 OUTRO.ID_RECEBIMENTO_RECB, OUTRO.ID_ACORDO_ACO FROM ACORDO_ITEM OUTRO "
+                               "JOIN ACORDO ON ACORDO.ID_ACORDO_ACO = OUTRO.ID_ACORDO_ACO "
+                               "JOIN ACORDO_ITEM PARCELA ON PARCELA.ID_RECEBIMENTO_RECB = OUTRO.ID_RECEBIMENTO_RECB "
+                               "WHERE PARCELA.ID_ACORDO_ACO = %1 AND PARCELA.FL_TIPO_ACOI = %2 "
+                               "AND OUTRO.ID_ACORDO_ACO <> %1 AND OUTRO.FL_TIPO_ACOI = %3 "
+                               "AND ACORDO.DT_DESFEITO_ACO IS NULL ORDER BY OUTRO.ID_RECEBIMENTO_RECB")
+                    .arg(idAcordo)
+                    .arg(ItemParcela)
+                    .arg(ItemOriginal));
+        if (!Eof())
+            throw Recusa{QStringLiteral("Impossível desfazer o acordo: a parcela %1 foi substituída pelo acordo %2, "
+                                        "que está em vigor. Desfaça o acordo %2 antes.")
+                             .arg(AsString(QStringLiteral("ID_RECEBIMENTO_RECB")),
+                                  AsString(QStringLiteral("ID_ACORDO_ACO")))};
         const QString onde = QStringLiteral(" WHERE ID_ACORDO_ACO=%1 AND ID_RECEBIMENTO_RECB=").arg(idAcordo);
         for (const auto &[id, tipo] : itens) {
             const QString cobranca = QString::number(id);

@@ -54,7 +54,8 @@ public:
     // Right 50. Answers a result list; on success "id_retorno" is the agreement id
     // and "alerta" the instalments' charge ids, separated by ",".
     QStringList gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca *usuario);
-    // Right 51. Refused when already undone or when an instalment is settled. On
+    // Right 51. Refused when already undone, when an instalment is settled, and while
+    // an instalment is replaced by another agreement that stands (named). On
     // success "alerta" tells which originals the bank had already written off
     // (TCobranca::avisoBaixadasPeloBanco); empty when none.
     QStringList desfazerAcordo(int idAcordo, TDadosSeguranca *usuario);

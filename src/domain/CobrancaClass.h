@@ -241,7 +241,10 @@ public:
     // status and total given; all or nothing. No right is tested. Only a charge
     // that still has the status the caller read (statusLido), or without one an
     // open or settled charge (0, 1 or 3), is reversed, checked by the statement
-    // that reverses it; otherwise false with the reason in *recusa.
+    // that reverses it; otherwise false with the reason in *recusa. Put back open
+    // (0), it goes back to replaced (4) while an agreement that stands holds it, and
+    // takes back the charge issued for its difference (recolherCobrancaDaDiferenca),
+    // or is refused with that charge's reason.
     bool estornarCobranca(int idCobranca, int status, Currency total, std::optional<int> statusLido = std::nullopt,
                           QString *recusa = nullptr);
     // Opens the charges, with their accounts, whose nosso número begins with the number.
@@ -282,6 +285,29 @@ public:
     // What the clerk is told of the charges reabrirNaRemessa found written off;
     // empty for none.
     static QString avisoBaixadasPeloBanco(const QStringList &ids);
+
+    // One step of a charge's history undone while another still bills its debt
+    // (CobrancaDesfazer.cpp), in the caller's transaction, decided on the stored rows.
+    // The status a reversed settlement leaves, as an SQL expression on the charge's
+    // row: replaced (4) while an agreement that stands holds it as an original, whose
+    // instalments bill its debt; open (0) otherwise.
+    static QString sqlStatusAposEstorno(int idCobranca);
+    // The condition on COMPO_RECEBIMENTO of the line a charge issued for the
+    // difference of a settlement carries: it ties that charge to the settled one
+    // (ID_PGMTINDEVIDO_COMP) and stays with it whatever happens to its own settlement.
+    static QString condicaoLinhaDaDiferenca();
+    // Run after that statement: holds those agreements, so that an undo of one of them
+    // and this reversal cannot both commit.
+    static void travarAcordosDoOriginal(TKxBDados &dados, int idCobranca);
+    // A settlement reversed: the charge issued for what it left unpaid ("Criar boleto
+    // com a diferença") is cancelled with it, its write-off queued when the bank
+    // holds it. Empty when done or there is none; otherwise why the reversal must not
+    // go on (that charge was settled or renegotiated meanwhile): the caller rolls back.
+    static QString recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca);
+    // Why a cancelled charge must not come back: an instalment of an agreement that
+    // was undone (its originals bill the debt again), or a charge issued for the
+    // difference of a settlement reversed since. Empty when it may.
+    static QString recusaReabertura(TKxBDados &dados, int idCobranca);
 
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.

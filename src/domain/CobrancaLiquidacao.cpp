@@ -320,14 +320,28 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
         TransacaoDados transacao(conexao());
         const QString esperado = statusLido ? QStringLiteral("FL_STATUS_RECB = ") + QString::number(*statusLido)
                                             : QStringLiteral("FL_STATUS_RECB IN (0, 1, 3)");
+        // Back to open means back to replaced while an agreement that stands holds
+        // the charge: its instalments bill the same debt.
+        const QString novo = status == 0 ? sqlStatusAposEstorno(idCobranca)
+                                         : SqlTexto::literal(QString::number(status));
         mudou = exe(QStringLiteral("UPDATE RECEBIMENTO ") + Crlf + QStringLiteral("SET FL_STATUS_RECB=")
-                    + SqlTexto::literal(QString::number(status)) + QStringLiteral(", VL_TOTAL_RECB=")
+                    + novo + QStringLiteral(", VL_TOTAL_RECB=")
                     + KxUteis::CurrencyToDecimalText(total) + Crlf
                     + QStringLiteral(" ,DT_LIQUIDACAO_RECB=NULL, DT_RECEBIMENTO_RECB=NULL") + Crlf
                     + QStringLiteral("WHERE ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id) + Crlf
                     + QStringLiteral("AND ") + esperado)
                 == 1;
         if (mudou) {
+            if (status == 0) {
+                travarAcordosDoOriginal(*this, idCobranca);
+                const QString diferenca = recolherCobrancaDaDiferenca(*this, idCobranca);
+                if (!diferenca.isEmpty()) {
+                    transacao.rollback();
+                    if (recusa)
+                        *recusa = diferenca;
+                    return false;
+                }
+            }
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
                 + QStringLiteral(" AND FL_ESPECIAL_COMP = 1"));
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP=") + id
@@ -377,7 +391,7 @@ void TCobranca::voltarParaContaDoBoleto(TKxBDados &dados, int idCobranca)
                                    "CONTA_BANCO WHERE ")
                         + daEmpresa
                         + QStringLiteral(" ORDER BY COALESCE(CONTA_BANCO.FL_DESATIVAR_CB, 0), CONTA_BANCO.ID_CONTA_CB)"),
-                    QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + id + QStringLiteral(" AND FL_STATUS_RECB = 0"),
+                    QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 4)"),
                     QStringLiteral("AND NOT EXISTS (SELECT 1 FROM CONTA_BANCO WHERE "
                                    "CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB AND ")
                         + doBoleto + QStringLiteral(")"),

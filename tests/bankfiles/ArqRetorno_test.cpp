@@ -419,3 +419,125 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
 }
 
 } // namespace
+
+namespace {
+
+// The bank paid an original that an agreement had replaced, and the payment is
+// reversed from the dialog: while the agreement stands the original goes back to
+// replaced, as its instalments bill its debt; once the agreement was undone it is
+// open again.
+TEST_F(ArqRetornoTest, AReversedOriginalGoesBackToReplacedWhileItsAgreementStands)
+{
+    const struct
+    {
+        const char *caso;
+        bool desfeito;
+        const char *status;
+        const char *mensagem;
+    } casos[] = {
+        {"em vigor", false, "4", "Substituída por acordo: as parcelas do acordo cobram a dívida."},
+        {"desfeito", true, "0", "Pendente. Baixada pelo banco: marque-a para remessa para registrá-la de novo."},
+    };
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    int acordo = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const QByteArray nn = QByteArray("1234567890") + QByteArray::number(++acordo);
+        const int id = cobranca(cliente, conta(), 4, QStringLiteral("2024-03-10"), QStringLiteral("100"),
+                                {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(QLatin1String(nn)),
+                                 QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5")});
+        banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC, DT_DESFEITO_ACO) VALUES (%1, %2, %3)")
+                       .arg(acordo)
+                       .arg(cliente)
+                       .arg(caso.desfeito ? QStringLiteral("'2024-03-12'") : QStringLiteral("NULL")));
+        banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                                  "VALUES (%1, %2, %3)")
+                       .arg(acordo)
+                       .arg(id)
+                       .arg(caso.desfeito ? 13 : 10));
+        if (caso.desfeito)
+            banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        Cnab400::Detalhe pago;
+        pago.nossoNumero = nn;
+        const QString ret = arquivo(QStringLiteral("pago%1.ret").arg(acordo),
+                                    {Cnab400::cabecalho(), pago.banco001(), Cnab400::fim()});
+        ASSERT_EQ(processar(ret, &TFormArqRetorno::Button2), QStringList{QStringLiteral("Liquidado")});
+        ASSERT_EQ(estado(id), QStringLiteral("1/0/"));
+
+        QString resumo;
+        EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),
+                  QStringList{QString::fromUtf8(caso.mensagem)});
+        EXPECT_EQ(resumo, QStringLiteral("1 itens estornados com sucesso.\r\n0 itens falharam."));
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(VL_TOTAL_RECB AS INTEGER) FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id)),
+                  QStringLiteral("%1/100").arg(QLatin1String(caso.status)));
+    }
+}
+
+// A settlement by hand for less that issued a charge for the difference, which the
+// file's row also describes (same day, amount and payment form): reversing it from
+// the dialog takes the difference charge back, cancelled, unless it was settled
+// meanwhile, when the reversal is refused and saying why.
+TEST_F(ArqRetornoTest, ReversingASettlementForLessTakesBackItsDifferenceCharge)
+{
+    const struct
+    {
+        const char *caso;
+        int statusDiferenca;
+        const char *mensagem; // %1 the difference charge
+        const char *depois;   // original | difference charge
+    } casos[] = {
+        {"em aberto", 0, "Pendente", "0/100|2"},
+        {"liquidada", 1,
+         "Falhou Estorno: A cobrança #%1, emitida com a diferença desta liquidação, já foi liquidada: estorne-a antes.",
+         "1/80|1"},
+    };
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    const int idConta = conta();
+    int n = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const QByteArray nn = QByteArray("2234567890") + QByteArray::number(++n);
+        // as the settlement window leaves them: 80,00 paid of 100,00, 20,00 on a new charge
+        const int id = cobranca(cliente, idConta, 1, QStringLiteral("2024-03-10"), QStringLiteral("100"),
+                                {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(QLatin1String(nn)),
+                                 QStringLiteral("VL_TOTAL_RECB=80"), QStringLiteral("ID_FORMAPAGAMENTO_RECB=0"),
+                                 QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-25'"),
+                                 QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-27'")});
+        const int diferenca = cobranca(cliente, idConta, caso.statusDiferenca, QStringLiteral("2024-04-20"),
+                                       QStringLiteral("20"));
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP, ID_PGMTINDEVIDO_COMP, ST_COMPLEMENTO_COMP) VALUES "
+                                  "(%1, %2, 999999990, 20, %3, 'Consumo de pagamento a menor')")
+                       .arg(diferenca)
+                       .arg(cliente)
+                       .arg(id));
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP, FL_ESPECIAL_COMP) VALUES (%1, %2, 999999988, -20, 1)")
+                       .arg(id)
+                       .arg(cliente));
+        Cnab400::Detalhe pago;
+        pago.nossoNumero = nn;
+        pago.pago = 8000;
+        const QString ret = arquivo(QStringLiteral("menor%1.ret").arg(n),
+                                    {Cnab400::cabecalho(), pago.banco001(), Cnab400::fim()});
+        EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3),
+                  QStringList{QString::fromUtf8(caso.mensagem).replace(QStringLiteral("%1"), QString::number(diferenca))});
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(VL_TOTAL_RECB AS INTEGER) FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id))
+                      + QLatin1Char('|')
+                      + valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                                  .arg(diferenca)),
+                  QString::fromUtf8(caso.depois));
+        // the difference charge keeps the line that ties it to the settled one
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=%1 AND "
+                                       "ID_PGMTINDEVIDO_COMP=%2")
+                            .arg(diferenca)
+                            .arg(id)),
+                  QStringLiteral("1"));
+    }
+}
+
+} // namespace
