@@ -483,6 +483,19 @@ void TFormGerarRemessa::gerarClicado()
     }
 
     const TResultadoRemessa r = m_exportar ? geracao.exportar() : geracao.gerar();
+    if (!r.ok && r.arquivoGravado) {
+        // A file was written whose marks are not, or may not be, stored: the list is
+        // read again from what the server holds, unless it cannot be asked yet.
+        ListView1->clear();
+        if (!r.marcasIncertas) {
+            carregarCobrancas();
+            edSequencial->setText(QString::number(sequencialAtual()));
+            edSequencial->setReadOnly(true);
+        }
+        mostrarResumo();
+        Dialogs::warning(r.erro);
+        return;
+    }
     if (!r.ok) {
         // Nothing was marked: say so instead of ending in silence.
         Dialogs::error(s("Impossível gerar remessa.") + QStringLiteral("\r\n") + r.erro);
