@@ -11,6 +11,7 @@
 #include "ResultadoJanela.h"
 #include "ResumoLiquidacao.h"
 #include "TesourariaClass.h"
+#include "TesourariaComum.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -89,6 +90,9 @@ TFormLiquidarLancamento::TFormLiquidarLancamento(QWidget *parent, TDadosSeguranc
     connect(EdValorPago, &QLineEdit::textChanged, this, &TFormLiquidarLancamento::valorMudou);
     connect(EdValorPago, &QLineEdit::editingFinished, this, [this] {
         const Currency valor = KxUteis::ToCurrency(EdValorPago->text()).abs();
+        // an amount beyond the range stays as typed, for the settlement to refuse
+        if (Tesouraria::foraDoLimite(valor))
+            return;
         const QString texto = Principal::valorParaDecimal(valor).replace(QLatin1Char('.'), QLatin1Char(','));
         EdValorPago->setText(m_sinal < 0 ? QStringLiteral("-") + texto : texto);
         atualizarResumo();

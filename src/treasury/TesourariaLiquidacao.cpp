@@ -47,6 +47,9 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
         if (mesFechado(params, param(params, "DT_LIQUIDACAO_MOV"), &mensagem))
             return TKxParams::ErrorResult(2, mensagem);
         const QString id = OperacaoDominio::chaveInteira(param(params, "ID_CONTABANCO_MOV"));
+        const Currency pago = KxUteis::ToCurrency(param(params, "VL_VALOR_MOV"));
+        if (foraDoLimite(pago))
+            return TKxParams::ErrorResult(4, valorForaDoLimite(param(params, "VL_VALOR_MOV")));
 
         QStringList recusa;
         // A clerk who met another's settlement of the same row starts again and
@@ -82,7 +85,7 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
             const QString valor = param(params, "VL_VALOR_MOV");
             const QString vencimento = param(params, "DT_VENCIMENTO_MOV");
             BeginFields();
-            AddField(QStringLiteral("VL_VALOR_MOV"), KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(valor)), true);
+            AddField(QStringLiteral("VL_VALOR_MOV"), KxUteis::CurrencyToDecimalText(pago), true);
             AddField(QStringLiteral("ID_CONTA_CB"), OperacaoDominio::chaveInteira(param(params, "ID_CONTA_CB")));
             AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), dataCampo(param(params, "DT_LIQUIDACAO_MOV")));
             AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));

@@ -211,6 +211,19 @@ TEST_F(CadastroConta, LoadsTheAccountAndStoresNoProtestDaysWhenNotProtesting)
     EXPECT_EQ(daConta("ID_TIPOCONTABANCO_CB", id), QStringLiteral("3"));
 }
 
+// An opening balance of trillions is shown with its thousands points and stored
+// again whole: the field cuts no digit.
+TEST_F(CadastroConta, AnOpeningBalanceOfTrillionsIsShownAndStoredWhole)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"),
+                         {QStringLiteral("VL_SALDOINICIAL_CB=-9999999999999.99")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    EXPECT_EQ(cadastro.edSaldoInicial->text(), QStringLiteral("-9.999.999.999.999,99"));
+    ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(daConta("CAST(VL_SALDOINICIAL_CB AS VARCHAR(30))", id), QStringLiteral("-9999999999999.9900"));
+}
+
 TEST_F(CadastroConta, EditingAnIdentityFieldDropsTheOnlineIdentifier)
 {
     const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"), {QStringLiteral("ST_MD5_CB='abc'")});

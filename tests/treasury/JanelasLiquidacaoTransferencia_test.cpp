@@ -155,6 +155,26 @@ TEST_F(JanelasTesourariaTest, EveryAmountIsSettledWhole)
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
 }
 
+// An amount typed beyond the range of money is refused as typed, never stored as
+// the largest amount, and the entry stays open.
+TEST_F(JanelasTesourariaTest, AnAmountBeyondTheRangeOfMoneyIsRefusedAsTyped)
+{
+    const int id = lancamento(banco1);
+    std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(nullptr, &usuario, 1));
+    ASSERT_TRUE(janela);
+    quandoVisivel(janela.get(), [&] {
+        janela->EdValorPago->clear();
+        QTest::keyClicks(janela->EdValorPago, QStringLiteral("1000000000000000000"));
+        janela->EdValorPago->editingFinished();
+        janela->btLiquidar->click();
+    });
+    EXPECT_TRUE(janela->liquidar(QString::number(id), true, QStringLiteral("20/03/2024"), {}, false).isEmpty());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("O valor -1000000000000000000 é maior que o aceito (922.337.203.685.477,58)."));
+    EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, FL_STATUS_MOV")),
+              QStringLiteral("VL_VALOR_MOV=-100;FL_STATUS_MOV=0"));
+}
+
 TEST_F(JanelasTesourariaTest, SilentSettlementUsesTheEntrysValueAndAccount)
 {
     const int id = lancamento(caixa);
