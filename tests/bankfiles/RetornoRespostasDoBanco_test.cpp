@@ -317,6 +317,19 @@ TEST_F(RespostasDoBancoTest, TheBanksWriteOffOfAnOpenChargeAsksForANewEntry)
     EXPECT_EQ(Principal::valorDaLista(QStringLiteral("id_retorno"), cobrancas.marcarRemessa(marcar.CheckParams())),
               QStringLiteral("1"));
     EXPECT_EQ(noBanco(aberta240), QStringLiteral("0/1/0"));
+
+    // Banco do Brasil's 23: marked again, the next remittance carries a new entry
+    const int idConta = contaBB();
+    const int abertaBB = comEstado(QStringLiteral("12345600042"), 0, 3, 5, idConta);
+    EXPECT_EQ(processar(arquivo(QStringLiteral("bb23.ret"), {Cnab400::cabecalho("001"),
+                                                             detalhe400("001", "23", "12345600042"), Cnab400::fim()}),
+                        &TFormArqRetorno::Button2),
+              QStringList{texto});
+    marcar.SetParam(QStringLiteral("ID_BOLETO"), QString::number(abertaBB));
+    EXPECT_EQ(Principal::valorDaLista(QStringLiteral("id_retorno"), cobrancas.marcarRemessa(marcar.CheckParams())),
+              QStringLiteral("1"));
+    EXPECT_EQ(proximaRemessa001(idConta, "6"), "12345600042/01");
+    EXPECT_EQ(noBanco(abertaBB), QStringLiteral("0/2/6"));
 }
 
 } // namespace
