@@ -1,7 +1,5 @@
 #include "RetornoProcessamento.h"
 
-#include "RespostaDoBanco.h"
-
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
 #include "ComandoPreparado.h"
@@ -271,7 +269,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         case int(OperacaoRetorno::LiquidacaoParcial):
             // Nothing books part of a charge: the money must not go unseen.
             linha.mensagem = QStringLiteral("Pagamento parcial de %1 em %2 não lançado: a cobrança segue em aberto "
-                                            "pelo valor total; lance o valor recebido à mão.")
+                                            "pelo valor total.")
                                  .arg(dinheiro(linha.valorPago),
                                       linha.liquidacao.isNull() ? QStringLiteral("data não informada")
                                                                 : linha.liquidacao.toString(QStringLiteral("dd/MM/yyyy")));

@@ -136,7 +136,7 @@ TEST_F(RespostasDoBancoTest, Bank033sPartialPaymentIsToldAndItsBalanceSettles)
                                                                      Cnab400::fim()});
     QString resumo;
     const QString aviso = QStringLiteral("Pagamento parcial de 40,00 em 25/03/2024 não lançado: a cobrança segue em "
-                                         "aberto pelo valor total; lance o valor recebido à mão.");
+                                         "aberto pelo valor total.");
     EXPECT_EQ(processar(parcial, &TFormArqRetorno::Button2, &resumo), QStringList{aviso});
     EXPECT_TRUE(resumo.endsWith(QStringLiteral("Cobrança #%1: ").arg(id) + aviso)) << resumo.toStdString();
     EXPECT_EQ(noBanco(id), QStringLiteral("0/3/5"));
