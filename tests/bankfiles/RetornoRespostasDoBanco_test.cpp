@@ -3,6 +3,7 @@
 // return dialog, the stored charge read back: payments under every code the bank
 // numbers them, a partial payment, refused write-offs, the bank's own write-off of a
 // charge still open here, and the bank taking back a settlement or a write-off.
+#include "AcordoClass.h"
 #include "GeracaoRemessa.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
@@ -277,6 +278,32 @@ TEST_F(RespostasDoBancoTest, ARefusedWriteOffGoesOutAgainForEveryBank)
               &TFormArqRetorno::Button2);
     EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/1/5"));
     EXPECT_EQ(proximaRemessa001(idConta, "6"), "12345600041/02");
+}
+
+// An undone agreement's cancelled instalment whose write-off the bank refused is
+// still payable at the bank: the agreement cannot be deleted with it until the
+// write-off goes out again.
+TEST_F(RespostasDoBancoTest, AnInstalmentWhoseWriteOffWasRefusedKeepsItsUndoneAgreement)
+{
+    const int parcela = comEstado(nosso341("00000201"), 2, 2, 5);
+    const QString cliente = daCobranca(parcela, "ID_SACADO_SAC");
+    banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC, DT_DESFEITO_ACO) VALUES (7, %1, "
+                              "'2024-03-15')")
+                   .arg(cliente));
+    banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES "
+                              "(7, %1, 14)")
+                   .arg(parcela));
+    processar(arquivo(QStringLiteral("itau16.ret"), {Cnab400::cabecalho("341"), detalhe400("341", "16", "00000201"),
+                                                     Cnab400::fim()}),
+              &TFormArqRetorno::Button2);
+    ASSERT_EQ(noBanco(parcela), QStringLiteral("2/1/5"));
+
+    usuario.setRight(52, true);
+    TAcordoClass acordos;
+    EXPECT_TRUE(Principal::valorDaLista(QStringLiteral("msg_erro"), acordos.excluirAcordo(7, &usuario))
+                    .contains(QString::number(parcela)));
+    EXPECT_EQ(noBanco(parcela), QStringLiteral("2/1/5"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO")), QStringLiteral("1"));
 }
 
 // The bank's write-off of a charge still open here (Caixa's 09 at 240 columns, its
