@@ -401,6 +401,8 @@ QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QStri
         return QStringLiteral("Cobrança rejeitada pelo banco.");
     case DesfechoBanco::BaixaPendente:
         return QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
+    case DesfechoBanco::BaixaSemResposta:
+        return QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status mantido.");
     case DesfechoBanco::BaixaRecusada:
         return QStringLiteral("Baixa recusada pelo banco") + comMotivo
                + QStringLiteral("; a baixa vai de novo na próxima remessa.");

@@ -306,6 +306,23 @@ TEST_F(RespostasDoBancoTest, AnInstalmentWhoseWriteOffWasRefusedKeepsItsUndoneAg
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO")), QStringLiteral("1"));
 }
 
+// The confirmation of an entry arriving after the charge's write-off went out
+// answers no write-off: the charge keeps waiting for the bank's word on it, so that
+// a refusal still sends it again.
+TEST_F(RespostasDoBancoTest, AnEntrysLateConfirmationLeavesTheWriteOffWaiting)
+{
+    const int cancelada = comEstado(QStringLiteral("12345600051"), 2, 2, 6);
+    Cnab400::Detalhe confirmacao;
+    confirmacao.codigo = "02";
+    confirmacao.nossoNumero = "12345600051";
+    EXPECT_EQ(processar(arquivo(QStringLiteral("bb02.ret"), {Cnab400::cabecalho("001"), confirmacao.banco001(),
+                                                             Cnab400::fim()}),
+                        &TFormArqRetorno::Button2),
+              QStringList{QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status "
+                                         "mantido.")});
+    EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/2/6"));
+}
+
 // The bank's write-off of a charge still open here (Caixa's 09 at 240 columns, its
 // 02 at 400) is no success: the slip is dead, the charge counts as off the bank, the
 // clerk is told to register it again, and "Marcar" can queue its new entry. The same
