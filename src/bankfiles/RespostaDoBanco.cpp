@@ -49,6 +49,9 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
     case EventoBanco::EntradaConfirmada:
         if (e.baixaNaFila())
             return manter(DesfechoBanco::BaixaPendente);
+        // The entry's confirmation answers no write-off: the one sent still waits.
+        if (baixaEnviada(e))
+            return manter(DesfechoBanco::BaixaSemResposta);
         return mudar(DesfechoBanco::Gravado, 3);
 
     case EventoBanco::EntradaRejeitada:

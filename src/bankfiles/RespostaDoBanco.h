@@ -39,6 +39,7 @@ enum class DesfechoBanco {
     Gravado,              // "Sucesso"
     Rejeitada,            // the entry was refused
     BaixaPendente,        // a write-off waits: the older answer changes nothing
+    BaixaSemResposta,     // the write-off went out: an entry's confirmation changes nothing
     BaixaRecusada,        // the write-off goes out again in the next remittance
     InstrucaoRecusada,    // nothing the program sent was refused: nothing changes
     BaixadaEmAberto,      // the bank dropped a slip the program holds open

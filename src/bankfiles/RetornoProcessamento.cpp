@@ -1,7 +1,5 @@
 #include "RetornoProcessamento.h"
 
-#include "RespostaDoBanco.h"
-
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
 #include "ComandoPreparado.h"
@@ -271,7 +269,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         case int(OperacaoRetorno::LiquidacaoParcial):
             // Nothing books part of a charge: the money must not go unseen.
             linha.mensagem = QStringLiteral("Pagamento parcial de %1 em %2 não lançado: a cobrança segue em aberto "
-                                            "pelo valor total; lance o valor recebido à mão.")
+                                            "pelo valor total.")
                                  .arg(dinheiro(linha.valorPago),
                                       linha.liquidacao.isNull() ? QStringLiteral("data não informada")
                                                                 : linha.liquidacao.toString(QStringLiteral("dd/MM/yyyy")));
@@ -403,6 +401,8 @@ QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QStri
         return QStringLiteral("Cobrança rejeitada pelo banco.");
     case DesfechoBanco::BaixaPendente:
         return QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
+    case DesfechoBanco::BaixaSemResposta:
+        return QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status mantido.");
     case DesfechoBanco::BaixaRecusada:
         return QStringLiteral("Baixa recusada pelo banco") + comMotivo
                + QStringLiteral("; a baixa vai de novo na próxima remessa.");

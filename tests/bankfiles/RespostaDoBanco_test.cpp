@@ -29,6 +29,8 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         // entries
         {"entrada confirmada", E::EntradaConfirmada, {0, 2, 5}, D::Gravado, 3, Igual},
         {"confirmação antiga com baixa na fila", E::EntradaConfirmada, {2, 1, 5}, D::BaixaPendente, Igual, Igual},
+        {"confirmação antiga com baixa enviada", E::EntradaConfirmada, {2, 2, 6}, D::BaixaSemResposta, Igual, Igual},
+        {"confirmação de cobrança liquidada pelo banco", E::EntradaConfirmada, {1, 0, 5}, D::Gravado, 3, Igual},
         {"entrada rejeitada", E::EntradaRejeitada, {0, 2, 5}, D::Rejeitada, -1, Igual},
         {"rejeição antiga com baixa na fila", E::EntradaRejeitada, {1, 1, 5}, D::BaixaPendente, Igual, Igual},
         // a refused command: the write-off once it went out, else the entry

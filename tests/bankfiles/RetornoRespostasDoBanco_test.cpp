@@ -3,6 +3,7 @@
 // return dialog, the stored charge read back: payments under every code the bank
 // numbers them, a partial payment, refused write-offs, the bank's own write-off of a
 // charge still open here, and the bank taking back a settlement or a write-off.
+#include "AcordoClass.h"
 #include "GeracaoRemessa.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
@@ -136,7 +137,7 @@ TEST_F(RespostasDoBancoTest, Bank033sPartialPaymentIsToldAndItsBalanceSettles)
                                                                      Cnab400::fim()});
     QString resumo;
     const QString aviso = QStringLiteral("Pagamento parcial de 40,00 em 25/03/2024 não lançado: a cobrança segue em "
-                                         "aberto pelo valor total; lance o valor recebido à mão.");
+                                         "aberto pelo valor total.");
     EXPECT_EQ(processar(parcial, &TFormArqRetorno::Button2, &resumo), QStringList{aviso});
     EXPECT_TRUE(resumo.endsWith(QStringLiteral("Cobrança #%1: ").arg(id) + aviso)) << resumo.toStdString();
     EXPECT_EQ(noBanco(id), QStringLiteral("0/3/5"));
@@ -279,6 +280,49 @@ TEST_F(RespostasDoBancoTest, ARefusedWriteOffGoesOutAgainForEveryBank)
     EXPECT_EQ(proximaRemessa001(idConta, "6"), "12345600041/02");
 }
 
+// An undone agreement's cancelled instalment whose write-off the bank refused is
+// still payable at the bank: the agreement cannot be deleted with it until the
+// write-off goes out again.
+TEST_F(RespostasDoBancoTest, AnInstalmentWhoseWriteOffWasRefusedKeepsItsUndoneAgreement)
+{
+    const int parcela = comEstado(nosso341("00000201"), 2, 2, 5);
+    const QString cliente = daCobranca(parcela, "ID_SACADO_SAC");
+    banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC, DT_DESFEITO_ACO) VALUES (7, %1, "
+                              "'2024-03-15')")
+                   .arg(cliente));
+    banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES "
+                              "(7, %1, 14)")
+                   .arg(parcela));
+    processar(arquivo(QStringLiteral("itau16.ret"), {Cnab400::cabecalho("341"), detalhe400("341", "16", "00000201"),
+                                                     Cnab400::fim()}),
+              &TFormArqRetorno::Button2);
+    ASSERT_EQ(noBanco(parcela), QStringLiteral("2/1/5"));
+
+    usuario.setRight(52, true);
+    TAcordoClass acordos;
+    EXPECT_TRUE(Principal::valorDaLista(QStringLiteral("msg_erro"), acordos.excluirAcordo(7, &usuario))
+                    .contains(QString::number(parcela)));
+    EXPECT_EQ(noBanco(parcela), QStringLiteral("2/1/5"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO")), QStringLiteral("1"));
+}
+
+// The confirmation of an entry arriving after the charge's write-off went out
+// answers no write-off: the charge keeps waiting for the bank's word on it, so that
+// a refusal still sends it again.
+TEST_F(RespostasDoBancoTest, AnEntrysLateConfirmationLeavesTheWriteOffWaiting)
+{
+    const int cancelada = comEstado(QStringLiteral("12345600051"), 2, 2, 6);
+    Cnab400::Detalhe confirmacao;
+    confirmacao.codigo = "02";
+    confirmacao.nossoNumero = "12345600051";
+    EXPECT_EQ(processar(arquivo(QStringLiteral("bb02.ret"), {Cnab400::cabecalho("001"), confirmacao.banco001(),
+                                                             Cnab400::fim()}),
+                        &TFormArqRetorno::Button2),
+              QStringList{QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status "
+                                         "mantido.")});
+    EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/2/6"));
+}
+
 // The bank's write-off of a charge still open here (Caixa's 09 at 240 columns, its
 // 02 at 400) is no success: the slip is dead, the charge counts as off the bank, the
 // clerk is told to register it again, and "Marcar" can queue its new entry. The same
@@ -317,6 +361,19 @@ TEST_F(RespostasDoBancoTest, TheBanksWriteOffOfAnOpenChargeAsksForANewEntry)
     EXPECT_EQ(Principal::valorDaLista(QStringLiteral("id_retorno"), cobrancas.marcarRemessa(marcar.CheckParams())),
               QStringLiteral("1"));
     EXPECT_EQ(noBanco(aberta240), QStringLiteral("0/1/0"));
+
+    // Banco do Brasil's 23: marked again, the next remittance carries a new entry
+    const int idConta = contaBB();
+    const int abertaBB = comEstado(QStringLiteral("12345600042"), 0, 3, 5, idConta);
+    EXPECT_EQ(processar(arquivo(QStringLiteral("bb23.ret"), {Cnab400::cabecalho("001"),
+                                                             detalhe400("001", "23", "12345600042"), Cnab400::fim()}),
+                        &TFormArqRetorno::Button2),
+              QStringList{texto});
+    marcar.SetParam(QStringLiteral("ID_BOLETO"), QString::number(abertaBB));
+    EXPECT_EQ(Principal::valorDaLista(QStringLiteral("id_retorno"), cobrancas.marcarRemessa(marcar.CheckParams())),
+              QStringLiteral("1"));
+    EXPECT_EQ(proximaRemessa001(idConta, "6"), "12345600042/01");
+    EXPECT_EQ(noBanco(abertaBB), QStringLiteral("0/2/6"));
 }
 
 } // namespace
