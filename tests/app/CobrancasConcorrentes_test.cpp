@@ -269,6 +269,12 @@ protected:
     {
         TKxBDados outroCaixa(&outra);
         const QString onde = QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
+        // a settled charge is reversed first: its interest line goes
+        const auto semJuros = [&] {
+            outroCaixa.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE FL_ESPECIAL_COMP=1 AND "
+                                          "ID_BOLETO_COMP=%1")
+                               .arg(id));
+        };
         switch (m) {
         case M::Liquidar:
             outroCaixa.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=103, "
@@ -277,17 +283,14 @@ protected:
             linhaDeJuros(&outroCaixa);
             break;
         case M::Cancelar:
-            // a settled charge is reversed first
-            outroCaixa.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE FL_ESPECIAL_COMP=1 AND ID_BOLETO_COMP=%1")
-                               .arg(id));
+            semJuros();
             outroCaixa.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, VL_TOTAL_RECB=VL_EMITIDO_RECB, "
                                           "DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL")
                            + onde);
             break;
         case M::AlterarValor:
             // a settled one was reversed, re-issued and settled again in full
-            outroCaixa.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE FL_ESPECIAL_COMP=1 AND ID_BOLETO_COMP=%1")
-                               .arg(id));
+            semJuros();
             outroCaixa.exe(QStringLiteral("UPDATE RECEBIMENTO SET VL_EMITIDO_RECB=120, VL_TOTAL_RECB=120") + onde);
             outroCaixa.exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ST_VALOR_COMP=120 WHERE ID_BOLETO_COMP=%1")
                                .arg(id));
@@ -297,8 +300,7 @@ protected:
             outroCaixa.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=7") + onde);
             break;
         case M::SubstituirPorAcordo:
-            outroCaixa.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE FL_ESPECIAL_COMP=1 AND ID_BOLETO_COMP=%1")
-                               .arg(id));
+            semJuros();
             outroCaixa.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4, VL_TOTAL_RECB=VL_EMITIDO_RECB, "
                                           "DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL")
                            + onde);
