@@ -120,13 +120,21 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
                 throw Recusa{TContaBanco::FaixaInsuficiente};
 
             // The originals must still be open charges of the customer: a charge settled
-            // or renegotiated meanwhile is not renegotiated again.
-            for (int id : acordo.originais) {
-                OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
+            // or renegotiated meanwhile is not renegotiated again, and one re-issued
+            // for another amount is not replaced by instalments of the old one.
+            for (qsizetype i = 0; i < acordo.originais.size(); ++i) {
+                const int id = acordo.originais.at(i);
+                OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, ID_SACADO_SAC, VL_EMITIDO_RECB FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=")
                         + QString::number(id));
                 if (Eof() || AsInteger(QStringLiteral("FL_STATUS_RECB")) != 0
                     || AsInteger(QStringLiteral("ID_SACADO_SAC")) != acordo.idSacado)
                     throw Recusa{QStringLiteral("A cobrança %1 não está mais em aberto.").arg(id)};
+                if (i < acordo.emitidos.size() && AsCurrency(QStringLiteral("VL_EMITIDO_RECB")) != acordo.emitidos.at(i))
+                    throw Recusa{QStringLiteral("O valor da cobrança %1 foi alterado por outro usuário depois que a "
+                                                "lista foi carregada. Carregue as cobranças de novo para fazer o "
+                                                "acordo.")
+                                     .arg(id)};
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
                 // replaced, it must not stay payable (nor be protested) at the bank
                 exe(TCobranca::sqlBaixaAposSubstituicao(id));

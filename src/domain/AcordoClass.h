@@ -43,6 +43,9 @@ public:
         QString itens;              // TX_ITENS_ACO: "valor=descrição||" per row
         QString complemento;        // of the first composition row, on each instalment's line
         QList<int> originais;       // the charges replaced
+        // The issued amount each original was listed with, in the order of
+        // originais; empty: not compared. The instalments were computed from them.
+        QList<Currency> emitidos;
         QList<Parcela> parcelas;
         int idConta = 0;
         QString idFormaPagamento;

@@ -176,7 +176,15 @@ public:
     };
 
     TKxParams editarCobrancaGp(TDadosSeguranca *usuario);
+    // Rewrites an open charge. Only a charge whose stored row is open (0 or 3) is
+    // rewritten, and, when given, still has the status (FL_STATUS_RECB) and the
+    // issued amount (VL_EMITIDO_RECB, a decimal with a point) the editor loaded,
+    // checked inside the writing transaction: any other is left as stored and
+    // answered with id_erro 3 and the reason.
     QStringList editarCobranca(const TKxParams &params);
+    // Why a charge in that status may not be opened for editing, in the words of
+    // the charges list; empty for an open charge.
+    static QString recusaEdicao(int status, bool online);
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted
@@ -235,8 +243,13 @@ public:
     // BAIXA_REMESSA "1" (a settlement outside the bank) takes the remittance status
     // from the stored row: a charge the bank registered (2 or more) waits for its
     // write-off (1); FL_REMESSASTATUS_RECB is then not written.
+    // VL_EMITIDO_RECB (a decimal with a point), when given, is the issued amount the
+    // caller computed the amount due from: a charge stored with another one since
+    // is left as it is and answered with id_erro ErroValorAlterado.
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
+    static constexpr int ErroValorAlterado = 8;
+    static QString valorAlterado(qint64 idCobranca);
     // Removes the special lines of the settlement and puts the charge back with the
     // status and total given; all or nothing. No right is tested. Only a charge
     // that still has the status the caller read (statusLido), or without one an
@@ -328,7 +341,12 @@ public:
     TKxParams listarMensalidadesReajusteGp(TDadosSeguranca *usuario);
     QStringList listarMensalidadesReajuste(const TKxParams &params);
     TKxParams reajustarMensalidadeGp(TDadosSeguranca *usuario);
+    // Writes the new price and date. VALOR_ANTERIOR (a decimal with a point), when
+    // given, is the price the new one was computed from: a recurring charge stored
+    // with another price since, gone, or being changed at that moment is left as it
+    // is and answered with id_erro ErroMensalidadeAlterada.
     QStringList reajustarMensalidade(const TKxParams &params);
+    static constexpr int ErroMensalidadeAlterada = 3;
     TKxParams listarCobrancasPendentesGp(TDadosSeguranca *usuario);
     QStringList listarCobrancasPendentes(const TKxParams &params);
 

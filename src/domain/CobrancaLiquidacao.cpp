@@ -74,9 +74,10 @@ int statusAtual(ConexaoDados *conexao, const QString &id, bool *existe)
     return leitura.AsInteger(QStringLiteral("FL_STATUS_RECB"));
 }
 
-// Why a settlement found the charge no longer open. emConflito: another user was
-// changing the row at that very moment.
-QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito)
+// Why a settlement found the charge no longer open, or no longer issued for the
+// amount the caller settled on (comEmitido). emConflito: another user was changing
+// the row at that very moment.
+QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito, bool comEmitido)
 {
     bool existe = false;
     const int status = statusAtual(conexao, id, &existe);
@@ -84,9 +85,12 @@ QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConf
         return TKxParams::ErrorResult(6, TCobranca::LiquidacaoJaFeita);
     if (!existe)
         return TKxParams::ErrorResult(7, QStringLiteral("Cobrança não encontrada."));
-    if (emConflito && (status == 0 || status == 3))
+    const bool liquidavel = status == 0 || status == 3 || status == 4;
+    if (emConflito && liquidavel)
         return TKxParams::ErrorResult(
             7, QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente."));
+    if (comEmitido && liquidavel)
+        return TKxParams::ErrorResult(TCobranca::ErroValorAlterado, TCobranca::valorAlterado(id.toLongLong()));
     return TKxParams::ErrorResult(7, QStringLiteral("A cobrança não está em aberto."));
 }
 
@@ -135,7 +139,7 @@ TKxParams TCobranca::liquidarCobrancaGp(TDadosSeguranca *usuario)
                        "VALOR_ATUALIZACAO;VALOR_HONORARIO;VALOR_DESCONTO;VALOR_OUTROS_CUSTO;"
                        "DT_LIQUIDACAO_RECB*;VALOR_TAXA;ID_CONTA_CB;ST_CONTA_CB;ST_AGENCIABANCO_CB;ST_BANCO_CB;"
                        "CONTA_DIFERENTE;VALOR_PAGAMENTO_MAIOR;VALOR_PAGAMENTO_MENOR;VALOR_CONSUMO_MAIOR;"
-                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA"),
+                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA;VL_EMITIDO_RECB"),
         usuario);
 }
 
@@ -223,8 +227,16 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         // the first instead of adding lines of its own. An original an agreement
         // replaced is settled too: its payment is money received, and the clerk
         // hears that the agreement's instalments are still due.
-        const QString condicaoAberta = Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)");
-        const QString condicaoSubstituida = Crlf + QStringLiteral("AND FL_STATUS_RECB = 4");
+        // A caller that computed what is due from the issued amount it read (a list)
+        // settles only while the stored charge is still issued for that amount.
+        const QString emitidoLido = param(params, "VL_EMITIDO_RECB").trimmed();
+        const bool comEmitido = !emitidoLido.isEmpty();
+        const QString condicaoEmitido =
+            comEmitido ? Crlf + QStringLiteral("AND VL_EMITIDO_RECB = ")
+                             + KxUteis::SqlDecimalToCurrency(emitidoLido).toDecimalText()
+                       : QString();
+        const QString condicaoAberta = Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)") + condicaoEmitido;
+        const QString condicaoSubstituida = Crlf + QStringLiteral("AND FL_STATUS_RECB = 4") + condicaoEmitido;
 
         // Everything from here on stands or falls together.
         bool aberta = true;
@@ -244,7 +256,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 if (!ErrosServidor::conflito(e))
                     throw;
                 transacao.rollback();
-                return recusaDoEstado(conexao(), id, true);
+                return recusaDoEstado(conexao(), id, true, comEmitido);
             }
             if (aberta) {
                 if (outraConta) {
@@ -261,13 +273,20 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             }
         }
         if (!aberta)
-            return recusaDoEstado(conexao(), id, false);
+            return recusaDoEstado(conexao(), id, false, comEmitido);
         if (substituida)
             return TKxParams::ReturnResult(-1, avisoAcordo(conexao(), idCobranca));
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro a liquidar boleto"));
     }
     return TKxParams::ReturnResult(-1);
+}
+
+QString TCobranca::valorAlterado(qint64 idCobranca)
+{
+    return QStringLiteral("O valor da cobrança #%1 foi alterado por outro usuário depois que a lista foi carregada. "
+                          "Atualize a lista e liquide a cobrança novamente.")
+        .arg(idCobranca);
 }
 
 void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id)

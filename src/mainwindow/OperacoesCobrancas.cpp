@@ -332,19 +332,15 @@ QStringList OperacoesCobrancas::sqlEstorno(const _TDado &d)
 {
     const QString id = q(QString::number(d.idRecebimento));
     // The remittance columns stay as stored: what the bank holds is decided on them
-    // after the charge row (reabrirNaRemessa), never on the list's copy.
-    // open again, or replaced again while an agreement that stands holds it
+    // after the charge row (reabrirNaRemessa), never on the list's copy. So do the
+    // issued amount, the due date, the slip's number and the date of the last edit:
+    // the charge comes back for what it was issued for as stored, not for what the
+    // list read before another clerk re-issued it; open again, or replaced again
+    // while an agreement that stands holds it.
     QString update = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=")
                      + TCobranca::sqlStatusAposEstorno(d.idRecebimento);
-    const QDate vencimento = QDate::fromString(d.vencimento, QStringLiteral("dd/MM/yyyy"));
-    // an empty date goes in as NULL: '' is no date and would make the statement fail
-    const auto data = [](const QDate &dia) { return dia.isValid() ? q(KxUteis::SqlDate(dia)) : QStringLiteral("NULL"); };
-    update += QStringLiteral(", VL_TOTAL_RECB=")
-              + q(Principal::valorParaDecimal(KxUteis::ToCurrency(d.valorEmitido)))
-              + QStringLiteral(", DT_VENCIMENTO_RECB=") + data(vencimento)
+    update += QStringLiteral(", VL_TOTAL_RECB=VL_EMITIDO_RECB")
               + QStringLiteral(", DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL")
-              + QStringLiteral(", DT_CANCELAMENTO_RECB=") + data(d.dataCancelamento.date())
-              + QStringLiteral(", ST_NOSSONUMERO_RECB=") + q(d.nossoNumero)
               + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + id;
     // A charge issued for the difference of a settlement keeps the line it was issued
     // with: it is its debt, and what ties it to that settlement.
