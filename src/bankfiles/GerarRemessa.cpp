@@ -556,11 +556,10 @@ void TFormGerarRemessa::desfazerClicado()
     const QStringList feito = desfazer.desfazer(numero);
     if (!ResultadoJanela::ok(feito))
         return;
-    // The number taken back, when it was the last, is the next one again.
+    // The number shown stays: the one taken back is never handed out again, so a
+    // write-off it queued again is never taken for another remittance's.
     carregarCobrancas();
     mostrarResumo();
-    if (edSequencial->isReadOnly())
-        edSequencial->setText(QString::number(sequencialAtual()));
     Dialogs::information(Principal::valorDaLista(QStringLiteral("alerta"), feito));
 }
 

@@ -4,8 +4,10 @@
 // Each charge it carried returns to what it was before it: an entry waits for the
 // next remittance again, a write-off is queued again, and a charge closed since
 // whose entry only that remittance carried needs no write-off at all. The
-// remittance's number is dropped with it (its REMESSA row), so it is never taken
-// back twice. Decided on the rows as stored, inside the writing transaction; a
+// remittance's number is dropped with it (its REMESSA row): it is never taken back
+// twice, and never handed out again (the generator is past it), so a write-off it
+// queued again, which keeps that number, is never taken for another remittance's.
+// Decided on the rows as stored, inside the writing transaction; a
 // remittance the bank answered for (an entry confirmed or rejected, a slip the bank
 // settled) was received, and is not taken back.
 

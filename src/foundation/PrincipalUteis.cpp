@@ -350,22 +350,14 @@ int novaRemessa(int pedido)
         dados.OpenSql(QStringLiteral("SELECT GEN_ID(ID_REMESSA, 0) AS ATUAL, "
                                      "(SELECT MAX(ID_REMESSA_REM) FROM REMESSA) AS MAXIMO FROM RDB$DATABASE"));
         const int atual = dados.AsInteger(QStringLiteral("ATUAL"));
-        const int maximo = dados.AsInteger(QStringLiteral("MAXIMO"));
-        const int alvo = std::max(pedido - 1, maximo);
+        const int alvo = std::max(pedido - 1, dados.AsInteger(QStringLiteral("MAXIMO")));
         if (alvo > atual)
             dados.OpenSql(QStringLiteral("SELECT GEN_ID(ID_REMESSA, %1) FROM RDB$DATABASE").arg(alvo - atual));
-        const QString hoje = SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")));
-        // The number right after the last stored one, handed out before and left
-        // free by a remittance taken back, is asked again: the bank never had it and
-        // expects it next.
-        const bool devolvido = pedido > 0 && pedido == maximo + 1 && pedido <= atual;
         // The number the trigger gave this very row. MAX would answer another
         // clerk's newer remittance, and so would the generator's current value.
         const int numero = KxUteis::ToInt(dados.InsertReturning(
-            devolvido ? QStringLiteral("INSERT INTO REMESSA (ID_REMESSA_REM, DT_REMESSA_REM) values(%1, %2)")
-                            .arg(pedido)
-                            .arg(hoje)
-                      : QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)").arg(hoje),
+            QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) values(%1)")
+                .arg(SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")))),
             QStringLiteral("NM_SEQUENCIAL_REM")));
         if (numero <= 0)
             throw ErroDados(falhou);

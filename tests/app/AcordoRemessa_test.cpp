@@ -615,30 +615,35 @@ TEST_F(AcordoRemessa, ARemittanceTheBankNeverReceivedIsTakenBack)
                                .arg(outra));
     EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada, outra}), (QStringList{"1/" + numero, "2/5", "1/0", "0/0"}));
     EXPECT_EQ(coluna(remessaJanela.ListView1, 1), (QStringList{QString::number(confirmada), QString::number(nuncaEnviada)}));
-    EXPECT_EQ(remessaJanela.edSequencial->text(), numero);
+    EXPECT_EQ(remessaJanela.edSequencial->text(), QString::number(numero.toInt() + 1));
 
-    // Taken back once only.
+    // Taken back once only; its number is not handed out again.
     dialogos().reset();
     dialogos().answer(numero);
     remessaJanela.BtDesfazer->click();
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("A remessa %1 não existe ou já foi desfeita.").arg(numero));
 
-    // The next remittance carries them again, under the number the bank still expects.
-    EXPECT_EQ(remessa(), (QList<Titulo>{titulo(confirmada, "02"), titulo(nuncaEnviada, "01")}));
-    EXPECT_EQ(remessas({confirmada, nuncaEnviada, outra}), (QStringList{"2/" + numero, "2/" + numero, "0/0"}));
+    // The next remittance carries them again.
+    const QString proxima = saida.filePath(QStringLiteral("seguinte"));
+    QDir().mkpath(proxima);
+    remessaJanela.EdDir->setText(proxima + QLatin1Char('/'));
+    remessaJanela.BtGerar->click();
+    EXPECT_EQ(titulosDoArquivo(proxima), (QList<Titulo>{titulo(confirmada, "02"), titulo(nuncaEnviada, "01")}));
+    const QString seguinte = QString::number(numero.toInt() + 1);
+    EXPECT_EQ(remessas({confirmada, nuncaEnviada, outra}), (QStringList{"2/" + seguinte, "2/" + seguinte, "0/0"}));
 
     // Once the bank answered for a remittance, it received it: not taken back.
     TcustomDados(&outroBalconista)
         .ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=3 WHERE ID_RECEBIMENTO_RECB=%1")
                      .arg(nuncaEnviada));
     dialogos().reset();
-    dialogos().answer(numero);
+    dialogos().answer(seguinte);
     remessaJanela.BtDesfazer->click();
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("O banco já respondeu pela remessa %1 (cobranças #%2): ele a recebeu, "
                                                     "e ela não pode ser desfeita.")
-                                         .arg(numero)
+                                         .arg(seguinte)
                                          .arg(nuncaEnviada));
-    EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"2/" + numero, "3/" + numero}));
+    EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"2/" + seguinte, "3/" + seguinte}));
 }
 
 } // namespace

@@ -78,24 +78,6 @@ TEST_F(PrincipalDadosTest, StatementsAndRemittanceNumbers)
     EXPECT_THROW(Principal::novaRemessa(), ErroDados);
 }
 
-// The last remittances taken back (their rows gone): the first number they left free
-// is handed out again when asked for, as the bank never had it; any other number
-// asked for still gives the next free one.
-TEST_F(PrincipalDadosTest, ANumberLeftFreeByARemittanceTakenBackIsAskedAgain)
-{
-    for (int i = 0; i < 4; ++i)
-        Principal::novaRemessa();
-    executar(QStringLiteral("DELETE FROM REMESSA WHERE ID_REMESSA_REM >= 3"));
-    EXPECT_EQ(Principal::novaRemessa(4), 5);
-    executar(QStringLiteral("DELETE FROM REMESSA WHERE ID_REMESSA_REM = 5"));
-    EXPECT_EQ(Principal::novaRemessa(3), 3);
-    EXPECT_EQ(Principal::novaRemessa(3), 6);
-    EXPECT_EQ(Principal::novaRemessa(), 7);
-    EXPECT_EQ(primeiro(QStringLiteral("SELECT LIST(NM_SEQUENCIAL_REM) AS L FROM (SELECT * FROM REMESSA ORDER BY 1)"),
-                       QStringLiteral("L")),
-              QStringLiteral("1,2,3,6,7"));
-}
-
 // Another clerk registers a remittance right after ours: ours keeps its own number.
 TEST_F(PrincipalDadosTest, TheRemittanceNumberIsTheRowsOwnWhileAnotherClerkRegistersOne)
 {
