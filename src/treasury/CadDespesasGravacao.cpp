@@ -323,7 +323,6 @@ bool TFormCadDespesas::gravarEdicao()
             // settled meanwhile as stored: from now on only shown, as it would open
             if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QString::number(TTesourariaClass::ErroLiquidado)) {
                 somenteLeitura = true;
-                habilitarControles(false);
                 mostrarSomenteLeitura();
             }
             if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QLatin1String("2"))
