@@ -413,15 +413,20 @@ void TFormCadDespesas::habilitarControles(bool habilitado)
     }
 }
 
+void TFormCadDespesas::mostrarSomenteLeitura()
+{
+    lbAviso->setVisible(somenteLeitura);
+    findChild<QLabel *>(QStringLiteral("iconeAviso"))->setVisible(somenteLeitura);
+    for (QPushButton *b : {btExcluir, btSalvar, btSelConta, btFavorecido})
+        b->setEnabled(!somenteLeitura);
+}
+
 void TFormCadDespesas::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     cbCadastrarOutro->setVisible(!editando);
     btExcluir->setVisible(editando && paginas->currentWidget() == TabPrincipal && !modoRetencao);
-    lbAviso->setVisible(somenteLeitura);
-    findChild<QLabel *>(QStringLiteral("iconeAviso"))->setVisible(somenteLeitura);
-    for (QPushButton *b : {btExcluir, btSalvar, btSelConta, btFavorecido})
-        b->setEnabled(!somenteLeitura);
+    mostrarSomenteLeitura();
     if (EdDescricaoConta->text() == MaisDeUmItem) {
         btSelConta->setEnabled(false);
         EdConta->setEnabled(false);

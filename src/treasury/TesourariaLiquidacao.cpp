@@ -152,7 +152,12 @@ QStringList TTesourariaClass::estornarLancamento(const TKxParams &params)
         AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), QString());
         AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("0"));
         m_sql.clear();
-        UpdateFields(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id, &m_sql);
+        // only what is still settled: a reversal made meanwhile is not made twice
+        UpdateFields(QStringLiteral("CONTABANCO_MOV"),
+                     QStringLiteral("ID_CONTABANCO_MOV = ") + id + QStringLiteral(" AND DT_LIQUIDACAO_MOV IS NOT NULL"),
+                     &m_sql);
+        if (linhasAfetadas() != 1)
+            return TKxParams::ErrorResult(3, falhou);
         auditar(params, QStringLiteral("Estorno de lançamento. ID: ") + id + QStringLiteral("; Valor: ") + original);
         transacao.commit();
     } catch (const std::exception &) {
@@ -202,8 +207,9 @@ QStringList TTesourariaClass::materializarOcorrencia(const TKxParams &params)
             novo = copiarLancamento(origem, vencimento, clone);
             transacao.commit();
         });
-        if (liquidar && jaLiquidada)
-            return TKxParams::ErrorResult(5, OcorrenciaJaLiquidada);
+        // nor handed to the editor: what it saved would reopen it
+        if (jaLiquidada)
+            return TKxParams::ErrorResult(5, liquidar ? OcorrenciaJaLiquidada : OcorrenciaLiquidadaNaoEditada);
         abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV, ST_MD5PARCELA_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ")
               + novo);
     } catch (const std::exception &) {

@@ -334,8 +334,11 @@ TEST_F(RetencoesTest, ASaveWritesNothingOverAnotherClerksSettlementOrChange)
         QString retida;
     } casos[] = {
         {"nothing meanwhile", QString(), QString(), entrada("0", "", "Serviço novo"), aberta()},
-        {"entry settled", liquida + naEntrada, alterado, entrada("1", "15/03/2024", "Serviço"), aberta()},
-        {"retention settled", liquida + naRetencao, alterado, entrada("0", "", "Serviço"), liquidadaEm("15/03/2024")},
+        // a row settled as stored is told so, whatever the editor loaded
+        {"entry settled", liquida + naEntrada, TTesourariaClass::LiquidadoNaoEditado,
+         entrada("1", "15/03/2024", "Serviço"), aberta()},
+        {"retention settled", liquida + naRetencao, TTesourariaClass::LiquidadoNaoEditado, entrada("0", "", "Serviço"),
+         liquidadaEm("15/03/2024")},
         {"history changed", QStringLiteral("UPDATE CONTABANCO_MOV SET ST_HISTORICO_MOV = 'Serviço de março'") + naEntrada,
          alterado, entrada("0", "", "Serviço de março"), aberta()},
     };
