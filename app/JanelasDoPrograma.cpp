@@ -149,7 +149,8 @@ int abrirNovaCobranca(TFormPrincipal &principal, bool edicao)
         janela.CbFormaPagamento->setCurrentIndex(principal.formaPagamentoEdicao < janela.CbFormaPagamento->count()
                                                      ? principal.formaPagamentoEdicao
                                                      : 0);
-        janela.carregarCobranca(principal.idCobrancaEdicao);
+        if (!janela.carregarCobranca(principal.idCobrancaEdicao))
+            return 0;
     } else {
         janela.novaCobranca();
     }

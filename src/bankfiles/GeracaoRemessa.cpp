@@ -1,6 +1,8 @@
 #include "GeracaoRemessa.h"
 
 #include "Clock.h"
+#include "ComandoPreparado.h"
+#include "ErroServidor.h"
 #include "CobrancaClass.h"
 #include "Errors.h"
 #include "KxBDados.h"
@@ -110,12 +112,39 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
             resultado.arquivoXml = arquivo;
         } else {
             kxxml::Visualizar();
-            transacao.commit();
+            // The file exists from here on: a commit whose answer the connection lost
+            // counts as made when the server holds the marks.
+            resultado.arquivoGravado = true;
+            const int numero = resultado.numero;
+            transacao.commitVerificando([&] {
+                return !ComandoPreparado(QStringLiteral("SELECT 1 AS HA FROM RECEBIMENTO WHERE NM_REMESSA_RECB = ?"),
+                                         m_conexao)
+                            .consultar({ValorSql::inteiro(numero)})
+                            .vazio();
+            });
         }
         resultado.ok = true;
     } catch (const std::exception &e) {
         kxxml::Fim();
-        resultado.erro = QString::fromUtf8(e.what());
+        resultado.marcasIncertas = ErrosServidor::falhaDe(e) == FalhaServidor::ResultadoIncerto;
+        resultado.erro = resultado.arquivoGravado ? arquivoSemMarcas(resultado.numero, e) : QString::fromUtf8(e.what());
     }
     return resultado;
+}
+
+QString TGeracaoRemessa::arquivoSemMarcas(int numero, const std::exception &erro) const
+{
+    const QString pasta = QDir::toNativeSeparators(Paths::resolve(m_opcoes.diretorio.trimmed()));
+    if (ErrosServidor::falhaDe(erro) == FalhaServidor::ResultadoIncerto)
+        return QStringLiteral("A conexão com o banco de dados foi perdida enquanto a remessa %1 era gravada, e ainda não "
+                              "é possível saber se as cobranças dela foram marcadas como enviadas. O arquivo da remessa "
+                              "%1 foi gravado em %2: não o envie ao banco antes de conferir. Quando a conexão voltar, "
+                              "abra de novo a geração de remessa: se as cobranças ainda estiverem na lista, a remessa %1 "
+                              "não foi gravada, e o arquivo não deve ser enviado; gere a remessa de novo.")
+            .arg(numero)
+            .arg(pasta);
+    return QStringLiteral("A remessa %1 não foi gravada: %2\r\nAs cobranças continuam aguardando remessa. O arquivo "
+                          "da remessa %1 já foi gravado em %3: não o envie ao banco; gere a remessa de novo.")
+        .arg(numero)
+        .arg(QString::fromUtf8(erro.what()), pasta);
 }

@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QString>
 
+#include <exception>
+
 class ConexaoDados;
 class TDadosSeguranca;
 
@@ -23,6 +25,11 @@ struct TResultadoRemessa
     int cobrancas = 0;    // charges handed over
     QString arquivoXml;   // export only
     QString erro;         // why the build failed
+    // The library wrote the remittance file: a failure after it (the marks' commit)
+    // leaves a file whose charges may still be waiting, and erro says so.
+    bool arquivoGravado = false;
+    // ... and the server could not be asked since whether the marks were made.
+    bool marcasIncertas = false;
 };
 
 class TGeracaoRemessa
@@ -46,6 +53,9 @@ public:
 
 private:
     TResultadoRemessa construir(bool exportacao);
+    // What the clerk is told when the marks of a written file did not, or may not,
+    // reach the database.
+    QString arquivoSemMarcas(int numero, const std::exception &erro) const;
 
     TOpcoesRemessa m_opcoes;
     TDadosSeguranca *m_usuario;

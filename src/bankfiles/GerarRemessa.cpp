@@ -3,6 +3,7 @@
 #include "CampoDigitos.h"
 #include "CobrancaClass.h"
 #include "ContaBancoClass.h"
+#include "DesfazerRemessa.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "GeracaoRemessa.h"
@@ -65,8 +66,12 @@ TFormGerarRemessa::TFormGerarRemessa(IPrincipalRemessa &principal, QWidget *pare
     QRemessa = new QLabel(s("Selecione a conta bancária"), this);
     BtGerar = new QPushButton(QStringLiteral("&Gerar remessa"), this);
     BtFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    BtDesfazer = new QPushButton(s("&Desfazer remessa..."), this);
+    BtDesfazer->setToolTip(s("Devolve à espera da próxima remessa as cobranças de uma remessa cujo arquivo não "
+                             "chegou ao banco"));
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(QRemessa, 1);
+    botoes->addWidget(BtDesfazer);
     botoes->addWidget(BtGerar);
     botoes->addWidget(BtFechar);
     auto *layout = new QVBoxLayout(this);
@@ -84,6 +89,7 @@ TFormGerarRemessa::TFormGerarRemessa(IPrincipalRemessa &principal, QWidget *pare
     connect(BtGerar, &QPushButton::clicked, this, &TFormGerarRemessa::gerarClicado);
     connect(BtexportarXml, &QPushButton::clicked, this, &TFormGerarRemessa::exportarClicado);
     connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtDesfazer, &QPushButton::clicked, this, &TFormGerarRemessa::desfazerClicado);
 
     const QString pasta = Principal::lerIniGlobal(QStringLiteral("remessa"), QStringLiteral("dir"));
     EdDir->setText(pasta.isEmpty() ? QDir(Paths::programDir()).filePath(QStringLiteral("remessa")) + QLatin1Char('/')
@@ -483,6 +489,19 @@ void TFormGerarRemessa::gerarClicado()
     }
 
     const TResultadoRemessa r = m_exportar ? geracao.exportar() : geracao.gerar();
+    if (!r.ok && r.arquivoGravado) {
+        // A file was written whose marks are not, or may not be, stored: the list is
+        // read again from what the server holds, unless it cannot be asked yet.
+        ListView1->clear();
+        if (!r.marcasIncertas) {
+            carregarCobrancas();
+            edSequencial->setText(QString::number(sequencialAtual()));
+            edSequencial->setReadOnly(true);
+        }
+        mostrarResumo();
+        Dialogs::warning(r.erro);
+        return;
+    }
     if (!r.ok) {
         // Nothing was marked: say so instead of ending in silence.
         Dialogs::error(s("Impossível gerar remessa.") + QStringLiteral("\r\n") + r.erro);
@@ -511,6 +530,37 @@ void TFormGerarRemessa::exportarClicado()
     m_exportar = true;
     gerarClicado();
     m_exportar = false;
+}
+
+void TFormGerarRemessa::desfazerClicado()
+{
+    const QString titulo = s("Desfazer remessa");
+    const std::optional<QString> digitado =
+        Dialogs::instance().inputText(titulo, s("Número da remessa cujo arquivo não chegou ao banco:"),
+                                      QString::number(sequencialAtual() - 1), false, QStringLiteral("0123456789"));
+    if (!digitado)
+        return;
+    const int numero = KxUteis::ToInt(digitado->trimmed());
+    if (numero <= 0) {
+        Dialogs::warning(s("Informe o número da remessa a desfazer."));
+        return;
+    }
+    TDesfazerRemessa desfazer(usuarioGlobal);
+    const QStringList pergunta = desfazer.pergunta(numero);
+    if (!ResultadoJanela::ok(pergunta))
+        return;
+    if (Dialogs::instance().message(titulo, Principal::valorDaLista(QStringLiteral("alerta"), pergunta),
+                                    Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
+        != Dialogs::Yes)
+        return;
+    const QStringList feito = desfazer.desfazer(numero);
+    if (!ResultadoJanela::ok(feito))
+        return;
+    // The number shown stays: the one taken back is never handed out again, so a
+    // write-off it queued again is never taken for another remittance's.
+    carregarCobrancas();
+    mostrarResumo();
+    Dialogs::information(Principal::valorDaLista(QStringLiteral("alerta"), feito));
 }
 
 void TFormGerarRemessa::done(int resultado)

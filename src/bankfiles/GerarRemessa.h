@@ -79,6 +79,8 @@ public:
     QLabel *QRemessa = nullptr;
     QPushButton *BtGerar = nullptr;
     QPushButton *BtFechar = nullptr;
+    // Takes back a remittance the bank never received, by its number.
+    QPushButton *BtDesfazer = nullptr;
 
     // Whether the "Texto adicional" tab is shown.
     bool textoAdicionalVisivel() const;
@@ -108,6 +110,7 @@ private:
     void mostrarTextoAdicional(bool visivel);
     void gerarClicado();
     void exportarClicado();
+    void desfazerClicado();
     void salvarTexto();
     int sequencialAtual() const;
     QStringList valoresListados() const;

@@ -122,6 +122,19 @@ QDate data(qint64 dia, qint64 mes, qint64 ano, QByteArrayView texto)
     return d;
 }
 
+// The bank refused an instruction it was sent; the stored charge says which.
+TOcorrenciaRetorno instrucaoRecusada()
+{
+    return {QStringLiteral("Instrução recusada: aguardando processamento"),
+            int(OperacaoRetorno::InstrucaoRecusada)};
+}
+
+TOcorrenciaRetorno estornada()
+{
+    return {QStringLiteral("Baixa ou liquidação estornada: aguardando processamento"),
+            int(OperacaoRetorno::BaixaOuLiquidacaoEstornada)};
+}
+
 int seculo(int aa, bool sempreVinte)
 {
     return aa + (sempreVinte || aa <= 69 ? 2000 : 1900);
@@ -464,13 +477,12 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
-        // Banco do Brasil's 03 is "Comando recusado", whatever the command was;
-        // Bradesco's 27 refuses a write-off.
-        if (r.operacao == int(OperacaoRetorno::Rejeitado)) {
-            const int recusa = codigoNumerico(linha, 109, 2, r.codMov);
-            r.recusaDeComando = (banco == QLatin1String("001") && recusa == 3)
-                                || (banco == QLatin1String("237") && recusa == 27);
-        }
+        // Banco do Brasil's 03 is "Comando recusado", whatever the command was.
+        const int codigo = codigoNumerico(linha, 109, 2, r.codMov);
+        if (r.operacao == int(OperacaoRetorno::Rejeitado))
+            r.recusaDeComando = banco == QLatin1String("001") && codigo == 3;
+        // Santander's 08 pays what its 07 left.
+        r.liquidacaoPorSaldo = banco == QLatin1String("033") && codigo == 8;
 
         if (banco == QLatin1String("409")) {
             r.liquidacao = aammdd(linha, 293);
@@ -479,8 +491,10 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
             else
                 r.credito = somarDias(r.liquidacao, m_spread);
         } else if (banco == QLatin1String("001")) {
-            // Confirmations, rejections and protest events carry no dates of their own.
-            if (r.operacao != 2 && r.operacao != 3 && r.operacao != 5) {
+            // Confirmations, rejections, refusals, reversals and protest events carry
+            // no dates of their own.
+            const int op = r.operacao;
+            if (op != 2 && op != 3 && op != 5 && op != 6 && op != 8) {
                 r.credito = ddmmaa(linha, 176, true);
                 r.liquidacao = ddmmaa(linha, 111, true);
             }
@@ -573,7 +587,8 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
     case 9:
         return {QStringLiteral("Baixa Confirmada: aguardando processamento "), 4};
     case 17:
-        if (umDe(banco, {"237", "033", "399", "041", "001"}))
+        // Bank 104 numbers its payments 06 and 17.
+        if (umDe(banco, {"237", "033", "399", "041", "001", "104"}))
             return {liquidacao, 1};
         if (banco == QLatin1String("356"))
             return {QStringLiteral("Baixa de título não registrado: Liquide manualmente"), 0};
@@ -598,6 +613,8 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
     case 26:
         if (banco == QLatin1String("748"))
             return {QStringLiteral("Remetido a cartório: aguardando processamento"), 0};
+        if (banco == QLatin1String("104"))
+            return instrucaoRecusada();
         return naoSuportada;
     case 28:
         if (umDe(banco, {"001", "041"}))
@@ -607,6 +624,10 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
         if (b341)
             return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};
         return naoSuportada;
+    case 44:
+        if (banco == QLatin1String("104"))
+            return estornada();
+        return {QStringLiteral("Operação não suportada."), 0};
     default:
         return {QStringLiteral("Operação não suportada."), 0};
     }
@@ -623,13 +644,15 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banc
     const auto so = [&](std::initializer_list<const char *> bancos, TOcorrenciaRetorno sim,
                         TOcorrenciaRetorno nao) { return umDe(banco, bancos) ? sim : nao; };
     const bool b104 = banco == QLatin1String("104");
+    const bool b341 = banco == QLatin1String("341");
+    const TOcorrenciaRetorno baixa{QStringLiteral("Baixa confirmada: aguardando processamento"), 4};
     switch (codigo) {
     case 1:
         return {QStringLiteral("Confirmado: aguardando processamento"), 2};
     case 2:
         // Bank 104 confirms entries with 01; its 02 is the write-off.
         if (b104)
-            return {QStringLiteral("Baixa confirmada: aguardando processamento"), 4};
+            return baixa;
         return so({"237", "001", "356", "745", "341", "033"}, {QStringLiteral("Entrada de título confirmada."), 2},
                   naoSuportadaPonto);
     case 3:
@@ -641,27 +664,49 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banc
         // Bank 104's 06 tells of a changed field, not of a payment.
         return b104 ? naoSuportadaPonto : TOcorrenciaRetorno{aguardando, 1};
     case 7:
+        if (banco == QLatin1String("033"))
+            return {QStringLiteral("Liquidação parcial: aguardando processamento"), 7};
         return so({"151"}, {cheque, 1}, naoSuportada);
     case 8:
         if (banco == QLatin1String("151"))
             return {cheque, 1};
+        if (banco == QLatin1String("033"))
+            return {QStringLiteral("Liquidação por saldo: aguardando processamento"), 1};
         return so({"341"}, cartorio, naoSuportada);
+    case 9:
+        return so({"341", "033"}, baixa, {});
     case 10:
+        if (banco == QLatin1String("033"))
+            return baixa;
         return so({"001"}, {QStringLiteral("Protesto cancelado: Aguardando processamento"), 5}, naoSuportadaPonto);
     case 15:
         return so({"033"}, cartorio, {});
     case 16:
+        if (b341)
+            return instrucaoRecusada();
         return so({"047", "027", "237"}, {aguardando, 1}, naoSuportada);
     case 17:
+        if (b341)
+            return instrucaoRecusada();
         return so({"237", "745"}, {aguardando, 1}, naoSuportada);
     case 21:
-        return so({"104"}, {aguardando, 1}, naoSuportada);
+        return so({"104", "001"}, {aguardando, 1}, naoSuportada);
     case 22:
+        if (banco == QLatin1String("001"))
+            return {aguardando, 1};
         return so({"104"}, cartorio, {});
+    case 23:
+        return so({"104", "001"}, baixa, {});
     case 24:
+        if (umDe(banco, {"104", "001"}))
+            return baixa;
         return so({"237"}, {QStringLiteral("Entrada Rejeitada."), 3}, {});
+    case 26:
+        return banco == QLatin1String("033") ? instrucaoRecusada() : TOcorrenciaRetorno{};
     case 27:
-        return so({"237"}, {QStringLiteral("Baixa Rejeitada."), 3}, {});
+        return so({"237"}, {QStringLiteral("Baixa Rejeitada."), int(OperacaoRetorno::InstrucaoRecusada)}, {});
+    case 33:
+        return umDe(banco, {"104", "001"}) ? estornada() : TOcorrenciaRetorno{};
     case 38:
         return so({"399"}, {aguardando, 1}, {});
     case 61:

@@ -17,6 +17,12 @@ enum class OperacaoRetorno {
     Rejeitado = 3,
     BaixaConfirmada = 4,
     Protesto = 5,
+    // The bank refused an instruction: the write-off, once it went out; never the entry.
+    InstrucaoRecusada = 6,
+    // Part of the amount paid, the rest still due: not booked, the clerk is told.
+    LiquidacaoParcial = 7,
+    // The bank took back a settlement or a write-off of the slip.
+    BaixaOuLiquidacaoEstornada = 8,
 };
 
 struct TLinhaRetorno
@@ -37,6 +43,8 @@ struct TLinhaRetorno
     // A rejection that answers any instruction, not only the entry: the stored
     // charge tells whether it was its entry or its write-off that the bank refused.
     bool recusaDeComando = false;
+    // A payment of the balance left by an earlier partial payment.
+    bool liquidacaoPorSaldo = false;
     QString seuNumero;
     QString codMov;
     QString arquivo;

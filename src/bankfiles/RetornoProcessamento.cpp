@@ -256,15 +256,31 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 }
                 linha.mensagem = QStringLiteral("Liquidado");
                 ++resumo.sucesso;
+                if (linha.liquidacaoPorSaldo)
+                    resumo.avisos << QStringLiteral("Cobrança #%1: liquidada pelo saldo de %2; confira se o pagamento "
+                                                    "parcial que o banco recebeu antes foi lançado.")
+                                         .arg(cobranca.id)
+                                         .arg(dinheiro(linha.valorPago));
                 if (const QString aviso = Principal::valorDaLista(QStringLiteral("alerta"), resposta).trimmed();
                     !aviso.isEmpty())
                     resumo.avisos << aviso;
             }
             break;
+        case int(OperacaoRetorno::LiquidacaoParcial):
+            // Nothing books part of a charge: the money must not go unseen.
+            linha.mensagem = QStringLiteral("Pagamento parcial de %1 em %2 não lançado: a cobrança segue em aberto "
+                                            "pelo valor total.")
+                                 .arg(dinheiro(linha.valorPago),
+                                      linha.liquidacao.isNull() ? QStringLiteral("data não informada")
+                                                                : linha.liquidacao.toString(QStringLiteral("dd/MM/yyyy")));
+            resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
+            break;
         case int(OperacaoRetorno::EntradaConfirmada):
         case int(OperacaoRetorno::Rejeitado):
         case int(OperacaoRetorno::BaixaConfirmada):
-            alterarStatus(linha, cobranca);
+        case int(OperacaoRetorno::InstrucaoRecusada):
+        case int(OperacaoRetorno::BaixaOuLiquidacaoEstornada):
+            alterarStatus(linha, cobranca, resumo);
             break;
         default:
             break;
@@ -300,7 +316,10 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     TKxParams params = m_operacoes->liquidarCobrancaGp(m_usuario);
     params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(pago));
     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(cobranca.id));
-    params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
+    // Settled by the bank: the stored number stays (a 0 is not written), so the row
+    // reads as the table's Pagamento leaves it, whatever it stood at before.
+    params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"),
+                    QString::number(SituacaoBanco::statusGravado(SituacaoBanco::Estado::LiquidadaPeloBanco)));
     params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("0"));
     params.SetParam(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("0"));
     params.SetParam(QStringLiteral("TX_REMESSAMSG_RECB"), QString());
@@ -338,116 +357,192 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     return m_operacoes->liquidarCobranca(params.CheckParams());
 }
 
-void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca)
+namespace {
+
+// The bank's word a row carries, for the rows that change the charge's standing.
+std::optional<EventoBanco> eventoDaLinha(const TLinhaRetorno &linha)
 {
-    StatusRemessa gravado = StatusRemessa::Falhou;
-    QString baixaRecusada;
     switch (linha.operacao) {
     case int(OperacaoRetorno::EntradaConfirmada):
-        gravado = alterarStatusRemessa(cobranca.id, SituacaoBanco::Evento::EntradaConfirmada,
-                                       linha.nossoNumero.trimmed(), QString());
-        break;
+        return EventoBanco::EntradaConfirmada;
     case int(OperacaoRetorno::Rejeitado):
-        if (linha.recusaDeComando) {
-            const QString motivo = motivoRejeicao(linha);
-            baixaRecusada = motivo.isEmpty() ? QStringLiteral("Baixa recusada pelo banco.")
-                                             : QStringLiteral("Baixa recusada pelo banco: ") + motivo;
-            gravado = recusarComando(cobranca.id, baixaRecusada, motivo);
-        } else {
-            gravado = alterarStatusRemessa(cobranca.id, SituacaoBanco::Evento::EntradaRejeitada, QString(),
-                                           motivoRejeicao(linha));
-        }
-        break;
+        return linha.recusaDeComando ? EventoBanco::ComandoRecusado : EventoBanco::EntradaRejeitada;
+    case int(OperacaoRetorno::BaixaConfirmada):
+        return EventoBanco::Baixada;
+    case int(OperacaoRetorno::InstrucaoRecusada):
+        return EventoBanco::InstrucaoRecusada;
+    case int(OperacaoRetorno::BaixaOuLiquidacaoEstornada):
+        return EventoBanco::BaixaOuLiquidacaoEstornada;
     default:
-        gravado = alterarStatusRemessa(cobranca.id, SituacaoBanco::Evento::BaixaConfirmada, QString(), QString());
-        break;
-    }
-    switch (gravado) {
-    case StatusRemessa::Gravado:
-        linha.mensagem = linha.operacao == int(OperacaoRetorno::Rejeitado)
-                             ? QStringLiteral("Cobrança rejeitada pelo banco.")
-                             : QStringLiteral("Sucesso");
-        break;
-    case StatusRemessa::BaixaPendente:
-        linha.mensagem = QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
-        break;
-    case StatusRemessa::BaixaRecusada:
-        linha.mensagem = baixaRecusada;
-        break;
-    case StatusRemessa::Mantido:
-        linha.mensagem = QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.");
-        break;
-    case StatusRemessa::Falhou:
-        linha.mensagem = QStringLiteral("Não foi possível alterar status.");
-        break;
+        return std::nullopt;
     }
 }
 
-TProcessadorRetorno::StatusRemessa TProcessadorRetorno::alterarStatusRemessa(int idCobranca,
-                                                                             SituacaoBanco::Evento evento,
-                                                                             const QString &documento,
-                                                                             const QString &mensagem)
+bool precisaDoBalconista(DesfechoBanco desfecho)
 {
-    // Only a state that waits for this answer takes it: an old file read again never
-    // moves a charge back past a later answer of the bank, nor takes away the
-    // write-off that waits for the next remittance.
-    QStringList sql{QStringLiteral("UPDATE RECEBIMENTO"),
-                    QStringLiteral("SET FL_REMESSASTATUS_RECB = ") + SituacaoBanco::expressaoStatus(evento),
-                    QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(evento)};
-    if (!documento.trimmed().isEmpty())
-        sql << QStringLiteral(", ST_DOCUMENTOEX_RECB =") + SqlTexto::literal(documento);
-    sql << QStringLiteral(", TX_REMESSAMSG_RECB = ") + SqlTexto::literal(mensagem)
-        << QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + SqlTexto::literal(QString::number(idCobranca))
-        << QStringLiteral("AND ") + SituacaoBanco::condicaoAceita(evento);
+    switch (desfecho) {
+    case DesfechoBanco::BaixaRecusada:
+    case DesfechoBanco::BaixaRecusadaEmAberto:
+    case DesfechoBanco::BaixadaEmAberto:
+    case DesfechoBanco::LiquidacaoEstornada:
+    case DesfechoBanco::BaixaEstornada:
+    case DesfechoBanco::BaixaEstornadaNaFila:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
+{
+    const QString comMotivo = motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo;
+    switch (desfecho) {
+    case DesfechoBanco::Gravado:
+        return QStringLiteral("Sucesso");
+    case DesfechoBanco::Rejeitada:
+        return QStringLiteral("Cobrança rejeitada pelo banco.");
+    case DesfechoBanco::BaixaPendente:
+        return QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
+    case DesfechoBanco::BaixaSemResposta:
+        return QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status mantido.");
+    case DesfechoBanco::BaixaRecusada:
+        return QStringLiteral("Baixa recusada pelo banco") + comMotivo
+               + QStringLiteral("; a baixa vai de novo na próxima remessa.");
+    case DesfechoBanco::BaixaRecusadaEmAberto:
+        return QStringLiteral("Baixa recusada pelo banco") + comMotivo
+               + QStringLiteral("; a cobrança foi reaberta e o boleto segue registrado no banco.");
+    case DesfechoBanco::InstrucaoRecusada:
+        return QStringLiteral("Instrução recusada pelo banco") + comMotivo
+               + QStringLiteral("; nada foi alterado.");
+    case DesfechoBanco::BaixadaEmAberto:
+        return QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de "
+                              "novo.");
+    case DesfechoBanco::BaixadaEntradaMarcada:
+        return QStringLiteral("Baixada pelo banco: a nova entrada já está marcada para a remessa.");
+    case DesfechoBanco::LiquidacaoEstornada:
+        return QStringLiteral("Liquidação estornada pelo banco: a cobrança voltou em aberto e o boleto segue "
+                              "registrado no banco.");
+    case DesfechoBanco::BaixaEstornada:
+        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco.");
+    case DesfechoBanco::BaixaEstornadaNaFila:
+        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai "
+                              "de novo na próxima remessa.");
+    case DesfechoBanco::NadaAlterado:
+        return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");
+    case DesfechoBanco::Ultrapassada:
+        return QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.");
+    }
+    return QString();
+}
+
+void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca, TResumoRetorno &resumo)
+{
+    const std::optional<EventoBanco> evento = eventoDaLinha(linha);
+    if (!evento)
+        return;
+    const bool recusa = *evento == EventoBanco::EntradaRejeitada || *evento == EventoBanco::ComandoRecusado
+                        || *evento == EventoBanco::InstrucaoRecusada;
+    const QString motivo = recusa ? motivoRejeicao(linha) : QString();
+    const QString documento =
+        *evento == EventoBanco::EntradaConfirmada ? linha.nossoNumero.trimmed() : QString();
+    QString erro;
+    const std::optional<DesfechoBanco> desfecho = aplicarResposta(cobranca, *evento, documento, motivo, erro);
+    if (!desfecho) {
+        linha.mensagem = erro.isEmpty() ? QStringLiteral("Não foi possível alterar status.")
+                                        : QStringLiteral("Falhou Estorno: ") + erro;
+        return;
+    }
+    linha.mensagem = textoDoDesfecho(*desfecho, motivo);
+    if (precisaDoBalconista(*desfecho))
+        resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
+}
+
+std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
+                                                                  const QString &documento, const QString &motivo,
+                                                                  QString &erro)
+{
+    const QString id = QString::number(cobranca.id);
+    const auto lerEstado = [&]() {
+        const ResultadoSql r = ComandoPreparado(
+                                   QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
+                                                  "COALESCE(NM_REMESSA_RECB, 0) AS NM FROM RECEBIMENTO "
+                                                  "WHERE ID_RECEBIMENTO_RECB = ?"))
+                                   .consultar({ValorSql::inteiro(cobranca.id)});
+        EstadoNoBanco e;
+        e.status = int(r.inteiro(0, QStringLiteral("FL_STATUS_RECB")));
+        e.statusRemessa = int(r.inteiro(0, QStringLiteral("RS")));
+        e.remessa = int(r.inteiro(0, QStringLiteral("NM")));
+        return e;
+    };
+    bool estornando = false;
     try {
-        QString erro;
         TKxBDados dados;
-        const int linhas = dados.exe(sql.join(Crlf), 2, &erro);
-        if (!erro.isEmpty() || linhas < 0)
-            return StatusRemessa::Falhou;
-        if (linhas == 1)
-            return StatusRemessa::Gravado;
-        dados.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB, NM_REMESSA_RECB FROM RECEBIMENTO WHERE "
+        TransacaoDados transacao;
+        // The row is held first and decided as it is stored: what another clerk or
+        // run changes meanwhile waits or collides instead of being overwritten.
+        if (dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB WHERE "
                                      "ID_RECEBIMENTO_RECB = ")
-                      + QString::number(idCobranca));
-        if (dados.Eof())
-            return StatusRemessa::Falhou;
-        const SituacaoBanco::Estado atual =
-            SituacaoBanco::estado(dados.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")),
-                                  dados.AsString(QStringLiteral("NM_REMESSA_RECB")).trimmed().toLongLong());
-        return atual == SituacaoBanco::Estado::BaixaNaFila ? StatusRemessa::BaixaPendente : StatusRemessa::Mantido;
+                      + id)
+            != 1)
+            return std::nullopt;
+        const EstadoNoBanco antes = lerEstado();
+        DecisaoBanco decisao = decidirRespostaDoBanco(evento, antes);
+        const DesfechoBanco desfecho = decisao.desfecho;
+        if (decisao.estornarLiquidacao) {
+            estornando = true;
+            if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &erro)) {
+                if (erro.isEmpty())
+                    erro = QStringLiteral("a cobrança mudou desde a leitura.");
+                return std::nullopt;
+            }
+            // The slip the bank settled, now on the charge the reversal left (open, or
+            // replaced again while its agreement stands): the reversal's own
+            // reopening cannot tell that the bank holds the slip again.
+            EstadoNoBanco estornada = lerEstado();
+            estornada.statusRemessa = antes.statusRemessa;
+            estornada.remessa = antes.remessa;
+            decisao = decidirRespostaDoBanco(evento, estornada);
+        }
+        if (decisao.statusRemessa || decisao.remessa) {
+            QStringList campos;
+            QList<ValorSql> valores;
+            if (decisao.statusRemessa) {
+                campos << QStringLiteral("FL_REMESSASTATUS_RECB = ?");
+                valores << ValorSql::inteiro(*decisao.statusRemessa);
+            }
+            if (decisao.remessa) {
+                campos << QStringLiteral("NM_REMESSA_RECB = ?");
+                valores << ValorSql::inteiro(*decisao.remessa);
+            }
+            if (!documento.trimmed().isEmpty()) {
+                campos << QStringLiteral("ST_DOCUMENTOEX_RECB = ?");
+                valores << ValorSql::texto(documento);
+            }
+            if (decisao.gravarMensagem) {
+                // What the clerk must know stays on the charge; a confirmation clears it.
+                campos << QStringLiteral("TX_REMESSAMSG_RECB = ?");
+                const QString texto = desfecho == DesfechoBanco::Gravado      ? QString()
+                                      : desfecho == DesfechoBanco::Rejeitada ? motivo
+                                                                             : textoDoDesfecho(desfecho, motivo);
+                valores << ValorSql::texto(texto);
+            }
+            valores << ValorSql::inteiro(cobranca.id);
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))
+                             + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
+                .executar(valores);
+        }
+        transacao.commit();
+        return desfecho;
+    } catch (const ErroDados &e) {
+        if (estornando)
+            erro = ErrosServidor::conflito(e)
+                       ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
+                       : e.message();
     } catch (const std::exception &) {
-        return StatusRemessa::Falhou;
     }
-}
-
-TProcessadorRetorno::StatusRemessa TProcessadorRetorno::recusarComando(int idCobranca, const QString &textoBaixa,
-                                                                       const QString &motivo)
-{
-    using SituacaoBanco::Evento;
-    try {
-        TransacaoDados transacao(nullptr, TransacaoDados::Tipo::Preparada);
-        // Its write-off sent and unanswered: the bank refused that write-off and
-        // still holds the slip, which the table queues again (charge still closed)
-        // or keeps registered (reopened since).
-        const int baixa =
-            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ")
-                             + SituacaoBanco::expressaoStatus(Evento::BaixaRecusada)
-                             + QStringLiteral(", NM_REMESSA_RECB = ")
-                             + SituacaoBanco::expressaoNumero(Evento::BaixaRecusada)
-                             + QStringLiteral(", TX_REMESSAMSG_RECB = ?") + Crlf
-                             + QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND ")
-                             + SituacaoBanco::condicaoAceita(Evento::BaixaRecusada))
-                .executar({ValorSql::texto(textoBaixa), ValorSql::inteiro(idCobranca)});
-        const StatusRemessa gravado = baixa == 1 ? StatusRemessa::BaixaRecusada
-                                                 : alterarStatusRemessa(idCobranca, Evento::EntradaRejeitada,
-                                                                        QString(), motivo);
-        if (gravado != StatusRemessa::Falhou)
-            transacao.commit();
-        return gravado;
-    } catch (const std::exception &) {
-        return StatusRemessa::Falhou;
-    }
+    return std::nullopt;
 }
 
 QString TProcessadorRetorno::motivoRejeicao(const TLinhaRetorno &linha)
@@ -510,6 +605,10 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
                                             "novo.");
             ++resumo.sucesso;
             break;
+        case Estorno::Substituida:
+            linha.mensagem = QStringLiteral("Substituída por acordo: as parcelas do acordo cobram a dívida.");
+            ++resumo.sucesso;
+            break;
         case Estorno::DeOutraLiquidacao:
             linha.mensagem = QStringLiteral("Não liquidado por este arquivo");
             break;
@@ -559,6 +658,14 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         }
         if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa))
             return Estorno::Falhou;
+        if (ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
+                .consultar({ValorSql::inteiro(cobranca.id)})
+                .inteiro(0, QStringLiteral("FL_STATUS_RECB"))
+            == 4) {
+            // not a debt of its own again: the bank's standing of the slip is left as it is
+            transacao.commit();
+            return Estorno::Substituida;
+        }
         // The file is the bank's word that the slip was paid: open again, the charge
         // needs a new entry to be collected through the bank.
         const bool foraDoBanco = TCobranca::reabrirNaRemessa(dados, cobranca.id, SituacaoBanco::Evento::Estorno);

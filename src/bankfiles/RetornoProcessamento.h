@@ -5,6 +5,7 @@
 // reverses earlier settlements. Each row's outcome lands in its message.
 
 #include "Currency.h"
+#include "RespostaDoBanco.h"
 #include "RetornoLinha.h"
 #include "SituacaoBanco.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class EncargosEmLote;
 class TCobranca;
@@ -48,15 +50,6 @@ public:
     TResumoRetorno liquidar(QList<TLinhaRetorno> &linhas);
     TResumoRetorno estornar(QList<TLinhaRetorno> &linhas);
 
-    // BaixaRecusada: the bank refused the write-off it was sent and still holds the slip.
-    // Mantido: the charge is past this answer (a later one of the bank, or a new
-    // entry waiting) and is left as it is.
-    enum class StatusRemessa { Gravado, BaixaPendente, BaixaRecusada, Mantido, Falhou };
-    // Writes the bank's answer to a remittance on the charge as the table of
-    // SituacaoBanco moves it; a charge whose state does not take the answer is left
-    // as it is (BaixaPendente when a write-off waits for the next remittance).
-    StatusRemessa alterarStatusRemessa(int idCobranca, SituacaoBanco::Evento evento, const QString &documento,
-                                       const QString &mensagem);
     // The text stored for a rejected row: the reason the bank gave in the row's
     // reason field, described when the code is a known one.
     static QString motivoRejeicao(const TLinhaRetorno &linha);
@@ -74,13 +67,18 @@ private:
     // The domain's answer to the settlement.
     QStringList liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
                           Currency tolerancia);
-    void alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca);
-    // A refusal of any instruction: the write-off's when the stored charge is no
-    // longer open and its write-off went out (textoBaixa is then stored), else the
-    // entry's, rejected as alterarStatusRemessa rejects it.
-    StatusRemessa recusarComando(int idCobranca, const QString &textoBaixa, const QString &motivo);
+    // The bank's confirmation, rejection, refusal, write-off or reversal of the row
+    // written on its charge; the row tells the outcome, and the summary what the
+    // clerk must see to.
+    void alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca, TResumoRetorno &resumo);
+    // Decides on the stored row and writes the decision in one transaction; no
+    // outcome when it could not (erro: why a reversal failed).
+    std::optional<DesfechoBanco> aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
+                                                 const QString &documento, const QString &motivo, QString &erro);
+    static QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo);
     // ForaDoBanco: reversed, and the bank, which settled the slip, holds it no more.
-    enum class Estorno { Feito, ForaDoBanco, DeOutraLiquidacao, Falhou };
+    // Substituida: an original whose agreement stands, replaced again.
+    enum class Estorno { Feito, ForaDoBanco, Substituida, DeOutraLiquidacao, Falhou };
     // Reverses the charge only while it stands as the row's own settlement left it.
     Estorno estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha, const Cobranca &cobranca, QString &recusa);
 

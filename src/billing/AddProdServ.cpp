@@ -65,7 +65,6 @@ TFormAddProdServ::TFormAddProdServ(QTreeWidget *lista, TDadosSeguranca *usuario,
     Edit4->setMaxLength(9);
     Edit5 = new CampoMoeda(this);
     Edit5->setObjectName(QStringLiteral("Edit5"));
-    Edit5->setMaxLength(14);
     Edit6 = new QLineEdit(this);
     Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit6->setReadOnly(true);

@@ -45,7 +45,7 @@ TFormCadProdServ::TFormCadProdServ(QWidget *parent, TDadosSeguranca *usuario)
         return e;
     };
     EdNome = texto(1000);
-    EDValorUni = campoMoeda(15);
+    EDValorUni = campoMoeda(0);
     EdConta = texto(15);
     EdDescricao = new QLineEdit(this);
     EdDescricao->setEnabled(false);

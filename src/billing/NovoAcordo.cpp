@@ -39,6 +39,8 @@ const QStringList Meses = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"
 
 enum ColunaCobranca { Marca, Cod, Vencimento, Valor, Multa, Juros, Atualizacao, Honorarios, Total };
 enum ColunaItem { Oculta, Descricao, ValorItem, Saldo, Complemento };
+// On the "Valor" cell: the issued amount as listed, unrounded (a decimal with a point).
+constexpr int PapelEmitido = Qt::UserRole + 1;
 
 QPushButton *botao(const QString &texto, QWidget *pai)
 {
@@ -397,7 +399,8 @@ void TFormNovoAcordo::carregarCobrancasAcordo()
         linhas.append({m_acordos.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")),
                        {m_acordos.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("dd/MM/yy")),
                         KxUteis::CurrencyToText(m_acordos.AsCurrency(QStringLiteral("VL_EMITIDO_RECB"))),
-                        m_acordos.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("yyyyMMdd"))}});
+                        m_acordos.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("yyyyMMdd")),
+                        m_acordos.AsCurrency(QStringLiteral("VL_EMITIDO_RECB")).toDecimalText()}});
     TCobranca cobrancas;
     for (const auto &[id, dados] : linhas) {
         const QStringList encargos = cobrancas.calcularEncargos(id, referencia);
@@ -407,6 +410,7 @@ void TFormNovoAcordo::carregarCobrancasAcordo()
         item->setText(Cod, QString::number(id));
         item->setText(Vencimento, dados.at(0));
         item->setText(Valor, dados.at(1));
+        item->setData(Valor, PapelEmitido, dados.at(3));
         item->setText(Multa, encargo("Multa"));
         item->setText(Juros, encargo("Juros"));
         item->setText(Atualizacao, encargo("Atualizacao"));
@@ -536,6 +540,10 @@ bool TFormNovoAcordo::finalizar()
     if (ListView3->topLevelItemCount() > 0)
         acordo.complemento = ListView3->topLevelItem(0)->text(Complemento);
     acordo.originais = marcadas();
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i)
+        if (ListView2->topLevelItem(i)->checkState(Marca) == Qt::Checked)
+            acordo.emitidos << KxUteis::SqlDecimalToCurrency(
+                ListView2->topLevelItem(i)->data(Valor, PapelEmitido).toString());
     // Every key is read before anything is written: a key that is no date refuses
     // the whole agreement, not the instalment after the originals were replaced.
     for (int i = 0; i < ValueListEditor1->rowCount(); ++i) {

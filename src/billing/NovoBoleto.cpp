@@ -4,6 +4,7 @@
 #include "CampoData.h"
 #include "CampoMoeda.h"
 #include "Clock.h"
+#include "CobrancaClass.h"
 #include "LinhaBotoes.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
@@ -324,22 +325,31 @@ void TFormNovoBoleto::novaCobranca()
         EdSacado->setFocus();
 }
 
-void TFormNovoBoleto::carregarCobranca(const QString &id)
+bool TFormNovoBoleto::carregarCobranca(const QString &id)
 {
     m_edicao = true;
     m_idCobranca = id;
     EdParcelas->setEnabled(false);
     BTSalvar->setText(QStringLiteral("&Salvar"));
     ListView1->clear();
+    // The charge as stored decides, not the list it was chosen from: one another
+    // clerk settled, cancelled or replaced since is not opened.
+    const auto carregada = m_dados.carregarCobranca(id);
+    if (!carregada) {
+        Dialogs::information(QStringLiteral("Cobrança não encontrada."));
+        return false;
+    }
+    if (const QString recusa = TCobranca::recusaEdicao(carregada->status.toInt(), carregada->online);
+        !recusa.isEmpty()) {
+        Dialogs::information(recusa);
+        return false;
+    }
     for (const NovoBoletoDados::Linha &l : m_dados.carregarComposicao(id)) {
         auto *item = new QTreeWidgetItem(ListView1, {l.idProduto, l.descricao, l.valor, l.complemento, l.sincronizacao});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, PapelComposicao, l.idComposicao);
         item->setData(0, PapelMes, l.mes);
     }
-    const auto carregada = m_dados.carregarCobranca(id);
-    if (!carregada)
-        return;
     m_carregada = *carregada;
     idSacado = m_carregada.idSacado;
     nomeSacado = m_carregada.nomeSacado;
@@ -354,6 +364,7 @@ void TFormNovoBoleto::carregarCobranca(const QString &id)
     CheckBox2->setChecked(m_carregada.nossoNumeroFixo);
     m_composicaoAlterada = false;
     atualizarEdValor();
+    return true;
 }
 
 bool TFormNovoBoleto::posicionarConta(const QString &id, const QString &banco, const QString &agencia,
@@ -550,6 +561,7 @@ bool TFormNovoBoleto::salvarCobranca()
     dados.edicao = m_edicao;
     dados.idSacado = idSacado;
     dados.statusCarregado = m_carregada.status;
+    dados.emitidoCarregado = m_carregada.emitido;
     dados.conta = m_contas.at(CbConta->currentIndex()).conta;
     dados.contaCarregada.id = m_carregada.idConta;
     dados.contaCarregada.banco = m_carregada.banco;

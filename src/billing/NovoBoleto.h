@@ -37,8 +37,9 @@ public:
 
     // Prepares a new charge.
     void novaCobranca();
-    // Loads the charge for editing.
-    void carregarCobranca(const QString &id);
+    // Loads the charge for editing; false, with the clerk told why, for a charge
+    // that is gone or no longer open: the window is then not to be shown.
+    bool carregarCobranca(const QString &id);
     // Validates and saves; false after a refusal or failure, already reported.
     bool salvarCobranca();
     void totalizarComposicao();

@@ -88,6 +88,7 @@ std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(cons
         d.OpenSimple(QStringLiteral("SELECT SACADO.ID_SACADO_SAC, SACADO.ST_NOME_SAC, RECEBIMENTO.ID_CONTA_CB, "
                                     "DT_VENCIMENTO_RECB, ST_BANCO_CB, ST_CONTA_CB, ST_AGENCIABANCO_CB, "
                                     "VL_EMITIDO_RECB, VL_TXJUROS_RECB, VL_TXMULTA_RECB, FL_NOSSONUMEROFIXO_RECB, FL_STATUS_RECB, "
+                                    "FL_ONLINE_RECB, "
                                     "RECEBIMENTO.ST_COMPLEMENTO_RECB FROM RECEBIMENTO LEFT JOIN SACADO ON "
                                     "(SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC) WHERE "
                                     "RECEBIMENTO.ID_RECEBIMENTO_RECB = ")
@@ -108,6 +109,8 @@ std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(cons
         c.multa = d.AsString(QStringLiteral("VL_TXMULTA_RECB"));
         c.nossoNumeroFixo = KxUteis::ToBool(d.AsString(QStringLiteral("FL_NOSSONUMEROFIXO_RECB")));
         c.status = d.AsString(QStringLiteral("FL_STATUS_RECB"));
+        c.emitido = d.AsCurrency(QStringLiteral("VL_EMITIDO_RECB")).toDecimalText();
+        c.online = d.AsInteger(QStringLiteral("FL_ONLINE_RECB")) == 1;
         return c;
     } catch (const KxError &) {
         return std::nullopt;
@@ -319,6 +322,7 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
         p.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxaJuros);
         p.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxaMulta);
         p.SetParam(QStringLiteral("FL_STATUS_RECB"), dados.statusCarregado);
+        p.SetParam(QStringLiteral("VL_EMITIDO_RECB"), dados.emitidoCarregado);
         resultado = cobranca.editarCobranca(p.CheckParams());
     }
     if (const QString msg = erroDe(resultado); !msg.isEmpty()) {

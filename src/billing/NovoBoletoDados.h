@@ -48,7 +48,9 @@ public:
         QString idSacado, nomeSacado, idConta, banco, conta, agencia, complemento, vencimento, valor,
             juros, multa;
         QString status; // FL_STATUS_RECB as loaded: the save goes only over that
+        QString emitido; // VL_EMITIDO_RECB as loaded, a decimal with a point: likewise
         bool nossoNumeroFixo = false;
+        bool online = false;
     };
 
     // What one save writes.
@@ -57,6 +59,7 @@ public:
         bool edicao = false;
         QString idCobranca;   // edit mode
         QString statusCarregado; // edit mode: the status the charge was loaded in
+        QString emitidoCarregado; // edit mode: the issued amount it was loaded with
         QString idSacado;
         Conta conta;         // the selected account
         Conta contaCarregada; // edit mode: the account copy of the loaded charge (for the lines)

@@ -55,6 +55,8 @@ QString decimal(Currency valor)
 // Where the customer's e-mail and name travel with the row.
 constexpr int PapelEmail = Qt::UserRole;
 constexpr int PapelNome = Qt::UserRole + 1;
+// On the "Valor ant." cell: the price as read, unrounded (a decimal with a point).
+constexpr int PapelValorLido = Qt::UserRole + 2;
 
 // The values of one row as the report and the letters show them.
 struct Valores
@@ -215,6 +217,7 @@ void TFormReajusteMens::carregar()
         item->setText(Descricao, c.AsString(QStringLiteral("ST_DESCRICAO_MENS")));
         item->setText(UltimoReaj, c.AsDateTime(QStringLiteral("DT_ATUALIZACAO_MENS")).date().toString(QStringLiteral("dd/MM/yy")));
         item->setText(ValorAnt, KxUteis::CurrencyToText(antigo));
+        item->setData(ValorAnt, PapelValorLido, antigo.toDecimalText());
         item->setText(ValorReaj, KxUteis::CurrencyToText(novo));
         item->setText(Reajuste, porTaxa ? percentual(ajuste.toLongDouble()) : QStringLiteral("R$ ") + KxUteis::CurrencyToText(ajuste));
         item->setText(Id, c.AsString(QStringLiteral("ID_SACADO_SAC")));
@@ -245,6 +248,8 @@ void TFormReajusteMens::alterarValor(QTreeWidgetItem *item)
 
 void TFormReajusteMens::processar()
 {
+    // recurring charges another clerk changed since the list loaded: left as stored
+    int deixadas = 0;
     for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = ListViewMens->topLevelItem(i);
         if (item->checkState(Marca) != Qt::Checked
@@ -254,10 +259,24 @@ void TFormReajusteMens::processar()
         params.SetParam(QStringLiteral("ID_MENSALIDADE_MENS"), item->text(CodMens));
         params.SetParam(QStringLiteral("ST_VALOR_MENS"), item->text(ValorReaj));
         params.SetParam(QStringLiteral("DT_ATUALIZACAO_MENS"), EdDataReajuste->text());
-        if (!ResultadoJanela::executar([&] { return m_cobranca.reajustarMensalidade(params.CheckParams()); }))
+        params.SetParam(QStringLiteral("VALOR_ANTERIOR"), item->data(ValorAnt, PapelValorLido).toString());
+        bool deixada = false;
+        if (!ResultadoJanela::executar([&] {
+                const QStringList r = m_cobranca.reajustarMensalidade(params.CheckParams());
+                deixada = Principal::valorDaLista(QStringLiteral("id_erro"), r)
+                          == QString::number(TCobranca::ErroMensalidadeAlterada);
+                return deixada ? TKxParams::ReturnResult(-1) : r;
+            }))
             return;
+        if (deixada)
+            ++deixadas;
     }
-    Dialogs::information(QStringLiteral("Mensalidades reajustadas com sucesso."));
+    QString resumo = QStringLiteral("Mensalidades reajustadas com sucesso.");
+    if (deixadas > 0)
+        resumo += QStringLiteral("\r\n%1 mensalidades não foram reajustadas pois foram alteradas por outro usuário "
+                                 "depois que a lista foi carregada.")
+                      .arg(deixadas);
+    Dialogs::information(resumo);
 }
 
 void TFormReajusteMens::marcarTodas(bool marcar)

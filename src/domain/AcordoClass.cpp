@@ -121,13 +121,21 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
                 throw Recusa{TContaBanco::FaixaInsuficiente};
 
             // The originals must still be open charges of the customer: a charge settled
-            // or renegotiated meanwhile is not renegotiated again.
-            for (int id : acordo.originais) {
-                OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
+            // or renegotiated meanwhile is not renegotiated again, and one re-issued
+            // for another amount is not replaced by instalments of the old one.
+            for (qsizetype i = 0; i < acordo.originais.size(); ++i) {
+                const int id = acordo.originais.at(i);
+                OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, ID_SACADO_SAC, VL_EMITIDO_RECB FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=")
                         + QString::number(id));
                 if (Eof() || AsInteger(QStringLiteral("FL_STATUS_RECB")) != 0
                     || AsInteger(QStringLiteral("ID_SACADO_SAC")) != acordo.idSacado)
                     throw Recusa{QStringLiteral("A cobrança %1 não está mais em aberto.").arg(id)};
+                if (i < acordo.emitidos.size() && AsCurrency(QStringLiteral("VL_EMITIDO_RECB")) != acordo.emitidos.at(i))
+                    throw Recusa{QStringLiteral("O valor da cobrança %1 foi alterado por outro usuário depois que a "
+                                                "lista foi carregada. Carregue as cobranças de novo para fazer o "
+                                                "acordo.")
+                                     .arg(id)};
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
                 // replaced, it must not stay payable (nor be protested) at the bank
                 exe(TCobranca::sqlBaixaAposSubstituicao(id));
@@ -245,6 +253,22 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
                 throw Recusa{QStringLiteral("O acordo só pode ser desfeito se nenhuma das parcelas estiverem liquidadas.")};
             itens.append({AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")), tipo});
         }
+        // An instalment another agreement replaced is that agreement's debt now: its
+        // instalments bill it, and reopening these originals would bill it twice.
+        OpenSql(QStringLiteral("SELECT FIRST 1 OUTRO.ID_RECEBIMENTO_RECB, OUTRO.ID_ACORDO_ACO FROM ACORDO_ITEM OUTRO "
+                               "JOIN ACORDO ON ACORDO.ID_ACORDO_ACO = OUTRO.ID_ACORDO_ACO "
+                               "JOIN ACORDO_ITEM PARCELA ON PARCELA.ID_RECEBIMENTO_RECB = OUTRO.ID_RECEBIMENTO_RECB "
+                               "WHERE PARCELA.ID_ACORDO_ACO = %1 AND PARCELA.FL_TIPO_ACOI = %2 "
+                               "AND OUTRO.ID_ACORDO_ACO <> %1 AND OUTRO.FL_TIPO_ACOI = %3 "
+                               "AND ACORDO.DT_DESFEITO_ACO IS NULL ORDER BY OUTRO.ID_RECEBIMENTO_RECB")
+                    .arg(idAcordo)
+                    .arg(ItemParcela)
+                    .arg(ItemOriginal));
+        if (!Eof())
+            throw Recusa{QStringLiteral("Impossível desfazer o acordo: a parcela %1 foi substituída pelo acordo %2, "
+                                        "que está em vigor. Desfaça o acordo %2 antes.")
+                             .arg(AsString(QStringLiteral("ID_RECEBIMENTO_RECB")),
+                                  AsString(QStringLiteral("ID_ACORDO_ACO")))};
         const QString onde = QStringLiteral(" WHERE ID_ACORDO_ACO=%1 AND ID_RECEBIMENTO_RECB=").arg(idAcordo);
         for (const auto &[id, tipo] : itens) {
             const QString cobranca = QString::number(id);

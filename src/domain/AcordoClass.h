@@ -43,6 +43,9 @@ public:
         QString itens;              // TX_ITENS_ACO: "valor=descrição||" per row
         QString complemento;        // of the first composition row, on each instalment's line
         QList<int> originais;       // the charges replaced
+        // The issued amount each original was listed with, in the order of
+        // originais; empty: not compared. The instalments were computed from them.
+        QList<Currency> emitidos;
         QList<Parcela> parcelas;
         int idConta = 0;
         QString idFormaPagamento;
@@ -54,7 +57,8 @@ public:
     // Right 50. Answers a result list; on success "id_retorno" is the agreement id
     // and "alerta" the instalments' charge ids, separated by ",".
     QStringList gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca *usuario);
-    // Right 51. Refused when already undone or when an instalment is settled. On
+    // Right 51. Refused when already undone, when an instalment is settled, and while
+    // an instalment is replaced by another agreement that stands (named). On
     // success "alerta" tells which originals the bank had already written off
     // (TCobranca::avisoBaixadasPeloBanco); empty when none.
     QStringList desfazerAcordo(int idAcordo, TDadosSeguranca *usuario);

@@ -177,7 +177,15 @@ public:
     };
 
     TKxParams editarCobrancaGp(TDadosSeguranca *usuario);
+    // Rewrites an open charge. Only a charge whose stored row is open (0 or 3) is
+    // rewritten, and, when given, still has the status (FL_STATUS_RECB) and the
+    // issued amount (VL_EMITIDO_RECB, a decimal with a point) the editor loaded,
+    // checked inside the writing transaction: any other is left as stored and
+    // answered with id_erro 3 and the reason.
     QStringList editarCobranca(const TKxParams &params);
+    // Why a charge in that status may not be opened for editing, in the words of
+    // the charges list; empty for an open charge.
+    static QString recusaEdicao(int status, bool online);
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted
@@ -237,13 +245,21 @@ public:
     // from the stored row, through the table of SituacaoBanco: a slip the bank holds,
     // or may hold, waits for its write-off; FL_REMESSASTATUS_RECB and NM_REMESSA_RECB
     // are then not written from the parameters.
+    // VL_EMITIDO_RECB (a decimal with a point), when given, is the issued amount the
+    // caller computed the amount due from: a charge stored with another one since
+    // is left as it is and answered with id_erro ErroValorAlterado.
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
+    static constexpr int ErroValorAlterado = 8;
+    static QString valorAlterado(qint64 idCobranca);
     // Removes the special lines of the settlement and puts the charge back with the
     // status and total given; all or nothing. No right is tested. Only a charge
     // that still has the status the caller read (statusLido), or without one an
     // open or settled charge (0, 1 or 3), is reversed, checked by the statement
-    // that reverses it; otherwise false with the reason in *recusa.
+    // that reverses it; otherwise false with the reason in *recusa. Put back open
+    // (0), it goes back to replaced (4) while an agreement that stands holds it, and
+    // takes back the charge issued for its difference (recolherCobrancaDaDiferenca),
+    // or is refused with that charge's reason.
     bool estornarCobranca(int idCobranca, int status, Currency total, std::optional<int> statusLido = std::nullopt,
                           QString *recusa = nullptr);
     // Opens the charges, with their accounts, whose nosso número begins with the number.
@@ -285,6 +301,29 @@ public:
     // empty for none.
     static QString avisoBaixadasPeloBanco(const QStringList &ids);
 
+    // One step of a charge's history undone while another still bills its debt
+    // (CobrancaDesfazer.cpp), in the caller's transaction, decided on the stored rows.
+    // The status a reversed settlement leaves, as an SQL expression on the charge's
+    // row: replaced (4) while an agreement that stands holds it as an original, whose
+    // instalments bill its debt; open (0) otherwise.
+    static QString sqlStatusAposEstorno(int idCobranca);
+    // The condition on COMPO_RECEBIMENTO of the line a charge issued for the
+    // difference of a settlement carries: it ties that charge to the settled one
+    // (ID_PGMTINDEVIDO_COMP) and stays with it whatever happens to its own settlement.
+    static QString condicaoLinhaDaDiferenca();
+    // Run after that statement: holds those agreements, so that an undo of one of them
+    // and this reversal cannot both commit.
+    static void travarAcordosDoOriginal(TKxBDados &dados, int idCobranca);
+    // A settlement reversed: the charge issued for what it left unpaid ("Criar boleto
+    // com a diferença") is cancelled with it, its write-off queued when the bank
+    // holds it. Empty when done or there is none; otherwise why the reversal must not
+    // go on (that charge was settled or renegotiated meanwhile): the caller rolls back.
+    static QString recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca);
+    // Why a cancelled charge must not come back: an instalment of an agreement that
+    // was undone (its originals bill the debt again), or a charge issued for the
+    // difference of a settlement reversed since. Empty when it may.
+    static QString recusaReabertura(TKxBDados &dados, int idCobranca);
+
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.
     TKxParams marcarRemessaGp(TDadosSeguranca *usuario);
@@ -304,7 +343,12 @@ public:
     TKxParams listarMensalidadesReajusteGp(TDadosSeguranca *usuario);
     QStringList listarMensalidadesReajuste(const TKxParams &params);
     TKxParams reajustarMensalidadeGp(TDadosSeguranca *usuario);
+    // Writes the new price and date. VALOR_ANTERIOR (a decimal with a point), when
+    // given, is the price the new one was computed from: a recurring charge stored
+    // with another price since, gone, or being changed at that moment is left as it
+    // is and answered with id_erro ErroMensalidadeAlterada.
     QStringList reajustarMensalidade(const TKxParams &params);
+    static constexpr int ErroMensalidadeAlterada = 3;
     TKxParams listarCobrancasPendentesGp(TDadosSeguranca *usuario);
     QStringList listarCobrancasPendentes(const TKxParams &params);
 

@@ -128,25 +128,36 @@ void numerarEAuditar(ConexaoDados *conexao, qint64 idCobranca, const QString &no
                    ValorSql::texto(auditoria.left(150))});
 }
 
-// Why an edit made over a charge loaded in that status may not go on; empty when it
-// may (the charge's row is then taken for the caller's transaction). No status, no
-// check: callers that loaded none.
-QString mudouDesdeACarga(ConexaoDados *conexao, const QString &id, const QString &statusCarregado)
+// Why an edit made over a charge loaded with that status and issued amount may not
+// go on; empty when it may (the charge's row is then taken for the caller's
+// transaction). Only an open charge (0 or 3) is rewritten, whatever the caller
+// loaded; a status or an amount not given is not compared.
+QString mudouDesdeACarga(ConexaoDados *conexao, const QString &id, const QString &statusCarregado,
+                         const QString &emitidoCarregado)
 {
-    bool ok = false;
-    const int carregado = statusCarregado.trimmed().toInt(&ok);
-    if (!ok)
-        return {};
-    const qint64 idCobranca = id.trimmed().toLongLong();
+    bool numero = false;
+    const qint64 idCobranca = id.trimmed().toLongLong(&numero);
+    if (!numero)
+        throw KxError(QStringLiteral("'%1' não é um código válido.").arg(id));
     // Decided on the stored row, which stays taken until the rewrite commits: a charge
     // settled or cancelled since the window loaded it keeps what that wrote (its total,
-    // its interest and fine lines).
+    // its interest and fine lines), and one another clerk rewrote keeps that clerk's
+    // amount and lines.
+    QString sql = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB "
+                                 "WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB IN (0, 3)");
+    QList<ValorSql> valores{ValorSql::inteiro(idCobranca)};
+    bool ok = false;
+    const int carregado = statusCarregado.trimmed().toInt(&ok);
+    if (ok) {
+        sql += QStringLiteral(" AND FL_STATUS_RECB = ?");
+        valores << ValorSql::inteiro(carregado);
+    }
+    if (!emitidoCarregado.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND VL_EMITIDO_RECB = ?");
+        valores << ValorSql::dinheiro(KxUteis::SqlDecimalToCurrency(emitidoCarregado.trimmed()));
+    }
     try {
-        if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB "
-                                            "WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB = ?"),
-                             conexao)
-                .executar({ValorSql::inteiro(idCobranca), ValorSql::inteiro(carregado)})
-            == 1)
+        if (ComandoPreparado(sql, conexao).executar(valores) == 1)
             return {};
     } catch (const ErroDados &e) {
         if (!ErrosServidor::conflito(e))
@@ -514,8 +525,26 @@ TKxParams TCobranca::editarCobrancaGp(TDadosSeguranca *usuario)
                                     "VL_TOTAL_RECB*;FL_IMPORTACAO_RECB;ID_ONLINE_RECB;ID_FORMAPAGAMENTO_RECB;"
                                     "VL_TXMULTA_RECB;VL_TXJUROS_RECB;ST_AGENCIABANCO_CB;ST_CONTA_CB;"
                                     "ST_BANCO_CB;ST_COMPLEMENTO_RECB;FL_NOSSONUMEROFIXO_RECB;FL_ONLINE_RECB;"
-                                    "FL_STATUS_RECB"),
+                                    "FL_STATUS_RECB;VL_EMITIDO_RECB"),
                      usuario);
+}
+
+QString TCobranca::recusaEdicao(int status, bool online)
+{
+    if (online)
+        return QStringLiteral("Essa cobrança foi gerada on-line e não pode ser editada.");
+    switch (status) {
+    case 0:
+    case 3:
+        return {};
+    case 1:
+        return QStringLiteral("Cobrança liquidada. Estorne para fazer a edição.");
+    case 2:
+        return QStringLiteral("Cobrança cancelada. Altere para fazer a edição.");
+    case 4:
+        return QStringLiteral("Cobrança substituída por um acordo. Desfaça o acordo para fazer a edição.");
+    }
+    return QStringLiteral("A cobrança não está em aberto.");
 }
 
 QStringList TCobranca::editarCobranca(const TKxParams &params)
@@ -528,7 +557,9 @@ QStringList TCobranca::editarCobranca(const TKxParams &params)
     try {
         // The check and the rewrite in one transaction (or the caller's).
         TransacaoDados transacao(conexao());
-        if (const QString recusa = mudouDesdeACarga(conexao(), id, param(params, "FL_STATUS_RECB")); !recusa.isEmpty())
+        if (const QString recusa = mudouDesdeACarga(conexao(), id, param(params, "FL_STATUS_RECB"),
+                                                   param(params, "VL_EMITIDO_RECB"));
+            !recusa.isEmpty())
             return TKxParams::ErrorResult(3, recusa);
         ClearFilter();
         BeginFields();

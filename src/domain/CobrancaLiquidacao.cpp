@@ -74,9 +74,10 @@ int statusAtual(ConexaoDados *conexao, const QString &id, bool *existe)
     return leitura.AsInteger(QStringLiteral("FL_STATUS_RECB"));
 }
 
-// Why a settlement found the charge no longer open. emConflito: another user was
-// changing the row at that very moment.
-QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito)
+// Why a settlement found the charge no longer open, or no longer issued for the
+// amount the caller settled on (comEmitido). emConflito: another user was changing
+// the row at that very moment.
+QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito, bool comEmitido)
 {
     bool existe = false;
     const int status = statusAtual(conexao, id, &existe);
@@ -84,9 +85,12 @@ QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConf
         return TKxParams::ErrorResult(6, TCobranca::LiquidacaoJaFeita);
     if (!existe)
         return TKxParams::ErrorResult(7, QStringLiteral("Cobrança não encontrada."));
-    if (emConflito && (status == 0 || status == 3))
+    const bool liquidavel = status == 0 || status == 3 || status == 4;
+    if (emConflito && liquidavel)
         return TKxParams::ErrorResult(
             7, QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente."));
+    if (comEmitido && liquidavel)
+        return TKxParams::ErrorResult(TCobranca::ErroValorAlterado, TCobranca::valorAlterado(id.toLongLong()));
     return TKxParams::ErrorResult(7, QStringLiteral("A cobrança não está em aberto."));
 }
 
@@ -135,7 +139,7 @@ TKxParams TCobranca::liquidarCobrancaGp(TDadosSeguranca *usuario)
                        "VALOR_ATUALIZACAO;VALOR_HONORARIO;VALOR_DESCONTO;VALOR_OUTROS_CUSTO;"
                        "DT_LIQUIDACAO_RECB*;VALOR_TAXA;ID_CONTA_CB;ST_CONTA_CB;ST_AGENCIABANCO_CB;ST_BANCO_CB;"
                        "CONTA_DIFERENTE;VALOR_PAGAMENTO_MAIOR;VALOR_PAGAMENTO_MENOR;VALOR_CONSUMO_MAIOR;"
-                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA"),
+                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA;VL_EMITIDO_RECB"),
         usuario);
 }
 
@@ -226,8 +230,16 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         // the first instead of adding lines of its own. An original an agreement
         // replaced is settled too: its payment is money received, and the clerk
         // hears that the agreement's instalments are still due.
-        const QString condicaoAberta = Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)");
-        const QString condicaoSubstituida = Crlf + QStringLiteral("AND FL_STATUS_RECB = 4");
+        // A caller that computed what is due from the issued amount it read (a list)
+        // settles only while the stored charge is still issued for that amount.
+        const QString emitidoLido = param(params, "VL_EMITIDO_RECB").trimmed();
+        const bool comEmitido = !emitidoLido.isEmpty();
+        const QString condicaoEmitido =
+            comEmitido ? Crlf + QStringLiteral("AND VL_EMITIDO_RECB = ")
+                             + KxUteis::SqlDecimalToCurrency(emitidoLido).toDecimalText()
+                       : QString();
+        const QString condicaoAberta = Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)") + condicaoEmitido;
+        const QString condicaoSubstituida = Crlf + QStringLiteral("AND FL_STATUS_RECB = 4") + condicaoEmitido;
 
         // Everything from here on stands or falls together.
         bool aberta = true;
@@ -247,7 +259,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 if (!ErrosServidor::conflito(e))
                     throw;
                 transacao.rollback();
-                return recusaDoEstado(conexao(), id, true);
+                return recusaDoEstado(conexao(), id, true, comEmitido);
             }
             if (aberta) {
                 if (outraConta) {
@@ -264,13 +276,20 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             }
         }
         if (!aberta)
-            return recusaDoEstado(conexao(), id, false);
+            return recusaDoEstado(conexao(), id, false, comEmitido);
         if (substituida)
             return TKxParams::ReturnResult(-1, avisoAcordo(conexao(), idCobranca));
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro a liquidar boleto"));
     }
     return TKxParams::ReturnResult(-1);
+}
+
+QString TCobranca::valorAlterado(qint64 idCobranca)
+{
+    return QStringLiteral("O valor da cobrança #%1 foi alterado por outro usuário depois que a lista foi carregada. "
+                          "Atualize a lista e liquide a cobrança novamente.")
+        .arg(idCobranca);
 }
 
 void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id)
@@ -323,14 +342,28 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
         TransacaoDados transacao(conexao());
         const QString esperado = statusLido ? QStringLiteral("FL_STATUS_RECB = ") + QString::number(*statusLido)
                                             : QStringLiteral("FL_STATUS_RECB IN (0, 1, 3)");
+        // Back to open means back to replaced while an agreement that stands holds
+        // the charge: its instalments bill the same debt.
+        const QString novo = status == 0 ? sqlStatusAposEstorno(idCobranca)
+                                         : SqlTexto::literal(QString::number(status));
         mudou = exe(QStringLiteral("UPDATE RECEBIMENTO ") + Crlf + QStringLiteral("SET FL_STATUS_RECB=")
-                    + SqlTexto::literal(QString::number(status)) + QStringLiteral(", VL_TOTAL_RECB=")
+                    + novo + QStringLiteral(", VL_TOTAL_RECB=")
                     + KxUteis::CurrencyToDecimalText(total) + Crlf
                     + QStringLiteral(" ,DT_LIQUIDACAO_RECB=NULL, DT_RECEBIMENTO_RECB=NULL") + Crlf
                     + QStringLiteral("WHERE ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id) + Crlf
                     + QStringLiteral("AND ") + esperado)
                 == 1;
         if (mudou) {
+            if (status == 0) {
+                travarAcordosDoOriginal(*this, idCobranca);
+                const QString diferenca = recolherCobrancaDaDiferenca(*this, idCobranca);
+                if (!diferenca.isEmpty()) {
+                    transacao.rollback();
+                    if (recusa)
+                        *recusa = diferenca;
+                    return false;
+                }
+            }
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
                 + QStringLiteral(" AND FL_ESPECIAL_COMP = 1"));
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP=") + id
@@ -380,7 +413,7 @@ void TCobranca::voltarParaContaDoBoleto(TKxBDados &dados, int idCobranca)
                                    "CONTA_BANCO WHERE ")
                         + daEmpresa
                         + QStringLiteral(" ORDER BY COALESCE(CONTA_BANCO.FL_DESATIVAR_CB, 0), CONTA_BANCO.ID_CONTA_CB)"),
-                    QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + id + QStringLiteral(" AND FL_STATUS_RECB = 0"),
+                    QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 4)"),
                     QStringLiteral("AND NOT EXISTS (SELECT 1 FROM CONTA_BANCO WHERE "
                                    "CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB AND ")
                         + doBoleto + QStringLiteral(")"),

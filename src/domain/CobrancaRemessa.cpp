@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "Conversion.h"
+#include "ErroServidor.h"
 #include "IdsSelecionados.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
@@ -271,7 +272,8 @@ QStringList TCobranca::listarMensalidadesReajuste(const TKxParams &params)
 
 TKxParams TCobranca::reajustarMensalidadeGp(TDadosSeguranca *usuario)
 {
-    return TKxParams(this, QStringLiteral("ID_MENSALIDADE_MENS*;ST_VALOR_MENS*;DT_ATUALIZACAO_MENS*;"), usuario);
+    return TKxParams(this, QStringLiteral("ID_MENSALIDADE_MENS*;ST_VALOR_MENS*;DT_ATUALIZACAO_MENS*;VALOR_ANTERIOR;"),
+                     usuario);
 }
 
 QStringList TCobranca::reajustarMensalidade(const TKxParams &params)
@@ -279,12 +281,29 @@ QStringList TCobranca::reajustarMensalidade(const TKxParams &params)
     if (!permitido(params, 9))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso negado."));
     const QString id = param(params, "ID_MENSALIDADE_MENS");
+    const QString anterior = param(params, "VALOR_ANTERIOR").trimmed();
     try {
-        BeginFields();
-        AddField(QStringLiteral("ST_VALOR_MENS"), KxUteis::ToSqlDecimal(param(params, "ST_VALOR_MENS")), true);
-        AddField(QStringLiteral("DT_ATUALIZACAO_MENS"),
-                 KxUteis::SqlDate(Conversion::toDate(param(params, "DT_ATUALIZACAO_MENS").trimmed())));
-        UpdateFields(QStringLiteral("MENSALIDADE"), QStringLiteral("ID_MENSALIDADE_MENS=") + chaveBruta(id));
+        // The new price was computed from the one the list read: it goes only over
+        // that price as stored, never over one another clerk set meanwhile.
+        QString sql = QStringLiteral("UPDATE MENSALIDADE SET ST_VALOR_MENS=")
+                      + KxUteis::ToSqlDecimal(param(params, "ST_VALOR_MENS")) + QStringLiteral(", DT_ATUALIZACAO_MENS=")
+                      + SqlTexto::literal(KxUteis::SqlDate(
+                          Conversion::toDate(param(params, "DT_ATUALIZACAO_MENS").trimmed())))
+                      + QStringLiteral(" WHERE ID_MENSALIDADE_MENS=") + chaveBruta(id);
+        if (!anterior.isEmpty())
+            sql += QStringLiteral(" AND ST_VALOR_MENS=") + KxUteis::SqlDecimalToCurrency(anterior).toDecimalText();
+        bool gravada = false;
+        try {
+            gravada = exe(sql) == 1;
+        } catch (const ErroDados &e) {
+            if (!ErrosServidor::conflito(e))
+                throw;
+        }
+        if (!gravada)
+            return TKxParams::ErrorResult(ErroMensalidadeAlterada,
+                                          QStringLiteral("A mensalidade #%1 foi alterada por outro usuário depois que "
+                                                         "a lista foi carregada e não foi reajustada.")
+                                              .arg(id.trimmed()));
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro ao reajustar mensalidade."));
     }

@@ -92,6 +92,37 @@ QString chave(const QString &texto)
     return t;
 }
 
+// The charges whose slip the account `id` issued, as its stored row (the one
+// before the change) tells: booked to it (`condicao`) with no bank copy naming
+// another account, or booked elsewhere by a hand settlement while carrying all of
+// its copies. A slip another bank registered and that was settled by hand onto
+// this account keeps that bank's copies, so that its write-off still goes out in
+// that bank's remittance.
+QString emitidasPelaConta(const QString &condicao, const QString &id)
+{
+    const auto conta = [&](const char *apelido, const QString &onde) {
+        return QStringLiteral("SELECT 1 FROM CONTA_BANCO %1 WHERE %2").arg(QLatin1String(apelido), onde);
+    };
+    QStringList difere, igual;
+    for (const char *coluna : {"ST_BANCO_CB", "ST_AGENCIABANCO_CB", "ST_CONTA_CB"}) {
+        difere << QStringLiteral("(COALESCE(RECEBIMENTO.%1, '') <> '' AND RECEBIMENTO.%1 IS DISTINCT FROM "
+                                 "EMISSORA.%1)")
+                      .arg(QLatin1String(coluna));
+        igual << QStringLiteral("RECEBIMENTO.%1 = %2.%1").arg(QLatin1String(coluna));
+    }
+    const QString daConta = QStringLiteral("EMISSORA.ID_CONTA_CB = ") + id;
+    return QStringLiteral("((") + condicao + QStringLiteral(") AND NOT EXISTS (")
+           + conta("EMISSORA", daConta + QStringLiteral(" AND (") + difere.join(QStringLiteral(" OR "))
+                                   + QLatin1Char(')'))
+           + QStringLiteral(")) OR (RECEBIMENTO.ID_CONTA_CB IS DISTINCT FROM ") + id + QStringLiteral(" AND EXISTS (")
+           + conta("EMISSORA", daConta + QStringLiteral(" AND EMISSORA.ID_EMPRESA_EMP = RECEBIMENTO.ID_EMPRESA_EMP AND ")
+                                   + igual.join(QStringLiteral(" AND ")).arg(QStringLiteral("EMISSORA")))
+           + QStringLiteral(") AND NOT EXISTS (")
+           + conta("PROPRIA", QStringLiteral("PROPRIA.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB AND ")
+                                  + igual.join(QStringLiteral(" AND ")).arg(QStringLiteral("PROPRIA")))
+           + QStringLiteral("))");
+}
+
 } // namespace
 
 TContaBanco::TContaBanco(ConexaoDados *conexao) : TKxBDados(conexao)
@@ -157,7 +188,7 @@ TKxParams TContaBanco::editarContaGp(TDadosSeguranca *usuario)
                        "CONTA_BANCO.FL_DESATIVAR_CB;CONTA_BANCO.FL_FECHADA_CB;CONTA_BANCO.ST_MD5_CB(32);"
                        "CONTA_BANCO.FL_GERARONLINE_CB;CONTA_BANCO.ST_NOSSONUMERO_CB;CONTA_BANCO.ID_CONTA_CB;"
                        "CONTA_BANCO.ST_CODEMPRESA_CB(50);CONTA_BANCO.FL_VISA_CB;CONTA_BANCO.ST_CODVISA_CB(50);"
-                       "CONTA_BANCO.FL_PARCELASVISA_CB;CONTA_BANCO.VL_SALDOINICIAL_CB(18,2);"
+                       "CONTA_BANCO.FL_PARCELASVISA_CB;CONTA_BANCO.VL_SALDOINICIAL_CB;"
                        "CONTA_BANCO.DT_SALDOINICIAL_CB;CONTA_BANCO.DT_SALDOFINAL_CB;ID_TIPOCONTABANCO_CB;"),
         usuario);
 }
@@ -240,9 +271,11 @@ QStringList TContaBanco::alterarConta(const TKxParams &params)
                                   + QStringLiteral(" , ST_AGENCIABANCO_CB = ")
                                   + SqlTexto::literal(param(params, "AGENCIABANCO"))
                                   + QStringLiteral(" , ST_CONTA_CB = ") + SqlTexto::literal(param(params, "CONTA"))
-                                  + QStringLiteral(" WHERE ") + condicao;
-            for (const char *tabela : {"RECEBIMENTO", "COMPO_RECEBIMENTO", "MENSALIDADE"})
-                ExecSql(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ") + copia);
+                                  + QStringLiteral(" WHERE ");
+            // Decided on the account's row as stored, before its own update below.
+            ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET ") + copia + emitidasPelaConta(condicao, chave(id)));
+            for (const char *tabela : {"COMPO_RECEBIMENTO", "MENSALIDADE"})
+                ExecSql(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ") + copia + condicao);
         }
         ExecSql(atualizacao);
         auditar(params, QStringLiteral("Conta bancária alterada id:") + id + QStringLiteral(", nome: \"")

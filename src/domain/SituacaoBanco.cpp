@@ -61,10 +61,12 @@ QList<Transicao> montar()
             {E::Rejeitada, E::Registrada}});
     linhas(t, V::EntradaRejeitada,
            {{E::NuncaEnviada, E::Rejeitada}, {E::EntradaEnviada, E::Rejeitada}, {E::Rejeitada, E::Rejeitada}});
+    // The bank's word ends the slip, also before a queued write-off went out.
     for (Evento ev : {V::BaixaConfirmada, V::BaixaPeloBanco})
         linhas(t, ev,
                {{E::EntradaEnviada, E::BaixadaPeloBanco},
                 {E::Registrada, E::BaixadaPeloBanco},
+                {E::BaixaNaFila, E::BaixadaPeloBanco},
                 {E::BaixaEnviada, E::BaixadaPeloBanco},
                 {E::BaixadaPeloBanco, E::BaixadaPeloBanco}});
     // Refused, the write-off of a charge still closed goes out again; one reopened
@@ -81,8 +83,18 @@ QList<Transicao> montar()
             {E::BaixadaPeloBanco, E::LiquidadaPeloBanco},
             {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco},
             {E::Rejeitada, E::LiquidadaPeloBanco}});
+    // The bank holds the slip again, whatever the program did with it meanwhile: a
+    // new entry waiting would be a second slip, a write-off sent or queued must
+    // reach it again (a closed charge queues it, as on leaving the open status).
+    // Only a slip never sent or rejected is not the bank's.
     linhas(t, V::EstornoNoBanco,
-           {{E::LiquidadaPeloBanco, E::Registrada}, {E::BaixadaPeloBanco, E::Registrada}});
+           {{E::EntradaNaFila, E::Registrada},
+            {E::EntradaEnviada, E::Registrada},
+            {E::Registrada, E::Registrada},
+            {E::BaixaNaFila, E::BaixaNaFila},
+            {E::BaixaEnviada, E::Registrada},
+            {E::BaixadaPeloBanco, E::Registrada},
+            {E::LiquidadaPeloBanco, E::Registrada}});
 
     // Leaving the open status: a slip the bank holds, or may hold, gets its
     // write-off queued; an entry still waiting is taken out.
@@ -109,7 +121,22 @@ QList<Transicao> montar()
            {{E::NuncaEnviada, E::NuncaEnviada},
             {E::BaixadaPeloBanco, E::BaixadaPeloBanco},
             {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco}});
-    linhas(t, V::RemessaDevolvida, {{E::EntradaEnviada, E::EntradaNaFila}, {E::BaixaEnviada, E::BaixaNaFila}});
+    // Taken back, a remittance the bank never received leaves each charge it carried
+    // (the charges with its number) as it was before it: an open charge's entry
+    // waits again; a closed charge's write-off is queued again, and one whose entry
+    // only that remittance carried (closed since) was never at the bank. A charge
+    // reopened after its write-off went out stays registered: the write-off never
+    // reached the bank.
+    linhas(t, V::RemessaDevolvida,
+           {{E::EntradaEnviada, E::EntradaNaFila},
+            {E::BaixaNaFila, E::EntradaNaFila},
+            {E::BaixaEnviada, E::Registrada}},
+           Cobranca::Aberta);
+    linhas(t, V::RemessaDevolvida,
+           {{E::EntradaEnviada, E::NuncaEnviada},
+            {E::BaixaNaFila, E::NuncaEnviada},
+            {E::BaixaEnviada, E::BaixaNaFila}},
+           Cobranca::Fechada);
     return t;
 }
 

@@ -56,6 +56,18 @@ GravacaoConferida::Desfecho GravacaoConferida::executar(const QString &atualizac
     return existe.inteiro(0, QStringLiteral("N")) > 0 ? Desfecho::Alterada : Desfecho::Excluida;
 }
 
+bool GravacaoConferida::conferir() const
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM ") + m_tabela + QStringLiteral(" WHERE (") + m_chave
+                  + QLatin1Char(')');
+    QList<ValorSql> valores;
+    for (const auto &[coluna, valor] : m_carregados.itens()) {
+        sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        valores.append(valor);
+    }
+    return ComandoPreparado(sql, m_conexao).consultar(valores).inteiro(0, QStringLiteral("N")) > 0;
+}
+
 QString GravacaoConferida::mensagem(Desfecho desfecho)
 {
     switch (desfecho) {

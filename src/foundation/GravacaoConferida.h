@@ -44,6 +44,9 @@ public:
     // When no row changed, tells a row deleted meanwhile from one another clerk
     // changed. A failing statement raises ErroDados.
     Desfecho executar(const QString &atualizacao, const QList<ValorSql> &valores = {});
+    // True while the row holds every value given: after a commit whose answer was
+    // lost, whether what was written is stored. A failing statement raises ErroDados.
+    bool conferir() const;
 
     // What the editor tells the clerk; empty for a row written.
     static QString mensagem(Desfecho desfecho);

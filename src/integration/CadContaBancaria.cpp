@@ -150,7 +150,6 @@ void TFormCadContaBancaria::montarGeral()
     edAgencia = edit(tsGeral, "edAgencia", QStringLiteral("[0-9x-]*"));
     edSaldoInicial = new CampoMoeda(tsGeral);
     edSaldoInicial->setObjectName(QStringLiteral("edSaldoInicial"));
-    edSaldoInicial->setMaxLength(18);
     edDataInicio = new CampoData(tsGeral);
     edDataInicio->setObjectName(QStringLiteral("edDataInicio"));
     edDataEncerramento = new CampoData(tsGeral);

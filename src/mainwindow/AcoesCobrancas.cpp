@@ -298,16 +298,10 @@ void TFormPrincipal::editarCobranca(bool porMenu)
             return;
         }
     }
-    if (dado.online) {
-        Dialogs::information(QStringLiteral("Essa cobrança foi gerada on-line e não pode ser editada."));
-        return;
-    }
-    if (porMenu && dado.status == 1) {
-        Dialogs::information(QStringLiteral("Cobrança liquidada. Estorne para fazer a edição."));
-        return;
-    }
-    if (porMenu && dado.status == 2) {
-        Dialogs::information(QStringLiteral("Cobrança cancelada. Altere para fazer a edição."));
+    // The list's copy only spares the clerk an editor that would not open: the
+    // editor decides again on the charge as stored.
+    if (dado.online || (porMenu && (dado.status == 1 || dado.status == 2))) {
+        Dialogs::information(TCobranca::recusaEdicao(dado.status, dado.online));
         return;
     }
     static const QStringList formas{QStringLiteral("Boleto"), QStringLiteral("Cheque"), QStringLiteral("Dinheiro"),

@@ -95,6 +95,13 @@ bool tornarEmpresaAtual(TEmpresa &empresa, const QString &idEmpresa)
     dados.OpenSimple(QStringLiteral("SELECT * FROM EMPRESA WHERE ID_EMPRESA_EMP=") + SqlTexto::literal(idEmpresa));
     if (dados.Eof())
         return false;
+    // The whole company becomes current, its id and settings too: every window that
+    // asks the session for its company (the treasury's accounts, the charges) gets
+    // this one from now on, also one the first-run wizard has just registered.
+    // The nicknames stay the selector's list, one per company in upper case.
+    const QStringList apelidos = empresa.apelidos;
+    empresa.carregarEmpresa(idEmpresa.toInt());
+    empresa.apelidos = apelidos;
     const struct
     {
         const char *coluna;

@@ -29,6 +29,7 @@ struct EntradasEmpresas
     static EntradasEmpresas carregar(TEmpresa &empresa);
 };
 
-// Copies the fields of the company of that id onto empresa, as the company
-// selector makes it current. False when there is no such company.
+// Makes the company of that id current on empresa, as the company selector does:
+// its id and settings are loaded and its fields copied. False when there is no
+// such company.
 bool tornarEmpresaAtual(TEmpresa &empresa, const QString &idEmpresa);

@@ -164,6 +164,11 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
 
                     params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(KxUteis::ToCurrency(dado.valorPago)));
                     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), id);
+                    // What is due was computed from the list's issued amount: a charge
+                    // another clerk re-issued for another since is refused, not settled
+                    // as paid in full for the old one.
+                    params.SetParam(QStringLiteral("VL_EMITIDO_RECB"),
+                                    KxUteis::ToCurrency(dado.valorEmitido).toDecimalText());
                     // the stored row says whether the bank holds the slip, not this copy,
                     // which is passed only because the settlement asks for one
                     params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QString::number(dado.statusRemessa));

@@ -6,8 +6,11 @@
 #include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "MarcacaoCobrancas.h"
+#include "MotivoMarcaRemessa.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
+
+#include <QMap>
 
 namespace {
 
@@ -21,6 +24,8 @@ void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &
         return;
     }
     TCobranca cobranca(usuario ? usuario->conexao() : nullptr);
+    const bool marcar = status == QLatin1String("1");
+    QMap<int, QString> deixadas; // by charge, as the clerk looks them up
     for (const _TDado &dado : MarcacaoCobrancas::marcadas(*principal.modeloCobrancas, principal.dadosCobrancas())) {
         TKxParams params = cobranca.marcarRemessaGp(usuario);
         params.SetParam(QStringLiteral("ID_BOLETO"), QString::number(dado.idRecebimento));
@@ -37,14 +42,27 @@ void marcarRemessa(TFormPrincipal &principal, TUsuario *usuario, const QString &
             Dialogs::warning(erro.trimmed());
             continue;
         }
-        // passed over: settled or cancelled, or not in the state the mark needs
-        if (Principal::valorDaLista(QStringLiteral("id_retorno"), resultado) != QLatin1String("1"))
+        // passed over: settled or cancelled, or not in the state the mark needs;
+        // the clerk hears which and why
+        if (Principal::valorDaLista(QStringLiteral("id_retorno"), resultado) != QLatin1String("1")) {
+            QString motivo;
+            try {
+                motivo = MotivoMarcaRemessa::motivo(cobranca.conexao(), dado.idRecebimento, marcar);
+            } catch (const std::exception &e) {
+                motivo = QString::fromUtf8(e.what());
+            }
+            deixadas.insert(dado.idRecebimento,
+                            QStringLiteral("#%1 %2: %3").arg(dado.idRecebimento).arg(dado.sacadoNome, motivo));
             continue;
+        }
         if (usuario)
             usuario->registrarAuditoria(auditoria + QString::number(dado.idRecebimento) + QStringLiteral(", cliente: ")
                                         + dado.sacadoNome);
     }
     principal.carregarCobrancas();
+    const QString aviso = MotivoMarcaRemessa::aviso(deixadas.values(), marcar);
+    if (!aviso.isEmpty())
+        Dialogs::information(aviso);
 }
 
 } // namespace

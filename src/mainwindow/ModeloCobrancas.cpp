@@ -25,7 +25,8 @@ QVariant corRemessa(int status)
     case 1: return QColor(128, 0, 0);
     case 2:
     case 4: return QColor(0, 128, 0); // sent: an entry, or a write-off
-    case 3: return QColor(0, 0, 255);
+    case 3:
+    case 5: return QColor(0, 0, 255); // answered: registered, or its write-off confirmed
     default: return QColor(Qt::black);
     }
 }

@@ -67,7 +67,8 @@ QString motivoRecusa(ConexaoDados *conexao, const _TDado &d, std::optional<int> 
     if (leitura.Eof())
         return QStringLiteral("Cobrança não encontrada.");
     const int atual = leitura.AsInteger(QStringLiteral("FL_STATUS_RECB"));
-    if (statusNovo && atual == *statusNovo) {
+    // a reversed original whose agreement stands went back to replaced
+    if (statusNovo && (atual == *statusNovo || (d.status == 1 && *statusNovo == 0 && atual == 4))) {
         if (atual == 2)
             return QStringLiteral("Cobrança já cancelada.");
         return d.status == 1 ? QStringLiteral("Cobrança já estornada.") : QStringLiteral("Cancelamento já desfeito.");
@@ -78,6 +79,13 @@ QString motivoRecusa(ConexaoDados *conexao, const _TDado &d, std::optional<int> 
         return QStringLiteral("Cobrança já cancelada.");
     return QStringLiteral("A cobrança foi alterada por outro usuário.");
 }
+
+// Thrown by what follows a charge's update when the stored rows refuse the
+// operation: the transaction is rolled back and the reason kept.
+struct Recusada
+{
+    QString motivo;
+};
 
 void recusar(OperacoesCobrancas::Contagem &c, const _TDado &d, const QString &motivo)
 {
@@ -136,6 +144,8 @@ bool OperacoesCobrancas::executarNoStatusCom(const _TDado &d, const QString &atu
         }
         transacao.rollback();
         motivo = motivoRecusa(m_conexao, d, statusNovo);
+    } catch (const Recusada &r) {
+        motivo = r.motivo;
     } catch (const ErroDados &e) {
         if (!ErrosServidor::conflito(e)) {
             ++c.falhas;
@@ -308,7 +318,11 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
         if (d.status != 2)
             return;
         bool baixada = false;
-        const auto noBanco = [&](TKxBDados &dados) { baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento); };
+        const auto noBanco = [&](TKxBDados &dados) {
+            if (const QString recusa = TCobranca::recusaReabertura(dados, d.idRecebimento); !recusa.isEmpty())
+                throw Recusada{recusa};
+            baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
+        };
         if (executarNoStatusCom(d, sqlStatus(d, QStringLiteral("0")), noBanco, 0, c) && baixada)
             c.baixadasPeloBanco << QString::number(d.idRecebimento);
     });
@@ -328,21 +342,22 @@ QStringList OperacoesCobrancas::sqlEstorno(const _TDado &d)
 {
     const QString id = q(QString::number(d.idRecebimento));
     // The remittance columns stay as stored: what the bank holds is decided on them
-    // after the charge row (reabrirNaRemessa), never on the list's copy.
-    QString update = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=") + q(QStringLiteral("0"));
-    const QDate vencimento = QDate::fromString(d.vencimento, QStringLiteral("dd/MM/yyyy"));
-    // an empty date goes in as NULL: '' is no date and would make the statement fail
-    const auto data = [](const QDate &dia) { return dia.isValid() ? q(KxUteis::SqlDate(dia)) : QStringLiteral("NULL"); };
-    update += QStringLiteral(", VL_TOTAL_RECB=")
-              + q(Principal::valorParaDecimal(KxUteis::ToCurrency(d.valorEmitido)))
-              + QStringLiteral(", DT_VENCIMENTO_RECB=") + data(vencimento)
+    // after the charge row (reabrirNaRemessa), never on the list's copy. So do the
+    // issued amount, the due date, the slip's number and the date of the last edit:
+    // the charge comes back for what it was issued for as stored, not for what the
+    // list read before another clerk re-issued it; open again, or replaced again
+    // while an agreement that stands holds it.
+    QString update = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=")
+                     + TCobranca::sqlStatusAposEstorno(d.idRecebimento);
+    update += QStringLiteral(", VL_TOTAL_RECB=VL_EMITIDO_RECB")
               + QStringLiteral(", DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL")
-              + QStringLiteral(", DT_CANCELAMENTO_RECB=") + data(d.dataCancelamento.date())
-              + QStringLiteral(", ST_NOSSONUMERO_RECB=") + q(d.nossoNumero)
               + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + id;
+    // A charge issued for the difference of a settlement keeps the line it was issued
+    // with: it is its debt, and what ties it to that settlement.
     return {QStringList{QStringLiteral("UPDATE COMPO_RECEBIMENTO"), QStringLiteral("SET ID_BOLETO_COMP = NULL"),
                         QStringLiteral("WHERE ID_PGMTINDEVIDO_COMP IS NOT NULL"),
-                        QStringLiteral("AND ID_BOLETO_COMP = ") + id}
+                        QStringLiteral("AND ID_BOLETO_COMP = ") + id,
+                        QStringLiteral("AND NOT (") + TCobranca::condicaoLinhaDaDiferenca() + QStringLiteral(")")}
                 .join(Crlf),
             QStringList{QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"),
                         QStringLiteral("WHERE ID_PGMTINDEVIDO_COMP =") + id,
@@ -368,6 +383,10 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 const QString cobranca = sqls.takeAt(IndiceAtualizacaoEstorno);
                 bool baixada = false;
                 const auto depois = [&](TKxBDados &dados) {
+                    TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
+                    if (const QString recusa = TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento);
+                        !recusa.isEmpty())
+                        throw Recusada{recusa};
                     for (const QString &sql : sqls)
                         dados.exe(sql);
                     baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento, SituacaoBanco::Evento::Estorno);

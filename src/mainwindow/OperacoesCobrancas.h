@@ -58,13 +58,18 @@ public:
     // Summary with the settled ones unmarked before: resumoCancelamento.
     Contagem cancelar(const QList<_TDado> &marcadas, const Passo &passo = {});
     static QString resumoCancelamento(const Contagem &c, int liquidadasDesmarcadas);
-    // Cancelled charges become open again; the others are left alone. One the bank
-    // had already written off is no longer counted as held by it, and the summary
-    // names it.
+    // Cancelled charges become open again; the others are left alone, and so is one
+    // whose debt another charge bills again (an undone agreement's instalment, a
+    // charge issued for the difference of a settlement reversed since), with its
+    // reason. One the bank had already written off is no longer counted as held by
+    // it, and the summary names it.
     Contagem desfazerCancelamento(const QList<_TDado> &marcadas, const Passo &passo = {});
     static QString resumoDesfazer(const Contagem &c);
-    // Settled charges go back to open, with the composition lines their settlement
-    // made undone; outras counts the charges of a closed month.
+    // Settled charges go back to open (to replaced, while an agreement that stands
+    // holds them), with the composition lines their settlement made undone and the
+    // charge it issued for a difference cancelled; one whose difference charge was
+    // settled or renegotiated since is left alone with its reason. outras counts the
+    // charges of a closed month.
     Contagem estornar(const QList<_TDado> &marcadas, const Passo &passo = {});
     static QString resumoEstorno(const Contagem &c);
     Contagem alterarVencimento(const QList<_TDado> &marcadas, const QDate &vencimento, const Passo &passo = {});

@@ -73,7 +73,8 @@ TFormCadDespesas::TFormCadDespesas(QWidget *parent, TDadosSeguranca *usuario, in
     btRateioConta = botao(QStringLiteral("+"));
     EdDescricaoConta = linha(200);
     EdDescricaoConta->setEnabled(false);
-    EdValor = linha(18);
+    // money is never cut: the field takes any amount the column holds
+    EdValor = linha(0);
     EdValor->installEventFilter(this);
     EdTotal = linha(0);
     EdTotal->setReadOnly(true);
@@ -412,15 +413,20 @@ void TFormCadDespesas::habilitarControles(bool habilitado)
     }
 }
 
+void TFormCadDespesas::mostrarSomenteLeitura()
+{
+    lbAviso->setVisible(somenteLeitura);
+    findChild<QLabel *>(QStringLiteral("iconeAviso"))->setVisible(somenteLeitura);
+    for (QPushButton *b : {btExcluir, btSalvar, btSelConta, btFavorecido})
+        b->setEnabled(!somenteLeitura);
+}
+
 void TFormCadDespesas::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     cbCadastrarOutro->setVisible(!editando);
     btExcluir->setVisible(editando && paginas->currentWidget() == TabPrincipal && !modoRetencao);
-    lbAviso->setVisible(somenteLeitura);
-    findChild<QLabel *>(QStringLiteral("iconeAviso"))->setVisible(somenteLeitura);
-    for (QPushButton *b : {btExcluir, btSalvar, btSelConta, btFavorecido})
-        b->setEnabled(!somenteLeitura);
+    mostrarSomenteLeitura();
     if (EdDescricaoConta->text() == MaisDeUmItem) {
         btSelConta->setEnabled(false);
         EdConta->setEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "Currency.h"
 #include "GravacaoConferida.h"
+#include "GravacaoIncerta.h"
 
 #include <QDate>
 #include <QDialog>
@@ -78,6 +79,7 @@ public:
     bool abrirRateio(int aba);
 
     bool editando = false;
+    // Set by abrir() from the entry as stored: a settled one is only shown.
     bool somenteLeitura = false;
     bool modoRetencao = false;
     QDate dataOcorrencia;
@@ -104,12 +106,25 @@ public:
     QButtonGroup *RgPeriodicidade;
     QPushButton *btCancelar, *btSalvar, *btExcluir;
 
+    // Saves whose commit answer was lost, until the server tells whether they were made.
+    const GravacoesIncertas &incertas() const { return m_incertas; }
+
+    // Looks the saves in doubt up before leaving.
+    void done(int resultado) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     bool carregarLancamento();
+    // The read-only notice and the buttons as somenteLeitura says.
+    void mostrarSomenteLeitura();
+    // Asks the server about the saves in doubt and tells the clerk; false when one
+    // was made or one still cannot be asked: nothing is to be saved now.
+    bool conferirIncertas();
+    // "o lançamento "Aluguel" no valor de -100,00 com vencimento em 10/03/2024"
+    QString descricaoLancamento() const;
     void lerRateio(int *produtos, int *departamentos, int *contas);
     void prepararCentrosCusto();
     void carregarContasBancarias();
@@ -140,6 +155,10 @@ private:
     TTesourariaClass *m_tesouraria;
     bool m_preenchendo = false;
     QStringList m_impostos; // id per item of the tax lists
+    GravacoesIncertas m_incertas;
+    // how the save under way is looked up should its commit answer be lost: by a
+    // new retention, else by one rewritten
+    std::function<bool()> m_conferenciaNova, m_conferenciaRegravada;
 };
 
 // The editor the cash book keeps while it is open.

@@ -46,6 +46,9 @@ bool TFormCadDespesas::abrir(const QString &id)
             carregarContasBancarias();
             if (editando)
                 ok = carregarLancamento();
+            // what the entry is as stored decides, not the cash book's copy of it
+            if (ok && somenteLeitura)
+                habilitarControles(false);
             ignorarMudancaConta = !EdConta->text().trimmed().isEmpty();
             sincronizarConta();
         }
@@ -146,6 +149,7 @@ bool TFormCadDespesas::carregarLancamento()
     }
 
     carregado.ler(t, TTesourariaClass::colunasDoEditor());
+    somenteLeitura = liquidada(t.AsString(QStringLiteral("FL_STATUS_MOV")).trimmed());
     const Currency valor = t.AsCurrency(QStringLiteral("VL_VALOR_MOV"));
     {
         const QSignalBlocker b(CbNatureza);

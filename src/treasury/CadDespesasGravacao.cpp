@@ -3,6 +3,7 @@
 
 #include "CampoData.h"
 #include "Dialogs.h"
+#include "ErroServidor.h"
 #include "Errors.h"
 #include "KxParams.h"
 #include "LiquidarLancamento.h"
@@ -32,8 +33,49 @@
 
 using namespace CadDespesasTextos;
 
+// A save whose commit answer was lost is looked up before anything is saved again:
+// one that was made must not be made twice.
+bool TFormCadDespesas::conferirIncertas()
+{
+    QStringList textos;
+    const bool gravada = m_incertas.conferir(&textos);
+    for (const QString &texto : textos)
+        Dialogs::information(texto);
+    if (!m_incertas.itens().isEmpty()) {
+        Dialogs::warning(m_incertas.itens().constFirst().pendente());
+        return false;
+    }
+    return !gravada;
+}
+
+void TFormCadDespesas::done(int resultado)
+{
+    QStringList textos;
+    m_incertas.conferir(&textos);
+    for (const QString &texto : textos)
+        Dialogs::information(texto);
+    // the clerk leaves with the doubt: it must not be forgotten with the window
+    for (const GravacaoIncerta &incerta : m_incertas.itens())
+        Dialogs::warning(incerta.pendente());
+    QDialog::done(resultado);
+}
+
+QString TFormCadDespesas::descricaoLancamento() const
+{
+    QString texto = QStringLiteral("o lançamento \"") + EdHistorico->text().trimmed()
+                    + QStringLiteral("\" no valor de ") + moeda(ler(EdValor->text()));
+    if (!EdVencimento->text().trimmed().isEmpty())
+        texto += QStringLiteral(" com vencimento em ") + EdVencimento->text().trimmed();
+    return texto;
+}
+
 void TFormCadDespesas::salvar()
 {
+    if (!m_incertas.itens().isEmpty() && !conferirIncertas()) {
+        if (m_incertas.itens().isEmpty())
+            accept(); // what the clerk saved is stored: the cash book shows it
+        return;
+    }
     if (KxUteis::ToInt(EdValor->text()) == 0) {
         EdValor->setStyleSheet(QStringLiteral("background-color: rgb(255,255,198)"));
         Dialogs::warning(QStringLiteral("Campo Valor é obrigatório"));
@@ -198,6 +240,12 @@ bool TFormCadDespesas::gravarNovo()
         return false;
     }
     const QStringList r = tesouraria.inserirLancamento(p);
+    if (TTesourariaClass::incerta(r)) {
+        EdVencimento->setText(d0.toString(Formato));
+        m_incertas.adicionar(GravacaoIncerta(descricaoLancamento(), false, tesouraria.conferencia()));
+        Dialogs::warning(m_incertas.itens().constLast().duvida());
+        return false;
+    }
     if (ResultadoJanela::falhou(r)) {
         if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QLatin1String("2"))
             EdFavorecido->setStyleSheet(QStringLiteral("background-color: rgb(255,255,198)"));
@@ -226,6 +274,7 @@ bool TFormCadDespesas::gravarEdicao()
     // window is left as before: a new retention is new again (the id its insert
     // took is gone) and the shares loaded per retention give way to the entry's
     TransacaoDados transacao;
+    m_conferenciaNova = m_conferenciaRegravada = nullptr;
     QList<int> novas;
     for (int i = 0; i < GradeRetencao->rowCount(); ++i)
         if (ret(i, RetId).isEmpty())
@@ -271,6 +320,11 @@ bool TFormCadDespesas::gravarEdicao()
         const QStringList r = m_tesouraria->editarLancamento(p, carregado);
         if (ResultadoJanela::falhou(r)) {
             transacao.rollback();
+            // settled meanwhile as stored: from now on only shown, as it would open
+            if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QString::number(TTesourariaClass::ErroLiquidado)) {
+                somenteLeitura = true;
+                mostrarSomenteLeitura();
+            }
             if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QLatin1String("2"))
                 EdFavorecido->setStyleSheet(QStringLiteral("background-color: rgb(255,255,198)"));
             Dialogs::warning(ResultadoJanela::mensagemErro(r));
@@ -287,7 +341,21 @@ bool TFormCadDespesas::gravarEdicao()
         if (!gravarRetencao(i))
             return false;
     }
-    transacao.commit();
+    // Its answer lost, the commit is looked up by a new retention's row, else by the
+    // entry holding what was written.
+    std::function<bool()> gravou =
+        m_conferenciaNova ? m_conferenciaNova : modoRetencao ? m_conferenciaRegravada : m_tesouraria->conferencia();
+    if (!gravou)
+        gravou = [] { return false; };
+    try {
+        transacao.commitVerificando(gravou);
+    } catch (const ErroServidor &e) {
+        if (e.falha() != FalhaServidor::ResultadoIncerto)
+            throw;
+        m_incertas.adicionar(GravacaoIncerta(descricaoLancamento(), false, gravou));
+        Dialogs::warning(m_incertas.itens().constLast().duvida());
+        return false;
+    }
     desfeita.dismiss();
     if (cbLiquidarPrimeira->isChecked()) {
         std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(this, m_usuario, m_idEmpresa));

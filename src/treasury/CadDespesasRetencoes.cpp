@@ -323,11 +323,24 @@ bool TFormCadDespesas::gravarRetencao(int linha)
     ValoresCarregados status;
     if (!nova)
         status.definir(QStringLiteral("FL_STATUS_MOV"), ValorSql::inteiro(KxUteis::ToInt(ret(linha, RetStatus).trimmed())));
+    QStringList r;
     if (!ResultadoJanela::executar([&] {
             p.CheckParams();
-            return t.editarLancamento(p, status);
+            r = t.editarLancamento(p, status);
+            return TTesourariaClass::incerta(r) ? QStringList() : r; // told below
         }))
         return false;
+    if (TTesourariaClass::incerta(r)) {
+        // never written twice: the editor looks it up before saving again
+        m_incertas.adicionar(GravacaoIncerta(QStringLiteral("a retenção de ") + moeda(ler(ret(linha, RetValorRetido)))
+                                                 + QStringLiteral(" com vencimento em ") + ret(linha, RetVencimento),
+                                             true, t.conferencia()));
+        Dialogs::warning(m_incertas.itens().constLast().duvida());
+        return false;
+    }
+    std::function<bool()> &conferencia = nova ? m_conferenciaNova : m_conferenciaRegravada;
+    if (!conferencia)
+        conferencia = t.conferencia();
     if (nova)
         setRet(linha, RetId, t.AsString(QStringLiteral("ID_CONTABANCO_MOV")));
     return true;

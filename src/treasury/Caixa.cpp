@@ -606,10 +606,7 @@ void TFormCaixa::editarClick()
     }
     TFormCadDespesas *janela = editor(this, m_usuario, m_idEmpresa);
     janela->contaDoCaixa = CbConta->currentIndex();
-    if (!celula(linha, ColLiquidacao).isEmpty()) {
-        janela->somenteLeitura = true;
-        janela->habilitarControles(false);
-    }
+    // the editor decides on the entry as stored whether it is only shown
     janela->editando = true;
     janela->dataOcorrencia = QDate::fromString(celula(linha, ColVencimento), Formato);
     const QString codigo = celula(linha, ColCodigo);

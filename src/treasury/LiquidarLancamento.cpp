@@ -11,6 +11,7 @@
 #include "ResultadoJanela.h"
 #include "ResumoLiquidacao.h"
 #include "TesourariaClass.h"
+#include "TesourariaComum.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -40,8 +41,11 @@ TFormLiquidarLancamento::TFormLiquidarLancamento(QWidget *parent, TDadosSeguranc
     EdLiquidacao = new CampoData(this);
     EdLiquidacao->setObjectName(QStringLiteral("EdLiquidacao"));
     EdLiquidacao->installEventFilter(this);
+    // No length limit: the entry's value comes in with its thousands points and sign,
+    // and a cut text would settle a smaller amount.
     EdValorPago = new QLineEdit(this);
-    EdValorPago->setMaxLength(9);
+    EdValorPago->setMinimumWidth(EdValorPago->fontMetrics().horizontalAdvance(QStringLiteral("-99.999.999.999.999,99"))
+                                 + 16);
     EdValorPago->installEventFilter(this);
     CbConta = new QComboBox(this);
     MemoResumo = new QPlainTextEdit(this);
@@ -86,6 +90,9 @@ TFormLiquidarLancamento::TFormLiquidarLancamento(QWidget *parent, TDadosSeguranc
     connect(EdValorPago, &QLineEdit::textChanged, this, &TFormLiquidarLancamento::valorMudou);
     connect(EdValorPago, &QLineEdit::editingFinished, this, [this] {
         const Currency valor = KxUteis::ToCurrency(EdValorPago->text()).abs();
+        // an amount beyond the range stays as typed, for the settlement to refuse
+        if (Tesouraria::foraDoLimite(valor))
+            return;
         const QString texto = Principal::valorParaDecimal(valor).replace(QLatin1Char('.'), QLatin1Char(','));
         EdValorPago->setText(m_sinal < 0 ? QStringLiteral("-") + texto : texto);
         atualizarResumo();

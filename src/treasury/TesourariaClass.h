@@ -24,6 +24,7 @@
 #include <functional>
 
 class TDadosSeguranca;
+class TransacaoDados;
 
 // One row of the cash book while it is assembled.
 class TRegistroCaixa
@@ -68,12 +69,14 @@ public:
     // existing entry) without it; the object then holds the new id.
     TKxParams editarLancamentoGp(TDadosSeguranca *usuario);
     // An existing entry is written only while its row still holds what the editor
-    // loaded (carregado); otherwise nothing and "msg_erro" says why.
+    // loaded (carregado) and is open as stored; otherwise nothing and "msg_erro" says
+    // why.
     QStringList editarLancamento(const TKxParams &params, const ValoresCarregados &carregado = {});
     // The columns of an entry the entry editor shows and writes back.
     static const QStringList &colunasDoEditor();
 
-    // Right 72. A template with stored occurrences is ended, not deleted.
+    // Right 72. A template with stored occurrences is ended, not deleted. An entry
+    // settled as stored is refused.
     TKxParams excluirLancamentoGp(TDadosSeguranca *usuario);
     QStringList excluirLancamento(const TKxParams &params);
 
@@ -88,6 +91,30 @@ public:
     TKxParams listarFormasPagamentoGp(TDadosSeguranca *usuario);
     QStringList listarFormasPagamento(const TKxParams &params);
 
+    // A change to an entry settled as stored, whatever the window that asks showed:
+    // the settlement stays until it is reversed.
+    static inline const QString LiquidadoNaoEditado =
+        QStringLiteral("Este lançamento já foi liquidado. Nada foi gravado. Estorne-o para fazer a edição.");
+    // The "id_erro" of the first.
+    static constexpr int ErroLiquidado = 9;
+    static inline const QString LiquidadoNaoExcluido =
+        QStringLiteral("Este lançamento já foi liquidado e não foi excluído. Estorne-o para fazer a exclusão.");
+
+    // Writes whose commit answer was lost ----------------------------------------
+
+    // The "id_erro" of an entry, a transfer or a retention whose commit answer the
+    // lost connection took while the server could not be asked since: it may have
+    // been written. conferencia() then looks it up.
+    static constexpr int GravacaoIncerta = 20;
+    // Asks the server whether the write answered GravacaoIncerta last was made;
+    // raises KxError while the server cannot be asked.
+    const std::function<bool()> &conferencia() const { return m_conferencia; }
+    // Whether a result list is that answer.
+    static bool incerta(const QStringList &resultado)
+    {
+        return resultado.contains(QStringLiteral("id_erro=") + QString::number(GravacaoIncerta));
+    }
+
     // Settlement and reversal -----------------------------------------------------
 
     // The answers of a settlement that another clerk (or a cash book loaded before)
@@ -95,6 +122,9 @@ public:
     static inline const QString LancamentoJaLiquidado = QStringLiteral("Este lançamento já foi liquidado.");
     static inline const QString OcorrenciaJaLiquidada =
         QStringLiteral("Esta ocorrência do lançamento periódico já foi liquidada.");
+    static inline const QString OcorrenciaLiquidadaNaoEditada =
+        QStringLiteral("Esta ocorrência do lançamento periódico já foi liquidada por outro usuário. Feche o caixa "
+                       "e abra-o novamente para vê-la; para alterá-la, estorne-a.");
 
     // Right 72; refused in a closed month, when the shares do not total 100
     // (accounts) and 200 (cost centres), and when the stored entry is settled.
@@ -108,7 +138,7 @@ public:
     // Right 71; stores an occurrence of a template (or a copy of an entry, IS_CLONAR
     // "1") as a row of its own; the object holds its ID_CONTABANCO_MOV and key. An
     // occurrence already stored for the template and that month is answered instead
-    // of a second one; to be settled, it must still be open.
+    // of a second one; to be settled or edited, it must still be open.
     TKxParams materializarOcorrenciaGp(TDadosSeguranca *usuario);
     QStringList materializarOcorrencia(const TKxParams &params);
 
@@ -147,17 +177,26 @@ public:
 
 private:
     QString novaChaveGrupo();
+    // FL_STATUS_MOV of the stored row, read in the open transaction; -1 without it.
+    int statusGuardado(const QString &id);
+    // The commit of a write that conferencia() looks up should its answer be lost:
+    // false, with talvez and the reason in *incerta, when the server could not be
+    // asked.
+    bool confirmar(TransacaoDados &transacao, std::function<bool()> gravou, const QString &talvez,
+                   QStringList *incerta);
     QString ocorrenciaGuardada(const QString &origem, const QDate &vencimento, bool *liquidada);
     QString copiarLancamento(const QString &origem, const QString &vencimento, bool clone);
     void abrir(const QString &sql);
     // A listing: the right (0 for none), then the statement opened on the object.
     QStringList listagem(const TKxParams &params, int direito, const QString &negado, const QString &falha,
                          const std::function<QString()> &sql);
-    void executar(const QString &sql);
+    // The rows the statement changed.
+    int executar(const QString &sql);
     void gravarRateios(const TKxParams &params, const QString &id, bool retencao, int erroCc,
                        int erroApropriacao, int *erro);
     QString sqlMovimentoCaixa(const TKxParams &params, const QString &status);
     int planoContasPadrao();
 
     QString m_sql;
+    std::function<bool()> m_conferencia;
 };

@@ -26,6 +26,20 @@ inline QString decimal(const QString &texto)
     return t.isEmpty() ? QString() : KxUteis::ToSqlDecimal(t);
 }
 
+// An amount beyond the range of money: read leniently it would become the
+// largest one instead of what was typed.
+inline bool foraDoLimite(Currency valor)
+{
+    return valor.abs() >= Currency::max();
+}
+
+// What a clerk is told of such an amount, as typed.
+inline QString valorForaDoLimite(const QString &texto)
+{
+    return QStringLiteral("O valor %1 é maior que o aceito (%2).")
+        .arg(texto.trimmed(), KxUteis::CurrencyToText(Currency::max()));
+}
+
 // A date "dd/mm/yyyy" as a quoted SQL date; raises for anything else.
 inline QString data(const QString &texto)
 {

@@ -4,6 +4,7 @@
 #include "TesourariaClass.h"
 
 #include "Clock.h"
+#include "ErroServidor.h"
 #include "TesourariaComum.h"
 #include "TransacaoDados.h"
 
@@ -30,8 +31,19 @@ struct Falha
 };
 
 const QString ErroGravar = QStringLiteral("Erro ao gravar lançamento.");
+const QString RetencoesLiquidadas = QStringLiteral("Este lançamento possui retenções liquidadas. Para excluir você deve "
+                                                   "estornar as retenções vinculados à este lançameto.");
 const QString ErroCentros = QStringLiteral("Erro ao efetuar o cadastro dos centros de custo.");
 const QString ErroApropriacoes = QStringLiteral("Erro ao efetuar o cadastro das apropriações.");
+
+// Whether the statement finds a row; for looking up, on a connection of its own
+// kind, what a commit whose answer was lost wrote.
+bool achado(ConexaoDados *conexao, const QString &sql)
+{
+    TKxBDados linha(conexao);
+    linha.OpenSql(sql);
+    return !linha.Eof();
+}
 
 } // namespace
 
@@ -70,10 +82,33 @@ QStringList TTesourariaClass::listagem(const TKxParams &params, int direito, con
     return TKxParams::ReturnResult(-1);
 }
 
-void TTesourariaClass::executar(const QString &sql)
+int TTesourariaClass::executar(const QString &sql)
 {
     m_sql = sql;
-    exe(sql);
+    return exe(sql);
+}
+
+int TTesourariaClass::statusGuardado(const QString &id)
+{
+    TKxBDados linha(conexao());
+    linha.OpenSql(QStringLiteral("SELECT FL_STATUS_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id);
+    return linha.Eof() ? -1 : linha.AsInteger(QStringLiteral("FL_STATUS_MOV"));
+}
+
+bool TTesourariaClass::confirmar(TransacaoDados &transacao, std::function<bool()> gravou, const QString &talvez,
+                                 QStringList *incerta)
+{
+    m_conferencia = std::move(gravou);
+    try {
+        transacao.commitVerificando(m_conferencia);
+    } catch (const ErroServidor &e) {
+        // neither written nor not: the caller must not write it again before asking
+        if (e.falha() != FalhaServidor::ResultadoIncerto)
+            throw;
+        *incerta = TKxParams::ErrorResult(GravacaoIncerta, talvez + QLatin1Char(' ') + e.message());
+        return false;
+    }
+    return true;
 }
 
 // The MD5 of the moment and the program's name. Two groups written within the
@@ -133,10 +168,10 @@ TKxParams TTesourariaClass::inserirLancamentoGp(TDadosSeguranca *usuario)
         this,
         QStringLiteral(
             "MOV.ST_DOCUMENTO_MOV;MOV.ID_FAVORECIDO_FAV;MOV.DT_VENCIMENTO_MOV*;MOV.DT_LIQUIDACAO_MOV;MOV.ID_CONTA_CB*;"
-            "MOV.VL_VALOR_MOV(18);MOV.FL_STATUS_MOV;MOV.ST_DOCUMENTO_MOV(100);MOV.ID_RET_COD_IMP;"
-            "MOV.VL_RET_VALORRETIDO_MOV(18);MOV.VL_RET_SUBEMPREITADA_MOV(18);MOV.VL_RET_MATERIAL_MOV(18);"
-            "MOV.VL_RET_MAODEOBRA_MOV(18);MOV.VL_RET_TOTALNF_MOV(18);MOV.FL_PERIODICIDADE_MOV(15);"
-            "MOV.ST_HISTORICO_MOV*(200);MOV.FL_VIRTUAL_MOV;MOV.VL_ORIGINAL_MOV*(18);MOV.DT_PERIODICIDADEINICIO_MOV*;"
+            "MOV.VL_VALOR_MOV;MOV.FL_STATUS_MOV;MOV.ST_DOCUMENTO_MOV(100);MOV.ID_RET_COD_IMP;"
+            "MOV.VL_RET_VALORRETIDO_MOV;MOV.VL_RET_SUBEMPREITADA_MOV;MOV.VL_RET_MATERIAL_MOV;"
+            "MOV.VL_RET_MAODEOBRA_MOV;MOV.VL_RET_TOTALNF_MOV;MOV.FL_PERIODICIDADE_MOV(15);"
+            "MOV.ST_HISTORICO_MOV*(200);MOV.FL_VIRTUAL_MOV;MOV.VL_ORIGINAL_MOV*;MOV.DT_PERIODICIDADEINICIO_MOV*;"
             "MOV.DT_PERIODICIDADEFIM_MOV;MOV_CC.NM_PARTICIPACAO_MOVC*(18,10);MOV_CC.ID_CENTROCUSTO_CC*;"
             "MOV_APROPRIACAO.NM_PARTICIPACAO_MOVA*(18,10);MOV_APROPRIACAO.ST_CONTAS_CONT*(15);"
             "MOV_APROPRIACAO.ID_PLANOCONTA_PLC*;MOV_APROPRIACAO.ST_COMPLEMENTO_MOV;APROPRIACAO*(200);CCPRODUTO*;"
@@ -203,7 +238,18 @@ QStringList TTesourariaClass::inserirLancamento(const TKxParams &params)
             etapa = 6;
             auditar(params, QStringLiteral("Novo lançamento. Código: ") + id + QStringLiteral("   Valor: ") + valor);
         }
-        transacao.commit();
+        // the group goes in one commit: any of its rows stored tells it was made
+        QStringList incerta;
+        if (!confirmar(transacao,
+                       [c = conexao(), chave] {
+                           return achado(c, QStringLiteral("SELECT FIRST 1 ID_CONTABANCO_MOV FROM CONTABANCO_MOV "
+                                                           "WHERE ST_MD5PARCELA_MOV = ")
+                                                + SqlTexto::literal(chave)
+                                                + QStringLiteral(" OR ST_RET_ORIGEMMD5PARCELA_MOV = ")
+                                                + SqlTexto::literal(chave));
+                       },
+                       QStringLiteral("O lançamento pode ter sido gravado."), &incerta))
+            return incerta;
         return TKxParams::ReturnResult(KxUteis::ToInt(primeiro), chave);
     } catch (const std::exception &) {
         switch (etapa) {
@@ -221,10 +267,10 @@ TKxParams TTesourariaClass::editarLancamentoGp(TDadosSeguranca *usuario)
         this,
         QStringLiteral(
             "ID_CONTABANCO_MOV;ST_DOCUMENTO_MOV;ID_FAVORECIDO_FAV;DT_VENCIMENTO_MOV*;DT_LIQUIDACAO_MOV;"
-            "ST_DESCRICAO_MO(200);ID_CONTA_CB*;VL_VALOR_MOV(18);FL_STATUS_MOV;ST_DOCUMENTO_MOV(100);ID_RET_COD_IMP;"
-            "VL_RET_VALORRETIDO_MOV(18);VL_RET_SUBEMPREITADA_MOV(18);VL_RET_MATERIAL_MOV(18);VL_RET_MAODEOBRA_MOV(18);"
-            "VL_RET_TOTALNF_MOV(18);FL_PERIODICIDADE_MOV(15);ST_HISTORICO_MOV*(200);FL_VIRTUAL_MOV;"
-            "VL_ORIGINAL_MOV*(18);DT_PERIODICIDADEINICIO_MOV;DT_PERIODICIDADEFIM_MOV;ST_RET_ORIGEMMD5PARCELA_MOV;"
+            "ST_DESCRICAO_MO(200);ID_CONTA_CB*;VL_VALOR_MOV;FL_STATUS_MOV;ST_DOCUMENTO_MOV(100);ID_RET_COD_IMP;"
+            "VL_RET_VALORRETIDO_MOV;VL_RET_SUBEMPREITADA_MOV;VL_RET_MATERIAL_MOV;VL_RET_MAODEOBRA_MOV;"
+            "VL_RET_TOTALNF_MOV;FL_PERIODICIDADE_MOV(15);ST_HISTORICO_MOV*(200);FL_VIRTUAL_MOV;"
+            "VL_ORIGINAL_MOV*;DT_PERIODICIDADEINICIO_MOV;DT_PERIODICIDADEFIM_MOV;ST_RET_ORIGEMMD5PARCELA_MOV;"
             "MOV_CC.NM_PARTICIPACAO_MOVC*(18,10);MOV_CC.ID_CENTROCUSTO_CC*;MOV_APROPRIACAO.NM_PARTICIPACAO_MOVA*(18,10);"
             "MOV_APROPRIACAO.ST_CONTAS_CONT*(15);MOV_APROPRIACAO.ID_PLANOCONTA_PLC*;MOV_APROPRIACAO.ST_COMPLEMENTO_MOV;"
             "APROPRIACAO*(200);CCPRODUTO*;CCDEPARTAMENTO*;FAVORECIDO;NATUREZA;SOMENTE_LEITURA*"),
@@ -287,17 +333,39 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const Va
                 AddField(QLatin1String(coluna), dataCampo(p(coluna)));
 
         QString id;
+        std::function<bool()> gravou;
         if (!idDado.isEmpty()) {
             id = OperacaoDominio::chaveInteira(idDado);
+            // Decided on the row as stored, not on the editor's copy, which may have
+            // been loaded settled: a settled entry written back open would leave the
+            // balances and could be paid again.
+            if (statusGuardado(id) == 1)
+                return TKxParams::ErrorResult(ErroLiquidado, LiquidadoNaoEditado);
             m_sql.clear();
             QString atualizacao;
             UpdateFields(QStringLiteral("CONTABANCO_MOV"), QString(), &atualizacao, true);
-            const auto desfecho = GravacaoConferida(QStringLiteral("CONTABANCO_MOV"),
-                                                    QStringLiteral("ID_CONTABANCO_MOV = ") + id, carregado, conexao())
-                                      .executar(atualizacao);
+            const auto desfecho =
+                GravacaoConferida(QStringLiteral("CONTABANCO_MOV"),
+                                  QStringLiteral("ID_CONTABANCO_MOV = ") + id
+                                      + QStringLiteral(" AND FL_STATUS_MOV IS DISTINCT FROM 1"),
+                                  carregado, conexao())
+                    .executar(atualizacao);
             // another clerk's settlement or change stays as it is
-            if (desfecho != GravacaoConferida::Desfecho::Gravada)
+            if (desfecho != GravacaoConferida::Desfecho::Gravada) {
+                if (statusGuardado(id) == 1)
+                    return TKxParams::ErrorResult(ErroLiquidado, LiquidadoNaoEditado);
                 return TKxParams::ErrorResult(8, GravacaoConferida::mensagem(desfecho));
+            }
+            ValoresCarregados escrito;
+            TKxBDados lido(conexao());
+            lido.OpenSql(QStringLiteral("SELECT ") + colunasDoEditor().join(QStringLiteral(", "))
+                         + QStringLiteral(" FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id);
+            escrito.ler(lido, colunasDoEditor());
+            gravou = [c = conexao(), id, escrito] {
+                return GravacaoConferida(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id,
+                                         escrito, c)
+                    .conferir();
+            };
             executar(QStringLiteral("DELETE FROM CONTABANCO_MOV_CC WHERE CONTABANCO_MOV_CC.ID_CONTABANCO_MOV = ") + id);
             executar(QStringLiteral(
                          "DELETE FROM CONTABANCO_MOV_APROPRIACAO WHERE CONTABANCO_MOV_APROPRIACAO.ID_CONTABANCO_MOV = ")
@@ -307,11 +375,19 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const Va
             AddTextField(QStringLiteral("ST_RET_ORIGEMMD5PARCELA_MOV"), p("ST_RET_ORIGEMMD5PARCELA_MOV"));
             m_sql.clear();
             id = InsertFieldsReturning(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV"));
+            gravou = [c = conexao(), id] {
+                return achado(c, QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ")
+                                     + id);
+            };
         }
         gravarRateios(params, id, retencao, 5, 6, &etapa);
         etapa = 7;
         auditar(params, QStringLiteral("Edição de lançamento. ID: ") + idDado);
-        transacao.commit();
+        QStringList incerta;
+        if (!confirmar(transacao, gravou, retencao ? QStringLiteral("A retenção pode ter sido gravada.")
+                                : QStringLiteral("O lançamento pode ter sido gravado."),
+                       &incerta))
+            return incerta;
         // A new entry is left open for the caller: the row this insert made.
         if (idDado.isEmpty())
             abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id);
@@ -344,13 +420,24 @@ QStringList TTesourariaClass::excluirLancamento(const TKxParams &params)
         linha.OpenSql(QStringLiteral("SELECT * FROM CONTABANCO_MOV WHERE CONTABANCO_MOV.ID_CONTABANCO_MOV = ") + id);
         if (linha.Eof())
             return TKxParams::ErrorResult(3, QStringLiteral("Lançamento não encontrado."));
+        // decided on the row as stored: a settled entry goes with its payment
+        if (linha.AsInteger(QStringLiteral("FL_STATUS_MOV")) == 1)
+            return TKxParams::ErrorResult(4, LiquidadoNaoExcluido);
 
+        // Only an open row goes; false, and the transaction is to be undone, for one
+        // settled (or deleted) since it was read.
         const auto excluirLinha = [this](const QString &idLinha) {
             executar(QStringLiteral("DELETE FROM CONTABANCO_MOV_CC WHERE CONTABANCO_MOV_CC.ID_CONTABANCO_MOV = ") + idLinha);
             executar(QStringLiteral(
                          "DELETE FROM CONTABANCO_MOV_APROPRIACAO WHERE CONTABANCO_MOV_APROPRIACAO.ID_CONTABANCO_MOV = ")
                      + idLinha);
-            executar(QStringLiteral("DELETE FROM CONTABANCO_MOV WHERE CONTABANCO_MOV.ID_CONTABANCO_MOV = ") + idLinha);
+            return executar(QStringLiteral("DELETE FROM CONTABANCO_MOV WHERE CONTABANCO_MOV.ID_CONTABANCO_MOV = ")
+                            + idLinha + QStringLiteral(" AND FL_STATUS_MOV IS DISTINCT FROM 1"))
+                   == 1;
+        };
+        const auto recusa = [this](const QString &idLinha, const QStringList &liquidado) {
+            return statusGuardado(idLinha) == 1 ? liquidado
+                                                : TKxParams::ErrorResult(3, QStringLiteral("Lançamento não encontrado."));
         };
         QString vencimento = linha.AsString(QStringLiteral("DT_VENCIMENTO_MOV"));
 
@@ -364,8 +451,8 @@ QStringList TTesourariaClass::excluirLancamento(const TKxParams &params)
                 executar(QStringLiteral("UPDATE CONTABANCO_MOV SET DT_PERIODICIDADEFIM_MOV = ") + data(fim)
                          + QStringLiteral(" WHERE ID_CONTABANCO_MOV = ") + id);
                 vencimento = fim;
-            } else {
-                excluirLinha(id);
+            } else if (!excluirLinha(id)) {
+                return recusa(id, TKxParams::ErrorResult(4, LiquidadoNaoExcluido));
             }
         } else {
             const QString chave = linha.AsString(QStringLiteral("ST_MD5PARCELA_MOV"));
@@ -379,18 +466,18 @@ QStringList TTesourariaClass::excluirLancamento(const TKxParams &params)
             QStringList idsRetencoes;
             for (; !chave.isEmpty() && !retencoes.Eof(); retencoes.Next()) {
                 if (retencoes.AsString(QStringLiteral("FL_STATUS_MOV")) == QLatin1String("1"))
-                    return TKxParams::ErrorResult(
-                        2, QStringLiteral("Este lançamento possui retenções liquidadas. Para excluir você deve "
-                                          "estornar as retenções vinculados à este lançameto."));
+                    return TKxParams::ErrorResult(2, RetencoesLiquidadas);
                 idsRetencoes << retencoes.AsString(QStringLiteral("ID_CONTABANCO_MOV"));
             }
             if (parcelas <= 1) {
                 for (const QString &r : idsRetencoes)
-                    excluirLinha(r);
+                    if (!excluirLinha(r))
+                        return recusa(r, TKxParams::ErrorResult(2, RetencoesLiquidadas));
             } else if (!idsRetencoes.isEmpty()) {
                 alerta = QStringLiteral("Este item tem retenção, deseja verificar as retenções agora?");
             }
-            excluirLinha(id);
+            if (!excluirLinha(id))
+                return recusa(id, TKxParams::ErrorResult(4, LiquidadoNaoExcluido));
         }
         auditar(params, QStringLiteral("Lançamento Excluído. ID: ") + id + QStringLiteral("; Venc.:") + vencimento);
         transacao.commit();

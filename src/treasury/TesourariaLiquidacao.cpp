@@ -33,7 +33,7 @@ QString sqlRateioErrado(const QString &id)
 TKxParams TTesourariaClass::liquidarLancamentoGp(TDadosSeguranca *usuario)
 {
     return TKxParams(this,
-                     QStringLiteral("ID_CONTABANCO_MOV*;VL_VALOR_MOV*(9);ID_CONTA_CB*;DT_LIQUIDACAO_MOV*;DT_VENCIMENTO_MOV"),
+                     QStringLiteral("ID_CONTABANCO_MOV*;VL_VALOR_MOV*;ID_CONTA_CB*;DT_LIQUIDACAO_MOV*;DT_VENCIMENTO_MOV"),
                      usuario);
 }
 
@@ -47,6 +47,9 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
         if (mesFechado(params, param(params, "DT_LIQUIDACAO_MOV"), &mensagem))
             return TKxParams::ErrorResult(2, mensagem);
         const QString id = OperacaoDominio::chaveInteira(param(params, "ID_CONTABANCO_MOV"));
+        const Currency pago = KxUteis::ToCurrency(param(params, "VL_VALOR_MOV"));
+        if (foraDoLimite(pago))
+            return TKxParams::ErrorResult(4, valorForaDoLimite(param(params, "VL_VALOR_MOV")));
 
         QStringList recusa;
         // A clerk who met another's settlement of the same row starts again and
@@ -82,7 +85,7 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
             const QString valor = param(params, "VL_VALOR_MOV");
             const QString vencimento = param(params, "DT_VENCIMENTO_MOV");
             BeginFields();
-            AddField(QStringLiteral("VL_VALOR_MOV"), KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(valor)), true);
+            AddField(QStringLiteral("VL_VALOR_MOV"), KxUteis::CurrencyToDecimalText(pago), true);
             AddField(QStringLiteral("ID_CONTA_CB"), OperacaoDominio::chaveInteira(param(params, "ID_CONTA_CB")));
             AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), dataCampo(param(params, "DT_LIQUIDACAO_MOV")));
             AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
@@ -149,7 +152,12 @@ QStringList TTesourariaClass::estornarLancamento(const TKxParams &params)
         AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), QString());
         AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("0"));
         m_sql.clear();
-        UpdateFields(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id, &m_sql);
+        // only what is still settled: a reversal made meanwhile is not made twice
+        UpdateFields(QStringLiteral("CONTABANCO_MOV"),
+                     QStringLiteral("ID_CONTABANCO_MOV = ") + id + QStringLiteral(" AND DT_LIQUIDACAO_MOV IS NOT NULL"),
+                     &m_sql);
+        if (linhasAfetadas() != 1)
+            return TKxParams::ErrorResult(3, falhou);
         auditar(params, QStringLiteral("Estorno de lançamento. ID: ") + id + QStringLiteral("; Valor: ") + original);
         transacao.commit();
     } catch (const std::exception &) {
@@ -199,8 +207,9 @@ QStringList TTesourariaClass::materializarOcorrencia(const TKxParams &params)
             novo = copiarLancamento(origem, vencimento, clone);
             transacao.commit();
         });
-        if (liquidar && jaLiquidada)
-            return TKxParams::ErrorResult(5, OcorrenciaJaLiquidada);
+        // nor handed to the editor: what it saved would reopen it
+        if (jaLiquidada)
+            return TKxParams::ErrorResult(5, liquidar ? OcorrenciaJaLiquidada : OcorrenciaLiquidadaNaoEditada);
         abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV, ST_MD5PARCELA_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ")
               + novo);
     } catch (const std::exception &) {

@@ -48,9 +48,19 @@ QStringList TTesourariaClass::registrarTransferencia(const TKxParams &params)
         AddField(QStringLiteral("DT_DATA_TRANS"), dataCampo(param(params, "DT_DATA_TRANS")));
         AddTextField(QStringLiteral("ST_OBSERVACAO_TRANS"), param(params, "ST_OBSERVACAO_TRANS"));
         m_sql.clear();
-        InsertFields(QStringLiteral("TRANSFERENCIA"), false, &m_sql);
+        const QString id = InsertFieldsReturning(QStringLiteral("TRANSFERENCIA"), QStringLiteral("ID_TRANSFERENCIA_TRANS"));
         auditar(params, texto);
-        transacao.commit();
+        QStringList incerta;
+        if (!confirmar(transacao,
+                       [c = conexao(), id] {
+                           TKxBDados linha(c);
+                           linha.OpenSql(QStringLiteral("SELECT ID_TRANSFERENCIA_TRANS FROM TRANSFERENCIA "
+                                                        "WHERE ID_TRANSFERENCIA_TRANS = ")
+                                         + id);
+                           return !linha.Eof();
+                       },
+                       QStringLiteral("A transferência pode ter sido gravada."), &incerta))
+            return incerta;
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(3, QStringLiteral("Impossível fazer a transferencia. ") + texto);
     }

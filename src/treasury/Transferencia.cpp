@@ -80,8 +80,35 @@ bool TFormTransferencia::eventFilter(QObject *objeto, QEvent *evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
+void TFormTransferencia::done(int resultado)
+{
+    QStringList textos;
+    m_incertas.conferir(&textos);
+    for (const QString &texto : textos)
+        Dialogs::information(texto);
+    // the clerk leaves with the doubt: it must not be forgotten with the window
+    for (const GravacaoIncerta &incerta : m_incertas.itens())
+        Dialogs::warning(incerta.pendente());
+    QDialog::done(resultado);
+}
+
 void TFormTransferencia::transferirClick()
 {
+    // A transfer in doubt is looked up first: one that was made is not made twice.
+    if (!m_incertas.itens().isEmpty()) {
+        QStringList textos;
+        const bool feita = m_incertas.conferir(&textos);
+        for (const QString &texto : textos)
+            Dialogs::information(texto);
+        if (!m_incertas.itens().isEmpty()) {
+            Dialogs::warning(m_incertas.itens().constFirst().pendente());
+            return;
+        }
+        if (feita) {
+            accept(); // the cash book shows it
+            return;
+        }
+    }
     const auto recusar = [](const QString &campo, QWidget *controle) {
         Dialogs::warning(QStringLiteral("Campo \"") + campo + QStringLiteral("\" é obrigatório."));
         controle->setFocus();
@@ -102,6 +129,21 @@ void TFormTransferencia::transferirClick()
     p.SetParam(QStringLiteral("ID_CONTABANCODESTINO_CB"), CbDestino->currentData().toString());
     p.SetParam(QStringLiteral("DT_DATA_TRANS"), EdData->text());
     p.SetParam(QStringLiteral("ST_OBSERVACAO_TRANS"), EdObservacao->text());
-    if (ResultadoJanela::executar([&] { return m_tesouraria->registrarTransferencia(p.CheckParams()); }))
-        accept();
+    QStringList r;
+    if (!ResultadoJanela::executar([&] {
+            r = m_tesouraria->registrarTransferencia(p.CheckParams());
+            return TTesourariaClass::incerta(r) ? QStringList() : r; // told below
+        }))
+        return;
+    if (TTesourariaClass::incerta(r)) {
+        m_incertas.adicionar(GravacaoIncerta(QStringLiteral("a transferência de ")
+                                                 + KxUteis::CurrencyToText(KxUteis::ToCurrency(EdValor->text()))
+                                                 + QStringLiteral(" de \"") + CbOrigem->currentText()
+                                                 + QStringLiteral("\" para \"") + CbDestino->currentText()
+                                                 + QStringLiteral("\" em ") + EdData->text(),
+                                             true, m_tesouraria->conferencia()));
+        Dialogs::warning(m_incertas.itens().constLast().duvida());
+        return;
+    }
+    accept();
 }

@@ -2,6 +2,8 @@
 
 // "Transferência": records one transfer between two of the company's bank accounts.
 
+#include "GravacaoIncerta.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -24,6 +26,11 @@ public:
     QLineEdit *EdValor, *EdData, *EdObservacao;
     QPushButton *btTransferir, *btCancelar;
 
+    // Transfers whose commit answer was lost, until the server tells whether they were made.
+    const GravacoesIncertas &incertas() const { return m_incertas; }
+    // Looks the transfers in doubt up before leaving.
+    void done(int resultado) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -34,4 +41,5 @@ private:
     TDadosSeguranca *m_usuario;
     int m_idEmpresa;
     TTesourariaClass *m_tesouraria;
+    GravacoesIncertas m_incertas;
 };

@@ -5,6 +5,8 @@
 // decide on the stored charge, and so does a plug-in's settlement. The remittance is
 // made in its own window and read back at the positions of Itaú's CNAB 400.
 #include "AcoesAcordo.h"
+#include "ConexaoDados.h"
+#include "GravarJanela.h"
 #include "EditarAcordos.h"
 #include "EmpresaClass.h"
 #include "GerarRemessa.h"
@@ -179,6 +181,27 @@ protected:
         return dialogos().texts();
     }
 
+    // What "Marcar" (marcar) or "Desmarcar" says of the charges it left as they were,
+    // in the list's order, each with its reason.
+    static QStringList deixadas(bool marcar, const QList<QPair<int, QString>> &motivos)
+    {
+        QString texto = marcar ? QStringLiteral("Cobranças não marcadas para remessa:")
+                               : QStringLiteral("Cobranças não desmarcadas da remessa:");
+        for (const auto &[id, motivo] : motivos)
+            texto += QStringLiteral("\r\n#%1 Fulano: %2").arg(id).arg(motivo);
+        return {texto};
+    }
+    static QString enviadaPela(int remessa)
+    {
+        return QStringLiteral("enviada ao banco pela remessa %1, sem confirmação do banco até agora; se o arquivo dessa "
+                              "remessa não chegou ao banco, desfaça a remessa %1 na geração de remessa")
+            .arg(remessa);
+    }
+    static QString registradaPela(int remessa)
+    {
+        return QStringLiteral("registrada no banco pela remessa %1").arg(remessa);
+    }
+
     // "Excluir" in the agreements window, answered Yes; what the window said.
     QString excluir(int idAcordo)
     {
@@ -200,6 +223,12 @@ protected:
         if (acoes)
             *acoes = coluna(janela.ListView1, 2);
         janela.BtGerar->click();
+        return titulosDoArquivo(pasta);
+    }
+
+    // The titles of the one file the remittance window wrote in the folder.
+    QList<Titulo> titulosDoArquivo(const QString &pasta)
+    {
         const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
         if (arquivos.isEmpty())
             return {};
@@ -392,8 +421,14 @@ TEST_F(AcordoRemessa, UndoingACancellationKeepsAtTheBankWhatItNeverLetGo)
     EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/2", "0/0"}));
     EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"2/5", "0/0"}));
 
-    // only the one the bank let go gets a new entry
-    EXPECT_TRUE(acionar(janela, {enviada, confirmada, nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    // only the one the bank let go gets a new entry; the clerk hears why the others stayed
+    const int baixaPela = remessas({enviada}).value(0).section(QLatin1Char('/'), 1).toInt();
+    EXPECT_EQ(acionar(janela, {enviada, confirmada, nuncaEnviada}, "Marcarcobranaspararemessa1Click"),
+              deixadas(true, {{confirmada, enviadaPela(5)},
+                              {enviada, QStringLiteral("baixa enviada ao banco pela remessa %1, sem confirmação do "
+                                                       "banco até agora; se o arquivo dessa remessa não chegou ao "
+                                                       "banco, desfaça a remessa %1 na geração de remessa")
+                                            .arg(baixaPela)}}));
     EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/2", "0/1"}));
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(nuncaEnviada, "01")});
 
@@ -415,7 +450,8 @@ TEST_F(AcordoRemessa, MarksFromAStaleListFollowTheStoredCharge)
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=6 WHERE ID_RECEBIMENTO_RECB=%1")
                    .arg(nuncaEnviada));
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=-1 WHERE ID_RECEBIMENTO_RECB=%1").arg(enviada));
-    EXPECT_TRUE(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Marcarcobranaspararemessa1Click"),
+              deixadas(true, {{confirmada, registradaPela(5)}, {nuncaEnviada, enviadaPela(6)}}));
     // the rejected one waits for its entry; the one the bank registered meanwhile is not sent twice
     EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada}), (QStringList{"3/5", "1/0", "2/6"}));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança marcada%'")),
@@ -424,7 +460,12 @@ TEST_F(AcordoRemessa, MarksFromAStaleListFollowTheStoredCharge)
     // the list shows the rejected one waiting; a remittance registers it before the clerk unmarks
     const QList<Titulo> titulos = remessa();
     EXPECT_EQ(titulos, QList<Titulo>{titulo(enviada, "01")});
-    EXPECT_TRUE(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click").isEmpty());
+    const int registro = valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                                   .arg(enviada))
+                             .toInt();
+    EXPECT_EQ(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click"),
+              deixadas(false, {{confirmada, registradaPela(5)}, {enviada, enviadaPela(registro)},
+                               {nuncaEnviada, enviadaPela(6)}}));
     EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "0/2", "0/2"}));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança desmarcada%'")),
               QStringLiteral("0"));
@@ -441,14 +482,17 @@ TEST_F(AcordoRemessa, UnmarkingTakesBackOnlyAnEntryStillWaiting)
     acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
     EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "2/1", "0/1"}));
 
-    EXPECT_TRUE(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click"),
+              deixadas(false, {{confirmada, registradaPela(5)},
+                               {enviada, QStringLiteral("a baixa aguarda a próxima remessa: o banco tem o boleto")}}));
     EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada}), (QStringList{"3/5", "1/5", "0/0"}));
     EXPECT_EQ(coluna(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança desmarcada%'")),
               QStringList{QStringLiteral("Cobrança desmarcada da remessa: %1, cliente: Fulano").arg(nuncaEnviada)});
     // the cancelled one still reaches the bank as a write-off; the other registered one
     // is not offered again as an entry
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
-    EXPECT_TRUE(acionar(janela, {confirmada}, "Marcarcobranaspararemessa1Click").isEmpty());
+    EXPECT_EQ(acionar(janela, {confirmada}, "Marcarcobranaspararemessa1Click"),
+              deixadas(true, {{confirmada, registradaPela(5)}}));
     EXPECT_EQ(remessas({confirmada}), QStringList{"3/5"});
 }
 
@@ -505,6 +549,124 @@ TEST_F(AcordoRemessa, TheAgreementsIdIsTheOneItsInsertGot)
               QStringLiteral("0"));
     selecionar(id);
     EXPECT_EQ(coluna(lista.ListView2, 4), (QStringList{"Original", "Original", "Original", "Parcela", "Parcela"}));
+}
+
+// A remittance whose file never reached the bank is taken back from the remittance
+// window by its number, after a question that says what it does: its entries wait
+// again and its write-offs are queued again; a charge another clerk cancelled while
+// the question was open needs no write-off, for the bank never had it. The next
+// remittance carries them, read back at Itaú's positions. Marking and unmarking name
+// the charges they leave alone, and why.
+TEST_F(AcordoRemessa, ARemittanceTheBankNeverReceivedIsTakenBack)
+{
+    const int itau = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
+    const int outra = cobranca(fulano, itau, 0, QStringLiteral("2024-03-05"), QStringLiteral("100.00"),
+                               {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000104-0'"), QStringLiteral("ST_BANCO_CB='341'"),
+                                QStringLiteral("ST_AGENCIABANCO_CB='1234-5'"), QStringLiteral("ST_CONTA_CB='12345-6'"),
+                                QStringLiteral("DT_GERACAO_RECB='2024-01-02'")});
+    std::unique_ptr<TFormPrincipal> aberta;
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal(aberta));
+    TFormPrincipal &janela = *aberta;
+    acionar(janela, {confirmada}, "Cancelar1Click", Dialogs::Yes);
+    janela.carregarCobrancas();
+    EXPECT_EQ(acionar(janela, {nuncaEnviada, outra, enviada}, "Marcarcobranaspararemessa1Click"),
+              deixadas(true, {{enviada, enviadaPela(5)}}));
+    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada, outra}), (QStringList{"1/5", "2/5", "1/0", "1/0"}));
+
+    const QString pasta = saida.filePath(QStringLiteral("perdida"));
+    QDir().mkpath(pasta);
+    TFormGerarRemessa remessaJanela(principal);
+    remessaJanela.EdDir->setText(pasta + QLatin1Char('/'));
+    remessaJanela.show();
+    remessaJanela.BtGerar->click();
+    EXPECT_EQ(titulosDoArquivo(pasta),
+              (QList<Titulo>{titulo(confirmada, "02"), titulo(nuncaEnviada, "01"), titulo(outra, "01")}));
+    const QString numero = valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                                     .arg(nuncaEnviada));
+    // a write-off sent is stored as 4, an entry sent as 2
+    EXPECT_EQ(remessas({confirmada, nuncaEnviada, outra}), (QStringList{"4/" + numero, "2/" + numero, "2/" + numero}));
+
+    // Unmarking cannot take them back, and says where that is done.
+    janela.carregarCobrancas();
+    const QString desfazerAqui =
+        QStringLiteral(", sem confirmação do banco até agora; se o arquivo dessa remessa não chegou ao banco, desfaça a "
+                       "remessa %1 na geração de remessa")
+            .arg(numero);
+    EXPECT_EQ(acionar(janela, {confirmada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click"),
+              QStringList{QStringLiteral("Cobranças não desmarcadas da remessa:\r\n#%1 Fulano: baixa enviada ao banco "
+                                         "pela remessa %2%3\r\n#%4 Fulano: enviada ao banco pela remessa %2%3")
+                              .arg(confirmada)
+                              .arg(numero, desfazerAqui)
+                              .arg(nuncaEnviada)});
+
+    // The clerk takes it back; another clerk cancels one of its charges while the
+    // question is open.
+    ConexaoDados outroBalconista;
+    ASSERT_TRUE(outroBalconista.abrir(ConexaoDados::compartilhada().banco()));
+    dialogos().reset();
+    dialogos().answer(numero);
+    dialogos().answer(Dialogs::Yes);
+    dialogos().whileNextAsked([&] {
+        dialogos().whileNextAsked([&] {
+            TcustomDados outro(&outroBalconista);
+            outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=%1").arg(outra));
+            outro.ExecSql(TCobranca::sqlBaixaAposCancelamento(outra));
+        });
+    });
+    remessaJanela.BtDesfazer->click();
+    gravarJanela(remessaJanela, QStringLiteral("desfazer-remessa"));
+    const QStringList ditos = dialogos().texts();
+    ASSERT_EQ(ditos.size(), 3) << ditos.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(ditos.at(0), QStringLiteral("Número da remessa cujo arquivo não chegou ao banco:"));
+    EXPECT_EQ(ditos.at(1), QStringLiteral("Desfazer a remessa %1?\r\nFaça isto somente se o arquivo da remessa %1 não "
+                                          "chegou ao banco. As cobranças que ela levou voltam ao que eram antes dela:\r\n"
+                                          "- entradas de título voltam a aguardar a próxima remessa: #%2, #%3\r\n"
+                                          "- baixas de título voltam a aguardar a próxima remessa: #%4\r\n"
+                                          "Depois disso, o arquivo da remessa %1 não deve mais ser enviado ao banco.")
+                               .arg(numero)
+                               .arg(nuncaEnviada)
+                               .arg(outra)
+                               .arg(confirmada));
+    EXPECT_EQ(ditos.at(2), QStringLiteral("Remessa %1 desfeita.\r\n"
+                                          "- entradas de título que voltaram a aguardar a próxima remessa: #%2\r\n"
+                                          "- baixas de título que voltaram a aguardar a próxima remessa: #%3\r\n"
+                                          "- cobranças encerradas que o banco nunca registrou e saíram da remessa: #%4\r\n"
+                                          "O arquivo da remessa %1 não deve mais ser enviado ao banco.")
+                               .arg(numero)
+                               .arg(nuncaEnviada)
+                               .arg(confirmada)
+                               .arg(outra));
+    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada, outra}), (QStringList{"1/" + numero, "2/5", "1/0", "0/0"}));
+    EXPECT_EQ(coluna(remessaJanela.ListView1, 1), (QStringList{QString::number(confirmada), QString::number(nuncaEnviada)}));
+    EXPECT_EQ(remessaJanela.edSequencial->text(), QString::number(numero.toInt() + 1));
+
+    // Taken back once only; its number is not handed out again.
+    dialogos().reset();
+    dialogos().answer(numero);
+    remessaJanela.BtDesfazer->click();
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("A remessa %1 não existe ou já foi desfeita.").arg(numero));
+
+    // The next remittance carries them again.
+    const QString proxima = saida.filePath(QStringLiteral("seguinte"));
+    QDir().mkpath(proxima);
+    remessaJanela.EdDir->setText(proxima + QLatin1Char('/'));
+    remessaJanela.BtGerar->click();
+    EXPECT_EQ(titulosDoArquivo(proxima), (QList<Titulo>{titulo(confirmada, "02"), titulo(nuncaEnviada, "01")}));
+    const QString seguinte = QString::number(numero.toInt() + 1);
+    EXPECT_EQ(remessas({confirmada, nuncaEnviada, outra}), (QStringList{"4/" + seguinte, "2/" + seguinte, "0/0"}));
+
+    // Once the bank answered for a remittance, it received it: not taken back.
+    TcustomDados(&outroBalconista)
+        .ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=3 WHERE ID_RECEBIMENTO_RECB=%1")
+                     .arg(nuncaEnviada));
+    dialogos().reset();
+    dialogos().answer(seguinte);
+    remessaJanela.BtDesfazer->click();
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("O banco já respondeu pela remessa %1 (cobranças #%2): ele a recebeu, "
+                                                    "e ela não pode ser desfeita.")
+                                         .arg(seguinte)
+                                         .arg(nuncaEnviada));
+    EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"4/" + seguinte, "3/" + seguinte}));
 }
 
 } // namespace

@@ -40,7 +40,14 @@ TEST_F(MarcasRemessaTest, MarkingAndUnmarkingFollowTheChargesState)
 
     marcar({nova, rejeitada, enviada, liquidada});
     acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
-    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(QLatin1Char('|')).toStdString();
+    // the ones left as they were are named, with the reason
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Cobranças não marcadas para remessa:\r\n#%1 Fulano: enviada ao banco pela "
+                                         "remessa 15, sem confirmação do banco até agora; se o arquivo dessa remessa não "
+                                         "chegou ao banco, desfaça a remessa 15 na geração de remessa\r\n#%2 Fulano: "
+                                         "cobrança liquidada")
+                              .arg(enviada)
+                              .arg(liquidada)});
     // the rejected one waits for a new entry: the bank does not hold it
     EXPECT_EQ(status(), (QStringList{QStringLiteral("1/0"), QStringLiteral("1/0"), QStringLiteral("2/15"),
                                      QStringLiteral("0/0")}));
@@ -51,7 +58,15 @@ TEST_F(MarcasRemessaTest, MarkingAndUnmarkingFollowTheChargesState)
     // the list reloaded: marks are gone, mark again to take them out; the one the
     // bank registered stays registered
     marcar({nova, enviada, liquidada});
+    dialogos.reset();
     acionar(QStringLiteral("Desmarcarcobranaspararemessa1Click"));
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Cobranças não desmarcadas da remessa:\r\n#%1 Fulano: enviada ao banco pela "
+                                         "remessa 15, sem confirmação do banco até agora; se o arquivo dessa remessa não "
+                                         "chegou ao banco, desfaça a remessa 15 na geração de remessa\r\n#%2 Fulano: "
+                                         "não estava marcada para remessa")
+                              .arg(enviada)
+                              .arg(liquidada)});
     EXPECT_EQ(status(), (QStringList{QStringLiteral("0/0"), QStringLiteral("1/0"), QStringLiteral("2/15"),
                                      QStringLiteral("0/0")}));
     EXPECT_EQ(auditoria(), QStringLiteral("3"));

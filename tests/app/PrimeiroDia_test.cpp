@@ -6,12 +6,15 @@
 #include "ServicoFirebird.h"
 #include "TempDatabase.h"
 #include "Assistente.h"
+#include "CadDespesas.h"
+#include "Caixa.h"
 #include "CadContaBancaria.h"
 #include "CadEmpresas.h"
 #include "Carregando.h"
 #include "ConexaoDados.h"
 #include "ConfiguracoesEx.h"
 #include "ConsultaTeste.h"
+#include "customDados.h"
 #include "IniFile.h"
 #include "JanelasDoPrograma.h"
 #include "support/PrimeiroAcesso.h"
@@ -30,6 +33,7 @@
 
 #include <QAction>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QToolBar>
 #include <QComboBox>
@@ -270,6 +274,89 @@ TEST(PrimeiroDia, FromAnEmptyFolderToACompanyWithItsAccountAndSettings)
                   QStringLiteral("3128"));
 
         // closing: "FECHAR?" yes, no backup
+        dialogos.reset();
+        dialogos.answer(Dialogs::Yes);
+        dialogos.answer(Dialogs::No);
+        janela.close();
+    }
+    ConexaoDados::compartilhada().fechar();
+    Paths::setProgramDir(QString());
+    dialogos.reset();
+}
+
+// The company the first-run wizard registers is the current one at once, for every
+// window: the cash book and its entry editor list its account, and an entry is saved
+// and settled there without a new login.
+TEST(PrimeiroDia, TheWizardsCompanyKeepsItsCashBookWithoutANewLogin)
+{
+    SaidaRegistrada saida;
+    auto &dialogos = ScriptedDialogs::current();
+    dialogos.reset();
+    ConexaoDados::compartilhada().fechar();
+    QTemporaryDir programa;
+    ASSERT_TRUE(QDir(programa.path()).mkpath(QStringLiteral("DB")));
+    Paths::setProgramDir(programa.path());
+    JanelasDoPrograma::registrar();
+    {
+        TFormPrincipal janela;
+        janela.show();
+        const QStringList passos = primeiroAcesso(
+            janela, {QStringLiteral("11222333000181"), QStringLiteral("Padaria Pão Quente Ltda"),
+                     QStringLiteral("Pão Quente"), QStringLiteral("Rua das Flores, 10"), QStringLiteral("Manaus"),
+                     QStringLiteral("AM"), QStringLiteral("341"), QStringLiteral("Itaú Centro"),
+                     QStringLiteral("1234-5"), QStringLiteral("12345-6"), QStringLiteral("01/02/2024"),
+                     QStringLiteral("109")});
+        ASSERT_EQ(passos, (QStringList{"login", "empresa", "conta", "escolha", "clientes"}))
+            << dialogos.texts().join(" | ").toStdString();
+        const QString conta = ConsultaTeste::valor(QStringLiteral("SELECT ID_CONTA_CB FROM CONTA_BANCO"));
+        // what the clerk registers before the first entry: the cost centres and a payee
+        {
+            TcustomDados cadastro;
+            cadastro.ExecSql(QStringLiteral("INSERT INTO CENTRO_CUSTO (ID_CENTRO_CUSTO_CC, ST_NOME_CC, ST_DESCRICAO_CC, "
+                                            "FL_TIPO_CC, ST_ORDENACAO_CC, FL_PADRAO_CC) "
+                                            "VALUES (1, '1', 'Administrativo', 0, '001', 1)"));
+            cadastro.ExecSql(QStringLiteral("INSERT INTO CENTRO_CUSTO (ID_CENTRO_CUSTO_CC, ST_NOME_CC, ST_DESCRICAO_CC, "
+                                            "FL_TIPO_CC, ST_ORDENACAO_CC, FL_PADRAO_CC) "
+                                            "VALUES (2, '1', 'Loja', 1, '001', 1)"));
+            cadastro.ExecSql(QStringLiteral("INSERT INTO FAVORECIDO (ID_FAVORECIDO_FAV, ST_NOME_FAV) "
+                                            "VALUES (7, 'Moinho Norte')"));
+        }
+
+        dialogos.reset();
+        TFormCaixa caixa(&janela);
+        EXPECT_EQ(caixa.CbConta->findText(QStringLiteral("Itaú Centro")), 1);
+        ASSERT_TRUE(caixa.carregarCaixa(-1)) << dialogos.texts().join(" | ").toStdString();
+        QStringList contasDoEditor;
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TFormCadDespesas *>(QApplication::activeModalWidget());
+            if (!editor) {
+                ADD_FAILURE() << "the entry editor did not come up";
+                return;
+            }
+            for (int i = 0; i < editor->CbContaBanco->count(); ++i)
+                contasDoEditor << editor->CbContaBanco->itemText(i);
+            editor->EdVencimento->setText(QStringLiteral("20/03/2024"));
+            editor->EdValor->setText(QStringLiteral("250"));
+            emit editor->EdValor->editingFinished();
+            editor->EdConta->setText(QStringLiteral("2.1.1"));
+            editor->EdHistorico->setText(QStringLiteral("Farinha"));
+            editor->idFavorecido = QStringLiteral("7");
+            editor->EdFavorecido->setText(QStringLiteral("Moinho Norte"));
+            editor->CbContaBanco->setCurrentIndex(editor->CbContaBanco->findText(QStringLiteral("Itaú Centro")));
+            editor->cbLiquidarPrimeira->setChecked(true);
+            fotografar(editor, "primeiro-lancamento");
+            editor->btSalvar->click();
+            if (editor->isVisible()) {
+                ADD_FAILURE() << "not saved: " << dialogos.texts().join(" | ").toStdString();
+                editor->reject();
+            }
+        });
+        caixa.btNovo->click();
+        EXPECT_EQ(contasDoEditor, QStringList{QStringLiteral("Itaú Centro")});
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ID_CONTA_CB || ';' || VL_VALOR_MOV || ';' || "
+                                                      "FL_STATUS_MOV || ';' || DT_LIQUIDACAO_MOV FROM CONTABANCO_MOV")),
+                  conta + QStringLiteral(";-250.0000;1;2024-03-20"));
+
         dialogos.reset();
         dialogos.answer(Dialogs::Yes);
         dialogos.answer(Dialogs::No);

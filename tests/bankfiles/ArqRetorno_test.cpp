@@ -11,6 +11,7 @@
 #include "ScriptedDialogs.h"
 #include "ServicosJanelaPrincipal.h"
 #include "../domain/support/CobrancaFixture.h"
+#include "support/ArqRetornoFixture.h"
 #include "support/ArquivosRetorno.h"
 
 #include <QCheckBox>
@@ -21,92 +22,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-// Readable failures.
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
-// The main window's company selector, standing where the main window will.
-class Principal1 : public TServicosJanelaPrincipal
-{
-public:
-    QString idEmpresaSelecionada() const override { return QStringLiteral("1"); }
-    QString cnpjEmpresaSelecionada() const override { return QStringLiteral("12345678000199"); }
-    bool buscarSacadoPorCodigo(const QString &, QString &) override { return false; }
-};
-
-class ArqRetornoTest : public CobrancaFixture
-{
-protected:
-    void SetUp() override
-    {
-        CobrancaFixture::SetUp();
-        ASSERT_TRUE(programa.isValid());
-        Paths::setProgramDir(programa.path());
-        sessao = std::make_unique<TUsuario>();
-        sessao->setUsuario(QStringLiteral("TESTE"));
-        sessao->setRight(11, true);
-        usuarioGlobal = sessao.get();
-        ScriptedDialogs::current().reset();
-        QDir(programa.path()).mkpath(QStringLiteral("entrada"));
-    }
-    void TearDown() override
-    {
-        usuarioGlobal = nullptr;
-        Paths::setProgramDir(QString());
-        CobrancaFixture::TearDown();
-    }
-
-    QString arquivo(const QString &nome, const QList<QByteArray> &linhas)
-    {
-        return gravarArquivo(programa.filePath(QStringLiteral("entrada")), nome, linhas);
-    }
-
-    // The file opened in the return dialog and the chosen button pressed; the
-    // message of each row afterwards.
-    QStringList processar(const QString &ret, QPushButton *TFormArqRetorno::*botao, QString *resumo = nullptr)
-    {
-        auto &dialogos = ScriptedDialogs::current();
-        TFormArqRetorno janela(principal);
-        dialogos.answer(ret);
-        janela.Button1->click();
-        (janela.*botao)->click();
-        gravarJanela(janela, QStringLiteral("arq-retorno-%1-%2")
-                                 .arg(QFileInfo(ret).baseName(), botao == &TFormArqRetorno::Button2
-                                                                     ? QStringLiteral("liquidar")
-                                                                     : QStringLiteral("estornar")));
-        if (resumo)
-            *resumo = dialogos.lastText();
-        QStringList mensagens;
-        for (int i = 0; i < janela.ListView1->topLevelItemCount(); ++i)
-            mensagens << janela.ListView1->topLevelItem(i)->text(3);
-        return mensagens;
-    }
-
-    // A charge the bank has: sent by remittance 5.
-    int registrada(const QString &nossoNumero)
-    {
-        return cobranca(sacado(QStringLiteral("Fulano")), conta(), 0, QStringLiteral("2024-03-30"),
-                        QStringLiteral("100"),
-                        {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
-                         QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5")});
-    }
-
-    // "status/remittance status/bank's message" of the charge.
-    QString estado(int id)
-    {
-        return valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || "
-                                    "COALESCE(TX_REMESSAMSG_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
-                         .arg(id));
-    }
-
-    QTemporaryDir programa;
-    std::unique_ptr<TUsuario> sessao;
-    Principal1 principal;
-};
+using arqretorno::ArqRetornoTest;
 
 TEST_F(ArqRetornoTest, OpensSettlesAndArchivesTheChosenFile)
 {
@@ -228,8 +146,9 @@ TEST_F(ArqRetornoTest, AfterARefusedFileOnlyTheFilesReadWholeAreArchived)
 }
 
 // Each bank's 400-column occurrences as its manual numbers them: confirmations
-// confirm, rejections reject with the bank's reason, payments settle, and what is
-// neither leaves the charge alone.
+// confirm, rejections reject with the bank's reason, payments settle, write-offs,
+// refusals and reversals move the slip as the bank says, and what is none of these
+// leaves the charge alone.
 TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 {
     struct Caso
@@ -245,26 +164,50 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
         int posicaoMotivo;
         QList<Caso> casos;
     };
+    // Each charge is open, its entry sent. The bank's write-off of such a charge
+    // leaves it open and off the bank, to be registered again; a refused
+    // instruction leaves it as it is; a reversal finds it live at the bank.
+#define BAIXADA "Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de novo."
+#define INSTRUCAO "Instrução recusada pelo banco; nada foi alterado."
+#define ESTORNO "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "0304    ", "0/-1/Motivo informado pelo banco: 0304", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/0/", "Liquidado"},
-                      {"08", "", "1/0/", "Liquidado"}}},
+                      {"08", "", "1/0/", "Liquidado"},
+                      {"09", "", "0/5/" BAIXADA, BAIXADA},
+                      {"16", "", "0/2/", INSTRUCAO},
+                      {"17", "", "0/2/", INSTRUCAO}}},
         {"001", 81, {{"02", "", "0/3/", "Sucesso"},
                      {"03", "09", "0/-1/", "Cobrança rejeitada pelo banco."},
-                     {"06", "", "1/0/", "Liquidado"}}},
+                     {"06", "", "1/0/", "Liquidado"},
+                     {"21", "", "1/0/", "Liquidado"},
+                     {"22", "", "1/0/", "Liquidado"},
+                     {"23", "", "0/5/" BAIXADA, BAIXADA},
+                     {"24", "", "0/5/" BAIXADA, BAIXADA},
+                     {"33", "", "0/3/" ESTORNO, ESTORNO}}},
         {"033", 302, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/0/", "Liquidado"},
-                      {"15", "", "1/0/", "Liquidado"}}},
+                      {"08", "", "1/0/", "Liquidado"},
+                      {"09", "", "0/5/" BAIXADA, BAIXADA},
+                      {"10", "", "0/5/" BAIXADA, BAIXADA},
+                      {"15", "", "1/0/", "Liquidado"},
+                      {"26", "", "0/2/", INSTRUCAO}}},
         {"104", 80, {{"01", "", "0/3/", "Sucesso"},
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
                      {"21", "", "1/0/", "Liquidado"},
                      {"22", "", "1/0/", "Liquidado"},
-                     {"02", "", "0/5/", "Sucesso"},
+                     {"02", "", "0/5/" BAIXADA, BAIXADA},
+                     {"23", "", "0/5/" BAIXADA, BAIXADA},
+                     {"24", "", "0/5/" BAIXADA, BAIXADA},
+                     {"33", "", "0/3/" ESTORNO, ESTORNO},
                      {"03", "", "0/2/", "Operação não suportada."},
                      {"06", "", "0/2/", "Operação não suportada."}}},
     };
+#undef BAIXADA
+#undef INSTRUCAO
+#undef ESTORNO
     int serie = 0;
     for (const Banco &b : bancos) {
         const QByteArray banco(b.banco);
@@ -314,7 +257,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 
 // Banco do Brasil answers any refused command with 03. A cancelled charge whose
 // write-off went out had that write-off refused: the bank still holds the slip, the
-// row tells the clerk and the write-off waits for the next remittance. An open
+// row tells the clerk and the next remittance sends the write-off again. An open
 // charge's 03 still rejects its entry. Bradesco's "Baixa Rejeitada" (27) of a
 // settled charge keeps the slip at the bank too.
 TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
@@ -372,8 +315,18 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_TRUE(mensagens.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco: 09"))) << mensagens.at(0).toStdString();
     EXPECT_EQ(mensagens.at(1), QStringLiteral("Cobrança rejeitada pelo banco."));
+    // queued again: the next remittance carries the write-off once more
     EXPECT_EQ(estado(cancelada), QStringLiteral("2/1/") + mensagens.at(0));
     EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
+    opcoes.diretorio = programa.filePath(QStringLiteral("remessa-seguinte"));
+    opcoes.sequencialDigitado = QStringLiteral("7");
+    const TResultadoRemessa seguinte = TGeracaoRemessa(opcoes, &usuario).gerar();
+    ASSERT_TRUE(seguinte.ok) << seguinte.erro.toStdString();
+    QFile outra(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
+    ASSERT_TRUE(outra.open(QIODevice::ReadOnly));
+    const QByteArray denovo = outra.readAll().split('\n').value(1);
+    EXPECT_EQ(denovo.mid(62, 11) + '/' + denovo.mid(108, 2), "12345600041/02");
+    EXPECT_EQ(estado(cancelada).left(4), QStringLiteral("2/4/"));
 
     // settled by hand, its write-off sent
     const int liquidada = cobranca(cliente, conta({QStringLiteral("ST_BANCO_CB='237'")}), 1, QStringLiteral("2024-04-10"),
@@ -464,6 +417,128 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
     }
     // read again, the file finds nothing more of its own to undo
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3).value(0), QStringLiteral("Não liquidado por este arquivo"));
+}
+
+} // namespace
+
+namespace {
+
+// The bank paid an original that an agreement had replaced, and the payment is
+// reversed from the dialog: while the agreement stands the original goes back to
+// replaced, as its instalments bill its debt; once the agreement was undone it is
+// open again.
+TEST_F(ArqRetornoTest, AReversedOriginalGoesBackToReplacedWhileItsAgreementStands)
+{
+    const struct
+    {
+        const char *caso;
+        bool desfeito;
+        const char *status;
+        const char *mensagem;
+    } casos[] = {
+        {"em vigor", false, "4", "Substituída por acordo: as parcelas do acordo cobram a dívida."},
+        {"desfeito", true, "0", "Pendente. Baixada pelo banco: marque-a para remessa para registrá-la de novo."},
+    };
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    int acordo = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const QByteArray nn = QByteArray("1234567890") + QByteArray::number(++acordo);
+        const int id = cobranca(cliente, conta(), 4, QStringLiteral("2024-03-10"), QStringLiteral("100"),
+                                {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(QLatin1String(nn)),
+                                 QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5")});
+        banco.exec(QStringLiteral("INSERT INTO ACORDO (ID_ACORDO_ACO, ID_SACADO_SAC, DT_DESFEITO_ACO) VALUES (%1, %2, %3)")
+                       .arg(acordo)
+                       .arg(cliente)
+                       .arg(caso.desfeito ? QStringLiteral("'2024-03-12'") : QStringLiteral("NULL")));
+        banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) "
+                                  "VALUES (%1, %2, %3)")
+                       .arg(acordo)
+                       .arg(id)
+                       .arg(caso.desfeito ? 13 : 10));
+        if (caso.desfeito)
+            banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        Cnab400::Detalhe pago;
+        pago.nossoNumero = nn;
+        const QString ret = arquivo(QStringLiteral("pago%1.ret").arg(acordo),
+                                    {Cnab400::cabecalho(), pago.banco001(), Cnab400::fim()});
+        ASSERT_EQ(processar(ret, &TFormArqRetorno::Button2), QStringList{QStringLiteral("Liquidado")});
+        ASSERT_EQ(estado(id), QStringLiteral("1/0/"));
+
+        QString resumo;
+        EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),
+                  QStringList{QString::fromUtf8(caso.mensagem)});
+        EXPECT_EQ(resumo, QStringLiteral("1 itens estornados com sucesso.\r\n0 itens falharam."));
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(VL_TOTAL_RECB AS INTEGER) FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id)),
+                  QStringLiteral("%1/100").arg(QLatin1String(caso.status)));
+    }
+}
+
+// A settlement by hand for less that issued a charge for the difference, which the
+// file's row also describes (same day, amount and payment form): reversing it from
+// the dialog takes the difference charge back, cancelled, unless it was settled
+// meanwhile, when the reversal is refused and saying why.
+TEST_F(ArqRetornoTest, ReversingASettlementForLessTakesBackItsDifferenceCharge)
+{
+    const struct
+    {
+        const char *caso;
+        int statusDiferenca;
+        const char *mensagem; // %1 the difference charge
+        const char *depois;   // original | difference charge
+    } casos[] = {
+        {"em aberto", 0, "Pendente", "0/100|2"},
+        {"liquidada", 1,
+         "Falhou Estorno: A cobrança #%1, emitida com a diferença desta liquidação, já foi liquidada: estorne-a antes.",
+         "1/80|1"},
+    };
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    const int idConta = conta();
+    int n = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const QByteArray nn = QByteArray("2234567890") + QByteArray::number(++n);
+        // as the settlement window leaves them: 80,00 paid of 100,00, 20,00 on a new charge
+        const int id = cobranca(cliente, idConta, 1, QStringLiteral("2024-03-10"), QStringLiteral("100"),
+                                {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(QLatin1String(nn)),
+                                 QStringLiteral("VL_TOTAL_RECB=80"), QStringLiteral("ID_FORMAPAGAMENTO_RECB=0"),
+                                 QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-25'"),
+                                 QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-27'")});
+        const int diferenca = cobranca(cliente, idConta, caso.statusDiferenca, QStringLiteral("2024-04-20"),
+                                       QStringLiteral("20"));
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP, ID_PGMTINDEVIDO_COMP, ST_COMPLEMENTO_COMP) VALUES "
+                                  "(%1, %2, 999999990, 20, %3, 'Consumo de pagamento a menor')")
+                       .arg(diferenca)
+                       .arg(cliente)
+                       .arg(id));
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP, FL_ESPECIAL_COMP) VALUES (%1, %2, 999999988, -20, 1)")
+                       .arg(id)
+                       .arg(cliente));
+        Cnab400::Detalhe pago;
+        pago.nossoNumero = nn;
+        pago.pago = 8000;
+        const QString ret = arquivo(QStringLiteral("menor%1.ret").arg(n),
+                                    {Cnab400::cabecalho(), pago.banco001(), Cnab400::fim()});
+        EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3),
+                  QStringList{QString::fromUtf8(caso.mensagem).replace(QStringLiteral("%1"), QString::number(diferenca))});
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(VL_TOTAL_RECB AS INTEGER) FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id))
+                      + QLatin1Char('|')
+                      + valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                                  .arg(diferenca)),
+                  QString::fromUtf8(caso.depois));
+        // the difference charge keeps the line that ties it to the settled one
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=%1 AND "
+                                       "ID_PGMTINDEVIDO_COMP=%2")
+                            .arg(diferenca)
+                            .arg(id)),
+                  QStringLiteral("1"));
+    }
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "CobrancaFixture.h"
 #include "ConexaoDados.h"
 #include "GravarJanela.h"
+#include "Intermediario.h"
 #include "Paths.h"
+#include "ReDararoraraThread.h"
 #include "ScriptedDialogs.h"
+#include "ServidorFirebird.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
+#include <ostream>
 
 namespace {
 
@@ -306,3 +312,131 @@ TEST_F(JanelaRemessa, SemDireitoNaoAbre)
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFormGerarRemessa *>(w), nullptr);
 }
+
+namespace {
+
+// The answer to the commit of the charges' "sent" marks lost with the connection, the
+// file already written: the window says what the server holds, or that it cannot
+// be known yet, and the next remittance finds the marks as stored.
+struct CasoPerdido
+{
+    const char *nome;
+    Intermediario::Corte corte;
+    bool foraDoAr; // the server stays out of reach until the test lets it answer
+    bool marcadas; // the server made the commit
+};
+
+void PrintTo(const CasoPerdido &caso, std::ostream *saida)
+{
+    *saida << caso.nome;
+}
+
+class RemessaRespostaPerdida : public JanelaRemessa, public ::testing::WithParamInterface<CasoPerdido>
+{
+protected:
+    // The company's database on the test's own server, through the relay.
+    void ligar()
+    {
+        ASSERT_TRUE(servidor.falha().isEmpty()) << servidor.falha().toStdString();
+        ConexaoDados::compartilhada().fechar();
+        const QString arquivo = servidor.pasta() + QStringLiteral("/12345678000199.GDB");
+        ASSERT_TRUE(QFile::copy(banco.path(), arquivo));
+        intermediario = std::make_unique<Intermediario>(servidor.porta());
+        QString erro;
+        ASSERT_TRUE(ConexaoDados::compartilhada().abrir(
+            QStringLiteral("127.0.0.1/%1:%2").arg(intermediario->porta()).arg(arquivo), &erro,
+            QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao))
+            << erro.toStdString();
+    }
+    void TearDown() override
+    {
+        JanelaRemessa::TearDown();
+        ConexaoDados::compartilhada().fechar();
+    }
+
+    // The remittance number (header, 101-107) and the nosso número of each detail
+    // (BB's record 7, 64-80) of the only file in the output folder, removed after.
+    QPair<int, QByteArrayList> lerArquivo()
+    {
+        const QStringList arquivos = QDir(saida.path()).entryList(QDir::Files);
+        EXPECT_EQ(arquivos.size(), 1) << arquivos.join(QLatin1Char(' ')).toStdString();
+        if (arquivos.isEmpty())
+            return {};
+        QFile f(QDir(saida.path()).filePath(arquivos.first()));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QPair<int, QByteArrayList> lido;
+        for (const QByteArray &linha : f.readAll().split('\n')) {
+            if (linha.startsWith('0'))
+                lido.first = linha.mid(100, 7).toInt();
+            else if (linha.startsWith('7'))
+                lido.second << linha.mid(63, 17);
+        }
+        f.remove();
+        return lido;
+    }
+
+    ServidorFirebird servidor;
+    std::unique_ptr<Intermediario> intermediario;
+};
+
+TEST_P(RemessaRespostaPerdida, AJanelaDizOQueOServidorGuardouEAProximaRemessaSegueAsMarcas)
+{
+    const CasoPerdido caso = GetParam();
+    contaCom(QStringLiteral("001"), QStringLiteral("400"), 2);
+    const QByteArrayList nossos{"12345670000000041", "12345670000000042"};
+    ASSERT_NO_FATAL_FAILURE(ligar());
+    abrir();
+    ASSERT_EQ(janela->ListView1->topLevelItemCount(), 2);
+    auto &dialogos = ScriptedDialogs::current();
+
+    // the statement that marks a charge sent
+    intermediario->armar(caso.corte, QByteArrayLiteral("SET FL_REMESSASTATUS_RECB = CASE"), caso.foraDoAr);
+    janela->BtGerar->click();
+    ASSERT_TRUE(intermediario->cortou());
+    const QString dito = dialogos.lastText();
+    // the file of remittance 1 was written whatever the commit's fate
+    EXPECT_EQ(lerArquivo(), qMakePair(1, nossos));
+    if (caso.foraDoAr) {
+        EXPECT_TRUE(dito.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida enquanto a remessa 1 era "
+                                                   "gravada, e ainda não é possível saber se as cobranças dela foram "
+                                                   "marcadas como enviadas. O arquivo da remessa 1 foi gravado em ")))
+            << dito.toStdString();
+        EXPECT_EQ(janela->ListView1->topLevelItemCount(), 0);
+        gravarJanela(*janela, QStringLiteral("geracao-de-remessa-resposta-perdida"));
+        // the server answers again; the clerk opens the window once more, as told
+        intermediario->reabrir();
+        delete janela;
+        abrir();
+    } else if (caso.marcadas) {
+        EXPECT_EQ(dito, QStringLiteral("Remessa gerada com Sucesso !!!"));
+    } else {
+        EXPECT_TRUE(dito.startsWith(QStringLiteral("A remessa 1 não foi gravada: A conexão com o banco de dados foi "
+                                                   "perdida")))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.contains(QStringLiteral("As cobranças continuam aguardando remessa. O arquivo da remessa 1 já "
+                                                 "foi gravado em ")))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.endsWith(QStringLiteral(": não o envie ao banco; gere a remessa de novo.")))
+            << dito.toStdString();
+    }
+    EXPECT_EQ(status(), caso.marcadas ? (QStringList{"2", "2"}) : (QStringList{"1", "1"}));
+    EXPECT_EQ(janela->ListView1->topLevelItemCount(), caso.marcadas ? 0 : 2);
+    if (caso.marcadas)
+        return;
+    // the next remittance carries them under the next number
+    janela->BtGerar->click();
+    EXPECT_EQ(dialogos.lastText(), QStringLiteral("Remessa gerada com Sucesso !!!"));
+    EXPECT_EQ(lerArquivo(), qMakePair(2, nossos));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB FROM RECEBIMENTO")),
+              (QStringList{"2/2", "2/2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corte, RemessaRespostaPerdida,
+    ::testing::Values(CasoPerdido{"RespostaPerdida", Intermediario::Corte::DepoisDaResposta, false, true},
+                      CasoPerdido{"PedidoPerdido", Intermediario::Corte::AntesDoPedido, false, false},
+                      CasoPerdido{"ForaDoArGravada", Intermediario::Corte::DepoisDaResposta, true, true},
+                      CasoPerdido{"ForaDoArNaoGravada", Intermediario::Corte::AntesDoPedido, true, false}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace

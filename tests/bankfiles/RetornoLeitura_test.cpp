@@ -242,6 +242,14 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         {17, "001", "", "Liquidação: aguardando processamento", 1},
         {23, "104", "", "Remetido a cartório: aguardando processamento", 5},
         {77, "001", "", "Operação não suportada.", 0},
+        // Caixa's payment 17, refused instruction 26 and reversal 44
+        {17, "104", "", "Liquidação: aguardando processamento", 1},
+        {17, "341", "", "Operação não suportada", 0},
+        {26, "104", "", "Instrução recusada: aguardando processamento", 6},
+        {26, "748", "", "Remetido a cartório: aguardando processamento", 0},
+        {26, "341", "", "Operação não suportada", 0},
+        {44, "104", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
+        {44, "341", "", "Operação não suportada.", 0},
     };
     for (const Caso &c : casos240) {
         const QByteArray linha = LinhaFixa(240).em(38, c.carteira);
@@ -257,6 +265,21 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         {24, "341", "", "", 0},
         {99, "756", "", "Aguardando processamento", 1},
         {99, "237", "", "Rejeitado: aguardando processamento", 3},
+        // partial and balance payments, write-offs, refused instructions and reversals
+        {7, "033", "", "Liquidação parcial: aguardando processamento", 7},
+        {8, "033", "", "Liquidação por saldo: aguardando processamento", 1},
+        {9, "341", "", "Baixa confirmada: aguardando processamento", 4},
+        {9, "237", "", "", 0},
+        {10, "033", "", "Baixa confirmada: aguardando processamento", 4},
+        {16, "341", "", "Instrução recusada: aguardando processamento", 6},
+        {16, "237", "", "Aguardando processamento", 1},
+        {21, "001", "", "Aguardando processamento", 1},
+        {23, "001", "", "Baixa confirmada: aguardando processamento", 4},
+        {24, "237", "", "Entrada Rejeitada.", 3},
+        {26, "033", "", "Instrução recusada: aguardando processamento", 6},
+        {27, "237", "", "Baixa Rejeitada.", 6},
+        {33, "001", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
+        {33, "237", "", "", 0},
     };
     for (const Caso &c : casos400) {
         const TOcorrenciaRetorno o = TLeitorRetorno::ocorrencia400(c.codigo, QLatin1String(c.banco));

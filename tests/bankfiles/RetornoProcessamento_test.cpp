@@ -125,12 +125,18 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
     TLeitorRetorno(0, configuracaoEmpresa).lerArquivoRetorno(arquivo, linhas);
     TResumoRetorno resumo = liquidar(linhas);
 
+    // the bank wrote off a charge still open here: it is off the bank, and the clerk
+    // is told to register it again
+    const QString baixadaEmAberto = QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para "
+                                                   "remessa para registrá-la de novo.");
     EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Cobrança rejeitada pelo banco."),
-                                              QStringLiteral("Sucesso"), QStringLiteral("Não encontrado"),
+                                              baixadaEmAberto, QStringLiteral("Não encontrado"),
                                               QStringLiteral("Não encontrado")}));
     EXPECT_EQ(resumo.mensagemLiquidacao(),
               QStringLiteral("1 itens processados com sucesso.\r\n2 itens falharam.\r\n0 itens ja estavam liquidados.\r\n"
-                             "0 itens cancelados."));
+                             "0 itens cancelados.\r\n\r\nCobrança #%1: ")
+                      .arg(baixada)
+                  + baixadaEmAberto);
     EXPECT_EQ(daCobranca(paga, "FL_STATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(paga, "FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
     EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(paga, "VL_TOTAL_RECB")), reais("100"));
@@ -144,6 +150,8 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
     EXPECT_EQ(daCobranca(rejeitada, "FL_STATUS_RECB"), QStringLiteral("0"));
     // written off by the bank: it holds the slip no more
     EXPECT_EQ(daCobranca(baixada, "FL_REMESSASTATUS_RECB"), QStringLiteral("5"));
+    EXPECT_EQ(daCobranca(baixada, "NM_REMESSA_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(daCobranca(baixada, "FL_STATUS_RECB"), QStringLiteral("0"));
 
     // The same file again: the payment is not recorded twice.
     const QString auditadas = valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Liquidação%'"));

@@ -52,6 +52,28 @@ TEST_F(CadProdServ, NovoProdutoGravaImpostosContaECentrosPadrao)
     EXPECT_EQ(auditoria().last(), QStringLiteral("Novo produto cadastrado: \"Caderno d'Água\""));
 }
 
+// A unit value of billions is typed, stored and shown again whole: the field
+// cuts no digit once the thousands points are put in.
+TEST_F(CadProdServ, ValorUnitarioDeBilhoesGravadoEMostradoInteiro)
+{
+    TFormCadProdServ editor(nullptr, &usuario);
+    editor.novoProduto();
+    editor.show();
+    editor.EdNome->setText(QStringLiteral("Usina"));
+    QTest::keyClicks(editor.EDValorUni, QStringLiteral("9999999999999,99"));
+    QTest::keyClick(editor.EDValorUni, Qt::Key_Return);
+    EXPECT_EQ(editor.EDValorUni->text(), QStringLiteral("9.999.999.999.999,99"));
+    editor.Button1->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const QString id = ultimoId();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(VL_UNITARIO_PRD AS VARCHAR(30)) FROM PRODUTOS WHERE ID_PRODUTO_PRD = ") + id),
+              QStringLiteral("9999999999999.9900"));
+
+    TFormCadProdServ aberto(nullptr, &usuario);
+    ASSERT_TRUE(aberto.carregarProduto(id));
+    EXPECT_EQ(aberto.EDValorUni->text(), QStringLiteral("9.999.999.999.999,99"));
+}
+
 // Another clerk registers a product right after this one is written: the shares
 // of the cost centres still go to this one.
 TEST_F(CadProdServ, NovoProdutoRecebeSuasPartesEnquantoOutroBalconistaCadastra)

@@ -103,6 +103,32 @@ TEST_F(Edicao, EditarRecusas)
     EXPECT_EQ(coluna("VL_TOTAL_RECB"), QStringLiteral("100"));
 }
 
+// Only an open charge is rewritten, decided on the stored row even for a caller that
+// gives no loaded status; one given the amount it loaded is not rewritten over
+// another.
+TEST_F(Edicao, EditarSoUmaCobrancaEmAbertoComOValorCarregado)
+{
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=103 WHERE ID_RECEBIMENTO_RECB=%1")
+                   .arg(id));
+    EXPECT_EQ(editar(), QStringList({QStringLiteral("id_erro=3"),
+                                     QStringLiteral("msg_erro=A cobrança #%1 foi liquidada por outro usuário depois "
+                                                    "de aberta para edição. As alterações não foram salvas.")
+                                         .arg(id)}));
+    EXPECT_EQ(coluna("VL_TOTAL_RECB"), QStringLiteral("103"));
+
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=3, VL_TOTAL_RECB=120, VL_EMITIDO_RECB=120 "
+                              "WHERE ID_RECEBIMENTO_RECB=%1")
+                   .arg(id));
+    EXPECT_EQ(resultado(editar({{"FL_STATUS_RECB", "3"}, {"VL_EMITIDO_RECB", "100.0000"}}), QStringLiteral("msg_erro")),
+              QStringLiteral("A cobrança #%1 foi alterada por outro usuário depois de aberta para edição. As "
+                             "alterações não foram salvas.")
+                  .arg(id));
+    EXPECT_EQ(coluna("VL_TOTAL_RECB"), QStringLiteral("120"));
+    EXPECT_EQ(resultado(editar({{"FL_STATUS_RECB", "3"}, {"VL_EMITIDO_RECB", "120.0000"}}), QStringLiteral("id_retorno")),
+              QStringLiteral("-1"));
+    EXPECT_EQ(coluna("VL_TOTAL_RECB"), QStringLiteral("1500,75"));
+}
+
 TEST_F(Edicao, ExcluirSoltaOuApagaAsComposicoes)
 {
     auto linha = [&](int boleto, const char *sincro) {

@@ -1,4 +1,5 @@
 #include "CadContaBancaria.h"
+#include "CobrancaClass.h"
 #include "ContaBancaria.h"
 
 #include "KxXmlGravador.h"
@@ -210,6 +211,19 @@ TEST_F(CadastroConta, LoadsTheAccountAndStoresNoProtestDaysWhenNotProtesting)
     EXPECT_EQ(daConta("ID_TIPOCONTABANCO_CB", id), QStringLiteral("3"));
 }
 
+// An opening balance of trillions is shown with its thousands points and stored
+// again whole: the field cuts no digit.
+TEST_F(CadastroConta, AnOpeningBalanceOfTrillionsIsShownAndStoredWhole)
+{
+    const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"),
+                         {QStringLiteral("VL_SALDOINICIAL_CB=-9999999999999.99")});
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, id));
+    EXPECT_EQ(cadastro.edSaldoInicial->text(), QStringLiteral("-9.999.999.999.999,99"));
+    ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(daConta("CAST(VL_SALDOINICIAL_CB AS VARCHAR(30))", id), QStringLiteral("-9999999999999.9900"));
+}
+
 TEST_F(CadastroConta, EditingAnIdentityFieldDropsTheOnlineIdentifier)
 {
     const int id = conta(QStringLiteral("Principal"), QStringLiteral("300-1"), {QStringLiteral("ST_MD5_CB='abc'")});
@@ -221,6 +235,70 @@ TEST_F(CadastroConta, EditingAnIdentityFieldDropsTheOnlineIdentifier)
     EXPECT_EQ(cadastro.md5Conta(), QStringLiteral("abc"));
     emit cadastro.edAgencia->textEdited(QStringLiteral("1234-6"));
     EXPECT_EQ(cadastro.md5Conta(), QString());
+}
+
+// Saving an account gives its new bank data to the slips it issued, wherever
+// their money was booked, and to no other: a slip another account's bank holds,
+// settled by hand onto this one, keeps that bank's data, so its write-off still
+// goes out in that bank's remittance.
+TEST_F(CadastroConta, SavingGivesTheNewBankDataOnlyToTheSlipsTheAccountIssued)
+{
+    const int principal = conta(QStringLiteral("Principal"), QStringLiteral("300-1"));
+    const int outra = conta(QStringLiteral("Outra"), QStringLiteral("500-2"), {QStringLiteral("ST_AGENCIABANCO_CB='9999-9'")});
+    banco.exec(QStringLiteral("INSERT INTO SACADO (ST_NOME_SAC) VALUES ('Ana')"));
+    const QString sacado = ConsultaTeste::valor(QStringLiteral("SELECT MAX(ID_SACADO_SAC) FROM SACADO"));
+    const struct
+    {
+        const char *nome;
+        int contaDoDinheiro;
+        const char *copias; // bank, agency, account as the slip was issued
+        int status;         // settled by hand, write-off queued (1 / remittance 5), or open
+        const char *depois; // the agency the charge then carries
+    } casos[] = {
+        {"issued here, open", principal, "'237', '1234-5', '300-1'", 0, "1234-6"},
+        {"issued here, agency copy only", principal, "NULL, '1234-5', NULL", 0, "1234-6"},
+        {"issued by the other, settled here", principal, "'237', '9999-9', '500-2'", 1, "9999-9"},
+        {"issued here, settled on the other", outra, "'237', '1234-5', '300-1'", 1, "1234-6"},
+        {"issued by the other", outra, "'237', '9999-9', '500-2'", 0, "9999-9"},
+    };
+    QList<int> ids;
+    for (const auto &caso : casos) {
+        banco.exec(QStringLiteral("INSERT INTO RECEBIMENTO (ID_SACADO_SAC, ID_EMPRESA_EMP, ID_CONTA_CB, FL_STATUS_RECB, "
+                                  "DT_VENCIMENTO_RECB, VL_EMITIDO_RECB, VL_TOTAL_RECB, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                                  "ST_CONTA_CB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB) VALUES (%1, 1, %2, %3, "
+                                  "'2024-04-10', 100, 100, %4, %5)")
+                       .arg(sacado)
+                       .arg(caso.contaDoDinheiro)
+                       .arg(caso.status)
+                       .arg(QLatin1String(caso.copias))
+                       .arg(caso.status == 1 ? QStringLiteral("1, 5") : QStringLiteral("0, 0")));
+        ids << ConsultaTeste::valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+    }
+
+    TFormCadContaBancaria cadastro(&usuario);
+    ASSERT_TRUE(cadastro.LoadAccount(1, principal));
+    cadastro.edAgencia->setText(QStringLiteral("1234-6"));
+    emit cadastro.edAgencia->textEdited(QStringLiteral("1234-6"));
+    ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(daConta("ST_AGENCIABANCO_CB", principal), QStringLiteral("1234-6"));
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT ST_AGENCIABANCO_CB FROM RECEBIMENTO WHERE "
+                                                      "ID_RECEBIMENTO_RECB = %1")
+                                           .arg(ids.at(i))),
+                  QLatin1String(casos[i].depois))
+            << casos[i].nome;
+
+    // Each write-off goes out in the remittance of the bank that holds its slip.
+    const auto naRemessa = [](int idConta) {
+        TCobranca cobrancas;
+        EXPECT_TRUE(cobrancas.listarRemessaConta(QStringLiteral("1"), idConta));
+        QList<int> lista;
+        for (; !cobrancas.Eof(); cobrancas.Next())
+            lista << cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
+        return lista;
+    };
+    EXPECT_EQ(naRemessa(outra), QList<int>{ids.at(2)});
+    EXPECT_EQ(naRemessa(principal), QList<int>{ids.at(3)});
 }
 
 TEST_F(CadastroConta, AnAccountThatCannotBeReadIsNotShown)

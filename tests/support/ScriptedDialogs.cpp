@@ -57,11 +57,14 @@ void ScriptedDialogs::reset()
     m_asked.clear();
     m_busy = 0;
     m_autoOk = true;
+    m_whileAsked = {};
 }
 
 std::optional<ScriptedDialogs::Answer> ScriptedDialogs::next(const Asked &asked)
 {
     m_asked.append(asked);
+    if (m_whileAsked)
+        std::exchange(m_whileAsked, {})();
     if (m_answers.empty()) {
         ADD_FAILURE() << "Diálogo sem resposta roteirizada: " << asked.caption.toStdString()
                       << " / " << asked.text.toStdString();

@@ -38,6 +38,9 @@ public:
     static ScriptedDialogs &current();
 
     void answer(Answer a) { m_answers.push_back(std::move(a)); }
+    // Runs once while the next question that takes a scripted answer is open, before
+    // it is answered: what another clerk does while this one reads it.
+    void whileNextAsked(std::function<void()> acao) { m_whileAsked = std::move(acao); }
     // Message boxes with only an OK button are answered by themselves.
     void setAutoOk(bool on) { m_autoOk = on; }
 
@@ -91,4 +94,5 @@ private:
     int m_busy = 0;
     bool m_autoOk = true;
     DateResponder m_dates;
+    std::function<void()> m_whileAsked;
 };

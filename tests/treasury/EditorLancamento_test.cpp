@@ -334,8 +334,11 @@ TEST_F(RetencoesTest, ASaveWritesNothingOverAnotherClerksSettlementOrChange)
         QString retida;
     } casos[] = {
         {"nothing meanwhile", QString(), QString(), entrada("0", "", "Serviço novo"), aberta()},
-        {"entry settled", liquida + naEntrada, alterado, entrada("1", "15/03/2024", "Serviço"), aberta()},
-        {"retention settled", liquida + naRetencao, alterado, entrada("0", "", "Serviço"), liquidadaEm("15/03/2024")},
+        // a row settled as stored is told so, whatever the editor loaded
+        {"entry settled", liquida + naEntrada, TTesourariaClass::LiquidadoNaoEditado,
+         entrada("1", "15/03/2024", "Serviço"), aberta()},
+        {"retention settled", liquida + naRetencao, TTesourariaClass::LiquidadoNaoEditado, entrada("0", "", "Serviço"),
+         liquidadaEm("15/03/2024")},
         {"history changed", QStringLiteral("UPDATE CONTABANCO_MOV SET ST_HISTORICO_MOV = 'Serviço de março'") + naEntrada,
          alterado, entrada("0", "", "Serviço de março"), aberta()},
     };
@@ -417,6 +420,51 @@ TEST_F(RetencoesTest, ASaveUndoneHalfWayLeavesTheEditorAsItWas)
     EXPECT_EQ(ScriptedDialogs::current().texts(), QStringList());
     EXPECT_EQ(vencimentos(), QStringList({"20/04/2024", "20/06/2024"}));
     EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id2), 0);
+}
+
+// What the editor settles on saving goes through the settle window without showing
+// it: "Liquidar a primeira parcela" stores the entry's amount whole, and "Liquidar
+// as retenções" the amount withheld, from a cent to trillions.
+TEST_F(RetencoesTest, WhatTheEditorSettlesOnSavingIsStoredWhole)
+{
+    const char *valores[] = {"0,01", "9.999,99", "12.345,67", "1.234.567,89", "9.999.999.999.999,99"};
+    const auto gravado = [this](const QString &condicao) {
+        return KxUteis::CurrencyToText(KxUteis::SqlDecimalToCurrency(
+                   valor(QStringLiteral("SELECT VL_VALOR_MOV FROM CONTABANCO_MOV WHERE ") + condicao)))
+               + QLatin1Char(';') + valor(QStringLiteral("SELECT FL_STATUS_MOV FROM CONTABANCO_MOV WHERE ") + condicao);
+    };
+    for (const char *texto : valores) {
+        SCOPED_TRACE(texto);
+        const QString digitado = QString(QLatin1String(texto)).remove(QLatin1Char('.'));
+        const QString antes = valor(QStringLiteral("SELECT COALESCE(MAX(ID_CONTABANCO_MOV), 0) FROM CONTABANCO_MOV"));
+
+        // the first instalment, settled on saving a new entry
+        TFormCadDespesas *e = novo();
+        e->EdVencimento->setText(QStringLiteral("20/03/2024"));
+        e->EdValor->setText(digitado);
+        emit e->EdValor->editingFinished();
+        EXPECT_EQ(e->EdValor->text(), QStringLiteral("-") + QLatin1String(texto));
+        e->EdHistorico->setText(QStringLiteral("Parcela"));
+        e->cbLiquidarPrimeira->setChecked(true);
+        e->btSalvar->click();
+        EXPECT_EQ(e->result(), QDialog::Accepted) << ScriptedDialogs::current().lastText().toStdString();
+        delete FormCadDespesas;
+        EXPECT_EQ(gravado(QStringLiteral("ID_CONTABANCO_MOV > %1 AND ID_RET_COD_IMP IS NULL").arg(antes)),
+                  QStringLiteral("-") + QLatin1String(texto) + QStringLiteral(";1"));
+
+        // a retention, settled on saving with "Liquidar as retenções"
+        const QString depois = valor(QStringLiteral("SELECT MAX(ID_CONTABANCO_MOV) FROM CONTABANCO_MOV"));
+        e = novaDespesa();
+        e->EdValor->setText(QStringLiteral("0,01"));
+        emit e->EdValor->editingFinished();
+        reter(e, 0, QStringLiteral("20/04/2024"), digitado);
+        e->cbLiquidarRetencoes->setChecked(true);
+        e->btSalvar->click();
+        EXPECT_EQ(e->result(), QDialog::Accepted) << ScriptedDialogs::current().lastText().toStdString();
+        delete FormCadDespesas;
+        EXPECT_EQ(gravado(QStringLiteral("ID_CONTABANCO_MOV > %1 AND ID_RET_COD_IMP IS NOT NULL").arg(depois)),
+                  QStringLiteral("-") + QLatin1String(texto) + QStringLiteral(";1"));
+    }
 }
 
 // Opening one occurrence of a template due on the 31st from the cash book and

@@ -2,6 +2,7 @@
 #include "CampoData.h"
 #include "Transferencia.h"
 
+#include "KxUteis.h"
 #include "ScriptedDialogs.h"
 #include "support/TesourariaFixture.h"
 
@@ -104,6 +105,74 @@ TEST_F(JanelasTesourariaTest, SettlingThroughTheWindowCarriesTheEntrysSign)
                       .arg(banco1));
     }
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+// An amount is settled whole, from a cent to trillions, for an expense and an
+// income: the entry's own value silently or shown with its thousands points, and
+// the amount as the clerk types it. The stored settlement is read back.
+TEST_F(JanelasTesourariaTest, EveryAmountIsSettledWhole)
+{
+    enum class Modo { Silencioso, Mostrado, Digitado };
+    const char *valores[] = {"0,01", "9.999,99", "12.345,67", "1.234.567,89", "9.999.999.999.999,99"};
+    for (const char *texto : valores)
+        for (const char *sinal : {"-", ""})
+            for (Modo modo : {Modo::Silencioso, Modo::Mostrado, Modo::Digitado}) {
+                const QString montante = QLatin1String(sinal) + QLatin1String(texto);
+                // typed as the clerk does, digits and the comma; the window puts the sign
+                const QString digitado = QString(QLatin1String(texto)).remove(QLatin1Char('.'));
+                SCOPED_TRACE(montante.toStdString() + " / modo " + std::to_string(int(modo)));
+                const int id = lancamento(banco1, {{QStringLiteral("VL_VALOR_MOV"), montante}});
+                std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(nullptr, &usuario, 1));
+                ASSERT_TRUE(janela);
+                QString mostrado;
+                if (modo != Modo::Silencioso)
+                    quandoVisivel(janela.get(), [&] {
+                        mostrado = janela->EdValorPago->text();
+                        if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty())
+                            janela->grab().save(pasta + QStringLiteral("/liquidar-lancamento-valor.png"));
+                        if (modo == Modo::Digitado) {
+                            janela->EdValorPago->clear();
+                            janela->EdValorPago->setFocus();
+                            QTest::keyClicks(janela->EdValorPago, digitado);
+                            janela->EdValorPago->editingFinished();
+                        }
+                        janela->btLiquidar->click();
+                    });
+                const QStringList resposta = janela->liquidar(QString::number(id), modo != Modo::Silencioso,
+                                                              QStringLiteral("20/03/2024"),
+                                                              QStringLiteral("15/03/2024"), false);
+                const QString enviado = modo == Modo::Digitado ? QLatin1String(sinal) + digitado : montante;
+                EXPECT_EQ(resposta, QStringList({QStringLiteral("ValorRecebido=") + enviado,
+                                                 QStringLiteral("DtLiquidacao=15/03/2024")}));
+                if (modo == Modo::Mostrado)
+                    EXPECT_EQ(mostrado, montante);
+                EXPECT_EQ(KxUteis::CurrencyToText(KxUteis::SqlDecimalToCurrency(valor(
+                              QStringLiteral("SELECT VL_VALOR_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = %1")
+                                  .arg(id)))),
+                          montante);
+                EXPECT_EQ(linhaMov(id, QStringLiteral("FL_STATUS_MOV")), QStringLiteral("FL_STATUS_MOV=1"));
+            }
+    EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
+}
+
+// An amount typed beyond the range of money is refused as typed, never stored as
+// the largest amount, and the entry stays open.
+TEST_F(JanelasTesourariaTest, AnAmountBeyondTheRangeOfMoneyIsRefusedAsTyped)
+{
+    const int id = lancamento(banco1);
+    std::unique_ptr<TFormLiquidarLancamento> janela(TFormLiquidarLancamento::criar(nullptr, &usuario, 1));
+    ASSERT_TRUE(janela);
+    quandoVisivel(janela.get(), [&] {
+        janela->EdValorPago->clear();
+        QTest::keyClicks(janela->EdValorPago, QStringLiteral("1000000000000000000"));
+        janela->EdValorPago->editingFinished();
+        janela->btLiquidar->click();
+    });
+    EXPECT_TRUE(janela->liquidar(QString::number(id), true, QStringLiteral("20/03/2024"), {}, false).isEmpty());
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("O valor -1000000000000000000 é maior que o aceito (922.337.203.685.477,58)."));
+    EXPECT_EQ(linhaMov(id, QStringLiteral("VL_VALOR_MOV, FL_STATUS_MOV")),
+              QStringLiteral("VL_VALOR_MOV=-100;FL_STATUS_MOV=0"));
 }
 
 TEST_F(JanelasTesourariaTest, SilentSettlementUsesTheEntrysValueAndAccount)

@@ -170,8 +170,10 @@ TEST_F(LiquidacaoTest, AnOccurrenceIsStoredOnceForItsMonth)
               "id_retorno=-1|alerta=");
     EXPECT_EQ(guardar(QStringLiteral("10/03/2024"), {}, &outra),
               "id_erro=5|msg_erro=Esta ocorrência do lançamento periódico já foi liquidada.");
-    ASSERT_EQ(guardar(QStringLiteral("10/03/2024"), QStringLiteral("1"), &outra), "id_retorno=-1|alerta=");
-    EXPECT_EQ(outra, editada);
+    // nor handed to the editor, whose save would write it back open
+    EXPECT_EQ(guardar(QStringLiteral("10/03/2024"), QStringLiteral("1"), &outra),
+              "id_erro=5|msg_erro=" + TTesourariaClass::OcorrenciaLiquidadaNaoEditada.toStdString());
+    EXPECT_EQ(outra, 0);
     EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ID_ORIGEMVIRTUAL_MOV = %1").arg(modelo)), 2);
 }
 

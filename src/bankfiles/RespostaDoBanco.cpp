@@ -1,0 +1,132 @@
+#include "RespostaDoBanco.h"
+
+#include "SituacaoBanco.h"
+
+namespace {
+
+using SituacaoBanco::Estado;
+using SituacaoBanco::Evento;
+
+DecisaoBanco manter(DesfechoBanco desfecho)
+{
+    DecisaoBanco d;
+    d.desfecho = desfecho;
+    return d;
+}
+
+// The stored values of the state the table moved the charge to; the number is
+// written only where the state has none.
+DecisaoBanco mudar(DesfechoBanco desfecho, Estado para)
+{
+    DecisaoBanco d = manter(desfecho);
+    d.statusRemessa = SituacaoBanco::statusGravado(para);
+    if (para == Estado::NuncaEnviada || para == Estado::EntradaNaFila)
+        d.remessa = 0;
+    d.gravarMensagem = true;
+    return d;
+}
+
+// An answer the table does not take for the stored state changes nothing: the
+// write-off that waits for the next remittance must still reach the bank, and an
+// old file read again never moves a charge back past a later answer.
+DecisaoBanco recusada(Estado de)
+{
+    return manter(de == Estado::BaixaNaFila ? DesfechoBanco::BaixaPendente : DesfechoBanco::Ultrapassada);
+}
+
+DecisaoBanco rejeitarEntrada(Estado de, bool aberta)
+{
+    const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::EntradaRejeitada, aberta);
+    return r.aceito ? mudar(DesfechoBanco::Rejeitada, r.para) : recusada(de);
+}
+
+// The bank refused the write-off it was sent: a closed charge's goes out again,
+// one reopened since stays registered.
+DecisaoBanco recusarBaixa(Estado de, bool aberta)
+{
+    const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::BaixaRecusada, aberta);
+    return mudar(aberta ? DesfechoBanco::BaixaRecusadaEmAberto : DesfechoBanco::BaixaRecusada, r.para);
+}
+
+} // namespace
+
+bool EstadoNoBanco::baixaNaFila() const
+{
+    return SituacaoBanco::estado(statusRemessa, remessa) == Estado::BaixaNaFila;
+}
+
+DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
+{
+    const Estado de = SituacaoBanco::estado(e.statusRemessa, e.remessa);
+    const bool aberta = e.aberta();
+    switch (evento) {
+    case EventoBanco::EntradaConfirmada: {
+        const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::EntradaConfirmada, aberta);
+        if (r.aceito)
+            return mudar(DesfechoBanco::Gravado, r.para);
+        // The entry's confirmation answers no write-off: the one sent still waits.
+        if (de == Estado::BaixaEnviada)
+            return manter(DesfechoBanco::BaixaSemResposta);
+        return recusada(de);
+    }
+
+    case EventoBanco::EntradaRejeitada:
+        return rejeitarEntrada(de, aberta);
+
+    case EventoBanco::ComandoRecusado:
+        if (de == Estado::BaixaEnviada)
+            return recusarBaixa(de, aberta);
+        return rejeitarEntrada(de, aberta);
+
+    case EventoBanco::InstrucaoRecusada:
+        if (de == Estado::BaixaEnviada)
+            return recusarBaixa(de, aberta);
+        if (de == Estado::BaixaNaFila)
+            return manter(DesfechoBanco::BaixaPendente);
+        // The entry stands: an instruction the program never sends was refused.
+        return manter(DesfechoBanco::InstrucaoRecusada);
+
+    case EventoBanco::Baixada: {
+        // Closed, it is the answer to the write-off the program sent; open, the bank
+        // dropped on its own a slip the program still collects.
+        const SituacaoBanco::Resultado r =
+            SituacaoBanco::depois(de, aberta ? Evento::BaixaPeloBanco : Evento::BaixaConfirmada, aberta);
+        if (!aberta)
+            return r.aceito ? mudar(DesfechoBanco::Gravado, r.para) : manter(DesfechoBanco::NadaAlterado);
+        if (de == Estado::EntradaNaFila)
+            return manter(DesfechoBanco::BaixadaEntradaMarcada);
+        if (r.aceito)
+            // Open here and dead at the bank: only a new entry makes it payable there.
+            return mudar(DesfechoBanco::BaixadaEmAberto, r.para);
+        if (de == Estado::NuncaEnviada)
+            return manter(DesfechoBanco::BaixadaEmAberto);
+        if (de == Estado::Rejeitada)
+            return manter(DesfechoBanco::NadaAlterado);
+        return recusada(de);
+    }
+
+    case EventoBanco::BaixaOuLiquidacaoEstornada: {
+        if (!aberta && e.status == 1 && de == Estado::LiquidadaPeloBanco) {
+            // The bank settled it and took the money back: the settlement is reversed
+            // first, then decided again on the charge it leaves.
+            DecisaoBanco d = manter(DesfechoBanco::LiquidacaoEstornada);
+            d.estornarLiquidacao = true;
+            return d;
+        }
+        const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::EstornoNoBanco, aberta);
+        if (!r.aceito) {
+            if (de == Estado::NuncaEnviada || de == Estado::Rejeitada)
+                return manter(DesfechoBanco::NadaAlterado);
+            return recusada(de);
+        }
+        if (aberta)
+            return mudar(DesfechoBanco::BaixaEstornada, r.para);
+        // Settled by hand, cancelled or replaced while the bank holds the slip again:
+        // its write-off is queued, as on leaving the open status, and must reach the
+        // bank again.
+        const SituacaoBanco::Resultado fila = SituacaoBanco::depois(r.para, Evento::Cancelar, false);
+        return mudar(DesfechoBanco::BaixaEstornadaNaFila, fila.para);
+    }
+    }
+    return manter(DesfechoBanco::NadaAlterado);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// What a return row's answer of the bank does to a charge's standing at the bank,
+// decided from the stored row alone through the table of SituacaoBanco: the next FL_REMESSASTATUS_RECB and
+// NM_REMESSA_RECB, whether the settlement is reversed, and what the clerk hears.
+// No SQL here; the return run reads the row and writes the decision in one
+// transaction.
+
+#include <optional>
+
+// The bank's word on one charge.
+enum class EventoBanco {
+    EntradaConfirmada,
+    EntradaRejeitada,
+    // Refused whatever was commanded: the entry, or the write-off once it went out.
+    ComandoRecusado,
+    // Refused an instruction, never the entry: the write-off once it went out.
+    InstrucaoRecusada,
+    // The bank wrote the slip off.
+    Baixada,
+    // The bank took back a settlement or a write-off of the slip.
+    BaixaOuLiquidacaoEstornada,
+};
+
+// The stored charge as the decision reads it.
+struct EstadoNoBanco
+{
+    int status = 0;        // FL_STATUS_RECB
+    int statusRemessa = 0; // FL_REMESSASTATUS_RECB
+    int remessa = 0;       // NM_REMESSA_RECB
+
+    bool aberta() const { return status == 0 || status == 3; }
+    // A write-off waits for the next remittance.
+    bool baixaNaFila() const;
+};
+
+// What the clerk reads on the row (and, for those that need him, in the summary).
+enum class DesfechoBanco {
+    Gravado,              // "Sucesso"
+    Rejeitada,            // the entry was refused
+    BaixaPendente,        // a write-off waits: the older answer changes nothing
+    BaixaSemResposta,     // the write-off went out: an entry's confirmation changes nothing
+    BaixaRecusada,        // the write-off goes out again in the next remittance
+    BaixaRecusadaEmAberto,// the same for a charge reopened since: the slip stays registered
+    InstrucaoRecusada,    // nothing the program sent was refused: nothing changes
+    BaixadaEmAberto,      // the bank dropped a slip the program holds open
+    BaixadaEntradaMarcada,// the same, a new entry already waits
+    LiquidacaoEstornada,  // the settlement is reversed, the slip registered again
+    BaixaEstornada,       // the open charge's slip is registered again
+    BaixaEstornadaNaFila, // the same for a closed charge, whose write-off goes out again
+    NadaAlterado,         // the answer concerns no slip the program has at the bank
+    Ultrapassada,         // a later answer, or the clerk, moved the charge past this one
+};
+
+struct DecisaoBanco
+{
+    DesfechoBanco desfecho = DesfechoBanco::NadaAlterado;
+    std::optional<int> statusRemessa; // unset: unchanged
+    std::optional<int> remessa;       // unset: unchanged
+    bool estornarLiquidacao = false;  // reverse the settlement first, then write the above
+    bool gravarMensagem = false;      // TX_REMESSAMSG_RECB takes the outcome's text
+};
+
+DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &estado);

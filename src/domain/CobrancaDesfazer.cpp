@@ -1,0 +1,125 @@
+// Undoing one step of a charge's history while another step still bills its debt:
+// a reversed settlement of an original an agreement replaced, the charge issued for
+// the difference of a settlement, the cancellation of an undone agreement's
+// instalment. Each check runs in the caller's transaction, on the stored rows.
+
+#include "CobrancaClass.h"
+
+#include "ComandoPreparado.h"
+
+namespace {
+
+// The line a charge issued for the difference of a settlement was issued with: the
+// settled charge's "Consumo de pagamento a menor" (an ordinary line, not one of the
+// settlement's special lines) on another charge.
+const QString LinhaDaDiferenca = QStringLiteral(
+    "COMPO_RECEBIMENTO.ID_PRODUTO_PRD = 999999990 AND COALESCE(COMPO_RECEBIMENTO.FL_ESPECIAL_COMP, 0) = 0 "
+    "AND COMPO_RECEBIMENTO.ID_BOLETO_COMP IS NOT NULL "
+    "AND COMPO_RECEBIMENTO.ID_BOLETO_COMP <> COMPO_RECEBIMENTO.ID_PGMTINDEVIDO_COMP");
+
+// The agreements that stand and hold the charge as an original.
+QString acordosEmVigorDoOriginal(const QString &idCobranca)
+{
+    return QStringLiteral("SELECT ACORDO_ITEM.ID_ACORDO_ACO FROM ACORDO_ITEM JOIN ACORDO ON ACORDO.ID_ACORDO_ACO = "
+                          "ACORDO_ITEM.ID_ACORDO_ACO WHERE ACORDO_ITEM.ID_RECEBIMENTO_RECB = %1 AND "
+                          "ACORDO_ITEM.FL_TIPO_ACOI = 10 AND ACORDO.DT_DESFEITO_ACO IS NULL")
+        .arg(idCobranca);
+}
+
+} // namespace
+
+QString TCobranca::condicaoLinhaDaDiferenca()
+{
+    return LinhaDaDiferenca;
+}
+
+QString TCobranca::sqlStatusAposEstorno(int idCobranca)
+{
+    return QStringLiteral("CASE WHEN EXISTS (") + acordosEmVigorDoOriginal(QString::number(idCobranca))
+           + QStringLiteral(") THEN 4 ELSE 0 END");
+}
+
+void TCobranca::travarAcordosDoOriginal(TKxBDados &dados, int idCobranca)
+{
+    // Written, not only read: an undo of one of them committed since this
+    // transaction began makes this statement fail, and one that comes later fails
+    // on this row, instead of either leaving the charge replaced by an undone
+    // agreement.
+    dados.exe(QStringLiteral("UPDATE ACORDO SET DT_DESFEITO_ACO = DT_DESFEITO_ACO WHERE DT_DESFEITO_ACO IS NULL AND "
+                             "ID_ACORDO_ACO IN (SELECT ID_ACORDO_ACO FROM ACORDO_ITEM WHERE ID_RECEBIMENTO_RECB = %1 "
+                             "AND FL_TIPO_ACOI = 10)")
+                  .arg(idCobranca));
+}
+
+QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
+{
+    const ResultadoSql diferencas =
+        ComandoPreparado(QStringLiteral("SELECT DISTINCT RECEBIMENTO.ID_RECEBIMENTO_RECB, RECEBIMENTO.FL_STATUS_RECB "
+                                        "FROM COMPO_RECEBIMENTO JOIN RECEBIMENTO ON RECEBIMENTO.ID_RECEBIMENTO_RECB = "
+                                        "COMPO_RECEBIMENTO.ID_BOLETO_COMP WHERE COMPO_RECEBIMENTO.ID_PGMTINDEVIDO_COMP = ? "
+                                        "AND ")
+                             + LinhaDaDiferenca + QStringLiteral(" ORDER BY 1"),
+                         dados.conexao())
+            .consultar({ValorSql::inteiro(idCobranca)});
+    for (int i = 0; i < diferencas.linhas(); ++i) {
+        const int id = int(diferencas.inteiro(i, QStringLiteral("ID_RECEBIMENTO_RECB")));
+        const QString cobranca = QStringLiteral("A cobrança #%1, emitida com a diferença desta liquidação, ").arg(id);
+        switch (diferencas.inteiro(i, QStringLiteral("FL_STATUS_RECB"))) {
+        case 1:
+            return cobranca + QStringLiteral("já foi liquidada: estorne-a antes.");
+        case 4:
+            return cobranca + QStringLiteral("foi substituída por um acordo: desfaça o acordo antes.");
+        case 0:
+        case 3:
+            // cancelled as the list cancels: the bank that registered it hears of a write-off
+            if (dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=%1 AND "
+                                         "FL_STATUS_RECB IN (0, 3)")
+                              .arg(id))
+                != 1)
+                return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
+            dados.exe(sqlBaixaAposCancelamento(id));
+            break;
+        default:
+            // cancelled already, or out of the lists: it bills nothing
+            break;
+        }
+    }
+    return {};
+}
+
+QString TCobranca::recusaReabertura(TKxBDados &dados, int idCobranca)
+{
+    ConexaoDados *conexao = dados.conexao();
+    const ResultadoSql acordo =
+        ComandoPreparado(QStringLiteral("SELECT FIRST 1 ID_ACORDO_ACO FROM ACORDO_ITEM WHERE ID_RECEBIMENTO_RECB = ? "
+                                        "AND FL_TIPO_ACOI = 14 ORDER BY ID_ACORDO_ACO DESC"),
+                         conexao)
+            .consultar({ValorSql::inteiro(idCobranca)});
+    if (!acordo.vazio())
+        return QStringLiteral("Parcela do acordo #%1, que foi desfeito: as cobranças que ele substituiu voltaram a "
+                              "ser cobradas.")
+            .arg(acordo.texto(0, QStringLiteral("ID_ACORDO_ACO")));
+
+    // A charge issued for the difference of a settlement comes back only while that
+    // settlement stands and is the last one of its charge that issued one.
+    const ResultadoSql origem =
+        ComandoPreparado(QStringLiteral("SELECT COMPO_RECEBIMENTO.ID_PGMTINDEVIDO_COMP AS ORIGEM, "
+                                        "RECEBIMENTO.FL_STATUS_RECB, (SELECT MAX(D.ID_BOLETO_COMP) FROM "
+                                        "COMPO_RECEBIMENTO D WHERE D.ID_PGMTINDEVIDO_COMP = "
+                                        "COMPO_RECEBIMENTO.ID_PGMTINDEVIDO_COMP AND D.ID_PRODUTO_PRD = 999999990 AND "
+                                        "COALESCE(D.FL_ESPECIAL_COMP, 0) = 0) AS ULTIMA FROM COMPO_RECEBIMENTO "
+                                        "JOIN RECEBIMENTO ON RECEBIMENTO.ID_RECEBIMENTO_RECB = "
+                                        "COMPO_RECEBIMENTO.ID_PGMTINDEVIDO_COMP WHERE COMPO_RECEBIMENTO.ID_BOLETO_COMP = ? "
+                                        "AND ")
+                             + LinhaDaDiferenca,
+                         conexao)
+            .consultar({ValorSql::inteiro(idCobranca)});
+    for (int i = 0; i < origem.linhas(); ++i) {
+        if (origem.inteiro(i, QStringLiteral("FL_STATUS_RECB")) != 1
+            || origem.inteiro(i, QStringLiteral("ULTIMA")) != idCobranca)
+            return QStringLiteral("Emitida com a diferença da liquidação da cobrança #%1, que foi estornada: a "
+                                  "cobrança #%1 voltou a cobrar a diferença.")
+                .arg(origem.texto(i, QStringLiteral("ORIGEM")));
+    }
+    return {};
+}
