@@ -312,8 +312,9 @@ public:
     // (ID_PGMTINDEVIDO_COMP) and stays with it whatever happens to its own settlement.
     static QString condicaoLinhaDaDiferenca();
     // Run after that statement: holds those agreements, so that an undo of one of them
-    // and this reversal cannot both commit.
-    static void travarAcordosDoOriginal(TKxBDados &dados, int idCobranca);
+    // and this reversal cannot both commit. True when there is one (the charge went
+    // back to replaced).
+    static bool travarAcordosDoOriginal(TKxBDados &dados, int idCobranca);
     // A settlement reversed: the charge issued for what it left unpaid ("Criar boleto
     // com a diferença") is cancelled with it, its write-off queued when the bank
     // holds it. Empty when done or there is none; otherwise why the reversal must not

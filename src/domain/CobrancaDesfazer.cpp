@@ -39,16 +39,17 @@ QString TCobranca::sqlStatusAposEstorno(int idCobranca)
            + QStringLiteral(") THEN 4 ELSE 0 END");
 }
 
-void TCobranca::travarAcordosDoOriginal(TKxBDados &dados, int idCobranca)
+bool TCobranca::travarAcordosDoOriginal(TKxBDados &dados, int idCobranca)
 {
     // Written, not only read: an undo of one of them committed since this
     // transaction began makes this statement fail, and one that comes later fails
     // on this row, instead of either leaving the charge replaced by an undone
     // agreement.
-    dados.exe(QStringLiteral("UPDATE ACORDO SET DT_DESFEITO_ACO = DT_DESFEITO_ACO WHERE DT_DESFEITO_ACO IS NULL AND "
+    return dados.exe(QStringLiteral("UPDATE ACORDO SET DT_DESFEITO_ACO = DT_DESFEITO_ACO WHERE DT_DESFEITO_ACO IS NULL AND "
                              "ID_ACORDO_ACO IN (SELECT ID_ACORDO_ACO FROM ACORDO_ITEM WHERE ID_RECEBIMENTO_RECB = %1 "
                              "AND FL_TIPO_ACOI = 10)")
-                  .arg(idCobranca));
+                  .arg(idCobranca))
+           > 0;
 }
 
 QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)

@@ -355,7 +355,7 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
                 == 1;
         if (mudou) {
             if (status == 0) {
-                travarAcordosDoOriginal(*this, idCobranca);
+                (void)travarAcordosDoOriginal(*this, idCobranca);
                 const QString diferenca = recolherCobrancaDaDiferenca(*this, idCobranca);
                 if (!diferenca.isEmpty()) {
                     transacao.rollback();

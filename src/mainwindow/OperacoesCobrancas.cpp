@@ -382,8 +382,9 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 QStringList sqls = sqlEstorno(d);
                 const QString cobranca = sqls.takeAt(IndiceAtualizacaoEstorno);
                 bool baixada = false;
+                bool substituida = false;
                 const auto depois = [&](TKxBDados &dados) {
-                    TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
+                    substituida = TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
                     if (const QString recusa = TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento);
                         !recusa.isEmpty())
                         throw Recusada{recusa};
@@ -392,8 +393,12 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                     baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento, SituacaoBanco::Evento::Estorno);
                     TCobranca::voltarParaContaDoBoleto(dados, d.idRecebimento);
                 };
-                if (executarNoStatusCom(d, cobranca, depois, 0, c) && baixada)
-                    c.baixadasPeloBanco << QString::number(d.idRecebimento);
+                if (executarNoStatusCom(d, cobranca, depois, 0, c)) {
+                    if (substituida)
+                        c.substituidas << QString::number(d.idRecebimento);
+                    else if (baixada)
+                        c.baixadasPeloBanco << QString::number(d.idRecebimento);
+                }
             }
         } catch (const KxError &) {
             ++c.falhas;
@@ -407,6 +412,11 @@ QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
                         .arg(c.feitas)
                         .arg(c.falhas)
                         .arg(c.outras);
+    if (!c.substituidas.isEmpty())
+        texto += Crlf + Crlf
+                 + QStringLiteral("Cobranças substituídas por acordo: %1.\r\nVoltaram a ser substituídas: as parcelas "
+                                  "do acordo cobram a dívida.")
+                       .arg(c.substituidas.join(QStringLiteral(", ")));
     if (!c.baixadasPeloBanco.isEmpty())
         texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
     return texto;

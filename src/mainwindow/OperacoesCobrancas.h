@@ -51,6 +51,8 @@ public:
         QStringList recusas;
         // Charges made open again whose write-off had already gone to the bank.
         QStringList baixadasPeloBanco;
+        // Reversed originals replaced again by the agreement that stands.
+        QStringList substituidas;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);

@@ -50,13 +50,7 @@ bool TFormCadDespesas::conferirIncertas()
 
 void TFormCadDespesas::done(int resultado)
 {
-    QStringList textos;
-    m_incertas.conferir(&textos);
-    for (const QString &texto : textos)
-        Dialogs::information(texto);
-    // the clerk leaves with the doubt: it must not be forgotten with the window
-    for (const GravacaoIncerta &incerta : m_incertas.itens())
-        Dialogs::warning(incerta.pendente());
+    m_incertas.avisarAoSair();
     QDialog::done(resultado);
 }
 

@@ -1,5 +1,6 @@
 #include "GravacaoIncerta.h"
 
+#include "Dialogs.h"
 #include "Errors.h"
 
 #include <utility>
@@ -69,4 +70,14 @@ bool GravacoesIncertas::conferir(QStringList *textos)
         m_itens.removeFirst();
     }
     return alguma;
+}
+
+void GravacoesIncertas::avisarAoSair()
+{
+    QStringList textos;
+    conferir(&textos);
+    for (const QString &texto : textos)
+        Dialogs::information(texto);
+    for (const GravacaoIncerta &incerta : m_itens)
+        Dialogs::warning(incerta.pendente());
 }

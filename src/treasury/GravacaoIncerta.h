@@ -47,6 +47,9 @@ public:
     // Asks the server about each, in order; those it answers for leave the list and
     // their texts go to *textos. True when one of them was written.
     bool conferir(QStringList *textos);
+    // On leaving the window: tells what the server now answers, and warns of each
+    // doubt still open, which must not be forgotten with the window.
+    void avisarAoSair();
 
 private:
     QList<GravacaoIncerta> m_itens;

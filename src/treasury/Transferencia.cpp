@@ -82,13 +82,7 @@ bool TFormTransferencia::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFormTransferencia::done(int resultado)
 {
-    QStringList textos;
-    m_incertas.conferir(&textos);
-    for (const QString &texto : textos)
-        Dialogs::information(texto);
-    // the clerk leaves with the doubt: it must not be forgotten with the window
-    for (const GravacaoIncerta &incerta : m_incertas.itens())
-        Dialogs::warning(incerta.pendente());
+    m_incertas.avisarAoSair();
     QDialog::done(resultado);
 }
 

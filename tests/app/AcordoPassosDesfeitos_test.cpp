@@ -168,7 +168,11 @@ TEST_F(AcordoPassosDesfeitos, AReversedOriginalGoesBackToReplacedWhileItsAgreeme
     ASSERT_EQ(status(originais), (QStringList{"4", "4", "4"}));
     pagaNoBanco(originais.at(0));
 
-    EXPECT_EQ(acionar({originais.at(0)}, "Desfazer1Click"), QStringList{UmEstornado});
+    EXPECT_EQ(acionar({originais.at(0)}, "Desfazer1Click"),
+              QStringList{UmEstornado
+                          + QStringLiteral("\r\n\r\nCobranças substituídas por acordo: %1.\r\nVoltaram a ser "
+                                           "substituídas: as parcelas do acordo cobram a dívida.")
+                                .arg(originais.at(0))});
     EXPECT_EQ(status(originais), (QStringList{"4", "4", "4"}));
     EXPECT_EQ(status(parcelas(acordo)), (QStringList{"0", "0"}));
 

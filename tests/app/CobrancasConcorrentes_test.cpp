@@ -173,7 +173,8 @@ const Caso Casos[] = {
     {O::Estornar, M::Cancelar, "Cobrança #%1: Cobrança já cancelada.", Cancelada},
     {O::Estornar, M::AlterarValor, "Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.",
      Alterada},
-    {O::Estornar, M::SubstituirPorAcordo, "Cobrança #%1: A cobrança foi alterada por outro usuário.", Substituida},
+    // reversed by the other clerk and replaced since: to the list it was already reversed
+    {O::Estornar, M::SubstituirPorAcordo, "Cobrança #%1: Cobrança já estornada.", Substituida},
 
     // marks pass over a charge no longer open, and never send one the bank holds twice
     {O::Marcar, M::Liquidar, "", Liquidada},
