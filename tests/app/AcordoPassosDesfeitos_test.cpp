@@ -9,6 +9,7 @@
 #include "NovoAcordo.h"
 #include "Paths.h"
 
+#include "support/NovoAcordoNaJanela.h"
 #include "support/PrincipalAberto.h"
 
 #include "../billing/support/JanelasFixture.h"
@@ -61,24 +62,7 @@ protected:
 
     // "Novo" in the agreements window: every open charge of Fulano in `parcelas`
     // instalments. The new agreement's id.
-    int novoAcordo(int parcelas)
-    {
-        int id = 0;
-        naJanela<TFormNovoAcordo>([&](TFormNovoAcordo &w) {
-            w.CheckBox1->setChecked(true);
-            w.Button2->click();
-            w.btProximo->click();
-            w.Button6->click();
-            w.SpinEdit1->setValue(parcelas);
-            w.Button11->click();
-            w.Button14->click();
-            EXPECT_EQ(w.KxWizardVCL1->currentIndex(), TFormNovoAcordo::Final) << dialogos().lastText().toStdString();
-            id = w.idAcordo;
-            w.Button17->click();
-        });
-        lista.TbNovo->click();
-        return id;
-    }
+    int novoAcordo(int parcelas) { return novoAcordoNaJanela(lista, parcelas); }
 
     // "Desfazer" in the agreements window for that agreement, answered Yes; what the
     // window said after the question.

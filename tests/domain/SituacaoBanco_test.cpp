@@ -95,11 +95,11 @@ TEST(SituacaoBanco, EveryStateAndEventHasItsNextStateAndWhatTheRemittanceCarries
 
 // The statements built from the table move a stored charge as the table says,
 // each deciding on the row as the database holds it.
-class SituacaoBancoGravada : public CobrancaFixture
+class SituacaoBancoNaCobranca : public CobrancaFixture
 {
 };
 
-TEST_F(SituacaoBancoGravada, StatementsMoveTheStoredChargeAsTheTableSays)
+TEST_F(SituacaoBancoNaCobranca, StatementsMoveTheStoredChargeAsTheTableSays)
 {
     const int id = cobranca(sacado(QStringLiteral("Fulano")), conta(), 0, QStringLiteral("04/10/2024"),
                             QStringLiteral("10"));
