@@ -11,6 +11,7 @@
 #include "KxBDados.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
+#include "SituacaoBanco.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"

@@ -7,7 +7,6 @@
 #include "Currency.h"
 #include "RespostaDoBanco.h"
 #include "RetornoLinha.h"
-#include "SituacaoBanco.h"
 
 #include <QDate>
 #include <QList>
