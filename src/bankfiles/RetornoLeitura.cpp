@@ -122,19 +122,6 @@ QDate data(qint64 dia, qint64 mes, qint64 ano, QByteArrayView texto)
     return d;
 }
 
-// The bank refused an instruction it was sent; the stored charge says which.
-TOcorrenciaRetorno instrucaoRecusada()
-{
-    return {QStringLiteral("Instrução recusada: aguardando processamento"),
-            int(OperacaoRetorno::InstrucaoRecusada)};
-}
-
-TOcorrenciaRetorno estornada()
-{
-    return {QStringLiteral("Baixa ou liquidação estornada: aguardando processamento"),
-            int(OperacaoRetorno::BaixaOuLiquidacaoEstornada)};
-}
-
 int seculo(int aa, bool sempreVinte)
 {
     return aa + (sempreVinte || aa <= 69 ? 2000 : 1900);
@@ -477,12 +464,8 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
-        // Banco do Brasil's 03 is "Comando recusado", whatever the command was.
-        const int codigo = codigoNumerico(linha, 109, 2, r.codMov);
-        if (r.operacao == int(OperacaoRetorno::Rejeitado))
-            r.recusaDeComando = banco == QLatin1String("001") && codigo == 3;
-        // Santander's 08 pays what its 07 left.
-        r.liquidacaoPorSaldo = banco == QLatin1String("033") && codigo == 8;
+        r.recusaDeComando = o.recusaDeComando;
+        r.liquidacaoPorSaldo = o.liquidacaoPorSaldo;
 
         if (banco == QLatin1String("409")) {
             r.liquidacao = aammdd(linha, 293);
@@ -555,179 +538,6 @@ Currency TLeitorRetorno::tarifaRetorno341(const QByteArray &linha, const QString
     if (banco.trimmed() != QLatin1String("341"))
         return Currency();
     return layout.trimmed() == QLatin1String("400") ? valor(linha, 176, 13) : valor(linha, 199, 15);
-}
-
-TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banco, const QByteArray &linha)
-{
-    const TOcorrenciaRetorno naoSuportada{QStringLiteral("Operação não suportada"), 0};
-    const QString carteira = campo(linha, 38, 3);
-    const bool carteira112 = carteira.trimmed() == QLatin1String("112") || carteira == QLatin1String("212");
-    const bool b341 = banco == QLatin1String("341");
-    const QString liquidacao = QStringLiteral("Liquidação: aguardando processamento");
-    const QString cheque = QStringLiteral("Liquidação(Ch.): aguardando processamento");
-    switch (codigo) {
-    case 2:
-        return {QStringLiteral("Confirmado: aguardando processamento "), b341 && carteira112 ? 2 : 0};
-    case 3:
-        return {QStringLiteral("Rejeitado: aguardando processamento "), 3};
-    case 4:
-        if (banco == QLatin1String("041"))
-            return {QStringLiteral("Reembolso e Transf. ou Tranf de carteira"), 0};
-        return naoSuportada;
-    case 6:
-        return {liquidacao, 1};
-    case 7:
-        return banco == QLatin1String("151") ? TOcorrenciaRetorno{cheque, 1} : naoSuportada;
-    case 8:
-        if (banco == QLatin1String("151"))
-            return {cheque, 1};
-        if (b341)
-            return {QStringLiteral("Pagto. em cartório: aguardando processamento"), 1};
-        return naoSuportada;
-    case 9:
-        return {QStringLiteral("Baixa Confirmada: aguardando processamento "), 4};
-    case 17:
-        // Bank 104 numbers its payments 06 and 17.
-        if (umDe(banco, {"237", "033", "399", "041", "001", "104"}))
-            return {liquidacao, 1};
-        if (banco == QLatin1String("356"))
-            return {QStringLiteral("Baixa de título não registrado: Liquide manualmente"), 0};
-        return naoSuportada;
-    case 19:
-    case 25:
-        return {QStringLiteral("Protesto confirmado: Aguardando processamento"), 5};
-    case 20:
-        if (banco == QLatin1String("104"))
-            return {QStringLiteral("Protesto cancelado: Aguardando processamento"), 5};
-        return naoSuportada;
-    case 21:
-        if (b341)
-            return {QStringLiteral("Confirmado: aguardando processamento "), carteira112 ? 5 : 2};
-        return naoSuportada;
-    case 23:
-        if (banco == QLatin1String("748"))
-            return {QStringLiteral("Instrução rejeitada"), 0};
-        if (banco == QLatin1String("104"))
-            return {QStringLiteral("Remetido a cartório: aguardando processamento"), 5};
-        return naoSuportada;
-    case 26:
-        if (banco == QLatin1String("748"))
-            return {QStringLiteral("Remetido a cartório: aguardando processamento"), 0};
-        if (banco == QLatin1String("104"))
-            return instrucaoRecusada();
-        return naoSuportada;
-    case 28:
-        if (umDe(banco, {"001", "041"}))
-            return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};
-        return naoSuportada;
-    case 29:
-        if (b341)
-            return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};
-        return naoSuportada;
-    case 44:
-        if (banco == QLatin1String("104"))
-            return estornada();
-        return {QStringLiteral("Operação não suportada."), 0};
-    default:
-        return {QStringLiteral("Operação não suportada."), 0};
-    }
-}
-
-TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banco)
-{
-    const TOcorrenciaRetorno naoSuportada{QStringLiteral("Operação não suportada"), 0};
-    const TOcorrenciaRetorno naoSuportadaPonto{QStringLiteral("Operação não suportada."), 0};
-    const QString aguardando = QStringLiteral("Aguardando processamento");
-    const QString cheque = QStringLiteral("Liquidação(Ch.): aguardando processamento");
-    const TOcorrenciaRetorno rejeitado{QStringLiteral("Rejeitado: aguardando processamento"), 3};
-    const TOcorrenciaRetorno cartorio{QStringLiteral("Liquidação em cartório: aguardando processamento"), 1};
-    const auto so = [&](std::initializer_list<const char *> bancos, TOcorrenciaRetorno sim,
-                        TOcorrenciaRetorno nao) { return umDe(banco, bancos) ? sim : nao; };
-    const bool b104 = banco == QLatin1String("104");
-    const bool b341 = banco == QLatin1String("341");
-    const TOcorrenciaRetorno baixa{QStringLiteral("Baixa confirmada: aguardando processamento"), 4};
-    switch (codigo) {
-    case 1:
-        return {QStringLiteral("Confirmado: aguardando processamento"), 2};
-    case 2:
-        // Bank 104 confirms entries with 01; its 02 is the write-off.
-        if (b104)
-            return baixa;
-        return so({"237", "001", "356", "745", "341", "033"}, {QStringLiteral("Entrada de título confirmada."), 2},
-                  naoSuportadaPonto);
-    case 3:
-        // Bank 104's 03 is a rebate granted; it rejects with 99.
-        return so({"356", "745", "341", "001", "033"}, rejeitado, naoSuportadaPonto);
-    case 5:
-        return so({"070", "001", "756"}, {aguardando, 1}, naoSuportadaPonto);
-    case 6:
-        // Bank 104's 06 tells of a changed field, not of a payment.
-        return b104 ? naoSuportadaPonto : TOcorrenciaRetorno{aguardando, 1};
-    case 7:
-        if (banco == QLatin1String("033"))
-            return {QStringLiteral("Liquidação parcial: aguardando processamento"), 7};
-        return so({"151"}, {cheque, 1}, naoSuportada);
-    case 8:
-        if (banco == QLatin1String("151"))
-            return {cheque, 1};
-        if (banco == QLatin1String("033"))
-            return {QStringLiteral("Liquidação por saldo: aguardando processamento"), 1};
-        return so({"341"}, cartorio, naoSuportada);
-    case 9:
-        return so({"341", "033"}, baixa, {});
-    case 10:
-        if (banco == QLatin1String("033"))
-            return baixa;
-        return so({"001"}, {QStringLiteral("Protesto cancelado: Aguardando processamento"), 5}, naoSuportadaPonto);
-    case 15:
-        return so({"033"}, cartorio, {});
-    case 16:
-        if (b341)
-            return instrucaoRecusada();
-        return so({"047", "027", "237"}, {aguardando, 1}, naoSuportada);
-    case 17:
-        if (b341)
-            return instrucaoRecusada();
-        return so({"237", "745"}, {aguardando, 1}, naoSuportada);
-    case 21:
-        return so({"104", "001"}, {aguardando, 1}, naoSuportada);
-    case 22:
-        if (banco == QLatin1String("001"))
-            return {aguardando, 1};
-        return so({"104"}, cartorio, {});
-    case 23:
-        return so({"104", "001"}, baixa, {});
-    case 24:
-        if (umDe(banco, {"104", "001"}))
-            return baixa;
-        return so({"237"}, {QStringLiteral("Entrada Rejeitada."), 3}, {});
-    case 26:
-        return banco == QLatin1String("033") ? instrucaoRecusada() : TOcorrenciaRetorno{};
-    case 27:
-        return so({"237"}, {QStringLiteral("Baixa Rejeitada."), int(OperacaoRetorno::InstrucaoRecusada)}, {});
-    case 33:
-        return umDe(banco, {"104", "001"}) ? estornada() : TOcorrenciaRetorno{};
-    case 38:
-        return so({"399"}, {aguardando, 1}, {});
-    case 61:
-        return so({"341"}, {QStringLiteral("Tarifa: Movimentação de titulo"), 0}, {});
-    case 99:
-        return so({"756"}, {aguardando, 1}, rejeitado);
-    default:
-        return {};
-    }
-}
-
-TOcorrenciaRetorno TLeitorRetorno::ocorrencia120(int codigo, const QString &banco)
-{
-    if (codigo == 6)
-        return {QStringLiteral("Aguardando processamento"), 1};
-    if (codigo == 17) {
-        if (banco == QLatin1String("237"))
-            return {QStringLiteral("Liquidação: aguardando processamento"), 1};
-        return {QStringLiteral("Operação não suportada"), 0};
-    }
-    return {QStringLiteral("Rejeitado."), 0};
 }
 
 QStringList titulosRetorno()

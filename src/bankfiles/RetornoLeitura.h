@@ -17,6 +17,10 @@ struct TOcorrenciaRetorno
 {
     QString mensagem;
     int operacao = 0;
+    // A rejection of whatever was commanded: the entry, or the write-off once it went out.
+    bool recusaDeComando = false;
+    // A payment of the balance an earlier partial payment left.
+    bool liquidacaoPorSaldo = false;
 };
 
 class TLeitorRetorno
@@ -37,6 +41,8 @@ public:
     static Currency tarifaRetorno341(const QByteArray &linha, const QString &banco,
                                      const QString &layout);
 
+    // What a bank's occurrence code means (RetornoOcorrencias.cpp). A code the
+    // bank's table does not list moves nothing.
     static TOcorrenciaRetorno ocorrencia240(int codigo, const QString &banco,
                                             const QByteArray &linha);
     static TOcorrenciaRetorno ocorrencia400(int codigo, const QString &banco);

@@ -225,6 +225,12 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
             } else if (cobranca.status == 2) {
                 linha.mensagem = QStringLiteral("Cancelado");
                 ++resumo.cancelados;
+            } else if (linha.valorPago <= Currency()) {
+                // A settlement at 0,00 would erase the debt: the bank paid nothing.
+                linha.mensagem = QStringLiteral("Liquidação sem valor pago (0,00): a cobrança não foi liquidada e "
+                                                "segue em aberto; confira o retorno com o banco.");
+                ++resumo.falhas;
+                resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else {
                 QStringList resposta;
                 try {

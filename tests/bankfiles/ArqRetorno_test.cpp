@@ -145,10 +145,12 @@ TEST_F(ArqRetornoTest, AfterARefusedFileOnlyTheFilesReadWholeAreArchived)
     EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("processados/12345678000199/03-16-1.ret"))));
 }
 
-// Each bank's 400-column occurrences as its manual numbers them: confirmations
+// Each bank's 400-column occurrences as its own layout numbers them: confirmations
 // confirm, rejections reject with the bank's reason, payments settle, write-offs,
 // refusals and reversals move the slip as the bank says, and what is none of these
-// leaves the charge alone.
+// (a payer's changed address, a slip sent to the notary, a refused data change)
+// shows the bank's words and leaves the charge alone. A payment of 0,00 settles
+// nothing.
 TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 {
     struct Caso
@@ -157,6 +159,9 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
         const char *motivo; // at the bank's reason field
         const char *estado; // status/remittance status/message afterwards
         const char *linha;  // the row's outcome
+        qint64 pago = 10000;
+        // cancelled here, its write-off sent; else open, its entry sent
+        bool baixaEnviada = false;
     };
     struct Banco
     {
@@ -170,30 +175,43 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #define BAIXADA "Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de novo."
 #define INSTRUCAO "Instrução recusada pelo banco; nada foi alterado."
 #define ESTORNO "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
+#define RECUSADA "Baixa recusada pelo banco; a baixa vai de novo na próxima remessa."
+#define ZERO "Liquidação sem valor pago (0,00): a cobrança não foi liquidada e segue em aberto; confira o retorno com o banco."
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "0304    ", "0/-1/Motivo informado pelo banco: 0304", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/0/", "Liquidado"},
                       {"08", "", "1/0/", "Liquidado"},
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
-                      {"16", "", "0/2/", INSTRUCAO},
-                      {"17", "", "0/2/", INSTRUCAO}}},
+                      {"15", "", "2/1/" RECUSADA, RECUSADA, 0, true},
+                      {"15", "", "0/2/", INSTRUCAO, 0},
+                      {"16", "", "0/2/", "16-Instruções rejeitadas"},
+                      {"17", "", "0/2/", "17-Alteração de dados rejeitada"},
+                      {"06", "", "0/2/", ZERO, 0}}},
         {"001", 81, {{"02", "", "0/3/", "Sucesso"},
                      {"03", "09", "0/-1/", "Cobrança rejeitada pelo banco."},
                      {"06", "", "1/0/", "Liquidado"},
-                     {"21", "", "1/0/", "Liquidado"},
-                     {"22", "", "1/0/", "Liquidado"},
-                     {"23", "", "0/5/" BAIXADA, BAIXADA},
-                     {"24", "", "0/5/" BAIXADA, BAIXADA},
-                     {"33", "", "0/3/" ESTORNO, ESTORNO}}},
+                     {"15", "", "1/0/", "Liquidado"},
+                     {"09", "", "0/5/" BAIXADA, BAIXADA},
+                     {"21", "", "0/2/", "21-Alteração do nome do sacado"},
+                     {"22", "", "0/2/", "22-Alteração do endereço do sacado", 0},
+                     {"23", "", "0/2/", "23-Encaminhado a cartório"},
+                     {"24", "", "0/2/", "24-Sustação de protesto"},
+                     {"33", "", "0/2/", "33-Desconto retificado"},
+                     {"46", "", "0/2/", "46-Título pago com cheque aguardando compensação: nada foi liquidado"},
+                     {"06", "", "0/2/", ZERO, 0}}},
         {"033", 302, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/0/", "Liquidado"},
                       {"08", "", "1/0/", "Liquidado"},
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
                       {"10", "", "0/5/" BAIXADA, BAIXADA},
-                      {"15", "", "1/0/", "Liquidado"},
-                      {"26", "", "0/2/", INSTRUCAO}}},
+                      {"15", "", "0/2/",
+                       "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado"},
+                      {"17", "", "1/0/", "Liquidado"},
+                      {"26", "", "0/2/",
+                       "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado"},
+                      {"06", "", "0/2/", ZERO, 0}}},
         {"104", 80, {{"01", "", "0/3/", "Sucesso"},
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
                      {"21", "", "1/0/", "Liquidado"},
@@ -208,6 +226,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #undef BAIXADA
 #undef INSTRUCAO
 #undef ESTORNO
+#undef RECUSADA
+#undef ZERO
     int serie = 0;
     for (const Banco &b : bancos) {
         const QByteArray banco(b.banco);
@@ -216,7 +236,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
         for (const Caso &c : b.casos) {
             const QByteArray numero = QByteArray::number(++serie).rightJustified(8, '0');
             LinhaFixa linha(400);
-            linha.em(1, "1").em(109, c.codigo).em(111, "250324").valor(153, 13, 10000).valor(254, 13, 10000);
+            linha.em(1, "1").em(109, c.codigo).em(111, "250324").valor(153, 13, 10000).valor(254, 13, c.pago);
             QString nossoNumero;
             if (banco == "341") {
                 linha.em(83, "109").em(86, numero).valor(176, 13, 0).em(296, "270324");
@@ -236,15 +256,25 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
             if (*c.motivo)
                 linha.em(b.posicaoMotivo, c.motivo);
             linhas << linha;
-            ids << registrada(nossoNumero);
+            ids << (c.baixaEnviada ? cobranca(sacado(QStringLiteral("Fulano")), conta(), 2, QStringLiteral("2024-03-30"),
+                                              QStringLiteral("100"),
+                                              {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
+                                               QStringLiteral("FL_REMESSASTATUS_RECB=4"),
+                                               QStringLiteral("NM_REMESSA_RECB=5")})
+                                   : registrada(nossoNumero));
         }
         linhas << Cnab400::fim();
         const QString ret = arquivo(QStringLiteral("banco%1.ret").arg(QLatin1String(b.banco)), linhas);
-        const QStringList mensagens = processar(ret, &TFormArqRetorno::Button2);
+        QString resumo;
+        const QStringList mensagens = processar(ret, &TFormArqRetorno::Button2, &resumo);
         ASSERT_EQ(mensagens.size(), b.casos.size()) << b.banco;
         for (int i = 0; i < ids.size(); ++i) {
             const Caso &c = b.casos.at(i);
             EXPECT_EQ(mensagens.at(i), QString::fromUtf8(c.linha)) << b.banco << " " << c.codigo;
+            if (mensagens.at(i).startsWith(QStringLiteral("Liquidação sem valor pago")))
+                // the summary tells the clerk too
+                EXPECT_TRUE(resumo.contains(QStringLiteral("Cobrança #%1: ").arg(ids.at(i)) + mensagens.at(i)))
+                    << resumo.toStdString();
             const QString estado = this->estado(ids.at(i));
             if (QByteArray(b.banco) == "001" && QByteArray(c.codigo) == "03")
                 // the common table names the reason

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -257,34 +258,107 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         EXPECT_EQ(o.mensagem, QString::fromUtf8(c.mensagem)) << c.codigo << " " << c.banco;
         EXPECT_EQ(o.operacao, c.operacao) << c.codigo << " " << c.banco << " " << c.carteira;
     }
+    // the banks without a table of their own
     const Caso casos400[] = {
         {5, "756", "", "Aguardando processamento", 1},
         {5, "237", "", "Operação não suportada.", 0},
-        {8, "341", "", "Liquidação em cartório: aguardando processamento", 1},
         {24, "237", "", "Entrada Rejeitada.", 3},
-        {24, "341", "", "", 0},
         {99, "756", "", "Aguardando processamento", 1},
         {99, "237", "", "Rejeitado: aguardando processamento", 3},
-        // partial and balance payments, write-offs, refused instructions and reversals
-        {7, "033", "", "Liquidação parcial: aguardando processamento", 7},
-        {8, "033", "", "Liquidação por saldo: aguardando processamento", 1},
-        {9, "341", "", "Baixa confirmada: aguardando processamento", 4},
         {9, "237", "", "", 0},
-        {10, "033", "", "Baixa confirmada: aguardando processamento", 4},
-        {16, "341", "", "Instrução recusada: aguardando processamento", 6},
         {16, "237", "", "Aguardando processamento", 1},
-        {21, "001", "", "Aguardando processamento", 1},
-        {23, "001", "", "Baixa confirmada: aguardando processamento", 4},
-        {24, "237", "", "Entrada Rejeitada.", 3},
-        {26, "033", "", "Instrução recusada: aguardando processamento", 6},
         {27, "237", "", "Baixa Rejeitada.", 6},
-        {33, "001", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
+        {33, "104", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
         {33, "237", "", "", 0},
     };
     for (const Caso &c : casos400) {
         const TOcorrenciaRetorno o = TLeitorRetorno::ocorrencia400(c.codigo, QLatin1String(c.banco));
         EXPECT_EQ(o.mensagem, QString::fromUtf8(c.mensagem)) << c.codigo << " " << c.banco;
         EXPECT_EQ(o.operacao, c.operacao) << c.codigo << " " << c.banco;
+    }
+}
+
+// The 400-column codes of Banco do Brasil, Santander and Itaú as each bank's own
+// layout numbers them: only a payment settles, only a write-off confirms one, and a
+// code the table does not list moves nothing.
+TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
+{
+    enum Sinal { Nada, Comando, Saldo };
+    struct Caso
+    {
+        int codigo;
+        OperacaoRetorno operacao;
+        const char *mensagem;
+        Sinal sinal = Nada;
+    };
+    using Op = OperacaoRetorno;
+    const char *aguardando = "Aguardando processamento";
+    const char *confirmada = "Entrada de título confirmada.";
+    const char *rejeitado = "Rejeitado: aguardando processamento";
+    const char *parcial = "Liquidação parcial: aguardando processamento";
+    const char *saldo = "Liquidação por saldo: aguardando processamento";
+    const char *cartorio = "Liquidação em cartório: aguardando processamento";
+    const char *baixa = "Baixa confirmada: aguardando processamento";
+    const char *nao = "Operação não suportada.";
+    const std::map<QString, QList<Caso>> bancos{
+        {QStringLiteral("001"),
+         {{1, Op::Nenhuma, nao},
+          {2, Op::EntradaConfirmada, confirmada},
+          {3, Op::Rejeitado, rejeitado, Comando},
+          {5, Op::Liquidar, aguardando},
+          {6, Op::Liquidar, aguardando},
+          {7, Op::LiquidacaoParcial, parcial},
+          {8, Op::Liquidar, saldo, Saldo},
+          {9, Op::BaixaConfirmada, baixa},
+          {10, Op::Nenhuma, "10-Baixa solicitada"},
+          {15, Op::Liquidar, cartorio},
+          {21, Op::Nenhuma, "21-Alteração do nome do sacado"},
+          {22, Op::Nenhuma, "22-Alteração do endereço do sacado"},
+          {23, Op::Nenhuma, "23-Encaminhado a cartório"},
+          {24, Op::Nenhuma, "24-Sustação de protesto"},
+          {33, Op::Nenhuma, "33-Desconto retificado"},
+          {44, Op::Nenhuma, "44-Título pago com cheque devolvido: confira a cobrança"},
+          {46, Op::Nenhuma, "46-Título pago com cheque aguardando compensação: nada foi liquidado"},
+          {77, Op::Nenhuma, nao}}},
+        {QStringLiteral("033"),
+         {{1, Op::Nenhuma, nao},
+          {2, Op::EntradaConfirmada, confirmada},
+          {3, Op::Rejeitado, rejeitado},
+          {6, Op::Liquidar, aguardando},
+          {7, Op::LiquidacaoParcial, parcial},
+          {8, Op::Liquidar, saldo, Saldo},
+          {9, Op::BaixaConfirmada, baixa},
+          {10, Op::BaixaConfirmada, baixa},
+          {15, Op::Nenhuma,
+           "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado"},
+          {16, Op::Nenhuma, "16-Título já baixado ou liquidado"},
+          {17, Op::Liquidar, cartorio},
+          {26, Op::Nenhuma,
+           "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado"},
+          {5, Op::Nenhuma, nao}}},
+        {QStringLiteral("341"),
+         {{1, Op::Nenhuma, nao},
+          {2, Op::EntradaConfirmada, confirmada},
+          {3, Op::Rejeitado, rejeitado},
+          {6, Op::Liquidar, aguardando},
+          {7, Op::LiquidacaoParcial, parcial},
+          {8, Op::Liquidar, cartorio},
+          {9, Op::BaixaConfirmada, baixa},
+          {10, Op::BaixaConfirmada, baixa},
+          {15, Op::InstrucaoRecusada, "Baixa rejeitada: aguardando processamento"},
+          {16, Op::Nenhuma, "16-Instruções rejeitadas"},
+          {17, Op::Nenhuma, "17-Alteração de dados rejeitada"},
+          {61, Op::Nenhuma, "Tarifa: Movimentação de titulo"},
+          {5, Op::Nenhuma, nao}}},
+    };
+    for (const auto &[banco, casos] : bancos) {
+        for (const Caso &c : casos) {
+            const TOcorrenciaRetorno o = TLeitorRetorno::ocorrencia400(c.codigo, banco);
+            EXPECT_EQ(o.mensagem, QString::fromUtf8(c.mensagem)) << banco.toStdString() << " " << c.codigo;
+            EXPECT_EQ(o.operacao, int(c.operacao)) << banco.toStdString() << " " << c.codigo;
+            EXPECT_EQ(o.recusaDeComando, c.sinal == Comando) << banco.toStdString() << " " << c.codigo;
+            EXPECT_EQ(o.liquidacaoPorSaldo, c.sinal == Saldo) << banco.toStdString() << " " << c.codigo;
+        }
     }
 }
 

@@ -193,16 +193,16 @@ TEST_F(RespostasDoBancoTest, Bank104sReversedSettlementIsReversed)
     EXPECT_EQ(noBanco(id), QStringLiteral("0/3/5"));
 }
 
-// Banco do Brasil's 33 takes back the write-off of a cancelled charge: the slip is
+// Caixa's 400-column 33 takes back the write-off of a cancelled charge: the slip is
 // live at the bank again, so the write-off goes out again in the next remittance.
-// Caixa's 400-column 33 of a charge settled by hand does the same and leaves the
-// settlement, money the company received, as it is.
+// The same 33 of a charge settled by hand does the same and leaves the settlement,
+// money the company received, as it is.
 TEST_F(RespostasDoBancoTest, AReversedWriteOffSendsTheWriteOffAgain)
 {
     const int idConta = contaBB();
     const int cancelada = comEstado(QStringLiteral("12345600041"), 2, 5, 5, idConta);
-    const QString ret = arquivo(QStringLiteral("bb33.ret"), {Cnab400::cabecalho("001"),
-                                                             detalhe400("001", "33", "12345600041"), Cnab400::fim()});
+    const QString ret = arquivo(QStringLiteral("caixa33-cancelada.ret"),
+                                {Cnab400::cabecalho("104"), detalhe400("104", "33", "12345600041"), Cnab400::fim()});
     const QString texto = QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a "
                                          "baixa vai de novo na próxima remessa.");
     QString resumo;
@@ -221,7 +221,7 @@ TEST_F(RespostasDoBancoTest, AReversedWriteOffSendsTheWriteOffAgain)
 }
 
 // A write-off the bank refuses leaves the slip at the bank: whichever bank refused
-// it (Itaú's 16 and 17, Santander's 26, Caixa's 26 at 240 columns), the charge's
+// it (Itaú's 15, Caixa's 26 at 240 columns), the charge's
 // write-off is queued again, the row and the summary tell the clerk, and the next
 // remittance carries it. A refused instruction of a charge still registered
 // changes nothing.
@@ -233,8 +233,7 @@ TEST_F(RespostasDoBancoTest, ARefusedWriteOffGoesOutAgainForEveryBank)
         const char *codigo;
         const char *numero;
     };
-    const Caso casos[] = {{"341", "16", "00000101"}, {"341", "17", "00000102"}, {"033", "26", "1000103"},
-                          {"104", "26", "14000000000000104"}};
+    const Caso casos[] = {{"341", "15", "00000101"}, {"104", "26", "14000000000000104"}};
     const QString recusada = QStringLiteral("Baixa recusada pelo banco; a baixa vai de novo na próxima remessa.");
     const QString instrucao = QStringLiteral("Instrução recusada pelo banco; nada foi alterado.");
     for (const Caso &c : casos) {
@@ -293,7 +292,7 @@ TEST_F(RespostasDoBancoTest, AnInstalmentWhoseWriteOffWasRefusedKeepsItsUndoneAg
     banco.exec(QStringLiteral("INSERT INTO ACORDO_ITEM (ID_ACORDO_ACO, ID_RECEBIMENTO_RECB, FL_TIPO_ACOI) VALUES "
                               "(7, %1, 14)")
                    .arg(parcela));
-    processar(arquivo(QStringLiteral("itau16.ret"), {Cnab400::cabecalho("341"), detalhe400("341", "16", "00000201"),
+    processar(arquivo(QStringLiteral("itau15.ret"), {Cnab400::cabecalho("341"), detalhe400("341", "15", "00000201"),
                                                      Cnab400::fim()}),
               &TFormArqRetorno::Button2);
     ASSERT_EQ(noBanco(parcela), QStringLiteral("2/1/5"));
@@ -362,11 +361,11 @@ TEST_F(RespostasDoBancoTest, TheBanksWriteOffOfAnOpenChargeAsksForANewEntry)
               QStringLiteral("1"));
     EXPECT_EQ(noBanco(aberta240), QStringLiteral("0/1/0"));
 
-    // Banco do Brasil's 23: marked again, the next remittance carries a new entry
+    // Banco do Brasil's 09: marked again, the next remittance carries a new entry
     const int idConta = contaBB();
     const int abertaBB = comEstado(QStringLiteral("12345600042"), 0, 3, 5, idConta);
-    EXPECT_EQ(processar(arquivo(QStringLiteral("bb23.ret"), {Cnab400::cabecalho("001"),
-                                                             detalhe400("001", "23", "12345600042"), Cnab400::fim()}),
+    EXPECT_EQ(processar(arquivo(QStringLiteral("bb09.ret"), {Cnab400::cabecalho("001"),
+                                                             detalhe400("001", "09", "12345600042"), Cnab400::fim()}),
                         &TFormArqRetorno::Button2),
               QStringList{texto});
     marcar.SetParam(QStringLiteral("ID_BOLETO"), QString::number(abertaBB));

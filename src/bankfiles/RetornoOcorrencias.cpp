@@ -1,0 +1,285 @@
+// What each bank's occurrence codes mean to the return dialog. A code settles,
+// confirms, rejects, writes off or reverses only where the bank's own layout says
+// so; a code the table does not list moves nothing.
+
+#include "RetornoLeitura.h"
+
+#include <initializer_list>
+#include <span>
+
+namespace {
+
+bool umDe(const QString &banco, std::initializer_list<const char *> bancos)
+{
+    for (const char *b : bancos)
+        if (banco == QLatin1String(b))
+            return true;
+    return false;
+}
+
+// The bank refused an instruction it was sent; the stored charge says which.
+TOcorrenciaRetorno instrucaoRecusada()
+{
+    return {QStringLiteral("Instrução recusada: aguardando processamento"),
+            int(OperacaoRetorno::InstrucaoRecusada)};
+}
+
+TOcorrenciaRetorno estornada()
+{
+    return {QStringLiteral("Baixa ou liquidação estornada: aguardando processamento"),
+            int(OperacaoRetorno::BaixaOuLiquidacaoEstornada)};
+}
+
+// One code of a bank's own 400-column table.
+struct Codigo
+{
+    int codigo;
+    const char *mensagem; // UTF-8
+    OperacaoRetorno operacao;
+    bool recusaDeComando = false;
+    bool porSaldo = false;
+};
+
+constexpr const char *Aguardando = "Aguardando processamento";
+constexpr const char *Confirmada = "Entrada de título confirmada.";
+constexpr const char *Rejeitado = "Rejeitado: aguardando processamento";
+constexpr const char *Parcial = "Liquidação parcial: aguardando processamento";
+constexpr const char *PorSaldo = "Liquidação por saldo: aguardando processamento";
+constexpr const char *Cartorio = "Liquidação em cartório: aguardando processamento";
+constexpr const char *Baixa = "Baixa confirmada: aguardando processamento";
+
+using Op = OperacaoRetorno;
+
+// Banco do Brasil, as its 400-column return numbers the commands. Its 01 is no
+// code of the return; 21 to 24 and 33 tell of changed payer data, the notary and
+// discounts; a payment by cheque is settled only once the bank says it cleared.
+const Codigo Tabela001[] = {
+    {2, Confirmada, Op::EntradaConfirmada},
+    // "Comando recusado", whatever the command was
+    {3, Rejeitado, Op::Rejeitado, true},
+    {5, Aguardando, Op::Liquidar},
+    {6, Aguardando, Op::Liquidar},
+    {7, Parcial, Op::LiquidacaoParcial},
+    {8, PorSaldo, Op::Liquidar, false, true},
+    {9, Baixa, Op::BaixaConfirmada},
+    {10, "10-Baixa solicitada", Op::Nenhuma},
+    {15, Cartorio, Op::Liquidar},
+    {21, "21-Alteração do nome do sacado", Op::Nenhuma},
+    {22, "22-Alteração do endereço do sacado", Op::Nenhuma},
+    {23, "23-Encaminhado a cartório", Op::Nenhuma},
+    {24, "24-Sustação de protesto", Op::Nenhuma},
+    {33, "33-Desconto retificado", Op::Nenhuma},
+    {44, "44-Título pago com cheque devolvido: confira a cobrança", Op::Nenhuma},
+    {46, "46-Título pago com cheque aguardando compensação: nada foi liquidado", Op::Nenhuma},
+};
+
+// Santander. The class serves two portfolio families whose 15 and 26 differ (sent
+// to the notary or paid there; a refused instruction or a protest stopped): the
+// clerk reads the bank's words and decides.
+const Codigo Tabela033[] = {
+    {2, Confirmada, Op::EntradaConfirmada},
+    {3, Rejeitado, Op::Rejeitado},
+    {6, Aguardando, Op::Liquidar},
+    // pays part of the charge; its 08 pays what is left
+    {7, Parcial, Op::LiquidacaoParcial},
+    {8, PorSaldo, Op::Liquidar, false, true},
+    {9, Baixa, Op::BaixaConfirmada},
+    {10, Baixa, Op::BaixaConfirmada},
+    {15, "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", Op::Nenhuma},
+    {16, "16-Título já baixado ou liquidado", Op::Nenhuma},
+    {17, Cartorio, Op::Liquidar},
+    {26, "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", Op::Nenhuma},
+};
+
+// Itaú. Its 15 refuses a write-off; 16 and 17 refuse other instructions and data
+// changes, which the program never sends.
+const Codigo Tabela341[] = {
+    {2, Confirmada, Op::EntradaConfirmada},
+    {3, Rejeitado, Op::Rejeitado},
+    {6, Aguardando, Op::Liquidar},
+    {7, Parcial, Op::LiquidacaoParcial},
+    {8, Cartorio, Op::Liquidar},
+    {9, Baixa, Op::BaixaConfirmada},
+    {10, Baixa, Op::BaixaConfirmada},
+    {15, "Baixa rejeitada: aguardando processamento", Op::InstrucaoRecusada},
+    {16, "16-Instruções rejeitadas", Op::Nenhuma},
+    {17, "17-Alteração de dados rejeitada", Op::Nenhuma},
+    {61, "Tarifa: Movimentação de titulo", Op::Nenhuma},
+};
+
+std::span<const Codigo> tabelaDoBanco(const QString &banco)
+{
+    if (banco == QLatin1String("001"))
+        return Tabela001;
+    if (banco == QLatin1String("033"))
+        return Tabela033;
+    if (banco == QLatin1String("341"))
+        return Tabela341;
+    return {};
+}
+
+// The banks without a table of their own.
+TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
+{
+    const TOcorrenciaRetorno naoSuportada{QStringLiteral("Operação não suportada"), 0};
+    const TOcorrenciaRetorno naoSuportadaPonto{QStringLiteral("Operação não suportada."), 0};
+    const QString aguardando = QString::fromUtf8(Aguardando);
+    const QString cheque = QStringLiteral("Liquidação(Ch.): aguardando processamento");
+    const TOcorrenciaRetorno rejeitado{QString::fromUtf8(Rejeitado), 3};
+    const TOcorrenciaRetorno cartorio{QString::fromUtf8(Cartorio), 1};
+    const auto so = [&](std::initializer_list<const char *> bancos, TOcorrenciaRetorno sim,
+                        TOcorrenciaRetorno nao) { return umDe(banco, bancos) ? sim : nao; };
+    const bool b104 = banco == QLatin1String("104");
+    const TOcorrenciaRetorno baixa{QString::fromUtf8(Baixa), 4};
+    switch (codigo) {
+    case 1:
+        return {QStringLiteral("Confirmado: aguardando processamento"), 2};
+    case 2:
+        // Bank 104 confirms entries with 01; its 02 is the write-off.
+        if (b104)
+            return baixa;
+        return so({"237", "356", "745"}, {QString::fromUtf8(Confirmada), 2}, naoSuportadaPonto);
+    case 3:
+        // Bank 104's 03 is a rebate granted; it rejects with 99.
+        return so({"356", "745"}, rejeitado, naoSuportadaPonto);
+    case 5:
+        return so({"070", "756"}, {aguardando, 1}, naoSuportadaPonto);
+    case 6:
+        // Bank 104's 06 tells of a changed field, not of a payment.
+        return b104 ? naoSuportadaPonto : TOcorrenciaRetorno{aguardando, 1};
+    case 7:
+        return so({"151"}, {cheque, 1}, naoSuportada);
+    case 8:
+        return so({"151"}, {cheque, 1}, naoSuportada);
+    case 10:
+        return naoSuportadaPonto;
+    case 16:
+        return so({"047", "027", "237"}, {aguardando, 1}, naoSuportada);
+    case 17:
+        return so({"237", "745"}, {aguardando, 1}, naoSuportada);
+    case 21:
+        return so({"104"}, {aguardando, 1}, naoSuportada);
+    case 22:
+        return so({"104"}, cartorio, {});
+    case 23:
+        return so({"104"}, baixa, {});
+    case 24:
+        if (b104)
+            return baixa;
+        return so({"237"}, {QStringLiteral("Entrada Rejeitada."), 3}, {});
+    case 27:
+        return so({"237"}, {QStringLiteral("Baixa Rejeitada."), int(OperacaoRetorno::InstrucaoRecusada)}, {});
+    case 33:
+        return b104 ? estornada() : TOcorrenciaRetorno{};
+    case 38:
+        return so({"399"}, {aguardando, 1}, {});
+    case 99:
+        return so({"756"}, {aguardando, 1}, rejeitado);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banco)
+{
+    const std::span<const Codigo> tabela = tabelaDoBanco(banco);
+    if (tabela.empty())
+        return ocorrencia400Comum(codigo, banco);
+    for (const Codigo &c : tabela)
+        if (c.codigo == codigo)
+            return {QString::fromUtf8(c.mensagem), int(c.operacao), c.recusaDeComando, c.porSaldo};
+    return {QStringLiteral("Operação não suportada."), 0};
+}
+
+// The codes of the 240-column layout are the common ones of all banks (02 entry
+// confirmed, 03 rejected, 06 settled, 09 written off, 17 settled after the
+// write-off, 26 instruction refused); a bank's own codes are marked by bank.
+TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banco, const QByteArray &linha)
+{
+    const TOcorrenciaRetorno naoSuportada{QStringLiteral("Operação não suportada"), 0};
+    const QByteArray carteira = linha.mid(37, 3); // positions 38-40
+    const bool carteira112 = carteira.trimmed() == "112" || carteira == "212";
+    const bool b341 = banco == QLatin1String("341");
+    const QString liquidacao = QStringLiteral("Liquidação: aguardando processamento");
+    const QString cheque = QStringLiteral("Liquidação(Ch.): aguardando processamento");
+    switch (codigo) {
+    case 2:
+        return {QStringLiteral("Confirmado: aguardando processamento "), b341 && carteira112 ? 2 : 0};
+    case 3:
+        return {QStringLiteral("Rejeitado: aguardando processamento "), 3};
+    case 4:
+        if (banco == QLatin1String("041"))
+            return {QStringLiteral("Reembolso e Transf. ou Tranf de carteira"), 0};
+        return naoSuportada;
+    case 6:
+        return {liquidacao, 1};
+    case 7:
+        return banco == QLatin1String("151") ? TOcorrenciaRetorno{cheque, 1} : naoSuportada;
+    case 8:
+        if (banco == QLatin1String("151"))
+            return {cheque, 1};
+        if (b341)
+            return {QStringLiteral("Pagto. em cartório: aguardando processamento"), 1};
+        return naoSuportada;
+    case 9:
+        return {QStringLiteral("Baixa Confirmada: aguardando processamento "), 4};
+    case 17:
+        // Bank 104 numbers its payments 06 and 17.
+        if (umDe(banco, {"237", "033", "399", "041", "001", "104"}))
+            return {liquidacao, 1};
+        if (banco == QLatin1String("356"))
+            return {QStringLiteral("Baixa de título não registrado: Liquide manualmente"), 0};
+        return naoSuportada;
+    case 19:
+    case 25:
+        return {QStringLiteral("Protesto confirmado: Aguardando processamento"), 5};
+    case 20:
+        if (banco == QLatin1String("104"))
+            return {QStringLiteral("Protesto cancelado: Aguardando processamento"), 5};
+        return naoSuportada;
+    case 21:
+        if (b341)
+            return {QStringLiteral("Confirmado: aguardando processamento "), carteira112 ? 5 : 2};
+        return naoSuportada;
+    case 23:
+        if (banco == QLatin1String("748"))
+            return {QStringLiteral("Instrução rejeitada"), 0};
+        if (banco == QLatin1String("104"))
+            return {QStringLiteral("Remetido a cartório: aguardando processamento"), 5};
+        return naoSuportada;
+    case 26:
+        if (banco == QLatin1String("748"))
+            return {QStringLiteral("Remetido a cartório: aguardando processamento"), 0};
+        if (banco == QLatin1String("104"))
+            return instrucaoRecusada();
+        return naoSuportada;
+    case 28:
+        if (umDe(banco, {"001", "041"}))
+            return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};
+        return naoSuportada;
+    case 29:
+        if (b341)
+            return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};
+        return naoSuportada;
+    case 44:
+        if (banco == QLatin1String("104"))
+            return estornada();
+        return {QStringLiteral("Operação não suportada."), 0};
+    default:
+        return {QStringLiteral("Operação não suportada."), 0};
+    }
+}
+
+TOcorrenciaRetorno TLeitorRetorno::ocorrencia120(int codigo, const QString &banco)
+{
+    if (codigo == 6)
+        return {QStringLiteral("Aguardando processamento"), 1};
+    if (codigo == 17) {
+        if (banco == QLatin1String("237"))
+            return {QStringLiteral("Liquidação: aguardando processamento"), 1};
+        return {QStringLiteral("Operação não suportada"), 0};
+    }
+    return {QStringLiteral("Rejeitado."), 0};
+}
