@@ -131,8 +131,12 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
                         TOcorrenciaRetorno nao) { return umDe(banco, bancos) ? sim : nao; };
     const bool b104 = banco == QLatin1String("104");
     const TOcorrenciaRetorno baixa{QString::fromUtf8(Baixa), 4};
+    // Bradesco's and Sicredi's returns number no 01 and no 99.
+    const bool sem01e99 = umDe(banco, {"237", "748"});
     switch (codigo) {
     case 1:
+        if (sem01e99)
+            return naoSuportadaPonto;
         return {QStringLiteral("Confirmado: aguardando processamento"), 2};
     case 2:
         // Bank 104 confirms entries with 01; its 02 is the write-off.
@@ -154,7 +158,10 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     case 10:
         return naoSuportadaPonto;
     case 16:
-        return so({"047", "027", "237"}, {aguardando, 1}, naoSuportada);
+        // Bradesco's 16 is a payment by a cheque not yet cleared: nothing is paid until it is.
+        if (banco == QLatin1String("237"))
+            return {QStringLiteral("16-Título pago em cheque vinculado: nada foi liquidado"), 0};
+        return so({"047", "027"}, {aguardando, 1}, naoSuportada);
     case 17:
         return so({"237", "745"}, {aguardando, 1}, naoSuportada);
     case 21:
@@ -174,6 +181,8 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     case 38:
         return so({"399"}, {aguardando, 1}, {});
     case 99:
+        if (sem01e99)
+            return naoSuportadaPonto;
         return so({"756"}, {aguardando, 1}, rejeitado);
     default:
         return {};

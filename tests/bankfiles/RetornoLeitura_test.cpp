@@ -264,9 +264,7 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         {5, "237", "", "Operação não suportada.", 0},
         {24, "237", "", "Entrada Rejeitada.", 3},
         {99, "756", "", "Aguardando processamento", 1},
-        {99, "237", "", "Rejeitado: aguardando processamento", 3},
         {9, "237", "", "", 0},
-        {16, "237", "", "Aguardando processamento", 1},
         {27, "237", "", "Baixa Rejeitada.", 6},
         {33, "104", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
         {33, "237", "", "", 0},
@@ -278,9 +276,9 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
     }
 }
 
-// The 400-column codes of Banco do Brasil, Santander and Itaú as each bank's own
-// layout numbers them: only a payment settles, only a write-off confirms one, and a
-// code the table does not list moves nothing.
+// The 400-column codes of Banco do Brasil, Santander, Itaú, Bradesco and Sicredi as
+// each bank's own layout numbers them: only a payment settles, only a write-off
+// confirms one, and a code the layout does not list moves nothing.
 TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
 {
     enum Sinal { Nada, Comando, Saldo };
@@ -350,6 +348,19 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {17, Op::Nenhuma, "17-Alteração de dados rejeitada"},
           {61, Op::Nenhuma, "Tarifa: Movimentação de titulo"},
           {5, Op::Nenhuma, nao}}},
+        {QStringLiteral("237"),
+         {{1, Op::Nenhuma, nao},
+          {2, Op::EntradaConfirmada, confirmada},
+          {6, Op::Liquidar, aguardando},
+          {16, Op::Nenhuma, "16-Título pago em cheque vinculado: nada foi liquidado"},
+          {17, Op::Liquidar, aguardando},
+          {24, Op::Rejeitado, "Entrada Rejeitada."},
+          {27, Op::InstrucaoRecusada, "Baixa Rejeitada."},
+          {99, Op::Nenhuma, nao}}},
+        {QStringLiteral("748"),
+         {{1, Op::Nenhuma, nao},
+          {6, Op::Liquidar, aguardando},
+          {99, Op::Nenhuma, nao}}},
     };
     for (const auto &[banco, casos] : bancos) {
         for (const Caso &c : casos) {
