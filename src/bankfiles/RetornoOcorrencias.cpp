@@ -107,6 +107,23 @@ const Codigo Tabela341[] = {
     {61, "Tarifa: Movimentação de titulo", Op::Nenhuma},
 };
 
+// Sicredi. Its 15 and 17 are payments (at the notary, after the write-off) and its
+// 27 refuses a write-off. It names no reason of a rejection where the common table
+// reads one, so a rejected entry only shows the bank's words.
+const Codigo Tabela748[] = {
+    {2, Confirmada, Op::EntradaConfirmada},
+    {3, "03-Entrada rejeitada", Op::Nenhuma},
+    {6, Aguardando, Op::Liquidar},
+    {9, Baixa, Op::BaixaConfirmada},
+    {10, Baixa, Op::BaixaConfirmada},
+    {15, Cartorio, Op::Liquidar},
+    {17, Aguardando, Op::Liquidar},
+    {23, "23-Entrada de título em cartório", Op::Nenhuma},
+    {24, "24-Entrada rejeitada por CEP irregular", Op::Nenhuma},
+    {27, "Baixa rejeitada: aguardando processamento", Op::InstrucaoRecusada},
+    {32, "32-Instrução rejeitada", Op::Nenhuma},
+};
+
 std::span<const Codigo> tabelaDoBanco(const QString &banco)
 {
     if (banco == QLatin1String("001"))
@@ -115,6 +132,8 @@ std::span<const Codigo> tabelaDoBanco(const QString &banco)
         return Tabela033;
     if (banco == QLatin1String("341"))
         return Tabela341;
+    if (banco == QLatin1String("748"))
+        return Tabela748;
     return {};
 }
 
@@ -131,11 +150,11 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
                         TOcorrenciaRetorno nao) { return umDe(banco, bancos) ? sim : nao; };
     const bool b104 = banco == QLatin1String("104");
     const TOcorrenciaRetorno baixa{QString::fromUtf8(Baixa), 4};
-    // Bradesco's and Sicredi's returns number no 01 and no 99.
-    const bool sem01e99 = umDe(banco, {"237", "748"});
+    // Bradesco's return numbers no 01 and no 99.
+    const bool b237 = banco == QLatin1String("237");
     switch (codigo) {
     case 1:
-        if (sem01e99)
+        if (b237)
             return naoSuportadaPonto;
         return {QStringLiteral("Confirmado: aguardando processamento"), 2};
     case 2:
@@ -159,7 +178,7 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         return naoSuportadaPonto;
     case 16:
         // Bradesco's 16 is a payment by a cheque not yet cleared: nothing is paid until it is.
-        if (banco == QLatin1String("237"))
+        if (b237)
             return {QStringLiteral("16-Título pago em cheque vinculado: nada foi liquidado"), 0};
         return so({"047", "027"}, {aguardando, 1}, naoSuportada);
     case 17:
@@ -181,7 +200,7 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     case 38:
         return so({"399"}, {aguardando, 1}, {});
     case 99:
-        if (sem01e99)
+        if (b237)
             return naoSuportadaPonto;
         return so({"756"}, {aguardando, 1}, rejeitado);
     default:

@@ -359,7 +359,16 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {99, Op::Nenhuma, nao}}},
         {QStringLiteral("748"),
          {{1, Op::Nenhuma, nao},
+          {2, Op::EntradaConfirmada, confirmada},
+          {3, Op::Nenhuma, "03-Entrada rejeitada"},
           {6, Op::Liquidar, aguardando},
+          {9, Op::BaixaConfirmada, baixa},
+          {10, Op::BaixaConfirmada, baixa},
+          {15, Op::Liquidar, cartorio},
+          {17, Op::Liquidar, aguardando},
+          {23, Op::Nenhuma, "23-Entrada de título em cartório"},
+          {24, Op::Nenhuma, "24-Entrada rejeitada por CEP irregular"},
+          {27, Op::InstrucaoRecusada, "Baixa rejeitada: aguardando processamento"},
           {99, Op::Nenhuma, nao}}},
     };
     for (const auto &[banco, casos] : bancos) {
