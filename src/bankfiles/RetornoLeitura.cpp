@@ -339,6 +339,9 @@ CampoMotivo400 campoMotivo400(const QString &banco)
         return {302, 2, true};
     if (banco == QLatin1String("104"))
         return {80, 3, true};
+    // Bradesco and Sicredi give up to five reasons of their own at 319-328.
+    if (banco == QLatin1String("237") || banco == QLatin1String("748"))
+        return {319, 10, true};
     return {81, 2, false};
 }
 
@@ -435,8 +438,11 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         }
 
         const bool b341 = banco == QLatin1String("341");
-        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", motivo)
-                      + (b341 ? montante(linha, 176, 13, "valor da tarifa", motivo, true) : Currency());
+        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", motivo);
+        // Itaú credits the amount less its tariff; a line that credits nothing paid nothing.
+        const Currency tarifa341 = b341 ? montante(linha, 176, 13, "valor da tarifa", motivo, true) : Currency();
+        if (r.valorPago > Currency())
+            r.valorPago = r.valorPago + tarifa341;
         if (umDe(banco, {"001", "756"}))
             r.taxa = montante(linha, 182, 7, "valor da tarifa", motivo, true);
         else if (banco == QLatin1String("275"))
@@ -466,6 +472,7 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         r.operacao = o.operacao;
         r.recusaDeComando = o.recusaDeComando;
         r.liquidacaoPorSaldo = o.liquidacaoPorSaldo;
+        r.avisar = o.avisar;
 
         if (banco == QLatin1String("409")) {
             r.liquidacao = aammdd(linha, 293);

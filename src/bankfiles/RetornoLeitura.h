@@ -21,6 +21,8 @@ struct TOcorrenciaRetorno
     bool recusaDeComando = false;
     // A payment of the balance an earlier partial payment left.
     bool liquidacaoPorSaldo = false;
+    // Moves nothing, but the clerk must decide on it: the summary tells it too.
+    bool avisar = false;
 };
 
 class TLeitorRetorno

@@ -45,6 +45,8 @@ struct TLinhaRetorno
     bool recusaDeComando = false;
     // A payment of the balance left by an earlier partial payment.
     bool liquidacaoPorSaldo = false;
+    // Moves nothing, but the clerk must decide on it: the summary tells it too.
+    bool avisar = false;
     QString seuNumero;
     QString codMov;
     QString arquivo;

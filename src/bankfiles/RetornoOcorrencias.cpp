@@ -38,6 +38,8 @@ struct Codigo
     OperacaoRetorno operacao;
     bool recusaDeComando = false;
     bool porSaldo = false;
+    // Moves nothing, but the clerk must look at it: it goes to the summary too.
+    bool avisar = false;
 };
 
 constexpr const char *Aguardando = "Aguardando processamento";
@@ -62,15 +64,16 @@ const Codigo Tabela001[] = {
     {7, Parcial, Op::LiquidacaoParcial},
     {8, PorSaldo, Op::Liquidar, false, true},
     {9, Baixa, Op::BaixaConfirmada},
-    {10, "10-Baixa solicitada", Op::Nenhuma},
+    // the write-off the company asked for, done
+    {10, Baixa, Op::BaixaConfirmada},
     {15, Cartorio, Op::Liquidar},
     {21, "21-Alteração do nome do sacado", Op::Nenhuma},
     {22, "22-Alteração do endereço do sacado", Op::Nenhuma},
     {23, "23-Encaminhado a cartório", Op::Nenhuma},
     {24, "24-Sustação de protesto", Op::Nenhuma},
     {33, "33-Desconto retificado", Op::Nenhuma},
-    {44, "44-Título pago com cheque devolvido: confira a cobrança", Op::Nenhuma},
-    {46, "46-Título pago com cheque aguardando compensação: nada foi liquidado", Op::Nenhuma},
+    {44, "44-Título pago com cheque devolvido: confira a cobrança", Op::Nenhuma, false, false, true},
+    {46, "46-Título pago com cheque aguardando compensação: nada foi liquidado", Op::Nenhuma, false, false, true},
 };
 
 // Santander. The class serves two portfolio families whose 15 and 26 differ (sent
@@ -85,10 +88,12 @@ const Codigo Tabela033[] = {
     {8, PorSaldo, Op::Liquidar, false, true},
     {9, Baixa, Op::BaixaConfirmada},
     {10, Baixa, Op::BaixaConfirmada},
-    {15, "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", Op::Nenhuma},
+    {15, "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", Op::Nenhuma,
+     false, false, true},
     {16, "16-Título já baixado ou liquidado", Op::Nenhuma},
     {17, Cartorio, Op::Liquidar},
-    {26, "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", Op::Nenhuma},
+    {26, "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", Op::Nenhuma,
+     false, false, true},
 };
 
 // Itaú. Its 15 refuses a write-off; 16 and 17 refuse other instructions and data
@@ -100,7 +105,10 @@ const Codigo Tabela341[] = {
     {7, Parcial, Op::LiquidacaoParcial},
     {8, Cartorio, Op::Liquidar},
     {9, Baixa, Op::BaixaConfirmada},
-    {10, Baixa, Op::BaixaConfirmada},
+    // "baixa por ter sido liquidado": the bank was paid, though this file may not
+    // say how much; the clerk looks the payment up rather than enter the slip again
+    {10, "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado", Op::Nenhuma, false,
+     false, true},
     {15, "Baixa rejeitada: aguardando processamento", Op::InstrucaoRecusada},
     {16, "16-Instruções rejeitadas", Op::Nenhuma},
     {17, "17-Alteração de dados rejeitada", Op::Nenhuma},
@@ -112,14 +120,14 @@ const Codigo Tabela341[] = {
 // reads one, so a rejected entry only shows the bank's words.
 const Codigo Tabela748[] = {
     {2, Confirmada, Op::EntradaConfirmada},
-    {3, "03-Entrada rejeitada", Op::Nenhuma},
+    {3, Rejeitado, Op::Rejeitado},
     {6, Aguardando, Op::Liquidar},
     {9, Baixa, Op::BaixaConfirmada},
     {10, Baixa, Op::BaixaConfirmada},
     {15, Cartorio, Op::Liquidar},
     {17, Aguardando, Op::Liquidar},
     {23, "23-Entrada de título em cartório", Op::Nenhuma},
-    {24, "24-Entrada rejeitada por CEP irregular", Op::Nenhuma},
+    {24, Rejeitado, Op::Rejeitado},
     {27, "Baixa rejeitada: aguardando processamento", Op::InstrucaoRecusada},
     {32, "32-Instrução rejeitada", Op::Nenhuma},
 };
@@ -164,7 +172,7 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         return so({"237", "356", "745"}, {QString::fromUtf8(Confirmada), 2}, naoSuportadaPonto);
     case 3:
         // Bank 104's 03 is a rebate granted; it rejects with 99.
-        return so({"356", "745"}, rejeitado, naoSuportadaPonto);
+        return so({"237", "356", "745"}, rejeitado, naoSuportadaPonto);
     case 5:
         return so({"070", "756"}, {aguardando, 1}, naoSuportadaPonto);
     case 6:
@@ -179,7 +187,7 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     case 16:
         // Bradesco's 16 is a payment by a cheque not yet cleared: nothing is paid until it is.
         if (b237)
-            return {QStringLiteral("16-Título pago em cheque vinculado: nada foi liquidado"), 0};
+            return {QStringLiteral("16-Título pago em cheque vinculado: nada foi liquidado"), 0, false, false, true};
         return so({"047", "027"}, {aguardando, 1}, naoSuportada);
     case 17:
         return so({"237", "745"}, {aguardando, 1}, naoSuportada);
@@ -217,7 +225,7 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banc
         return ocorrencia400Comum(codigo, banco);
     for (const Codigo &c : tabela)
         if (c.codigo == codigo)
-            return {QString::fromUtf8(c.mensagem), int(c.operacao), c.recusaDeComando, c.porSaldo};
+            return {QString::fromUtf8(c.mensagem), int(c.operacao), c.recusaDeComando, c.porSaldo, c.avisar};
     return {QStringLiteral("Operação não suportada."), 0};
 }
 

@@ -290,6 +290,9 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
             alterarStatus(linha, cobranca, resumo);
             break;
         default:
+            // The bank's own words on a row that moves nothing but asks the clerk to decide.
+            if (linha.avisar)
+                resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             break;
         }
     }

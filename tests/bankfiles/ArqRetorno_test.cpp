@@ -162,6 +162,9 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
         qint64 pago = 10000;
         // cancelled here, its write-off sent; else open, its entry sent
         bool baixaEnviada = false;
+        // the row moves nothing but the summary tells the clerk too
+        bool noResumo = false;
+        qint64 tarifa = 0;
     };
     struct Banco
     {
@@ -176,6 +179,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #define INSTRUCAO "Instrução recusada pelo banco; nada foi alterado."
 #define ESTORNO "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
 #define RECUSADA "Baixa recusada pelo banco; a baixa vai de novo na próxima remessa."
+#define ITAU10 "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado"
 #define ZERO "Liquidação sem valor pago (0,00): a cobrança não foi liquidada e segue em aberto; confira o retorno com o banco."
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},
@@ -187,18 +191,23 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                       {"15", "", "0/2/", INSTRUCAO, 0},
                       {"16", "", "0/2/", "16-Instruções rejeitadas"},
                       {"17", "", "0/2/", "17-Alteração de dados rejeitada"},
-                      {"06", "", "0/2/", ZERO, 0}}},
+                      {"10", "", "0/2/", ITAU10, 10000, false, true},
+                      {"06", "", "0/2/", ZERO, 0},
+                      // the tariff alone is no payment
+                      {"06", "", "0/2/", ZERO, 0, false, true, 350}}},
         {"001", 81, {{"02", "", "0/3/", "Sucesso"},
                      {"03", "09", "0/-1/", "Cobrança rejeitada pelo banco."},
                      {"06", "", "1/0/", "Liquidado"},
                      {"15", "", "1/0/", "Liquidado"},
                      {"09", "", "0/5/" BAIXADA, BAIXADA},
+                     {"10", "", "2/5/", "Sucesso", 0, true},
                      {"21", "", "0/2/", "21-Alteração do nome do sacado"},
                      {"22", "", "0/2/", "22-Alteração do endereço do sacado", 0},
                      {"23", "", "0/2/", "23-Encaminhado a cartório"},
                      {"24", "", "0/2/", "24-Sustação de protesto"},
                      {"33", "", "0/2/", "33-Desconto retificado"},
-                     {"46", "", "0/2/", "46-Título pago com cheque aguardando compensação: nada foi liquidado"},
+                     {"46", "", "0/2/", "46-Título pago com cheque aguardando compensação: nada foi liquidado", 10000,
+                      false, true},
                      {"06", "", "0/2/", ZERO, 0}}},
         {"033", 302, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
@@ -207,10 +216,12 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
                       {"10", "", "0/5/" BAIXADA, BAIXADA},
                       {"15", "", "0/2/",
-                       "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado"},
+                       "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", 10000,
+                       false, true},
                       {"17", "", "1/0/", "Liquidado"},
                       {"26", "", "0/2/",
-                       "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado"},
+                       "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", 10000,
+                       false, true},
                       {"06", "", "0/2/", ZERO, 0}}},
         {"104", 80, {{"01", "", "0/3/", "Sucesso"},
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
@@ -228,6 +239,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #undef ESTORNO
 #undef RECUSADA
 #undef ZERO
+#undef ITAU10
     int serie = 0;
     for (const Banco &b : bancos) {
         const QByteArray banco(b.banco);
@@ -239,7 +251,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
             linha.em(1, "1").em(109, c.codigo).em(111, "250324").valor(153, 13, 10000).valor(254, 13, c.pago);
             QString nossoNumero;
             if (banco == "341") {
-                linha.em(83, "109").em(86, numero).valor(176, 13, 0).em(296, "270324");
+                linha.em(83, "109").em(86, numero).valor(176, 13, c.tarifa).em(296, "270324");
                 nossoNumero = QStringLiteral("109/") + QString::fromLatin1(numero) + QStringLiteral("-0");
             } else if (banco == "001") {
                 linha.em(63, "123" + numero).em(176, "270324").valor(182, 7, 0);
@@ -271,7 +283,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
         for (int i = 0; i < ids.size(); ++i) {
             const Caso &c = b.casos.at(i);
             EXPECT_EQ(mensagens.at(i), QString::fromUtf8(c.linha)) << b.banco << " " << c.codigo;
-            if (mensagens.at(i).startsWith(QStringLiteral("Liquidação sem valor pago")))
+            if (c.noResumo || mensagens.at(i).startsWith(QStringLiteral("Liquidação sem valor pago")))
                 // the summary tells the clerk too
                 EXPECT_TRUE(resumo.contains(QStringLiteral("Cobrança #%1: ").arg(ids.at(i)) + mensagens.at(i)))
                     << resumo.toStdString();
