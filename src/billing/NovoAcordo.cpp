@@ -395,12 +395,16 @@ void TFormNovoAcordo::carregarCobrancasAcordo()
     Currency pendente;
     const QDateTime referencia(dataAtualizacao, QTime(0, 0));
     QList<QPair<int, QStringList>> linhas;
-    for (m_acordos.listarCobrancasAbertas(idSacado.toInt()); !m_acordos.Eof(); m_acordos.Next())
+    m_encargos.clear();
+    for (m_acordos.listarCobrancasAbertas(idSacado.toInt()); !m_acordos.Eof(); m_acordos.Next()) {
+        m_encargos[m_acordos.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"))].ler(m_acordos,
+                                                                                TAcordoClass::colunasDosEncargos());
         linhas.append({m_acordos.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")),
                        {m_acordos.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("dd/MM/yy")),
                         KxUteis::CurrencyToText(m_acordos.AsCurrency(QStringLiteral("VL_EMITIDO_RECB"))),
                         m_acordos.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("yyyyMMdd")),
                         m_acordos.AsCurrency(QStringLiteral("VL_EMITIDO_RECB")).toDecimalText()}});
+    }
     TCobranca cobrancas;
     for (const auto &[id, dados] : linhas) {
         const QStringList encargos = cobrancas.calcularEncargos(id, referencia);
@@ -540,6 +544,8 @@ bool TFormNovoAcordo::finalizar()
     if (ListView3->topLevelItemCount() > 0)
         acordo.complemento = ListView3->topLevelItem(0)->text(Complemento);
     acordo.originais = marcadas();
+    for (int id : std::as_const(acordo.originais))
+        acordo.encargos << m_encargos.value(id);
     for (int i = 0; i < ListView2->topLevelItemCount(); ++i)
         if (ListView2->topLevelItem(i)->checkState(Marca) == Qt::Checked)
             acordo.emitidos << KxUteis::SqlDecimalToCurrency(

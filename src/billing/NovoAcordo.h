@@ -9,6 +9,7 @@
 #include "Currency.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +72,8 @@ private:
 
     TDadosSeguranca *m_usuario;
     TAcordoClass m_acordos;
+    // Each listed charge's due date and rates, which its interest and fine came from.
+    QHash<int, ValoresCarregados> m_encargos;
     QList<int> m_contas;
     QStringList m_formas;
 };

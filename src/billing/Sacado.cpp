@@ -15,8 +15,8 @@
 #include "ReDararoraraThread.h"
 #include "RelClientes.h"
 #include "SacadoClass.h"
+#include "SacadosMarcados.h"
 #include "SelSacado.h"
-#include "SqlTexto.h"
 #include "dadosSeguranca.h"
 
 #include <algorithm>
@@ -524,15 +524,26 @@ void TFormSacado::alterarGrupoMarcados(const QString &idGrupo)
                                      : QStringLiteral("Deseja alterar os marcados para este grupo?")))
         return;
     Principal::progresso().definirTotal(marcadas.size());
-    int n = 0;
+    int n = 0, alterados = 0;
+    SacadosMarcados sacados(m_usuario ? m_usuario->conexao() : nullptr);
+    QString erro;
     for (const QTreeWidgetItem *item : marcadas) {
-        Principal::executarSQL(QStringLiteral("UPDATE SACADO SET ID_GRUPO_GRP=") + SqlTexto::literal(idGrupo)
-                               + QStringLiteral(" WHERE ID_SACADO_SAC=") + SqlTexto::literal(item->text(ColCod)));
+        try {
+            if (sacados.alterarGrupo(item->text(ColCod), item->text(ColGrupo), idGrupo))
+                ++alterados;
+        } catch (const KxError &e) {
+            erro = e.message();
+        }
         Principal::atualizarProgresso(++n);
         Principal::desenharProgresso();
     }
     Principal::atualizarProgresso(0);
     listarSacados();
+    if (!erro.isEmpty())
+        Dialogs::error(erro);
+    else if (alterados < n)
+        Dialogs::warning(QStringLiteral("%1 cliente(s) alterado(s).\r\n").arg(alterados)
+                         + SacadosMarcados::naoAlterados(n - alterados));
 }
 
 void TFormSacado::Desagrupar1Click()
@@ -562,19 +573,30 @@ void TFormSacado::Alterarvencimento1Click()
         return;
     const QString dd = dia->toString(QStringLiteral("dd"));
     Principal::progresso().definirTotal(marcadas.size());
-    int n = 0;
+    int n = 0, alterados = 0;
+    SacadosMarcados sacados(m_usuario ? m_usuario->conexao() : nullptr);
     for (QTreeWidgetItem *item : marcadas) {
-        Principal::executarSQL(QStringLiteral("UPDATE SACADO SET ST_DIAVENCIMENTO_SAC=") + SqlTexto::literal(dd)
-                               + QStringLiteral(" WHERE ID_SACADO_SAC=") + SqlTexto::literal(item->text(ColCod)));
-        m_usuario->registrarAuditoria(QStringLiteral("Alterado o dia de vencimento do cliente: \"") + item->text(ColNome)
-                                      + QStringLiteral("\" id: ") + item->text(ColCod));
-        item->setText(ColDiaVenc, dd);
         Principal::atualizarProgresso(++n);
         if (n % 10 == 0)
             Principal::desenharProgresso();
+        try {
+            if (!sacados.alterarDiaVencimento(item->text(ColCod), item->text(ColDiaVenc), dia->day()))
+                continue;
+        } catch (const KxError &e) {
+            Principal::atualizarProgresso(0);
+            Dialogs::error(e.message());
+            return;
+        }
+        ++alterados;
+        m_usuario->registrarAuditoria(QStringLiteral("Alterado o dia de vencimento do cliente: \"") + item->text(ColNome)
+                                      + QStringLiteral("\" id: ") + item->text(ColCod));
+        item->setText(ColDiaVenc, dd);
     }
     Principal::atualizarProgresso(0);
-    Dialogs::information(QStringLiteral("Alteração de vencimento concluída com sucesso. %1 clientes alterados.").arg(n));
+    const QString resto = SacadosMarcados::naoAlterados(n - alterados);
+    Dialogs::information(
+        QStringLiteral("Alteração de vencimento concluída com sucesso. %1 clientes alterados.").arg(alterados)
+        + (resto.isEmpty() ? QString() : QStringLiteral("\r\n") + resto));
 }
 
 void TFormSacado::Desativarmarcados1Click()
@@ -626,16 +648,29 @@ void TFormSacado::Reativarmarcados1Click()
 {
     const QList<QTreeWidgetItem *> marcadas = linhasMarcadas();
     Principal::progresso().definirTotal(marcadas.size());
-    int n = 0;
+    int n = 0, deixados = 0;
+    SacadosMarcados sacados(m_usuario ? m_usuario->conexao() : nullptr);
+    QString erro;
     for (const QTreeWidgetItem *item : marcadas) {
-        Principal::executarSQL(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC=NULL WHERE ID_SACADO_SAC=")
-                               + SqlTexto::literal(item->text(ColCod)));
+        try {
+            // one listed inactive and not written was deleted or reactivated since
+            if (!sacados.reativar(item->text(ColCod))
+                && item->data(ColMarca, PapelStatus).toString() == QLatin1String("Inativo"))
+                ++deixados;
+        } catch (const KxError &e) {
+            erro = e.message();
+        }
         Principal::atualizarProgresso(++n);
     }
     Principal::atualizarProgresso(0);
     if (!marcadas.isEmpty()) {
         recarregarDoInicio();
-        Dialogs::information(QStringLiteral("Cliente(s) reativado(s) com sucesso."));
+        if (!erro.isEmpty())
+            Dialogs::error(erro);
+        else if (deixados > 0)
+            Dialogs::warning(SacadosMarcados::naoAlterados(deixados));
+        else
+            Dialogs::information(QStringLiteral("Cliente(s) reativado(s) com sucesso."));
     }
 }
 

@@ -64,6 +64,13 @@ QStringList parcelasComBaixaPendente(TAcordoClass &dados, int idAcordo)
 
 TAcordoClass::TAcordoClass(ConexaoDados *conexao) : TKxBDados(conexao) {}
 
+const QStringList &TAcordoClass::colunasDosEncargos()
+{
+    static const QStringList colunas{QStringLiteral("DT_VENCIMENTO_RECB"), QStringLiteral("VL_TXJUROS_RECB"),
+                                     QStringLiteral("VL_TXMULTA_RECB")};
+    return colunas;
+}
+
 QString TAcordoClass::textoItens(const QList<QPair<Currency, QString>> &linhas)
 {
     QString texto;
@@ -135,6 +142,15 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
                     throw Recusa{QStringLiteral("O valor da cobrança %1 foi alterado por outro usuário depois que a "
                                                 "lista foi carregada. Carregue as cobranças de novo para fazer o "
                                                 "acordo.")
+                                     .arg(id)};
+                // nor one moved or given other rates, whose interest and fine are others
+                if (i < acordo.encargos.size() && !acordo.encargos.at(i).vazio()
+                    && !GravacaoConferida(QStringLiteral("RECEBIMENTO"),
+                                          QStringLiteral("ID_RECEBIMENTO_RECB = ") + QString::number(id),
+                                          acordo.encargos.at(i), conexao())
+                            .conferir())
+                    throw Recusa{QStringLiteral("A cobrança %1 foi alterada por outro usuário depois que a lista foi "
+                                                "carregada. Carregue as cobranças de novo para fazer o acordo.")
                                      .arg(id)};
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
                 // replaced, it must not stay payable (nor be protested) at the bank

@@ -13,6 +13,7 @@
 // written, whatever step fails.
 
 #include "Currency.h"
+#include "GravacaoConferida.h"
 #include "KxBDados.h"
 
 #include <QDate>
@@ -46,6 +47,10 @@ public:
         // The issued amount each original was listed with, in the order of
         // originais; empty: not compared. The instalments were computed from them.
         QList<Currency> emitidos;
+        // The due date and rates each original was listed with (encargosDaLista), in
+        // the order of originais; empty: not compared. Its interest and fine, part of
+        // the debt, were computed from them.
+        QList<ValoresCarregados> encargos;
         QList<Parcela> parcelas;
         int idConta = 0;
         QString idFormaPagamento;
@@ -53,6 +58,9 @@ public:
 
     // nullptr means the shared connection.
     explicit TAcordoClass(ConexaoDados *conexao = nullptr);
+
+    // What the interest and fine of the current listed charge are computed from.
+    static const QStringList &colunasDosEncargos();
 
     // Right 50. Answers a result list; on success "id_retorno" is the agreement id
     // and "alerta" the instalments' charge ids, separated by ",".

@@ -247,11 +247,15 @@ public:
     // are then not written from the parameters.
     // VL_EMITIDO_RECB (a decimal with a point), when given, is the issued amount the
     // caller computed the amount due from: a charge stored with another one since
-    // is left as it is and answered with id_erro ErroValorAlterado.
+    // is left as it is and answered with id_erro ErroValorAlterado. DT_VENCIMENTO_RECB,
+    // when given, with VL_TXJUROS_RECB and VL_TXMULTA_RECB (decimals with a point,
+    // empty for none), are what the interest and fine were computed from: a charge
+    // stored with others since is answered the same way (encargosAlterados).
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
     static constexpr int ErroValorAlterado = 8;
     static QString valorAlterado(qint64 idCobranca);
+    static QString encargosAlterados(qint64 idCobranca);
     // Removes the special lines of the settlement and puts the charge back with the
     // status and total given; all or nothing. No right is tested. Only a charge
     // that still has the status the caller read (statusLido), or without one an

@@ -75,9 +75,11 @@ int statusAtual(ConexaoDados *conexao, const QString &id, bool *existe)
 }
 
 // Why a settlement found the charge no longer open, or no longer issued for the
-// amount the caller settled on (comEmitido). emConflito: another user was changing
-// the row at that very moment.
-QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito, bool comEmitido)
+// amount the caller settled on (comEmitido), or no longer due on the day and at the
+// rates its interest and fine were computed from (comEncargos). emConflito: another
+// user was changing the row at that very moment.
+QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito, bool comEmitido,
+                           bool comEncargos = false, const QString &emitidoLido = QString())
 {
     bool existe = false;
     const int status = statusAtual(conexao, id, &existe);
@@ -89,8 +91,18 @@ QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConf
     if (emConflito && liquidavel)
         return TKxParams::ErrorResult(
             7, QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente."));
-    if (comEmitido && liquidavel)
-        return TKxParams::ErrorResult(TCobranca::ErroValorAlterado, TCobranca::valorAlterado(id.toLongLong()));
+    if (liquidavel && (comEmitido || comEncargos)) {
+        const bool outroValor =
+            comEmitido
+            && ComandoPreparado(QStringLiteral("SELECT VL_EMITIDO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"),
+                                conexao)
+                       .consultar({ValorSql::inteiro(id.toLongLong())})
+                       .dinheiro(0, QStringLiteral("VL_EMITIDO_RECB"))
+                   != KxUteis::SqlDecimalToCurrency(emitidoLido);
+        return TKxParams::ErrorResult(TCobranca::ErroValorAlterado,
+                                      outroValor || !comEncargos ? TCobranca::valorAlterado(id.toLongLong())
+                                                                 : TCobranca::encargosAlterados(id.toLongLong()));
+    }
     return TKxParams::ErrorResult(7, QStringLiteral("A cobrança não está em aberto."));
 }
 
@@ -139,7 +151,8 @@ TKxParams TCobranca::liquidarCobrancaGp(TDadosSeguranca *usuario)
                        "VALOR_ATUALIZACAO;VALOR_HONORARIO;VALOR_DESCONTO;VALOR_OUTROS_CUSTO;"
                        "DT_LIQUIDACAO_RECB*;VALOR_TAXA;ID_CONTA_CB;ST_CONTA_CB;ST_AGENCIABANCO_CB;ST_BANCO_CB;"
                        "CONTA_DIFERENTE;VALOR_PAGAMENTO_MAIOR;VALOR_PAGAMENTO_MENOR;VALOR_CONSUMO_MAIOR;"
-                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA;VL_EMITIDO_RECB"),
+                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA;VL_EMITIDO_RECB;DT_VENCIMENTO_RECB;VL_TXJUROS_RECB;"
+                       "VL_TXMULTA_RECB"),
         usuario);
 }
 
@@ -238,8 +251,28 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             comEmitido ? Crlf + QStringLiteral("AND VL_EMITIDO_RECB = ")
                              + KxUteis::SqlDecimalToCurrency(emitidoLido).toDecimalText()
                        : QString();
-        const QString condicaoAberta = Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)") + condicaoEmitido;
-        const QString condicaoSubstituida = Crlf + QStringLiteral("AND FL_STATUS_RECB = 4") + condicaoEmitido;
+        // Interest and fine were computed from the due date and the rates the caller
+        // read (the date is never empty; an empty rate is none of the charge's own):
+        // a charge moved or given other rates since is refused, not settled with
+        // charges the stored row does not owe.
+        const QString vencimentoLido = param(params, "DT_VENCIMENTO_RECB").trimmed();
+        const bool comEncargos = !vencimentoLido.isEmpty();
+        QString condicaoEncargos;
+        QList<ValorSql> conferidos = valores;
+        if (comEncargos) {
+            const auto taxa = [&](const char *nome) {
+                const QString lida = param(params, nome).trimmed();
+                return lida.isEmpty() ? ValorSql::nulo() : ValorSql::dinheiro(KxUteis::SqlDecimalToCurrency(lida));
+            };
+            condicaoEncargos = Crlf + QStringLiteral("AND DT_VENCIMENTO_RECB = ? AND VL_TXJUROS_RECB IS NOT DISTINCT "
+                                                     "FROM ? AND VL_TXMULTA_RECB IS NOT DISTINCT FROM ?");
+            conferidos << ValorSql::data(Conversion::toDate(vencimentoLido)) << taxa("VL_TXJUROS_RECB")
+                       << taxa("VL_TXMULTA_RECB");
+        }
+        const QString condicaoAberta =
+            Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)") + condicaoEmitido + condicaoEncargos;
+        const QString condicaoSubstituida =
+            Crlf + QStringLiteral("AND FL_STATUS_RECB = 4") + condicaoEmitido + condicaoEncargos;
 
         // Everything from here on stands or falls together.
         bool aberta = true;
@@ -250,16 +283,16 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 if (confirmacao) {
                     ComandoPreparado(sql, conexao()).executar(valores);
                 } else {
-                    aberta = ComandoPreparado(sql + condicaoAberta, conexao()).executar(valores) == 1;
+                    aberta = ComandoPreparado(sql + condicaoAberta, conexao()).executar(conferidos) == 1;
                     if (!aberta)
                         substituida = aberta =
-                            ComandoPreparado(sql + condicaoSubstituida, conexao()).executar(valores) == 1;
+                            ComandoPreparado(sql + condicaoSubstituida, conexao()).executar(conferidos) == 1;
                 }
             } catch (const ErroDados &e) {
                 if (!ErrosServidor::conflito(e))
                     throw;
                 transacao.rollback();
-                return recusaDoEstado(conexao(), id, true, comEmitido);
+                return recusaDoEstado(conexao(), id, true, comEmitido, comEncargos, emitidoLido);
             }
             if (aberta) {
                 if (outraConta) {
@@ -276,13 +309,20 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             }
         }
         if (!aberta)
-            return recusaDoEstado(conexao(), id, false, comEmitido);
+            return recusaDoEstado(conexao(), id, false, comEmitido, comEncargos, emitidoLido);
         if (substituida)
             return TKxParams::ReturnResult(-1, avisoAcordo(conexao(), idCobranca));
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro a liquidar boleto"));
     }
     return TKxParams::ReturnResult(-1);
+}
+
+QString TCobranca::encargosAlterados(qint64 idCobranca)
+{
+    return QStringLiteral("A cobrança #%1 foi alterada por outro usuário depois que a lista foi carregada. "
+                          "Atualize a lista e liquide a cobrança novamente.")
+        .arg(idCobranca);
 }
 
 QString TCobranca::valorAlterado(qint64 idCobranca)

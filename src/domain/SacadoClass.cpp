@@ -147,8 +147,12 @@ QStringList TSacado::gravarSacadoCarregado(const TKxParams &params, const Valore
         if (!atualizar)
             AddField(QStringLiteral("DT_CADASTRO_SAC"), dataSql(param(params, "DT_CADASTRO_SAC")));
         AddField(QStringLiteral("DT_ALTERACAO_SINCRO"), dataSql(param(params, "DT_ALTERACAO_SINCRO")));
-        for (const char *coluna : {"ST_SINCRO_SAC", "CAMPO1", "CAMPO2", "CAMPO3", "CAMPO4"})
-            texto(coluna);
+        texto("ST_SINCRO_SAC");
+        // The editor neither shows nor loads the additional fields the online sync
+        // keeps: its save leaves them as stored.
+        if (!atualizar || carregado.vazio())
+            for (const char *coluna : {"CAMPO1", "CAMPO2", "CAMPO3", "CAMPO4"})
+                texto(coluna);
         if (!atualizar) {
             texto("FL_STATUS_SAC");
             if (param(params, "ID_GRUPO_GRP").trimmed() != QLatin1String("mensalidade"))

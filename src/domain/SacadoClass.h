@@ -50,7 +50,8 @@ public:
     // reactivates. A new customer's id is the id_retorno (an update answers -1).
     QStringList gravarSacado(const TKxParams &params);
     // The same, and an update writes only while the row still holds what the
-    // editor loaded; otherwise nothing is written and "msg_erro" says why.
+    // editor loaded; otherwise nothing is written and "msg_erro" says why. Such an
+    // update leaves CAMPO1 to CAMPO4, which no editor holds, as stored.
     QStringList gravarSacadoCarregado(const TKxParams &params, const ValoresCarregados &carregado);
     // The columns the customer editor shows and writes back.
     static const QStringList &colunasDoEditor();

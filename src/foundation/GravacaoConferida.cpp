@@ -19,9 +19,41 @@ void ValoresCarregados::definir(const QString &coluna, const ValorSql &valor)
 
 void ValoresCarregados::ler(TcustomDados &lido, const QStringList &colunas)
 {
-    m_itens.clear();
+    limpar();
     for (const QString &coluna : colunas)
         definir(coluna, lido.AsValorSql(coluna));
+}
+
+QStringList ValoresCarregados::linhasGuardadas(const QString &consulta, const QList<ValorSql> &parametros,
+                                               ConexaoDados *conexao)
+{
+    const ResultadoSql lidas = ComandoPreparado(consulta, conexao).consultar(parametros);
+    QStringList linhas;
+    for (int i = 0; i < lidas.linhas(); ++i) {
+        QStringList valores;
+        for (const QString &coluna : lidas.colunas()) {
+            const QVariant v = lidas.valor(i, coluna);
+            // null apart from an empty text
+            valores << (v.isValid() ? QLatin1Char('=') + v.toString() : QString());
+        }
+        linhas << valores.join(QChar(0x1f));
+    }
+    linhas.sort();
+    return linhas;
+}
+
+void ValoresCarregados::lerDependentes(const QString &consulta, const QList<ValorSql> &parametros,
+                                       ConexaoDados *conexao)
+{
+    m_dependentes.append({consulta, parametros, linhasGuardadas(consulta, parametros, conexao)});
+}
+
+bool ValoresCarregados::dependentesIguais(ConexaoDados *conexao) const
+{
+    for (const Dependentes &d : m_dependentes)
+        if (linhasGuardadas(d.consulta, d.parametros, conexao) != d.linhas)
+            return false;
+    return true;
 }
 
 GravacaoConferida::GravacaoConferida(QString tabela, QString chave, ValoresCarregados carregados,
@@ -46,6 +78,9 @@ GravacaoConferida::Desfecho GravacaoConferida::executar(const QString &atualizac
     }
     TransacaoDados transacao(m_conexao);
     if (ComandoPreparado(sql, m_conexao).executar(todos) > 0) {
+        // read after the row is held: no other clerk rewrites them until this ends
+        if (!m_carregados.dependentesIguais(m_conexao))
+            return Desfecho::Alterada;
         transacao.commit();
         return Desfecho::Gravada;
     }
@@ -65,7 +100,8 @@ bool GravacaoConferida::conferir() const
         sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" IS NOT DISTINCT FROM ?");
         valores.append(valor);
     }
-    return ComandoPreparado(sql, m_conexao).consultar(valores).inteiro(0, QStringLiteral("N")) > 0;
+    return ComandoPreparado(sql, m_conexao).consultar(valores).inteiro(0, QStringLiteral("N")) > 0
+           && m_carregados.dependentesIguais(m_conexao);
 }
 
 QString GravacaoConferida::mensagem(Desfecho desfecho)

@@ -16,20 +16,43 @@ class ValoresCarregados
 {
 public:
     void definir(const QString &coluna, const ValorSql &valor);
-    // The listed columns of the current row of the data object that loaded it.
+    // The listed columns of the current row of the data object that loaded it, in
+    // place of all that was held.
     void ler(TcustomDados &lido, const QStringList &colunas);
-    void limpar() { m_itens.clear(); }
-    bool vazio() const { return m_itens.isEmpty(); }
+    // Rows of another table that hang on the row (an entry's shares), as the editor
+    // loaded them: a save that writes them again is made only while the stored ones
+    // are the same rows. consulta: a SELECT of their columns, its "?" take parametros.
+    // A failing statement raises ErroDados.
+    void lerDependentes(const QString &consulta, const QList<ValorSql> &parametros, ConexaoDados *conexao = nullptr);
+    // True while every set read by lerDependentes is stored as it was read.
+    bool dependentesIguais(ConexaoDados *conexao = nullptr) const;
+    void limpar()
+    {
+        m_itens.clear();
+        m_dependentes.clear();
+    }
+    bool vazio() const { return m_itens.isEmpty() && m_dependentes.isEmpty(); }
     const QList<QPair<QString, ValorSql>> &itens() const { return m_itens; }
 
 private:
+    struct Dependentes
+    {
+        QString consulta;
+        QList<ValorSql> parametros;
+        QStringList linhas; // one text per row, sorted: their order means nothing
+    };
+    static QStringList linhasGuardadas(const QString &consulta, const QList<ValorSql> &parametros,
+                                       ConexaoDados *conexao);
+
     QList<QPair<QString, ValorSql>> m_itens;
+    QList<Dependentes> m_dependentes;
 };
 
 // Writes one row back only over what its editor loaded: the UPDATE holds, for
 // every column the editor showed, the condition that the column still has the
 // value it was loaded with, so the save of a clerk whose copy is stale changes
-// nothing. Runs in the transaction open on the connection (or its own), so the
+// nothing; rows hanging on it that the editor loaded are compared in the same
+// transaction. Runs in the transaction open on the connection (or its own), so the
 // editor's other writes of the same save go with it.
 class GravacaoConferida
 {

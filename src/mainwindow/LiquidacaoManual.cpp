@@ -169,6 +169,14 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                     // as paid in full for the old one.
                     params.SetParam(QStringLiteral("VL_EMITIDO_RECB"),
                                     KxUteis::ToCurrency(dado.valorEmitido).toDecimalText());
+                    // and interest and fine from its due date and rates: a charge moved
+                    // or given other rates since is refused too
+                    const auto taxa = [](const QString &lida) {
+                        return lida.trimmed().isEmpty() ? QString() : KxUteis::ToCurrency(lida).toDecimalText();
+                    };
+                    params.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), dado.vencimento);
+                    params.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxa(dado.txJuros));
+                    params.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxa(dado.txMulta));
                     // the stored row says whether the bank holds the slip, not this copy,
                     // which is passed only because the settlement asks for one
                     params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QString::number(dado.statusRemessa));

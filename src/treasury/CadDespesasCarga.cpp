@@ -149,6 +149,7 @@ bool TFormCadDespesas::carregarLancamento()
     }
 
     carregado.ler(t, TTesourariaClass::colunasDoEditor());
+    t.lerRateioCarregado(carregado, idLancamento);
     somenteLeitura = liquidada(t.AsString(QStringLiteral("FL_STATUS_MOV")).trimmed());
     const Currency valor = t.AsCurrency(QStringLiteral("VL_VALOR_MOV"));
     {

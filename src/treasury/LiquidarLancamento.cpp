@@ -114,6 +114,7 @@ QStringList TFormLiquidarLancamento::liquidar(const QString &id, bool interativo
     if (!ResultadoJanela::ok(tesouraria.listarLancamento(p)))
         return {};
     const Currency valor = tesouraria.AsCurrency(QStringLiteral("VL_VALOR_MOV"));
+    m_carregado.ler(tesouraria, {QStringLiteral("VL_VALOR_MOV"), QStringLiteral("ID_CONTA_CB")});
     m_sinal = valor > Currency() ? 1 : -1;
     EdValorOriginal->setText(KxUteis::CurrencyToText(valor));
     EdValorPago->setText(KxUteis::CurrencyToText(valor));
@@ -156,7 +157,7 @@ QStringList TFormLiquidarLancamento::efetivar(const QString &id, bool interativo
             Dialogs::warning(QStringLiteral("Os campos em amarelo são obrigatórios."));
         return {};
     }
-    if (!ResultadoJanela::ok(tesouraria.liquidarLancamento(p)))
+    if (!ResultadoJanela::ok(tesouraria.liquidarLancamento(p, m_carregado)))
         return {};
     return {QStringLiteral("ValorRecebido=") + EdValorPago->text(),
             QStringLiteral("DtLiquidacao=") + EdLiquidacao->text()};

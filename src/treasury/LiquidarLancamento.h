@@ -4,6 +4,8 @@
 // template, asking the user for date, amount and account, or silently with the
 // caller's values.
 
+#include "GravacaoConferida.h"
+
 #include <QDialog>
 
 class CampoData;
@@ -51,4 +53,7 @@ private:
     TDadosSeguranca *m_usuario;
     int m_sinal = 1;
     QString m_vencimento;
+    // The amount and account the window was opened with: the settlement is made
+    // only while the entry still holds them.
+    ValoresCarregados m_carregado;
 };

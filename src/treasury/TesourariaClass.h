@@ -74,6 +74,9 @@ public:
     QStringList editarLancamento(const TKxParams &params, const ValoresCarregados &carregado = {});
     // The columns of an entry the entry editor shows and writes back.
     static const QStringList &colunasDoEditor();
+    // Adds to carregado the entry's cost-centre and account shares as stored: the
+    // editor writes them all again, so its save is made only while they are these.
+    void lerRateioCarregado(ValoresCarregados &carregado, const QString &id);
 
     // Right 72. A template with stored occurrences is ended, not deleted. An entry
     // settled as stored is refused.
@@ -127,9 +130,10 @@ public:
                        "e abra-o novamente para vê-la; para alterá-la, estorne-a.");
 
     // Right 72; refused in a closed month, when the shares do not total 100
-    // (accounts) and 200 (cost centres), and when the stored entry is settled.
+    // (accounts) and 200 (cost centres), and when the stored entry is settled or no
+    // longer holds what the window showed (carregado).
     TKxParams liquidarLancamentoGp(TDadosSeguranca *usuario);
-    QStringList liquidarLancamento(const TKxParams &params);
+    QStringList liquidarLancamento(const TKxParams &params, const ValoresCarregados &carregado = {});
     // Right 72; restores the value as entered. Refused for an entry without a
     // settlement date and when the month of its stored one is closed. Answers
     // "ValorOriginal".

@@ -293,6 +293,18 @@ const QStringList &TTesourariaClass::colunasDoEditor()
     return colunas;
 }
 
+void TTesourariaClass::lerRateioCarregado(ValoresCarregados &carregado, const QString &id)
+{
+    const QList<ValorSql> entrada{ValorSql::inteiro(OperacaoDominio::chaveInteira(id).toLongLong())};
+    carregado.lerDependentes(QStringLiteral("SELECT NM_PARTICIPACAO_MOVC, ID_CENTROCUSTO_CC FROM CONTABANCO_MOV_CC "
+                                            "WHERE ID_CONTABANCO_MOV = ?"),
+                             entrada, conexao());
+    carregado.lerDependentes(QStringLiteral("SELECT NM_PARTICIPACAO_MOVA, ST_CONTAS_CONT, ID_PLANOCONTA_PLC, "
+                                            "ST_COMPLEMENTO_MOV FROM CONTABANCO_MOV_APROPRIACAO "
+                                            "WHERE ID_CONTABANCO_MOV = ?"),
+                             entrada, conexao());
+}
+
 QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const ValoresCarregados &carregado)
 {
     if (!permitido(params, 71))

@@ -37,7 +37,7 @@ TKxParams TTesourariaClass::liquidarLancamentoGp(TDadosSeguranca *usuario)
                      usuario);
 }
 
-QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
+QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params, const ValoresCarregados &carregado)
 {
     if (!permitido(params, 72))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
@@ -67,6 +67,15 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
                 recusa = TKxParams::ErrorResult(7, LancamentoJaLiquidado);
                 return;
             }
+            // The amount paid and the account were decided on the amount and account
+            // the window showed: another clerk's correction of either is not overwritten.
+            if (!carregado.vazio()
+                && !GravacaoConferida(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id,
+                                      carregado, conexao())
+                        .conferir()) {
+                recusa = TKxParams::ErrorResult(8, GravacaoConferida::mensagem(GravacaoConferida::Desfecho::Alterada));
+                return;
+            }
             abrir(sqlRateioErrado(id));
             bool contas = false, centros = false;
             for (; !Eof(); Next())
@@ -89,7 +98,14 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params)
             AddField(QStringLiteral("ID_CONTA_CB"), OperacaoDominio::chaveInteira(param(params, "ID_CONTA_CB")));
             AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), dataCampo(param(params, "DT_LIQUIDACAO_MOV")));
             AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
-            AddField(QStringLiteral("DT_VENCIMENTOORIGINAL_MOV"), dataCampo(vencimento));
+            // The due date as stored, not the cash book's copy of it, which another clerk
+            // may have moved since; a stored occurrence keeps the month of the template it
+            // stands for (the date given is only checked).
+            (void)dataCampo(vencimento);
+            AddField(QStringLiteral("DT_VENCIMENTOORIGINAL_MOV"),
+                     QStringLiteral("CASE WHEN ID_ORIGEMVIRTUAL_MOV IS NULL THEN DT_VENCIMENTO_MOV "
+                                    "ELSE COALESCE(DT_VENCIMENTOORIGINAL_MOV, DT_VENCIMENTO_MOV) END"),
+                     true);
             m_sql.clear();
             // Only from open: a second settlement would replace the first one's amount,
             // account and day.

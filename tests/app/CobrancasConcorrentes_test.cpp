@@ -13,6 +13,7 @@
 // works on recurring lines, which only the other clerk's new price reaches.
 
 #include "support/PrincipalAberto.h"
+#include "support/AcordoComMudanca.h"
 
 #include "AcoesAcordo.h"
 #include "GravarJanela.h"
@@ -402,24 +403,9 @@ protected:
         r.BTProcessar->click();
     }
 
-    // The wizard over the customer's open charges, all ticked, in one instalment; the
-    // change comes once it listed them with what each owes.
     void acordo(Mudanca m)
     {
-        AcoesAcordo::definir({}, {});
-        TFormNovoAcordo w(nullptr, usuarioGlobal);
-        w.idSacado = QString::number(idSacado);
-        w.carregarCobrancasAcordo();
-        w.show();
-        w.CheckBox1->setChecked(true);
-        w.Button2->click();
-        w.btProximo->click();
-        mudar(m);
-        w.Button6->click();
-        w.SpinEdit1->setValue(1);
-        w.Button11->click();
-        w.Button14->click();
-        w.reject();
+        acordoComMudanca(idSacado, [&] { mudar(m); });
     }
 
     ConexaoDados outra;

@@ -165,8 +165,9 @@ TEST_F(LiquidacaoTest, AnOccurrenceIsStoredOnceForItsMonth)
     EXPECT_NE(abril, editada);
     EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV WHERE ID_ORIGEMVIRTUAL_MOV = %1").arg(modelo)), 2);
 
+    // settled from the cash book, which shows it due on its own day: it still stands for March
     ASSERT_EQ(lista(liquidar(editada, QStringLiteral("-100"), idConta, QStringLiteral("12/03/2024"),
-                             QStringLiteral("10/03/2024"))),
+                             QStringLiteral("02/04/2024"))),
               "id_retorno=-1|alerta=");
     EXPECT_EQ(guardar(QStringLiteral("10/03/2024"), {}, &outra),
               "id_erro=5|msg_erro=Esta ocorrência do lançamento periódico já foi liquidada.");
