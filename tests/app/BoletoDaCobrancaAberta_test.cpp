@@ -7,7 +7,6 @@
 
 #include "support/ImpressaoBoletosFixture.h"
 
-#include "CobrancaClass.h"
 #include "EmailCartas.h"
 #include "EnviarBoletos.h"
 #include "FilaEmails.h"
@@ -117,8 +116,7 @@ protected:
     // What the clerk is told of the first charge, after the header given.
     QString aviso(const QString &cabecalho) const
     {
-        return cabecalho + QStringLiteral("\r\n")
-               + TCobranca::avisoSemBoleto(ids.first(), QString::fromUtf8(GetParam().situacao));
+        return cabecalho + QStringLiteral("\r\nCobrança #%1 (%2)").arg(ids.first()).arg(QString::fromUtf8(GetParam().situacao));
     }
     QString impressoes(int id)
     {

@@ -6,7 +6,6 @@
 
 #include "support/PrincipalAberto.h"
 
-#include "CobrancaClass.h"
 #include "KxBDados.h"
 
 namespace {
@@ -24,7 +23,8 @@ struct Caso
 };
 
 const char *const Vista = "1/100.00/2024-03-12/2024-03-12/1/%2";
-const char *const DeNovo = "Cobrança #%1: ";
+const char *const DeNovo = "Cobrança #%1: A cobrança foi liquidada de novo depois que a lista foi carregada: esta "
+                           "liquidação não foi estornada. Atualize a lista.";
 
 const Caso Casos[] = {
     {"NadaMudou", "", "Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.",
@@ -105,9 +105,7 @@ TEST_P(EstornoDaLiquidacaoVista, SoALiquidacaoQueAListaMostrouEEstornada)
     ScriptedDialogs::current().answer(Dialogs::Yes);
     acionar(QStringLiteral("Desfazer1Click"));
 
-    QString mensagem = QString::fromUtf8(caso.mensagem).replace(QLatin1String("%1"), QString::number(id));
-    if (mensagem.endsWith(QLatin1String(": ")))
-        mensagem += TCobranca::LiquidadaDeNovo;
+    const QString mensagem = QString::fromUtf8(caso.mensagem).replace(QLatin1String("%1"), QString::number(id));
     const QStringList ditos = ScriptedDialogs::current().texts();
     EXPECT_TRUE(ditos.contains(mensagem)) << ditos.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(estado(), comContas(caso.estado)) << ditos.join(QLatin1Char('|')).toStdString();
