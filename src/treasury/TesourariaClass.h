@@ -137,7 +137,7 @@ public:
     // settlement date and when the month of its stored one is closed. Answers
     // "ValorOriginal". The settlement the caller saw (DT_LIQUIDACAO_MOV,
     // VL_VALOR_MOV, ID_CONTA_CB, each when given) must be the stored one, else
-    // LiquidadoDeNovo (error 4): one made since is not undone.
+    // LancamentoLiquidadoDeNovo (error 4): one made since is not undone.
     TKxParams estornarLancamentoGp(TDadosSeguranca *usuario);
     QStringList estornarLancamento(const TKxParams &params);
     // Right 71; stores an occurrence of a template (or a copy of an entry, IS_CLONAR
