@@ -645,15 +645,14 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
     // entry). A settlement by hand of a charge the bank holds queues its write-off,
     // so it never leaves those. The row is checked and held by one statement in the
     // reversal's own transaction: what changed it since is not undone.
-    const auto dia = [](const QDate &d) { return SqlTexto::literal(KxUteis::SqlDate(d)); };
+    TCobranca::LiquidacaoVista vista;
+    vista.liquidacao = linha.liquidacao;
+    vista.credito = linha.credito;
+    vista.total = linha.valorPago;
     const QString marca =
         QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB"),
                     QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + QString::number(cobranca.id),
-                    QStringLiteral("AND FL_STATUS_RECB = 1"),
-                    QStringLiteral("AND CAST(DT_LIQUIDACAO_RECB AS DATE) = ") + dia(linha.liquidacao),
-                    QStringLiteral("AND DT_RECEBIMENTO_RECB = ") + dia(linha.credito),
-                    QStringLiteral("AND VL_TOTAL_RECB = ") + KxUteis::CurrencyToDecimalText(linha.valorPago),
-                    QStringLiteral("AND COALESCE(ID_FORMAPAGAMENTO_RECB, 0) = 0"),
+                    QStringLiteral("AND ") + TCobranca::condicaoLiquidacaoVista(vista),
                     QStringLiteral("AND ")
                         + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada,
                                                    SituacaoBanco::Estado::LiquidadaPeloBanco,

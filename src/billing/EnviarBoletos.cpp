@@ -225,6 +225,8 @@ void TFormEnviarBoletos::Button2Click()
         return;
 
     int sucessos = 0, falhas = 0;
+    // charges settled, cancelled or replaced since the list was loaded get no slip
+    QStringList semBoleto;
     TEmpresa empresa;
     TCobranca cobranca;
     const QString rodape = Principal::rodapeEmpresaGlobal();
@@ -238,6 +240,10 @@ void TFormEnviarBoletos::Button2Click()
         Principal::desenharProgresso();
         if (c.sacadoEmail.trimmed().isEmpty()) {
             ++falhas;
+            continue;
+        }
+        if (const QString situacao = TCobranca::semBoleto(nullptr, c.idRecebimento); !situacao.isEmpty()) {
+            semBoleto << TCobranca::avisoSemBoleto(c.idRecebimento, situacao);
             continue;
         }
         QString link;
@@ -256,6 +262,11 @@ void TFormEnviarBoletos::Button2Click()
         const QString pdf = c.online ? QString() : EmailCartas::boletoPdf(c.idRecebimento);
         if (!pdf.isEmpty())
             m.anexos << pdf;
+        // no longer open while its slip was made: the slip was refused, and so is the message
+        else if (const QString situacao = TCobranca::semBoleto(nullptr, c.idRecebimento); !situacao.isEmpty()) {
+            semBoleto << TCobranca::avisoSemBoleto(c.idRecebimento, situacao);
+            continue;
+        }
         if (EmailCartas::enfileirar(m))
             ++sucessos;
         else
@@ -264,9 +275,13 @@ void TFormEnviarBoletos::Button2Click()
             QFile::remove(pdf);
     }
     EmailCartas::executarEnvio();
-    Dialogs::information(QString::number(sucessos)
-                         + QStringLiteral(" e-mail(s) foram adicionado(s) com sucesso na fila de envio e ")
-                         + QString::number(falhas) + QStringLiteral(" falharam."));
+    QString resumo = QString::number(sucessos)
+                     + QStringLiteral(" e-mail(s) foram adicionado(s) com sucesso na fila de envio e ")
+                     + QString::number(falhas) + QStringLiteral(" falharam.");
+    if (!semBoleto.isEmpty())
+        resumo += QStringLiteral("\r\n\r\nNão foram enviados, pois as cobranças não estão mais em aberto:\r\n")
+                  + semBoleto.join(QStringLiteral("\r\n"));
+    Dialogs::information(resumo);
     activateWindow();
     Principal::atualizarProgresso(0);
     Principal::desenharProgresso();

@@ -1,6 +1,7 @@
 #include "CobrancaClass.h"
 
 #include "Clock.h"
+#include "ComandoPreparado.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
 #include "SqlTexto.h"
@@ -354,4 +355,36 @@ void TCobranca::lerDado(_TDado &dado)
     dado.dataCredito = AsDateTime(QStringLiteral("DT_RECEBIMENTO_RECB"));
     dado.dataLiquidacao = AsDateTime(QStringLiteral("DT_LIQUIDACAO_RECB"));
     dado.dataCancelamento = AsDateTime(QStringLiteral("DT_CANCELAMENTO_RECB"));
+}
+
+QString TCobranca::situacaoSemBoleto(std::optional<int> status)
+{
+    if (!status)
+        return QStringLiteral("excluída");
+    switch (*status) {
+    case 0:
+    case 3:
+        return {};
+    case 1:
+        return QStringLiteral("liquidada");
+    case 2:
+        return QStringLiteral("cancelada");
+    case 4:
+        return QStringLiteral("substituída por um acordo");
+    }
+    return QStringLiteral("fora das cobranças em aberto");
+}
+
+QString TCobranca::semBoleto(ConexaoDados *conexao, int idCobranca)
+{
+    const ResultadoSql linha =
+        ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"), conexao)
+            .consultar({ValorSql::inteiro(idCobranca)});
+    return situacaoSemBoleto(linha.vazio() ? std::nullopt
+                                           : std::optional<int>(int(linha.inteiro(0, QStringLiteral("FL_STATUS_RECB")))));
+}
+
+QString TCobranca::avisoSemBoleto(int idCobranca, const QString &situacao)
+{
+    return QStringLiteral("Cobrança #%1 (%2)").arg(idCobranca).arg(situacao);
 }

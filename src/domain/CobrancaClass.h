@@ -186,6 +186,13 @@ public:
     // Why a charge in that status may not be opened for editing, in the words of
     // the charges list; empty for an open charge.
     static QString recusaEdicao(int status, bool online);
+    // Why no payable slip goes out for the charge as stored now (read when the slip
+    // or its message is made): "liquidada", "cancelada", ...; empty while it is open
+    // (0 or 3). semBoleto reads the row; avisoSemBoleto is the line of one left out
+    // in what the clerk is told.
+    static QString situacaoSemBoleto(std::optional<int> status);
+    static QString semBoleto(ConexaoDados *conexao, int idCobranca);
+    static QString avisoSemBoleto(int idCobranca, const QString &situacao);
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted
@@ -311,6 +318,26 @@ public:
     // row: replaced (4) while an agreement that stands holds it as an original, whose
     // instalments bill its debt; open (0) otherwise.
     static QString sqlStatusAposEstorno(int idCobranca);
+    // A settlement as the one who reverses it saw it (a list's row, a return file's
+    // row): its day, credit day, amount, form of payment (0 none) and, when known,
+    // account.
+    struct LiquidacaoVista
+    {
+        QDate liquidacao;
+        QDate credito;
+        Currency total;
+        int formaPagamento = 0;
+        std::optional<int> conta;
+    };
+    // The condition on RECEBIMENTO a reversal adds to the statement that holds or
+    // reverses the charge: settled still, and by that very settlement. Anything else
+    // was settled again since and is not undone.
+    static QString condicaoLiquidacaoVista(const LiquidacaoVista &vista);
+    // The settlement a charges list row shows.
+    static LiquidacaoVista liquidacaoDaLista(const _TDado &dado);
+    static inline const QString LiquidadaDeNovo = QStringLiteral(
+        "A cobrança foi liquidada de novo depois que a lista foi carregada: esta liquidação não foi estornada. "
+        "Atualize a lista.");
     // The condition on COMPO_RECEBIMENTO of the line a charge issued for the
     // difference of a settlement carries: it ties that charge to the settled one
     // (ID_PGMTINDEVIDO_COMP) and stays with it whatever happens to its own settlement.

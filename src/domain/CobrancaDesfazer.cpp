@@ -6,6 +6,8 @@
 #include "CobrancaClass.h"
 
 #include "ComandoPreparado.h"
+#include "KxUteis.h"
+#include "SqlTexto.h"
 
 namespace {
 
@@ -37,6 +39,33 @@ QString TCobranca::sqlStatusAposEstorno(int idCobranca)
 {
     return QStringLiteral("CASE WHEN EXISTS (") + acordosEmVigorDoOriginal(QString::number(idCobranca))
            + QStringLiteral(") THEN 4 ELSE 0 END");
+}
+
+QString TCobranca::condicaoLiquidacaoVista(const LiquidacaoVista &vista)
+{
+    const auto dia = [](const QDate &d) {
+        return d.isValid() ? QStringLiteral(" = ") + SqlTexto::literal(KxUteis::SqlDate(d)) : QStringLiteral(" IS NULL");
+    };
+    QStringList partes{QStringLiteral("FL_STATUS_RECB = 1"),
+                       QStringLiteral("CAST(DT_LIQUIDACAO_RECB AS DATE)") + dia(vista.liquidacao),
+                       QStringLiteral("DT_RECEBIMENTO_RECB") + dia(vista.credito),
+                       QStringLiteral("VL_TOTAL_RECB = ") + KxUteis::CurrencyToDecimalText(vista.total),
+                       QStringLiteral("COALESCE(ID_FORMAPAGAMENTO_RECB, 0) = ") + QString::number(vista.formaPagamento)};
+    if (vista.conta)
+        partes << QStringLiteral("ID_CONTA_CB = ") + QString::number(*vista.conta);
+    return QStringLiteral("(") + partes.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+}
+
+TCobranca::LiquidacaoVista TCobranca::liquidacaoDaLista(const _TDado &dado)
+{
+    LiquidacaoVista vista;
+    vista.liquidacao = dado.dataLiquidacao.date();
+    vista.credito = dado.dataCredito.date();
+    vista.total = KxUteis::ToCurrency(dado.valorPago);
+    vista.formaPagamento = dado.formaPagamento.trimmed().toInt();
+    if (!dado.idConta.trimmed().isEmpty())
+        vista.conta = dado.idConta.trimmed().toInt();
+    return vista;
 }
 
 bool TCobranca::travarAcordosDoOriginal(TKxBDados &dados, int idCobranca)

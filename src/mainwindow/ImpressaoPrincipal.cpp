@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QSet>
 
 namespace {
 
@@ -197,6 +198,13 @@ bool textoPendencias(int idCobranca, int idSacado, bool mostrar, bool parabens, 
     return false;
 }
 
+void avisarNaoImpressas(const QStringList &linhas)
+{
+    if (!linhas.isEmpty())
+        Dialogs::warning(QStringLiteral("Não foram impressas, pois as cobranças não estão mais em aberto:") + CRLF
+                         + linhas.join(CRLF));
+}
+
 } // namespace ImpressaoPrincipal
 
 // ---------------------------------------------------------------- the print session
@@ -229,7 +237,9 @@ bool TFormPrincipal::gravarBoletoPdf(const QString &idCobranca, const QString &a
     kxxml::SetGlobalVar(QStringLiteral("arquivopdf"), arquivo);
     kxxml::SetGlobalVar(QStringLiteral("numeroboletos"), QStringLiteral("1"));
     try {
-        if (!adicionarBoleto(idCobranca)) {
+        // a payable slip only of a charge open as stored now
+        QString semBoleto;
+        if (!adicionarBoleto(idCobranca, &semBoleto)) {
             kxxml::Fim();
             return false;
         }
@@ -261,7 +271,7 @@ bool TFormPrincipal::iniciarImpressao(bool semDialogo)
     return confirmado;
 }
 
-bool TFormPrincipal::adicionarBoleto(const QString &idCobranca)
+bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBoleto)
 {
     TCobranca cobranca;
     TModeloTexto modelos;
@@ -269,9 +279,19 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca)
     if (!cobranca.listarCobrancasEmpresa(idsEmpresas.value(empresaSelecionada(), QStringLiteral("1")), false, false))
         return true;
     cobranca.First();
-    if (cobranca.Eof())
+    if (cobranca.Eof()) {
+        if (semBoleto) {
+            *semBoleto = TCobranca::semBoleto(nullptr, KxUteis::ToInt(idCobranca));
+            return semBoleto->isEmpty();
+        }
         return true;
+    }
     auto col = [&cobranca](const char *nome) { return cobranca.AsString(QLatin1String(nome)); };
+    if (semBoleto) {
+        *semBoleto = TCobranca::situacaoSemBoleto(cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB")));
+        if (!semBoleto->isEmpty())
+            return false;
+    }
 
     const bool numeroFixo = KxUteis::ToBool(col("FL_NOSSONUMEROFIXO_RECB"));
     const QString banco = col("ST_BANCO_CB").trimmed();
@@ -509,6 +529,7 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
         carregando->show();
         const bool pularSemNumero = lerBool(QStringLiteral("Configurações"), QStringLiteral("visualizarnumerovazio"));
         QStringList ids;
+        QSet<int> abertas;
         int semNumero = 0;
         for (int linha : linhas) {
             const _TDado &dado = cobrancas.dadosCobrancas.at(linha);
@@ -521,13 +542,20 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                 continue;
             }
             ids << QString::number(dado.idRecebimento);
+            if (dado.status == 0 || dado.status == 3)
+                abertas << dado.idRecebimento;
         }
         kxxml::SetGlobalVar(QStringLiteral("numeroboletos"), QString::number(ids.size()));
         int adicionados = 0, recusados = 0, posicao = 0;
+        QStringList fechadas;
         for (const QString &id : ids) {
             try {
-                if (adicionarBoleto(id))
+                // one the list showed open must be open still when its slip is made
+                QString semBoleto;
+                if (adicionarBoleto(id, abertas.contains(id.toInt()) ? &semBoleto : nullptr))
                     ++adicionados;
+                else if (!semBoleto.isEmpty())
+                    fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);
                 else
                     ++recusados;
             } catch (const KxError &) {
@@ -543,6 +571,7 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                              + QStringLiteral(" Para alterar marque a cobrança, clique em Cobranças >> ") + CRLF
                              + QStringLiteral(" Configurações >> Sempre alterar nossonumero das cobranças marcadas."));
         carregando->close();
+        ImpressaoPrincipal::avisarNaoImpressas(fechadas);
         if (semNumero > 0)
             Dialogs::warning(QString::number(semNumero) + QStringLiteral(" Cobranças marcadas, não serão visualizardas pois estão ")
                              + CRLF + QStringLiteral("sem nosso número. Verifique as configurações no menu: ") + CRLF

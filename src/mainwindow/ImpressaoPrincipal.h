@@ -31,5 +31,8 @@ QString textoComposicao(const QString &idCobranca, bool resumido);
 // The statement of a customer's pending charges for the slip; answers whether one
 // was built, and leaves the text (also the congratulation) in texto.
 bool textoPendencias(int idCobranca, int idSacado, bool mostrar, bool parabens, QString &texto);
+// Tells the clerk of the charges left out of a print because they are no longer
+// open (TCobranca::avisoSemBoleto lines); nothing for none.
+void avisarNaoImpressas(const QStringList &linhas);
 
 } // namespace ImpressaoPrincipal

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "Dialogs.h"
+#include "ImpressaoPrincipal.h"
 #include "KxUteis.h"
 #include "MenuPrincipal.h"
 #include "Principal.h"
@@ -313,12 +314,19 @@ void TFormPrincipal::imprimirLote(TFormImprimirLote &dialogo)
     const int total = qMin<int>(ids.size(), tamanho);
     carregando->barra.definirMaximo(qMax(total, 1));
     carregando->show();
+    // A batch of pending charges is read before its slips are made: one settled or
+    // cancelled meanwhile gets no slip.
+    const int filtro = dialogo.CbFiltro->currentIndex();
+    const bool soAbertas = filtro == 1 || filtro == 3 || dialogo.CheckBox1->isChecked();
+    QStringList fechadas;
     int posicao = 0;
     for (const QString &id : ids) {
         carregando->barra.definirPosicao(++posicao);
         QApplication::processEvents();
         try {
-            adicionarBoleto(id);
+            QString semBoleto;
+            if (!adicionarBoleto(id, soAbertas ? &semBoleto : nullptr) && !semBoleto.isEmpty())
+                fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);
         } catch (const KxError &) {
             // a charge that fails is left out; the batch goes on
         }
@@ -326,5 +334,6 @@ void TFormPrincipal::imprimirLote(TFormImprimirLote &dialogo)
     ++loteImpressao;
     carregando->barra.definirPosicao(qMax(total, 1));
     carregando->close();
+    ImpressaoPrincipal::avisarNaoImpressas(fechadas);
     finalizarImpressao();
 }

@@ -214,6 +214,12 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                     if (erro.isEmpty()) {
                         transacao.commit();
                         dado.status = 1;
+                        // the row shows the settlement it made, which a reversal compares
+                        dado.formaPagamento = QString::number(pedido.formaPagamento);
+                        if (ehData(pedido.dataLiquidacao))
+                            dado.dataLiquidacao = QDateTime(
+                                QDate::fromString(pedido.dataLiquidacao.trimmed(), QStringLiteral("dd/MM/yyyy")),
+                                QTime(0, 0));
                         // an original an agreement replaced: its instalments are still due
                         mensagem = Principal::valorDaLista(QStringLiteral("alerta"), resposta).trimmed();
                         if (!mensagem.isEmpty())

@@ -74,7 +74,7 @@ QString motivoRecusa(ConexaoDados *conexao, const _TDado &d, std::optional<int> 
         return d.status == 1 ? QStringLiteral("Cobrança já estornada.") : QStringLiteral("Cancelamento já desfeito.");
     }
     if (atual == 1)
-        return TCobranca::LiquidacaoJaFeita;
+        return d.status == 1 && statusNovo == 0 ? TCobranca::LiquidadaDeNovo : TCobranca::LiquidacaoJaFeita;
     if (atual == 2)
         return QStringLiteral("Cobrança já cancelada.");
     return QStringLiteral("A cobrança foi alterada por outro usuário.");
@@ -380,7 +380,9 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 ++c.outras;
             else {
                 QStringList sqls = sqlEstorno(d);
-                const QString cobranca = sqls.takeAt(IndiceAtualizacaoEstorno);
+                // only the settlement the list showed: one made since stays
+                const QString cobranca = sqls.takeAt(IndiceAtualizacaoEstorno) + QStringLiteral(" AND ")
+                                         + TCobranca::condicaoLiquidacaoVista(TCobranca::liquidacaoDaLista(d));
                 bool baixada = false;
                 bool substituida = false;
                 const auto depois = [&](TKxBDados &dados) {

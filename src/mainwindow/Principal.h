@@ -118,12 +118,15 @@ public:
     int loteImpressao = 0;
     // False when the print-type dialog was cancelled (no session is left open).
     bool iniciarImpressao(bool semDialogo);
-    // False when the charge is refused (a fixed nosso número).
-    bool adicionarBoleto(const QString &idCobranca);
+    // False when the charge is refused (a fixed nosso número). With semBoleto, a
+    // charge whose stored status, read with the row, is no longer open gets no slip:
+    // false, and *semBoleto says what it is now (TCobranca::situacaoSemBoleto).
+    bool adicionarBoleto(const QString &idCobranca, QString *semBoleto = nullptr);
     void finalizarImpressao();
     // The slip of one charge written to a PDF file, as the last print laid it out
     // (a sheet layout: carnets and labels give model A), without the dialog; the
-    // charge is numbered and counted as printed. False when no slip came out.
+    // charge is numbered and counted as printed. False when no slip came out, as
+    // for a charge no longer open.
     bool gravarBoletoPdf(const QString &idCobranca, const QString &arquivo);
     void imprimirCobrancas(bool comDialogo);
     void Imprimirmarcados1Click();

@@ -572,8 +572,20 @@ void TFormCaixa::estornarClick()
         return;
     TKxParams p = tesouraria.estornarLancamentoGp(m_usuario);
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), celula(linha, ColCodigo));
-    if (!ResultadoJanela::ok(tesouraria.estornarLancamento(p)))
+    // only the settlement the row shows; a row with a group key is of the account shown
+    p.SetParam(QStringLiteral("DT_LIQUIDACAO_MOV"), celula(linha, ColLiquidacao));
+    const Currency valor = KxUteis::ToCurrency(celula(linha, ColValor));
+    p.SetParam(QStringLiteral("VL_VALOR_MOV"),
+               KxUteis::CurrencyToText(celula(linha, ColDC) == QLatin1String("D") ? -valor : valor));
+    if (!celula(linha, ColMd5).isEmpty())
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), idConta());
+    const QStringList r = tesouraria.estornarLancamento(p);
+    if (!ResultadoJanela::ok(r)) {
+        // settled again since: the reload shows it as stored
+        if (Principal::valorDaLista(QStringLiteral("id_erro"), r) == QLatin1String("4"))
+            carregarCaixa(celula(linha, ColCodigo).toInt());
         return;
+    }
     // the other balances change on the next reload
     m_modelo->alterar(linha, ColSaldo, QString());
     m_modelo->alterar(linha, ColLiquidacao, QString());

@@ -123,6 +123,9 @@ public:
     // The answers of a settlement that another clerk (or a cash book loaded before)
     // already made: the stored one stays.
     static inline const QString LancamentoJaLiquidado = QStringLiteral("Este lançamento já foi liquidado.");
+    static inline const QString LancamentoLiquidadoDeNovo =
+        QStringLiteral("O lançamento foi liquidado de novo depois que a lista foi carregada: esta liquidação não foi "
+                       "estornada. Atualize a lista.");
     static inline const QString OcorrenciaJaLiquidada =
         QStringLiteral("Esta ocorrência do lançamento periódico já foi liquidada.");
     static inline const QString OcorrenciaLiquidadaNaoEditada =
@@ -136,7 +139,9 @@ public:
     QStringList liquidarLancamento(const TKxParams &params, const ValoresCarregados &carregado = {});
     // Right 72; restores the value as entered. Refused for an entry without a
     // settlement date and when the month of its stored one is closed. Answers
-    // "ValorOriginal".
+    // "ValorOriginal". The settlement the caller saw (DT_LIQUIDACAO_MOV,
+    // VL_VALOR_MOV, ID_CONTA_CB, each when given) must be the stored one, else
+    // LancamentoLiquidadoDeNovo (error 4): one made since is not undone.
     TKxParams estornarLancamentoGp(TDadosSeguranca *usuario);
     QStringList estornarLancamento(const TKxParams &params);
     // Right 71; stores an occurrence of a template (or a copy of an entry, IS_CLONAR

@@ -28,6 +28,20 @@ QString sqlRateioErrado(const QString &id)
                                          condicao, grupo);
 }
 
+// The settlement a reversal's caller saw, as conditions on the entry's row; empty
+// when it gave none.
+QString condicaoLiquidacaoVista(const TKxParams &params)
+{
+    QString condicao;
+    if (const QString dia = param(params, "DT_LIQUIDACAO_MOV").trimmed(); !dia.isEmpty())
+        condicao += QStringLiteral(" AND DT_LIQUIDACAO_MOV = ") + data(dia);
+    if (const QString valor = param(params, "VL_VALOR_MOV").trimmed(); !valor.isEmpty())
+        condicao += QStringLiteral(" AND VL_VALOR_MOV = ") + KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(valor));
+    if (const QString conta = param(params, "ID_CONTA_CB").trimmed(); !conta.isEmpty())
+        condicao += QStringLiteral(" AND ID_CONTA_CB = ") + OperacaoDominio::chaveInteira(conta);
+    return condicao;
+}
+
 } // namespace
 
 TKxParams TTesourariaClass::liquidarLancamentoGp(TDadosSeguranca *usuario)
@@ -131,7 +145,7 @@ QStringList TTesourariaClass::liquidarLancamento(const TKxParams &params, const 
 
 TKxParams TTesourariaClass::estornarLancamentoGp(TDadosSeguranca *usuario)
 {
-    return TKxParams(this, QStringLiteral("ID_CONTABANCO_MOV*"), usuario);
+    return TKxParams(this, QStringLiteral("ID_CONTABANCO_MOV*;DT_LIQUIDACAO_MOV;VL_VALOR_MOV;ID_CONTA_CB"), usuario);
 }
 
 QStringList TTesourariaClass::estornarLancamento(const TKxParams &params)
@@ -168,12 +182,19 @@ QStringList TTesourariaClass::estornarLancamento(const TKxParams &params)
         AddField(QStringLiteral("DT_LIQUIDACAO_MOV"), QString());
         AddField(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("0"));
         m_sql.clear();
-        // only what is still settled: a reversal made meanwhile is not made twice
+        // only what is still settled, as the caller saw it: a reversal made meanwhile
+        // is not made twice, a settlement made since is not undone
+        const QString vista = condicaoLiquidacaoVista(params);
         UpdateFields(QStringLiteral("CONTABANCO_MOV"),
-                     QStringLiteral("ID_CONTABANCO_MOV = ") + id + QStringLiteral(" AND DT_LIQUIDACAO_MOV IS NOT NULL"),
+                     QStringLiteral("ID_CONTABANCO_MOV = ") + id + QStringLiteral(" AND DT_LIQUIDACAO_MOV IS NOT NULL")
+                         + vista,
                      &m_sql);
-        if (linhasAfetadas() != 1)
+        if (linhasAfetadas() != 1) {
+            transacao.rollback();
+            if (!vista.isEmpty() && statusGuardado(id) == 1)
+                return TKxParams::ErrorResult(4, LancamentoLiquidadoDeNovo);
             return TKxParams::ErrorResult(3, falhou);
+        }
         auditar(params, QStringLiteral("Estorno de lançamento. ID: ") + id + QStringLiteral("; Valor: ") + original);
         transacao.commit();
     } catch (const std::exception &) {

@@ -172,8 +172,11 @@ const Caso Casos[] = {
 
     // (the list shows it settled for 103,00)
     {O::Estornar, M::Cancelar, "Cobrança #%1: Cobrança já cancelada.", Cancelada},
-    {O::Estornar, M::AlterarValor, "Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.",
-     Alterada},
+    // re-issued and settled again for 120,00: not the settlement the list showed
+    {O::Estornar, M::AlterarValor,
+     "Cobrança #%1: A cobrança foi liquidada de novo depois que a lista foi carregada: esta liquidação não foi "
+     "estornada. Atualize a lista.",
+     "1/0/120.00/120.00/"},
     // reversed by the other clerk and replaced since: to the list it was already reversed
     {O::Estornar, M::SubstituirPorAcordo, "Cobrança #%1: Cobrança já estornada.", Substituida},
 

@@ -368,6 +368,9 @@ TEST_F(RemessaCamposBancos, ReversedSettlementIsNotSentTwice)
         d.nossoNumero = itau.nossoNumero;
         d.statusRemessa = valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")).toInt();
         d.numeroRemessa = valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO"));
+        // the settlement as the list shows it
+        d.valorPago = valor(QStringLiteral("SELECT VL_TOTAL_RECB FROM RECEBIMENTO"));
+        d.idConta = valor(QStringLiteral("SELECT ID_CONTA_CB FROM RECEBIMENTO"));
         OperacoesCobrancas ops(&usuario, &ConexaoDados::compartilhada(), 1);
         ASSERT_EQ(ops.estornar({d}).feitas, 1);
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB FROM RECEBIMENTO")),
