@@ -39,6 +39,7 @@
 #include "GerarRemessa.h"
 #include "ImportarCobrancas.h"
 #include "ImpressaoBoletos.h"
+#include "ImpressaoPrincipal.h"
 #include "ImprimirLote.h"
 #include "InstAdicionais.h"
 #include "kxxml.h"
@@ -303,6 +304,18 @@ public:
         } catch (const KxError &) {
         }
     }
+    QString adicionarBoletoEmAberto(int idCobranca) override
+    {
+        if (!FormPrincipal)
+            return {};
+        try {
+            QString semBoleto;
+            if (!FormPrincipal->adicionarBoleto(QString::number(idCobranca), &semBoleto) && !semBoleto.isEmpty())
+                return TCobranca::avisoSemBoleto(idCobranca, semBoleto);
+        } catch (const KxError &) {
+        }
+        return {};
+    }
     void finalizarImpressao() override
     {
         if (FormPrincipal)
@@ -480,8 +493,12 @@ void registrar()
         TImpressaoBoletos *impressao = TImpressaoBoletos::instancia();
         if (!impressao || !impressao->iniciarImpressao(!comDialogo))
             return false;
+        // An instalment settled or cancelled since the editor read it gets no payable slip.
+        QStringList fechadas;
         for (const QString &id : ids)
-            impressao->adicionarBoleto(id.toInt());
+            if (const QString aviso = impressao->adicionarBoletoEmAberto(id.toInt()); !aviso.isEmpty())
+                fechadas << aviso;
+        ImpressaoPrincipal::avisarNaoImpressas(fechadas);
         impressao->finalizarImpressao();
         return true;
     });

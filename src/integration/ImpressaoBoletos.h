@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The main window's slip print job as other windows drive it. A silent run
 // outputs nothing: passing a charge through it recomputes and stores the charge's
 // nosso número, which is how a changed account reaches its charges.
@@ -12,6 +14,13 @@ public:
     // False when the job could not start.
     virtual bool iniciarImpressao(bool semDialogo) = 0;
     virtual void adicionarBoleto(int idCobranca) = 0;
+    // Adds the slip only while the charge is open as stored; otherwise adds nothing
+    // and returns the line that tells the clerk why (empty when the slip went in).
+    virtual QString adicionarBoletoEmAberto(int idCobranca)
+    {
+        adicionarBoleto(idCobranca);
+        return {};
+    }
     virtual void finalizarImpressao() = 0;
 
     // The main window's job; nullptr while there is none.

@@ -7,6 +7,7 @@
 
 #include "support/ImpressaoBoletosFixture.h"
 
+#include "AcoesAcordo.h"
 #include "EmailCartas.h"
 #include "EnviarBoletos.h"
 #include "FilaEmails.h"
@@ -131,6 +132,7 @@ protected:
 using NotificarPorEmail = BoletoDaCobrancaAberta;
 using ImprimirMarcados = BoletoDaCobrancaAberta;
 using ImprimirEmLote = BoletoDaCobrancaAberta;
+using ImprimirParcelas = BoletoDaCobrancaAberta;
 
 TEST_P(NotificarPorEmail, AMensagemSaiSoDaCobrancaAindaEmAberto)
 {
@@ -188,9 +190,23 @@ TEST_P(ImprimirEmLote, OBoletoSaiSoDaCobrancaAindaEmAberto)
     conferirImpressoes();
 }
 
+// The agreement editor's print of its ticked instalments: the stored status decides.
+TEST_P(ImprimirParcelas, OBoletoSaiSoDaParcelaAindaEmAberto)
+{
+    mudar();
+    {
+        RespostasTipoImpressao respostas({0});
+        EXPECT_TRUE(AcoesAcordo::imprimir(nullptr, {QString::number(ids.first()), QString::number(ids.last())}, true));
+    }
+    TKxXmlPadrao::definirSaidaPadrao(QString());
+    conferirAviso();
+    conferirImpressoes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Tabela, NotificarPorEmail, ::testing::ValuesIn(std::begin(Casos), std::end(Casos) - 1),
                          nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Tabela, ImprimirMarcados, ::testing::ValuesIn(Casos), nomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Tabela, ImprimirParcelas, ::testing::ValuesIn(Casos), nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Tabela, ImprimirEmLote, ::testing::ValuesIn(std::begin(Casos), std::end(Casos) - 1),
                          nomeDoCaso);
 
