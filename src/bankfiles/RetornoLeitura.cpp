@@ -566,8 +566,8 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
     const QString liquidacao = QStringLiteral("Liquidação: aguardando processamento");
     const QString cheque = QStringLiteral("Liquidação(Ch.): aguardando processamento");
     switch (codigo) {
-    case 2:
-        return {QStringLiteral("Confirmado: aguardando processamento "), b341 && carteira112 ? 2 : 0};
+    case 2: // entry confirmed, in every bank's 240 layout
+        return {QStringLiteral("Confirmado: aguardando processamento "), 2};
     case 3:
         return {QStringLiteral("Rejeitado: aguardando processamento "), 3};
     case 4:
