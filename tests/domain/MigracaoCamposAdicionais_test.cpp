@@ -136,7 +136,7 @@ TEST_F(MigracaoNoLogin, AFailedMoveIsOneErrorOfTheUpgrade)
     EXPECT_EQ(entrar(), QString());
     EXPECT_EQ(usuario->versao(), 122);
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
+              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 122. "
                              "1 erro(s) encontrado(s)."));
     usuario->desconectar();
 }
@@ -187,7 +187,7 @@ TEST_P(FalhaNaMigracao, IsOneErrorOfTheUpgradeAndTheMoveIsAllOrNothing)
     EXPECT_EQ(usuario->versao(), 122);
     EXPECT_EQ(saida.pedidos, 0);
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 121. "
+              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 122. "
                              "1 erro(s) encontrado(s)."));
 
     if (!caso.extra112.isEmpty()) {
