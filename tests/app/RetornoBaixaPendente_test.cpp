@@ -65,8 +65,9 @@ protected:
         return mensagens;
     }
 
-    // An Itaú CNAB 400 return record for the nosso número with that occurrence.
-    static QByteArray ocorrencia(const QByteArray &numero, const char *codigo)
+    // An Itaú CNAB 400 return record for the nosso número with that occurrence; a
+    // payment of `pago` cents credited on 16/03/2024.
+    static QByteArray ocorrencia(const QByteArray &numero, const char *codigo, qint64 pago = 0)
     {
         return QByteArray(LinhaFixa(400)
                               .em(1, "1")
@@ -76,8 +77,8 @@ protected:
                               .em(111, "150324")
                               .valor(153, 13, 10000)
                               .valor(176, 13, 0)
-                              .valor(254, 13, 0)
-                              .em(296, "000000"));
+                              .valor(254, 13, pago)
+                              .em(296, pago ? "160324" : "000000"));
     }
 
     QString arquivoRetorno(const QString &nome, const QList<QByteArray> &detalhes)
@@ -381,17 +382,8 @@ TEST_F(RetornoBaixaPendente, ARemittanceTheBankConfirmedKeepsTheWriteOffOfACance
 TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeEndsItsWriteOff)
 {
     const int id = registradaComBaixaEnviada("00000403");
-    const QByteArray pago = QByteArray(LinhaFixa(400)
-                                           .em(1, "1")
-                                           .em(83, "109")
-                                           .em(86, "00000403")
-                                           .em(109, "06")
-                                           .em(111, "150324")
-                                           .valor(153, 13, 10000)
-                                           .valor(176, 13, 0)
-                                           .valor(254, 13, 10000)
-                                           .em(296, "160324"));
-    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {pago})), QStringList{QStringLiteral("Cancelado")});
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000403", "06", 10000)})),
+              QStringList{QStringLiteral("Cancelado")});
     EXPECT_EQ(estado(id), QStringLiteral("2/8"));
     // and no write-off goes in the next remittance
     EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
