@@ -172,8 +172,8 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
     const QString id = QString::number(d.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
     // What the charge waits for at the bank, read from the stored row: an entry, or
     // the write-off of a slip the bank holds.
-    const SituacaoBanco::Comando comando = SituacaoBanco::comando(SituacaoBanco::estado(
-        d.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")), d.AsString(QStringLiteral("NM_REMESSA_RECB")).toLongLong()));
+    const SituacaoBanco::Comando comando = SituacaoBanco::comando(
+        SituacaoBanco::estado(d.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"))));
     const QString banco = str(d, "ST_BANCO_CB").trimmed();
     const QString nomeBanco = semAcentos(str(d, "ST_NOMEBANCO_BAN"));
     const QString conta = str(d, "ST_CONTA_CB");

@@ -31,7 +31,8 @@ DecisaoBanco mudar(DesfechoBanco desfecho, Estado para)
 // old file read again never moves a charge back past a later answer.
 DecisaoBanco recusada(Estado de)
 {
-    return manter(de == Estado::BaixaNaFila ? DesfechoBanco::BaixaPendente : DesfechoBanco::Ultrapassada);
+    return manter(SituacaoBanco::comando(de) == SituacaoBanco::Comando::Baixa ? DesfechoBanco::BaixaPendente
+                                                                               : DesfechoBanco::Ultrapassada);
 }
 
 DecisaoBanco rejeitarEntrada(Estado de, bool aberta)
@@ -52,16 +53,20 @@ DecisaoBanco recusarBaixa(Estado de, bool aberta)
 
 bool EstadoNoBanco::baixaNaFila() const
 {
-    return SituacaoBanco::estado(statusRemessa, remessa) == Estado::BaixaNaFila;
+    return SituacaoBanco::comando(SituacaoBanco::estado(statusRemessa)) == SituacaoBanco::Comando::Baixa;
 }
 
 DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
 {
-    const Estado de = SituacaoBanco::estado(e.statusRemessa, e.remessa);
+    const Estado de = SituacaoBanco::estado(e.statusRemessa);
     const bool aberta = e.aberta();
     switch (evento) {
     case EventoBanco::EntradaConfirmada: {
         const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::EntradaConfirmada, aberta);
+        // confirmed after the charge was closed: its write-off still waits, now for
+        // a slip known to be at the bank
+        if (r.aceito && de == Estado::BaixaNaFilaSemResposta)
+            return mudar(DesfechoBanco::BaixaPendente, r.para);
         if (r.aceito)
             return mudar(DesfechoBanco::Gravado, r.para);
         // The entry's confirmation answers no write-off: the one sent still waits.
@@ -81,7 +86,7 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
     case EventoBanco::InstrucaoRecusada:
         if (de == Estado::BaixaEnviada)
             return recusarBaixa(de, aberta);
-        if (de == Estado::BaixaNaFila)
+        if (SituacaoBanco::comando(de) == SituacaoBanco::Comando::Baixa)
             return manter(DesfechoBanco::BaixaPendente);
         // The entry stands: an instruction the program never sends was refused.
         return manter(DesfechoBanco::InstrucaoRecusada);

@@ -241,8 +241,8 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
     const QString liquidacao = QStringLiteral("Liquidação: aguardando processamento");
     const QString cheque = QStringLiteral("Liquidação(Ch.): aguardando processamento");
     switch (codigo) {
-    case 2:
-        return {QStringLiteral("Confirmado: aguardando processamento "), b341 && carteira112 ? 2 : 0};
+    case 2: // entry confirmed, in every bank's 240 layout
+        return {QStringLiteral("Confirmado: aguardando processamento "), 2};
     case 3:
         return {QStringLiteral("Rejeitado: aguardando processamento "), 3};
     case 4:
@@ -286,11 +286,14 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
             return {QStringLiteral("Remetido a cartório: aguardando processamento"), 5};
         return naoSuportada;
     case 26:
+        // "Instrução rejeitada" in the common 240 layout: a refused write-off goes
+        // out again. Itaú numbers its 240 codes as its 400 ones; for Sicredi the
+        // bank-rules table reads 26 otherwise, so its clerk decides.
         if (banco == QLatin1String("748"))
             return {QStringLiteral("Remetido a cartório: aguardando processamento"), 0};
-        if (banco == QLatin1String("104"))
-            return instrucaoRecusada();
-        return naoSuportada;
+        if (b341)
+            return naoSuportada;
+        return instrucaoRecusada();
     case 28:
         if (umDe(banco, {"001", "041"}))
             return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};

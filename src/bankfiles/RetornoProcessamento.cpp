@@ -180,6 +180,27 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
+// Left on a charge closed here whose slip the bank then paid: the reversal of the
+// file tells it from the file's own settlement by it.
+const QString PagoDepoisDeEncerrada =
+    QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.");
+
+// The bank paid a slip of a charge closed here: it holds the slip no more, and no
+// write-off must follow it. The row keeps telling the clerk of the payment.
+void pagoNoBanco(TLinhaRetorno &linha, qint64 idCobranca)
+{
+    try {
+        TKxBDados dados;
+        TransacaoDados transacao;
+        if (dados.exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Pagamento, idCobranca)) == 1)
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"))
+                .executar({ValorSql::texto(PagoDepoisDeEncerrada), ValorSql::inteiro(idCobranca)});
+        transacao.commit();
+    } catch (const std::exception &) {
+        linha.mensagem += QStringLiteral(" (não foi possível gravar o pagamento no banco)");
+    }
+}
+
 } // namespace
 
 TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
@@ -219,18 +240,21 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         }
         switch (linha.operacao) {
         case int(OperacaoRetorno::Liquidar):
-            if (cobranca.status == 1) {
-                linha.mensagem = QStringLiteral("Cobrança já Liquidada");
-                ++resumo.jaLiquidados;
-            } else if (cobranca.status == 2) {
-                linha.mensagem = QStringLiteral("Cancelado");
-                ++resumo.cancelados;
-            } else if (linha.valorPago <= Currency()) {
-                // A settlement at 0,00 would erase the debt: the bank paid nothing.
+            if (linha.valorPago <= Currency()) {
+                // A settlement at 0,00 would erase the debt: the bank paid nothing,
+                // whatever the charge's status, and the standing stays as it is.
                 linha.mensagem = QStringLiteral("Liquidação sem valor pago (0,00): a cobrança não foi liquidada e "
                                                 "segue em aberto; confira o retorno com o banco.");
                 ++resumo.falhas;
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
+            } else if (cobranca.status == 1) {
+                linha.mensagem = QStringLiteral("Cobrança já Liquidada");
+                ++resumo.jaLiquidados;
+                pagoNoBanco(linha, cobranca.id);
+            } else if (cobranca.status == 2) {
+                linha.mensagem = QStringLiteral("Cancelado");
+                ++resumo.cancelados;
+                pagoNoBanco(linha, cobranca.id);
             } else {
                 QStringList resposta;
                 try {
@@ -247,6 +271,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 if (erro == QLatin1String("6")) {
                     linha.mensagem = QStringLiteral("Cobrança já Liquidada");
                     ++resumo.jaLiquidados;
+                    pagoNoBanco(linha, cobranca.id);
                     break;
                 }
                 if (erro == QLatin1String("7")) {
@@ -326,8 +351,8 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     TKxParams params = m_operacoes->liquidarCobrancaGp(m_usuario);
     params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(pago));
     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(cobranca.id));
-    // Settled by the bank: the stored number stays (a 0 is not written), so the row
-    // reads as the table's Pagamento leaves it, whatever it stood at before.
+    // Settled by the bank (no write-off asked): the settlement moves the standing as
+    // the table's Pagamento does on the stored row; these values are not written.
     params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"),
                     QString::number(SituacaoBanco::statusGravado(SituacaoBanco::Estado::LiquidadaPeloBanco)));
     params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("0"));
@@ -653,6 +678,7 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB"),
                     QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + QString::number(cobranca.id),
                     QStringLiteral("AND ") + TCobranca::condicaoLiquidacaoVista(vista),
+                    QStringLiteral("AND COALESCE(TX_REMESSAMSG_RECB, '') <> ") + SqlTexto::literal(PagoDepoisDeEncerrada),
                     QStringLiteral("AND ")
                         + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada,
                                                    SituacaoBanco::Estado::LiquidadaPeloBanco,

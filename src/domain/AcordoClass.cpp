@@ -42,19 +42,25 @@ QString clienteDoAcordo(TAcordoClass &dados, int idAcordo, bool desfeito, const 
     return dados.AsString(QStringLiteral("ST_NOME_SAC"));
 }
 
-// The cancelled instalments of the agreement the bank holds, still waiting for the
-// remittance that takes their write-off to it.
-QStringList parcelasComBaixaPendente(TAcordoClass &dados, int idAcordo)
+// Only what the bank never had, wrote off or settled may be deleted.
+QString podeExcluir()
+{
+    return SituacaoBanco::condicao(SituacaoBanco::aceitam(SituacaoBanco::Evento::Excluir),
+                                   QStringLiteral("RECEBIMENTO."));
+}
+
+// The cancelled instalments of the agreement the bank holds, or may hold: their
+// write-off waits for the remittance or for the bank's answer.
+QStringList parcelasNoBanco(TAcordoClass &dados, int idAcordo)
 {
     QStringList ids;
     for (dados.OpenSql(QStringLiteral("SELECT ACORDO_ITEM.ID_RECEBIMENTO_RECB FROM ACORDO_ITEM JOIN RECEBIMENTO ON "
                                       "RECEBIMENTO.ID_RECEBIMENTO_RECB = ACORDO_ITEM.ID_RECEBIMENTO_RECB "
                                       "WHERE ACORDO_ITEM.ID_ACORDO_ACO=%1 AND ACORDO_ITEM.FL_TIPO_ACOI=%2 "
-                                      "AND %3 ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
+                                      "AND NOT %3 ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
                            .arg(idAcordo)
                            .arg(TAcordoClass::ItemParcelaCancelada)
-                           .arg(SituacaoBanco::condicao({SituacaoBanco::Estado::BaixaNaFila},
-                                                        QStringLiteral("RECEBIMENTO."))));
+                           .arg(podeExcluir()));
          !dados.Eof(); dados.Next())
         ids << dados.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
     return ids;
@@ -333,17 +339,27 @@ QStringList TAcordoClass::excluirAcordo(int idAcordo, TDadosSeguranca *usuario)
                          .arg(idAcordo));
              !Eof(); Next())
             parcelas << AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
-        // A deleted instalment whose write-off has not gone yet would stay payable at
-        // the bank, and its payment would come back for a charge that is not here.
-        const QStringList aguardando = parcelasComBaixaPendente(*this, idAcordo);
-        if (!aguardando.isEmpty())
-            throw Recusa{QStringLiteral("Impossível excluir o acordo: a baixa da(s) parcela(s) %1 ainda não foi enviada "
-                                        "ao banco. Gere a remessa e exclua o acordo depois.")
-                             .arg(aguardando.join(QStringLiteral(", ")))};
+        // A deleted instalment the bank may still hold would stay payable there until
+        // its write-off is confirmed, and its payment or the bank's refusal of the
+        // write-off would come back for a charge that is not here.
+        const QStringList noBanco = parcelasNoBanco(*this, idAcordo);
+        const auto recusa = [](const QStringList &ids) {
+            return Recusa{QStringLiteral("Impossível excluir o acordo: o banco ainda tem o boleto da(s) parcela(s) %1. "
+                                         "Gere a remessa com a baixa, se ainda não foi gerada, e aguarde a "
+                                         "confirmação da baixa pelo banco (no arquivo de retorno) para excluir o "
+                                         "acordo.")
+                              .arg(ids.join(QStringLiteral(", ")))};
+        };
+        if (!noBanco.isEmpty())
+            throw recusa(noBanco);
         exe(QStringLiteral("DELETE FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
         for (const QString &id : parcelas) {
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id);
-            exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id);
+            // decided again on the stored row: a remittance may have carried it since
+            if (exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id
+                    + QStringLiteral(" AND ") + podeExcluir())
+                != 1)
+                throw recusa({id});
         }
         exe(QStringLiteral("DELETE FROM ACORDO WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
         transacao.commit();

@@ -180,34 +180,43 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         // The statement's text depends only on which columns change; the values are bound.
         QString sql = QStringLiteral("UPDATE RECEBIMENTO SET ") + Crlf;
         QList<ValorSql> valores;
+        // The standing at the bank moves only as the table moves it, on the stored row:
+        // a confirmation passes the bank's answer (3 confirmed, -1 rejected; any other
+        // value leaves the standing as it is), a settlement outside the bank queues the
+        // write-off of a slip the bank holds, and one without it (BAIXA_REMESSA "0") is
+        // the bank's own settlement.
+        const auto situacao = [](SituacaoBanco::Evento evento, const QString &manter) {
+            const auto coluna = [&](const char *nome, const QString &expressao) {
+                const QString c = QLatin1String(nome);
+                return c + QLatin1Char('=')
+                       + (manter.isEmpty() ? expressao
+                                           : QStringLiteral("CASE WHEN ") + manter + QStringLiteral(" THEN ") + c
+                                                 + QStringLiteral(" ELSE ") + expressao + QStringLiteral(" END"));
+            };
+            return coluna("FL_REMESSASTATUS_RECB", SituacaoBanco::expressaoStatus(evento)) + QStringLiteral(", ")
+                   + coluna("NM_REMESSA_RECB", SituacaoBanco::expressaoNumero(evento));
+        };
         if (confirmacao) {
-            sql += QStringLiteral("FL_REMESSASTATUS_RECB=?, TX_REMESSAMSG_RECB=?, ST_DOCUMENTOEX_RECB=?") + Crlf;
-            valores << texto("FL_REMESSASTATUS_RECB") << texto("TX_REMESSAMSG_RECB") << texto("ST_DOCUMENTOEX_RECB");
+            const QString resposta = param(params, "FL_REMESSASTATUS_RECB").trimmed();
+            if (resposta == QLatin1String("3"))
+                sql += situacao(SituacaoBanco::Evento::EntradaConfirmada, QString()) + QStringLiteral(", ");
+            else if (resposta == QLatin1String("-1"))
+                sql += situacao(SituacaoBanco::Evento::EntradaRejeitada, QString()) + QStringLiteral(", ");
+            sql += QStringLiteral("TX_REMESSAMSG_RECB=?, ST_DOCUMENTOEX_RECB=?") + Crlf;
+            valores << texto("TX_REMESSAMSG_RECB") << texto("ST_DOCUMENTOEX_RECB");
         } else {
             sql += QStringLiteral("DT_RECEBIMENTO_RECB=?, DT_LIQUIDACAO_RECB=?, VL_TOTAL_RECB=?, FL_STATUS_RECB=?, ");
             valores << ValorSql::data(credito) << ValorSql::data(liquidacao)
                     << ValorSql::dinheiro(KxUteis::ToCurrency(param(params, "VL_TOTAL_RECB")))
                     << texto("FL_STATUS_RECB");
             // Settled outside the bank: the stored row, not the caller's copy, says
-            // whether the bank holds the slip and must hear of its write-off.
-            const bool baixaRemessa = KxUteis::ToBool(param(params, "BAIXA_REMESSA"));
-            if (baixaRemessa) {
-                // An entry still waiting is taken out: the bank never had the slip.
-                // A replaced original already had its write-off queued or sent.
-                sql += QStringLiteral("FL_REMESSASTATUS_RECB=CASE WHEN FL_STATUS_RECB = 4 THEN FL_REMESSASTATUS_RECB "
-                                      "ELSE ")
-                       + SituacaoBanco::expressaoStatus(SituacaoBanco::Evento::LiquidacaoManual)
-                       + QStringLiteral(" END") + Crlf;
-            } else {
-                sql += QStringLiteral("FL_REMESSASTATUS_RECB=?") + Crlf;
-                valores << texto("FL_REMESSASTATUS_RECB");
-            }
-            const QString remessa = param(params, "NM_REMESSA_RECB");
-            // the stored number stays with the stored status it goes with
-            if (KxUteis::ToInt(remessa) != 0 && !baixaRemessa) {
-                sql += QStringLiteral(", NM_REMESSA_RECB=?") + Crlf;
-                valores << ValorSql::inteiro(inteiroSql(remessa).toLongLong());
-            }
+            // whether the bank holds the slip and must hear of its write-off. An entry
+            // still waiting is taken out: the bank never had the slip. A replaced
+            // original already had its write-off queued or sent.
+            if (KxUteis::ToBool(param(params, "BAIXA_REMESSA")))
+                sql += situacao(SituacaoBanco::Evento::LiquidacaoManual, QStringLiteral("FL_STATUS_RECB = 4")) + Crlf;
+            else
+                sql += situacao(SituacaoBanco::Evento::Pagamento, QString()) + Crlf;
             sql += QStringLiteral(", ST_COMPLEMENTO_RECB=?, ID_FORMAPAGAMENTO_RECB=?") + Crlf;
             valores << texto("ST_COMPLEMENTO_RECB")
                     << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());
@@ -220,10 +229,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             // A confirmation is the bank's own word on where the slip is.
             const QString registrada =
                 confirmacao ? QStringLiteral("1 = 0")
-                            : SituacaoBanco::condicao({SituacaoBanco::Estado::EntradaEnviada,
-                                                       SituacaoBanco::Estado::Registrada,
-                                                       SituacaoBanco::Estado::BaixaNaFila,
-                                                       SituacaoBanco::Estado::BaixaEnviada});
+                            : SituacaoBanco::condicao(SituacaoBanco::detidos());
             const auto copia = [&](const char *coluna, int tamanho) {
                 return QStringLiteral("%1=CASE WHEN %2 THEN %1 ELSE CAST(? AS VARCHAR(%3)) END")
                     .arg(QLatin1String(coluna), registrada)

@@ -73,8 +73,7 @@ QString ordem(int indice, std::initializer_list<const char *> clausulas)
 // What the next remittance carries: an entry or a write-off waiting.
 QString naProximaRemessa()
 {
-    return SituacaoBanco::condicao({SituacaoBanco::Estado::EntradaNaFila, SituacaoBanco::Estado::BaixaNaFila},
-                                   QStringLiteral("RECEBIMENTO."));
+    return SituacaoBanco::condicao(SituacaoBanco::naFila(), QStringLiteral("RECEBIMENTO."));
 }
 
 } // namespace
@@ -96,7 +95,8 @@ QString TCobranca::sqlBaixaAposSubstituicao(int idCobranca)
 QString TCobranca::sqlRegistroAposReabertura(int idCobranca)
 {
     return SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::DesfazerCancelamento, idCobranca,
-                                     {SituacaoBanco::Estado::BaixaNaFila}, 0, QStringLiteral(" AND FL_STATUS_RECB=0"));
+                                     SituacaoBanco::comComando(SituacaoBanco::Comando::Baixa), 0,
+                                     QStringLiteral(" AND FL_STATUS_RECB=0"));
 }
 
 bool TCobranca::reabrirNaRemessa(TKxBDados &dados, int idCobranca, SituacaoBanco::Evento evento)
@@ -134,7 +134,6 @@ QStringList TCobranca::marcarRemessa(const TKxParams &params)
     int alteradas = 0;
     try {
         const QString chave = chaveBruta(param(params, "ID_BOLETO"));
-        const QString onde = QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + chave;
         if (chave.trimmed().isEmpty())
             throw ConversionError(QStringLiteral("Cobrança sem código."));
         const qint64 id = chave.trimmed().toLongLong();
@@ -145,12 +144,11 @@ QStringList TCobranca::marcarRemessa(const TKxParams &params)
                                                       QStringLiteral(" AND FL_STATUS_RECB=0")));
         } else if (status == QLatin1String("0")) {
             alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Desmarcar, id));
+        } else if (status == QLatin1String("2")) {
+            // marked as sent, under no remittance number
+            alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::RemessaGerada, id));
         } else {
-            BeginFields();
-            AddField(QStringLiteral("FL_REMESSASTATUS_RECB"), status);
-            AddField(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("0"));
-            UpdateFields(QStringLiteral("RECEBIMENTO"), onde.mid(7));
-            alteradas = 1;
+            throw ConversionError(QStringLiteral("Situação de remessa desconhecida."));
         }
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(
@@ -494,7 +492,8 @@ QString TCobranca::condicaoRemessaDaConta()
                               "%1.ST_AGENCIABANCO_CB AND RECEBIMENTO.ST_CONTA_CB = %1.ST_CONTA_CB")
             .arg(QLatin1String(conta));
     };
-    const QString baixa = SituacaoBanco::condicao({SituacaoBanco::Estado::BaixaNaFila}, QStringLiteral("RECEBIMENTO."));
+    const QString baixa = SituacaoBanco::condicao(SituacaoBanco::comComando(SituacaoBanco::Comando::Baixa),
+                                                    QStringLiteral("RECEBIMENTO."));
     return QStringLiteral("((RECEBIMENTO.ID_CONTA_CB = CONTA_BANCO.ID_CONTA_CB AND NOT (")
            + baixa + QStringLiteral(" AND NOT (") + mesmoBanco("CONTA_BANCO")
            + QStringLiteral(") AND EXISTS (SELECT 1 FROM CONTA_BANCO REGISTRO WHERE REGISTRO.ID_CONTA_CB <> "

@@ -23,11 +23,11 @@ QString lista(const QStringList &ids)
 TDesfazerRemessa::Destino TDesfazerRemessa::aoDesfazer(int statusCobranca, int statusRemessa)
 {
     using SituacaoBanco::Estado;
-    // Every charge it carried holds its number.
-    const Estado de = SituacaoBanco::estado(statusRemessa, 1);
+    const Estado de = SituacaoBanco::estado(statusRemessa);
     const bool aberta = statusCobranca == 0 || statusCobranca == 3;
     switch (de) {
     case Estado::Registrada:       // confirmed
+    case Estado::BaixaNaFila:      // confirmed, or its write-off answered, before it was closed
     case Estado::BaixadaPeloBanco: // its write-off confirmed
     case Estado::Rejeitada:
         return {Efeito::Respondida, statusRemessa, true};
@@ -133,6 +133,9 @@ QStringList TDesfazerRemessa::pergunta(int numero)
                                "banco. As cobranças que ela levou voltam ao que eram antes dela:\r\n")
                         .arg(numero)
                     + efeitos(c, false)
+                    + QStringLiteral("\r\nO sistema só sabe o que o banco respondeu nos arquivos de retorno já "
+                                     "processados: leia antes os retornos que ainda não leu. Se o banco confirmou "
+                                     "alguma cobrança desta remessa, ele a recebeu, e ela não deve ser desfeita.")
                     + QStringLiteral("\r\nDepois disso, o arquivo da remessa %1 não deve mais ser enviado ao banco.")
                           .arg(numero));
     } catch (const std::exception &e) {

@@ -20,7 +20,7 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
     using SituacaoBanco::Estado;
     const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
     const qint64 numero = r.inteiro(0, QStringLiteral("NUMERO"));
-    const Estado estado = SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("REMESSA"))), numero);
+    const Estado estado = SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("REMESSA"))));
     const QString desfazer = QStringLiteral(", sem confirmação do banco até agora; se o arquivo dessa remessa não "
                                             "chegou ao banco, desfaça a remessa %1 na geração de remessa")
                                  .arg(numero);
@@ -28,6 +28,10 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
     const QString baixaEnviada = QStringLiteral("baixa enviada ao banco pela remessa %1").arg(numero) + desfazer;
     const QString registrada = QStringLiteral("registrada no banco pela remessa %1").arg(numero);
     const QString baixaNaFila = QStringLiteral("a baixa aguarda a próxima remessa: o banco tem o boleto");
+    const QString baixaSemResposta =
+        QStringLiteral("a baixa aguarda a próxima remessa: a entrada foi enviada pela remessa %1 e o banco ainda não "
+                       "a confirmou")
+            .arg(numero);
     if (marcar) {
         switch (status) {
         case 0:
@@ -48,6 +52,8 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
             return baixaEnviada;
         case Estado::BaixaNaFila:
             return baixaNaFila;
+        case Estado::BaixaNaFilaSemResposta:
+            return baixaSemResposta;
         case Estado::Registrada:
         case Estado::LiquidadaPeloBanco:
             return registrada;
@@ -58,6 +64,8 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
     switch (estado) {
     case Estado::BaixaNaFila:
         return baixaNaFila;
+    case Estado::BaixaNaFilaSemResposta:
+        return baixaSemResposta;
     case Estado::EntradaEnviada:
         return enviada;
     case Estado::BaixaEnviada:

@@ -11,9 +11,10 @@ namespace {
 using E = Estado;
 using V = Evento;
 
-const QList<Estado> Todos = {E::NuncaEnviada, E::EntradaNaFila,    E::EntradaEnviada,
-                             E::Registrada,   E::BaixaNaFila,      E::BaixaEnviada,
-                             E::BaixadaPeloBanco, E::LiquidadaPeloBanco, E::Rejeitada};
+const QList<Estado> Todos = {E::NuncaEnviada,     E::EntradaNaFila,      E::EntradaEnviada,
+                             E::Registrada,       E::BaixaNaFila,        E::BaixaNaFilaSemResposta,
+                             E::BaixaEnviada,     E::BaixadaPeloBanco,   E::LiquidadaPeloBanco,
+                             E::Rejeitada};
 
 void linhas(QList<Transicao> &t, Evento ev, std::initializer_list<std::pair<Estado, Estado>> pares,
             Cobranca cobranca = Cobranca::Qualquer)
@@ -49,7 +50,10 @@ QList<Transicao> montar()
             {E::BaixadaPeloBanco, E::EntradaNaFila}});
     // Only an entry still waiting is taken back.
     linhas(t, V::Desmarcar, {{E::EntradaNaFila, E::NuncaEnviada}});
-    linhas(t, V::RemessaGerada, {{E::EntradaNaFila, E::EntradaEnviada}, {E::BaixaNaFila, E::BaixaEnviada}});
+    linhas(t, V::RemessaGerada,
+           {{E::EntradaNaFila, E::EntradaEnviada},
+            {E::BaixaNaFila, E::BaixaEnviada},
+            {E::BaixaNaFilaSemResposta, E::BaixaEnviada}});
 
     // The bank's answers move a charge only from a state that waits for them: an
     // old file read again never moves it back past a later answer.
@@ -58,15 +62,22 @@ QList<Transicao> montar()
             {E::EntradaNaFila, E::Registrada},
             {E::EntradaEnviada, E::Registrada},
             {E::Registrada, E::Registrada},
-            {E::Rejeitada, E::Registrada}});
+            {E::Rejeitada, E::Registrada},
+            // a write-off queued since still goes, now for a slip known to be there
+            {E::BaixaNaFilaSemResposta, E::BaixaNaFila}});
+    // A write-off queued for an entry the bank refused has nothing to write off.
     linhas(t, V::EntradaRejeitada,
-           {{E::NuncaEnviada, E::Rejeitada}, {E::EntradaEnviada, E::Rejeitada}, {E::Rejeitada, E::Rejeitada}});
+           {{E::NuncaEnviada, E::Rejeitada},
+            {E::EntradaEnviada, E::Rejeitada},
+            {E::Rejeitada, E::Rejeitada},
+            {E::BaixaNaFilaSemResposta, E::Rejeitada}});
     // The bank's word ends the slip, also before a queued write-off went out.
     for (Evento ev : {V::BaixaConfirmada, V::BaixaPeloBanco})
         linhas(t, ev,
                {{E::EntradaEnviada, E::BaixadaPeloBanco},
                 {E::Registrada, E::BaixadaPeloBanco},
                 {E::BaixaNaFila, E::BaixadaPeloBanco},
+                {E::BaixaNaFilaSemResposta, E::BaixadaPeloBanco},
                 {E::BaixaEnviada, E::BaixadaPeloBanco},
                 {E::BaixadaPeloBanco, E::BaixadaPeloBanco}});
     // Refused, the write-off of a charge still closed goes out again; one reopened
@@ -79,6 +90,7 @@ QList<Transicao> montar()
             {E::EntradaEnviada, E::LiquidadaPeloBanco},
             {E::Registrada, E::LiquidadaPeloBanco},
             {E::BaixaNaFila, E::LiquidadaPeloBanco},
+            {E::BaixaNaFilaSemResposta, E::LiquidadaPeloBanco},
             {E::BaixaEnviada, E::LiquidadaPeloBanco},
             {E::BaixadaPeloBanco, E::LiquidadaPeloBanco},
             {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco},
@@ -92,18 +104,21 @@ QList<Transicao> montar()
             {E::EntradaEnviada, E::Registrada},
             {E::Registrada, E::Registrada},
             {E::BaixaNaFila, E::BaixaNaFila},
+            {E::BaixaNaFilaSemResposta, E::BaixaNaFila},
             {E::BaixaEnviada, E::Registrada},
             {E::BaixadaPeloBanco, E::Registrada},
             {E::LiquidadaPeloBanco, E::Registrada}});
 
     // Leaving the open status: a slip the bank holds, or may hold, gets its
-    // write-off queued; an entry still waiting is taken out.
+    // write-off queued, remembering whether the bank answered the entry; an entry
+    // still waiting is taken out.
     for (Evento ev : {V::Cancelar, V::Acordo, V::LiquidacaoManual}) {
         linhas(t, ev,
                {{E::EntradaNaFila, E::NuncaEnviada},
-                {E::EntradaEnviada, E::BaixaNaFila},
+                {E::EntradaEnviada, E::BaixaNaFilaSemResposta},
                 {E::Registrada, E::BaixaNaFila},
                 {E::BaixaNaFila, E::BaixaNaFila},
+                {E::BaixaNaFilaSemResposta, E::BaixaNaFilaSemResposta},
                 {E::BaixaEnviada, E::BaixaNaFila}});
         demais(t, ev);
     }
@@ -112,29 +127,34 @@ QList<Transicao> montar()
     // or settled needs a new entry.
     for (Evento ev : {V::DesfazerCancelamento, V::DesfazerAcordo, V::Estorno}) {
         linhas(t, ev,
-               {{E::BaixaNaFila, E::EntradaEnviada},
+               {{E::BaixaNaFila, E::Registrada},
+                {E::BaixaNaFilaSemResposta, E::EntradaEnviada},
                 {E::BaixadaPeloBanco, E::NuncaEnviada},
                 {E::LiquidadaPeloBanco, E::NuncaEnviada}});
         demais(t, ev);
     }
+    // Only what the bank never had, wrote off or settled is deleted: any other slip
+    // may still be paid or answered for, and the return must find its charge.
     linhas(t, V::Excluir,
            {{E::NuncaEnviada, E::NuncaEnviada},
+            {E::Rejeitada, E::Rejeitada},
             {E::BaixadaPeloBanco, E::BaixadaPeloBanco},
             {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco}});
     // Taken back, a remittance the bank never received leaves each charge it carried
     // (the charges with its number) as it was before it: an open charge's entry
     // waits again; a closed charge's write-off is queued again, and one whose entry
-    // only that remittance carried (closed since) was never at the bank. A charge
-    // reopened after its write-off went out stays registered: the write-off never
-    // reached the bank.
+    // only that remittance carried, unanswered (closed since), was never at the
+    // bank. A charge reopened after its write-off went out stays registered: the
+    // write-off never reached the bank. A write-off for a slip the bank confirmed
+    // is never dropped: that remittance reached the bank.
     linhas(t, V::RemessaDevolvida,
            {{E::EntradaEnviada, E::EntradaNaFila},
-            {E::BaixaNaFila, E::EntradaNaFila},
+            {E::BaixaNaFilaSemResposta, E::EntradaNaFila},
             {E::BaixaEnviada, E::Registrada}},
            Cobranca::Aberta);
     linhas(t, V::RemessaDevolvida,
            {{E::EntradaEnviada, E::NuncaEnviada},
-            {E::BaixaNaFila, E::NuncaEnviada},
+            {E::BaixaNaFilaSemResposta, E::NuncaEnviada},
             {E::BaixaEnviada, E::BaixaNaFila}},
            Cobranca::Fechada);
     return t;
@@ -153,20 +173,12 @@ QString col(const QString &prefixo, const char *nome)
 QString condicaoUm(Estado e, const QString &p)
 {
     const QString s = col(p, "FL_REMESSASTATUS_RECB");
-    const QString n = QStringLiteral("COALESCE(%1, 0)").arg(col(p, "NM_REMESSA_RECB"));
     switch (e) {
-    case E::NuncaEnviada: return QStringLiteral("(COALESCE(%1, 0) = 0 AND %2 = 0)").arg(s, n);
-    case E::EntradaNaFila: return QStringLiteral("(%1 = 1 AND %2 = 0)").arg(s, n);
-    case E::EntradaEnviada: return QStringLiteral("%1 = 2").arg(s);
+    case E::NuncaEnviada: return QStringLiteral("COALESCE(%1, 0) = 0").arg(s);
     // a value no state writes counts as held: the safe side
-    case E::Registrada: return QStringLiteral("(%1 = 3 OR %1 < -1 OR %1 > 5)").arg(s);
-    case E::BaixaNaFila: return QStringLiteral("(%1 = 1 AND %2 > 0)").arg(s, n);
-    case E::BaixaEnviada: return QStringLiteral("%1 = 4").arg(s);
-    case E::BaixadaPeloBanco: return QStringLiteral("%1 = 5").arg(s);
-    case E::LiquidadaPeloBanco: return QStringLiteral("(COALESCE(%1, 0) = 0 AND %2 > 0)").arg(s, n);
-    case E::Rejeitada: return QStringLiteral("%1 = -1").arg(s);
+    case E::Registrada: return QStringLiteral("(%1 = 3 OR %1 < -1 OR %1 > 8)").arg(s);
+    default: return QStringLiteral("%1 = %2").arg(s).arg(statusGravado(e));
     }
-    return QStringLiteral("1 = 0");
 }
 
 QString condicaoCobranca(Cobranca c)
@@ -237,31 +249,55 @@ QList<Estado> aceitam(Evento evento)
     return r;
 }
 
-Estado estado(int statusRemessa, qint64 numeroRemessa)
+Estado estado(int statusRemessa)
 {
-    switch (statusRemessa) {
-    case -1: return E::Rejeitada;
-    case 0: return numeroRemessa > 0 ? E::LiquidadaPeloBanco : E::NuncaEnviada;
-    case 1: return numeroRemessa > 0 ? E::BaixaNaFila : E::EntradaNaFila;
-    case 2: return E::EntradaEnviada;
-    case 4: return E::BaixaEnviada;
-    case 5: return E::BaixadaPeloBanco;
-    default: return E::Registrada;
-    }
+    for (Estado e : Todos)
+        if (e != E::Registrada && statusGravado(e) == statusRemessa)
+            return e;
+    return E::Registrada;
+}
+
+const QList<Estado> &estados()
+{
+    return Todos;
 }
 
 Comando comando(Estado e)
 {
     if (e == E::EntradaNaFila)
         return Comando::Entrada;
-    if (e == E::BaixaNaFila)
+    if (e == E::BaixaNaFila || e == E::BaixaNaFilaSemResposta)
         return Comando::Baixa;
     return Comando::Nenhum;
 }
 
+QList<Estado> naFila()
+{
+    return comComando(Comando::Entrada) + comComando(Comando::Baixa);
+}
+
+QList<Estado> comComando(Comando c)
+{
+    QList<Estado> r;
+    for (Estado e : Todos)
+        if (comando(e) == c)
+            r << e;
+    return r;
+}
+
+QList<Estado> detidos()
+{
+    QList<Estado> r;
+    for (Estado e : Todos)
+        if (bancoDetem(e))
+            r << e;
+    return r;
+}
+
 bool bancoDetem(Estado e)
 {
-    return e == E::EntradaEnviada || e == E::Registrada || e == E::BaixaNaFila || e == E::BaixaEnviada;
+    return e == E::EntradaEnviada || e == E::Registrada || e == E::BaixaNaFila || e == E::BaixaNaFilaSemResposta
+           || e == E::BaixaEnviada;
 }
 
 bool foraDoBanco(Estado e)
@@ -276,10 +312,11 @@ int statusGravado(Estado e)
     case E::EntradaNaFila: return 1;
     case E::EntradaEnviada: return 2;
     case E::Registrada: return 3;
-    case E::BaixaNaFila: return 1;
+    case E::BaixaNaFila: return 6;
+    case E::BaixaNaFilaSemResposta: return 7;
     case E::BaixaEnviada: return 4;
     case E::BaixadaPeloBanco: return 5;
-    case E::LiquidadaPeloBanco: return 0;
+    case E::LiquidadaPeloBanco: return 8;
     case E::Rejeitada: return -1;
     }
     return 0;
@@ -342,10 +379,29 @@ QString nome(Estado e)
     case E::EntradaEnviada: return QStringLiteral("EntradaEnviada");
     case E::Registrada: return QStringLiteral("Registrada");
     case E::BaixaNaFila: return QStringLiteral("BaixaNaFila");
+    case E::BaixaNaFilaSemResposta: return QStringLiteral("BaixaNaFilaSemResposta");
     case E::BaixaEnviada: return QStringLiteral("BaixaEnviada");
     case E::BaixadaPeloBanco: return QStringLiteral("BaixadaPeloBanco");
     case E::LiquidadaPeloBanco: return QStringLiteral("LiquidadaPeloBanco");
     case E::Rejeitada: return QStringLiteral("Rejeitada");
+    }
+    return QString();
+}
+
+QString descricao(Estado e)
+{
+    switch (e) {
+    case E::NuncaEnviada: return QStringLiteral("Não enviada ao banco");
+    case E::EntradaNaFila: return QStringLiteral("Entrada aguardando a próxima remessa");
+    case E::EntradaEnviada: return QStringLiteral("Entrada enviada ao banco, sem resposta até agora");
+    case E::Registrada: return QStringLiteral("Registrada no banco");
+    case E::BaixaNaFila: return QStringLiteral("Baixa aguardando a próxima remessa: o banco tem o boleto");
+    case E::BaixaNaFilaSemResposta:
+        return QStringLiteral("Baixa aguardando a próxima remessa: a entrada ainda não foi confirmada pelo banco");
+    case E::BaixaEnviada: return QStringLiteral("Baixa enviada ao banco, sem resposta até agora");
+    case E::BaixadaPeloBanco: return QStringLiteral("Baixada pelo banco: o boleto não vale mais");
+    case E::LiquidadaPeloBanco: return QStringLiteral("Liquidada pelo banco");
+    case E::Rejeitada: return QStringLiteral("Rejeitada pelo banco");
     }
     return QString();
 }

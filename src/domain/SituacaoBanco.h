@@ -7,14 +7,17 @@
 // write-off it confirmed, a settlement that stands); until then the program acts
 // as if the bank holds it.
 //
-// Stored on RECEBIMENTO as (FL_REMESSASTATUS_RECB, NM_REMESSA_RECB):
-//   never sent            0, 0          write-off queued      1, n > 0
-//   entry queued          1, 0          write-off sent        4, n
-//   entry sent            2, n          written off by bank   5, n
-//   registered            3, n          settled by the bank   0, n > 0
-//   rejected             -1, any
-// The state is read from these two columns alone, never from the charge's own
-// status, which an undo changes while the bank still holds the slip.
+// Stored in RECEBIMENTO.FL_REMESSASTATUS_RECB, one value per state, whatever
+// remittance number NM_REMESSA_RECB carries:
+//   never sent            0          write-off queued, the bank holds the slip   6
+//   entry queued          1          write-off queued, entry not answered yet    7
+//   entry sent            2          write-off sent                              4
+//   registered            3          written off by the bank                     5
+//   rejected             -1          settled by the bank                         8
+// Any other value reads as registered: the safe side. The state is read from the
+// column alone, never from the charge's own status, which an undo changes while
+// the bank still holds the slip. NM_REMESSA_RECB keeps the number of the last
+// remittance that carried the charge (0 for never sent and entry queued).
 
 #include <QList>
 #include <QString>
@@ -26,7 +29,8 @@ enum class Estado {
     EntradaNaFila,
     EntradaEnviada,
     Registrada,
-    BaixaNaFila,
+    BaixaNaFila,            // the bank confirmed the entry, or holds the slip for sure
+    BaixaNaFilaSemResposta, // the entry went out and the bank has not answered it yet
     BaixaEnviada,
     BaixadaPeloBanco,
     LiquidadaPeloBanco,
@@ -84,15 +88,22 @@ Resultado depois(Estado de, Evento evento, bool aberta);
 // The states that take the event (for any charge status).
 QList<Estado> aceitam(Evento evento);
 
-Estado estado(int statusRemessa, qint64 numeroRemessa);
+Estado estado(int statusRemessa);
+// All states, in the order of the enum.
+const QList<Estado> &estados();
 Comando comando(Estado estado);
 // The bank holds the slip, or may, since it has not answered yet.
 bool bancoDetem(Estado estado);
 // Reopened, the charge needs a new entry: the bank said it holds it no more.
 bool foraDoBanco(Estado estado);
 
-// Stored values of a state; numeroRemessa is kept unless the state has none.
+// Stored value of a state; NM_REMESSA_RECB is kept unless the state has none.
 int statusGravado(Estado estado);
+// The states the next remittance carries something for; those it carries c for.
+QList<Estado> naFila();
+QList<Estado> comComando(Comando c);
+// The states in which the bank holds the slip, or may.
+QList<Estado> detidos();
 
 // SQL condition on the row's columns for the states; prefixo as "RECEBIMENTO.".
 QString condicao(const QList<Estado> &estados, const QString &prefixo = QString());
@@ -114,6 +125,8 @@ QString expressaoStatus(Evento evento);
 QString expressaoNumero(Evento evento, qint64 numeroRemessa = 0);
 
 QString nome(Estado estado);
+// What the clerk reads of the state.
+QString descricao(Estado estado);
 QString nome(Evento evento);
 
 } // namespace SituacaoBanco

@@ -221,10 +221,25 @@ QStringList ListaCobrancas::textosLinha(const _TDado &d, const QString &jurosEmp
 
 int ListaCobrancas::imagem(const _TDado &d)
 {
-    // sent, entry or write-off, and not answered yet
-    const SituacaoBanco::Estado banco = SituacaoBanco::estado(d.statusRemessa, d.numeroRemessa.trimmed().toLongLong());
-    if (banco == SituacaoBanco::Estado::EntradaEnviada || banco == SituacaoBanco::Estado::BaixaEnviada)
-        return 6;
+    // What the clerk must follow at the bank first: an entry sent, a write-off
+    // waiting or sent, and an open charge the bank wrote off or rejected, which
+    // needs a new entry to be collected through it.
+    using SituacaoBanco::Estado;
+    switch (SituacaoBanco::estado(d.statusRemessa)) {
+    case Estado::EntradaEnviada: return 6;
+    case Estado::BaixaNaFila:
+    case Estado::BaixaNaFilaSemResposta: return 7;
+    case Estado::BaixaEnviada: return 8;
+    case Estado::BaixadaPeloBanco:
+        if (pendente(d.status))
+            return 9;
+        break;
+    case Estado::Rejeitada:
+        if (pendente(d.status))
+            return 10;
+        break;
+    default: break;
+    }
     if (pendente(d.status)) {
         if (d.online)
             return 4;

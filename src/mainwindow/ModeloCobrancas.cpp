@@ -1,6 +1,7 @@
 #include "ModeloCobrancas.h"
 
 #include "ListaCobrancas.h"
+#include "SituacaoBanco.h"
 
 #include <QColor>
 #include <QPainter>
@@ -18,17 +19,23 @@ QVariant corStatus(int status)
     }
 }
 
+// The "Nosso Número" in the colour of the charge's standing at the bank.
 QVariant corRemessa(int status)
 {
-    switch (status) {
-    case -1: return QColor(255, 0, 0);
-    case 1: return QColor(128, 0, 0);
-    case 2:
-    case 4: return QColor(0, 128, 0); // sent: an entry, or a write-off
-    case 3:
-    case 5: return QColor(0, 0, 255); // answered: registered, or its write-off confirmed
-    default: return QColor(Qt::black);
+    using SituacaoBanco::Estado;
+    switch (SituacaoBanco::estado(status)) {
+    case Estado::Rejeitada: return QColor(255, 0, 0);
+    case Estado::EntradaNaFila: return QColor(128, 0, 0);
+    case Estado::EntradaEnviada: return QColor(0, 128, 0);
+    case Estado::Registrada: return QColor(0, 0, 255);
+    case Estado::BaixaNaFila:
+    case Estado::BaixaNaFilaSemResposta: return QColor(230, 115, 0);
+    case Estado::BaixaEnviada: return QColor(0, 128, 128);
+    case Estado::BaixadaPeloBanco: return QColor(128, 128, 128);
+    case Estado::LiquidadaPeloBanco:
+    case Estado::NuncaEnviada: break;
     }
+    return QColor(Qt::black);
 }
 
 } // namespace
@@ -91,6 +98,11 @@ QVariant ModeloCobrancas::data(const QModelIndex &indice, int papel) const
         default:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
+    case Qt::ToolTipRole:
+        // the standing at the bank, named where its colour or image shows it
+        if (coluna == ListaCobrancas::ColNossoNumero || (coluna == 0 && m_imagens.at(linha) >= 6))
+            return SituacaoBanco::descricao(SituacaoBanco::estado(m_statusRemessa.at(linha)));
+        return {};
     case PapelImagem:
         return m_imagens.at(linha);
     case Qt::DecorationRole:
@@ -153,7 +165,9 @@ QList<int> ModeloCobrancas::linhasMarcadas() const
 }
 
 // The state images: settled, overdue, cancelled, open, generated online, (unused),
-// sent to the bank. Drawn once: a disc of the state's colour with its sign.
+// entry sent to the bank, write-off waiting, write-off sent, open and written off
+// by the bank, open and rejected by the bank. Drawn once: a disc of the state's
+// colour with its sign.
 QIcon ModeloCobrancas::icone(int imagem)
 {
     static const QList<QIcon> icones = [] {
@@ -162,7 +176,9 @@ QIcon ModeloCobrancas::icone(int imagem)
             {QColor(0, 150, 0), QStringLiteral("$")},   {QColor(220, 0, 0), QStringLiteral("!")},
             {QColor(128, 128, 128), QStringLiteral("x")}, {QColor(0, 90, 200), QStringLiteral("-")},
             {QColor(160, 0, 160), QStringLiteral("@")}, {QColor(0, 0, 0), QString()},
-            {QColor(0, 128, 0), QStringLiteral(">")},
+            {QColor(0, 128, 0), QStringLiteral(">")},     {QColor(230, 115, 0), QStringLiteral("<")},
+            {QColor(0, 128, 128), QStringLiteral("<")},   {QColor(128, 128, 128), QStringLiteral("B")},
+            {QColor(255, 0, 0), QStringLiteral("R")},
         };
         QList<QIcon> lista;
         for (const Desenho &d : desenhos) {

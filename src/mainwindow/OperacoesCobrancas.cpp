@@ -19,9 +19,9 @@ constexpr int IndiceAtualizacaoEstorno = 2;
 bool pendente(int status) { return status == 0 || status == 3; }
 
 // Deleted only when the bank holds no slip of it, nor may hold one.
-bool aceitaExclusao(int statusRemessa, const QString &numeroRemessa)
+bool aceitaExclusao(int statusRemessa)
 {
-    return SituacaoBanco::depois(SituacaoBanco::estado(statusRemessa, numeroRemessa.trimmed().toLongLong()),
+    return SituacaoBanco::depois(SituacaoBanco::estado(statusRemessa),
                                  SituacaoBanco::Evento::Excluir, true)
         .aceito;
 }
@@ -196,7 +196,7 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
                     break;
                 }
                 ++r.acordo;
-            } else if (!aceitaExclusao(d.statusRemessa, d.numeroRemessa)) {
+            } else if (!aceitaExclusao(d.statusRemessa)) {
                 ++r.remessa;
             } else {
                 TCobranca cobranca(m_conexao);
@@ -255,8 +255,7 @@ void OperacoesCobrancas::contarPelaLinhaGravada(const _TDado &d, const QString &
     else if (status == 4)
         ++r.acordo;
     else if (pendente(status)
-             && !aceitaExclusao(leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")),
-                                leitura.AsString(QStringLiteral("NM_REMESSA_RECB"))))
+             && !aceitaExclusao(leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"))))
         ++r.remessa;
     else
         r.recusas << cobranca + erro; // being changed right now, or in a status of its own

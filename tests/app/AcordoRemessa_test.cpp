@@ -279,11 +279,12 @@ TEST_F(AcordoRemessa, RegisteredOriginalsAreWrittenOffOnceAndUndoKeepsThemRegist
     const int primeiro = novoAcordo(2);
     ASSERT_GT(primeiro, 0);
     // replaced: the registered ones wait for their write-off, the other has nothing to undo at the bank
-    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"4/1", "4/1", "4/0"}));
+    // (the confirmed one known to be at the bank, the other waiting for the bank's answer)
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"4/6", "4/7", "4/0"}));
 
-    // undone before any remittance: registered as before, the bank hears nothing
+    // undone before any remittance: registered, or sent, as before; the bank hears nothing
     desfazer(primeiro);
-    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/2", "0/2", "0/0"}));
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "0/2", "0/0"}));
     QStringList acoes;
     EXPECT_TRUE(remessa(&acoes).isEmpty());
     EXPECT_TRUE(acoes.isEmpty());
@@ -325,20 +326,31 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
     EXPECT_EQ(desfazer(id), (QStringList{QStringLiteral("Acordo desfeito com sucesso."),
                                          TCobranca::avisoBaixadasPeloBanco({QString::number(confirmada),
                                                                             QString::number(enviada)})}));
-    EXPECT_EQ(estados(ids), (QStringList{"2/1", "2/1"}));
+    // their entries were sent and not answered: the write-offs wait
+    EXPECT_EQ(estados(ids), (QStringList{"2/7", "2/7"}));
     EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/0", "0/0", "0/0"}));
     // the write-offs are still here: the agreement and its instalments stay
-    EXPECT_EQ(excluir(id), QStringLiteral("Impossível excluir o acordo: a baixa da(s) parcela(s) %1, %2 ainda não foi "
-                                          "enviada ao banco. Gere a remessa e exclua o acordo depois.")
-                               .arg(ids.at(0))
-                               .arg(ids.at(1)));
-    EXPECT_EQ(estados(ids), (QStringList{"2/1", "2/1"}));
+    const QString esperar = QStringLiteral("Impossível excluir o acordo: o banco ainda tem o boleto da(s) parcela(s) "
+                                           "%1, %2. Gere a remessa com a baixa, se ainda não foi gerada, e aguarde a "
+                                           "confirmação da baixa pelo banco (no arquivo de retorno) para excluir o "
+                                           "acordo.")
+                                .arg(ids.at(0))
+                                .arg(ids.at(1));
+    EXPECT_EQ(excluir(id), esperar);
+    EXPECT_EQ(estados(ids), (QStringList{"2/7", "2/7"}));
     EXPECT_EQ(lista.ListView1->topLevelItemCount(), 1);
 
     QStringList acoes;
     EXPECT_EQ(remessa(&acoes), (QList<Titulo>{titulo(ids.at(0), "02"), titulo(ids.at(1), "02")}));
     EXPECT_EQ(acoes, (QStringList{"Baixa de título", "Baixa de título"}));
 
+    // sent and not answered: the bank still holds the slips, and may be paid them
+    EXPECT_EQ(excluir(id), esperar);
+    EXPECT_EQ(estados(ids), (QStringList{"2/4", "2/4"}));
+    // the bank confirms the write-offs
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=5 WHERE ID_RECEBIMENTO_RECB IN (%1, %2)")
+                   .arg(ids.at(0))
+                   .arg(ids.at(1)));
     EXPECT_EQ(excluir(id), QStringLiteral("Acordo foi excluido com sucesso."));
     EXPECT_EQ(lista.ListView1->topLevelItemCount(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB IN (%1, %2)")
@@ -372,7 +384,7 @@ TEST_F(AcordoRemessa, InstalmentsTheBankNeverHadAreUnmarkedByTheUndo)
     // the originals' write-offs are still only queued: undoing takes them back
     EXPECT_EQ(desfazer(id), QStringList{QStringLiteral("Acordo desfeito com sucesso.")});
     EXPECT_EQ(estados(ids), (QStringList{"2/0", "2/0"}));
-    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/2", "0/2", "0/0"}));
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "0/2", "0/0"}));
     EXPECT_EQ(excluir(id), QStringLiteral("Acordo foi excluido com sucesso."));
     QStringList acoes;
     EXPECT_TRUE(remessa(&acoes).isEmpty());
@@ -390,7 +402,7 @@ TEST_F(AcordoRemessa, UndoingACancellationKeepsAtTheBankWhatItNeverLetGo)
     acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
     acionar(janela, {confirmada}, "Cancelar1Click", Dialogs::Yes);
-    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/4", "2/1"}));
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/4", "2/6"}));
     // the third one registered, cancelled and written off by the bank, as its return
     // file leaves it
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, FL_REMESSASTATUS_RECB=5, NM_REMESSA_RECB=6 "
@@ -402,24 +414,25 @@ TEST_F(AcordoRemessa, UndoingACancellationKeepsAtTheBankWhatItNeverLetGo)
     EXPECT_EQ(acionar(janela, {enviada, confirmada, nuncaEnviada}, "Desfazercancelamento1Click", Dialogs::Yes).value(1),
               QStringLiteral("Cancelamentos desfeitos com sucesso: 3\r\nFalharam: 0\r\n\r\n")
                   + TCobranca::avisoBaixadasPeloBanco({QString::number(nuncaEnviada)}));
-    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/2", "0/0"}));
-    EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"2/5", "0/0"}));
+    // the registered one stays registered: the bank confirmed it and never let it go
+    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/3", "0/0"}));
+    EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"3/5", "0/0"}));
 
     // only the one the bank let go gets a new entry; the clerk hears why the others stayed
     const int baixaPela = remessas({enviada}).value(0).section(QLatin1Char('/'), 1).toInt();
     EXPECT_EQ(acionar(janela, {enviada, confirmada, nuncaEnviada}, "Marcarcobranaspararemessa1Click"),
-              deixadas(true, {{confirmada, enviadaPela(5)},
+              deixadas(true, {{confirmada, registradaPela(5)},
                               {enviada, QStringLiteral("baixa enviada ao banco pela remessa %1, sem confirmação do "
                                                        "banco até agora; se o arquivo dessa remessa não chegou ao "
                                                        "banco, desfaça a remessa %1 na geração de remessa")
                                             .arg(baixaPela)}}));
-    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/2", "0/1"}));
+    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/3", "0/1"}));
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(nuncaEnviada, "01")});
 
     // cancelled again, both the bank holds go out as write-offs
     janela.carregarCobrancas();
     acionar(janela, {enviada, confirmada}, "Cancelar1Click", Dialogs::Yes);
-    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/1", "2/1"}));
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/6", "2/6"}));
     EXPECT_EQ(remessa(), (QList<Titulo>{titulo(confirmada, "02"), titulo(enviada, "02")}));
 }
 
@@ -464,12 +477,13 @@ TEST_F(AcordoRemessa, UnmarkingTakesBackOnlyAnEntryStillWaiting)
     TFormPrincipal &janela = *aberta;
     EXPECT_TRUE(acionar(janela, {nuncaEnviada}, "Marcarcobranaspararemessa1Click").isEmpty());
     acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
-    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "2/1", "0/1"}));
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"0/3", "2/7", "0/1"}));
 
     EXPECT_EQ(acionar(janela, {confirmada, enviada, nuncaEnviada}, "Desmarcarcobranaspararemessa1Click"),
               deixadas(false, {{confirmada, registradaPela(5)},
-                               {enviada, QStringLiteral("a baixa aguarda a próxima remessa: o banco tem o boleto")}}));
-    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada}), (QStringList{"3/5", "1/5", "0/0"}));
+                               {enviada, QStringLiteral("a baixa aguarda a próxima remessa: a entrada foi enviada "
+                                                        "pela remessa 5 e o banco ainda não a confirmou")}}));
+    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada}), (QStringList{"3/5", "7/5", "0/0"}));
     EXPECT_EQ(coluna(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA WHERE ST_TEXTO_AUD LIKE 'Cobrança desmarcada%'")),
               QStringList{QStringLiteral("Cobrança desmarcada da remessa: %1, cliente: Fulano").arg(nuncaEnviada)});
     // the cancelled one still reaches the bank as a write-off; the other registered one
@@ -506,7 +520,7 @@ TEST_F(AcordoRemessa, APlugInsSettlementFollowsTheStoredCharge)
         EXPECT_EQ(resposta, QStringLiteral("id_retorno=-1\r\nalerta=\r\n"));
     }
     globalInfo = nullptr;
-    EXPECT_EQ(estados({enviada, nuncaEnviada}), (QStringList{"1/1", "1/0"}));
+    EXPECT_EQ(estados({enviada, nuncaEnviada}), (QStringList{"1/7", "1/0"}));
 
     QStringList acoes;
     EXPECT_EQ(remessa(&acoes), QList<Titulo>{titulo(enviada, "02")});
@@ -555,7 +569,7 @@ TEST_F(AcordoRemessa, ARemittanceTheBankNeverReceivedIsTakenBack)
     janela.carregarCobrancas();
     EXPECT_EQ(acionar(janela, {nuncaEnviada, outra, enviada}, "Marcarcobranaspararemessa1Click"),
               deixadas(true, {{enviada, enviadaPela(5)}}));
-    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada, outra}), (QStringList{"1/5", "2/5", "1/0", "1/0"}));
+    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada, outra}), (QStringList{"6/5", "2/5", "1/0", "1/0"}));
 
     const QString pasta = saida.filePath(QStringLiteral("perdida"));
     QDir().mkpath(pasta);
@@ -606,6 +620,9 @@ TEST_F(AcordoRemessa, ARemittanceTheBankNeverReceivedIsTakenBack)
                                           "chegou ao banco. As cobranças que ela levou voltam ao que eram antes dela:\r\n"
                                           "- entradas de título voltam a aguardar a próxima remessa: #%2, #%3\r\n"
                                           "- baixas de título voltam a aguardar a próxima remessa: #%4\r\n"
+                                          "O sistema só sabe o que o banco respondeu nos arquivos de retorno já "
+                                          "processados: leia antes os retornos que ainda não leu. Se o banco confirmou "
+                                          "alguma cobrança desta remessa, ele a recebeu, e ela não deve ser desfeita.\r\n"
                                           "Depois disso, o arquivo da remessa %1 não deve mais ser enviado ao banco.")
                                .arg(numero)
                                .arg(nuncaEnviada)
@@ -620,7 +637,7 @@ TEST_F(AcordoRemessa, ARemittanceTheBankNeverReceivedIsTakenBack)
                                .arg(nuncaEnviada)
                                .arg(confirmada)
                                .arg(outra));
-    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada, outra}), (QStringList{"1/" + numero, "2/5", "1/0", "0/0"}));
+    EXPECT_EQ(remessas({confirmada, enviada, nuncaEnviada, outra}), (QStringList{"6/" + numero, "2/5", "1/0", "0/0"}));
     EXPECT_EQ(coluna(remessaJanela.ListView1, 1), (QStringList{QString::number(confirmada), QString::number(nuncaEnviada)}));
     EXPECT_EQ(remessaJanela.edSequencial->text(), QString::number(numero.toInt() + 1));
 

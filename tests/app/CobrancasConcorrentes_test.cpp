@@ -148,9 +148,9 @@ const Caso Casos[] = {
     {O::Cancelar, M::Cancelar, "Cobrança #%1: Cobrança já cancelada.", Cancelada},
     {O::Cancelar, M::AlterarValor, "Canceladas com sucesso: 1\r\nFalharam: 0\r\nFalharam pois estão liquidadas: 0",
      "2/0/120.00/120.00/"},
-    // the slip the bank holds gets its write-off queued
+    // the slip the bank may hold (entry sent, unanswered) gets its write-off queued
     {O::Cancelar, M::EnviarAoBanco, "Canceladas com sucesso: 1\r\nFalharam: 0\r\nFalharam pois estão liquidadas: 0",
-     "2/1/100.00/100.00/"},
+     "2/7/100.00/100.00/"},
     {O::Cancelar, M::SubstituirPorAcordo,
      "Canceladas com sucesso: 0\r\nFalharam: 1\r\nFalharam pois estão liquidadas: 0", Substituida},
 
@@ -163,7 +163,7 @@ const Caso Casos[] = {
     // settled on the stored charge: the slip the bank holds waits for its write-off
     {O::Liquidar, M::EnviarAoBanco,
      "1 itens liquidados com sucesso.\r\n0 itens falharam.\r\n0 item(s) falhou(ram) pois o mês está fechado.",
-     "1/1/100.00/100.00/"},
+     "1/7/100.00/100.00/"},
     // money received for a replaced original is taken, and the clerk hears of the agreement
     {O::Liquidar, M::SubstituirPorAcordo,
      "A cobrança #%1 foi substituída pelo acordo #1 e foi liquidada: as parcelas do acordo continuam em aberto e "
@@ -207,7 +207,7 @@ const Caso Casos[] = {
      "de novo para fazer o acordo.",
      Alterada},
     // replaced on the stored charge: the slip the bank holds gets its write-off queued
-    {O::Acordo, M::EnviarAoBanco, "", "4/1/100.00/100.00/"},
+    {O::Acordo, M::EnviarAoBanco, "", "4/7/100.00/100.00/"},
     {O::Acordo, M::SubstituirPorAcordo, AcordoFechado, Substituida},
 };
 

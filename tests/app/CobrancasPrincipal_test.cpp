@@ -334,6 +334,7 @@ TEST_F(CobrancasPrincipal, MarkingEditingCancellingUndoingReversingAndMovingDueD
     const int paga = cobranca(ana, idConta, 1, QStringLiteral("2024-03-10"), QStringLiteral("80"),
                               {QStringLiteral("VL_TOTAL_RECB=85"), QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-11'"),
                                QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-11'"), QStringLiteral("NM_REMESSA_RECB=7"),
+                               QStringLiteral("FL_REMESSASTATUS_RECB=8"),
                                QStringLiteral("ST_NOSSONUMERO_RECB='123'")});
     composicao(paga, QStringLiteral("80"));
     composicao(paga, QStringLiteral("5"), QStringLiteral("1, NULL"));                         // the settlement's interest
@@ -503,7 +504,7 @@ TEST_F(CobrancasPrincipal, AFailureInTheMiddleOfABatchLeavesThatChargeWhole)
 TEST_F(CobrancasPrincipal, AReversalKeepsAtTheBankTheSlipsItNeverLetGo)
 {
     const QStringList pago{QStringLiteral("VL_TOTAL_RECB=80"), QStringLiteral("DT_RECEBIMENTO_RECB='2024-03-11'"),
-                           QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-11'"), QStringLiteral("FL_REMESSASTATUS_RECB=1"),
+                           QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-11'"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
                            QStringLiteral("NM_REMESSA_RECB=15")};
     const int naFila = cobranca(ana, idConta, 1, QStringLiteral("2024-03-05"), QStringLiteral("80"), pago);
     const int enviada = cobranca(ana, idConta, 1, QStringLiteral("2024-03-06"), QStringLiteral("80"), pago);
@@ -518,7 +519,7 @@ TEST_F(CobrancasPrincipal, AReversalKeepsAtTheBankTheSlipsItNeverLetGo)
         QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=4, NM_REMESSA_RECB=16 WHERE ID_RECEBIMENTO_RECB=%1")
             .arg(enviada));
     TKxBDados(&conexao).exe(
-        QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0, NM_REMESSA_RECB=17 WHERE ID_RECEBIMENTO_RECB=%1")
+        QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=8, NM_REMESSA_RECB=17 WHERE ID_RECEBIMENTO_RECB=%1")
             .arg(peloBanco));
 
     acionar("Marcartodas1Click");
@@ -533,7 +534,7 @@ TEST_F(CobrancasPrincipal, AReversalKeepsAtTheBankTheSlipsItNeverLetGo)
                                     "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                          .arg(id));
     };
-    EXPECT_EQ(remessa(naFila), QStringLiteral("0|2|15"));
+    EXPECT_EQ(remessa(naFila), QStringLiteral("0|3|15"));
     EXPECT_EQ(remessa(enviada), QStringLiteral("0|4|16"));
     EXPECT_EQ(remessa(peloBanco), QStringLiteral("0|0|0"));
 }

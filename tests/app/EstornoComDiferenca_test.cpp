@@ -98,7 +98,7 @@ TEST_F(EstornoComDiferenca, TheDifferenceChargeGoesWithTheReversedSettlement)
          "UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=16 WHERE ID_RECEBIMENTO_RECB=%1",
          {Sucesso},
          "0|0|100",
-         "2|1|20"},
+         "2|7|20"},
         {"liquidada por outro balconista",
          "UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, DT_RECEBIMENTO_RECB='2024-03-16', DT_LIQUIDACAO_RECB='2024-03-16' "
          "WHERE ID_RECEBIMENTO_RECB=%1",

@@ -109,7 +109,8 @@ TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
 
     EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(id, "VL_TOTAL_RECB"), QStringLiteral("80"));
-    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+    // its entry went out unanswered: the write-off waits, for a slip the bank may hold
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("7"));
     EXPECT_EQ(daCobranca(id, "DT_RECEBIMENTO_RECB"), QStringLiteral("17/03/2024"));
     const int novo = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
     ASSERT_NE(novo, id);
@@ -210,7 +211,7 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
                                  "VALUES (3, %1, 10)")
                       .arg(substituida));
     // replaced, and its write-off already went out to the bank
-    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4, FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=16 "
+    outro.ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4, FL_REMESSASTATUS_RECB=4, NM_REMESSA_RECB=16 "
                                  "WHERE ID_RECEBIMENTO_RECB=%1")
                       .arg(substituida));
 
@@ -224,18 +225,18 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
     EXPECT_EQ(daCobranca(aguardando, "FL_STATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(aguardando, "FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
     EXPECT_EQ(daCobranca(enviada, "FL_STATUS_RECB"), QStringLiteral("1"));
-    EXPECT_EQ(daCobranca(enviada, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(enviada, "FL_REMESSASTATUS_RECB"), QStringLiteral("7"));
     EXPECT_EQ(daCobranca(enviada, "NM_REMESSA_RECB"), QStringLiteral("15"));
     EXPECT_EQ(daCobranca(substituida, "FL_STATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(substituida, "VL_TOTAL_RECB"), QStringLiteral("50"));
     // no second write-off for it
-    EXPECT_EQ(daCobranca(substituida, "FL_REMESSASTATUS_RECB"), QStringLiteral("2"));
+    EXPECT_EQ(daCobranca(substituida, "FL_REMESSASTATUS_RECB"), QStringLiteral("4"));
 
     // the agreement undone afterwards: the paid original stays paid
     TAcordoClass acordos;
     EXPECT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), acordos.desfazerAcordo(3, usuarioGlobal)), QString());
     EXPECT_EQ(daCobranca(substituida, "FL_STATUS_RECB"), QStringLiteral("1"));
-    EXPECT_EQ(daCobranca(substituida, "FL_REMESSASTATUS_RECB"), QStringLiteral("2"));
+    EXPECT_EQ(daCobranca(substituida, "FL_REMESSASTATUS_RECB"), QStringLiteral("4"));
 }
 
 
@@ -328,7 +329,7 @@ TEST_F(LiquidacaoEmOutraConta, AWriteOffGoesToTheBankThatHoldsTheSlipWhateverAcc
     EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(caixa));
     EXPECT_EQ(daCobranca(id, "ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB"),
               QStringLiteral("341/0057-1/12345-7"));
-    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("6"));
 
     EXPECT_TRUE(remessa(QStringLiteral("Caixa interno")).isEmpty());
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhuma cobrança para gerar remessa."));

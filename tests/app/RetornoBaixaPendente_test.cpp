@@ -8,6 +8,7 @@
 
 #include "support/JanelaRemessa.h"
 #include "support/PrincipalAberto.h"
+#include "GravarJanela.h"
 
 #include "../bankfiles/support/ArquivosRetorno.h"
 #include "ArqRetorno.h"
@@ -64,8 +65,9 @@ protected:
         return mensagens;
     }
 
-    // An Itaú CNAB 400 return record for the nosso número with that occurrence.
-    static QByteArray ocorrencia(const QByteArray &numero, const char *codigo)
+    // An Itaú CNAB 400 return record for the nosso número with that occurrence; a
+    // payment of `pago` cents credited on 16/03/2024.
+    static QByteArray ocorrencia(const QByteArray &numero, const char *codigo, qint64 pago = 0)
     {
         return QByteArray(LinhaFixa(400)
                               .em(1, "1")
@@ -75,8 +77,8 @@ protected:
                               .em(111, "150324")
                               .valor(153, 13, 10000)
                               .valor(176, 13, 0)
-                              .valor(254, 13, 0)
-                              .em(296, "000000"));
+                              .valor(254, 13, pago)
+                              .em(296, pago ? "160324" : "000000"));
     }
 
     QString arquivoRetorno(const QString &nome, const QList<QByteArray> &detalhes)
@@ -100,9 +102,8 @@ protected:
         return ScriptedDialogs::current().lastText();
     }
 
-    // A charge the bank registered (its entry sent and confirmed by the next day's
-    // return), then cancelled with its write-off sent; the bank has not answered.
-    int registradaComBaixaEnviada(const char *numero)
+    // A charge of Fulano's with a fixed nosso número, marked and sent from the menu.
+    int enviada(const char *numero)
     {
         const int id = cobranca(sacado(QStringLiteral("Fulano")), 0, QStringLiteral("2024-04-10"),
                                 QStringLiteral("100.00"),
@@ -110,6 +111,14 @@ protected:
                                  QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1")});
         noMenu(id, "Marcarcobranaspararemessa1Click", false);
         EXPECT_EQ(remessa(), QStringList{QStringLiteral("01/") + QLatin1String(numero)});
+        return id;
+    }
+
+    // A charge the bank registered (its entry sent and confirmed by the next day's
+    // return), then cancelled with its write-off sent; the bank has not answered.
+    int registradaComBaixaEnviada(const char *numero)
+    {
+        const int id = enviada(numero);
         EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada.ret"), {ocorrencia(numero, "02")})),
                   QStringList{QStringLiteral("Sucesso")});
         EXPECT_EQ(estado(id), QStringLiteral("0/3"));
@@ -118,6 +127,27 @@ protected:
         EXPECT_EQ(estado(id), QStringLiteral("2/4"));
         return id;
     }
+
+    // "Desfazer remessa" from the remittance dialog of the menu; what it said last.
+    QString desfazerRemessa(int numero, bool pergunta)
+    {
+        ScriptedDialogs::current().reset();
+        QString dito;
+        AoAbrir aberto("TFormGerarRemessa", std::function<void(QDialog *)>([&](QDialog *d) {
+                           JanelaRemessa::desfazer(d, numero, pergunta);
+                           dito = ScriptedDialogs::current().lastText();
+                       }));
+        acionar(QStringLiteral("Gerarremessa2Click"));
+        EXPECT_TRUE(aberto.visto);
+        return dito;
+    }
+
+    int numeroRemessa(int id)
+    {
+        return valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id))
+            .toInt();
+    }
+
 
     QString estado(int id)
     {
@@ -156,7 +186,7 @@ TEST_F(RetornoBaixaPendente, AnEntryConfirmedAfterTheCancellationKeepsTheWriteOf
     acionar(QStringLiteral("Cancelar1Click"));
     ASSERT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("Canceladas com sucesso: 1\r\nFalharam: 0\r\nFalharam pois estão liquidadas: 0"));
-    ASSERT_EQ(estado(cancelada), QStringLiteral("2/1"));
+    ASSERT_EQ(estado(cancelada), QStringLiteral("2/7")); // its entry not answered yet
 
     // the next morning the bank confirms both entries
     Clock::fix(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
@@ -178,7 +208,7 @@ TEST_F(RetornoBaixaPendente, AnEntryConfirmedAfterTheCancellationKeepsTheWriteOf
                                            confirmacao("00000102"), Cnab400::fim()});
     EXPECT_EQ(retorno(arquivo), (QStringList{QStringLiteral("Baixa aguardando a próxima remessa: status mantido."),
                                              QStringLiteral("Sucesso")}));
-    EXPECT_EQ(estado(cancelada), QStringLiteral("2/1"));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/6")); // now known to be at the bank
     EXPECT_EQ(estado(mantida), QStringLiteral("0/3"));
 
     // and the next remittance carries the write-off, only it
@@ -204,7 +234,7 @@ TEST_F(RetornoBaixaPendente, AWriteOffSentAndUndoneKeepsTheSlipAtTheBank)
     EXPECT_EQ(estado(id), QStringLiteral("0/4"));
 
     noMenu(id, "Cancelar1Click");
-    EXPECT_EQ(estado(id), QStringLiteral("2/1"));
+    EXPECT_EQ(estado(id), QStringLiteral("2/6"));
     EXPECT_EQ(remessa(), QStringList{"02/00000301"});
     EXPECT_EQ(estado(id), QStringLiteral("2/4"));
 }
@@ -227,7 +257,7 @@ TEST_F(RetornoBaixaPendente, AHandSettlementAfterAnUndoneWriteOffSendsItAgain)
                    }));
     acionar(QStringLiteral("Liquidar1Click"));
     ASSERT_TRUE(aberto.visto);
-    EXPECT_EQ(estado(id), QStringLiteral("1/1"));
+    EXPECT_EQ(estado(id), QStringLiteral("1/6"));
     EXPECT_EQ(remessa(), QStringList{"02/00000302"});
 }
 
@@ -283,7 +313,7 @@ TEST_F(RetornoBaixaPendente, AReturnFileSettlementReversedIsRegisteredAgain)
                                                .em(296, "160324"),
                                            Cnab400::fim()});
     retorno(arquivo);
-    ASSERT_EQ(estado(id), QStringLiteral("1/0"));
+    ASSERT_EQ(estado(id), QStringLiteral("1/8")); // settled by the bank
 
     carregarTodas();
     marcar({id});
@@ -302,6 +332,61 @@ TEST_F(RetornoBaixaPendente, AReturnFileSettlementReversedIsRegisteredAgain)
     acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
     EXPECT_EQ(estado(id), QStringLiteral("0/1"));
     EXPECT_EQ(remessa(), QStringList{"01/00000201"});
+}
+
+// The bank received a remittance the clerk took back, and confirms its entry: the
+// charge is registered with no remittance number. Cancelled, its write-off goes
+// out, never a second entry.
+TEST_F(RetornoBaixaPendente, ARegistrationWithoutRemittanceNumberCancelledSendsItsWriteOff)
+{
+    const int id = enviada("00000401");
+    const int numero = numeroRemessa(id);
+    EXPECT_TRUE(desfazerRemessa(numero, true).startsWith(QStringLiteral("Remessa %1 desfeita.").arg(numero)));
+    EXPECT_EQ(estado(id), QStringLiteral("0/1"));
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("tardia.ret"), {ocorrencia("00000401", "02")})),
+              QStringList{QStringLiteral("Sucesso")});
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
+    EXPECT_EQ(estado(id), QStringLiteral("0/3"));
+    EXPECT_EQ(numeroRemessa(id), 0);
+
+    noMenu(id, "Cancelar1Click");
+    EXPECT_EQ(estado(id), QStringLiteral("2/6"));
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("02/00000401")});
+    EXPECT_EQ(estado(id), QStringLiteral("2/4"));
+}
+
+// A remittance whose entry the bank confirmed is not taken back once the charge was
+// cancelled: its write-off still reaches the bank.
+TEST_F(RetornoBaixaPendente, ARemittanceTheBankConfirmedKeepsTheWriteOffOfACancelledCharge)
+{
+    const int id = enviada("00000402");
+    const int numero = numeroRemessa(id);
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada.ret"), {ocorrencia("00000402", "02")})),
+              QStringList{QStringLiteral("Sucesso")});
+    noMenu(id, "Cancelar1Click");
+    EXPECT_EQ(estado(id), QStringLiteral("2/6"));
+    carregarTodas();
+    gravarJanela(*janela, QStringLiteral("baixa-na-fila"));
+
+    EXPECT_EQ(desfazerRemessa(numero, false),
+              QStringLiteral("O banco já respondeu pela remessa %1 (cobranças #%2): ele a recebeu, e ela não pode ser "
+                             "desfeita.")
+                  .arg(numero)
+                  .arg(id));
+    EXPECT_EQ(estado(id), QStringLiteral("2/6"));
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("02/00000402")});
+}
+
+// The customer paid the slip the day the clerk cancelled the charge: the bank's
+// payment leaves no write-off to follow it, and the row still tells the clerk.
+TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeEndsItsWriteOff)
+{
+    const int id = registradaComBaixaEnviada("00000403");
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000403", "06", 10000)})),
+              QStringList{QStringLiteral("Cancelado")});
+    EXPECT_EQ(estado(id), QStringLiteral("2/8"));
+    // and no write-off goes in the next remittance
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
 }
 
 } // namespace

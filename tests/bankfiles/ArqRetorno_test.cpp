@@ -184,8 +184,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "0304    ", "0/-1/Motivo informado pelo banco: 0304", "Cobrança rejeitada pelo banco."},
-                      {"06", "", "1/0/", "Liquidado"},
-                      {"08", "", "1/0/", "Liquidado"},
+                      {"06", "", "1/8/", "Liquidado"},
+                      {"08", "", "1/8/", "Liquidado"},
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
                       {"15", "", "2/1/" RECUSADA, RECUSADA, 0, true},
                       {"15", "", "0/2/", INSTRUCAO, 0},
@@ -197,8 +197,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                       {"06", "", "0/2/", ZERO, 0, false, true, 350}}},
         {"001", 81, {{"02", "", "0/3/", "Sucesso"},
                      {"03", "09", "0/-1/", "Cobrança rejeitada pelo banco."},
-                     {"06", "", "1/0/", "Liquidado"},
-                     {"15", "", "1/0/", "Liquidado"},
+                     {"06", "", "1/8/", "Liquidado"},
+                     {"15", "", "1/8/", "Liquidado"},
                      {"09", "", "0/5/" BAIXADA, BAIXADA},
                      {"10", "", "2/5/", "Sucesso", 0, true},
                      {"21", "", "0/2/", "21-Alteração do nome do sacado"},
@@ -211,22 +211,22 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                      {"06", "", "0/2/", ZERO, 0}}},
         {"033", 302, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
-                      {"06", "", "1/0/", "Liquidado"},
-                      {"08", "", "1/0/", "Liquidado"},
+                      {"06", "", "1/8/", "Liquidado"},
+                      {"08", "", "1/8/", "Liquidado"},
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
                       {"10", "", "0/5/" BAIXADA, BAIXADA},
                       {"15", "", "0/2/",
                        "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", 10000,
                        false, true},
-                      {"17", "", "1/0/", "Liquidado"},
+                      {"17", "", "1/8/", "Liquidado"},
                       {"26", "", "0/2/",
                        "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", 10000,
                        false, true},
                       {"06", "", "0/2/", ZERO, 0}}},
         {"104", 80, {{"01", "", "0/3/", "Sucesso"},
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
-                     {"21", "", "1/0/", "Liquidado"},
-                     {"22", "", "1/0/", "Liquidado"},
+                     {"21", "", "1/8/", "Liquidado"},
+                     {"22", "", "1/8/", "Liquidado"},
                      {"02", "", "0/5/" BAIXADA, BAIXADA},
                      {"23", "", "0/5/" BAIXADA, BAIXADA},
                      {"24", "", "0/5/" BAIXADA, BAIXADA},
@@ -358,7 +358,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     EXPECT_TRUE(mensagens.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco: 09"))) << mensagens.at(0).toStdString();
     EXPECT_EQ(mensagens.at(1), QStringLiteral("Cobrança rejeitada pelo banco."));
     // queued again: the next remittance carries the write-off once more
-    EXPECT_EQ(estado(cancelada), QStringLiteral("2/1/") + mensagens.at(0));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/6/") + mensagens.at(0));
     EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
     opcoes.diretorio = programa.filePath(QStringLiteral("remessa-seguinte"));
     opcoes.sequencialDigitado = QStringLiteral("7");
@@ -390,7 +390,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
         &TFormArqRetorno::Button2);
     ASSERT_EQ(linha.size(), 1);
     EXPECT_TRUE(linha.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco"))) << linha.at(0).toStdString();
-    EXPECT_EQ(estado(liquidada), QStringLiteral("1/1/") + linha.at(0));
+    EXPECT_EQ(estado(liquidada), QStringLiteral("1/6/") + linha.at(0));
 }
 
 // "Estornar" undoes only what the file settled: the charge paid in cash and
@@ -409,6 +409,7 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
         params.SetParam(QStringLiteral("VL_TOTAL_RECB"), QStringLiteral("102,00"));
         params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(id));
         params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+        params.SetParam(QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1"));
         params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("0"));
         params.SetParam(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("5"));
         params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), QStringLiteral("27/03/2024"));
@@ -440,7 +441,7 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button2),
               (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Cobrança já Liquidada"),
                            QStringLiteral("Baixa aguardando a próxima remessa: status mantido.")}));
-    EXPECT_EQ(estado(peloArquivo), QStringLiteral("1/0/"));
+    EXPECT_EQ(estado(peloArquivo), QStringLiteral("1/8/"));
 
     QString resumo;
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),
@@ -453,10 +454,13 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
     EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                         .arg(peloArquivo)),
               QStringLiteral("0"));
-    for (int id : {aMao, confirmadaAMao}) {
-        EXPECT_EQ(estado(id), QStringLiteral("1/1/"));
+    // the one the bank paid as well holds no slip there any more; the other's
+    // write-off waits for a slip the bank confirmed
+    EXPECT_EQ(estado(aMao),
+              QStringLiteral("1/8/Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar."));
+    EXPECT_EQ(estado(confirmadaAMao), QStringLiteral("1/6/Baixa aguardando a próxima remessa: status mantido."));
+    for (int id : {aMao, confirmadaAMao})
         EXPECT_EQ(linhasEspeciais(id), QStringLiteral("1"));
-    }
     // read again, the file finds nothing more of its own to undo
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3).value(0), QStringLiteral("Não liquidado por este arquivo"));
 }
@@ -505,7 +509,7 @@ TEST_F(ArqRetornoTest, AReversedOriginalGoesBackToReplacedWhileItsAgreementStand
         const QString ret = arquivo(QStringLiteral("pago%1.ret").arg(acordo),
                                     {Cnab400::cabecalho(), pago.banco001(), Cnab400::fim()});
         ASSERT_EQ(processar(ret, &TFormArqRetorno::Button2), QStringList{QStringLiteral("Liquidado")});
-        ASSERT_EQ(estado(id), QStringLiteral("1/0/"));
+        ASSERT_EQ(estado(id), QStringLiteral("1/8/"));
 
         QString resumo;
         EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),

@@ -302,7 +302,7 @@ TEST_F(RemessaCamposBancos, CancelledRegisteredChargeGoesOutAsAWriteOff)
         EXPECT_EQ(ops.cancelar({d}).feitas, 1);
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB "
                                        "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
-                  QStringLiteral("2/1/5"));
+                  QStringLiteral("2/7/5")); // its entry not answered yet
         const QByteArrayList linhas = gerar(b.caso, QStringLiteral("b%1").arg(++n));
         ASSERT_GT(linhas.size(), b.linha);
         EXPECT_EQ(linhas.at(b.linha).mid(b.movimento - 1, 2), "02");
@@ -319,7 +319,7 @@ TEST_F(RemessaCamposBancos, CancelledRegisteredChargeGoesOutAsAWriteOff)
     ASSERT_EQ(ops.desfazerCancelamento({d}).feitas, 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB FROM RECEBIMENTO "
                                    "WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
-              QStringLiteral("0/2"));
+              QStringLiteral("0/3"));
     // A cancelled charge the bank never had is not marked.
     const int novo = preparar(itau, {QStringLiteral("FL_REMESSASTATUS_RECB=0")});
     d.idRecebimento = novo;
@@ -344,12 +344,12 @@ TEST_F(RemessaCamposBancos, ReversedSettlementIsNotSentTwice)
         QString depois;   // FL_STATUS_RECB/FL_REMESSASTATUS_RECB after the reversal
     };
     const QList<Estado> estados = {
-        {"registered, write-off waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=5")},
-         QStringLiteral("0/2")},
+        {"registered, write-off waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=6"), QStringLiteral("NM_REMESSA_RECB=5")},
+         QStringLiteral("0/3")},
         // unanswered, the bank may still hold the slip
         {"write-off already sent", {QStringLiteral("FL_REMESSASTATUS_RECB=4"), QStringLiteral("NM_REMESSA_RECB=6")},
          QStringLiteral("0/4")},
-        {"settled by the bank", {QStringLiteral("FL_REMESSASTATUS_RECB=0"), QStringLiteral("NM_REMESSA_RECB=6")},
+        {"settled by the bank", {QStringLiteral("FL_REMESSASTATUS_RECB=8"), QStringLiteral("NM_REMESSA_RECB=6")},
          QStringLiteral("0/0")},
         {"never sent, entry waiting", {QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("NM_REMESSA_RECB=0")},
          QStringLiteral("0/1")},

@@ -28,27 +28,31 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
     const Caso casos[] = {
         // entries
         {"entrada confirmada", E::EntradaConfirmada, {0, 2, 5}, D::Gravado, 3, Igual},
-        {"confirmação antiga com baixa na fila", E::EntradaConfirmada, {2, 1, 5}, D::BaixaPendente, Igual, Igual},
+        {"confirmação antiga com baixa na fila", E::EntradaConfirmada, {2, 6, 5}, D::BaixaPendente, Igual, Igual},
+        // confirmed after the charge was closed: the write-off waits, for a slip known to be there
+        {"confirmação da entrada com baixa na fila", E::EntradaConfirmada, {2, 7, 5}, D::BaixaPendente, 6, Igual},
         {"confirmação antiga com baixa enviada", E::EntradaConfirmada, {2, 4, 6}, D::BaixaSemResposta, Igual, Igual},
         // an old file read again never moves a charge back past the bank's later answer
-        {"confirmação de cobrança liquidada pelo banco", E::EntradaConfirmada, {1, 0, 5}, D::Ultrapassada, Igual,
+        {"confirmação de cobrança liquidada pelo banco", E::EntradaConfirmada, {1, 8, 5}, D::Ultrapassada, Igual,
          Igual},
         {"confirmação de cobrança baixada pelo banco", E::EntradaConfirmada, {2, 5, 5}, D::Ultrapassada, Igual, Igual},
         {"rejeição antiga de cobrança registrada", E::EntradaRejeitada, {0, 3, 5}, D::Ultrapassada, Igual, Igual},
         {"entrada rejeitada", E::EntradaRejeitada, {0, 2, 5}, D::Rejeitada, -1, Igual},
-        {"rejeição antiga com baixa na fila", E::EntradaRejeitada, {1, 1, 5}, D::BaixaPendente, Igual, Igual},
+        {"rejeição antiga com baixa na fila", E::EntradaRejeitada, {1, 6, 5}, D::BaixaPendente, Igual, Igual},
+        // the entry never reached the bank: no write-off to send
+        {"rejeição da entrada com baixa na fila", E::EntradaRejeitada, {1, 7, 5}, D::Rejeitada, -1, Igual},
         // a refused command: the write-off once it went out, else the entry
-        {"comando recusado, baixa enviada", E::ComandoRecusado, {2, 4, 5}, D::BaixaRecusada, 1, Igual},
+        {"comando recusado, baixa enviada", E::ComandoRecusado, {2, 4, 5}, D::BaixaRecusada, 6, Igual},
         {"comando recusado, entrada enviada", E::ComandoRecusado, {0, 2, 5}, D::Rejeitada, -1, Igual},
         // reopened after its write-off went out: the bank still holds the slip
         {"comando recusado, baixa enviada, reaberta", E::ComandoRecusado, {0, 4, 5}, D::BaixaRecusadaEmAberto, 3,
          Igual},
         // a refused instruction never rejects the entry
-        {"instrução recusada, baixa enviada (cancelada)", E::InstrucaoRecusada, {2, 4, 5}, D::BaixaRecusada, 1, Igual},
-        {"instrução recusada, baixa enviada (liquidada)", E::InstrucaoRecusada, {1, 4, 5}, D::BaixaRecusada, 1, Igual},
-        {"instrução recusada, baixa enviada (substituída)", E::InstrucaoRecusada, {4, 4, 5}, D::BaixaRecusada, 1,
+        {"instrução recusada, baixa enviada (cancelada)", E::InstrucaoRecusada, {2, 4, 5}, D::BaixaRecusada, 6, Igual},
+        {"instrução recusada, baixa enviada (liquidada)", E::InstrucaoRecusada, {1, 4, 5}, D::BaixaRecusada, 6, Igual},
+        {"instrução recusada, baixa enviada (substituída)", E::InstrucaoRecusada, {4, 4, 5}, D::BaixaRecusada, 6,
          Igual},
-        {"instrução recusada lida de novo", E::InstrucaoRecusada, {2, 1, 5}, D::BaixaPendente, Igual, Igual},
+        {"instrução recusada lida de novo", E::InstrucaoRecusada, {2, 6, 5}, D::BaixaPendente, Igual, Igual},
         {"instrução recusada, cobrança registrada", E::InstrucaoRecusada, {0, 3, 5}, D::InstrucaoRecusada, Igual,
          Igual},
         {"instrução recusada, entrada enviada", E::InstrucaoRecusada, {0, 2, 5}, D::InstrucaoRecusada, Igual, Igual},
@@ -56,22 +60,22 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
          Igual},
         // the bank's write-off
         {"baixa enviada e confirmada", E::Baixada, {2, 4, 5}, D::Gravado, 5, Igual},
-        {"baixa na fila: o banco já baixou", E::Baixada, {1, 1, 5}, D::Gravado, 5, Igual},
+        {"baixa na fila: o banco já baixou", E::Baixada, {1, 6, 5}, D::Gravado, 5, Igual},
         {"baixa confirmada lida de novo", E::Baixada, {2, 5, 5}, D::Gravado, 5, Igual},
-        {"liquidada pelo banco", E::Baixada, {1, 0, 5}, D::NadaAlterado, Igual, Igual},
+        {"liquidada pelo banco", E::Baixada, {1, 8, 5}, D::NadaAlterado, Igual, Igual},
         {"aberta e registrada", E::Baixada, {0, 3, 5}, D::BaixadaEmAberto, 5, Igual},
         {"aberta, entrada enviada", E::Baixada, {0, 2, 5}, D::BaixadaEmAberto, 5, Igual},
         {"aberta (3), registrada", E::Baixada, {3, 3, 5}, D::BaixadaEmAberto, 5, Igual},
         {"aberta, nova entrada marcada", E::Baixada, {0, 1, 0}, D::BaixadaEntradaMarcada, Igual, Igual},
         {"aberta, rejeitada", E::Baixada, {0, -1, 5}, D::NadaAlterado, Igual, Igual},
         // the bank took back its settlement or write-off
-        {"liquidada pelo banco, estornada", E::BaixaOuLiquidacaoEstornada, {1, 0, 5}, D::LiquidacaoEstornada, Igual,
+        {"liquidada pelo banco, estornada", E::BaixaOuLiquidacaoEstornada, {1, 8, 5}, D::LiquidacaoEstornada, Igual,
          Igual, true},
-        {"liquidada à mão, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {1, 5, 5}, D::BaixaEstornadaNaFila, 1,
+        {"liquidada à mão, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {1, 5, 5}, D::BaixaEstornadaNaFila, 6,
          Igual},
-        {"liquidada à mão, baixa enviada", E::BaixaOuLiquidacaoEstornada, {1, 4, 5}, D::BaixaEstornadaNaFila, 1, Igual},
-        {"cancelada, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {2, 5, 5}, D::BaixaEstornadaNaFila, 1, Igual},
-        {"cancelada, baixa na fila", E::BaixaOuLiquidacaoEstornada, {2, 1, 5}, D::BaixaEstornadaNaFila, 1, Igual},
+        {"liquidada à mão, baixa enviada", E::BaixaOuLiquidacaoEstornada, {1, 4, 5}, D::BaixaEstornadaNaFila, 6, Igual},
+        {"cancelada, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {2, 5, 5}, D::BaixaEstornadaNaFila, 6, Igual},
+        {"cancelada, baixa na fila", E::BaixaOuLiquidacaoEstornada, {2, 6, 5}, D::BaixaEstornadaNaFila, 6, Igual},
         {"liquidada sem nunca ir ao banco", E::BaixaOuLiquidacaoEstornada, {1, 0, 0}, D::NadaAlterado, Igual, Igual},
         {"aberta depois da baixa do banco", E::BaixaOuLiquidacaoEstornada, {0, 5, 5}, D::BaixaEstornada, 3, Igual},
         {"aberta com nova entrada marcada", E::BaixaOuLiquidacaoEstornada, {0, 1, 0}, D::BaixaEstornada, 3, Igual},
@@ -92,11 +96,11 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
 // slip, which the bank holds again, is registered: no second entry goes out.
 TEST(RespostaDoBanco, AReversedSettlementLeavesTheSlipRegistered)
 {
-    const DecisaoBanco depois = decidirRespostaDoBanco(E::BaixaOuLiquidacaoEstornada, {0, 0, 5});
+    const DecisaoBanco depois = decidirRespostaDoBanco(E::BaixaOuLiquidacaoEstornada, {0, 8, 5});
     EXPECT_EQ(depois.statusRemessa.value_or(Igual), 3);
     EXPECT_FALSE(depois.estornarLiquidacao);
     // an original an agreement replaced again: its write-off goes out
-    EXPECT_EQ(decidirRespostaDoBanco(E::BaixaOuLiquidacaoEstornada, {4, 0, 5}).statusRemessa.value_or(Igual), 1);
+    EXPECT_EQ(decidirRespostaDoBanco(E::BaixaOuLiquidacaoEstornada, {4, 8, 5}).statusRemessa.value_or(Igual), 6);
 }
 
 } // namespace

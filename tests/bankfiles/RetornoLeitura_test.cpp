@@ -69,9 +69,9 @@ TEST_F(LeituraRetornoTest, Cnab240PairsTAndUIntoOneRowEach)
     EXPECT_TRUE(r[1].liquidacao.isNull()); // all zeros: no date of its own
     EXPECT_EQ(r[1].desconto, reais("50,00"));
 
-    // Bank 104's confirmation is shown but not acted on; no credit date: event + spread.
+    // Bank 104's confirmation registers the charge; no credit date: event + spread.
     EXPECT_EQ(r[2].mensagem, QStringLiteral("Confirmado: aguardando processamento "));
-    EXPECT_EQ(r[2].operacao, 0);
+    EXPECT_EQ(r[2].operacao, 2);
     EXPECT_EQ(r[2].credito, QDate(2024, 3, 22));
 
     const QStringList colunas = r[0].colunas();
@@ -233,8 +233,10 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
     const Caso casos240[] = {
         {2, "341", "112", "Confirmado: aguardando processamento ", 2},
         {2, "341", "212", "Confirmado: aguardando processamento ", 2},
-        {2, "341", "109", "Confirmado: aguardando processamento ", 0},
-        {2, "237", "112", "Confirmado: aguardando processamento ", 0},
+        // entry confirmed, in every bank's 240 layout
+        {2, "341", "109", "Confirmado: aguardando processamento ", 2},
+        {2, "237", "112", "Confirmado: aguardando processamento ", 2},
+        {2, "104", "   ", "Confirmado: aguardando processamento ", 2},
         {21, "341", "112", "Confirmado: aguardando processamento ", 5},
         {21, "341", "109", "Confirmado: aguardando processamento ", 2},
         {21, "104", "109", "Operação não suportada", 0},
@@ -249,6 +251,9 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         {26, "104", "", "Instrução recusada: aguardando processamento", 6},
         {26, "748", "", "Remetido a cartório: aguardando processamento", 0},
         {26, "341", "", "Operação não suportada", 0},
+        // a refused instruction in the common 240 layout
+        {26, "001", "", "Instrução recusada: aguardando processamento", 6},
+        {26, "237", "", "Instrução recusada: aguardando processamento", 6},
         {44, "104", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
         {44, "341", "", "Operação não suportada.", 0},
     };

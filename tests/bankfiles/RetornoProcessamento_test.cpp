@@ -138,7 +138,7 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
                       .arg(baixada)
                   + baixadaEmAberto);
     EXPECT_EQ(daCobranca(paga, "FL_STATUS_RECB"), QStringLiteral("1"));
-    EXPECT_EQ(daCobranca(paga, "FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
+    EXPECT_EQ(daCobranca(paga, "FL_REMESSASTATUS_RECB"), QStringLiteral("8")); // settled by the bank
     EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(paga, "VL_TOTAL_RECB")), reais("100"));
     EXPECT_EQ(dataDaCobranca(paga, "DT_LIQUIDACAO_RECB"), QDate(2024, 3, 25));
     EXPECT_EQ(dataDaCobranca(paga, "DT_RECEBIMENTO_RECB"), QDate(2024, 3, 27));
@@ -298,8 +298,10 @@ TEST_F(RetornoTest, ReversalReopensSettledChargesButNotCancelledOnes)
 
     linhas << paga(QStringLiteral("4402"), "100,00") << paga(QStringLiteral("4499"), "100,00");
     const TResumoRetorno resumo = TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(linhas);
-    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Pendente"), QStringLiteral("Cancelado"),
-                                              QStringLiteral("Não encontrado")}));
+    // its entry went out and the bank settled it: reopened, it needs a new entry
+    EXPECT_EQ(mensagens(linhas),
+              (QStringList{QStringLiteral("Pendente. Baixada pelo banco: marque-a para remessa para registrá-la de novo."),
+                           QStringLiteral("Cancelado"), QStringLiteral("Não encontrado")}));
     EXPECT_EQ(resumo.mensagemEstorno(), QStringLiteral("1 itens estornados com sucesso.\r\n2 itens falharam."));
     EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
     EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), reais("100"));

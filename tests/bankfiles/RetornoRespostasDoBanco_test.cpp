@@ -120,7 +120,7 @@ TEST_F(RespostasDoBancoTest, Bank104sPaymentCode17Settles)
               (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Liquidado")}));
     EXPECT_TRUE(resumo.startsWith(QStringLiteral("2 itens processados com sucesso."))) << resumo.toStdString();
     for (int id : {seis, dezessete}) {
-        EXPECT_EQ(noBanco(id), QStringLiteral("1/0/5"));
+        EXPECT_EQ(noBanco(id), QStringLiteral("1/8/5"));
         EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), KxUteis::ToCurrency(QStringLiteral("100")));
     }
 }
@@ -151,7 +151,7 @@ TEST_F(RespostasDoBancoTest, Bank033sPartialPaymentIsToldAndItsBalanceSettles)
                                                "parcial que o banco recebeu antes foi lançado.")
                                     .arg(id)))
         << resumo.toStdString();
-    EXPECT_EQ(noBanco(id), QStringLiteral("1/0/5"));
+    EXPECT_EQ(noBanco(id), QStringLiteral("1/8/5"));
     EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), KxUteis::ToCurrency(QStringLiteral("60")));
 }
 
@@ -167,7 +167,7 @@ TEST_F(RespostasDoBancoTest, Bank104sReversedSettlementIsReversed)
                                                               segmentoU(10250, "25032024", "27032024"), fimLote(),
                                                               fimArquivo()});
     ASSERT_EQ(processar(pago, &TFormArqRetorno::Button2), QStringList{QStringLiteral("Liquidado")});
-    ASSERT_EQ(noBanco(id), QStringLiteral("1/0/5"));
+    ASSERT_EQ(noBanco(id), QStringLiteral("1/8/5"));
     const QString linhas = QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE FL_ESPECIAL_COMP = 1 AND "
                                           "(ID_BOLETO_COMP = %1 OR ID_PGMTINDEVIDO_COMP = %1)")
                                .arg(id);
@@ -208,7 +208,7 @@ TEST_F(RespostasDoBancoTest, AReversedWriteOffSendsTheWriteOffAgain)
     QString resumo;
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button2, &resumo), QStringList{texto});
     EXPECT_TRUE(resumo.endsWith(QStringLiteral("Cobrança #%1: ").arg(cancelada) + texto)) << resumo.toStdString();
-    EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/1/5"));
+    EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/6/5"));
     EXPECT_EQ(proximaRemessa001(idConta, "6"), "12345600041/02");
     EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/4/6"));
 
@@ -217,7 +217,7 @@ TEST_F(RespostasDoBancoTest, AReversedWriteOffSendsTheWriteOffAgain)
                                                                   detalhe400("104", "33", "12300000077"),
                                                                   Cnab400::fim()});
     EXPECT_EQ(processar(caixa, &TFormArqRetorno::Button2), QStringList{texto});
-    EXPECT_EQ(noBanco(aMao), QStringLiteral("1/1/5"));
+    EXPECT_EQ(noBanco(aMao), QStringLiteral("1/6/5"));
 }
 
 // A write-off the bank refuses leaves the slip at the bank: whichever bank refused
@@ -255,7 +255,7 @@ TEST_F(RespostasDoBancoTest, ARefusedWriteOffGoesOutAgainForEveryBank)
         QString resumo;
         EXPECT_EQ(processar(ret, &TFormArqRetorno::Button2, &resumo), QStringList{recusada}) << c.banco << c.codigo;
         EXPECT_TRUE(resumo.endsWith(QStringLiteral("Cobrança #%1: ").arg(cancelada) + recusada)) << c.banco << c.codigo;
-        EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/1/5")) << c.banco << c.codigo;
+        EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/6/5")) << c.banco << c.codigo;
         EXPECT_EQ(mensagemGuardada(cancelada), recusada) << c.banco << c.codigo;
 
         // the same refusal of a charge the bank holds registered
@@ -275,7 +275,7 @@ TEST_F(RespostasDoBancoTest, ARefusedWriteOffGoesOutAgainForEveryBank)
     recusa.nossoNumero = "12345600041";
     processar(arquivo(QStringLiteral("bb03.ret"), {Cnab400::cabecalho("001"), recusa.banco001(), Cnab400::fim()}),
               &TFormArqRetorno::Button2);
-    EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/1/5"));
+    EXPECT_EQ(noBanco(cancelada), QStringLiteral("2/6/5"));
     EXPECT_EQ(proximaRemessa001(idConta, "6"), "12345600041/02");
 }
 
@@ -295,13 +295,13 @@ TEST_F(RespostasDoBancoTest, AnInstalmentWhoseWriteOffWasRefusedKeepsItsUndoneAg
     processar(arquivo(QStringLiteral("itau15.ret"), {Cnab400::cabecalho("341"), detalhe400("341", "15", "00000201"),
                                                      Cnab400::fim()}),
               &TFormArqRetorno::Button2);
-    ASSERT_EQ(noBanco(parcela), QStringLiteral("2/1/5"));
+    ASSERT_EQ(noBanco(parcela), QStringLiteral("2/6/5"));
 
     usuario.setRight(52, true);
     TAcordoClass acordos;
     EXPECT_TRUE(Principal::valorDaLista(QStringLiteral("msg_erro"), acordos.excluirAcordo(7, &usuario))
                     .contains(QString::number(parcela)));
-    EXPECT_EQ(noBanco(parcela), QStringLiteral("2/1/5"));
+    EXPECT_EQ(noBanco(parcela), QStringLiteral("2/6/5"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ACORDO")), QStringLiteral("1"));
 }
 

@@ -89,7 +89,8 @@ TEST_F(LiquidacaoTest, SettlementWritesTheSpecialLinesAndReversalRemovesExactlyT
     EXPECT_EQ(daCobranca("VL_TOTAL_RECB"), QStringLiteral("100,5"));
     EXPECT_EQ(daCobranca("DT_RECEBIMENTO_RECB"), QStringLiteral("21/03/2024"));
     EXPECT_EQ(daCobranca("DT_LIQUIDACAO_RECB"), QStringLiteral("20/03/2024"));
-    EXPECT_EQ(daCobranca("FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
+    // settled without a write-off: the bank's own settlement of the slip it had
+    EXPECT_EQ(daCobranca("FL_REMESSASTATUS_RECB"), QStringLiteral("8"));
     EXPECT_EQ(especiais(), (QStringList{
                                "999999997:2.00:" + id + ":",
                                "999999996:1.00:" + id + ":",

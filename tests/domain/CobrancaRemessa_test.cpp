@@ -49,14 +49,15 @@ TEST_F(RemessaTest, MarksFollowTheStoredRemittanceState)
                + valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB FROM RECEBIMENTO "
                                       "WHERE ID_RECEBIMENTO_RECB = ") + id).toStdString();
     };
-    // carried by a remittance and not rejected: not marked again
-    EXPECT_EQ(marcar("1"), "id_retorno=0|alerta= 0/57");
-    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET NM_REMESSA_RECB = 0"));
+    // carried by a remittance and registered: not marked again
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 3"));
+    EXPECT_EQ(marcar("1"), "id_retorno=0|alerta= 3/57");
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 0, NM_REMESSA_RECB = 0"));
     EXPECT_EQ(marcar("1"), "id_retorno=1|alerta= 1/0");
     EXPECT_EQ(marcar("0"), "id_retorno=1|alerta= 0/0");
     // a write-off waiting for the remittance is not taken back
-    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 1, NM_REMESSA_RECB = 58"));
-    EXPECT_EQ(marcar("0"), "id_retorno=0|alerta= 1/58");
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = 6, NM_REMESSA_RECB = 58"));
+    EXPECT_EQ(marcar("0"), "id_retorno=0|alerta= 6/58");
     // rejected: marked again for a new entry
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = -1"));
     EXPECT_EQ(marcar("1"), "id_retorno=1|alerta= 1/0");

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 namespace {
 
 using SituacaoBanco::Comando;
@@ -15,19 +18,22 @@ using SituacaoBanco::Estado;
 using SituacaoBanco::Evento;
 
 // Column order of the table below.
-const QList<Estado> Estados = {Estado::NuncaEnviada, Estado::EntradaNaFila,    Estado::EntradaEnviada,
-                               Estado::Registrada,   Estado::BaixaNaFila,      Estado::BaixaEnviada,
-                               Estado::BaixadaPeloBanco, Estado::LiquidadaPeloBanco, Estado::Rejeitada};
+const QList<Estado> Estados = {Estado::NuncaEnviada,     Estado::EntradaNaFila,      Estado::EntradaEnviada,
+                               Estado::Registrada,       Estado::BaixaNaFila,        Estado::BaixaNaFilaSemResposta,
+                               Estado::BaixaEnviada,     Estado::BaixadaPeloBanco,   Estado::LiquidadaPeloBanco,
+                               Estado::Rejeitada};
 
-// never sent, entry queued, entry sent, registered, write-off queued, write-off
-// sent, written off by the bank, settled by the bank, rejected; "-" leaves the
-// charge alone (the event is refused).
+// never sent, entry queued, entry sent, registered, write-off queued (the bank
+// holds the slip), write-off queued (entry not answered), write-off sent, written
+// off by the bank, settled by the bank, rejected; "-" leaves the charge alone (the
+// event is refused).
 Estado sigla(const char *s)
 {
     static const QHash<QString, Estado> siglas = {
         {"N", Estado::NuncaEnviada}, {"EF", Estado::EntradaNaFila},     {"EE", Estado::EntradaEnviada},
-        {"R", Estado::Registrada},   {"BF", Estado::BaixaNaFila},        {"BE", Estado::BaixaEnviada},
-        {"BB", Estado::BaixadaPeloBanco}, {"LB", Estado::LiquidadaPeloBanco}, {"X", Estado::Rejeitada}};
+        {"R", Estado::Registrada},   {"BF", Estado::BaixaNaFila},        {"BS", Estado::BaixaNaFilaSemResposta},
+        {"BE", Estado::BaixaEnviada}, {"BB", Estado::BaixadaPeloBanco}, {"LB", Estado::LiquidadaPeloBanco},
+        {"X", Estado::Rejeitada}};
     return siglas.value(QLatin1String(s));
 }
 
@@ -35,37 +41,37 @@ struct Linha
 {
     Evento evento;
     bool aberta; // the charge's status when the event reaches its remittance columns
-    std::array<const char *, 9> para;
+    std::array<const char *, 10> para;
 };
 
 // clang-format off
 const QList<Linha> Tabela = {
-    //                                     N     EF    EE    R     BF    BE    BB    LB    X
-    {Evento::Marcar,               true,  {"EF", "EF", "-",  "-",  "-",  "-",  "EF", "-",  "EF"}},
-    {Evento::Desmarcar,            true,  {"-",  "N",  "-",  "-",  "-",  "-",  "-",  "-",  "-" }},
-    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "-",  "-",  "-",  "-" }},
-    {Evento::EntradaConfirmada,    true,  {"R",  "R",  "R",  "R",  "-",  "-",  "-",  "-",  "R" }},
-    {Evento::EntradaRejeitada,     true,  {"X",  "-",  "X",  "-",  "-",  "-",  "-",  "-",  "X" }},
-    {Evento::BaixaConfirmada,      false, {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "-",  "-" }},
-    {Evento::BaixaPeloBanco,       true,  {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "-",  "-" }},
-    {Evento::BaixaRecusada,        false, {"-",  "-",  "-",  "-",  "-",  "BF", "-",  "-",  "-" }},
-    {Evento::BaixaRecusada,        true,  {"-",  "-",  "-",  "-",  "-",  "R",  "-",  "-",  "-" }},
-    {Evento::Pagamento,            true,  {"N",  "N",  "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
-    {Evento::EstornoNoBanco,       true,  {"-",  "R",  "R",  "R",  "BF", "R",  "R",  "R",  "-" }},
-    {Evento::Cancelar,             false, {"N",  "N",  "BF", "BF", "BF", "BF", "BB", "LB", "X" }},
-    {Evento::Acordo,               false, {"N",  "N",  "BF", "BF", "BF", "BF", "BB", "LB", "X" }},
-    {Evento::LiquidacaoManual,     true,  {"N",  "N",  "BF", "BF", "BF", "BF", "BB", "LB", "X" }},
-    {Evento::DesfazerCancelamento, true,  {"N",  "EF", "EE", "R",  "EE", "BE", "N",  "N",  "X" }},
-    {Evento::DesfazerAcordo,       true,  {"N",  "EF", "EE", "R",  "EE", "BE", "N",  "N",  "X" }},
-    {Evento::Estorno,              true,  {"N",  "EF", "EE", "R",  "EE", "BE", "N",  "N",  "X" }},
-    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "BB", "LB", "-" }},
-    {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "EF", "R",  "-",  "-",  "-" }},
-    {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "N",  "BF", "-",  "-",  "-" }},
+    //                                     N     EF    EE    R     BF    BS    BE    BB    LB    X
+    {Evento::Marcar,               true,  {"EF", "EF", "-",  "-",  "-",  "-",  "-",  "EF", "-",  "EF"}},
+    {Evento::Desmarcar,            true,  {"-",  "N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-" }},
+    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "BE", "-",  "-",  "-",  "-" }},
+    {Evento::EntradaConfirmada,    true,  {"R",  "R",  "R",  "R",  "-",  "BF", "-",  "-",  "-",  "R" }},
+    {Evento::EntradaRejeitada,     true,  {"X",  "-",  "X",  "-",  "-",  "X",  "-",  "-",  "-",  "X" }},
+    {Evento::BaixaConfirmada,      false, {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-" }},
+    {Evento::BaixaPeloBanco,       true,  {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-" }},
+    {Evento::BaixaRecusada,        false, {"-",  "-",  "-",  "-",  "-",  "-",  "BF", "-",  "-",  "-" }},
+    {Evento::BaixaRecusada,        true,  {"-",  "-",  "-",  "-",  "-",  "-",  "R",  "-",  "-",  "-" }},
+    {Evento::Pagamento,            true,  {"N",  "N",  "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
+    {Evento::EstornoNoBanco,       true,  {"-",  "R",  "R",  "R",  "BF", "BF", "R",  "R",  "R",  "-" }},
+    {Evento::Cancelar,             false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BB", "LB", "X" }},
+    {Evento::Acordo,               false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BB", "LB", "X" }},
+    {Evento::LiquidacaoManual,     true,  {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BB", "LB", "X" }},
+    {Evento::DesfazerCancelamento, true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "N",  "N",  "X" }},
+    {Evento::DesfazerAcordo,       true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "N",  "N",  "X" }},
+    {Evento::Estorno,              true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "N",  "N",  "X" }},
+    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "LB", "X" }},
+    {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "-",  "-",  "-" }},
+    {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "-",  "-",  "-" }},
 };
 // What the next remittance carries for a charge in each state.
-const std::array<Comando, 9> Carrega = {Comando::Nenhum, Comando::Entrada, Comando::Nenhum,
-                                        Comando::Nenhum, Comando::Baixa,   Comando::Nenhum,
-                                        Comando::Nenhum, Comando::Nenhum,  Comando::Nenhum};
+const std::array<Comando, 10> Carrega = {Comando::Nenhum, Comando::Entrada, Comando::Nenhum, Comando::Nenhum,
+                                         Comando::Baixa,  Comando::Baixa,   Comando::Nenhum, Comando::Nenhum,
+                                         Comando::Nenhum, Comando::Nenhum};
 // clang-format on
 
 QString caso(const Linha &l, int coluna)
@@ -88,8 +94,7 @@ TEST(SituacaoBanco, EveryStateAndEventHasItsNextStateAndWhatTheRemittanceCarries
     for (int c = 0; c < Estados.size(); ++c) {
         EXPECT_EQ(SituacaoBanco::comando(Estados.at(c)), Carrega[c]) << SituacaoBanco::nome(Estados.at(c)).toStdString();
         // and each state reads back from what it stores
-        const qint64 numero = c < 2 ? 0 : 7;
-        EXPECT_EQ(SituacaoBanco::estado(SituacaoBanco::statusGravado(Estados.at(c)), numero), Estados.at(c));
+        EXPECT_EQ(SituacaoBanco::estado(SituacaoBanco::statusGravado(Estados.at(c))), Estados.at(c));
     }
 }
 
@@ -125,7 +130,7 @@ TEST_F(SituacaoBancoNaCobranca, StatementsMoveTheStoredChargeAsTheTableSays)
                     .split(QLatin1Char('/'));
             ASSERT_EQ(gravado.size(), 2);
             const Estado para = recusa ? de : sigla(l.para[c]);
-            EXPECT_EQ(SituacaoBanco::nome(SituacaoBanco::estado(gravado[0].toInt(), gravado[1].toLongLong())),
+            EXPECT_EQ(SituacaoBanco::nome(SituacaoBanco::estado(gravado[0].toInt())),
                       SituacaoBanco::nome(para));
             // the number of the remittance that carried it, until a new entry
             const qint64 numero = gravado[1].toLongLong();
@@ -137,6 +142,116 @@ TEST_F(SituacaoBancoNaCobranca, StatementsMoveTheStoredChargeAsTheTableSays)
                 EXPECT_EQ(numero, 7);
         }
     }
+}
+
+// The charge's own status after each event: the clerk's acts change it first, and
+// the remittance columns follow on the row they leave; the bank's answers find it
+// as it is. Only open (0) or closed (2) matters to the table.
+int statusDepois(Evento evento, int status)
+{
+    switch (evento) {
+    case Evento::Cancelar:
+    case Evento::Acordo:
+    case Evento::LiquidacaoManual: return 2;
+    case Evento::DesfazerCancelamento:
+    case Evento::DesfazerAcordo:
+    case Evento::Estorno: return 0;
+    default: return status;
+    }
+}
+
+// A model check on the real database: from every state, with and without a
+// remittance number, on an open and on a closed charge, every sequence of events
+// (the bank's answers late, twice, or after the remittance was taken back) until
+// no new stored row comes up. Each step runs the table's statement on the stored
+// row, reads the row back and finds the state the table gives, the number it must
+// carry, and what the next remittance carries for it, read by the statements'
+// own conditions. A stored row already checked is not explored again: what follows
+// depends on the stored row alone.
+TEST_F(SituacaoBancoNaCobranca, EverySequenceOfEventsStoredAndReadBackGivesTheTablesState)
+{
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), conta(), 0, QStringLiteral("04/10/2024"),
+                            QStringLiteral("10"));
+    TKxBDados dados;
+    struct Linha
+    {
+        Estado estado;
+        qint64 numero;
+        int status;
+        bool operator<(const Linha &o) const
+        {
+            return std::tie(estado, numero, status) < std::tie(o.estado, o.numero, o.status);
+        }
+    };
+    std::set<Linha> vistas;
+    QList<QPair<Linha, QStringList>> fila;
+    for (Estado e : SituacaoBanco::estados())
+        for (qint64 numero : {0, 7})
+            for (int status : {0, 2})
+                fila.append({{e, numero, status}, {SituacaoBanco::nome(e)}});
+    const QList<Evento> eventos = {
+        Evento::Marcar,         Evento::Desmarcar,      Evento::RemessaGerada,       Evento::EntradaConfirmada,
+        Evento::EntradaRejeitada, Evento::BaixaConfirmada, Evento::BaixaRecusada,    Evento::BaixaPeloBanco,
+        Evento::Pagamento,      Evento::EstornoNoBanco, Evento::Cancelar,            Evento::DesfazerCancelamento,
+        Evento::Acordo,         Evento::DesfazerAcordo, Evento::LiquidacaoManual,    Evento::Estorno,
+        Evento::Excluir,        Evento::RemessaDevolvida};
+    // the row as stored, and whether the statements' own conditions take it as an
+    // entry waiting, a write-off waiting, and each state
+    QString leitura = QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB");
+    const auto caso = [](const QList<Estado> &estados) {
+        return QStringLiteral(" || '/' || CASE WHEN %1 THEN 1 ELSE 0 END").arg(SituacaoBanco::condicao(estados));
+    };
+    leitura += caso(SituacaoBanco::comComando(Comando::Entrada)) + caso(SituacaoBanco::comComando(Comando::Baixa));
+    for (Estado e : SituacaoBanco::estados())
+        leitura += caso({e});
+    leitura += QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
+    int passos = 0;
+    int maisLonga = 0;
+    while (!fila.isEmpty()) {
+        const auto [de, caminho] = fila.takeFirst();
+        if (!vistas.insert(de).second)
+            continue;
+        maisLonga = std::max(maisLonga, int(caminho.size()));
+        for (Evento ev : eventos) {
+            const int status = statusDepois(ev, de.status);
+            const bool aberta = status == 0 || status == 3;
+            const QString trilha = caminho.join(QStringLiteral(" > ")) + QStringLiteral(" > ")
+                                   + SituacaoBanco::nome(ev) + (aberta ? QStringLiteral(" (aberta)") : QString());
+            SCOPED_TRACE(trilha.toStdString());
+            dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=%1, FL_REMESSASTATUS_RECB=%2, "
+                                     "NM_REMESSA_RECB=%3 WHERE ID_RECEBIMENTO_RECB=%4")
+                          .arg(status)
+                          .arg(SituacaoBanco::statusGravado(de.estado))
+                          .arg(de.numero)
+                          .arg(id));
+            const SituacaoBanco::Resultado r = SituacaoBanco::depois(de.estado, ev, aberta);
+            EXPECT_EQ(dados.exe(SituacaoBanco::sqlAplicar(ev, id, {}, 9)), r.aceito ? 1 : 0);
+            ++passos;
+            const QStringList gravado = valor(leitura).split(QLatin1Char('/'));
+            ASSERT_EQ(gravado.size(), 4 + SituacaoBanco::estados().size());
+            const Estado lido = SituacaoBanco::estado(gravado[0].toInt());
+            EXPECT_EQ(SituacaoBanco::nome(lido), SituacaoBanco::nome(r.para));
+            // the number: none without an entry sent, the new remittance's, or kept
+            const qint64 numero = !r.aceito                                            ? de.numero
+                                  : r.para == Estado::NuncaEnviada || r.para == Estado::EntradaNaFila ? 0
+                                  : ev == Evento::RemessaGerada                        ? 9
+                                                                                       : de.numero;
+            EXPECT_EQ(gravado[1].toLongLong(), numero);
+            // what the next remittance carries, as its statements read the row
+            EXPECT_EQ(gravado[2] == QLatin1String("1"), SituacaoBanco::comando(r.para) == Comando::Entrada);
+            EXPECT_EQ(gravado[3] == QLatin1String("1"), SituacaoBanco::comando(r.para) == Comando::Baixa);
+            for (int i = 0; i < SituacaoBanco::estados().size(); ++i)
+                EXPECT_EQ(gravado[4 + i] == QLatin1String("1"), SituacaoBanco::estados().at(i) == r.para)
+                    << SituacaoBanco::nome(SituacaoBanco::estados().at(i)).toStdString();
+            if (::testing::Test::HasFailure())
+                return;
+            fila.append({{lido, gravado[1].toLongLong(), status}, caminho + QStringList{SituacaoBanco::nome(ev)}});
+        }
+    }
+    // every state met on an open and on a closed charge, sequences beyond one event
+    EXPECT_GE(int(vistas.size()), 2 * SituacaoBanco::estados().size());
+    EXPECT_GE(maisLonga, 3);
+    EXPECT_GT(passos, 0);
 }
 
 } // namespace

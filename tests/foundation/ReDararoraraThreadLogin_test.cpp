@@ -110,7 +110,7 @@ TEST_F(Programa, EmptyDatabaseFolderGetsTheNewCompanyDatabase)
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao,
                                    QStringLiteral("Nova_empresa.GDB")),
               QString());
-    EXPECT_EQ(usuario.versao(), 121);
+    EXPECT_EQ(usuario.versao(), 122);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
     usuario.desconectar();
 }
@@ -251,20 +251,21 @@ TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
            "[119]\r\n" + a8 + "CREATE TABLE T119 (ID INTEGER,\r\n NOME VARCHAR(10) DEFAULT '" + a8 + a8 + "')" + a8 + "^\r\n"
            + a8 + "INSERT INTO T119 (ID) VALUES (1)" + a8 + " ^ " + a8 + "INSERT INTO NADA VALUES (1)" + a8 + "\r\n"
            "[120]\r\ncreate table T120 (id integer)\r\n"
-           "[121]\r\n");
+           "[121]\r\n" + a8 + "SELECT 1 FROM RDB$DATABASE" + a8 + "\r\n"
+           "[122]\r\n");
     ScriptedDialogs::current().answer(Dialogs::Ok);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
               QString());
-    EXPECT_EQ(versaoDoBanco(), 121);
-    EXPECT_EQ(usuario.versao(), 121);
+    EXPECT_EQ(versaoDoBanco(), 122);
+    EXPECT_EQ(usuario.versao(), 122);
 
     const QStringList vistos = ScriptedDialogs::current().texts();
     ASSERT_EQ(vistos.size(), 2);
     EXPECT_TRUE(vistos.at(0).startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
     // One bad insert in [119]; [120] unquoted splits into five broken statements.
     EXPECT_EQ(vistos.at(1), QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 119 para versão "
-                                           "121. 6 erro(s) encontrado(s)."));
+                                           "122. 6 erro(s) encontrado(s)."));
 
     TcustomDados dados;
     dados.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T119"));
@@ -272,7 +273,7 @@ TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
     dados.OpenSql(QStringLiteral("SELECT NOME FROM T119"));
     EXPECT_EQ(dados.AsString(QStringLiteral("NOME")), QString(QChar(0xA8)));
     dados.OpenSql(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"));
-    EXPECT_EQ(dados.AsString(QStringLiteral("ST_TEXTO_AUD")), QStringLiteral("Versão da DB atualizada de \"119\" para \"121\"."));
+    EXPECT_EQ(dados.AsString(QStringLiteral("ST_TEXTO_AUD")), QStringLiteral("Versão da DB atualizada de \"119\" para \"122\"."));
     dados.CloseQuery();
 
     QFile erros(caminho(QStringLiteral("erros-schema.txt")));
@@ -306,9 +307,9 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     usarBanco(db);
 
     QByteArray script;
-    for (int versao = 105; versao <= 120; ++versao)
+    for (int versao = 105; versao <= 121; ++versao)
         script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n";
-    gravar(caminho(QStringLiteral("skema.sbh")), script + "[121]\r\n");
+    gravar(caminho(QStringLiteral("skema.sbh")), script + "[122]\r\n");
     for (const char *modelo : {"rels/boletoA.rav", "rels/cartaOficio.rav", "rels/meuBoleto.rav"})
         gravar(caminho(QLatin1String(modelo)), "x");
 
@@ -319,7 +320,7 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     const QString mensagem =
         usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"));
     EXPECT_EQ(mensagem, QString());
-    EXPECT_EQ(usuario.versao(), 121);
+    EXPECT_EQ(usuario.versao(), 122);
     // the sections all ran: only the upgrade's notice, no error
     ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
     EXPECT_TRUE(ScriptedDialogs::current().texts().first().startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
@@ -342,7 +343,7 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
         auditoria << dados.AsString(QStringLiteral("ST_TEXTO_AUD"));
     dados.CloseQuery();
     EXPECT_EQ(auditoria, (QStringList{"Generator GEN_COMPO_RECEBIMENTO_ID setado com o valor 50",
-                                      "Versão da DB atualizada de \"105\" para \"121\"."}));
+                                      "Versão da DB atualizada de \"105\" para \"122\"."}));
 
     // a generator that does not exist is left alone, quietly
     usuario.ajustarGenerator(QStringLiteral("GEN_NAO_EXISTE"), QStringLiteral("COMPO_RECEBIMENTO"),
@@ -387,7 +388,69 @@ TEST_F(Programa, AgreementInstallmentLinesGetTheirProductAtLogin)
     dados.CloseQuery();
     EXPECT_EQ(linhas, (QStringList{"1 ACORDO 1 de 2 999999999", "2 ACORDO 2 de 2 999999999", "3 ACORDO 1 de 1 -",
                                    "4 ACORDO 1 de 1 -", "1 Taxa -"}));
-    EXPECT_EQ(usuario.versao(), 121);
+    EXPECT_EQ(usuario.versao(), 122);
+    usuario.desconectar();
+}
+
+// Rows the earlier versions stored, by charge status, remittance status and
+// number, and the remittance status the upgrade gives them: the state each meant,
+// on the side where no slip stays payable for a closed debt and no write-off goes
+// out forever. Run once, by the program's own script.
+TEST_F(Programa, UpgradeStoresEachEarlierRemittanceStatusAsTheStateItMeant)
+{
+    const struct
+    {
+        int status, remessa, numero, depois;
+        const char *porque;
+    } casos[] = {
+        {0, 0, 0, 0, "never sent"},
+        {0, 1, 0, 1, "open, entry queued"},
+        {0, 1, 12, 1, "open, marked again after a rejection with its old number: an entry"},
+        {3, 1, 12, 1, "open (status 3), marked again: an entry"},
+        {2, 1, 0, 6, "registered without a number and cancelled: the write-off of a slip the bank holds"},
+        {2, 1, 12, 6, "cancelled, write-off queued: the bank may hold it, never dropped by a take-back"},
+        {1, 1, 12, 6, "settled by hand, write-off queued"},
+        {4, 1, 12, 6, "replaced by an agreement, write-off queued"},
+        {0, 2, 12, 2, "open, entry sent"},
+        {2, 2, 12, 4, "closed, 2 stood for the write-off sent: refused, it goes again"},
+        {0, 3, 12, 3, "open, registered"},
+        {2, 3, 12, 5, "closed, 3 stood for the write-off confirmed: none goes again"},
+        {1, 0, 12, 8, "settled by the bank, its number kept"},
+        {0, 0, 12, 8, "settled by the bank and open again without the table"},
+        {0, -1, 12, -1, "rejected"},
+        {2, 4, 12, 4, "write-off sent"},
+        {2, 5, 12, 5, "written off by the bank"},
+    };
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 121"));
+    for (const auto &c : casos)
+        db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB) "
+                               "VALUES (%1, %2, %3)")
+                    .arg(c.status)
+                    .arg(c.remessa)
+                    .arg(c.numero));
+    usarBanco(db);
+    QFile original(QStringLiteral(PROJECT_SOURCE_DIR "/schema/skema.sbh"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    gravar(caminho(QStringLiteral("skema.sbh")), original.readAll());
+
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    TUsuario usuario;
+    ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QString());
+    EXPECT_EQ(versaoDoBanco(), 122);
+    EXPECT_EQ(ScriptedDialogs::current().texts().size(), 1); // the notice, no error
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB AS S, NM_REMESSA_RECB AS N FROM RECEBIMENTO "
+                                 "ORDER BY ID_RECEBIMENTO_RECB"));
+    for (const auto &c : casos) {
+        ASSERT_FALSE(dados.Eof());
+        EXPECT_EQ(dados.AsInteger(QStringLiteral("S")), c.depois) << c.porque;
+        EXPECT_EQ(dados.AsInteger(QStringLiteral("N")), c.numero) << c.porque;
+        dados.Next();
+    }
+    dados.CloseQuery();
     usuario.desconectar();
 }
 
@@ -413,7 +476,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
-    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 122"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 123"));
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
@@ -424,7 +487,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
     EXPECT_EQ(caixa.caption, QStringLiteral("Erro: Versão Interna menor que versão banco de dados"));
     EXPECT_EQ(caixa.text, QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes deste software.\r\n"
                                          "Atualize o software antes de usar a base de dados ou use um outro arquivo(*.GDB)."));
-    EXPECT_EQ(versaoDoBanco(), 122);
+    EXPECT_EQ(versaoDoBanco(), 123);
 }
 
 TEST_F(Programa, RefusedUpgradeEndsTheProgramAndChangesNothing)
@@ -512,7 +575,7 @@ TEST_F(Programa, ShippedScriptBringsAnyOlderVersionToTheProgramsOwn)
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.aplicarSchema(70, script, true), 0);
-    EXPECT_EQ(versaoDoBanco(), 121);
+    EXPECT_EQ(versaoDoBanco(), 122);
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("erros-schema.txt"))));
 }
 

@@ -252,7 +252,7 @@ TEST_F(CadastroConta, SavingGivesTheNewBankDataOnlyToTheSlipsTheAccountIssued)
         const char *nome;
         int contaDoDinheiro;
         const char *copias; // bank, agency, account as the slip was issued
-        int status;         // settled by hand, write-off queued (1 / remittance 5), or open
+        int status;         // settled by hand, write-off queued for a slip the bank holds (6 / remittance 5), or open
         const char *depois; // the agency the charge then carries
     } casos[] = {
         {"issued here, open", principal, "'237', '1234-5', '300-1'", 0, "1234-6"},
@@ -271,7 +271,7 @@ TEST_F(CadastroConta, SavingGivesTheNewBankDataOnlyToTheSlipsTheAccountIssued)
                        .arg(caso.contaDoDinheiro)
                        .arg(caso.status)
                        .arg(QLatin1String(caso.copias))
-                       .arg(caso.status == 1 ? QStringLiteral("1, 5") : QStringLiteral("0, 0")));
+                       .arg(caso.status == 1 ? QStringLiteral("6, 5") : QStringLiteral("0, 0")));
         ids << ConsultaTeste::valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
     }
 

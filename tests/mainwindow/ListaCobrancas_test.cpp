@@ -1,7 +1,9 @@
 #include "ListaCobrancas.h"
+#include "ModeloCobrancas.h"
 
 #include "../domain/support/CobrancaFixture.h"
 
+#include <QColor>
 #include <ostream>
 
 inline void PrintTo(const QString &texto, std::ostream *saida)
@@ -145,16 +147,49 @@ TEST_F(ListaCobrancasTeste, LinhasTrazemUmTextoPorColuna)
     EXPECT_EQ(cancel[ListaCobrancas::ColIdSacado], QString::number(bruno));
 }
 
-// A cancelled charge whose write-off went out shows as sent until the bank answers,
-// as an entry sent does; queued or written off by the bank, it shows as cancelled.
-TEST(ListaCobrancasRegras, AWriteOffSentShowsAsSent)
+// Each standing at the bank the clerk must act on shows as itself: an entry sent, a
+// write-off waiting, a write-off sent, and an open charge the bank wrote off or
+// rejected; the "Nosso Número" has its own colour and names the standing in its hint.
+TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHint)
 {
-    _TDado d;
-    d.status = 2;
-    d.numeroRemessa = QStringLiteral("6");
-    for (const auto &[statusRemessa, imagem] : {std::pair{2, 6}, std::pair{4, 6}, std::pair{1, 2}, std::pair{5, 2}}) {
-        d.statusRemessa = statusRemessa;
-        EXPECT_EQ(ListaCobrancas::imagem(d), imagem) << statusRemessa;
+    const struct
+    {
+        int status, statusRemessa, imagem;
+        QColor cor;
+        const char *dica;
+    } casos[] = {
+        {2, 2, 6, QColor(0, 128, 0), "Entrada enviada ao banco, sem resposta até agora"},
+        {2, 6, 7, QColor(230, 115, 0), "Baixa aguardando a próxima remessa: o banco tem o boleto"},
+        {2, 7, 7, QColor(230, 115, 0),
+         "Baixa aguardando a próxima remessa: a entrada ainda não foi confirmada pelo banco"},
+        {1, 4, 8, QColor(0, 128, 128), "Baixa enviada ao banco, sem resposta até agora"},
+        {2, 5, 2, QColor(128, 128, 128), "Baixada pelo banco: o boleto não vale mais"},
+        {0, 5, 9, QColor(128, 128, 128), "Baixada pelo banco: o boleto não vale mais"},
+        {0, -1, 10, QColor(255, 0, 0), "Rejeitada pelo banco"},
+        {0, 3, 3, QColor(0, 0, 255), "Registrada no banco"},
+        {0, 1, 3, QColor(128, 0, 0), "Entrada aguardando a próxima remessa"},
+        {1, 8, 0, QColor(Qt::black), "Liquidada pelo banco"},
+    };
+    QList<_TDado> dados;
+    for (const auto &c : casos) {
+        _TDado d;
+        d.status = c.status;
+        d.statusRemessa = c.statusRemessa;
+        d.numeroRemessa = QStringLiteral("6");
+        d.vencimento = QStringLiteral("10/04/2099");
+        dados << d;
+    }
+    ModeloCobrancas modelo;
+    modelo.definir(dados, QString(), QString());
+    for (int i = 0; i < dados.size(); ++i) {
+        SCOPED_TRACE(casos[i].dica);
+        EXPECT_EQ(ListaCobrancas::imagem(dados.at(i)), casos[i].imagem);
+        const QModelIndex nn = modelo.index(i, ListaCobrancas::ColNossoNumero);
+        EXPECT_EQ(modelo.data(nn, Qt::ForegroundRole).value<QColor>(), casos[i].cor);
+        EXPECT_EQ(modelo.data(nn, Qt::ToolTipRole).toString(), QString::fromUtf8(casos[i].dica));
+        // the image names it too, where it stands for the bank
+        EXPECT_EQ(modelo.data(modelo.index(i, 0), Qt::ToolTipRole).toString(),
+                  casos[i].imagem >= 6 ? QString::fromUtf8(casos[i].dica) : QString());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "JanelaRemessa.h"
 
 #include "GerarRemessa.h"
+#include "ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,6 +32,16 @@ void gerar(QDialog *janela, const QString &pasta)
 void fechar(QDialog *janela)
 {
     static_cast<TFormGerarRemessa *>(janela)->BtFechar->click();
+}
+
+void desfazer(QDialog *janela, int numero, bool pergunta)
+{
+    auto *d = static_cast<TFormGerarRemessa *>(janela);
+    ScriptedDialogs::current().answer(QString::number(numero));
+    if (pergunta)
+        ScriptedDialogs::current().answer(Dialogs::Yes);
+    d->BtDesfazer->click();
+    d->BtFechar->click();
 }
 
 } // namespace JanelaRemessa

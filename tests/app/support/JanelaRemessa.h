@@ -14,5 +14,8 @@ QString resumo(QDialog *janela);
 // Generates the remittance into the folder and closes the dialog.
 void gerar(QDialog *janela, const QString &pasta);
 void fechar(QDialog *janela);
+// "Desfazer remessa" for that number, its question (when it asks one) answered Yes;
+// closes the dialog.
+void desfazer(QDialog *janela, int numero, bool pergunta);
 
 } // namespace JanelaRemessa
