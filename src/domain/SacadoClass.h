@@ -59,7 +59,8 @@ public:
     // Writes the deactivation date; with lido (the date a list read) only while the
     // stored row still holds it: one another clerk changed since is left alone and
     // answered with id_erro ErroAlteradoDesdeALista.
-    QStringList desativarSacado(const TKxParams &params, const ValoresCarregados &lido = {});
+    QStringList desativarSacado(const TKxParams &params) { return desativarSacado(params, ValoresCarregados()); }
+    QStringList desativarSacado(const TKxParams &params, const ValoresCarregados &lido);
     static constexpr int ErroAlteradoDesdeALista = 2;
     // Clears the deactivation date while the stored row holds lido (the date a list
     // read); raises on a database error.
