@@ -173,6 +173,7 @@ LinhaSacado lerLinha(TcustomDados &d, const QDate &hoje, const QSet<QString> &me
     l.comMensalidade = mensalidades.contains(l.id);
     const QString desativacao = d.AsString(QStringLiteral("DT_DESATIVACAO_SAC"));
     l.inativo = inativoEm(desativacao, hoje);
+    l.desativacaoLida = lerData(desativacao);
     if (l.inativo)
         l.desativacao = dataCurta(desativacao);
     return l;

@@ -57,6 +57,7 @@ struct LinhaSacado
     bool comMensalidade = false;
     bool inativo = false;
     QString desativacao; // DD/MM/YY, only for an inactive customer
+    QDate desativacaoLida; // the stored deactivation date as read (invalid: none)
 };
 
 // The statement of one page (id empty) or of one customer.

@@ -368,7 +368,7 @@ void TFormMensalidade::desativarMarcadas()
     if (!mes)
         return;
     const QDate fim(mes->year(), mes->month(), QDate(mes->year(), mes->month(), 1).daysInMonth());
-    int feitas = 0, falhas = 0;
+    int feitas = 0, falhas = 0, alteradas = 0;
     const int linhas = ListViewMensalidades->topLevelItemCount();
     Principal::progresso().definirTotal(linhas);
     Principal::atualizarProgresso(0);
@@ -386,8 +386,12 @@ void TFormMensalidade::desativarMarcadas()
                 ++falhas;
                 continue;
             }
-            m_mensalidades.encerrarMensalidade(item->text(Cod).toInt(), fim, m_usuario);
-            ++feitas;
+            // written only over the dates this list read: another clerk's end or start stays
+            if (m_mensalidades.encerrarMensalidade(item->text(Cod).toInt(), fim, m_usuario, datasLidas(item))
+                == GravacaoConferida::Desfecho::Gravada)
+                ++feitas;
+            else
+                ++alteradas;
         }
     } catch (const std::exception &e) {
         Dialogs::error(QString::fromUtf8(e.what()));
@@ -398,6 +402,8 @@ void TFormMensalidade::desativarMarcadas()
     if (falhas)
         texto += QStringLiteral("\r\n") + QString::number(falhas)
                  + QStringLiteral(" falharam porque a data inicial da mensalidade é superior a data escolhida.");
+    if (alteradas)
+        texto += QStringLiteral("\r\n") + textoAlteradas(alteradas);
     Dialogs::information(texto);
     carregarLista();
 }
@@ -408,7 +414,7 @@ void TFormMensalidade::alterarInicioMarcadas()
     if (!mes)
         return;
     const QDate inicio(mes->year(), mes->month(), 1);
-    int feitas = 0, falhas = 0;
+    int feitas = 0, falhas = 0, alteradas = 0;
     for (int i = 0; i < ListViewMensalidades->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = ListViewMensalidades->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked)
@@ -422,21 +428,45 @@ void TFormMensalidade::alterarInicioMarcadas()
         params.SetParam(QStringLiteral("ID_MENSALIDADE_MENS"), item->text(Cod));
         params.SetParam(QStringLiteral("DT_INICIO_MENS"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
         params.SetParam(QStringLiteral("ID_SACADO_SAC"), item->text(Codigo));
-        if (!ResultadoJanela::executar([&] { return m_mensalidades.alterarInicioMensalidade(params.CheckParams()); },
-                                       ResultadoJanela::Caixa::Erro))
+        const QStringList r = m_mensalidades.alterarInicioMensalidade(params.CheckParams(), datasLidas(item));
+        if (Principal::valorDaLista(QStringLiteral("id_erro"), r)
+            == QString::number(TMensalidadeClass::ErroAlteradaDesdeALista)) {
+            ++alteradas;
+            continue;
+        }
+        if (!ResultadoJanela::executar([&] { return r; }, ResultadoJanela::Caixa::Erro))
             return;
         ++feitas;
     }
     const QString falhou = QString::number(falhas)
                            + QStringLiteral(" mensalidade(s) falharam porque o mês final é inferior ao mês escolhido.");
-    if (feitas == 0 && falhas == 0)
+    QStringList partes;
+    if (feitas)
+        partes << QString::number(feitas) + QStringLiteral(" mensalidade(s) alteradas com sucesso.");
+    if (falhas)
+        partes << falhou;
+    if (alteradas)
+        partes << textoAlteradas(alteradas);
+    if (partes.isEmpty())
         Dialogs::instance().message(QStringLiteral("ReDararorara"), QStringLiteral("Nenhuma mensalidade marcada."),
                                     Dialogs::Icon::None, Dialogs::Ok, Dialogs::Ok);
-    else if (feitas == 0)
-        Dialogs::warning(falhou);
     else
-        Dialogs::warning(QString::number(feitas) + QStringLiteral(" mensalidade(s) alteradas com sucesso.")
-                         + (falhas ? QStringLiteral("\r\n") + falhou : QString()));
+        Dialogs::warning(partes.join(QStringLiteral("\r\n")));
+    if (alteradas)
+        carregarLista();
+}
+
+ValoresCarregados TFormMensalidade::datasLidas(const QTreeWidgetItem *item)
+{
+    return TMensalidadeClass::datasLidas(QDate::fromString(item->text(Inicio), QStringLiteral("dd/MM/yyyy")),
+                                         QDate::fromString(item->text(Fim), QStringLiteral("dd/MM/yyyy")));
+}
+
+QString TFormMensalidade::textoAlteradas(int alteradas)
+{
+    return QString::number(alteradas)
+           + QStringLiteral(" mensalidade(s) não foram alteradas porque outro usuário mudou a data de início ou de "
+                            "encerramento depois que a lista foi carregada. Confira-as na lista atualizada.");
 }
 
 void TFormMensalidade::reajustar()

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TDadosSeguranca;
 
 class TFormMensalidade : public QDialog
@@ -54,6 +55,10 @@ protected:
 
 private:
     void codigoDigitado();
+    // The start and end dates the list read for that row: a bulk change writes only over them.
+    static ValoresCarregados datasLidas(const QTreeWidgetItem *item);
+    // The summary's line for rows another clerk changed since the list was read.
+    static QString textoAlteradas(int alteradas);
     QList<int> idsContas;
     QList<bool> crescente;
     TDadosSeguranca *m_usuario;

@@ -562,6 +562,7 @@ bool TFormNovoBoleto::salvarCobranca()
     dados.idSacado = idSacado;
     dados.statusCarregado = m_carregada.status;
     dados.emitidoCarregado = m_carregada.emitido;
+    dados.carregado = m_carregada.colunas;
     dados.conta = m_contas.at(CbConta->currentIndex()).conta;
     dados.contaCarregada.id = m_carregada.idConta;
     dados.contaCarregada.banco = m_carregada.banco;

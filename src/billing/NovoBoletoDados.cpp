@@ -85,10 +85,10 @@ std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(cons
 {
     try {
         TKxBDados d(m_conexao);
-        d.OpenSimple(QStringLiteral("SELECT SACADO.ID_SACADO_SAC, SACADO.ST_NOME_SAC, RECEBIMENTO.ID_CONTA_CB, "
+        d.OpenSimple(QStringLiteral("SELECT RECEBIMENTO.ID_SACADO_SAC, SACADO.ST_NOME_SAC, RECEBIMENTO.ID_CONTA_CB, "
                                     "DT_VENCIMENTO_RECB, ST_BANCO_CB, ST_CONTA_CB, ST_AGENCIABANCO_CB, "
                                     "VL_EMITIDO_RECB, VL_TXJUROS_RECB, VL_TXMULTA_RECB, FL_NOSSONUMEROFIXO_RECB, FL_STATUS_RECB, "
-                                    "FL_ONLINE_RECB, "
+                                    "FL_ONLINE_RECB, ID_FORMAPAGAMENTO_RECB, VL_TOTAL_RECB, "
                                     "RECEBIMENTO.ST_COMPLEMENTO_RECB FROM RECEBIMENTO LEFT JOIN SACADO ON "
                                     "(SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC) WHERE "
                                     "RECEBIMENTO.ID_RECEBIMENTO_RECB = ")
@@ -111,6 +111,7 @@ std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(cons
         c.status = d.AsString(QStringLiteral("FL_STATUS_RECB"));
         c.emitido = d.AsCurrency(QStringLiteral("VL_EMITIDO_RECB")).toDecimalText();
         c.online = d.AsInteger(QStringLiteral("FL_ONLINE_RECB")) == 1;
+        c.colunas.ler(d, TCobranca::colunasDoEditor());
         return c;
     } catch (const KxError &) {
         return std::nullopt;
@@ -323,7 +324,7 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
         p.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxaMulta);
         p.SetParam(QStringLiteral("FL_STATUS_RECB"), dados.statusCarregado);
         p.SetParam(QStringLiteral("VL_EMITIDO_RECB"), dados.emitidoCarregado);
-        resultado = cobranca.editarCobranca(p.CheckParams());
+        resultado = cobranca.editarCobranca(p.CheckParams(), dados.carregado);
     }
     if (const QString msg = erroDe(resultado); !msg.isEmpty()) {
         *erro = msg;

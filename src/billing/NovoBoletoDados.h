@@ -6,6 +6,7 @@
 // its composition lines, all or nothing.
 
 #include "Conta.h"
+#include "GravacaoConferida.h"
 
 #include <QDate>
 #include <QList>
@@ -51,6 +52,8 @@ public:
         QString emitido; // VL_EMITIDO_RECB as loaded, a decimal with a point: likewise
         bool nossoNumeroFixo = false;
         bool online = false;
+        // every column the save writes back, as loaded: the save goes only over these
+        ValoresCarregados colunas;
     };
 
     // What one save writes.
@@ -60,6 +63,7 @@ public:
         QString idCobranca;   // edit mode
         QString statusCarregado; // edit mode: the status the charge was loaded in
         QString emitidoCarregado; // edit mode: the issued amount it was loaded with
+        ValoresCarregados carregado; // edit mode: the columns it writes, as loaded
         QString idSacado;
         Conta conta;         // the selected account
         Conta contaCarregada; // edit mode: the account copy of the loaded charge (for the lines)

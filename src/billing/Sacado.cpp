@@ -278,6 +278,7 @@ void TFormSacado::preencherLinha(QTreeWidgetItem *item, const ClientesDados::Lin
     item->setData(ColMarca, PapelMensalidade, l.comMensalidade ? QStringLiteral("2") : QStringLiteral("-1"));
     item->setData(ColMarca, PapelStatus, l.inativo ? QStringLiteral("Inativo") : QStringLiteral("Ativo"));
     item->setData(ColMarca, PapelDesativacao, l.desativacao);
+    item->setData(ColMarca, PapelDesativacaoLida, l.desativacaoLida);
     QColor cor(Qt::black);
     if (l.inativo)
         cor = QColor(128, 128, 128);
@@ -612,7 +613,7 @@ void TFormSacado::Desativarmarcados1Click()
     if (!dia || !dia->isValid())
         return;
     Principal::progresso().definirTotal(marcadas.size());
-    int processados = 0, n = 0;
+    int processados = 0, alterados = 0, n = 0;
     TSacado sacados;
     for (const QTreeWidgetItem *item : marcadas) {
         Principal::atualizarProgresso(++n);
@@ -624,9 +625,16 @@ void TFormSacado::Desativarmarcados1Click()
             p.SetParam(QStringLiteral("DT_DESATIVACAO_SAC"), dia->toString(QStringLiteral("dd/MM/yyyy")));
             p.SetParam(QStringLiteral("ID_SACADO_SAC"), item->text(ColCod));
             p.SetParam(QStringLiteral("ST_NOME_SAC"), item->text(ColNome));
-            resultado = sacados.desativarSacado(p);
+            // written only over the date this list read: another clerk's stays
+            resultado = sacados.desativarSacado(
+                p, TSacado::desativacaoLida(item->data(ColMarca, PapelDesativacaoLida).toDate()));
         } catch (const KxError &e) {
             resultado = TKxParams::ErrorResult(1, e.message());
+        }
+        if (Principal::valorDaLista(QStringLiteral("id_erro"), resultado)
+            == QString::number(TSacado::ErroAlteradoDesdeALista)) {
+            ++alterados;
+            continue;
         }
         if (const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resultado); !erro.isEmpty()) {
             Principal::atualizarProgresso(0);
@@ -636,10 +644,15 @@ void TFormSacado::Desativarmarcados1Click()
         ++processados;
     }
     Principal::atualizarProgresso(0);
-    if (processados > 0) {
-        Dialogs::information(QStringLiteral("%1 clientes desativados com sucesso. %2 falhou.")
-                                 .arg(processados)
-                                 .arg(marcadas.size() - processados));
+    if (processados > 0 || alterados > 0) {
+        QString texto = QStringLiteral("%1 clientes desativados com sucesso. %2 falhou.")
+                            .arg(processados)
+                            .arg(marcadas.size() - processados);
+        if (alterados > 0)
+            texto += QStringLiteral("\r\n%1 cliente(s) não foram desativados porque outro usuário mudou a data de "
+                                    "desativação depois que a lista foi carregada. Confira-os na lista atualizada.")
+                         .arg(alterados);
+        Dialogs::information(texto);
         recarregarDoInicio();
     }
 }
@@ -648,29 +661,32 @@ void TFormSacado::Reativarmarcados1Click()
 {
     const QList<QTreeWidgetItem *> marcadas = linhasMarcadas();
     Principal::progresso().definirTotal(marcadas.size());
-    int n = 0, deixados = 0;
-    SacadosMarcados sacados(m_usuario ? m_usuario->conexao() : nullptr);
-    QString erro;
+    int n = 0, alterados = 0;
+    TSacado sacados;
     for (const QTreeWidgetItem *item : marcadas) {
+        // cleared only over the date this list read: another clerk's stays
         try {
-            // one listed inactive and not written was deleted or reactivated since
-            if (!sacados.reativar(item->text(ColCod))
-                && item->data(ColMarca, PapelStatus).toString() == QLatin1String("Inativo"))
-                ++deixados;
+            if (sacados.reativarSacado(item->text(ColCod),
+                                       TSacado::desativacaoLida(item->data(ColMarca, PapelDesativacaoLida).toDate()))
+                != GravacaoConferida::Desfecho::Gravada)
+                ++alterados;
         } catch (const KxError &e) {
-            erro = e.message();
+            Principal::atualizarProgresso(0);
+            Dialogs::error(e.message());
+            return;
         }
         Principal::atualizarProgresso(++n);
     }
     Principal::atualizarProgresso(0);
     if (!marcadas.isEmpty()) {
         recarregarDoInicio();
-        if (!erro.isEmpty())
-            Dialogs::error(erro);
-        else if (deixados > 0)
-            Dialogs::warning(SacadosMarcados::naoAlterados(deixados));
-        else
-            Dialogs::information(QStringLiteral("Cliente(s) reativado(s) com sucesso."));
+        QString texto = QStringLiteral("Cliente(s) reativado(s) com sucesso.");
+        if (alterados > 0)
+            texto += QStringLiteral("\r\n%1 cliente(s) não foram reativados porque foram excluídos ou outro usuário "
+                                    "mudou a data de desativação depois que a lista foi carregada. Confira-os na "
+                                    "lista atualizada.")
+                         .arg(alterados);
+        Dialogs::information(texto);
     }
 }
 

@@ -84,6 +84,8 @@ public:
     static constexpr int PapelMensalidade = Qt::UserRole + 1;
     static constexpr int PapelStatus = Qt::UserRole + 2;
     static constexpr int PapelDesativacao = Qt::UserRole + 3;
+    // the stored deactivation date the list read (a QDate, invalid for none)
+    static constexpr int PapelDesativacaoLida = Qt::UserRole + 4;
 
 protected:
     void showEvent(QShowEvent *evento) override;

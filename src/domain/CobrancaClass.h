@@ -8,6 +8,7 @@
 #include "Currency.h"
 #include "KxBDados.h"
 #include "KxParams.h"
+#include "GravacaoConferida.h"
 #include "ValorSql.h"
 #include "SituacaoBanco.h"
 #include "kxxml.h"
@@ -181,8 +182,11 @@ public:
     // rewritten, and, when given, still has the status (FL_STATUS_RECB) and the
     // issued amount (VL_EMITIDO_RECB, a decimal with a point) the editor loaded,
     // checked inside the writing transaction: any other is left as stored and
-    // answered with id_erro 3 and the reason.
-    QStringList editarCobranca(const TKxParams &params);
+    // answered with id_erro 3 and the reason. With carregado (the editor's columns
+    // as it loaded them), only while the stored row still holds every one of them.
+    QStringList editarCobranca(const TKxParams &params, const ValoresCarregados &carregado = {});
+    // The columns of a charge the charge editor loads and writes back.
+    static const QStringList &colunasDoEditor();
     // Why a charge in that status may not be opened for editing, in the words of
     // the charges list; empty for an open charge.
     static QString recusaEdicao(int status, bool online);

@@ -131,9 +131,10 @@ void numerarEAuditar(ConexaoDados *conexao, qint64 idCobranca, const QString &no
 // Why an edit made over a charge loaded with that status and issued amount may not
 // go on; empty when it may (the charge's row is then taken for the caller's
 // transaction). Only an open charge (0 or 3) is rewritten, whatever the caller
-// loaded; a status or an amount not given is not compared.
+// loaded; a status or an amount not given is not compared, nor are columns absent
+// from colunas (the other columns the editor loaded).
 QString mudouDesdeACarga(ConexaoDados *conexao, const QString &id, const QString &statusCarregado,
-                         const QString &emitidoCarregado)
+                         const QString &emitidoCarregado, const ValoresCarregados &colunas)
 {
     bool numero = false;
     const qint64 idCobranca = id.trimmed().toLongLong(&numero);
@@ -155,6 +156,12 @@ QString mudouDesdeACarga(ConexaoDados *conexao, const QString &id, const QString
     if (!emitidoCarregado.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND VL_EMITIDO_RECB = ?");
         valores << ValorSql::dinheiro(KxUteis::SqlDecimalToCurrency(emitidoCarregado.trimmed()));
+    }
+    // every other column the editor loaded and writes back: a due date moved or a
+    // rate set from the list since stays
+    for (const auto &[coluna, valor] : colunas.itens()) {
+        sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        valores << valor;
     }
     try {
         if (ComandoPreparado(sql, conexao).executar(valores) == 1)
@@ -547,7 +554,21 @@ QString TCobranca::recusaEdicao(int status, bool online)
     return QStringLiteral("A cobrança não está em aberto.");
 }
 
-QStringList TCobranca::editarCobranca(const TKxParams &params)
+const QStringList &TCobranca::colunasDoEditor()
+{
+    static const QStringList colunas = {
+        QStringLiteral("ID_SACADO_SAC"),          QStringLiteral("ID_CONTA_CB"),
+        QStringLiteral("ST_BANCO_CB"),            QStringLiteral("ST_AGENCIABANCO_CB"),
+        QStringLiteral("ST_CONTA_CB"),            QStringLiteral("ID_FORMAPAGAMENTO_RECB"),
+        QStringLiteral("DT_VENCIMENTO_RECB"),     QStringLiteral("ST_COMPLEMENTO_RECB"),
+        QStringLiteral("VL_TOTAL_RECB"),          QStringLiteral("VL_EMITIDO_RECB"),
+        QStringLiteral("VL_TXJUROS_RECB"),        QStringLiteral("VL_TXMULTA_RECB"),
+        QStringLiteral("FL_NOSSONUMEROFIXO_RECB"), QStringLiteral("FL_ONLINE_RECB"),
+        QStringLiteral("FL_STATUS_RECB")};
+    return colunas;
+}
+
+QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarregados &carregado)
 {
     if (!permitido(params, 39))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso negado."));
@@ -558,7 +579,7 @@ QStringList TCobranca::editarCobranca(const TKxParams &params)
         // The check and the rewrite in one transaction (or the caller's).
         TransacaoDados transacao(conexao());
         if (const QString recusa = mudouDesdeACarga(conexao(), id, param(params, "FL_STATUS_RECB"),
-                                                   param(params, "VL_EMITIDO_RECB"));
+                                                   param(params, "VL_EMITIDO_RECB"), carregado);
             !recusa.isEmpty())
             return TKxParams::ErrorResult(3, recusa);
         ClearFilter();

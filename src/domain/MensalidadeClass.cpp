@@ -405,13 +405,17 @@ TKxParams TMensalidadeClass::alterarInicioMensalidadeGp(TDadosSeguranca *usuario
     return TKxParams(this, QStringLiteral("ID_MENSALIDADE_MENS*;DT_INICIO_MENS*;ID_SACADO_SAC*"), usuario);
 }
 
-QStringList TMensalidadeClass::alterarInicioMensalidade(const TKxParams &params)
+QStringList TMensalidadeClass::alterarInicioMensalidade(const TKxParams &params, const ValoresCarregados &lido)
 {
     const QString id = param(params, "ID_MENSALIDADE_MENS");
     const QString inicio = param(params, "DT_INICIO_MENS");
     try {
-        ExecSql(QStringLiteral("UPDATE MENSALIDADE SET DT_INICIO_MENS=") + dataSqlQuoted(inicio)
-                + QStringLiteral(" WHERE ID_MENSALIDADE_MENS=") + chaveInteira(id));
+        const auto desfecho =
+            GravacaoConferida(QStringLiteral("MENSALIDADE"), QStringLiteral("ID_MENSALIDADE_MENS=") + chaveInteira(id),
+                              lido, conexao())
+                .executar(QStringLiteral("UPDATE MENSALIDADE SET DT_INICIO_MENS=") + dataSqlQuoted(inicio));
+        if (desfecho != GravacaoConferida::Desfecho::Gravada)
+            return TKxParams::ErrorResult(ErroAlteradaDesdeALista, GravacaoConferida::mensagem(desfecho));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao alterar a data inicial das mensalidades."));
     }

@@ -96,7 +96,11 @@ public:
     QStringList listarClientesSemMensalidade(const TKxParams &params);
 
     TKxParams alterarInicioMensalidadeGp(TDadosSeguranca *usuario);
-    QStringList alterarInicioMensalidade(const TKxParams &params);
+    // Writes the start date only while the stored row holds what lido says (the
+    // dates the list read); one another clerk changed since is left alone and
+    // answered with id_erro ErroAlteradaDesdeALista.
+    QStringList alterarInicioMensalidade(const TKxParams &params, const ValoresCarregados &lido = {});
+    static constexpr int ErroAlteradaDesdeALista = 2;
 
     // The month's charges of the recurring charges in force in it (started on or
     // before its last day, not ended before its first, month flag 0, customer
@@ -117,8 +121,13 @@ public:
     QList<int> clientesDoGrupo(const QString &hierarquia);
     QList<int> clientesDosIds(const QString &ids);
     QList<int> clientesAtivos();
-    // Ends the charge at the date (raises on a database error); audit line written.
-    void encerrarMensalidade(int idMensalidade, const QDate &fim, TDadosSeguranca *usuario);
+    // Ends the charge at the date while its stored row holds what lido says (the
+    // dates a list read; empty: whatever it holds), else leaves it alone; raises on
+    // a database error. Audit line written for a charge ended.
+    GravacaoConferida::Desfecho encerrarMensalidade(int idMensalidade, const QDate &fim, TDadosSeguranca *usuario,
+                                                    const ValoresCarregados &lido = {});
+    // The start and end dates as a list read them (invalid: none stored).
+    static ValoresCarregados datasLidas(const QDate &inicio, const QDate &fim);
 
     struct ResultadoGeracao
     {

@@ -323,12 +323,24 @@ QList<int> TMensalidadeClass::clientesAtivos()
                           + QStringLiteral(" ORDER BY ID_SACADO_SAC"));
 }
 
-void TMensalidadeClass::encerrarMensalidade(int idMensalidade, const QDate &fim, TDadosSeguranca *usuario)
+GravacaoConferida::Desfecho TMensalidadeClass::encerrarMensalidade(int idMensalidade, const QDate &fim,
+                                                                TDadosSeguranca *usuario, const ValoresCarregados &lido)
 {
-    exe(QStringLiteral("UPDATE MENSALIDADE SET DT_FIM_MENS=") + SqlTexto::literal(KxUteis::SqlDate(fim))
-        + QStringLiteral(" WHERE ID_MENSALIDADE_MENS=") + QString::number(idMensalidade));
-    if (usuario)
+    const auto desfecho = GravacaoConferida(QStringLiteral("MENSALIDADE"),
+                                            QStringLiteral("ID_MENSALIDADE_MENS = ") + QString::number(idMensalidade),
+                                            lido, conexao())
+                              .executar(QStringLiteral("UPDATE MENSALIDADE SET DT_FIM_MENS = ?"), {ValorSql::data(fim)});
+    if (desfecho == GravacaoConferida::Desfecho::Gravada && usuario)
         usuario->registrarAuditoria(QStringLiteral("Data de encerramento da mensalidade \"%1\" alterada para %2")
                                         .arg(idMensalidade)
                                         .arg(fim.toString(QStringLiteral("dd/MM/yyyy"))));
+    return desfecho;
+}
+
+ValoresCarregados TMensalidadeClass::datasLidas(const QDate &inicio, const QDate &fim)
+{
+    ValoresCarregados lido;
+    lido.definir(QStringLiteral("DT_INICIO_MENS"), ValorSql::data(inicio));
+    lido.definir(QStringLiteral("DT_FIM_MENS"), ValorSql::data(fim));
+    return lido;
 }

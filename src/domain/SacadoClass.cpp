@@ -193,15 +193,31 @@ TKxParams TSacado::desativarSacadoGp(TDadosSeguranca *usuario)
     return TKxParams(this, QStringLiteral("DT_DESATIVACAO_SAC*;ID_SACADO_SAC*;ST_NOME_SAC"), usuario);
 }
 
-QStringList TSacado::desativarSacado(const TKxParams &params)
+ValoresCarregados TSacado::desativacaoLida(const QDate &data)
+{
+    ValoresCarregados lido;
+    lido.definir(QStringLiteral("DT_DESATIVACAO_SAC"), ValorSql::data(data));
+    return lido;
+}
+
+GravacaoConferida::Desfecho TSacado::reativarSacado(const QString &id, const ValoresCarregados &lido)
+{
+    return GravacaoConferida(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC=") + chave(id), lido, conexao())
+        .executar(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC=NULL"));
+}
+
+QStringList TSacado::desativarSacado(const TKxParams &params, const ValoresCarregados &lido)
 {
     if (!permitido(params, 2))
         return TKxParams::ErrorResult(1, QStringLiteral("Acesso Negado."));
     const QString data = param(params, "DT_DESATIVACAO_SAC");
     const QString id = param(params, "ID_SACADO_SAC");
     try {
-        exe(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC=") + SqlTexto::literal(dataSql(data))
-            + QStringLiteral(" WHERE ID_SACADO_SAC=") + chave(id));
+        const auto desfecho =
+            GravacaoConferida(QStringLiteral("SACADO"), QStringLiteral("ID_SACADO_SAC=") + chave(id), lido, conexao())
+                .executar(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC=") + SqlTexto::literal(dataSql(data)));
+        if (desfecho != GravacaoConferida::Desfecho::Gravada && !lido.vazio())
+            return TKxParams::ErrorResult(ErroAlteradoDesdeALista, GravacaoConferida::mensagem(desfecho));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao desativar cliente. Entre em contato com o suporte."));
     }

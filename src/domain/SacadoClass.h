@@ -57,7 +57,17 @@ public:
     static const QStringList &colunasDoEditor();
 
     TKxParams desativarSacadoGp(TDadosSeguranca *usuario);
-    QStringList desativarSacado(const TKxParams &params);
+    // Writes the deactivation date; with lido (the date a list read) only while the
+    // stored row still holds it: one another clerk changed since is left alone and
+    // answered with id_erro ErroAlteradoDesdeALista.
+    QStringList desativarSacado(const TKxParams &params) { return desativarSacado(params, ValoresCarregados()); }
+    QStringList desativarSacado(const TKxParams &params, const ValoresCarregados &lido);
+    static constexpr int ErroAlteradoDesdeALista = 2;
+    // Clears the deactivation date while the stored row holds lido (the date a list
+    // read); raises on a database error.
+    GravacaoConferida::Desfecho reativarSacado(const QString &id, const ValoresCarregados &lido);
+    // The deactivation date as a list read it (invalid: none stored).
+    static ValoresCarregados desativacaoLida(const QDate &data);
 
     TKxParams listarIdsSacadosGp(TDadosSeguranca *usuario);
     QStringList listarIdsSacados(const TKxParams &params);

@@ -35,15 +35,6 @@ bool SacadosMarcados::alterarDiaVencimento(const QString &id, const QString &dia
            == 1;
 }
 
-bool SacadosMarcados::reativar(const QString &id)
-{
-    return ComandoPreparado(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC = NULL WHERE ID_SACADO_SAC = ? "
-                                           "AND DT_DESATIVACAO_SAC IS NOT NULL"),
-                            m_conexao)
-               .executar({chave(id)})
-           == 1;
-}
-
 QString SacadosMarcados::naoAlterados(int quantos)
 {
     if (quantos <= 0)

@@ -20,8 +20,6 @@ public:
     bool alterarGrupo(const QString &id, const QString &grupoMostrado, const QString &idGrupo);
     // diaMostrado: the due day as listed, empty for none.
     bool alterarDiaVencimento(const QString &id, const QString &diaMostrado, int dia);
-    // A customer another clerk reactivated meanwhile is left as it is.
-    bool reativar(const QString &id);
 
     // The line that tells the customers left alone; empty for none.
     static QString naoAlterados(int quantos);

@@ -11,6 +11,7 @@
 #include "GravacaoIncerta.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDialog>
 
 class CampoData;
@@ -123,6 +124,10 @@ private:
     // Asks the server about the saves in doubt and tells the clerk; false when one
     // was made or one still cannot be asked: nothing is to be saved now.
     bool conferirIncertas();
+    // The step every save goes through first: true when there is no doubt left and
+    // the save may go on; otherwise false, and the window closes when the save in
+    // doubt was found made.
+    bool incertasResolvidas();
     // "o lançamento "Aluguel" no valor de -100,00 com vencimento em 10/03/2024"
     QString descricaoLancamento() const;
     void lerRateio(int *produtos, int *departamentos, int *contas);
@@ -159,6 +164,9 @@ private:
     // how the save under way is looked up should its commit answer be lost: by a
     // new retention, else by one rewritten
     std::function<bool()> m_conferenciaNova, m_conferenciaRegravada;
+    // Each stored retention's columns as loaded (or as this window last wrote them),
+    // by id: a rewrite goes only over them.
+    QHash<QString, ValoresCarregados> m_retencoesCarregadas;
 };
 
 // The editor the cash book keeps while it is open.

@@ -48,6 +48,15 @@ bool TFormCadDespesas::conferirIncertas()
     return !gravada;
 }
 
+bool TFormCadDespesas::incertasResolvidas()
+{
+    if (m_incertas.itens().isEmpty() || conferirIncertas())
+        return true;
+    if (m_incertas.itens().isEmpty())
+        accept(); // what the clerk saved is stored: the cash book shows it
+    return false;
+}
+
 void TFormCadDespesas::done(int resultado)
 {
     m_incertas.avisarAoSair();
@@ -65,11 +74,8 @@ QString TFormCadDespesas::descricaoLancamento() const
 
 void TFormCadDespesas::salvar()
 {
-    if (!m_incertas.itens().isEmpty() && !conferirIncertas()) {
-        if (m_incertas.itens().isEmpty())
-            accept(); // what the clerk saved is stored: the cash book shows it
+    if (!incertasResolvidas())
         return;
-    }
     if (KxUteis::ToInt(EdValor->text()) == 0) {
         EdValor->setStyleSheet(QStringLiteral("background-color: rgb(255,255,198)"));
         Dialogs::warning(QStringLiteral("Campo Valor é obrigatório"));
@@ -125,6 +131,7 @@ void TFormCadDespesas::limparCampos()
     chaveParcelas.clear();
     SpParcelas->setValue(1);
     GradeRetencao->setRowCount(0);
+    m_retencoesCarregadas.clear();
     RgPeriodicidade->button(0)->setChecked(true);
     periodoAlterado();
 }
@@ -273,10 +280,11 @@ bool TFormCadDespesas::gravarEdicao()
     for (int i = 0; i < GradeRetencao->rowCount(); ++i)
         if (ret(i, RetId).isEmpty())
             novas << i;
-    auto desfeita = qScopeGuard([this, novas, rateio = FormMovRateio->copiar()] {
+    auto desfeita = qScopeGuard([this, novas, rateio = FormMovRateio->copiar(), copias = m_retencoesCarregadas] {
         for (int i : novas)
             setRet(i, RetId, QString());
         FormMovRateio->restaurar(rateio);
+        m_retencoesCarregadas = copias;
     });
     if (!modoRetencao) {
         TKxParams p = m_tesouraria->editarLancamentoGp(m_usuario);

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,7 +93,8 @@ int TFormCadDespesas::novaRetencao()
                     FormMovRateio->paginas->setTabVisible(a, true);
                 const bool aceito = FormMovRateio->exec() == QDialog::Accepted;
                 FormMovRateio->somenteLeitura(somenteLeitura);
-                if (aceito && !fechada)
+                // a retention whose last save is in doubt is looked up first: never inserted twice
+                if (aceito && !fechada && incertasResolvidas())
                     gravarRetencao(l);
             }
     });
@@ -226,6 +228,7 @@ void TFormCadDespesas::verificarImpostos(bool aplicar)
 void TFormCadDespesas::carregarRetencoes()
 {
     GradeRetencao->setRowCount(0);
+    m_retencoesCarregadas.clear();
     if (chaveParcelas.isEmpty())
         return;
     TTesourariaClass t;
@@ -255,6 +258,7 @@ void TFormCadDespesas::carregarRetencoes()
         setRet(l, RetBase, moeda(t.AsCurrency(QStringLiteral("VL_RET_TOTALNF_MOV"))));
         setRet(l, RetComplemento, t.AsString(QStringLiteral("ST_COMPLEMENTO_MOV")));
         setRet(l, RetId, id);
+        m_retencoesCarregadas[id].ler(t, TTesourariaClass::colunasDoEditor());
         setRet(l, RetStatus, t.AsString(QStringLiteral("FL_STATUS_MOV")));
         travarRetencao(l, liquidada(ret(l, RetStatus)));
         EdTotalNF->setText(moeda(t.AsCurrency(QStringLiteral("VL_RET_TOTALNF_MOV"))));
@@ -318,23 +322,32 @@ bool TFormCadDespesas::gravarRetencao(int linha)
     p.SetParam(QStringLiteral("CCDEPARTAMENTO"), primeiroDep);
     p.SetParam(QStringLiteral("FAVORECIDO"), ret(linha, RetIdFavorecido));
     const bool nova = ret(linha, RetId).isEmpty();
-    // a retention settled by another clerk since it was loaded is not written open
-    // again; one this window reversed shows no status and is stored open
-    ValoresCarregados status;
-    if (!nova)
-        status.definir(QStringLiteral("FL_STATUS_MOV"), ValorSql::inteiro(KxUteis::ToInt(ret(linha, RetStatus).trimmed())));
+    // a stored retention is rewritten only over what this window loaded (or last
+    // wrote): another clerk's settlement, amount or date stays
+    const ValoresCarregados carregada = nova ? ValoresCarregados() : m_retencoesCarregadas.value(ret(linha, RetId));
     QStringList r;
     if (!ResultadoJanela::executar([&] {
             p.CheckParams();
-            r = t.editarLancamento(p, status);
+            r = t.editarLancamento(p, carregada);
             return TTesourariaClass::incerta(r) ? QStringList() : r; // told below
         }))
         return false;
     if (TTesourariaClass::incerta(r)) {
-        // never written twice: the editor looks it up before saving again
-        m_incertas.adicionar(GravacaoIncerta(QStringLiteral("a retenção de ") + moeda(ler(ret(linha, RetValorRetido)))
-                                                 + QStringLiteral(" com vencimento em ") + ret(linha, RetVencimento),
-                                             true, t.conferencia()));
+        // never written twice: the editor looks it up before saving again, and,
+        // found written, takes that row as the one to rewrite
+        GravacaoIncerta incerta(QStringLiteral("a retenção de ") + moeda(ler(ret(linha, RetValorRetido)))
+                                    + QStringLiteral(" com vencimento em ") + ret(linha, RetVencimento),
+                                true, t.conferencia());
+        incerta.parcial([this, botao = QPointer<QWidget>(GradeRetencao->cellWidget(linha, RetBotao)),
+                         id = t.idGravado(), escrito = t.escrito()](bool gravada) {
+            if (!gravada)
+                return;
+            m_retencoesCarregadas[id] = escrito;
+            for (int l = 0; botao && l < GradeRetencao->rowCount(); ++l)
+                if (GradeRetencao->cellWidget(l, RetBotao) == botao)
+                    setRet(l, RetId, id);
+        });
+        m_incertas.adicionar(incerta);
         Dialogs::warning(m_incertas.itens().constLast().duvida());
         return false;
     }
@@ -343,6 +356,7 @@ bool TFormCadDespesas::gravarRetencao(int linha)
         conferencia = t.conferencia();
     if (nova)
         setRet(linha, RetId, t.AsString(QStringLiteral("ID_CONTABANCO_MOV")));
+    m_retencoesCarregadas[ret(linha, RetId)] = t.escrito();
     return true;
 }
 
@@ -402,6 +416,8 @@ bool TFormCadDespesas::estornarRetencao(int linha)
     p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
     if (!ResultadoJanela::ok(t.estornarLancamento(p)))
         return false; // refused: the row stays settled, so saving leaves it alone
+    // reversed here: the next save goes over the row as the reversal left it
+    m_retencoesCarregadas[ret(linha, RetId)] = t.colunasGuardadas(ret(linha, RetId));
     setRet(linha, RetStatus, QString());
     travarRetencao(linha, false);
     return true;

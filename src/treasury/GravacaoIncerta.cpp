@@ -19,6 +19,13 @@ GravacaoIncerta::GravacaoIncerta(QString oque, bool feminino, std::function<bool
 {
 }
 
+GravacaoIncerta &GravacaoIncerta::parcial(std::function<void(bool)> aoResponder)
+{
+    m_parcial = true;
+    m_aoResponder = std::move(aoResponder);
+    return *this;
+}
+
 QString GravacaoIncerta::duvida() const
 {
     const QString o = sufixo();
@@ -64,10 +71,11 @@ bool GravacoesIncertas::conferir(QStringList *textos)
         const std::optional<bool> gravada = m_itens.constFirst().conferir();
         if (!gravada)
             break;
+        const GravacaoIncerta incerta = m_itens.takeFirst();
         if (textos)
-            *textos << m_itens.constFirst().resposta(*gravada);
-        alguma = alguma || *gravada;
-        m_itens.removeFirst();
+            *textos << incerta.resposta(*gravada);
+        incerta.responder(*gravada);
+        alguma = alguma || (*gravada && incerta.encerra());
     }
     return alguma;
 }

@@ -19,6 +19,11 @@ public:
     // "Aluguel" no valor de -100,00"); feminino for one said "a ...". gravada asks
     // the server (TTesourariaClass::conferencia()).
     GravacaoIncerta(QString oque, bool feminino, std::function<bool()> gravada);
+    // A part of the window's save made on its own (a retention saved from its row):
+    // found written, it does not complete the window's save; aoResponder learns the
+    // server's answer so the window can take what was written as its own.
+    GravacaoIncerta &parcial(std::function<void(bool gravada)> aoResponder);
+    bool encerra() const { return !m_parcial; }
 
     // What the clerk is told when the write ends in doubt.
     QString duvida() const;
@@ -28,6 +33,11 @@ public:
     std::optional<bool> conferir() const;
     // What the clerk is told once the server answered.
     QString resposta(bool gravada) const;
+    void responder(bool gravada) const
+    {
+        if (m_aoResponder)
+            m_aoResponder(gravada);
+    }
 
 private:
     QString sufixo() const { return m_feminino ? QStringLiteral("a") : QStringLiteral("o"); }
@@ -36,6 +46,8 @@ private:
     QString m_oque;
     bool m_feminino;
     std::function<bool()> m_gravada;
+    bool m_parcial = false;
+    std::function<void(bool)> m_aoResponder;
 };
 
 // The doubts one window holds.
@@ -45,7 +57,8 @@ public:
     void adicionar(const GravacaoIncerta &incerta) { m_itens << incerta; }
     const QList<GravacaoIncerta> &itens() const { return m_itens; }
     // Asks the server about each, in order; those it answers for leave the list and
-    // their texts go to *textos. True when one of them was written.
+    // their texts go to *textos. True when one of them that completes the window's
+    // save was written.
     bool conferir(QStringList *textos);
     // On leaving the window: tells what the server now answers, and warns of each
     // doubt still open, which must not be forgotten with the window.

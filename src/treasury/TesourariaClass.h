@@ -72,11 +72,17 @@ public:
     // loaded (carregado) and is open as stored; otherwise nothing and "msg_erro" says
     // why.
     QStringList editarLancamento(const TKxParams &params, const ValoresCarregados &carregado = {});
+    // After editarLancamento wrote (or may have written, its commit answer lost):
+    // the row's id and its editor columns as that write left them.
+    const QString &idGravado() const { return m_idGravado; }
+    const ValoresCarregados &escrito() const { return m_escrito; }
     // The columns of an entry the entry editor shows and writes back.
     static const QStringList &colunasDoEditor();
     // Adds to carregado the entry's cost-centre and account shares as stored: the
     // editor writes them all again, so its save is made only while they are these.
     void lerRateioCarregado(ValoresCarregados &carregado, const QString &id);
+    // Those columns of the entry of that id as stored now (empty when there is none).
+    ValoresCarregados colunasGuardadas(const QString &id);
 
     // Right 72. A template with stored occurrences is ended, not deleted. An entry
     // settled as stored is refused.
@@ -208,4 +214,6 @@ private:
 
     QString m_sql;
     std::function<bool()> m_conferencia;
+    QString m_idGravado;
+    ValoresCarregados m_escrito;
 };

@@ -305,6 +305,17 @@ void TTesourariaClass::lerRateioCarregado(ValoresCarregados &carregado, const QS
                              entrada, conexao());
 }
 
+ValoresCarregados TTesourariaClass::colunasGuardadas(const QString &id)
+{
+    TKxBDados lido(conexao());
+    lido.OpenSql(QStringLiteral("SELECT ") + colunasDoEditor().join(QStringLiteral(", "))
+                 + QStringLiteral(" FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + OperacaoDominio::chaveInteira(id));
+    ValoresCarregados valores;
+    if (!lido.Eof())
+        valores.ler(lido, colunasDoEditor());
+    return valores;
+}
+
 QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const ValoresCarregados &carregado)
 {
     if (!permitido(params, 71))
@@ -315,6 +326,8 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const Va
         return TKxParams::ErrorResult(2, QStringLiteral("O campo \"Favorecido\" é obrigatório."));
 
     const QString idDado = param(params, "ID_CONTABANCO_MOV").trimmed();
+    m_idGravado.clear();
+    m_escrito.limpar();
     int etapa = 7;
     try {
         // Shares are deleted and written again: an edit that stopped half-way would
@@ -368,16 +381,6 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const Va
                     return TKxParams::ErrorResult(ErroLiquidado, LiquidadoNaoEditado);
                 return TKxParams::ErrorResult(8, GravacaoConferida::mensagem(desfecho));
             }
-            ValoresCarregados escrito;
-            TKxBDados lido(conexao());
-            lido.OpenSql(QStringLiteral("SELECT ") + colunasDoEditor().join(QStringLiteral(", "))
-                         + QStringLiteral(" FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + id);
-            escrito.ler(lido, colunasDoEditor());
-            gravou = [c = conexao(), id, escrito] {
-                return GravacaoConferida(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id,
-                                         escrito, c)
-                    .conferir();
-            };
             executar(QStringLiteral("DELETE FROM CONTABANCO_MOV_CC WHERE CONTABANCO_MOV_CC.ID_CONTABANCO_MOV = ") + id);
             executar(QStringLiteral(
                          "DELETE FROM CONTABANCO_MOV_APROPRIACAO WHERE CONTABANCO_MOV_APROPRIACAO.ID_CONTABANCO_MOV = ")
@@ -392,6 +395,15 @@ QStringList TTesourariaClass::editarLancamento(const TKxParams &params, const Va
                                      + id);
             };
         }
+        // the row as this write leaves it: what the editor's next save compares with
+        m_idGravado = id;
+        m_escrito = colunasGuardadas(id);
+        if (!idDado.isEmpty())
+            gravou = [c = conexao(), id, escrito = m_escrito] {
+                return GravacaoConferida(QStringLiteral("CONTABANCO_MOV"), QStringLiteral("ID_CONTABANCO_MOV = ") + id,
+                                         escrito, c)
+                    .conferir();
+            };
         gravarRateios(params, id, retencao, 5, 6, &etapa);
         etapa = 7;
         auditar(params, QStringLiteral("Edição de lançamento. ID: ") + idDado);

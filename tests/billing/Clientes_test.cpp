@@ -302,6 +302,9 @@ TEST_F(Clientes, ListaAlteraEmLoteSoOsClientesComoForamListados)
 {
     const QString deixado = QStringLiteral("1 cliente(s) não foram alterados pois foram excluídos ou alterados por "
                                            "outro usuário depois que a lista foi carregada.");
+    const QString naoReativado = QStringLiteral(
+        "Cliente(s) reativado(s) com sucesso.\r\n1 cliente(s) não foram reativados porque foram excluídos ou outro "
+        "usuário mudou a data de desativação depois que a lista foi carregada. Confira-os na lista atualizada.");
     enum Acao { Grupo, Vencimento, Reativar };
     const int g1 = grupo(QStringLiteral("1")), g2 = grupo(QStringLiteral("2")), g3 = grupo(QStringLiteral("3"));
     const struct
@@ -330,10 +333,10 @@ TEST_F(Clientes, ListaAlteraEmLoteSoOsClientesComoForamListados)
          "ST_DIAVENCIMENTO_SAC", QStringLiteral("25")},
         {"reativação", Reativar, nullptr, QStringLiteral("Cliente(s) reativado(s) com sucesso."), "DT_DESATIVACAO_SAC",
          QStringLiteral("<null>")},
-        {"reativação de um excluído", Reativar, "DELETE FROM SACADO WHERE ID_SACADO_SAC = %1", deixado, "COUNT(*)",
+        {"reativação de um excluído", Reativar, "DELETE FROM SACADO WHERE ID_SACADO_SAC = %1", naoReativado, "COUNT(*)",
          QStringLiteral("0")},
         {"reativado por outro", Reativar, "UPDATE SACADO SET DT_DESATIVACAO_SAC = NULL WHERE ID_SACADO_SAC = %1",
-         deixado, "DT_DESATIVACAO_SAC", QStringLiteral("<null>")},
+         naoReativado, "DT_DESATIVACAO_SAC", QStringLiteral("<null>")},
     };
     ConexaoDados outro;
     ASSERT_TRUE(outro.abrir(ConexaoDados::compartilhada().banco()));

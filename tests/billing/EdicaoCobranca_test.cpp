@@ -146,4 +146,56 @@ TEST_F(EdicaoCobranca, CobrancaLiquidadaPorOutroBalconistaDuranteAEdicaoNaoESobr
     EXPECT_EQ(gravadas(), liquidada);
 }
 
-} // namespace
+// The edit writes back every column it loaded, so it goes only over a charge that
+// still holds them all: a due date moved from the list, a rate or a complement
+// another clerk set meanwhile stays, and the clerk is told.
+TEST_F(EdicaoCobranca, AEdicaoGravaSoSobreACobrancaComoFoiAberta)
+{
+    const struct
+    {
+        const char *caso;
+        const char *outro; // what the other clerk sets meanwhile
+        const char *guardada; // due date, interest rate and complement afterwards
+    } casos[] = {
+        {"nada", nullptr, "2024-03-20 - depois"},
+        {"vencimento mudado na lista", "DT_VENCIMENTO_RECB = '2024-04-05'", "2024-04-05 - antes"},
+        {"juros", "VL_TXJUROS_RECB = 2", "2024-03-20 2.0000 antes"},
+        {"complemento", "ST_COMPLEMENTO_RECB = 'do outro'", "2024-03-20 - do outro"},
+    };
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(banco.path()));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        dialogos().reset();
+        const int id = cobranca(ana, idConta, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                                {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CONTA_CB='12345-6'"),
+                                 QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                                 QStringLiteral("ST_COMPLEMENTO_RECB='antes'")});
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP, ID_CONTA_CB, FL_ESPECIAL_COMP, ST_MESANO_COMP) "
+                                  "VALUES (%1, %2, 1, 100, %3, 0, '2024-03-01')")
+                       .arg(id)
+                       .arg(ana)
+                       .arg(idConta));
+        auto janela = editar(id);
+        if (c.outro)
+            TcustomDados(&outra).ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET %1 WHERE ID_RECEBIMENTO_RECB = %2")
+                                             .arg(QLatin1String(c.outro))
+                                             .arg(id));
+        janela->EdComplemento->setText(QStringLiteral("depois"));
+        janela->BTSalvarClick();
+        EXPECT_EQ(janela->result() == QDialog::Accepted, !c.outro) << dialogos().lastText().toStdString();
+        if (c.outro)
+            EXPECT_EQ(dialogos().lastText(), QStringLiteral("A cobrança #%1 foi alterada por outro usuário depois de "
+                                                            "aberta para edição. As alterações não foram salvas.")
+                                                 .arg(id));
+        EXPECT_EQ(valor(QStringLiteral("SELECT CAST(DT_VENCIMENTO_RECB AS VARCHAR(10)) || ' ' || "
+                                       "COALESCE(CAST(VL_TXJUROS_RECB AS VARCHAR(20)), '-') || ' ' || "
+                                       "ST_COMPLEMENTO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                            .arg(id)),
+                  QLatin1String(c.guardada));
+    }
+    outra.fechar();
+}
+
+} // namespace} // namespace

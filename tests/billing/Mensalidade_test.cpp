@@ -193,6 +193,67 @@ TEST_F(Mensalidades, DesativarMarcadasAntesDoInicioFalha)
               (QStringList{"30/04/2024", ""}));
 }
 
+// "Desativar" and "Alterar mês de início" write a recurring charge's date only over
+// the start and end dates the list read: one another clerk ended or moved since is
+// left as that clerk left it and counted apart in the summary.
+TEST_F(Mensalidades, AsAcoesEmLoteGravamSoSobreAsDatasQueAListaLeu)
+{
+    const QString deixadas = QStringLiteral("1 mensalidade(s) não foram alteradas porque outro usuário mudou a data de "
+                                            "início ou de encerramento depois que a lista foi carregada. Confira-as "
+                                            "na lista atualizada.");
+    enum Acao { Desativar, AlterarInicio };
+    const struct
+    {
+        const char *caso;
+        Acao acao;
+        const char *outro; // what the other clerk runs meanwhile
+        QString resumo;
+        const char *guardada; // start and end as stored afterwards
+    } casos[] = {
+        {"desativada sem mudança", Desativar, nullptr, QStringLiteral("1 mensalidades desativadas."),
+         "2024-01-01 2024-04-30"},
+        {"desativada com fim posto", Desativar, "UPDATE MENSALIDADE SET DT_FIM_MENS = '2024-02-29'",
+         QStringLiteral("0 mensalidades desativadas.\r\n") + deixadas, "2024-01-01 2024-02-29"},
+        {"desativada com início adiado", Desativar, "UPDATE MENSALIDADE SET DT_INICIO_MENS = '2024-06-01'",
+         QStringLiteral("0 mensalidades desativadas.\r\n") + deixadas, "2024-06-01 -"},
+        {"início sem mudança", AlterarInicio, nullptr, QStringLiteral("1 mensalidade(s) alteradas com sucesso."),
+         "2024-03-01 -"},
+        {"início com fim posto", AlterarInicio, "UPDATE MENSALIDADE SET DT_FIM_MENS = '2024-02-29'", deixadas,
+         "2024-01-01 2024-02-29"},
+        {"início com início mudado", AlterarInicio, "UPDATE MENSALIDADE SET DT_INICIO_MENS = '2024-06-01'", deixadas,
+         "2024-06-01 -"},
+    };
+    ConexaoDados outro;
+    ASSERT_TRUE(outro.abrir(ConexaoDados::compartilhada().banco()));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        banco.exec(QStringLiteral("DELETE FROM MENSALIDADE"));
+        TMensalidadeClass().inserirMensalidade(doGrupo.at(0), cb, 0, 0, 0, QStringLiteral("Aula"), QString(), QString(),
+                                               QStringLiteral("001"), QStringLiteral("1"), QString(),
+                                               KxUteis::ToCurrency(QStringLiteral("10")), QDate(2024, 1, 1),
+                                               QDate(2024, 1, 1), QDate(), QStringLiteral(";;;;;;;;;;;;"));
+        dialogos().reset();
+        TFormMensalidade lista(nullptr, &usuario);
+        lista.show();
+        ASSERT_EQ(lista.ListViewMensalidades->topLevelItemCount(), 1);
+        lista.marcarTodas(true);
+        if (c.outro)
+            TcustomDados(&outro).ExecSql(QString::fromLatin1(c.outro));
+        if (c.acao == Desativar) {
+            dialogos().answer(Dialogs::Yes);
+            dialogos().answer(QDate(2024, 4, 1));
+            lista.ToolButton7->click();
+        } else {
+            dialogos().answer(QDate(2024, 3, 1));
+            lista.AlterarInicio->trigger();
+        }
+        EXPECT_EQ(dialogos().lastText(), c.resumo);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAST(DT_INICIO_MENS AS VARCHAR(10)), '-') || ' ' || "
+                                       "COALESCE(CAST(DT_FIM_MENS AS VARCHAR(10)), '-') FROM MENSALIDADE")),
+                  QLatin1String(c.guardada));
+    }
+}
+
 // Three customers' recurring charges whose id order differs from their name order.
 class ListaMensalidades : public Mensalidades
 {

@@ -364,6 +364,66 @@ TEST_F(RetencoesTest, ASaveWritesNothingOverAnotherClerksSettlementOrChange)
     }
 }
 
+// A stored retention is rewritten, by the entry's "Salvar" or by its row's "...",
+// only while it holds every column the editor loaded: an amount another clerk
+// corrected or a due date moved meanwhile stays, and the clerk is told.
+TEST_F(RetencoesTest, ARetentionIsRewrittenOnlyOverWhatTheEditorLoaded)
+{
+    const QString alterado = QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi "
+                                            "gravado. Feche e abra novamente para ver as alterações.");
+    enum Operacao { Salvar, Reticencias };
+    const struct
+    {
+        const char *caso;
+        Operacao operacao;
+        const char *outro; // what another clerk sets on the retention meanwhile
+        const char *guardada;
+    } casos[] = {
+        {"nothing, saved", Salvar, nullptr, "VL_VALOR_MOV=-15;DT_VENCIMENTO_MOV=20/04/2024;ST_HISTORICO_MOV=Serviço novo"},
+        {"nothing, its row", Reticencias, nullptr,
+         "VL_VALOR_MOV=-15;DT_VENCIMENTO_MOV=20/04/2024;ST_HISTORICO_MOV=Serviço novo"},
+        {"amount corrected, saved", Salvar, "VL_VALOR_MOV = -20, VL_RET_VALORRETIDO_MOV = -20",
+         "VL_VALOR_MOV=-20;DT_VENCIMENTO_MOV=20/04/2024;ST_HISTORICO_MOV=Serviço"},
+        {"amount corrected, its row", Reticencias, "VL_VALOR_MOV = -20, VL_RET_VALORRETIDO_MOV = -20",
+         "VL_VALOR_MOV=-20;DT_VENCIMENTO_MOV=20/04/2024;ST_HISTORICO_MOV=Serviço"},
+        {"due date moved, saved", Salvar, "DT_VENCIMENTO_MOV = '2024-04-25'",
+         "VL_VALOR_MOV=-15;DT_VENCIMENTO_MOV=25/04/2024;ST_HISTORICO_MOV=Serviço"},
+        {"due date moved, its row", Reticencias, "DT_VENCIMENTO_MOV = '2024-04-25'",
+         "VL_VALOR_MOV=-15;DT_VENCIMENTO_MOV=25/04/2024;ST_HISTORICO_MOV=Serviço"},
+    };
+    ConexaoDados outroCaixa;
+    ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        despesaComRetencoes({QStringLiteral("20/04/2024")});
+        const int id =
+            valor(QStringLiteral("SELECT MAX(ID_CONTABANCO_MOV) FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NULL")).toInt();
+        const QString retencao =
+            valor(QStringLiteral("SELECT MAX(ID_CONTABANCO_MOV) FROM CONTABANCO_MOV WHERE ID_RET_COD_IMP IS NOT NULL"));
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().setAutoOk(true);
+        TFormCadDespesas *e = editar(id);
+        const int linha = focar(e, retencao);
+        ASSERT_GE(linha, 0);
+        if (c.outro)
+            TcustomDados(&outroCaixa)
+                .ExecSql(QStringLiteral("UPDATE CONTABANCO_MOV SET %1 WHERE ID_CONTABANCO_MOV = %2")
+                             .arg(QLatin1String(c.outro), retencao));
+        e->EdHistorico->setText(QStringLiteral("Serviço novo"));
+        if (c.operacao == Salvar) {
+            e->btSalvar->click();
+            EXPECT_EQ(e->result() == QDialog::Accepted, !c.outro);
+        } else {
+            aoAbrir<TFormMovRateio>([](TFormMovRateio &rateio) { rateio.btFechar->click(); });
+            qobject_cast<QPushButton *>(e->GradeRetencao->cellWidget(linha, R::RetBotao))->click();
+        }
+        EXPECT_EQ(ScriptedDialogs::current().lastText(), c.outro ? alterado : QString());
+        EXPECT_EQ(linhaMov(retencao.toInt(), QStringLiteral("VL_VALOR_MOV, DT_VENCIMENTO_MOV, ST_HISTORICO_MOV")),
+                  QString::fromUtf8(c.guardada));
+        delete FormCadDespesas;
+    }
+}
+
 // A save undone half-way leaves the editor as it was: the new retentions whose
 // inserts were undone are new again, the entry keeps its own shares, and the next
 // save stores each retention once, which "Excluir &Selecionada" then deletes.

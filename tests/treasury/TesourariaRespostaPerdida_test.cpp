@@ -162,6 +162,67 @@ TEST_P(TesourariaRespostaPerdida, UmaRetencaoNovaDeUmLancamentoEditado)
     ConexaoDados::compartilhada().fechar();
 }
 
+// A new retention saved from its row's "...": pressing it again first asks the
+// server, so the retention is stored once, and "Salvar" then stores the entry's own
+// edits and closes.
+TEST_P(TesourariaRespostaPerdida, UmaRetencaoSalvaPeloBotaoDaSuaLinha)
+{
+    const int id = lancamento(a, {{QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Serviço")},
+                                  {QStringLiteral("VL_VALOR_MOV"), QStringLiteral("-1000,00")},
+                                  {QStringLiteral("ID_FAVORECIDO_FAV"), QStringLiteral("7")}});
+    ASSERT_NO_FATAL_FAILURE(ligar());
+    FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
+    TFormCadDespesas *e = FormCadDespesas;
+    e->editando = true;
+    e->dataOcorrencia = QDate(2024, 3, 20);
+    ASSERT_TRUE(e->abrir(QString::number(id)));
+    e->show();
+    e->paginas->setCurrentWidget(e->TabRetencao);
+    const int linha = e->GradeRetencao->rowCount() - 1;
+    ASSERT_GE(linha, 0);
+    auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(linha, TFormCadDespesas::RetImposto));
+    ASSERT_NE(imposto, nullptr);
+    imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
+    e->GradeRetencao->item(linha, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
+    e->GradeRetencao->setCurrentCell(linha, TFormCadDespesas::RetValorRetido);
+    e->GradeRetencao->item(linha, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("15,00"));
+    auto *reticencias = qobject_cast<QPushButton *>(e->GradeRetencao->cellWidget(linha, TFormCadDespesas::RetBotao));
+    ASSERT_NE(reticencias, nullptr);
+    const auto fecharRateio = [] {
+        aoAbrir<TFormMovRateio>([](TFormMovRateio &rateio) { rateio.btFechar->click(); });
+    };
+
+    fecharRateio();
+    ASSERT_NO_FATAL_FAILURE(cortarAoClicar(reticencias, QByteArrayLiteral("ST_RET_ORIGEMMD5PARCELA_MOV"),
+                                           QStringLiteral("a retenção de -15,00 com vencimento em 20/04/2024 era "
+                                                          "gravada")));
+
+    // the server answers again: the next press is told which, and stores it once
+    intermediario->reabrir();
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().setAutoOk(true);
+    fecharRateio();
+    reticencias->click();
+    EXPECT_TRUE(ScriptedDialogs::current().texts().value(0).startsWith(
+        QStringLiteral("A retenção de -15,00 com vencimento em 20/04/2024 ")
+        + (GetParam().gravada ? QStringLiteral("foi gravada") : QStringLiteral("não foi gravada"))))
+        << ScriptedDialogs::current().texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(e->isVisible());
+
+    // the entry's own edit is saved with it
+    ScriptedDialogs::current().reset();
+    e->EdHistorico->setText(QStringLiteral("Serviço de abril"));
+    e->btSalvar->click();
+    EXPECT_EQ(e->result(), QDialog::Accepted) << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(noServidor(QStringLiteral("SELECT COUNT(*) || ';' || MAX(ST_HISTORICO_MOV) FROM CONTABANCO_MOV "
+                                        "WHERE ID_RET_COD_IMP IS NOT NULL")),
+              QStringLiteral("1;Serviço de abril"));
+    EXPECT_EQ(noServidor(QStringLiteral("SELECT ST_HISTORICO_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = %1")
+                             .arg(id)),
+              QStringLiteral("Serviço de abril"));
+    ConexaoDados::compartilhada().fechar();
+}
+
 TEST_P(TesourariaRespostaPerdida, UmaTransferencia)
 {
     ASSERT_NO_FATAL_FAILURE(ligar());
