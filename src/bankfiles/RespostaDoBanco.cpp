@@ -65,7 +65,7 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
         const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::EntradaConfirmada, aberta);
         // confirmed after the charge was closed: its write-off still waits, now for
         // a slip known to be at the bank
-        if (r.aceito && de == Estado::BaixaNaFilaSemResposta)
+        if (r.aceito && (de == Estado::BaixaNaFilaSemResposta || r.para == Estado::BaixaNaFila))
             return mudar(DesfechoBanco::BaixaPendente, r.para);
         if (r.aceito)
             return mudar(DesfechoBanco::Gravado, r.para);
@@ -111,7 +111,7 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
     }
 
     case EventoBanco::BaixaOuLiquidacaoEstornada: {
-        if (!aberta && e.status == 1 && de == Estado::LiquidadaPeloBanco) {
+        if (!aberta && e.status == 1 && de == Estado::LiquidadaPeloBanco && !e.pagoDepoisDeEncerrada) {
             // The bank settled it and took the money back: the settlement is reversed
             // first, then decided again on the charge it leaves.
             DecisaoBanco d = manter(DesfechoBanco::LiquidacaoEstornada);

@@ -28,6 +28,9 @@ struct EstadoNoBanco
     int status = 0;        // FL_STATUS_RECB
     int statusRemessa = 0; // FL_REMESSASTATUS_RECB
     int remessa = 0;       // NM_REMESSA_RECB
+    // Settled here first, then paid at the bank: the settlement is the clerk's, not
+    // the bank's, and a reversal by the bank does not undo it.
+    bool pagoDepoisDeEncerrada = false;
 
     bool aberta() const { return status == 0 || status == 3; }
     // A write-off waits for the next remittance.

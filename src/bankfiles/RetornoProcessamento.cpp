@@ -502,13 +502,17 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
     const auto lerEstado = [&]() {
         const ResultadoSql r = ComandoPreparado(
                                    QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
-                                                  "COALESCE(NM_REMESSA_RECB, 0) AS NM FROM RECEBIMENTO "
-                                                  "WHERE ID_RECEBIMENTO_RECB = ?"))
+                                                  "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN "
+                                                  "COALESCE(TX_REMESSAMSG_RECB, '') = ")
+                                       + SqlTexto::literal(PagoDepoisDeEncerrada)
+                                       + QStringLiteral(" THEN 1 ELSE 0 END AS PDE FROM RECEBIMENTO "
+                                                        "WHERE ID_RECEBIMENTO_RECB = ?"))
                                    .consultar({ValorSql::inteiro(cobranca.id)});
         EstadoNoBanco e;
         e.status = int(r.inteiro(0, QStringLiteral("FL_STATUS_RECB")));
         e.statusRemessa = int(r.inteiro(0, QStringLiteral("RS")));
         e.remessa = int(r.inteiro(0, QStringLiteral("NM")));
+        e.pagoDepoisDeEncerrada = r.inteiro(0, QStringLiteral("PDE")) == 1;
         return e;
     };
     bool estornando = false;

@@ -4,6 +4,7 @@
 // instalment. Each check runs in the caller's transaction, on the stored rows.
 
 #include "CobrancaClass.h"
+#include "SituacaoBanco.h"
 
 #include "ComandoPreparado.h"
 #include "KxUteis.h"
@@ -120,6 +121,17 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
 QString TCobranca::recusaReabertura(TKxBDados &dados, int idCobranca)
 {
     ConexaoDados *conexao = dados.conexao();
+    // The bank paid its slip after the charge was closed here: reopened, the debt
+    // would be billed again for money already received.
+    const ResultadoSql paga =
+        ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ? "
+                                        "AND ")
+                             + SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco}),
+                         conexao)
+            .consultar({ValorSql::inteiro(idCobranca)});
+    if (!paga.vazio())
+        return QStringLiteral("O banco informou o pagamento do boleto depois que a cobrança foi encerrada: confira o "
+                              "pagamento no retorno; a cobrança não volta a ser cobrada.");
     const ResultadoSql acordo =
         ComandoPreparado(QStringLiteral("SELECT FIRST 1 ID_ACORDO_ACO FROM ACORDO_ITEM WHERE ID_RECEBIMENTO_RECB = ? "
                                         "AND FL_TIPO_ACOI = 14 ORDER BY ID_ACORDO_ACO DESC"),

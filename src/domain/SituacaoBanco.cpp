@@ -62,9 +62,19 @@ QList<Transicao> montar()
             {E::EntradaNaFila, E::Registrada},
             {E::EntradaEnviada, E::Registrada},
             {E::Registrada, E::Registrada},
-            {E::Rejeitada, E::Registrada},
-            // a write-off queued since still goes, now for a slip known to be there
-            {E::BaixaNaFilaSemResposta, E::BaixaNaFila}});
+            {E::Rejeitada, E::Registrada}},
+           Cobranca::Aberta);
+    // A charge closed meanwhile (its remittance taken back, or an entry rejected
+    // and then confirmed) has a live slip at the bank now: its write-off is queued.
+    linhas(t, V::EntradaConfirmada,
+           {{E::NuncaEnviada, E::BaixaNaFila},
+            {E::EntradaNaFila, E::BaixaNaFila},
+            {E::EntradaEnviada, E::BaixaNaFila},
+            {E::Registrada, E::BaixaNaFila},
+            {E::Rejeitada, E::BaixaNaFila}},
+           Cobranca::Fechada);
+    // a write-off queued since still goes, now for a slip known to be there
+    linhas(t, V::EntradaConfirmada, {{E::BaixaNaFilaSemResposta, E::BaixaNaFila}});
     // A write-off queued for an entry the bank refused has nothing to write off.
     linhas(t, V::EntradaRejeitada,
            {{E::NuncaEnviada, E::Rejeitada},

@@ -411,13 +411,28 @@ bool TFormCadDespesas::estornarRetencao(int linha)
 {
     if (ret(linha, RetId).isEmpty() || !liquidada(ret(linha, RetStatus)))
         return false;
+    const QString id = ret(linha, RetId);
     TTesourariaClass t;
     TKxParams p = t.estornarLancamentoGp(m_usuario);
-    p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), ret(linha, RetId));
+    p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), id);
+    // only the settlement this window loaded: one made again since stays
+    ValoresCarregados &carregada = m_retencoesCarregadas[id];
+    for (const auto &[coluna, valor] : carregada.itens()) {
+        if (coluna == QLatin1String("DT_LIQUIDACAO_MOV")
+            && (valor.tipo() == ValorSql::Tipo::Data || valor.tipo() == ValorSql::Tipo::Momento))
+            p.SetParam(coluna, valor.comoMomento().date().toString(QStringLiteral("dd/MM/yyyy")));
+        else if (coluna == QLatin1String("VL_VALOR_MOV") && valor.tipo() == ValorSql::Tipo::Dinheiro)
+            p.SetParam(coluna, KxUteis::CurrencyToText(Currency::fromRaw(valor.comoInteiro())));
+    }
     if (!ResultadoJanela::ok(t.estornarLancamento(p)))
         return false; // refused: the row stays settled, so saving leaves it alone
-    // reversed here: the next save goes over the row as the reversal left it
-    m_retencoesCarregadas[ret(linha, RetId)] = t.colunasGuardadas(ret(linha, RetId));
+    // reversed here: the next save goes over what the reversal wrote, and over the
+    // rest as this window loaded it
+    const ValoresCarregados guardada = t.colunasGuardadas(id);
+    for (const auto &[coluna, valor] : guardada.itens())
+        if (coluna == QLatin1String("DT_LIQUIDACAO_MOV") || coluna == QLatin1String("VL_VALOR_MOV")
+            || coluna == QLatin1String("FL_STATUS_MOV"))
+            carregada.definir(coluna, valor);
     setRet(linha, RetStatus, QString());
     travarRetencao(linha, false);
     return true;

@@ -577,7 +577,8 @@ void TFormCaixa::estornarClick()
     const Currency valor = KxUteis::ToCurrency(celula(linha, ColValor));
     p.SetParam(QStringLiteral("VL_VALOR_MOV"),
                KxUteis::CurrencyToText(celula(linha, ColDC) == QLatin1String("D") ? -valor : valor));
-    if (!celula(linha, ColMd5).isEmpty())
+    // ("Todas as contas" names none: the row's own settlement is then day and amount)
+    if (!celula(linha, ColMd5).isEmpty() && idConta().toInt() > 0)
         p.SetParam(QStringLiteral("ID_CONTA_CB"), idConta());
     const QStringList r = tesouraria.estornarLancamento(p);
     if (!ResultadoJanela::ok(r)) {

@@ -387,6 +387,13 @@ TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeEndsItsWriteOff)
     EXPECT_EQ(estado(id), QStringLiteral("2/8"));
     // and no write-off goes in the next remittance
     EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
+    // nor is the debt billed again: the cancellation is not undone
+    noMenu(id, "Desfazercancelamento1Click");
+    const QString ditos = ScriptedDialogs::current().texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(ditos.contains(QStringLiteral("O banco informou o pagamento do boleto depois que a cobrança foi "
+                                              "encerrada")))
+        << ditos.toStdString();
+    EXPECT_EQ(estado(id), QStringLiteral("2/8"));
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                       {"06", "", "1/8/", "Liquidado"},
                       {"08", "", "1/8/", "Liquidado"},
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
-                      {"15", "", "2/1/" RECUSADA, RECUSADA, 0, true},
+                      {"15", "", "2/6/" RECUSADA, RECUSADA, 0, true},
                       {"15", "", "0/2/", INSTRUCAO, 0},
                       {"16", "", "0/2/", "16-Instruções rejeitadas"},
                       {"17", "", "0/2/", "17-Alteração de dados rejeitada"},

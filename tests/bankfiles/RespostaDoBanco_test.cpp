@@ -31,6 +31,12 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         {"confirmação antiga com baixa na fila", E::EntradaConfirmada, {2, 6, 5}, D::BaixaPendente, Igual, Igual},
         // confirmed after the charge was closed: the write-off waits, for a slip known to be there
         {"confirmação da entrada com baixa na fila", E::EntradaConfirmada, {2, 7, 5}, D::BaixaPendente, 6, Igual},
+        // closed while the bank had not answered (its remittance taken back, or its
+        // entry rejected first): the slip is live at the bank, so its write-off goes
+        {"confirmação de cobrança cancelada com a remessa desfeita", E::EntradaConfirmada, {2, 0, 0}, D::BaixaPendente,
+         6, Igual},
+        {"confirmação de cobrança cancelada depois da rejeição", E::EntradaConfirmada, {2, -1, 5}, D::BaixaPendente, 6,
+         Igual},
         {"confirmação antiga com baixa enviada", E::EntradaConfirmada, {2, 4, 6}, D::BaixaSemResposta, Igual, Igual},
         // an old file read again never moves a charge back past the bank's later answer
         {"confirmação de cobrança liquidada pelo banco", E::EntradaConfirmada, {1, 8, 5}, D::Ultrapassada, Igual,
@@ -71,6 +77,9 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         // the bank took back its settlement or write-off
         {"liquidada pelo banco, estornada", E::BaixaOuLiquidacaoEstornada, {1, 8, 5}, D::LiquidacaoEstornada, Igual,
          Igual, true},
+        // settled by hand, then paid at the bank: the bank takes back its payment, not the clerk's
+        {"liquidada à mão e paga no banco, estornada", E::BaixaOuLiquidacaoEstornada, {1, 8, 5, true},
+         D::BaixaEstornadaNaFila, 6, Igual},
         {"liquidada à mão, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {1, 5, 5}, D::BaixaEstornadaNaFila, 6,
          Igual},
         {"liquidada à mão, baixa enviada", E::BaixaOuLiquidacaoEstornada, {1, 4, 5}, D::BaixaEstornadaNaFila, 6, Igual},

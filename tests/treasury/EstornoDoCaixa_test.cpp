@@ -23,6 +23,8 @@ struct Caso
     const char *mensagem;
     // The entry afterwards ("%1" the book's account, "%2" the other).
     const char *estado;
+    // The book shows "Todas as contas", which names no account.
+    bool todasAsContas = false;
 };
 
 const char *const Falhou = "Erro ao estornar lançamento.";
@@ -38,6 +40,10 @@ const Caso Casos[] = {
     {"OutraConta", true, "-100", "10/03/2024", true, DeNovo,
      "FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=10/03/2024;VALOR=-100;ID_CONTA_CB=%2"},
     {"Estornado", true, "", "", false, Falhou, "FL_STATUS_MOV=0;DT_LIQUIDACAO_MOV=;VALOR=-100;ID_CONTA_CB=%1"},
+    {"NadaMudouTodasAsContas", false, "", "", false, "", "FL_STATUS_MOV=0;DT_LIQUIDACAO_MOV=;VALOR=-100;ID_CONTA_CB=%1",
+     true},
+    {"OutroDiaTodasAsContas", true, "-100", "12/03/2024", false, DeNovo,
+     "FL_STATUS_MOV=1;DT_LIQUIDACAO_MOV=12/03/2024;VALOR=-100;ID_CONTA_CB=%1", true},
 };
 
 void PrintTo(const Caso &c, std::ostream *os)
@@ -63,7 +69,7 @@ TEST_P(EstornoDoCaixa, SoALiquidacaoQueALinhaMostrouEEstornada)
     const int id = lancamento(a, {{QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Conta de luz")}});
     ASSERT_EQ(lista(liquidar(id, QStringLiteral("-100"), a, QStringLiteral("10/03/2024"))), "id_retorno=-1|alerta=");
     TFormCaixa caixa(nullptr, &usuario, 1);
-    caixa.CbConta->setCurrentIndex(caixa.CbConta->findData(QString::number(a)));
+    caixa.CbConta->setCurrentIndex(caso.todasAsContas ? 0 : caixa.CbConta->findData(QString::number(a)));
     caixa.mostrarMes(QStringLiteral("03/2024"));
     ASSERT_TRUE(caixa.carregarCaixa());
     const int linha = linhaDe(caixa, QStringLiteral("Conta de luz"));
