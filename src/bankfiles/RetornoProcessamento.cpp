@@ -243,8 +243,11 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
             if (linha.valorPago <= Currency()) {
                 // A settlement at 0,00 would erase the debt: the bank paid nothing,
                 // whatever the charge's status, and the standing stays as it is.
-                linha.mensagem = QStringLiteral("Liquidação sem valor pago (0,00): a cobrança não foi liquidada e "
-                                                "segue em aberto; confira o retorno com o banco.");
+                linha.mensagem = cobranca.status == 0 || cobranca.status == 3
+                                     ? QStringLiteral("Liquidação sem valor pago (0,00): a cobrança não foi liquidada "
+                                                      "e segue em aberto; confira o retorno com o banco.")
+                                     : QStringLiteral("Liquidação sem valor pago (0,00): nada foi alterado; confira "
+                                                      "o retorno com o banco.");
                 ++resumo.falhas;
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else if (cobranca.status == 1) {

@@ -452,7 +452,8 @@ void TFormMensalidade::alterarInicioMarcadas()
                                     Dialogs::Icon::None, Dialogs::Ok, Dialogs::Ok);
     else
         Dialogs::warning(partes.join(QStringLiteral("\r\n")));
-    if (alteradas)
+    // the list shows the dates as now stored, so the next action compares with them
+    if (feitas || alteradas)
         carregarLista();
 }
 

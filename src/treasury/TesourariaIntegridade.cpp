@@ -49,6 +49,11 @@ QStringList TTesourariaClass::corrigirVinculos(const TKxParams &params)
                 const QString liquidacao = errados.AsString(QStringLiteral("DT_LIQUIDACAO_MOV"));
                 TKxParams estorno = estornarLancamentoGp(params.user());
                 estorno.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), id);
+                // only the settlement read here: one a clerk made again since stays
+                estorno.SetParam(QStringLiteral("DT_LIQUIDACAO_MOV"),
+                                 errados.AsDate(QStringLiteral("DT_LIQUIDACAO_MOV")).toString(QStringLiteral("dd/MM/yyyy")));
+                estorno.SetParam(QStringLiteral("VL_VALOR_MOV"),
+                                 KxUteis::CurrencyToText(errados.AsCurrency(QStringLiteral("VL_VALOR_MOV"))));
                 estornarLancamento(estorno);
                 auditar(params, QString::fromUtf8(passo.prefixo) + id + QStringLiteral(", liquidado na data: ") + liquidacao
                                     + QStringLiteral(", com o valor: ")

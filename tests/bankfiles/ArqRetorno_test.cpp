@@ -180,6 +180,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #define ESTORNO "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
 #define RECUSADA "Baixa recusada pelo banco; a baixa vai de novo na próxima remessa."
 #define ITAU10 "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado"
+#define ZEROF "Liquidação sem valor pago (0,00): nada foi alterado; confira o retorno com o banco."
 #define ZERO "Liquidação sem valor pago (0,00): a cobrança não foi liquidada e segue em aberto; confira o retorno com o banco."
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},
@@ -194,7 +195,9 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                       {"10", "", "0/2/", ITAU10, 10000, false, true},
                       {"06", "", "0/2/", ZERO, 0},
                       // the tariff alone is no payment
-                      {"06", "", "0/2/", ZERO, 0, false, true, 350}}},
+                      {"06", "", "0/2/", ZERO, 0, false, true, 350},
+                      // nor does a 0,00 payment end the write-off of a cancelled charge
+                      {"06", "", "2/4/", ZEROF, 0, true, true}}},
         {"001", 81, {{"02", "", "0/3/", "Sucesso"},
                      {"03", "09", "0/-1/", "Cobrança rejeitada pelo banco."},
                      {"06", "", "1/8/", "Liquidado"},
@@ -239,6 +242,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #undef ESTORNO
 #undef RECUSADA
 #undef ZERO
+#undef ZEROF
 #undef ITAU10
     int serie = 0;
     for (const Banco &b : bancos) {
