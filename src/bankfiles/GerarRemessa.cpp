@@ -13,6 +13,7 @@
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "ResultadoJanela.h"
+#include "SituacaoBanco.h"
 #include "SqlTexto.h"
 
 #include <QCheckBox>
@@ -257,8 +258,11 @@ void TFormGerarRemessa::carregarCobrancas()
         const QString id = cobranca.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
         auto *item = new QTreeWidgetItem(ListView1);
         item->setText(1, id);
-        item->setText(2, cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB")) == 0 ? s("Entrada de título")
-                                                                                   : s("Baixa de título"));
+        // what the file carries for it, as the standing at the bank decides it
+        const bool entrada = SituacaoBanco::comando(SituacaoBanco::estado(cobranca.AsInteger(
+                                 QStringLiteral("FL_REMESSASTATUS_RECB"))))
+                             == SituacaoBanco::Comando::Entrada;
+        item->setText(2, entrada ? s("Entrada de título") : s("Baixa de título"));
         item->setText(3, cobranca.AsString(QStringLiteral("ST_NOME_SAC")));
         item->setText(4, KxUteis::CurrencyToText(cobranca.AsCurrency(QStringLiteral("VL_TOTAL_RECB"))));
         item->setData(0, Qt::UserRole, id);

@@ -67,6 +67,9 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
         // a slip known to be at the bank
         if (r.aceito && (de == Estado::BaixaNaFilaSemResposta || r.para == Estado::BaixaNaFila))
             return mudar(DesfechoBanco::BaixaPendente, r.para);
+        // the write-off went out before this answer: it still waits for its own
+        if (r.aceito && de == Estado::BaixaEnviadaSemResposta)
+            return mudar(DesfechoBanco::BaixaSemResposta, r.para);
         if (r.aceito)
             return mudar(DesfechoBanco::Gravado, r.para);
         // The entry's confirmation answers no write-off: the one sent still waits.
@@ -79,12 +82,12 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
         return rejeitarEntrada(de, aberta);
 
     case EventoBanco::ComandoRecusado:
-        if (de == Estado::BaixaEnviada)
+        if (de == Estado::BaixaEnviada || de == Estado::BaixaEnviadaSemResposta)
             return recusarBaixa(de, aberta);
         return rejeitarEntrada(de, aberta);
 
     case EventoBanco::InstrucaoRecusada:
-        if (de == Estado::BaixaEnviada)
+        if (de == Estado::BaixaEnviada || de == Estado::BaixaEnviadaSemResposta)
             return recusarBaixa(de, aberta);
         if (SituacaoBanco::comando(de) == SituacaoBanco::Comando::Baixa)
             return manter(DesfechoBanco::BaixaPendente);

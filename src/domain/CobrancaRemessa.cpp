@@ -167,7 +167,8 @@ QStringList TCobranca::listarMarcadasRemessa(const TKxParams &params)
 {
     try {
         OpenSql(QStringList{
-            QStringLiteral("SELECT RECEBIMENTO.FL_STATUS_RECB, RECEBIMENTO.ID_RECEBIMENTO_RECB, SACADO.ST_NOME_SAC, RECEBIMENTO.VL_TOTAL_RECB"),
+            QStringLiteral("SELECT RECEBIMENTO.FL_STATUS_RECB, RECEBIMENTO.ID_RECEBIMENTO_RECB, SACADO.ST_NOME_SAC, RECEBIMENTO.VL_TOTAL_RECB, "
+                           "RECEBIMENTO.FL_REMESSASTATUS_RECB"),
             QStringLiteral("FROM RECEBIMENTO, SACADO, CONTA_BANCO WHERE SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC"),
             QStringLiteral("and CONTA_BANCO.ID_CONTA_CB = ") + chaveBruta(param(params, "ID_CONTA_CB"))
                 + QStringLiteral(" and ") + naProximaRemessa(),

@@ -46,6 +46,7 @@ TDesfazerRemessa::Destino TDesfazerRemessa::aoDesfazer(int statusCobranca, int s
     case Estado::EntradaNaFila:
         return {Efeito::EntradaAguarda, status, false};
     case Estado::BaixaNaFila:
+    case Estado::BaixaNaFilaSemResposta:
         return {Efeito::BaixaAguarda, status, true};
     case Estado::NuncaEnviada:
         return {Efeito::SemBaixa, status, false};

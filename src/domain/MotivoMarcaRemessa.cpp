@@ -49,6 +49,7 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
         case Estado::EntradaEnviada:
             return enviada;
         case Estado::BaixaEnviada:
+        case Estado::BaixaEnviadaSemResposta:
             return baixaEnviada;
         case Estado::BaixaNaFila:
             return baixaNaFila;
@@ -69,6 +70,7 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
     case Estado::EntradaEnviada:
         return enviada;
     case Estado::BaixaEnviada:
+    case Estado::BaixaEnviadaSemResposta:
         return baixaEnviada;
     case Estado::Registrada:
         return registrada;

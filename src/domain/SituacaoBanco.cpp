@@ -13,8 +13,8 @@ using V = Evento;
 
 const QList<Estado> Todos = {E::NuncaEnviada,     E::EntradaNaFila,      E::EntradaEnviada,
                              E::Registrada,       E::BaixaNaFila,        E::BaixaNaFilaSemResposta,
-                             E::BaixaEnviada,     E::BaixadaPeloBanco,   E::LiquidadaPeloBanco,
-                             E::Rejeitada};
+                             E::BaixaEnviada,     E::BaixaEnviadaSemResposta, E::BaixadaPeloBanco,
+                             E::LiquidadaPeloBanco, E::Rejeitada};
 
 void linhas(QList<Transicao> &t, Evento ev, std::initializer_list<std::pair<Estado, Estado>> pares,
             Cobranca cobranca = Cobranca::Qualquer)
@@ -53,7 +53,7 @@ QList<Transicao> montar()
     linhas(t, V::RemessaGerada,
            {{E::EntradaNaFila, E::EntradaEnviada},
             {E::BaixaNaFila, E::BaixaEnviada},
-            {E::BaixaNaFilaSemResposta, E::BaixaEnviada}});
+            {E::BaixaNaFilaSemResposta, E::BaixaEnviadaSemResposta}});
 
     // The bank's answers move a charge only from a state that waits for them: an
     // old file read again never moves it back past a later answer.
@@ -73,14 +73,16 @@ QList<Transicao> montar()
             {E::Registrada, E::BaixaNaFila},
             {E::Rejeitada, E::BaixaNaFila}},
            Cobranca::Fechada);
-    // a write-off queued since still goes, now for a slip known to be there
-    linhas(t, V::EntradaConfirmada, {{E::BaixaNaFilaSemResposta, E::BaixaNaFila}});
+    // a write-off queued or sent since still goes or waits, now for a slip known to be there
+    linhas(t, V::EntradaConfirmada,
+           {{E::BaixaNaFilaSemResposta, E::BaixaNaFila}, {E::BaixaEnviadaSemResposta, E::BaixaEnviada}});
     // A write-off queued for an entry the bank refused has nothing to write off.
     linhas(t, V::EntradaRejeitada,
            {{E::NuncaEnviada, E::Rejeitada},
             {E::EntradaEnviada, E::Rejeitada},
             {E::Rejeitada, E::Rejeitada},
-            {E::BaixaNaFilaSemResposta, E::Rejeitada}});
+            {E::BaixaNaFilaSemResposta, E::Rejeitada},
+            {E::BaixaEnviadaSemResposta, E::Rejeitada}});
     // The bank's word ends the slip, also before a queued write-off went out.
     for (Evento ev : {V::BaixaConfirmada, V::BaixaPeloBanco})
         linhas(t, ev,
@@ -89,11 +91,16 @@ QList<Transicao> montar()
                 {E::BaixaNaFila, E::BaixadaPeloBanco},
                 {E::BaixaNaFilaSemResposta, E::BaixadaPeloBanco},
                 {E::BaixaEnviada, E::BaixadaPeloBanco},
+                {E::BaixaEnviadaSemResposta, E::BaixadaPeloBanco},
                 {E::BaixadaPeloBanco, E::BaixadaPeloBanco}});
     // Refused, the write-off of a charge still closed goes out again; one reopened
     // since stays registered, as the bank still holds it.
-    linhas(t, V::BaixaRecusada, {{E::BaixaEnviada, E::BaixaNaFila}}, Cobranca::Fechada);
-    linhas(t, V::BaixaRecusada, {{E::BaixaEnviada, E::Registrada}}, Cobranca::Aberta);
+    // (one sent before the bank answered the entry waits for that answer again)
+    linhas(t, V::BaixaRecusada,
+           {{E::BaixaEnviada, E::BaixaNaFila}, {E::BaixaEnviadaSemResposta, E::BaixaNaFilaSemResposta}},
+           Cobranca::Fechada);
+    linhas(t, V::BaixaRecusada,
+           {{E::BaixaEnviada, E::Registrada}, {E::BaixaEnviadaSemResposta, E::EntradaEnviada}}, Cobranca::Aberta);
     linhas(t, V::Pagamento,
            {{E::NuncaEnviada, E::NuncaEnviada},
             {E::EntradaNaFila, E::NuncaEnviada},
@@ -102,6 +109,7 @@ QList<Transicao> montar()
             {E::BaixaNaFila, E::LiquidadaPeloBanco},
             {E::BaixaNaFilaSemResposta, E::LiquidadaPeloBanco},
             {E::BaixaEnviada, E::LiquidadaPeloBanco},
+            {E::BaixaEnviadaSemResposta, E::LiquidadaPeloBanco},
             {E::BaixadaPeloBanco, E::LiquidadaPeloBanco},
             {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco},
             {E::Rejeitada, E::LiquidadaPeloBanco}});
@@ -116,6 +124,7 @@ QList<Transicao> montar()
             {E::BaixaNaFila, E::BaixaNaFila},
             {E::BaixaNaFilaSemResposta, E::BaixaNaFila},
             {E::BaixaEnviada, E::Registrada},
+            {E::BaixaEnviadaSemResposta, E::Registrada},
             {E::BaixadaPeloBanco, E::Registrada},
             {E::LiquidadaPeloBanco, E::Registrada}});
 
@@ -129,7 +138,8 @@ QList<Transicao> montar()
                 {E::Registrada, E::BaixaNaFila},
                 {E::BaixaNaFila, E::BaixaNaFila},
                 {E::BaixaNaFilaSemResposta, E::BaixaNaFilaSemResposta},
-                {E::BaixaEnviada, E::BaixaNaFila}});
+                {E::BaixaEnviada, E::BaixaNaFila},
+                {E::BaixaEnviadaSemResposta, E::BaixaNaFilaSemResposta}});
         demais(t, ev);
     }
     // Open again: the bank still holds what it never said it released, and a
@@ -160,12 +170,14 @@ QList<Transicao> montar()
     linhas(t, V::RemessaDevolvida,
            {{E::EntradaEnviada, E::EntradaNaFila},
             {E::BaixaNaFilaSemResposta, E::EntradaNaFila},
-            {E::BaixaEnviada, E::Registrada}},
+            {E::BaixaEnviada, E::Registrada},
+            {E::BaixaEnviadaSemResposta, E::EntradaEnviada}},
            Cobranca::Aberta);
     linhas(t, V::RemessaDevolvida,
            {{E::EntradaEnviada, E::NuncaEnviada},
             {E::BaixaNaFilaSemResposta, E::NuncaEnviada},
-            {E::BaixaEnviada, E::BaixaNaFila}},
+            {E::BaixaEnviada, E::BaixaNaFila},
+            {E::BaixaEnviadaSemResposta, E::BaixaNaFilaSemResposta}},
            Cobranca::Fechada);
     return t;
 }
@@ -186,7 +198,7 @@ QString condicaoUm(Estado e, const QString &p)
     switch (e) {
     case E::NuncaEnviada: return QStringLiteral("COALESCE(%1, 0) = 0").arg(s);
     // a value no state writes counts as held: the safe side
-    case E::Registrada: return QStringLiteral("(%1 = 3 OR %1 < -1 OR %1 > 8)").arg(s);
+    case E::Registrada: return QStringLiteral("(%1 = 3 OR %1 < -1 OR %1 > 9)").arg(s);
     default: return QStringLiteral("%1 = %2").arg(s).arg(statusGravado(e));
     }
 }
@@ -307,7 +319,7 @@ QList<Estado> detidos()
 bool bancoDetem(Estado e)
 {
     return e == E::EntradaEnviada || e == E::Registrada || e == E::BaixaNaFila || e == E::BaixaNaFilaSemResposta
-           || e == E::BaixaEnviada;
+           || e == E::BaixaEnviada || e == E::BaixaEnviadaSemResposta;
 }
 
 bool foraDoBanco(Estado e)
@@ -325,6 +337,7 @@ int statusGravado(Estado e)
     case E::BaixaNaFila: return 6;
     case E::BaixaNaFilaSemResposta: return 7;
     case E::BaixaEnviada: return 4;
+    case E::BaixaEnviadaSemResposta: return 9;
     case E::BaixadaPeloBanco: return 5;
     case E::LiquidadaPeloBanco: return 8;
     case E::Rejeitada: return -1;
@@ -391,6 +404,7 @@ QString nome(Estado e)
     case E::BaixaNaFila: return QStringLiteral("BaixaNaFila");
     case E::BaixaNaFilaSemResposta: return QStringLiteral("BaixaNaFilaSemResposta");
     case E::BaixaEnviada: return QStringLiteral("BaixaEnviada");
+    case E::BaixaEnviadaSemResposta: return QStringLiteral("BaixaEnviadaSemResposta");
     case E::BaixadaPeloBanco: return QStringLiteral("BaixadaPeloBanco");
     case E::LiquidadaPeloBanco: return QStringLiteral("LiquidadaPeloBanco");
     case E::Rejeitada: return QStringLiteral("Rejeitada");
@@ -409,6 +423,8 @@ QString descricao(Estado e)
     case E::BaixaNaFilaSemResposta:
         return QStringLiteral("Baixa aguardando a próxima remessa: a entrada ainda não foi confirmada pelo banco");
     case E::BaixaEnviada: return QStringLiteral("Baixa enviada ao banco, sem resposta até agora");
+    case E::BaixaEnviadaSemResposta:
+        return QStringLiteral("Baixa enviada ao banco antes de a entrada ser confirmada, sem resposta até agora");
     case E::BaixadaPeloBanco: return QStringLiteral("Baixada pelo banco: o boleto não vale mais");
     case E::LiquidadaPeloBanco: return QStringLiteral("Liquidada pelo banco");
     case E::Rejeitada: return QStringLiteral("Rejeitada pelo banco");

@@ -14,6 +14,7 @@
 //   entry sent            2          write-off sent                              4
 //   registered            3          written off by the bank                     5
 //   rejected             -1          settled by the bank                         8
+//                                   write-off sent, entry not answered yet      9
 // Any other value reads as registered: the safe side. The state is read from the
 // column alone, never from the charge's own status, which an undo changes while
 // the bank still holds the slip. NM_REMESSA_RECB keeps the number of the last
@@ -32,6 +33,7 @@ enum class Estado {
     BaixaNaFila,            // the bank confirmed the entry, or holds the slip for sure
     BaixaNaFilaSemResposta, // the entry went out and the bank has not answered it yet
     BaixaEnviada,
+    BaixaEnviadaSemResposta, // the write-off went out before the bank answered the entry
     BaixadaPeloBanco,
     LiquidadaPeloBanco,
     Rejeitada,

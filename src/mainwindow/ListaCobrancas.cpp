@@ -229,7 +229,8 @@ int ListaCobrancas::imagem(const _TDado &d)
     case Estado::EntradaEnviada: return 6;
     case Estado::BaixaNaFila:
     case Estado::BaixaNaFilaSemResposta: return 7;
-    case Estado::BaixaEnviada: return 8;
+    case Estado::BaixaEnviada:
+    case Estado::BaixaEnviadaSemResposta: return 8;
     case Estado::BaixadaPeloBanco:
         if (pendente(d.status))
             return 9;

@@ -30,7 +30,8 @@ QVariant corRemessa(int status)
     case Estado::Registrada: return QColor(0, 0, 255);
     case Estado::BaixaNaFila:
     case Estado::BaixaNaFilaSemResposta: return QColor(230, 115, 0);
-    case Estado::BaixaEnviada: return QColor(0, 128, 128);
+    case Estado::BaixaEnviada:
+    case Estado::BaixaEnviadaSemResposta: return QColor(0, 128, 128);
     case Estado::BaixadaPeloBanco: return QColor(128, 128, 128);
     case Estado::LiquidadaPeloBanco:
     case Estado::NuncaEnviada: break;

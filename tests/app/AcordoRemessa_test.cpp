@@ -297,7 +297,7 @@ TEST_F(AcordoRemessa, RegisteredOriginalsAreWrittenOffOnceAndUndoKeepsThemRegist
     const QList<Titulo> titulos = remessa(&acoes);
     EXPECT_EQ(acoes, (QStringList{"Baixa de título", "Baixa de título"}));
     EXPECT_EQ(titulos, (QList<Titulo>{titulo(confirmada, "02"), titulo(enviada, "02")}));
-    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"4/4", "4/4", "4/0"}));
+    EXPECT_EQ(estados({confirmada, enviada, nuncaEnviada}), (QStringList{"4/4", "4/9", "4/0"}));
     // the instalments are the customer's debt now, waiting to be registered by the clerk
     EXPECT_EQ(estados(parcelas(segundo)), (QStringList{"0/0", "0/0", "0/0"}));
 }
@@ -346,7 +346,7 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
 
     // sent and not answered: the bank still holds the slips, and may be paid them
     EXPECT_EQ(excluir(id), esperar);
-    EXPECT_EQ(estados(ids), (QStringList{"2/4", "2/4"}));
+    EXPECT_EQ(estados(ids), (QStringList{"2/9", "2/9"}));
     // the bank confirms the write-offs
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=5 WHERE ID_RECEBIMENTO_RECB IN (%1, %2)")
                    .arg(ids.at(0))
@@ -402,7 +402,7 @@ TEST_F(AcordoRemessa, UndoingACancellationKeepsAtTheBankWhatItNeverLetGo)
     acionar(janela, {enviada}, "Cancelar1Click", Dialogs::Yes);
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(enviada, "02")});
     acionar(janela, {confirmada}, "Cancelar1Click", Dialogs::Yes);
-    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/4", "2/6"}));
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/9", "2/6"}));
     // the third one registered, cancelled and written off by the bank, as its return
     // file leaves it
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, FL_REMESSASTATUS_RECB=5, NM_REMESSA_RECB=6 "
@@ -415,7 +415,7 @@ TEST_F(AcordoRemessa, UndoingACancellationKeepsAtTheBankWhatItNeverLetGo)
               QStringLiteral("Cancelamentos desfeitos com sucesso: 3\r\nFalharam: 0\r\n\r\n")
                   + TCobranca::avisoBaixadasPeloBanco({QString::number(nuncaEnviada)}));
     // the registered one stays registered: the bank confirmed it and never let it go
-    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/3", "0/0"}));
+    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/9", "0/3", "0/0"}));
     EXPECT_EQ(remessas({confirmada, nuncaEnviada}), (QStringList{"3/5", "0/0"}));
 
     // only the one the bank let go gets a new entry; the clerk hears why the others stayed
@@ -426,13 +426,13 @@ TEST_F(AcordoRemessa, UndoingACancellationKeepsAtTheBankWhatItNeverLetGo)
                                                        "banco até agora; se o arquivo dessa remessa não chegou ao "
                                                        "banco, desfaça a remessa %1 na geração de remessa")
                                             .arg(baixaPela)}}));
-    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/4", "0/3", "0/1"}));
+    EXPECT_EQ(estados({enviada, confirmada, nuncaEnviada}), (QStringList{"0/9", "0/3", "0/1"}));
     EXPECT_EQ(remessa(), QList<Titulo>{titulo(nuncaEnviada, "01")});
 
     // cancelled again, both the bank holds go out as write-offs
     janela.carregarCobrancas();
     acionar(janela, {enviada, confirmada}, "Cancelar1Click", Dialogs::Yes);
-    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/6", "2/6"}));
+    EXPECT_EQ(estados({enviada, confirmada}), (QStringList{"2/7", "2/6"}));
     EXPECT_EQ(remessa(), (QList<Titulo>{titulo(confirmada, "02"), titulo(enviada, "02")}));
 }
 

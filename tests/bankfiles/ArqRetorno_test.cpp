@@ -346,7 +346,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
     const QByteArray baixa = enviado.readAll().split('\n').value(1);
     EXPECT_EQ(baixa.mid(62, 11) + '/' + baixa.mid(108, 2), "12345600041/02");
-    ASSERT_EQ(estado(cancelada), QStringLiteral("2/4/"));
+    ASSERT_EQ(estado(cancelada), QStringLiteral("2/9/"));
 
     QList<QByteArray> linhas{Cnab400::cabecalho("001")};
     for (const char *nossoNumero : {"12345600041", "12345600042"}) {
@@ -361,8 +361,8 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_TRUE(mensagens.at(0).startsWith(QStringLiteral("Baixa recusada pelo banco: 09"))) << mensagens.at(0).toStdString();
     EXPECT_EQ(mensagens.at(1), QStringLiteral("Cobrança rejeitada pelo banco."));
-    // queued again: the next remittance carries the write-off once more
-    EXPECT_EQ(estado(cancelada), QStringLiteral("2/6/") + mensagens.at(0));
+    // queued again, still waiting for the entry's answer: the next remittance carries the write-off once more
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/7/") + mensagens.at(0));
     EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
     opcoes.diretorio = programa.filePath(QStringLiteral("remessa-seguinte"));
     opcoes.sequencialDigitado = QStringLiteral("7");
@@ -372,7 +372,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     ASSERT_TRUE(outra.open(QIODevice::ReadOnly));
     const QByteArray denovo = outra.readAll().split('\n').value(1);
     EXPECT_EQ(denovo.mid(62, 11) + '/' + denovo.mid(108, 2), "12345600041/02");
-    EXPECT_EQ(estado(cancelada).left(4), QStringLiteral("2/4/"));
+    EXPECT_EQ(estado(cancelada).left(4), QStringLiteral("2/9/"));
 
     // settled by hand, its write-off sent
     const int liquidada = cobranca(cliente, conta({QStringLiteral("ST_BANCO_CB='237'")}), 1, QStringLiteral("2024-04-10"),

@@ -117,12 +117,16 @@ TEST_F(JanelaRemessa, GeraARemessaDaContaEMarcaAsCobrancas)
 {
     contaCom(QStringLiteral("001"), QStringLiteral("400"), 2);
     banco.exec(QStringLiteral("INSERT INTO REMESSA (DT_REMESSA_REM) VALUES ('2024-01-01')"));
+    // one treated as open (3): its entry waits as any open charge's
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = 3 WHERE ID_RECEBIMENTO_RECB = "
+                              "(SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO)"));
     abrir();
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Geração de remessa"));
     EXPECT_EQ(janela->edSequencial->text(), QStringLiteral("2"));
     EXPECT_TRUE(janela->edSequencial->isReadOnly());
     ASSERT_EQ(janela->ListView1->topLevelItemCount(), 2);
     EXPECT_EQ(janela->ListView1->topLevelItem(0)->text(2), QStringLiteral("Entrada de título"));
+    EXPECT_EQ(janela->ListView1->topLevelItem(1)->text(2), QStringLiteral("Entrada de título"));
     EXPECT_EQ(janela->ListView1->topLevelItem(1)->text(4), QStringLiteral("100,10"));
     EXPECT_EQ(janela->QRemessa->text(), QStringLiteral("2 Cobrança(s) nesta remessa, total R$ 200,20"));
     EXPECT_TRUE(janela->CheckBoxRemessaItau->isHidden());

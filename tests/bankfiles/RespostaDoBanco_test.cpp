@@ -47,6 +47,11 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         {"rejeição antiga com baixa na fila", E::EntradaRejeitada, {1, 6, 5}, D::BaixaPendente, Igual, Igual},
         // the entry never reached the bank: no write-off to send
         {"rejeição da entrada com baixa na fila", E::EntradaRejeitada, {1, 7, 5}, D::Rejeitada, -1, Igual},
+        // the write-off went out before the entry was answered: the entry's answer
+        // still counts, and a rejection ends the write-off there is nothing to write off for
+        {"entrada confirmada com a baixa já enviada", E::EntradaConfirmada, {2, 9, 6}, D::BaixaSemResposta, 4, Igual},
+        {"entrada rejeitada com a baixa já enviada", E::EntradaRejeitada, {2, 9, 6}, D::Rejeitada, -1, Igual},
+        {"baixa recusada antes da resposta da entrada", E::ComandoRecusado, {2, 9, 6}, D::BaixaRecusada, 7, Igual},
         // a refused command: the write-off once it went out, else the entry
         {"comando recusado, baixa enviada", E::ComandoRecusado, {2, 4, 5}, D::BaixaRecusada, 6, Igual},
         {"comando recusado, entrada enviada", E::ComandoRecusado, {0, 2, 5}, D::Rejeitada, -1, Igual},

@@ -20,19 +20,20 @@ using SituacaoBanco::Evento;
 // Column order of the table below.
 const QList<Estado> Estados = {Estado::NuncaEnviada,     Estado::EntradaNaFila,      Estado::EntradaEnviada,
                                Estado::Registrada,       Estado::BaixaNaFila,        Estado::BaixaNaFilaSemResposta,
-                               Estado::BaixaEnviada,     Estado::BaixadaPeloBanco,   Estado::LiquidadaPeloBanco,
-                               Estado::Rejeitada};
+                               Estado::BaixaEnviada,     Estado::BaixaEnviadaSemResposta,
+                               Estado::BaixadaPeloBanco, Estado::LiquidadaPeloBanco, Estado::Rejeitada};
 
 // never sent, entry queued, entry sent, registered, write-off queued (the bank
-// holds the slip), write-off queued (entry not answered), write-off sent, written
-// off by the bank, settled by the bank, rejected; "-" leaves the charge alone (the
+// holds the slip), write-off queued (entry not answered), write-off sent, write-off
+// sent (entry not answered), written off by the bank, settled by the bank, rejected; "-" leaves the charge alone (the
 // event is refused).
 Estado sigla(const char *s)
 {
     static const QHash<QString, Estado> siglas = {
         {"N", Estado::NuncaEnviada}, {"EF", Estado::EntradaNaFila},     {"EE", Estado::EntradaEnviada},
         {"R", Estado::Registrada},   {"BF", Estado::BaixaNaFila},        {"BS", Estado::BaixaNaFilaSemResposta},
-        {"BE", Estado::BaixaEnviada}, {"BB", Estado::BaixadaPeloBanco}, {"LB", Estado::LiquidadaPeloBanco},
+        {"BE", Estado::BaixaEnviada}, {"BT", Estado::BaixaEnviadaSemResposta},
+        {"BB", Estado::BaixadaPeloBanco}, {"LB", Estado::LiquidadaPeloBanco},
         {"X", Estado::Rejeitada}};
     return siglas.value(QLatin1String(s));
 }
@@ -41,37 +42,38 @@ struct Linha
 {
     Evento evento;
     bool aberta; // the charge's status when the event reaches its remittance columns
-    std::array<const char *, 10> para;
+    std::array<const char *, 11> para;
 };
 
 // clang-format off
 const QList<Linha> Tabela = {
-    //                                     N     EF    EE    R     BF    BS    BE    BB    LB    X
-    {Evento::Marcar,               true,  {"EF", "EF", "-",  "-",  "-",  "-",  "-",  "EF", "-",  "EF"}},
-    {Evento::Desmarcar,            true,  {"-",  "N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-" }},
-    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "BE", "-",  "-",  "-",  "-" }},
-    {Evento::EntradaConfirmada,    true,  {"R",  "R",  "R",  "R",  "-",  "BF", "-",  "-",  "-",  "R" }},
-    {Evento::EntradaRejeitada,     true,  {"X",  "-",  "X",  "-",  "-",  "X",  "-",  "-",  "-",  "X" }},
-    {Evento::BaixaConfirmada,      false, {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-" }},
-    {Evento::BaixaPeloBanco,       true,  {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-" }},
-    {Evento::BaixaRecusada,        false, {"-",  "-",  "-",  "-",  "-",  "-",  "BF", "-",  "-",  "-" }},
-    {Evento::BaixaRecusada,        true,  {"-",  "-",  "-",  "-",  "-",  "-",  "R",  "-",  "-",  "-" }},
-    {Evento::Pagamento,            true,  {"N",  "N",  "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
-    {Evento::EstornoNoBanco,       true,  {"-",  "R",  "R",  "R",  "BF", "BF", "R",  "R",  "R",  "-" }},
-    {Evento::Cancelar,             false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BB", "LB", "X" }},
-    {Evento::Acordo,               false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BB", "LB", "X" }},
-    {Evento::LiquidacaoManual,     true,  {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BB", "LB", "X" }},
-    {Evento::DesfazerCancelamento, true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "N",  "N",  "X" }},
-    {Evento::DesfazerAcordo,       true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "N",  "N",  "X" }},
-    {Evento::Estorno,              true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "N",  "N",  "X" }},
-    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "LB", "X" }},
-    {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "-",  "-",  "-" }},
-    {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "-",  "-",  "-" }},
+    //                                     N     EF    EE    R     BF    BS    BE    BT    BB    LB    X
+    {Evento::Marcar,               true,  {"EF", "EF", "-",  "-",  "-",  "-",  "-",  "-",  "EF", "-",  "EF"}},
+    {Evento::Desmarcar,            true,  {"-",  "N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-"}},
+    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "BT", "-",  "-",  "-",  "-",  "-"}},
+    {Evento::EntradaConfirmada,    true,  {"R",  "R",  "R",  "R",  "-",  "BF", "-",  "BE", "-",  "-",  "R"}},
+    {Evento::EntradaConfirmada,    false, {"BF", "BF", "BF", "BF", "-",  "BF", "-",  "BE", "-",  "-",  "BF"}},
+    {Evento::EntradaRejeitada,     true,  {"X",  "-",  "X",  "-",  "-",  "X",  "-",  "X",  "-",  "-",  "X"}},
+    {Evento::BaixaConfirmada,      false, {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-"}},
+    {Evento::BaixaPeloBanco,       true,  {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-"}},
+    {Evento::BaixaRecusada,        false, {"-",  "-",  "-",  "-",  "-",  "-",  "BF", "BS", "-",  "-",  "-"}},
+    {Evento::BaixaRecusada,        true,  {"-",  "-",  "-",  "-",  "-",  "-",  "R",  "EE", "-",  "-",  "-"}},
+    {Evento::Pagamento,            true,  {"N",  "N",  "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
+    {Evento::EstornoNoBanco,       true,  {"-",  "R",  "R",  "R",  "BF", "BF", "R",  "R",  "R",  "R",  "-"}},
+    {Evento::Cancelar,             false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X"}},
+    {Evento::Acordo,               false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X"}},
+    {Evento::LiquidacaoManual,     true,  {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X"}},
+    {Evento::DesfazerCancelamento, true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
+    {Evento::DesfazerAcordo,       true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
+    {Evento::Estorno,              true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
+    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "LB", "X"}},
+    {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "EE", "-",  "-",  "-"}},
+    {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "BS", "-",  "-",  "-"}},
 };
 // What the next remittance carries for a charge in each state.
-const std::array<Comando, 10> Carrega = {Comando::Nenhum, Comando::Entrada, Comando::Nenhum, Comando::Nenhum,
+const std::array<Comando, 11> Carrega = {Comando::Nenhum, Comando::Entrada, Comando::Nenhum, Comando::Nenhum,
                                          Comando::Baixa,  Comando::Baixa,   Comando::Nenhum, Comando::Nenhum,
-                                         Comando::Nenhum, Comando::Nenhum};
+                                         Comando::Nenhum, Comando::Nenhum,  Comando::Nenhum};
 // clang-format on
 
 QString caso(const Linha &l, int coluna)
