@@ -4,6 +4,8 @@
 #include "../domain/support/CobrancaFixture.h"
 
 #include <QColor>
+#include <QDir>
+#include <QTableView>
 #include <ostream>
 
 inline void PrintTo(const QString &texto, std::ostream *saida)
@@ -163,6 +165,8 @@ TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHin
         {2, 7, 7, QColor(230, 115, 0),
          "Baixa aguardando a próxima remessa: a entrada ainda não foi confirmada pelo banco"},
         {1, 4, 8, QColor(0, 128, 128), "Baixa enviada ao banco, sem resposta até agora"},
+        {2, 9, 8, QColor(0, 128, 128),
+         "Baixa enviada ao banco antes de a entrada ser confirmada, sem resposta até agora"},
         {2, 5, 2, QColor(128, 128, 128), "Baixada pelo banco: o boleto não vale mais"},
         {0, 5, 9, QColor(128, 128, 128), "Baixada pelo banco: o boleto não vale mais"},
         {0, -1, 10, QColor(255, 0, 0), "Rejeitada pelo banco"},
@@ -190,6 +194,14 @@ TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHin
         // the image names it too, where it stands for the bank
         EXPECT_EQ(modelo.data(modelo.index(i, 0), Qt::ToolTipRole).toString(),
                   casos[i].imagem >= 6 ? QString::fromUtf8(casos[i].dica) : QString());
+    }
+    // the list as the clerk sees it, into the folder GRAVAR_JANELAS names (if any)
+    if (const QString pasta = qEnvironmentVariable("GRAVAR_JANELAS"); !pasta.isEmpty()) {
+        QTableView vista;
+        vista.setModel(&modelo);
+        vista.resize(1200, 420);
+        vista.show();
+        vista.grab().save(QDir(pasta).filePath(QStringLiteral("situacoes-no-banco.png")));
     }
 }
 
