@@ -180,11 +180,6 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
-// Left on a charge closed here whose slip the bank then paid: the reversal of the
-// file tells it from the file's own settlement by it.
-const QString PagoDepoisDeEncerrada =
-    QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.");
-
 // The bank paid a slip of a charge closed here: it holds the slip no more, and no
 // write-off must follow it. The row keeps telling the clerk of the payment.
 void pagoNoBanco(TLinhaRetorno &linha, qint64 idCobranca)
@@ -194,7 +189,7 @@ void pagoNoBanco(TLinhaRetorno &linha, qint64 idCobranca)
         TransacaoDados transacao;
         if (dados.exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Pagamento, idCobranca)) == 1)
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"))
-                .executar({ValorSql::texto(PagoDepoisDeEncerrada), ValorSql::inteiro(idCobranca)});
+                .executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()), ValorSql::inteiro(idCobranca)});
         transacao.commit();
     } catch (const std::exception &) {
         linha.mensagem += QStringLiteral(" (não foi possível gravar o pagamento no banco)");
@@ -507,7 +502,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                    QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
                                                   "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN "
                                                   "COALESCE(TX_REMESSAMSG_RECB, '') = ")
-                                       + SqlTexto::literal(PagoDepoisDeEncerrada)
+                                       + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada())
                                        + QStringLiteral(" THEN 1 ELSE 0 END AS PDE FROM RECEBIMENTO "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
                                    .consultar({ValorSql::inteiro(cobranca.id)});
@@ -685,7 +680,7 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB"),
                     QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + QString::number(cobranca.id),
                     QStringLiteral("AND ") + TCobranca::condicaoLiquidacaoVista(vista),
-                    QStringLiteral("AND COALESCE(TX_REMESSAMSG_RECB, '') <> ") + SqlTexto::literal(PagoDepoisDeEncerrada),
+                    QStringLiteral("AND COALESCE(TX_REMESSAMSG_RECB, '') <> ") + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
                     QStringLiteral("AND ")
                         + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada,
                                                    SituacaoBanco::Estado::LiquidadaPeloBanco,

@@ -359,6 +359,10 @@ public:
     // was undone (its originals bill the debt again), or a charge issued for the
     // difference of a settlement reversed since. Empty when it may.
     static QString recusaReabertura(TKxBDados &dados, int idCobranca);
+    // The bank paid the charge's slip after it was settled here by hand: reopened,
+    // it would bill money already received.
+    static bool pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca);
+    static QString condicaoPagaNoBancoDepoisDeEncerrada();
 
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.

@@ -118,6 +118,23 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
     return {};
 }
 
+QString TCobranca::condicaoPagaNoBancoDepoisDeEncerrada()
+{
+    return QStringLiteral("(COALESCE(TX_REMESSAMSG_RECB, '') = ")
+           + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada()) + QStringLiteral(" AND ")
+           + SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco}) + QStringLiteral(")");
+}
+
+bool TCobranca::pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca)
+{
+    return !ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ? "
+                                            "AND ")
+                                 + condicaoPagaNoBancoDepoisDeEncerrada(),
+                             dados.conexao())
+                .consultar({ValorSql::inteiro(idCobranca)})
+                .vazio();
+}
+
 QString TCobranca::recusaReabertura(TKxBDados &dados, int idCobranca)
 {
     ConexaoDados *conexao = dados.conexao();

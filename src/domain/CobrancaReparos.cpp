@@ -384,16 +384,19 @@ QStringList TCobranca::corrigirDatasLiquidacao(const TKxParams &params)
                                  : QStringLiteral("Teste: O lançamento ") + cod
                                        + QStringLiteral(" está liquidado e não possui data de crédito");
             } else if (status == 0 && (credito || liquidacao)) {
+                // only while still open: one settled since keeps its dates
                 if (cobranca) {
-                    gravar->ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET DT_RECEBIMENTO_RECB = NULL, "
-                                                   "DT_LIQUIDACAO_RECB = NULL WHERE ID_RECEBIMENTO_RECB=")
-                                    + cod);
-                    texto = QStringLiteral("Teste: A data de crédito e liquidação do boleto ") + cod
-                            + QStringLiteral(" foi limpa.");
-                } else {
-                    gravar->ExecSql(QStringLiteral("UPDATE CONTABANCO_MOV SET DT_LIQUIDACAO_MOV = NULL "
-                                                   "WHERE ID_CONTABANCO_MOV=")
-                                    + cod);
+                    if (gravar->exe(QStringLiteral("UPDATE RECEBIMENTO SET DT_RECEBIMENTO_RECB = NULL, "
+                                                   "DT_LIQUIDACAO_RECB = NULL WHERE FL_STATUS_RECB = 0 AND "
+                                                   "ID_RECEBIMENTO_RECB=")
+                                    + cod)
+                        == 1)
+                        texto = QStringLiteral("Teste: A data de crédito e liquidação do boleto ") + cod
+                                + QStringLiteral(" foi limpa.");
+                } else if (gravar->exe(QStringLiteral("UPDATE CONTABANCO_MOV SET DT_LIQUIDACAO_MOV = NULL "
+                                                      "WHERE FL_STATUS_MOV = 0 AND ID_CONTABANCO_MOV=")
+                                       + cod)
+                           == 1) {
                     texto = QStringLiteral("Teste: A data de liquidação do lançamento ") + cod
                             + QStringLiteral(" foi limpa.");
                 }

@@ -412,6 +412,11 @@ QString nome(Estado e)
     return QString();
 }
 
+QString marcaPagoDepoisDeEncerrada()
+{
+    return QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.");
+}
+
 QString descricao(Estado e)
 {
     switch (e) {

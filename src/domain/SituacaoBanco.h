@@ -126,6 +126,10 @@ QString condicaoAceita(Evento evento, const QList<Estado> &apenas = {});
 QString expressaoStatus(Evento evento);
 QString expressaoNumero(Evento evento, qint64 numeroRemessa = 0);
 
+// Left in TX_REMESSAMSG_RECB when the bank paid the slip of a charge already
+// closed here: that money is at the bank whatever becomes of the closing.
+QString marcaPagoDepoisDeEncerrada();
+
 QString nome(Estado estado);
 // What the clerk reads of the state.
 QString descricao(Estado estado);

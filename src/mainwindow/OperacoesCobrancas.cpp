@@ -385,6 +385,12 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 bool baixada = false;
                 bool substituida = false;
                 const auto depois = [&](TKxBDados &dados) {
+                    // Settled here and then paid at the bank: the bank's payment stands
+                    // whatever the clerk's settlement was.
+                    if (TCobranca::pagaNoBancoDepoisDeEncerrada(dados, d.idRecebimento))
+                        throw Recusada{QStringLiteral(
+                            "O banco informou o pagamento do boleto depois que a cobrança foi liquidada aqui: "
+                            "estornada, ela voltaria a cobrar uma dívida já paga. Confira o pagamento no retorno.")};
                     substituida = TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
                     if (const QString recusa = TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento);
                         !recusa.isEmpty())

@@ -142,6 +142,21 @@ protected:
         return dito;
     }
 
+    // Settled by hand from the list's "Liquidar", as the window proposes it.
+    void liquidarAMao(int id)
+    {
+        carregarTodas();
+        marcar({id});
+        ScriptedDialogs::current().reset();
+        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
+                           d->BTContinuar->click();
+                           if (d->isVisible())
+                               d->reject();
+                       }));
+        acionar(QStringLiteral("Liquidar1Click"));
+        ASSERT_TRUE(aberto.visto);
+    }
+
     int numeroRemessa(int id)
     {
         return valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id))
@@ -247,16 +262,7 @@ TEST_F(RetornoBaixaPendente, AHandSettlementAfterAnUndoneWriteOffSendsItAgain)
     noMenu(id, "Desfazercancelamento1Click");
     ASSERT_EQ(estado(id), QStringLiteral("0/4"));
 
-    carregarTodas();
-    marcar({id});
-    ScriptedDialogs::current().reset();
-    AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
-                       d->BTContinuar->click();
-                       if (d->isVisible())
-                           d->reject();
-                   }));
-    acionar(QStringLiteral("Liquidar1Click"));
-    ASSERT_TRUE(aberto.visto);
+    ASSERT_NO_FATAL_FAILURE(liquidarAMao(id));
     EXPECT_EQ(estado(id), QStringLiteral("1/6"));
     EXPECT_EQ(remessa(), QStringList{"02/00000302"});
 }
@@ -394,6 +400,33 @@ TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeEndsItsWriteOff)
                                               "encerrada")))
         << ditos.toStdString();
     EXPECT_EQ(estado(id), QStringLiteral("2/8"));
+}
+
+// The customer paid the slip the day the clerk settled the charge by hand: the
+// bank's payment ends the write-off, and the clerk's settlement can no longer be
+// reversed from the list, which would bill again a debt the bank was paid.
+TEST_F(RetornoBaixaPendente, AHandSettlementTheBankPaidTooIsNotReversed)
+{
+    const int id = enviada("00000404");
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada.ret"), {ocorrencia("00000404", "02")})),
+              QStringList{QStringLiteral("Sucesso")});
+    ASSERT_NO_FATAL_FAILURE(liquidarAMao(id));
+    ASSERT_EQ(estado(id), QStringLiteral("1/6"));
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000404", "06", 10000)})),
+              QStringList{QStringLiteral("Cobrança já Liquidada")});
+    EXPECT_EQ(estado(id), QStringLiteral("1/8"));
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
+
+    noMenu(id, "Desfazer1Click");
+    const QString ditos = ScriptedDialogs::current().texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(ditos.contains(QStringLiteral("Estornados com sucesso: 0.")) && ditos.contains(QStringLiteral(
+                    "O banco informou o pagamento do boleto depois que a cobrança foi liquidada aqui")))
+        << ditos.toStdString();
+    EXPECT_EQ(estado(id), QStringLiteral("1/8"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1 AND "
+                                   "DT_LIQUIDACAO_RECB IS NOT NULL")
+                        .arg(id)),
+              QStringLiteral("1"));
 }
 
 } // namespace

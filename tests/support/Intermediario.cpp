@@ -27,6 +27,7 @@ struct Par
     int servidor = -1;
     bool viuTexto = false;
     bool cortarResposta = false;
+    QByteArray cauda;
 };
 
 void fechar(Par &par)
@@ -109,12 +110,20 @@ void Intermediario::rodar()
             const short doServidor = fds[3 + 2 * i].revents;
             QByteArray lido;
             if (doPrograma) {
+                // Read what came, look at it, then pass it on or cut: nothing reaches
+                // the server unseen, and a text split between two reads is still found
+                // through the tail kept from the read before.
+                char buffer[65536];
+                const ssize_t n = ::read(par.programa, buffer, sizeof buffer);
+                if (n <= 0) {
+                    fechar(par);
+                    continue;
+                }
+                const QByteArray pedido(buffer, n);
                 std::lock_guard<std::mutex> trava(m_trava);
-                char espiar[65536];
-                const ssize_t n = ::recv(par.programa, espiar, sizeof espiar, MSG_PEEK);
-                const QByteArray pedido(espiar, n > 0 ? n : 0);
-                if (m_armado && !m_depoisDe.isEmpty() && pedido.contains(m_depoisDe))
+                if (m_armado && !m_depoisDe.isEmpty() && (par.cauda + pedido).contains(m_depoisDe))
                     par.viuTexto = true;
+                par.cauda = pedido.right(qMax(0, int(m_depoisDe.size()) - 1));
                 if (m_armado && par.viuTexto && ehCommit(pedido)) {
                     m_armado = false;
                     // closed before the program can hear of the cut and call again
@@ -126,7 +135,7 @@ void Intermediario::rodar()
                     }
                     par.cortarResposta = true;
                 }
-                if (!repassar(par.programa, par.servidor, &lido)) {
+                if (::send(par.servidor, buffer, size_t(n), MSG_NOSIGNAL) != n) {
                     fechar(par);
                     continue;
                 }
