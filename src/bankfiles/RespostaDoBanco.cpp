@@ -133,7 +133,12 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
         // its write-off is queued, as on leaving the open status, and must reach the
         // bank again.
         const SituacaoBanco::Resultado fila = SituacaoBanco::depois(r.para, Evento::Cancelar, false);
-        return mudar(DesfechoBanco::BaixaEstornadaNaFila, fila.para);
+        // A settlement here is often made on the customer's bank receipt: the clerk
+        // must know the bank took that payment back.
+        return mudar(de == Estado::LiquidadaPeloBanco && e.pagoDepoisDeEncerrada
+                         ? DesfechoBanco::PagamentoEstornadoNaFila
+                         : DesfechoBanco::BaixaEstornadaNaFila,
+                     fila.para);
     }
     }
     return manter(DesfechoBanco::NadaAlterado);

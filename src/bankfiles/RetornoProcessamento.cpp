@@ -180,20 +180,63 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
+enum class PagamentoDeEncerrada { Gravado, Reaberta, Falhou };
+
 // The bank paid a slip of a charge closed here: it holds the slip no more, and no
-// write-off must follow it. The row keeps telling the clerk of the payment.
-void pagoNoBanco(TLinhaRetorno &linha, qint64 idCobranca)
+// write-off must follow it. Decided on the stored row: a charge reopened since the
+// search is not marked (its payment must settle it), and one the bank settled
+// itself (the same payment read again) keeps what it has.
+PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca)
 {
+    using SituacaoBanco::Estado;
+    using SituacaoBanco::Evento;
+    QList<Estado> apenas;
+    for (Estado de : SituacaoBanco::aceitam(Evento::Pagamento))
+        if (de != Estado::LiquidadaPeloBanco
+            && SituacaoBanco::depois(de, Evento::Pagamento, false).para == Estado::LiquidadaPeloBanco)
+            apenas << de;
     try {
         TKxBDados dados;
         TransacaoDados transacao;
-        if (dados.exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Pagamento, idCobranca)) == 1)
+        if (dados.exe(SituacaoBanco::sqlAplicar(Evento::Pagamento, idCobranca, apenas, 0,
+                                                QStringLiteral(" AND FL_STATUS_RECB NOT IN (0, 3)")))
+            == 1) {
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"))
                 .executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()), ValorSql::inteiro(idCobranca)});
+            transacao.commit();
+            return PagamentoDeEncerrada::Gravado;
+        }
+        const ResultadoSql r =
+            ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
+                .consultar({ValorSql::inteiro(idCobranca)});
         transacao.commit();
+        const qint64 status = r.vazio() ? -1 : r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
+        return status == 0 || status == 3 ? PagamentoDeEncerrada::Reaberta : PagamentoDeEncerrada::Gravado;
     } catch (const std::exception &) {
-        linha.mensagem += QStringLiteral(" (não foi possível gravar o pagamento no banco)");
+        return PagamentoDeEncerrada::Falhou;
     }
+}
+
+// A payment row for a charge the search found settled or cancelled here. The row
+// says so; one whose payment could not be kept is a failure the clerk is told of.
+void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidada, TResumoRetorno &resumo)
+{
+    const QString encerrada = liquidada ? QStringLiteral("Cobrança já Liquidada") : QStringLiteral("Cancelado");
+    switch (pagoNoBanco(idCobranca)) {
+    case PagamentoDeEncerrada::Gravado:
+        linha.mensagem = encerrada;
+        ++(liquidada ? resumo.jaLiquidados : resumo.cancelados);
+        return;
+    case PagamentoDeEncerrada::Reaberta:
+        linha.mensagem = QStringLiteral("A cobrança voltou a ficar em aberto enquanto o retorno era lido: processe o "
+                                        "arquivo de novo para liquidá-la.");
+        break;
+    case PagamentoDeEncerrada::Falhou:
+        linha.mensagem = encerrada + QStringLiteral(" (não foi possível gravar o pagamento no banco)");
+        break;
+    }
+    ++resumo.falhas;
+    resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem);
 }
 
 } // namespace
@@ -245,14 +288,8 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                                                       "o retorno com o banco.");
                 ++resumo.falhas;
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
-            } else if (cobranca.status == 1) {
-                linha.mensagem = QStringLiteral("Cobrança já Liquidada");
-                ++resumo.jaLiquidados;
-                pagoNoBanco(linha, cobranca.id);
-            } else if (cobranca.status == 2) {
-                linha.mensagem = QStringLiteral("Cancelado");
-                ++resumo.cancelados;
-                pagoNoBanco(linha, cobranca.id);
+            } else if (cobranca.status == 1 || cobranca.status == 2) {
+                pagamentoDeEncerrada(linha, cobranca.id, cobranca.status == 1, resumo);
             } else {
                 QStringList resposta;
                 try {
@@ -267,9 +304,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 // Another user settled, cancelled or is changing this charge since
                 // it was read: that is this row's outcome, not a reason to stop.
                 if (erro == QLatin1String("6")) {
-                    linha.mensagem = QStringLiteral("Cobrança já Liquidada");
-                    ++resumo.jaLiquidados;
-                    pagoNoBanco(linha, cobranca.id);
+                    pagamentoDeEncerrada(linha, cobranca.id, true, resumo);
                     break;
                 }
                 if (erro == QLatin1String("7")) {
@@ -420,6 +455,7 @@ bool precisaDoBalconista(DesfechoBanco desfecho)
     case DesfechoBanco::LiquidacaoEstornada:
     case DesfechoBanco::BaixaEstornada:
     case DesfechoBanco::BaixaEstornadaNaFila:
+    case DesfechoBanco::PagamentoEstornadoNaFila:
         return true;
     default:
         return false;
@@ -462,6 +498,10 @@ QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QStri
     case DesfechoBanco::BaixaEstornadaNaFila:
         return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai "
                               "de novo na próxima remessa.");
+    case DesfechoBanco::PagamentoEstornadoNaFila:
+        return QStringLiteral("Pagamento estornado pelo banco: o boleto desta cobrança, já encerrada aqui, foi pago e o "
+                              "banco desfez o pagamento. Confira se o valor da liquidação foi mesmo recebido; a baixa "
+                              "vai de novo na próxima remessa.");
     case DesfechoBanco::NadaAlterado:
         return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");
     case DesfechoBanco::Ultrapassada:

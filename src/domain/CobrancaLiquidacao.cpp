@@ -216,7 +216,11 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             if (KxUteis::ToBool(param(params, "BAIXA_REMESSA")))
                 sql += situacao(SituacaoBanco::Evento::LiquidacaoManual, QStringLiteral("FL_STATUS_RECB = 4")) + Crlf;
             else
-                sql += situacao(SituacaoBanco::Evento::Pagamento, QString()) + Crlf;
+                // the bank's own settlement: a mark left by a payment of the slip
+                // while the charge was closed here no longer tells its story
+                sql += situacao(SituacaoBanco::Evento::Pagamento, QString())
+                       + QStringLiteral(", TX_REMESSAMSG_RECB=NULLIF(TX_REMESSAMSG_RECB, ")
+                       + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada()) + QStringLiteral(")") + Crlf;
             sql += QStringLiteral(", ST_COMPLEMENTO_RECB=?, ID_FORMAPAGAMENTO_RECB=?") + Crlf;
             valores << texto("ST_COMPLEMENTO_RECB")
                     << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());

@@ -429,4 +429,27 @@ TEST_F(RetornoBaixaPendente, AHandSettlementTheBankPaidTooIsNotReversed)
               QStringLiteral("1"));
 }
 
+// The bank's own settlement read a second time (the same file processed again) is
+// still the bank's: nothing marks it as paid over a closing made here, and the
+// clerk can still reverse it from the list.
+TEST_F(RetornoBaixaPendente, APaymentReadTwiceStaysTheBanksOwnSettlement)
+{
+    const int id = enviada("00000405");
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada.ret"), {ocorrencia("00000405", "02")})),
+              QStringList{QStringLiteral("Sucesso")});
+    const QString pago = arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000405", "06", 10000)});
+    EXPECT_EQ(retorno(pago), QStringList{QStringLiteral("Liquidado")});
+    EXPECT_EQ(retorno(pago), QStringList{QStringLiteral("Cobrança já Liquidada")});
+    EXPECT_EQ(estado(id), QStringLiteral("1/8"));
+    EXPECT_NE(valor(QStringLiteral("SELECT COALESCE(TX_REMESSAMSG_RECB, '') FROM RECEBIMENTO WHERE "
+                                   "ID_RECEBIMENTO_RECB=%1")
+                        .arg(id)),
+              QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar."));
+
+    noMenu(id, "Desfazer1Click");
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("Estornados com sucesso: 1.")));
+    EXPECT_EQ(estado(id), QStringLiteral("0/0"));
+}
+
 } // namespace

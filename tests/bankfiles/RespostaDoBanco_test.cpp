@@ -82,9 +82,10 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         // the bank took back its settlement or write-off
         {"liquidada pelo banco, estornada", E::BaixaOuLiquidacaoEstornada, {1, 8, 5}, D::LiquidacaoEstornada, Igual,
          Igual, true},
-        // settled by hand, then paid at the bank: the bank takes back its payment, not the clerk's
+        // settled by hand, then paid at the bank: the bank takes back its payment, not the
+        // clerk's, and the clerk is told it was a payment
         {"liquidada à mão e paga no banco, estornada", E::BaixaOuLiquidacaoEstornada, {1, 8, 5, true},
-         D::BaixaEstornadaNaFila, 6, Igual},
+         D::PagamentoEstornadoNaFila, 6, Igual},
         {"liquidada à mão, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {1, 5, 5}, D::BaixaEstornadaNaFila, 6,
          Igual},
         {"liquidada à mão, baixa enviada", E::BaixaOuLiquidacaoEstornada, {1, 4, 5}, D::BaixaEstornadaNaFila, 6, Igual},
