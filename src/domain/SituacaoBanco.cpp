@@ -101,10 +101,16 @@ QList<Transicao> montar()
            Cobranca::Fechada);
     linhas(t, V::BaixaRecusada,
            {{E::BaixaEnviada, E::Registrada}, {E::BaixaEnviadaSemResposta, E::EntradaEnviada}}, Cobranca::Aberta);
+    // A slip the program never registered (a portfolio without registration, or a
+    // remittance taken back that the bank did receive) paid: the open charge it
+    // settles needs no entry; a charge closed here is marked as paid at the bank, so
+    // that nothing reopens a debt the bank was paid for.
+    linhas(t, V::Pagamento, {{E::NuncaEnviada, E::NuncaEnviada}, {E::EntradaNaFila, E::NuncaEnviada}},
+           Cobranca::Aberta);
+    linhas(t, V::Pagamento, {{E::NuncaEnviada, E::LiquidadaPeloBanco}, {E::EntradaNaFila, E::LiquidadaPeloBanco}},
+           Cobranca::Fechada);
     linhas(t, V::Pagamento,
-           {{E::NuncaEnviada, E::NuncaEnviada},
-            {E::EntradaNaFila, E::NuncaEnviada},
-            {E::EntradaEnviada, E::LiquidadaPeloBanco},
+           {{E::EntradaEnviada, E::LiquidadaPeloBanco},
             {E::Registrada, E::LiquidadaPeloBanco},
             {E::BaixaNaFila, E::LiquidadaPeloBanco},
             {E::BaixaNaFilaSemResposta, E::LiquidadaPeloBanco},

@@ -452,4 +452,25 @@ TEST_F(RetornoBaixaPendente, APaymentReadTwiceStaysTheBanksOwnSettlement)
     EXPECT_EQ(estado(id), QStringLiteral("0/0"));
 }
 
+// A slip the bank never had from this program (no remittance carried it) is paid
+// after the charge was cancelled: the charge is marked as paid at the bank, and
+// undoing the cancellation does not bill that debt again.
+TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeNeverSentKeepsItClosed)
+{
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), 0, QStringLiteral("2024-04-10"), QStringLiteral("100.00"),
+                            {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000406-0'"),
+                             QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1")});
+    noMenu(id, "Cancelar1Click");
+    ASSERT_EQ(estado(id), QStringLiteral("2/0"));
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000406", "06", 10000)})),
+              QStringList{QStringLiteral("Cancelado")});
+    EXPECT_EQ(estado(id), QStringLiteral("2/8"));
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
+
+    noMenu(id, "Desfazercancelamento1Click");
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("O banco informou o pagamento do boleto depois que a cobrança foi encerrada")));
+    EXPECT_EQ(estado(id), QStringLiteral("2/8"));
+}
+
 } // namespace
