@@ -101,16 +101,15 @@ QList<Transicao> montar()
            Cobranca::Fechada);
     linhas(t, V::BaixaRecusada,
            {{E::BaixaEnviada, E::Registrada}, {E::BaixaEnviadaSemResposta, E::EntradaEnviada}}, Cobranca::Aberta);
-    // A slip the program never registered (a portfolio without registration, or a
-    // remittance taken back that the bank did receive) paid: the open charge it
-    // settles needs no entry; a charge closed here is marked as paid at the bank, so
-    // that nothing reopens a debt the bank was paid for.
-    linhas(t, V::Pagamento, {{E::NuncaEnviada, E::NuncaEnviada}, {E::EntradaNaFila, E::NuncaEnviada}},
-           Cobranca::Aberta);
-    linhas(t, V::Pagamento, {{E::NuncaEnviada, E::LiquidadaPeloBanco}, {E::EntradaNaFila, E::LiquidadaPeloBanco}},
-           Cobranca::Fechada);
+    // Whatever the program knew of the slip, the bank had it and was paid: also one
+    // the program never registered (a portfolio without registration, or a
+    // remittance taken back that the bank did receive). Its entry waiting is taken
+    // out, the bank's reversal of the payment finds the settlement to undo, and
+    // nothing reopens a closed charge's debt the bank was paid for.
     linhas(t, V::Pagamento,
-           {{E::EntradaEnviada, E::LiquidadaPeloBanco},
+           {{E::NuncaEnviada, E::LiquidadaPeloBanco},
+            {E::EntradaNaFila, E::LiquidadaPeloBanco},
+            {E::EntradaEnviada, E::LiquidadaPeloBanco},
             {E::Registrada, E::LiquidadaPeloBanco},
             {E::BaixaNaFila, E::LiquidadaPeloBanco},
             {E::BaixaNaFilaSemResposta, E::LiquidadaPeloBanco},

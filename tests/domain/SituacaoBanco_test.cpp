@@ -58,7 +58,7 @@ const QList<Linha> Tabela = {
     {Evento::BaixaPeloBanco,       true,  {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-"}},
     {Evento::BaixaRecusada,        false, {"-",  "-",  "-",  "-",  "-",  "-",  "BF", "BS", "-",  "-",  "-"}},
     {Evento::BaixaRecusada,        true,  {"-",  "-",  "-",  "-",  "-",  "-",  "R",  "EE", "-",  "-",  "-"}},
-    {Evento::Pagamento,            true,  {"N",  "N",  "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
+    {Evento::Pagamento,            true,  {"LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
     {Evento::Pagamento,            false, {"LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
     {Evento::EstornoNoBanco,       true,  {"-",  "R",  "R",  "R",  "BF", "BF", "R",  "R",  "R",  "R",  "-"}},
     {Evento::Cancelar,             false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X"}},
