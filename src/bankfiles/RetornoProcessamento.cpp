@@ -180,7 +180,7 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
-enum class PagamentoDeEncerrada { Gravado, Reaberta, Falhou };
+enum class PagamentoDeEncerrada { Gravado, Reaberta, Excluida, Falhou };
 
 // The bank paid a slip of a charge closed here: it holds the slip no more, and no
 // write-off must follow it. Decided on the stored row: a charge reopened since the
@@ -210,7 +210,9 @@ PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca)
             ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
                 .consultar({ValorSql::inteiro(idCobranca)});
         transacao.commit();
-        const qint64 status = r.vazio() ? -1 : r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
+        if (r.vazio())
+            return PagamentoDeEncerrada::Excluida;
+        const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
         return status == 0 || status == 3 ? PagamentoDeEncerrada::Reaberta : PagamentoDeEncerrada::Gravado;
     } catch (const std::exception &) {
         return PagamentoDeEncerrada::Falhou;
@@ -230,6 +232,9 @@ void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidad
     case PagamentoDeEncerrada::Reaberta:
         linha.mensagem = QStringLiteral("A cobrança voltou a ficar em aberto enquanto o retorno era lido: processe o "
                                         "arquivo de novo para liquidá-la.");
+        break;
+    case PagamentoDeEncerrada::Excluida:
+        linha.mensagem = QStringLiteral("Não encontrado");
         break;
     case PagamentoDeEncerrada::Falhou:
         linha.mensagem = encerrada + QStringLiteral(" (não foi possível gravar o pagamento no banco)");
@@ -500,8 +505,8 @@ QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QStri
                               "de novo na próxima remessa.");
     case DesfechoBanco::PagamentoEstornadoNaFila:
         return QStringLiteral("Pagamento estornado pelo banco: o boleto desta cobrança, já encerrada aqui, foi pago e o "
-                              "banco desfez o pagamento. Confira se o valor da liquidação foi mesmo recebido; a baixa "
-                              "vai de novo na próxima remessa.");
+                              "banco desfez o pagamento; a baixa vai de novo na próxima remessa. Se a cobrança foi "
+                              "liquidada aqui por esse pagamento, confira o recebimento.");
     case DesfechoBanco::NadaAlterado:
         return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");
     case DesfechoBanco::Ultrapassada:
