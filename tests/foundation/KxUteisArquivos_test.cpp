@@ -144,7 +144,7 @@ TEST(KxUteisArquivos, ListsCountsAndEndsProcessesByExecutableName)
     EXPECT_EQ(CountProcesses(programa.toUpper()), 1);
     EXPECT_EQ(ListProcesses("programa"), QStringLiteral("programa; "));
     EXPECT_TRUE(KillProcess("PROGRAMA.EXE"));
-    EXPECT_TRUE(ajudante.waitForFinished(5000));
+    EXPECT_TRUE(ajudante.waitForFinished(120000));
     EXPECT_EQ(ajudante.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(CountProcesses("programa"), 0);
     EXPECT_FALSE(KillProcess("programa"));

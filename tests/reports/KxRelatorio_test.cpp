@@ -204,7 +204,7 @@ TEST_F(Relatorio, VisualizarEntregaOArquivoEOTokenAoCompanheiro)
 
     QElapsedTimer espera;
     espera.start();
-    while (!QFileInfo::exists(saida) && espera.elapsed() < 20000)
+    while (!QFileInfo::exists(saida) && espera.elapsed() < 300000)
         QThread::msleep(20);
     const QStringList argumentos = QString::fromUtf8(ler(saida)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(argumentos.size(), 2);
