@@ -6,9 +6,9 @@
 #include "XML2Cob.h"
 #include "support/PastaPrograma.h"
 
-#include <QElapsedTimer>
+#include <sys/stat.h>
+
 #include <QFileInfo>
-#include <QThread>
 
 namespace {
 
@@ -188,11 +188,13 @@ TEST_F(Relatorio, RenderizarLeUmaCopiaESalvaOResultado)
 
 TEST_F(Relatorio, VisualizarEntregaOArquivoEOTokenAoCompanheiro)
 {
-    const QString saida = caminho(QStringLiteral("argumentos.txt"));
+    // The companion writes its arguments into a pipe: reading it waits for the
+    // companion itself, however slow the machine, and no longer.
+    const QString saida = caminho(QStringLiteral("argumentos"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(saida).constData(), 0600), 0);
     QFile script(caminho(QStringLiteral("deruvuzova")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + saida.toUtf8() + ".tmp\"\nmv \""
-                 + saida.toUtf8() + ".tmp\" \"" + saida.toUtf8() + "\"\n");
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + saida.toUtf8() + "\"\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     EXPECT_EQ(Deruvuzova::programa(), script.fileName());
@@ -202,10 +204,6 @@ TEST_F(Relatorio, VisualizarEntregaOArquivoEOTokenAoCompanheiro)
     const QString arquivo = rel.arquivo();
     rel.Visualizar();
 
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFileInfo::exists(saida) && espera.elapsed() < 300000)
-        QThread::msleep(20);
     const QStringList argumentos = QString::fromUtf8(ler(saida)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(argumentos.size(), 2);
     EXPECT_EQ(argumentos[0], arquivo);
