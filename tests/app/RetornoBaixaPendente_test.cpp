@@ -58,6 +58,11 @@ protected:
                            d->Button2->click();
                            for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
                                mensagens << d->ListView1->topLevelItem(i)->text(3);
+                           gravarJanela(*d, QStringLiteral("retorno-%1-%2")
+                                                .arg(QLatin1String(::testing::UnitTest::GetInstance()
+                                                                       ->current_test_info()
+                                                                       ->name()))
+                                                .arg(++retornos));
                            d->reject();
                        }));
         acionar(QStringLiteral("ArqRetornoClick"));
@@ -173,6 +178,7 @@ protected:
 
     QTemporaryDir pastas;
     int remessas = 0;
+    int retornos = 0;
 };
 
 TEST_F(RetornoBaixaPendente, AnEntryConfirmedAfterTheCancellationKeepsTheWriteOffQueued)

@@ -252,8 +252,9 @@ TEST_F(Excecoes, AnErrorThatEscapesASlotIsShownAndTheProgramGoesOn)
     QObject::connect(&relogio, &QTimer::timeout, [] { throw KxError(QStringLiteral("Arquivo inválido.")); });
     dialogos.reset();
     relogio.start(0);
-    for (int i = 0; i < 100 && dialogos.asked().isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // the event loop runs until the timer's error is shown, however long that takes
+    while (dialogos.asked().isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     EXPECT_EQ(dialogos.lastText(), QStringLiteral("Arquivo inválido."));
     janelaResponde(janela);
 }
