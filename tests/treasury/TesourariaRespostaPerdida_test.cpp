@@ -103,6 +103,33 @@ protected:
         EXPECT_EQ(janela->result(), QDialog::Accepted);
     }
 
+    // An entry of -1.000,00 on the server, open in its editor with a new IRRF
+    // retention of 15,00 due 20/04/2024 typed in the grid's last row.
+    void editarComRetencaoNova(TFormCadDespesas *&e, int &linha, int *idLancamento = nullptr)
+    {
+        const int id = lancamento(a, {{QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Serviço")},
+                                      {QStringLiteral("VL_VALOR_MOV"), QStringLiteral("-1000,00")},
+                                      {QStringLiteral("ID_FAVORECIDO_FAV"), QStringLiteral("7")}});
+        if (idLancamento)
+            *idLancamento = id;
+        ASSERT_NO_FATAL_FAILURE(ligar());
+        FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
+        e = FormCadDespesas;
+        e->editando = true;
+        e->dataOcorrencia = QDate(2024, 3, 20);
+        ASSERT_TRUE(e->abrir(QString::number(id)));
+        e->show();
+        e->paginas->setCurrentWidget(e->TabRetencao);
+        linha = e->GradeRetencao->rowCount() - 1;
+        ASSERT_GE(linha, 0);
+        auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(linha, TFormCadDespesas::RetImposto));
+        ASSERT_NE(imposto, nullptr);
+        imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
+        e->GradeRetencao->item(linha, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
+        e->GradeRetencao->setCurrentCell(linha, TFormCadDespesas::RetValorRetido);
+        e->GradeRetencao->item(linha, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("15,00"));
+    }
+
     ServidorFirebird servidor;
     QString arquivo;
     std::unique_ptr<Intermediario> intermediario;
@@ -130,25 +157,9 @@ TEST_P(TesourariaRespostaPerdida, UmLancamentoNovo)
 
 TEST_P(TesourariaRespostaPerdida, UmaRetencaoNovaDeUmLancamentoEditado)
 {
-    const int id = lancamento(a, {{QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Serviço")},
-                                  {QStringLiteral("VL_VALOR_MOV"), QStringLiteral("-1000,00")},
-                                  {QStringLiteral("ID_FAVORECIDO_FAV"), QStringLiteral("7")}});
-    ASSERT_NO_FATAL_FAILURE(ligar());
-    FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
-    TFormCadDespesas *e = FormCadDespesas;
-    e->editando = true;
-    e->dataOcorrencia = QDate(2024, 3, 20);
-    ASSERT_TRUE(e->abrir(QString::number(id)));
-    e->show();
-    e->paginas->setCurrentWidget(e->TabRetencao);
-    const int linha = e->GradeRetencao->rowCount() - 1;
-    ASSERT_GE(linha, 0);
-    auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(linha, TFormCadDespesas::RetImposto));
-    ASSERT_NE(imposto, nullptr);
-    imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
-    e->GradeRetencao->item(linha, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
-    e->GradeRetencao->setCurrentCell(linha, TFormCadDespesas::RetValorRetido);
-    e->GradeRetencao->item(linha, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("15,00"));
+    TFormCadDespesas *e = nullptr;
+    int linha = -1;
+    ASSERT_NO_FATAL_FAILURE(editarComRetencaoNova(e, linha));
 
     ASSERT_NO_FATAL_FAILURE(cortarAoClicar(e->btSalvar, QByteArrayLiteral("ST_RET_ORIGEMMD5PARCELA_MOV"),
                                            QStringLiteral("o lançamento \"Serviço\" no valor de -1.000,00 com "
@@ -167,25 +178,10 @@ TEST_P(TesourariaRespostaPerdida, UmaRetencaoNovaDeUmLancamentoEditado)
 // edits and closes.
 TEST_P(TesourariaRespostaPerdida, UmaRetencaoSalvaPeloBotaoDaSuaLinha)
 {
-    const int id = lancamento(a, {{QStringLiteral("ST_HISTORICO_MOV"), QStringLiteral("Serviço")},
-                                  {QStringLiteral("VL_VALOR_MOV"), QStringLiteral("-1000,00")},
-                                  {QStringLiteral("ID_FAVORECIDO_FAV"), QStringLiteral("7")}});
-    ASSERT_NO_FATAL_FAILURE(ligar());
-    FormCadDespesas = new TFormCadDespesas(nullptr, &usuario, 1);
-    TFormCadDespesas *e = FormCadDespesas;
-    e->editando = true;
-    e->dataOcorrencia = QDate(2024, 3, 20);
-    ASSERT_TRUE(e->abrir(QString::number(id)));
-    e->show();
-    e->paginas->setCurrentWidget(e->TabRetencao);
-    const int linha = e->GradeRetencao->rowCount() - 1;
-    ASSERT_GE(linha, 0);
-    auto *imposto = qobject_cast<QComboBox *>(e->GradeRetencao->cellWidget(linha, TFormCadDespesas::RetImposto));
-    ASSERT_NE(imposto, nullptr);
-    imposto->setCurrentIndex(imposto->findText(QStringLiteral("IRRF")));
-    e->GradeRetencao->item(linha, TFormCadDespesas::RetVencimento)->setText(QStringLiteral("20/04/2024"));
-    e->GradeRetencao->setCurrentCell(linha, TFormCadDespesas::RetValorRetido);
-    e->GradeRetencao->item(linha, TFormCadDespesas::RetValorRetido)->setText(QStringLiteral("15,00"));
+    TFormCadDespesas *e = nullptr;
+    int linha = -1;
+    int id = 0;
+    ASSERT_NO_FATAL_FAILURE(editarComRetencaoNova(e, linha, &id));
     auto *reticencias = qobject_cast<QPushButton *>(e->GradeRetencao->cellWidget(linha, TFormCadDespesas::RetBotao));
     ASSERT_NE(reticencias, nullptr);
     const auto fecharRateio = [] {
