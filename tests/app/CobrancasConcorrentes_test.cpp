@@ -378,13 +378,7 @@ protected:
     {
         carregarLista();
         mudar(m);
-        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
-                           d->BTContinuar->click();
-                           if (d->isVisible())
-                               d->reject();
-                       }));
-        acionar(QStringLiteral("Liquidar1Click"));
-        EXPECT_TRUE(aberto.visto);
+        EXPECT_TRUE(liquidarComoProposto());
     }
 
     void reajustar(Mudanca m)

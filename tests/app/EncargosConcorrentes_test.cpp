@@ -86,13 +86,7 @@ protected:
         carregarTodas();
         marcar({id});
         mudar(m);
-        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
-                           d->BTContinuar->click();
-                           if (d->isVisible())
-                               d->reject();
-                       }));
-        acionar(QStringLiteral("Liquidar1Click"));
-        EXPECT_TRUE(aberto.visto);
+        EXPECT_TRUE(liquidarComoProposto());
     }
 
     ConexaoDados outra;

@@ -153,13 +153,7 @@ protected:
         carregarTodas();
         marcar({id});
         ScriptedDialogs::current().reset();
-        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
-                           d->BTContinuar->click();
-                           if (d->isVisible())
-                               d->reject();
-                       }));
-        acionar(QStringLiteral("Liquidar1Click"));
-        ASSERT_TRUE(aberto.visto);
+        ASSERT_TRUE(liquidarComoProposto());
     }
 
     int numeroRemessa(int id)

@@ -8,6 +8,7 @@
 #include "ConexaoDados.h"
 #include "IniFile.h"
 #include "JanelasDoPrograma.h"
+#include "LiquidarBoletos.h"
 #include "Login.h"
 #include "ModeloCobrancas.h"
 #include "Paths.h"
@@ -168,6 +169,18 @@ protected:
         janela->CbFiltro->setCurrentIndex(0);
         janela->EdVencimento->clear();
         janela->carregarCobrancas();
+    }
+
+    // "Liquidar" on the marked charges, as the window proposes them; true when it opened.
+    bool liquidarComoProposto()
+    {
+        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
+                           d->BTContinuar->click();
+                           if (d->isVisible())
+                               d->reject();
+                       }));
+        acionar(QStringLiteral("Liquidar1Click"));
+        return aberto.visto;
     }
 
     // Marks exactly the rows of these charges.
