@@ -51,11 +51,6 @@ DecisaoBanco recusarBaixa(Estado de, bool aberta)
 
 } // namespace
 
-bool EstadoNoBanco::baixaNaFila() const
-{
-    return SituacaoBanco::comando(SituacaoBanco::estado(statusRemessa)) == SituacaoBanco::Comando::Baixa;
-}
-
 DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
 {
     const Estado de = SituacaoBanco::estado(e.statusRemessa);

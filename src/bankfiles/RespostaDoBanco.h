@@ -33,8 +33,6 @@ struct EstadoNoBanco
     bool pagoDepoisDeEncerrada = false;
 
     bool aberta() const { return status == 0 || status == 3; }
-    // A write-off waits for the next remittance.
-    bool baixaNaFila() const;
 };
 
 // What the clerk reads on the row (and, for those that need him, in the summary).

@@ -154,14 +154,6 @@ QDate somarDias(const QDate &d, int dias)
     return d.isNull() ? d : d.addDays(dias);
 }
 
-bool umDe(const QString &banco, std::initializer_list<const char *> bancos)
-{
-    for (const char *b : bancos)
-        if (banco == QLatin1String(b))
-            return true;
-    return false;
-}
-
 // An empty seu número, or one that reads as 0, stands for the nosso número.
 bool seuNumeroVazio(const QString &seuNumero)
 {
@@ -443,7 +435,7 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         const Currency tarifa341 = b341 ? montante(linha, 176, 13, "valor da tarifa", motivo, true) : Currency();
         if (r.valorPago > Currency())
             r.valorPago = r.valorPago + tarifa341;
-        if (umDe(banco, {"001", "756"}))
+        if (bancoEntre(banco, {"001", "756"}))
             r.taxa = montante(linha, 182, 7, "valor da tarifa", motivo, true);
         else if (banco == QLatin1String("275"))
             r.taxa = taxaDaEmpresa();
@@ -452,7 +444,7 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         if (banco == QLatin1String("356"))
             r.taxa = trecho(linha, 174, 2) == "57" ? Currency()
                                                                   : montante(linha, 176, 13, "valor da tarifa", motivo, true);
-        if (umDe(banco, {"347", "070"}))
+        if (bancoEntre(banco, {"347", "070"}))
             r.taxa = taxaDaEmpresa();
         r.original = montante(linha, 153, 13, "valor do título", motivo);
         const CampoMotivo400 campoMotivo = campoMotivo400(banco);
@@ -575,4 +567,12 @@ QStringList TLinhaRetorno::colunas() const
             seuNumero,
             codMov,
             arquivo};
+}
+
+bool bancoEntre(const QString &banco, std::initializer_list<const char *> bancos)
+{
+    for (const char *b : bancos)
+        if (banco == QLatin1String(b))
+            return true;
+    return false;
 }

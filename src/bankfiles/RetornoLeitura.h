@@ -11,8 +11,12 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 // The occurrence message and operation of a bank's occurrence code.
+// Whether the bank's code is one of these.
+bool bancoEntre(const QString &banco, std::initializer_list<const char *> bancos);
+
 struct TOcorrenciaRetorno
 {
     QString mensagem;

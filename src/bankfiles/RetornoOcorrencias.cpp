@@ -9,14 +9,6 @@
 
 namespace {
 
-bool umDe(const QString &banco, std::initializer_list<const char *> bancos)
-{
-    for (const char *b : bancos)
-        if (banco == QLatin1String(b))
-            return true;
-    return false;
-}
-
 // The bank refused an instruction it was sent; the stored charge says which.
 TOcorrenciaRetorno instrucaoRecusada()
 {
@@ -155,7 +147,7 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     const TOcorrenciaRetorno rejeitado{QString::fromUtf8(Rejeitado), 3};
     const TOcorrenciaRetorno cartorio{QString::fromUtf8(Cartorio), 1};
     const auto so = [&](std::initializer_list<const char *> bancos, TOcorrenciaRetorno sim,
-                        TOcorrenciaRetorno nao) { return umDe(banco, bancos) ? sim : nao; };
+                        TOcorrenciaRetorno nao) { return bancoEntre(banco, bancos) ? sim : nao; };
     const bool b104 = banco == QLatin1String("104");
     const TOcorrenciaRetorno baixa{QString::fromUtf8(Baixa), 4};
     // Bradesco's return numbers no 01 and no 99.
@@ -263,7 +255,7 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
         return {QStringLiteral("Baixa Confirmada: aguardando processamento "), 4};
     case 17:
         // Bank 104 numbers its payments 06 and 17.
-        if (umDe(banco, {"237", "033", "399", "041", "001", "104"}))
+        if (bancoEntre(banco, {"237", "033", "399", "041", "001", "104"}))
             return {liquidacao, 1};
         if (banco == QLatin1String("356"))
             return {QStringLiteral("Baixa de título não registrado: Liquide manualmente"), 0};
@@ -295,7 +287,7 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
             return naoSuportada;
         return instrucaoRecusada();
     case 28:
-        if (umDe(banco, {"001", "041"}))
+        if (bancoEntre(banco, {"001", "041"}))
             return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};
         return naoSuportada;
     case 29:

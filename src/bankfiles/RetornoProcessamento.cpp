@@ -545,9 +545,8 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
     const auto lerEstado = [&]() {
         const ResultadoSql r = ComandoPreparado(
                                    QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
-                                                  "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN "
-                                                  "COALESCE(TX_REMESSAMSG_RECB, '') = ")
-                                       + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada())
+                                                  "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN ")
+                                       + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada()
                                        + QStringLiteral(" THEN 1 ELSE 0 END AS PDE FROM RECEBIMENTO "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
                                    .consultar({ValorSql::inteiro(cobranca.id)});
@@ -725,7 +724,7 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB"),
                     QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + QString::number(cobranca.id),
                     QStringLiteral("AND ") + TCobranca::condicaoLiquidacaoVista(vista),
-                    QStringLiteral("AND COALESCE(TX_REMESSAMSG_RECB, '') <> ") + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
+                    QStringLiteral("AND NOT ") + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada(),
                     QStringLiteral("AND ")
                         + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada,
                                                    SituacaoBanco::Estado::LiquidadaPeloBanco,

@@ -120,8 +120,7 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
 
 QString TCobranca::condicaoPagaNoBancoDepoisDeEncerrada()
 {
-    return QStringLiteral("(COALESCE(TX_REMESSAMSG_RECB, '') = ")
-           + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada()) + QStringLiteral(" AND ")
+    return QStringLiteral("(") + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada() + QStringLiteral(" AND ")
            + SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco}) + QStringLiteral(")");
 }
 

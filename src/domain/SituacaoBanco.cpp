@@ -1,5 +1,7 @@
 #include "SituacaoBanco.h"
 
+#include "SqlTexto.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -420,6 +422,12 @@ QString nome(Estado e)
 QString marcaPagoDepoisDeEncerrada()
 {
     return QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.");
+}
+
+QString condicaoMarcaPagoDepoisDeEncerrada()
+{
+    return QStringLiteral("(COALESCE(TX_REMESSAMSG_RECB, '') = ") + SqlTexto::literal(marcaPagoDepoisDeEncerrada())
+           + QStringLiteral(")");
 }
 
 QString descricao(Estado e)

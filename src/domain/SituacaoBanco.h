@@ -129,6 +129,8 @@ QString expressaoNumero(Evento evento, qint64 numeroRemessa = 0);
 // Left in TX_REMESSAMSG_RECB when the bank paid the slip of a charge already
 // closed here: that money is at the bank whatever becomes of the closing.
 QString marcaPagoDepoisDeEncerrada();
+// SQL condition: the row carries that mark.
+QString condicaoMarcaPagoDepoisDeEncerrada();
 
 QString nome(Estado estado);
 // What the clerk reads of the state.
