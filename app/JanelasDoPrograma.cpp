@@ -294,32 +294,31 @@ public:
     {
         return FormPrincipal && FormPrincipal->iniciarImpressao(semDialogo);
     }
-    // A charge the bank's rules cannot number is left as it was; the others go on.
-    void adicionarBoleto(int idCobranca) override
-    {
-        if (!FormPrincipal)
-            return;
-        try {
-            FormPrincipal->adicionarBoleto(QString::number(idCobranca));
-        } catch (const KxError &) {
-        }
-    }
+    void adicionarBoleto(int idCobranca) override { (void)adicionar(idCobranca, nullptr); }
     QString adicionarBoletoEmAberto(int idCobranca) override
     {
-        if (!FormPrincipal)
-            return {};
-        try {
-            QString semBoleto;
-            if (!FormPrincipal->adicionarBoleto(QString::number(idCobranca), &semBoleto) && !semBoleto.isEmpty())
-                return TCobranca::avisoSemBoleto(idCobranca, semBoleto);
-        } catch (const KxError &) {
-        }
+        QString semBoleto;
+        if (!adicionar(idCobranca, &semBoleto) && !semBoleto.isEmpty())
+            return TCobranca::avisoSemBoleto(idCobranca, semBoleto);
         return {};
     }
     void finalizarImpressao() override
     {
         if (FormPrincipal)
             FormPrincipal->finalizarImpressao();
+    }
+
+private:
+    // A charge the bank's rules cannot number is left as it was; the others go on.
+    static bool adicionar(int idCobranca, QString *semBoleto)
+    {
+        if (!FormPrincipal)
+            return false;
+        try {
+            return FormPrincipal->adicionarBoleto(QString::number(idCobranca), semBoleto);
+        } catch (const KxError &) {
+            return false;
+        }
     }
 };
 

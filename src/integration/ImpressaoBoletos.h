@@ -16,11 +16,7 @@ public:
     virtual void adicionarBoleto(int idCobranca) = 0;
     // Adds the slip only while the charge is open as stored; otherwise adds nothing
     // and returns the line that tells the clerk why (empty when the slip went in).
-    virtual QString adicionarBoletoEmAberto(int idCobranca)
-    {
-        adicionarBoleto(idCobranca);
-        return {};
-    }
+    virtual QString adicionarBoletoEmAberto(int idCobranca) = 0;
     virtual void finalizarImpressao() = 0;
 
     // The main window's job; nullptr while there is none.
