@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Errors.h"
 #include "KxUteis.h"
+#include "NumeroDoBanco.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "SituacaoBanco.h"
@@ -406,6 +407,10 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
         nossoNumero = nossoNumero.left(nossoNumero.indexOf(QLatin1Char('-')));
     if (banco == QLatin1String("399") && emissaoNum == 1 && cnab == QLatin1String("240"))
         nossoNumero = QString(20, QLatin1Char('0'));
+    // The zeros above let the bank number a new slip; a write-off names the slip the
+    // bank numbered by the number its confirmation gave.
+    if (comando == SituacaoBanco::Comando::Baixa && NumeroDoBanco::bancoNumera(banco, emissao, carteira, cnab))
+        nossoNumero = NumeroDoBanco::paraInstrucao(banco, campoExtra, str(d, "ST_DOCUMENTOEX_RECB"));
     var("nossonumero", nossoNumero);
     if (banco == QLatin1String("341") && m_opcoes.enviarTextoAdicional)
         var("prestacao", m_opcoes.textoAdicional);

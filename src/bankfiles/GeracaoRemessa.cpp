@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
+#include "NumeroDoBanco.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "TransacaoDados.h"
@@ -84,6 +85,12 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         conteudo.definirItensIniciais();
         for (; !cobrancas.Eof(); cobrancas.Next()) {
             const QString id = QString::number(cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
+            // Sent without the bank's number, the write-off would be refused: it
+            // stays queued, unmarked, until the confirmation gives the number.
+            if (NumeroDoBanco::aguardaNumero(cobrancas)) {
+                resultado.baixasAguardando << id;
+                continue;
+            }
             conteudo.adicionarCobranca(cobrancas, dados);
             ++resultado.cobrancas;
             if (exportacao)
@@ -97,6 +104,9 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
             if (m_usuario)
                 m_usuario->registrarAuditoria(QStringLiteral("Remessa gerada para cobrança: ") + id);
         }
+
+        if (resultado.cobrancas == 0 && !resultado.baixasAguardando.isEmpty())
+            throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + NumeroDoBanco::motivoEspera());
 
         if (exportacao) {
             const QString arquivo

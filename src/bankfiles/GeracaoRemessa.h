@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 
@@ -30,6 +31,9 @@ struct TResultadoRemessa
     bool arquivoGravado = false;
     // ... and the server could not be asked since whether the marks were made.
     bool marcasIncertas = false;
+    // Charges left waiting: the write-off of a slip the bank numbers, whose number
+    // the bank has not confirmed yet (ids).
+    QStringList baixasAguardando;
 };
 
 class TGeracaoRemessa

@@ -9,6 +9,7 @@
 #include "GeracaoRemessa.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
+#include "NumeroDoBanco.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
@@ -262,7 +263,13 @@ void TFormGerarRemessa::carregarCobrancas()
         const bool entrada = SituacaoBanco::comando(SituacaoBanco::estado(cobranca.AsInteger(
                                  QStringLiteral("FL_REMESSASTATUS_RECB"))))
                              == SituacaoBanco::Comando::Entrada;
-        item->setText(2, entrada ? s("Entrada de título") : s("Baixa de título"));
+        const bool aguarda = NumeroDoBanco::aguardaNumero(cobranca);
+        item->setText(2, entrada ? s("Entrada de título")
+                                 : aguarda ? s("Baixa aguardando o número do banco") : s("Baixa de título"));
+        if (aguarda) {
+            item->setToolTip(2, NumeroDoBanco::motivoEspera());
+            item->setData(2, Qt::UserRole, true);
+        }
         item->setText(3, cobranca.AsString(QStringLiteral("ST_NOME_SAC")));
         item->setText(4, KxUteis::CurrencyToText(cobranca.AsCurrency(QStringLiteral("VL_TOTAL_RECB"))));
         item->setData(0, Qt::UserRole, id);
@@ -276,8 +283,14 @@ QStringList TFormGerarRemessa::valoresListados() const
 {
     QStringList valores;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-        valores << ListView1->topLevelItem(i)->text(4);
+        if (!aguardaNumero(i))
+            valores << ListView1->topLevelItem(i)->text(4);
     return valores;
+}
+
+bool TFormGerarRemessa::aguardaNumero(int linha) const
+{
+    return ListView1->topLevelItem(linha)->data(2, Qt::UserRole).toBool();
 }
 
 void TFormGerarRemessa::contaMudou()
@@ -305,8 +318,10 @@ void TFormGerarRemessa::mostrarResumo()
     Currency total;
     for (const QString &v : valoresListados())
         total += KxUteis::ToCurrency(v);
-    QRemessa->setText(QString::number(ListView1->topLevelItemCount()) + s(" Cobrança(s) nesta remessa, total R$ ")
-                      + KxUteis::CurrencyToText(total));
+    const int aguardando = ListView1->topLevelItemCount() - int(valoresListados().size());
+    QRemessa->setText(QString::number(valoresListados().size()) + s(" Cobrança(s) nesta remessa, total R$ ")
+                      + KxUteis::CurrencyToText(total)
+                      + (aguardando > 0 ? s("\n%1 baixa(s) aguardando o número do banco").arg(aguardando) : QString()));
 }
 
 void TFormGerarRemessa::empresaMudou()
@@ -446,8 +461,11 @@ void TFormGerarRemessa::gerarClicado()
         salvarTexto();
         return;
     }
-    if (ListView1->topLevelItemCount() == 0) {
-        Dialogs::error(s("Nenhuma cobrança para gerar remessa."));
+    if (valoresListados().isEmpty()) {
+        Dialogs::error(ListView1->topLevelItemCount() == 0
+                           ? s("Nenhuma cobrança para gerar remessa.")
+                           : s("Nenhuma cobrança para gerar remessa.") + QStringLiteral("\r\n")
+                                 + NumeroDoBanco::motivoEspera());
         return;
     }
     if (CheckBoxRemessaItau->isChecked() && linhasTextoAdicional() > MaximoLinhasTexto) {
@@ -519,14 +537,23 @@ void TFormGerarRemessa::gerarClicado()
             ? QString()
             : s("\r\nSequencial da remessa: %1 (o sequencial %2 não estava disponível).").arg(r.numero).arg(pedido);
     if (m_exportar) {
-        Dialogs::warning(QStringLiteral("Arquivo Gerado com sucesso ") + outroNumero);
+        Dialogs::warning(QStringLiteral("Arquivo Gerado com sucesso ") + outroNumero + baixasAguardando(r));
         return;
     }
     carregarCobrancas();
     mostrarResumo();
     edSequencial->setText(QString::number(sequencialAtual()));
     edSequencial->setReadOnly(true);
-    Dialogs::information(QStringLiteral("Remessa gerada com Sucesso !!!") + outroNumero);
+    Dialogs::information(QStringLiteral("Remessa gerada com Sucesso !!!") + outroNumero + baixasAguardando(r));
+}
+
+QString TFormGerarRemessa::baixasAguardando(const TResultadoRemessa &r)
+{
+    if (r.baixasAguardando.isEmpty())
+        return {};
+    return s("\r\n\r\nNão foram nesta remessa as baixas das cobranças %1. ")
+               .arg(r.baixasAguardando.join(QStringLiteral(", ")))
+           + NumeroDoBanco::motivoEspera();
 }
 
 void TFormGerarRemessa::exportarClicado()

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+struct TResultadoRemessa;
 class QTreeWidget;
 class QWidget;
 
@@ -113,7 +114,12 @@ private:
     void desfazerClicado();
     void salvarTexto();
     int sequencialAtual() const;
+    // The "Valor" texts of the listed charges this remittance carries: a write-off
+    // waiting for the bank's number is listed but not carried.
     QStringList valoresListados() const;
+    bool aguardaNumero(int linha) const;
+    // What the clerk is told of the write-offs the build left waiting.
+    static QString baixasAguardando(const TResultadoRemessa &r);
 
     IPrincipalRemessa &m_principal;
     QString m_idEmpresa;

@@ -106,7 +106,10 @@ QByteArray detalhe400(const TrkTitulo &titulo, int indice, const rkCob001::Banco
         .N(18, 4, cedente.ContaBancaria.CodigoAgencia).N(22, 1, cedente.ContaBancaria.DigitoAgencia)
         .N(23, 8, cedente.ContaBancaria.NumeroConta).A(31, 1, cedente.ContaBancaria.DigitoConta);
     if (convenio7) {
-        r.Fixo(32, nosso.numero.left(7))
+        // The agreement as the account gives it: a slip the bank numbers goes in with
+        // a number of zeros, which names no agreement.
+        const QByteArray convenio = rkCnab::Aparar(cedente.Convenio);
+        r.Fixo(32, convenio.size() == 7 ? convenio : nosso.numero.left(7))
             .A(39, 25, titulo.SeuNumero)
             .Fixo(64, nosso.numero)
             .Fixo(81, "0000").Fixo(92, "019").Fixo(95, "0").Fixo(96, "000000");

@@ -1,0 +1,32 @@
+#pragma once
+
+// Slips whose nosso número the bank gives itself. Their entry leaves the number to
+// the bank (zeros, as its layout asks) and the bank tells it in its confirmation of
+// the entry, which the return stores on the charge (ST_DOCUMENTOEX_RECB). Every
+// later instruction for the slip, the write-off among them, names it by that
+// number: the bank finds no slip numbered zero. Until the number is known such an
+// instruction waits for the confirmation instead of going out as a refusal.
+
+#include <QString>
+
+class TcustomDados;
+
+namespace NumeroDoBanco {
+
+// The account's slips are numbered by the bank (emission, carteira, layout).
+bool bancoNumera(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab);
+
+// The stored number as the bank's remittance writer takes it for an instruction:
+// Itaú's without its carteira, Banco do Brasil's whole with its agreement in front.
+QString paraInstrucao(const QString &banco, const QString &campoExtra, const QString &guardado);
+
+// Whether the charge on the row is a write-off of a bank-numbered slip whose number
+// the program does not know yet: only a confirmed entry gave it. The row carries the
+// account's ST_BANCO_CB, NM_EMISSAO_CB, ST_CARTEIRA_CB and NM_CNAB_CB and the
+// charge's FL_REMESSASTATUS_RECB and ST_DOCUMENTOEX_RECB.
+bool aguardaNumero(TcustomDados &linha);
+
+// What the clerk reads of a write-off that waits.
+QString motivoEspera();
+
+} // namespace NumeroDoBanco
