@@ -3,15 +3,19 @@
 // cancelled, or whose settlement is reversed, after the bank registered it.
 #include "GeracaoRemessa.h"
 #include "OperacoesCobrancas.h"
+#include "RetornoLeitura.h"
+#include "RetornoProcessamento.h"
 
 #include "CobrancaFixture.h"
 #include "ConexaoDados.h"
 #include "KxUteis.h"
 #include "rkCobranca.h"
+#include "support/ArquivosRetorno.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -69,6 +73,12 @@ protected:
     {
         idConta = conta(c.conta + QStringList{QStringLiteral("NM_CNAB_CB='") + c.cnab + QLatin1Char('\''),
                                               QStringLiteral("ST_DESCRICAO_CB='Conta'")});
+        return naConta(c, extras);
+    }
+
+    // One more such charge on the account the last preparar made.
+    int naConta(const Caso &c, const QStringList &extras = {QStringLiteral("FL_REMESSASTATUS_RECB=1")})
+    {
         const QString b = col(c.conta, QStringLiteral("ST_BANCO_CB"));
         return cobranca(cliente, idConta, 0, QStringLiteral("2024-04-10"), QStringLiteral("150"),
                         extras
@@ -375,5 +385,162 @@ TEST_F(RemessaCamposBancos, ReversedSettlementIsNotSentTwice)
         ASSERT_EQ(ops.estornar({d}).feitas, 1);
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB FROM RECEBIMENTO")),
                   e.depois);
+    }
+}
+
+namespace {
+
+// A slip the bank numbers (emission "1", or a carteira of the bank's numbering) at
+// the positions of the bank's own layout: where the remittance's detail (400) or
+// segment P (240) carries the nosso número, the zeros its entry carries there, the
+// bank's number as its confirmation gives it back and as the write-off must carry it.
+struct NumeradoPeloBanco
+{
+    const char *nome;
+    Caso caso;
+    int linhaEntrada;    // the detail of the first charge: 1 (400) or 2 (240)
+    int passo;           // lines per charge
+    int movimento;       // position of the movement code
+    int posicao;         // position of the nosso número
+    QByteArray naEntrada;
+    QByteArray naBaixa;
+    // The bank's return confirming the entry of charge `id` under its number.
+    std::function<QList<QByteArray>(const QByteArray &id)> confirmacao;
+    // More of every detail that must not change with the number: (position, text).
+    QList<QPair<int, QByteArray>> tambem = {};
+};
+
+QList<QByteArray> retorno400(const QByteArray &banco, const LinhaFixa &detalhe)
+{
+    return {LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(77, banco).em(95, "160324"), detalhe,
+            LinhaFixa(400).em(1, "9")};
+}
+
+// Dated the day the bank took the entry; no credit date, no amount paid.
+LinhaFixa confirmacao400(const QByteArray &tipo, const QByteArray &id)
+{
+    LinhaFixa l(400);
+    l.em(1, tipo).em(109, "02").em(111, "160324").em(117, id).valor(153, 13, 15000).valor(254, 13, 0);
+    return l;
+}
+
+QList<NumeradoPeloBanco> numeradosPeloBanco()
+{
+    QList<NumeradoPeloBanco> n;
+    // Santander CNAB 400 (layout H7800, "Identificação do boleto no banco" 063-070,
+    // Nota 3: zeros let the bank give the number; Nota 31: an instruction with
+    // "Número do boleto igual a zero" (50) or for a slip not found (51) is refused).
+    // 123 and its digit 6 (modulo 11, weights 2-9 from the right: 3×2+2×3+1×4=16).
+    QStringList santander = casos().at(10).conta;
+    santander.replace(santander.indexOf(QStringLiteral("NM_EMISSAO_CB='2'")), QStringLiteral("NM_EMISSAO_CB='1'"));
+    n << NumeradoPeloBanco{"033 carteira 101, CNAB 400",
+                           Caso{"033", QStringLiteral("400"), santander, QString(), {}},
+                           1, 1, 109, 63, "00000000", "00001236",
+                           [](const QByteArray &id) {
+                               return retorno400("033", confirmacao400("1", id)
+                                                            .em(63, "00001236").em(127, "00001236").em(135, "00")
+                                                            .valor(176, 13, 0).em(296, "000000"));
+                           }};
+    // Banco do Brasil, carteira 11 variation 019 with an agreement of 7 digits:
+    // record "7", the agreement at 32-38, the 17-digit number (agreement and
+    // sequence) at 64-80; the bank's return gives it back there.
+    const QStringList bb = {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CAMPOEXTRA_CB='1234567'"),
+                            QStringLiteral("ST_CARTEIRA_CB='11-019'"), QStringLiteral("NM_EMISSAO_CB='1'")};
+    n << NumeradoPeloBanco{"001 carteira 11-019, CNAB 400", Caso{"001", QStringLiteral("400"), bb, QString(), {}},
+                           1, 1, 109, 64, "00000000000000000", "12345670000000123",
+                           [](const QByteArray &id) {
+                               return retorno400("001", confirmacao400("7", id)
+                                                            .em(64, "12345670000000123").em(176, "000000")
+                                                            .valor(182, 7, 0));
+                           },
+                           {{32, "1234567"}}};
+    // The same at 240 columns: segment P 38-57, the number left-aligned; the bank's
+    // segment T gives it back at 38-57, its U segment no dates.
+    n << NumeradoPeloBanco{"001 carteira 11-019, CNAB 240", Caso{"001", QStringLiteral("240"), bb, QString(), {}},
+                           2, 2, 16, 38, "00000000000000000   ", "12345670000000123   ",
+                           [](const QByteArray &id) {
+                               return QList<QByteArray>{
+                                   LinhaFixa(240).em(1, "00100000").em(143, "2"),
+                                   LinhaFixa(240).em(1, "00100011"),
+                                   LinhaFixa(240).em(1, "00100013").em(14, "T").em(16, "02")
+                                       .em(38, "12345670000000123").em(106, id).valor(82, 15, 15000)
+                                       .valor(199, 15, 0),
+                                   LinhaFixa(240).em(1, "00100013").em(14, "U").em(16, "02").valor(78, 15, 0)
+                                       .em(138, "0000000000000000"),
+                                   LinhaFixa(240).em(1, "00100015"), LinhaFixa(240).em(1, "00199999")};
+                           }};
+    // Itaú CNAB 400, carteiras 112 and 212: nosso número 63-70; the bank's return
+    // gives carteira and number at 83-93.
+    for (const char *carteira : {"112", "212"}) {
+        QStringList itau = casos().at(0).conta;
+        itau.replace(itau.indexOf(QStringLiteral("ST_CARTEIRA_CB='109'")),
+                     QStringLiteral("ST_CARTEIRA_CB='%1'").arg(QLatin1String(carteira)));
+        const QByteArray c(carteira);
+        n << NumeradoPeloBanco{carteira == QByteArray("112") ? "341 carteira 112" : "341 carteira 212",
+                               Caso{"341", QStringLiteral("400"), itau, QString(), {}},
+                               1, 1, 109, 63, "00000000", "12345678",
+                               [c](const QByteArray &id) {
+                                   return retorno400("341", confirmacao400("1", id)
+                                                                .em(63, "12345678").em(83, c + "123456785")
+                                                                .valor(176, 13, 0).em(296, "000000"));
+                               }};
+    }
+    return n;
+}
+
+} // namespace
+
+// A slip the bank numbers goes in with the zeros its layout asks for; the bank's
+// confirmation, read through the return, leaves its number on the charge; the
+// charge is cancelled here, and the next remittance's write-off names the slip by
+// that number, while a new slip's entry in the same file still carries the zeros.
+TEST_F(RemessaCamposBancos, WriteOffOfABankNumberedSlipCarriesTheBanksNumber)
+{
+    int n = 0;
+    for (const NumeradoPeloBanco &b : numeradosPeloBanco()) {
+        SCOPED_TRACE(b.nome);
+        ++n;
+        banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
+        const int id = preparar(b.caso);
+        // the program's own number of the charge, which the bank's seu número finds
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
+        const int largura = b.caso.cnab == QLatin1String("240") ? 240 : 400;
+
+        QByteArrayList linhas = gerar(b.caso, QStringLiteral("e%1").arg(n));
+        ASSERT_GT(linhas.size(), b.linhaEntrada);
+        conferir(linhas, {{b.linhaEntrada, b.movimento, "01"}, {b.linhaEntrada, b.posicao, b.naEntrada}}, largura);
+
+        const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf%1.ret").arg(n),
+                                          b.confirmacao(QByteArray::number(id)));
+        QList<TLinhaRetorno> lidas;
+        TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
+        TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+        ASSERT_EQ(lidas.size(), 1);
+        EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Sucesso"));
+        EXPECT_FALSE(valor(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB FROM RECEBIMENTO")).trimmed().isEmpty());
+
+        _TDado d;
+        d.idRecebimento = id;
+        d.status = 0;
+        d.statusRemessa = 3;
+        OperacoesCobrancas ops(&usuario, &ConexaoDados::compartilhada(), 1);
+        ASSERT_EQ(ops.cancelar({d}).feitas, 1);
+        const int nova = naConta(b.caso);
+
+        linhas = gerar(b.caso, QStringLiteral("b%1").arg(n));
+        const int baixa = b.linhaEntrada;
+        const int entrada = b.linhaEntrada + b.passo;
+        ASSERT_GT(linhas.size(), entrada);
+        QList<Campo> campos = {{baixa, b.movimento, "02"}, {baixa, b.posicao, b.naBaixa},
+                               {entrada, b.movimento, "01"}, {entrada, b.posicao, b.naEntrada}};
+        for (const auto &[posicao, texto] : b.tambem)
+            campos << Campo{baixa, posicao, texto} << Campo{entrada, posicao, texto};
+        conferir(linhas, campos, largura);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id)),
+                  QStringLiteral("4")); // write-off sent
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(nova)),
+                  QStringLiteral("2"));
     }
 }
