@@ -544,3 +544,60 @@ TEST_F(RemessaCamposBancos, WriteOffOfABankNumberedSlipCarriesTheBanksNumber)
                   QStringLiteral("2"));
     }
 }
+
+// Cancelled before the bank answered the entry, a slip the bank numbers has no
+// number to be written off by: the write-off waits, unmarked, and the clerk is told;
+// the confirmation read the next day gives the number, and the write-off goes then.
+TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
+{
+    const NumeradoPeloBanco santander = numeradosPeloBanco().first();
+    const int id = preparar(santander.caso);
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
+    ASSERT_EQ(gerar(santander.caso, QStringLiteral("entrada")).size(), 3);
+    const auto situacao = [&](int cobranca) {
+        return valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(cobranca));
+    };
+    _TDado d;
+    d.idRecebimento = id;
+    d.status = 0;
+    d.statusRemessa = 2;
+    OperacoesCobrancas ops(&usuario, &ConexaoDados::compartilhada(), 1);
+    ASSERT_EQ(ops.cancelar({d}).feitas, 1);
+    ASSERT_EQ(situacao(id), QStringLiteral("7")); // write-off queued, entry unanswered
+
+    // Alone, it builds nothing and says why.
+    TResultadoRemessa r = TGeracaoRemessa(opcoes(santander.caso, QStringLiteral("so")), &usuario).gerar();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Baixa aguardando o número do banco"))) << r.erro.toStdString();
+    EXPECT_EQ(situacao(id), QStringLiteral("7"));
+
+    // With a new entry the file goes, without it.
+    const int nova = naConta(santander.caso);
+    r = TGeracaoRemessa(opcoes(santander.caso, QStringLiteral("com")), &usuario).gerar();
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.baixasAguardando, QStringList{QString::number(id)});
+    const QDir com(pasta.path() + QStringLiteral("/com"));
+    QFile arquivo(com.filePath(com.entryList(QDir::Files).value(0)));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArrayList linhas = arquivo.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 4); // header, the new entry, trailer and the last line break
+    EXPECT_EQ(linhas.at(1).mid(108, 2), "01");
+    EXPECT_EQ(linhas.at(1).mid(110, 10).trimmed(), QByteArray::number(nova));
+    EXPECT_EQ(situacao(id), QStringLiteral("7"));
+    EXPECT_EQ(situacao(nova), QStringLiteral("2"));
+
+    // The next day the bank's confirmation comes.
+    Clock::fix(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+    const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf.ret"), santander.confirmacao(QByteArray::number(id)));
+    QList<TLinhaRetorno> lidas;
+    TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
+    TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+    ASSERT_EQ(lidas.size(), 1);
+    EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Baixa aguardando a próxima remessa: status mantido."));
+    EXPECT_EQ(situacao(id), QStringLiteral("6"));
+
+    const QByteArrayList baixa = gerar(santander.caso, QStringLiteral("depois"));
+    conferir(baixa, {{1, 109, "02"}, {1, 63, santander.naBaixa}}, 400);
+    EXPECT_EQ(situacao(id), QStringLiteral("4"));
+}
