@@ -71,10 +71,13 @@ protected:
         if (!documento.isEmpty())
             banco.exec(QStringLiteral("UPDATE SACADO SET ST_CGC_SAC='%1'").arg(documento));
         TOpcoesRemessa o;
+        // waiting for its entry, unless the case says otherwise
+        const bool comSituacao = !extras.filter(QStringLiteral("FL_REMESSASTATUS_RECB")).isEmpty();
         for (int i = 0; i < n; ++i) {
-            cobranca(cliente, idConta, 0, QStringLiteral("2024-04-10"), QStringLiteral("150"),
-                     QStringList{QStringLiteral("FL_REMESSASTATUS_RECB=1"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+            cobranca(cliente, idConta, comSituacao ? 2 : 0, QStringLiteral("2024-04-10"), QStringLiteral("150"),
+                     QStringList{QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
                                  QStringLiteral("ST_BANCO_CB='%1'").arg(codigoBanco)}
+                         + (comSituacao ? QStringList() : QStringList{QStringLiteral("FL_REMESSASTATUS_RECB=1")})
                          + extras);
             o.valoresListados << QStringLiteral("150,00");
         }
@@ -140,6 +143,54 @@ TEST_F(ConteudoRemessaTest, NossoNumeroEnviadoPorBanco)
     const auto itens = exportar(QStringLiteral("237"), {QStringLiteral("ST_CARTEIRA_CB='09'")},
                                 {QStringLiteral("ST_NOSSONUMERO_RECB='12345678901'")});
     EXPECT_EQ(itens.first().value(QStringLiteral("digitonossonumerobradesco")), QStringLiteral("0"));
+}
+
+// The banks that number their slips themselves: the entry lets the bank give the
+// number (zeros, or what the bank's rule sends), and a write-off of a slip the bank
+// confirmed names it by the number the confirmation stored; the banks with no
+// remittance writer here among them, whose variables go to the exported document.
+TEST_F(ConteudoRemessaTest, NossoNumeroDoBancoNaBaixa)
+{
+    struct Caso
+    {
+        const char *banco, *carteira, *emissao, *cnab;
+        const char *naEntrada;   // what the entry sends
+        const char *guardado;    // the number the bank's confirmation left
+        const char *naBaixa;     // what the write-off sends
+    };
+    const Caso casos[] = {
+        {"033", "101", "1", "400", "0000000000000", "000000000123 6", "000000000123 6"},
+        {"353", "101", "1", "400", "0000000000000", "000000000123 6", "000000000123 6"},
+        {"070", "2", "1", "400", "0", "200012307045", "200012307045"},
+        {"001", "11-019", "1", "400", "0", "12345670000000123", "12345670000000123"},
+        // read back at 240 columns without the agreement in front
+        {"001", "11-019", "1", "240", "0", "0000000123", "12345670000000123"},
+        {"341", "112", "2", "400", "0", "112/12345678", "12345678"},
+        {"341", "212", "2", "400", "0", "212/12345678", "12345678"},
+        {"399", "CSB", "1", "240", "00000000000000000000", "0000012345678", "0000012345678"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + " " + c.carteira + " " + c.cnab);
+        const QStringList conta = {QStringLiteral("ST_CARTEIRA_CB='%1'").arg(QLatin1String(c.carteira)),
+                                   QStringLiteral("NM_EMISSAO_CB='%1'").arg(QLatin1String(c.emissao)),
+                                   QStringLiteral("NM_CNAB_CB='%1'").arg(QLatin1String(c.cnab)),
+                                   QStringLiteral("ST_CAMPOEXTRA_CB='1234567'")};
+        const QString numero = QStringLiteral("ST_DOCUMENTOEX_RECB='%1'").arg(QLatin1String(c.guardado));
+        banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
+        auto itens = exportar(QLatin1String(c.banco), conta, {QStringLiteral("ST_NOSSONUMERO_RECB='77'")});
+        ASSERT_EQ(itens.size(), 1);
+        EXPECT_EQ(itens.first().value(QStringLiteral("codmovremessa")), QStringLiteral("01"));
+        EXPECT_EQ(itens.first().value(QStringLiteral("nossonumero")), QLatin1String(c.naEntrada));
+
+        // cancelled here after the bank confirmed the entry: write-off queued
+        banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
+        itens = exportar(QLatin1String(c.banco), conta,
+                         {QStringLiteral("ST_NOSSONUMERO_RECB='77'"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
+                          QStringLiteral("NM_REMESSA_RECB=5"), numero});
+        ASSERT_EQ(itens.size(), 1);
+        EXPECT_EQ(itens.first().value(QStringLiteral("codmovremessa")), QStringLiteral("02"));
+        EXPECT_EQ(itens.first().value(QStringLiteral("nossonumero")), QLatin1String(c.naBaixa));
+    }
 }
 
 TEST_F(ConteudoRemessaTest, MultaJurosEDocumentos)
