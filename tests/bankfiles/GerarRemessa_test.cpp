@@ -144,6 +144,43 @@ TEST_F(JanelaRemessa, GeraARemessaDaContaEMarcaAsCobrancas)
     EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhuma cobrança para gerar remessa."));
 }
 
+// Banco do Brasil numbers the slips of carteira 11-019: a charge cancelled before
+// the bank answered its entry has no number to be written off by. The window lists
+// its write-off as waiting, carries and counts only the rest, and says why.
+TEST_F(JanelaRemessa, BaixaSemNumeroDoBancoAguarda)
+{
+    const int idConta = contaCom(QStringLiteral("001"), QStringLiteral("400"), 2);
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CARTEIRA_CB='11-019', NM_EMISSAO_CB='1' WHERE ID_CONTA_CB=%1")
+                   .arg(idConta));
+    const QString aguarda = valor(QStringLiteral("SELECT MIN(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO"));
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, FL_REMESSASTATUS_RECB=7, NM_REMESSA_RECB=1 "
+                              "WHERE ID_RECEBIMENTO_RECB=%1")
+                   .arg(aguarda));
+    abrir();
+    ASSERT_EQ(janela->ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(janela->ListView1->topLevelItem(0)->text(2), QStringLiteral("Baixa aguardando o número do banco"));
+    EXPECT_EQ(janela->ListView1->topLevelItem(1)->text(2), QStringLiteral("Entrada de título"));
+    EXPECT_EQ(janela->QRemessa->text(), QStringLiteral("1 Cobrança(s) nesta remessa, total R$ 100,10\n"
+                                                       "1 baixa(s) aguardando o número do banco"));
+    gravarJanela(*janela, QStringLiteral("remessa-baixa-aguardando"));
+
+    janela->BtGerar->click();
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(
+        QStringLiteral("Remessa gerada com Sucesso !!!\r\n\r\nNão foram nesta remessa as baixas das cobranças %1. "
+                       "Baixa aguardando o número do banco")
+            .arg(aguarda)))
+        << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("7"), QStringLiteral("2")}));
+    ASSERT_EQ(janela->ListView1->topLevelItemCount(), 1);
+
+    // Only the waiting write-off left: nothing to build, and the clerk reads why.
+    janela->BtGerar->click();
+    EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(
+        QStringLiteral("Nenhuma cobrança para gerar remessa.\r\nBaixa aguardando o número do banco")))
+        << ScriptedDialogs::current().lastText().toStdString();
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("7"), QStringLiteral("2")}));
+}
+
 TEST_F(JanelaRemessa, SequencialDigitadoNumeraARemessa)
 {
     contaCom(QStringLiteral("001"), QStringLiteral("400"), 1);
