@@ -315,11 +315,12 @@ void TFormGerarRemessa::contaMudou()
 
 void TFormGerarRemessa::mostrarResumo()
 {
+    const QStringList valores = valoresListados();
     Currency total;
-    for (const QString &v : valoresListados())
+    for (const QString &v : valores)
         total += KxUteis::ToCurrency(v);
-    const int aguardando = ListView1->topLevelItemCount() - int(valoresListados().size());
-    QRemessa->setText(QString::number(valoresListados().size()) + s(" Cobrança(s) nesta remessa, total R$ ")
+    const int aguardando = ListView1->topLevelItemCount() - int(valores.size());
+    QRemessa->setText(QString::number(valores.size()) + s(" Cobrança(s) nesta remessa, total R$ ")
                       + KxUteis::CurrencyToText(total)
                       + (aguardando > 0 ? s("\n%1 baixa(s) aguardando o número do banco").arg(aguardando) : QString()));
 }

@@ -18,9 +18,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-struct TResultadoRemessa;
 class QTreeWidget;
 class QWidget;
+struct TResultadoRemessa;
 
 // What the dialog needs of the main window, which implements it.
 class IPrincipalRemessa
