@@ -4,6 +4,8 @@
 #include "SituacaoBanco.h"
 #include "customDados.h"
 
+#include <QRegularExpression>
+
 namespace NumeroDoBanco {
 
 bool bancoNumera(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab)
@@ -51,8 +53,12 @@ bool aguardaNumero(TcustomDados &linha)
     if (SituacaoBanco::comando(estado) != SituacaoBanco::Comando::Baixa)
         return false;
     // Queued before the bank answered the entry, whatever the column holds (the
-    // account's number range fills it too), the number is not the bank's yet.
-    return estado != SituacaoBanco::Estado::BaixaNaFila || col("ST_DOCUMENTOEX_RECB").trimmed().isEmpty();
+    // account's number range fills it too), the number is not the bank's yet; and a
+    // number of zeros names no slip.
+    if (estado != SituacaoBanco::Estado::BaixaNaFila)
+        return true;
+    static const QRegularExpression algarismo(QStringLiteral("[1-9]"));
+    return !paraInstrucao(col("ST_BANCO_CB"), col("ST_CAMPOEXTRA_CB"), col("ST_DOCUMENTOEX_RECB")).contains(algarismo);
 }
 
 QString motivoEspera()

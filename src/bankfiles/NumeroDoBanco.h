@@ -22,7 +22,7 @@ QString paraInstrucao(const QString &banco, const QString &campoExtra, const QSt
 
 // Whether the charge on the row is a write-off of a bank-numbered slip whose number
 // the program does not know yet: only a confirmed entry gave it. The row carries the
-// account's ST_BANCO_CB, NM_EMISSAO_CB, ST_CARTEIRA_CB and NM_CNAB_CB and the
+// account's ST_BANCO_CB, NM_EMISSAO_CB, ST_CARTEIRA_CB, NM_CNAB_CB and ST_CAMPOEXTRA_CB and the
 // charge's FL_REMESSASTATUS_RECB and ST_DOCUMENTOEX_RECB.
 bool aguardaNumero(TcustomDados &linha);
 

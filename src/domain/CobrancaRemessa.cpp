@@ -169,7 +169,8 @@ QStringList TCobranca::listarMarcadasRemessa(const TKxParams &params)
         OpenSql(QStringList{
             QStringLiteral("SELECT RECEBIMENTO.FL_STATUS_RECB, RECEBIMENTO.ID_RECEBIMENTO_RECB, SACADO.ST_NOME_SAC, RECEBIMENTO.VL_TOTAL_RECB, "
                            "RECEBIMENTO.FL_REMESSASTATUS_RECB, RECEBIMENTO.ST_DOCUMENTOEX_RECB, CONTA_BANCO.ST_BANCO_CB, "
-                           "CONTA_BANCO.NM_EMISSAO_CB, CONTA_BANCO.ST_CARTEIRA_CB, CONTA_BANCO.NM_CNAB_CB"),
+                           "CONTA_BANCO.NM_EMISSAO_CB, CONTA_BANCO.ST_CARTEIRA_CB, CONTA_BANCO.NM_CNAB_CB, "
+                           "CONTA_BANCO.ST_CAMPOEXTRA_CB"),
             QStringLiteral("FROM RECEBIMENTO, SACADO, CONTA_BANCO WHERE SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC"),
             QStringLiteral("and CONTA_BANCO.ID_CONTA_CB = ") + chaveBruta(param(params, "ID_CONTA_CB"))
                 + QStringLiteral(" and ") + naProximaRemessa(),

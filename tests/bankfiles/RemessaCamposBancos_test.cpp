@@ -601,3 +601,25 @@ TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
     conferir(baixa, {{1, 109, "02"}, {1, 63, santander.naBaixa}}, 400);
     EXPECT_EQ(situacao(id), QStringLiteral("4"));
 }
+
+// A write-off the bank confirmed the entry of, but whose stored number names no slip
+// (none kept, or a return line that read it as the carteira alone), waits as well:
+// never zeros the bank refuses.
+TEST_F(RemessaCamposBancos, WriteOffWithNoUsableNumberWaits)
+{
+    const NumeradoPeloBanco itau = numeradosPeloBanco().at(3);
+    ASSERT_EQ(QByteArray(itau.nome), "341 carteira 112");
+    int n = 0;
+    for (const char *guardado : {"", "112/", "112/00000000"}) {
+        SCOPED_TRACE(guardado);
+        banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
+        const int id = preparar(itau.caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
+                                            QStringLiteral("NM_REMESSA_RECB=5"),
+                                            QStringLiteral("ST_DOCUMENTOEX_RECB='%1'").arg(QLatin1String(guardado))});
+        const TResultadoRemessa r =
+            TGeracaoRemessa(opcoes(itau.caso, QStringLiteral("z%1").arg(++n)), &usuario).gerar();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.baixasAguardando, QStringList{QString::number(id)});
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")), QStringLiteral("6"));
+    }
+}
