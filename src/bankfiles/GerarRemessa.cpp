@@ -463,10 +463,10 @@ void TFormGerarRemessa::gerarClicado()
         return;
     }
     if (valoresListados().isEmpty()) {
-        Dialogs::error(ListView1->topLevelItemCount() == 0
-                           ? s("Nenhuma cobrança para gerar remessa.")
-                           : s("Nenhuma cobrança para gerar remessa.") + QStringLiteral("\r\n")
-                                 + NumeroDoBanco::motivoEspera());
+        // only write-offs waiting for the bank's number listed: the clerk reads why
+        Dialogs::error(s("Nenhuma cobrança para gerar remessa.")
+                       + (ListView1->topLevelItemCount() == 0 ? QString()
+                                                              : QStringLiteral("\r\n") + NumeroDoBanco::motivoEspera()));
         return;
     }
     if (CheckBoxRemessaItau->isChecked() && linhasTextoAdicional() > MaximoLinhasTexto) {

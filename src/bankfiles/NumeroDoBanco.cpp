@@ -37,8 +37,13 @@ QString paraInstrucao(const QString &banco, const QString &campoExtra, const QSt
         // The 240-column return gives the sequence without the agreement of 7 digits
         // that begins the bank's 17-digit number.
         const QString convenio = campoExtra.trimmed();
+        const QString digitos = numero.left(numero.indexOf(QLatin1Char('-')));
         if (convenio.size() == 7 && numero.size() < 17 && numero == KxUteis::OnlyDigits(numero) && !numero.isEmpty())
             return convenio + numero.rightJustified(10, QLatin1Char('0'));
+        // The numbers of the shorter agreements are 11 digits and the check digit: a
+        // shorter one lost digits on the way and names no slip.
+        if (convenio.size() != 7 && KxUteis::OnlyDigits(digitos).size() < 11)
+            return QString();
     }
     return numero;
 }

@@ -603,21 +603,25 @@ TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
 }
 
 // A write-off the bank confirmed the entry of, but whose stored number names no slip
-// (none kept, or a return line that read it as the carteira alone), waits as well:
-// never zeros the bank refuses.
+// (none kept, a return line that read it as the carteira alone, or a Banco do Brasil
+// number of a 6-digit agreement that lost digits), waits as well: never a number the
+// bank refuses.
 TEST_F(RemessaCamposBancos, WriteOffWithNoUsableNumberWaits)
 {
-    const NumeradoPeloBanco itau = numeradosPeloBanco().at(3);
-    ASSERT_EQ(QByteArray(itau.nome), "341 carteira 112");
+    const Caso itau = numeradosPeloBanco().at(3).caso;
+    Caso bb6 = numeradosPeloBanco().at(2).caso; // CNAB 240
+    bb6.conta.replace(bb6.conta.indexOf(QStringLiteral("ST_CAMPOEXTRA_CB='1234567'")),
+                      QStringLiteral("ST_CAMPOEXTRA_CB='123456'"));
+    const QList<std::pair<Caso, const char *>> casos = {
+        {itau, ""}, {itau, "112/"}, {itau, "112/00000000"}, {bb6, "0001"}};
     int n = 0;
-    for (const char *guardado : {"", "112/", "112/00000000"}) {
-        SCOPED_TRACE(guardado);
+    for (const auto &[caso, guardado] : casos) {
+        SCOPED_TRACE(std::string(caso.nome) + " \"" + guardado + "\"");
         banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
-        const int id = preparar(itau.caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
-                                            QStringLiteral("NM_REMESSA_RECB=5"),
-                                            QStringLiteral("ST_DOCUMENTOEX_RECB='%1'").arg(QLatin1String(guardado))});
-        const TResultadoRemessa r =
-            TGeracaoRemessa(opcoes(itau.caso, QStringLiteral("z%1").arg(++n)), &usuario).gerar();
+        const int id = preparar(caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
+                                       QStringLiteral("NM_REMESSA_RECB=5"),
+                                       QStringLiteral("ST_DOCUMENTOEX_RECB='%1'").arg(QLatin1String(guardado))});
+        const TResultadoRemessa r = TGeracaoRemessa(opcoes(caso, QStringLiteral("z%1").arg(++n)), &usuario).gerar();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.baixasAguardando, QStringList{QString::number(id)});
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")), QStringLiteral("6"));
