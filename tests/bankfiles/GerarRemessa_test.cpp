@@ -6,8 +6,11 @@
 #include "Intermediario.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
+#include "RetornoLeitura.h"
+#include "RetornoProcessamento.h"
 #include "ScriptedDialogs.h"
 #include "ServidorFirebird.h"
+#include "support/ArquivosRetorno.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -179,6 +182,52 @@ TEST_F(JanelaRemessa, BaixaSemNumeroDoBancoAguarda)
         QStringLiteral("Nenhuma cobrança para gerar remessa.\r\nBaixa aguardando o número do banco")))
         << ScriptedDialogs::current().lastText().toStdString();
     EXPECT_EQ(status(), (QStringList{QStringLiteral("7"), QStringLiteral("2")}));
+}
+
+// The list is what the window read when it opened: the bank's confirmation read
+// meanwhile (the return window, another clerk) gives the number, and the build,
+// deciding on the stored rows, carries the write-off with it.
+TEST_F(JanelaRemessa, BaixaConfirmadaDepoisDeListadaVaiComONumero)
+{
+    // Santander, carteira 101, the bank numbering: 123 and its digit 6 at 63-70.
+    const int idConta = contaCom(QStringLiteral("033"), QStringLiteral("400"), 2);
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CARTEIRA_CB='101', NM_EMISSAO_CB='1', ST_CAMPOEXTRA_CB='00' "
+                              "WHERE ID_CONTA_CB=%1")
+                   .arg(idConta));
+    const QString aguarda = valor(QStringLiteral("SELECT MIN(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO"));
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, FL_REMESSASTATUS_RECB=7, NM_REMESSA_RECB=1, "
+                              "ST_NOSSONUMERO_RECB='%1' WHERE ID_RECEBIMENTO_RECB=%1")
+                   .arg(aguarda));
+    abrir();
+    ASSERT_EQ(janela->ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(janela->ListView1->topLevelItem(0)->text(2), QStringLiteral("Baixa aguardando o número do banco"));
+
+    const QString ret = gravarArquivo(saida.path(), QStringLiteral("confirmacao.ret"),
+                                      {LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(77, "033").em(95, "160324"),
+                                       LinhaFixa(400).em(1, "1").em(63, "00001236").em(109, "02").em(111, "160324")
+                                           .em(117, aguarda.toLatin1()).em(127, "00001236").em(135, "00")
+                                           .valor(153, 13, 10010).valor(176, 13, 0).valor(254, 13, 0)
+                                           .em(296, "000000"),
+                                       LinhaFixa(400).em(1, "9")});
+    QList<TLinhaRetorno> lidas;
+    TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
+    TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+    ASSERT_EQ(lidas.size(), 1);
+    QFile::remove(ret);
+
+    janela->BtGerar->click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Remessa gerada com Sucesso !!!"));
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("4"), QStringLiteral("2")}));
+    const QStringList arquivos = QDir(saida.path()).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile f(QDir(saida.path()).filePath(arquivos.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArrayList linhas = f.readAll().split('\n');
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_EQ(linhas.at(1).mid(62, 8), "00001236");
+    EXPECT_EQ(linhas.at(1).mid(108, 2), "02");
+    EXPECT_EQ(linhas.at(2).mid(62, 8), "00000000");
+    EXPECT_EQ(linhas.at(2).mid(108, 2), "01");
 }
 
 TEST_F(JanelaRemessa, SequencialDigitadoNumeraARemessa)
