@@ -223,10 +223,8 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("Sair1Click"), [this] { Sair1Click(); });
     m_acoes.insert(QStringLiteral("FazerBackup1Click"), [this] { FazerBackup1Click(); });
     m_acoes.insert(QStringLiteral("Assistente1Click"), [this] { Assistente1Click(); });
-    m_acoes.insert(QStringLiteral("Clientes1Click"), [this] {
-        // the customer groups of the list are reloaded after the register
-        abrirJanela(QStringLiteral("Clientes1Click"));
-    });
+    // the customer groups of the list are reloaded after the register, the list by executar
+    m_acoes.insert(QStringLiteral("Clientes1Click"), [this] { abrirJanela(QStringLiteral("Clientes1Click")); });
     m_acoes.insert(QStringLiteral("Contabancria1Click"), [this] { Contabancria1Click(); });
     m_acoes.insert(QStringLiteral("Empresa1Click"), [this] { Empresa1Click(); });
     m_acoes.insert(QStringLiteral("FecharMes1Click"),
@@ -340,12 +338,9 @@ void TFormPrincipal::executar(const QString &nome)
         (*propria)();
     else
         abrirJanela(nome);
-    // what these windows settle or create shows in the charges list when they close
-    static const QSet<QString> mudamCobrancas{QStringLiteral("ArqRetornoClick"), QStringLiteral("Acordos1Click"),
-                                              QStringLiteral("InadimplenciaClick"),
-                                              QStringLiteral("Mensalidades1Click"), QStringLiteral("ToolButton11Click")};
-    if (mudamCobrancas.contains(nome) && empresaSelecionada() >= 0 && Principal::bancoConectado())
-        recarregar();
+    // what these windows wrote shows in the charges list when they close
+    if (MenuPrincipal::mudaCobrancas(nome) && empresaSelecionada() >= 0 && Principal::bancoConectado())
+        relerCobrancas();
 }
 
 int TFormPrincipal::abrirJanela(const QString &nome)
