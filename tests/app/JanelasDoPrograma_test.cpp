@@ -21,7 +21,7 @@
 #include "support/JanelaRemessa.h"
 #include "support/NaJanela.h"
 #include "support/PrincipalAberto.h"
-#include "AddProdServ.h"
+#include "support/ProdutoNaCobranca.h"
 #include "CadSacado.h"
 #include "CampoData.h"
 #include "GerarRemessa.h"
@@ -255,15 +255,7 @@ TEST_F(ListaAposJanelas, TheRowShowsWhatTheWindowSavedWithoutReloading)
          "Editarcobranasmarcadas1Click",
          [](int) {
              naJanela<TFormNovoBoleto>([](TFormNovoBoleto &editor) {
-                 naJanela<TFormAddProdServ>([](TFormAddProdServ &item) {
-                     item.Edit1->setText(QStringLiteral("1"));
-                     item.Edit1KeyDown();
-                     item.Edit4->setText(QStringLiteral("1"));
-                     item.Button1->click();
-                     if (item.isVisible())
-                         item.reject();
-                 });
-                 editor.BTAdicionar->click();
+                 adicionarProduto(editor, QStringLiteral("1"));
                  editor.EdVencimento->setData(QDate(2024, 4, 10));
                  if (editor.CbConta->currentIndex() < 0)
                      editor.CbConta->setCurrentIndex(0);
