@@ -10,7 +10,6 @@
 #include "support/ProdutoNaCobranca.h"
 
 #include "../bankfiles/support/ArquivosRetorno.h"
-#include "AddProdServ.h"
 #include "ArqRetorno.h"
 #include "CadProdServ.h"
 #include "CadSacado.h"
