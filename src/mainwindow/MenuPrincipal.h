@@ -52,8 +52,8 @@ bool precisaEmpresa(const QString &acao);
 
 // True for the entries whose windows or work write charges or customers, or what
 // the charges list shows of them: when they end the list is read again, so it
-// shows what the clerk just did. (Entries that reload the list themselves, as
-// "Nova cobrança" and the settlement, are not here.)
+// shows what the clerk just did. ("Nova cobrança" reloads it itself, and the
+// operations of the menu "Cobranças" on the marked charges too.)
 bool mudaCobrancas(const QString &acao);
 
 // True when the session may use the entry; the refusal is the caller's to show.
