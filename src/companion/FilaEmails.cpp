@@ -97,6 +97,10 @@ QList<Item> itens()
 
 QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio)
 {
+    // the failures of messages taken out of the queue by hand go with them
+    for (const QString &falha : QDir(pasta()).entryList({QStringLiteral("*.eml.falha")}, QDir::Files))
+        if (!QFile::exists(caminho(falha.chopped(6))))
+            QFile::remove(caminho(falha));
     ClienteSmtp cliente(config);
     const Envio enviar = envio ? envio : [&](const MensagemFila &m) { cliente.enviar(m); };
     QList<Resultado> resultados;

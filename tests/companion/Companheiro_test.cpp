@@ -309,6 +309,17 @@ TEST_F(Companheiro, JanelaDaFilaMostraOQueFalhou)
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("1 de 2 e-mail(s) não foram enviados e continuam na fila."));
     EXPECT_EQ(FilaEmails::pendentes(), QStringList{QStringLiteral("email-000002.eml")});
+
+    // a new message under the name of one taken out of the queue is not the one that failed
+    gravar(QStringLiteral("enviar-emails/email-000002.eml"), mensagem);
+    janela.atualizar();
+    ASSERT_EQ(janela.modelo()->rowCount(), 1);
+    EXPECT_EQ(texto(0, JanelaFilaEmails::ColSituacao), QStringLiteral("Aguardando envio"));
+    EXPECT_TRUE(texto(0, JanelaFilaEmails::ColTentativa).isEmpty());
+    // and a failure whose message is gone goes at the next sending
+    QFile::remove(pasta.filePath(QStringLiteral("enviar-emails/email-000002.eml")));
+    FilaEmails::enviarTodos(config(25), [](const MensagemFila &) {});
+    EXPECT_EQ(QDir(FilaEmails::pasta()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(Companheiro, JanelaDeConfiguracaoGravaOIni)
