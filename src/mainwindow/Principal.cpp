@@ -223,8 +223,10 @@ void TFormPrincipal::montarAcoes()
     m_acoes.insert(QStringLiteral("Sair1Click"), [this] { Sair1Click(); });
     m_acoes.insert(QStringLiteral("FazerBackup1Click"), [this] { FazerBackup1Click(); });
     m_acoes.insert(QStringLiteral("Assistente1Click"), [this] { Assistente1Click(); });
-    // the customer groups of the list are reloaded after the register, the list by executar
-    m_acoes.insert(QStringLiteral("Clientes1Click"), [this] { abrirJanela(QStringLiteral("Clientes1Click")); });
+    m_acoes.insert(QStringLiteral("Clientes1Click"), [this] {
+        // the customer groups of the list are reloaded after the register
+        abrirJanela(QStringLiteral("Clientes1Click"));
+    });
     m_acoes.insert(QStringLiteral("Contabancria1Click"), [this] { Contabancria1Click(); });
     m_acoes.insert(QStringLiteral("Empresa1Click"), [this] { Empresa1Click(); });
     m_acoes.insert(QStringLiteral("FecharMes1Click"),
