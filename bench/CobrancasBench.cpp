@@ -3,8 +3,10 @@
 // list's first page and a page near the end with the main window's default filter,
 // the same statements through bare QSqlQuery, the first page of every month with
 // all statuses, marking every row of a 1,000-row page of the main window's list
-// and opening the new-charge dialog (offscreen), settlements through
-// TCobranca::liquidarCobranca, the list's PLAN and the process's peak memory. The
+// and opening the new-charge dialog (offscreen), the list read again as after a
+// save (query, records and rows; 100 and 1,000 rows, first and last page),
+// settlements through TCobranca::liquidarCobranca, the list's PLAN and the
+// process's peak memory. The
 // charges are issued as one batch (TCobranca::LoteEmissao), as the monthly generation
 // issues them; the same run measures one-row committed INSERTs, the floor of any work
 // that commits per charge. Target: issuing within 3 times that floor per charge (the
@@ -278,6 +280,33 @@ void medirJanelas(TCobranca &cobrancas, TDadosSeguranca &usuario)
     });
     std::printf("opening the new-charge dialog: %.1f ms (median %.1f); under 200 ms: %s\n", dialogo.melhor,
                 dialogo.mediana, dialogo.mediana < 200 ? "yes" : "NO");
+
+    // The list read again as the main window does when a window that wrote charges
+    // or customers closes: the query, the records and the model's rows, all
+    // statuses of every date, on the first page and on the last.
+    for (const int pagina : {ListaCobrancas::LimitePadrao, ListaCobrancas::LimiteMaximo}) {
+        ListaCobrancas releitura;
+        releitura.limiteCobrancas = pagina;
+        releitura.filtro.status = 0;
+        ModeloCobrancas linhas;
+        int total = 0;
+        {
+            TKxParams p = filtroPadrao(cobrancas, usuario, QString(), 0, true, QStringLiteral("0"));
+            cobrancas.listarCobrancas(p);
+            total = cobrancas.AsInteger(QStringLiteral("CONT"));
+        }
+        for (const int indice : {0, std::max(0, total - pagina)}) {
+            releitura.indiceCobrancas = indice;
+            const Tempo t = medir([&] {
+                if (!releitura.carregar(cobrancas, &usuario, nullptr).isEmpty())
+                    return -1;
+                linhas.definir(releitura.dadosCobrancas, QStringLiteral("1"), QStringLiteral("2"));
+                return int(releitura.dadosCobrancas.size());
+            });
+            std::printf("reading the list again after a save, %d-row page at row %d of %d: %.1f ms (median %.1f)\n",
+                        t.linhas, indice + 1, total, t.melhor, t.mediana);
+        }
+    }
 }
 
 } // namespace

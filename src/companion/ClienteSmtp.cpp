@@ -64,6 +64,40 @@ QString situacao(CURLcode codigo)
     }
 }
 
+// The server's replies as libcurl hands them over ("550-..." lines go on, "550 ..."
+// ends a reply); a refusal (4xx, 5xx) is kept until a later reply accepts what
+// libcurl asked next (as HELO after a refused EHLO). The "221" that answers the
+// QUIT after a refusal tells nothing.
+struct Respostas
+{
+    QByteArray pendente;
+    QList<QByteArray> linhas;
+    QString recusa;
+};
+
+int registrarResposta(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *contexto)
+{
+    if (tipo != CURLINFO_HEADER_IN)
+        return 0;
+    auto *r = static_cast<Respostas *>(contexto);
+    r->pendente += QByteArray(dados, qsizetype(tamanho));
+    for (qsizetype fim = r->pendente.indexOf('\n'); fim >= 0; fim = r->pendente.indexOf('\n')) {
+        const QByteArray linha = r->pendente.left(fim).trimmed();
+        r->pendente.remove(0, fim + 1);
+        if (linha.size() < 3)
+            continue;
+        r->linhas << linha;
+        if (linha.size() > 3 && linha.at(3) == '-')
+            continue;
+        if (linha.at(0) == '4' || linha.at(0) == '5')
+            r->recusa = QString::fromUtf8(r->linhas.join(' '));
+        else if (!linha.startsWith("221"))
+            r->recusa.clear();
+        r->linhas.clear();
+    }
+    return 0;
+}
+
 // One line of the e-mail debug log beside the program's "debug.txt".
 void anotar(const QString &texto)
 {
@@ -111,7 +145,12 @@ void ClienteSmtp::enviar(const MensagemFila &mensagem)
     }
     Leitura leitura{&mensagem.conteudo};
 
+    Respostas respostas;
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+    // the replies reach the debug function only in verbose mode
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, registrarResposta);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &respostas);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     if (m_config.seguranca == ConfigCompanheiro::StartTls)
@@ -148,11 +187,15 @@ void ClienteSmtp::enviar(const MensagemFila &mensagem)
     const CURLcode codigo = curl_easy_perform(c);
     if (codigo != CURLE_OK) {
         const QString detalhe = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(codigo)).trimmed();
-        anotar(QStringLiteral("SMTP %1:%2 - curl %3: %4")
+        anotar(QStringLiteral("SMTP %1:%2 - curl %3: %4 - %5")
                    .arg(m_config.servidor)
                    .arg(m_config.porta)
                    .arg(int(codigo))
-                   .arg(detalhe));
-        throw KxError(situacao(codigo) + QLatin1Char('.'));
+                   .arg(detalhe, respostas.recusa));
+        // libcurl names a refused recipient a send error: the server's answer tells
+        const QString texto = !respostas.recusa.isEmpty() && codigo != CURLE_LOGIN_DENIED
+                                  ? QStringLiteral("O servidor de e-mail recusou a mensagem")
+                                  : situacao(codigo);
+        throw FalhaSmtp(texto + QLatin1Char('.'), respostas.recusa);
     }
 }

@@ -4,6 +4,14 @@
 
 #include <QRegularExpression>
 
+#include <mutex>
+
+// GLib names a struct member "signals", which Qt's keyword macro would rewrite.
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
+
 namespace {
 
 // The addresses of an address header: "<a@b>" when bracketed, else the item;
@@ -90,4 +98,32 @@ MensagemFila MensagemFila::preparar(const QByteArray &arquivo, const QString &re
     corpo.replace('\n', "\r\n");
     m.conteudo = cabecalho + "\r\n" + corpo;
     return m;
+}
+
+MensagemFila::Resumo MensagemFila::resumir(const QByteArray &arquivo)
+{
+    Resumo resumo;
+    qsizetype fim = arquivo.indexOf("\r\n\r\n");
+    if (fim < 0)
+        fim = arquivo.indexOf("\n\n");
+    if (fim <= 0)
+        return resumo;
+    static std::once_flag iniciada;
+    std::call_once(iniciada, [] { g_mime_init(); });
+    // the header alone: the parts (slips in PDF) are not needed to name the message
+    const QByteArray cabecalho = arquivo.left(fim) + "\r\n\r\n";
+    GMimeStream *fluxo = g_mime_stream_mem_new_with_buffer(cabecalho.constData(), size_t(cabecalho.size()));
+    GMimeParser *leitor = g_mime_parser_new_with_stream(fluxo);
+    if (GMimeMessage *mensagem = g_mime_parser_construct_message(leitor, nullptr)) {
+        resumo.assunto = QString::fromUtf8(g_mime_message_get_subject(mensagem));
+        if (InternetAddressList *para = g_mime_message_get_to(mensagem)) {
+            char *texto = internet_address_list_to_string(para, nullptr, FALSE);
+            resumo.destinatario = QString::fromUtf8(texto);
+            g_free(texto);
+        }
+        g_object_unref(mensagem);
+    }
+    g_object_unref(leitor);
+    g_object_unref(fluxo);
+    return resumo;
 }

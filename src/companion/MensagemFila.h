@@ -15,4 +15,13 @@ struct MensagemFila
     // Raises KxError when the file holds no header.
     static MensagemFila preparar(const QByteArray &arquivo, const QString &remetente,
                                  const QString &email);
+
+    // What the queue window says of a message: its To and Subject decoded
+    // ("Ana Lúcia <ana@exemplo.com.br>"); both empty for a file without a header.
+    struct Resumo
+    {
+        QString destinatario;
+        QString assunto;
+    };
+    static Resumo resumir(const QByteArray &arquivo);
 };

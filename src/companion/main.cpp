@@ -36,7 +36,8 @@ int enviarFila()
     for (const FilaEmails::Resultado &r : FilaEmails::enviarTodos(ConfigCompanheiro::ler()))
         if (!r.enviado) {
             ++falhas;
-            std::fprintf(stderr, "%s: %s\n", qPrintable(r.arquivo), qPrintable(r.erro));
+            // kept with the message too: the queue window shows it
+            std::fprintf(stderr, "%s: %s %s\n", qPrintable(r.arquivo), qPrintable(r.erro), qPrintable(r.resposta));
         }
     return falhas == 0 ? 0 : 1;
 }

@@ -310,8 +310,9 @@ void TFormPrincipal::editarCobranca(bool porMenu)
         qMax(0, int(formas.indexOf(modeloCobrancas->texto(linha, ListaCobrancas::ColFormaPagamento).trimmed())));
     idCobrancaEdicao = QString::number(dado.idRecebimento);
     abrirJanela(QStringLiteral("EditarCobranca"));
+    // the menu's entry is read again by executar
     if (!porMenu)
-        recarregar();
+        relerCobrancas();
 }
 
 // Deleting, cancelling, undoing, reversing, due dates ----------------------------------

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -256,6 +257,26 @@ void TFormPrincipal::recarregar()
         m_carregandoCobrancas = false;
         habilitarControles(true);
         Dialogs::error(QString::fromUtf8(erro.what()));
+    }
+}
+
+void TFormPrincipal::relerCobrancas()
+{
+    QSet<int> marcadas;
+    for (int linha : modeloCobrancas->linhasMarcadas())
+        if (linha < dadosCobrancas().size())
+            marcadas << dadosCobrancas().at(linha).idRecebimento;
+    const QModelIndex atual = ListViewBoletos->currentIndex();
+    const int idAtual = atual.isValid() && atual.row() < dadosCobrancas().size()
+                            ? dadosCobrancas().at(atual.row()).idRecebimento
+                            : 0;
+    recarregar();
+    for (int linha = 0; linha < dadosCobrancas().size(); ++linha) {
+        const int id = dadosCobrancas().at(linha).idRecebimento;
+        if (marcadas.contains(id))
+            modeloCobrancas->marcar(linha, true);
+        if (id == idAtual && idAtual != 0)
+            ListViewBoletos->setCurrentIndex(modeloCobrancas->index(linha, 0));
     }
 }
 

@@ -268,6 +268,31 @@ bool precisaEmpresa(const QString &acao)
     return acoes.contains(acao);
 }
 
+bool mudaCobrancas(const QString &acao)
+{
+    static const QSet<QString> acoes{
+        // customers: name, telephone, e-mail and address of the rows
+        QStringLiteral("Clientes1Click"), QStringLiteral("Assistente1Click"),
+        QStringLiteral("Migrarcamposadicionais1Click"),
+        // the accounts the rows carry (bank, agency, portfolio)
+        QStringLiteral("Contabancria1Click"),
+        // charges edited, created, settled or sent to the bank
+        QStringLiteral("Editarcobranasmarcadas1Click"), QStringLiteral("ImportarCobrancas1Click"),
+        QStringLiteral("Gerarremessa2Click"), QStringLiteral("ArqRetornoClick"), QStringLiteral("Acordos1Click"),
+        QStringLiteral("InadimplenciaClick"), QStringLiteral("Mensalidades1Click"),
+        QStringLiteral("ToolButton11Click"), QStringLiteral("Caixa1Click"),
+        // a settlement run the clerk left after a refusal (a whole run reloads itself)
+        QStringLiteral("Liquidar1Click"),
+        // rates and the nosso número setting of the marked charges
+        QStringLiteral("alterarJurosDasMarcadasClick"), QStringLiteral("Alterarmultadascobranasmarcadas1Click"),
+        QStringLiteral("NalterarNNClick"), QStringLiteral("Semprealterarnossonumdascobmarcadas1Click"),
+        // slips numbered and counted as printed, on paper or attached to e-mails
+        QStringLiteral("Imprimirmarcados1Click"), QStringLiteral("ImprimirLote1Click"),
+        QStringLiteral("Notificarporemail1Click"),
+    };
+    return acoes.contains(acao);
+}
+
 bool permitido(const Entrada &entrada)
 {
     for (int direito : entrada.direitos) {

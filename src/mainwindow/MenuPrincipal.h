@@ -50,6 +50,12 @@ const Entrada *entradaDaAcao(const QString &acao);
 // "Arq. retorno" test it themselves, after the right.
 bool precisaEmpresa(const QString &acao);
 
+// True for the entries whose windows or work write charges or customers, or what
+// the charges list shows of them: when they end the list is read again, so it
+// shows what the clerk just did. ("Nova cobrança" reloads it itself, and the
+// operations of the menu "Cobranças" on the marked charges too.)
+bool mudaCobrancas(const QString &acao);
+
 // True when the session may use the entry; the refusal is the caller's to show.
 bool permitido(const Entrada &entrada);
 

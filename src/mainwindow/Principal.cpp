@@ -340,12 +340,9 @@ void TFormPrincipal::executar(const QString &nome)
         (*propria)();
     else
         abrirJanela(nome);
-    // what these windows settle or create shows in the charges list when they close
-    static const QSet<QString> mudamCobrancas{QStringLiteral("ArqRetornoClick"), QStringLiteral("Acordos1Click"),
-                                              QStringLiteral("InadimplenciaClick"),
-                                              QStringLiteral("Mensalidades1Click"), QStringLiteral("ToolButton11Click")};
-    if (mudamCobrancas.contains(nome) && empresaSelecionada() >= 0 && Principal::bancoConectado())
-        recarregar();
+    // what these windows wrote shows in the charges list when they close
+    if (MenuPrincipal::mudaCobrancas(nome) && empresaSelecionada() >= 0 && Principal::bancoConectado())
+        relerCobrancas();
 }
 
 int TFormPrincipal::abrirJanela(const QString &nome)

@@ -167,6 +167,9 @@ public:
     const QList<_TDado> &dadosCobrancas() const { return cobrancas.dadosCobrancas; }
     // (Re)loads the page from the filters; failures reach the caller.
     void carregarCobrancas();
+    // The page read again after a window wrote charges or customers, the marks and
+    // the current row kept on the charges still listed; a failure is shown.
+    void relerCobrancas();
     void carregarGrupos();
     // "Buscar cobrança pelo código": the next load shows that charge alone.
     void Encontrarboleto1Click();

@@ -3,6 +3,7 @@
 // print job keeps the nosso número and the print counter.
 
 #include "support/ImpressaoBoletosFixture.h"
+#include "support/ProdutoNaCobranca.h"
 
 using namespace ImpressaoTeste;
 
@@ -86,15 +87,7 @@ TEST_F(ImpressaoBoletos, CobrancaDeFaixaSaiComONumeroDaFaixaNoCodigo)
             vista = true;
             d.EdSacado->setText(QString::number(sacado));
             emit d.EdSacado->returnPressed();
-            naJanela<TFormAddProdServ>([&](TFormAddProdServ &linha) {
-                linha.Edit1->setText(QStringLiteral("1"));
-                linha.Edit1KeyDown();
-                linha.Edit4->setText(QStringLiteral("1"));
-                linha.Button1->click();
-                if (linha.isVisible())
-                    linha.reject();
-            });
-            d.BTAdicionar->click();
+            adicionarProduto(d, QStringLiteral("1"));
             EXPECT_EQ(d.EdValor->text(), QStringLiteral("250,00"));
             ScriptedDialogs::current().answer(Dialogs::Yes); // "Deseja imprimir os boletos agora?"
             d.BTSalvar->click();

@@ -18,7 +18,17 @@
 #include "SelFornecedor.h"
 #include "SelImposto.h"
 #include "ServicosPrincipal.h"
+#include "support/JanelaRemessa.h"
+#include "support/NaJanela.h"
 #include "support/PrincipalAberto.h"
+#include "support/ProdutoNaCobranca.h"
+#include "CadSacado.h"
+#include "CampoData.h"
+#include "GerarRemessa.h"
+#include "GravarJanela.h"
+#include "ListaCobrancas.h"
+#include "NovoBoleto.h"
+#include "Sacado.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +37,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -167,4 +180,131 @@ TEST(JanelasDoPrograma, EntriesOpenTheirWindowsInsteadOfTheNotice)
     ConexaoDados::compartilhada().fechar();
     Paths::setProgramDir(QString());
     ScriptedDialogs::current().reset();
+}
+
+namespace {
+
+using ListaAposJanelas = PrincipalAberto;
+
+} // namespace
+
+// What the clerk saves in a window opened from the main window shows in the charges
+// list when the window closes, without "Atualizar": the row read again from the
+// stored charge and customer, still marked.
+TEST_F(ListaAposJanelas, TheRowShowsWhatTheWindowSavedWithoutReloading)
+{
+    exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD) "
+                        "VALUES (1, 'Mensalidade', 180)"));
+    QTemporaryDir remessas;
+    // The row of the charge as the list shows it: due date | customer | amount |
+    // interest rate | standing at the bank | the record's e-mail | marked.
+    const auto linha = [this](int id) {
+        const QList<_TDado> &dados = janela->dadosCobrancas();
+        for (int i = 0; i < dados.size(); ++i)
+            if (dados.at(i).idRecebimento == id) {
+                const ModeloCobrancas &m = *janela->modeloCobrancas;
+                return QStringList{m.texto(i, ListaCobrancas::ColVencimento), m.texto(i, ListaCobrancas::ColCliente),
+                                   m.texto(i, ListaCobrancas::ColValorOriginal), m.texto(i, ListaCobrancas::ColTxJuros),
+                                   m.index(i, ListaCobrancas::ColNossoNumero).data(Qt::ToolTipRole).toString(),
+                                   dados.at(i).sacadoEmail, m.marcado(i) ? QStringLiteral("marcada") : QString()}
+                    .join(QLatin1Char('|'));
+            }
+        return QStringLiteral("fora da lista");
+    };
+    const struct
+    {
+        const char *janela;
+        std::function<int()> cobranca;
+        const char *acao;
+        std::function<void(int id)> naJanela;
+        QString antes;
+        QString depois; // %1: the customer's code
+    } casos[] = {
+        {"Clientes: name and e-mail corrected",
+         [this] {
+             const int ana = sacado(QStringLiteral("Ana Velha"));
+             exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='old@example.com', ST_DIAVENCIMENTO_SAC='10' "
+                                 "WHERE ID_SACADO_SAC=%1").arg(ana));
+             return cobranca(ana, 0, QStringLiteral("2024-03-20"), QStringLiteral("150"));
+         },
+         "Clientes1Click",
+         [this](int id) {
+             const QString idSacado =
+                 valor(QStringLiteral("SELECT ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+             naJanela<TFormSacado>([idSacado](TFormSacado &clientes) {
+                 for (int i = 0; i < clientes.ListViewSacado->topLevelItemCount(); ++i)
+                     if (clientes.ListViewSacado->topLevelItem(i)->text(TFormSacado::ColCod) == idSacado)
+                         clientes.ListViewSacado->setCurrentItem(clientes.ListViewSacado->topLevelItem(i));
+                 naJanela<TFormCadSacado>([](TFormCadSacado &editor) {
+                     editor.EdNomeSacado->setText(QStringLiteral("Ana Nova"));
+                     editor.EdEmail->setText(QStringLiteral("ana@novo.com.br"));
+                     editor.BTSalvar->click();
+                     if (editor.isVisible()) {
+                         ADD_FAILURE() << ScriptedDialogs::current().texts().join(" | ").toStdString();
+                         editor.reject();
+                     }
+                 });
+                 clientes.Editarselecionado1Click();
+                 clientes.reject();
+             });
+         },
+         QStringLiteral("20/03/2024|%1/Ana Velha|150,00|0,00|Não enviada ao banco|old@example.com|marcada"),
+         QStringLiteral("20/03/2024|%1/Ana Nova|150,00|0,00|Não enviada ao banco|ana@novo.com.br|marcada")},
+        {"Editar cobrança selecionada: amount and due date",
+         [this] { return cobranca(sacado(QStringLiteral("Bia")), 0, QStringLiteral("2024-03-20"), QStringLiteral("150")); },
+         "Editarcobranasmarcadas1Click",
+         [](int) {
+             naJanela<TFormNovoBoleto>([](TFormNovoBoleto &editor) {
+                 adicionarProduto(editor, QStringLiteral("1"));
+                 editor.EdVencimento->setData(QDate(2024, 4, 10));
+                 if (editor.CbConta->currentIndex() < 0)
+                     editor.CbConta->setCurrentIndex(0);
+                 editor.BTSalvar->click();
+                 if (editor.isVisible()) {
+                     ADD_FAILURE() << ScriptedDialogs::current().texts().join(" | ").toStdString();
+                     editor.reject();
+                 }
+             });
+         },
+         QStringLiteral("20/03/2024|%1/Bia|150,00|0,00|Não enviada ao banco||marcada"),
+         QStringLiteral("10/04/2024|%1/Bia|180,00|0,00|Não enviada ao banco||marcada")},
+        {"Gerar remessa: the entry the file carried",
+         [this] {
+             return cobranca(sacado(QStringLiteral("Caio")), 0, QStringLiteral("2024-03-20"), QStringLiteral("150"),
+                             {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000700-0'"),
+                              QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1"), QStringLiteral("FL_REMESSASTATUS_RECB=1")});
+         },
+         "Gerarremessa2Click",
+         [&remessas](int) {
+             naJanela<TFormGerarRemessa>([&remessas](TFormGerarRemessa &d) { JanelaRemessa::gerar(&d, remessas.path()); });
+         },
+         QStringLiteral("20/03/2024|%1/Caio|150,00|0,00|Entrada aguardando a próxima remessa||marcada"),
+         QStringLiteral("20/03/2024|%1/Caio|150,00|0,00|Entrada enviada ao banco, sem resposta até agora||marcada")},
+        {"Alterar juros das cobranças marcadas",
+         [this] { return cobranca(sacado(QStringLiteral("Dora")), 0, QStringLiteral("2024-03-20"), QStringLiteral("150")); },
+         "alterarJurosDasMarcadasClick",
+         [](int) {
+             ScriptedDialogs::current().answer(Dialogs::Yes);
+             ScriptedDialogs::current().answer(QStringLiteral("3,00"));
+         },
+         QStringLiteral("20/03/2024|%1/Dora|150,00|0,00|Não enviada ao banco||marcada"),
+         QStringLiteral("20/03/2024|%1/Dora|150,00|3,00|Não enviada ao banco||marcada")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.janela);
+        const int id = caso.cobranca();
+        const QString codigo =
+            valor(QStringLiteral("SELECT ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        carregarTodas();
+        marcar({id});
+        for (int i = 0; i < janela->dadosCobrancas().size(); ++i)
+            if (janela->dadosCobrancas().at(i).idRecebimento == id)
+                janela->ListViewBoletos->setCurrentIndex(janela->modeloCobrancas->index(i, 0));
+        EXPECT_EQ(linha(id), caso.antes.arg(codigo));
+        ScriptedDialogs::current().reset();
+        caso.naJanela(id);
+        acionar(QLatin1String(caso.acao));
+        EXPECT_EQ(linha(id), caso.depois.arg(codigo)) << ScriptedDialogs::current().texts().join(" | ").toStdString();
+    }
+    gravarJanela(*janela, QStringLiteral("lista-apos-janelas"));
 }

@@ -7,9 +7,9 @@
 #include "support/NaJanela.h"
 #include "support/PrimeiroAcesso.h"
 #include "support/PrincipalAberto.h"
+#include "support/ProdutoNaCobranca.h"
 
 #include "../bankfiles/support/ArquivosRetorno.h"
-#include "AddProdServ.h"
 #include "ArqRetorno.h"
 #include "CadProdServ.h"
 #include "CadSacado.h"
@@ -206,15 +206,7 @@ TEST(RoteiroDeUmaCobranca, DoBancoVazioAoRelatorio)
             d.EdSacado->setText(cliente);
             emit d.EdSacado->returnPressed();
             EXPECT_EQ(d.EdSacado->text(), QStringLiteral("MARIA SOUZA"));
-            naJanela<TFormAddProdServ>([&](TFormAddProdServ &linha) {
-                linha.Edit1->setText(produto);
-                linha.Edit1KeyDown();
-                linha.Edit4->setText(QStringLiteral("1"));
-                linha.Button1->click();
-                if (linha.isVisible())
-                    linha.reject();
-            });
-            d.BTAdicionar->click();
+            adicionarProduto(d, produto);
             EXPECT_EQ(d.EdValor->text(), QStringLiteral("150,00"));
             ScriptedDialogs::current().answer(Dialogs::Yes); // "Deseja imprimir os boletos agora?"
             d.BTSalvar->click();

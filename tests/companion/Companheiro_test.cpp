@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QStandardItemModel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -292,14 +292,34 @@ TEST_F(Companheiro, JanelaDaFilaMostraOQueFalhou)
     gravar(QStringLiteral("enviar-emails/email-000001.eml"), mensagem);
     gravar(QStringLiteral("enviar-emails/email-000002.eml"), "quebrada");
     JanelaFilaEmails janela([](const MensagemFila &) {});
-    EXPECT_EQ(janela.lista()->count(), 2);
+    const auto texto = [&janela](int linha, int coluna) { return janela.modelo()->index(linha, coluna).data().toString(); };
+    ASSERT_EQ(janela.modelo()->rowCount(), 2);
+    // each message by its recipients and subject, as it waits
+    EXPECT_EQ(texto(0, JanelaFilaEmails::ColDestinatario), QStringLiteral("\"Silva, Jose\" <jose@x.com>, maria@y.com"));
+    EXPECT_EQ(texto(0, JanelaFilaEmails::ColAssunto), QStringLiteral("Boleto"));
+    EXPECT_EQ(texto(0, JanelaFilaEmails::ColSituacao), QStringLiteral("Aguardando envio"));
+    EXPECT_TRUE(texto(0, JanelaFilaEmails::ColTentativa).isEmpty());
+    EXPECT_EQ(texto(1, JanelaFilaEmails::ColArquivo), QStringLiteral("email-000002.eml"));
+    EXPECT_TRUE(texto(1, JanelaFilaEmails::ColDestinatario).isEmpty());
     janela.botaoEnviar()->click();
-    ASSERT_EQ(janela.lista()->count(), 1);
-    EXPECT_EQ(janela.lista()->item(0)->text(),
-              QStringLiteral("email-000002.eml: A mensagem não tem cabeçalho."));
+    ASSERT_EQ(janela.modelo()->rowCount(), 1);
+    EXPECT_EQ(texto(0, JanelaFilaEmails::ColArquivo), QStringLiteral("email-000002.eml"));
+    EXPECT_EQ(texto(0, JanelaFilaEmails::ColSituacao), QStringLiteral("A mensagem não tem cabeçalho."));
+    EXPECT_FALSE(texto(0, JanelaFilaEmails::ColTentativa).isEmpty());
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("1 de 2 e-mail(s) não foram enviados e continuam na fila."));
     EXPECT_EQ(FilaEmails::pendentes(), QStringList{QStringLiteral("email-000002.eml")});
+
+    // a new message under the name of one taken out of the queue is not the one that failed
+    gravar(QStringLiteral("enviar-emails/email-000002.eml"), mensagem);
+    janela.atualizar();
+    ASSERT_EQ(janela.modelo()->rowCount(), 1);
+    EXPECT_EQ(texto(0, JanelaFilaEmails::ColSituacao), QStringLiteral("Aguardando envio"));
+    EXPECT_TRUE(texto(0, JanelaFilaEmails::ColTentativa).isEmpty());
+    // and a failure whose message is gone goes at the next sending
+    QFile::remove(pasta.filePath(QStringLiteral("enviar-emails/email-000002.eml")));
+    FilaEmails::enviarTodos(config(25), [](const MensagemFila &) {});
+    EXPECT_EQ(QDir(FilaEmails::pasta()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(Companheiro, JanelaDeConfiguracaoGravaOIni)
@@ -412,7 +432,6 @@ TEST_F(Companheiro, JanelasEErrosEmPortugues)
 
     JanelaFilaEmails fila;
     if (!capturas.isEmpty()) {
-        fila.lista()->addItem(r.first().arquivo + QStringLiteral(": ") + r.first().erro);
         fila.show();
         fila.grab().save(capturas + QStringLiteral("/companheiro-fila.png"));
     }

@@ -7,6 +7,8 @@
 #include "EmailCartas.h"
 #include "EnviarBoletos.h"
 #include "FilaEmails.h"
+#include "GravarJanela.h"
+#include "JanelaFilaEmails.h"
 #include "KxXMLUteis.h"
 #include "Paths.h"
 #include "ScriptedDialogs.h"
@@ -15,13 +17,21 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+// Readable failures of QString comparisons.
+inline void PrintTo(const QString &texto, std::ostream *saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
 
 namespace {
 
@@ -169,13 +179,13 @@ TEST_F(EnvioSmtp, TenSlipsArriveAndParseWithAccentsLinkAndInlineLogo)
     }
 }
 
-TEST_F(EnvioSmtp, RefusedLoginDroppedConnectionOrNoServerKeepTheMessageQueuedAndSendItOnce)
+TEST_F(EnvioSmtp, RefusedSendsStayQueuedAndTheQueueWindowTellsWhyUntilTheMessageGoesOnce)
 {
     const int idConta = conta();
     const QList<_TDado> marcadas{linha(sacado(QStringLiteral("Ana")), QStringLiteral("Ana Lúcia"),
                                        QStringLiteral("ana@exemplo.com.br"), idConta, QStringLiteral("10.00"))};
     TFormEnviarBoletos janela([&marcadas] { return marcadas; });
-    janela.EdTitulo[0]->setText(QStringLiteral("Boleto"));
+    janela.EdTitulo[0]->setText(QStringLiteral("Boleto de março – condomínio"));
     janela.MemoCarta[0]->setPlainText(QStringLiteral("%endereco_boleto%"));
     janela.Button2Click();
     ASSERT_EQ(pendentes().size(), 1);
@@ -187,17 +197,29 @@ TEST_F(EnvioSmtp, RefusedLoginDroppedConnectionOrNoServerKeepTheMessageQueuedAnd
         ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost, 0));
         semServidor = fechado.serverPort();
     }
-    // The status the queue window shows for each fault.
-    const QList<QPair<QString, QString>> casos{
-        {QStringLiteral("recusa-login"), QStringLiteral("O servidor de e-mail recusou o usuário ou a senha")},
-        {QStringLiteral("cai"), QStringLiteral("A conexão com o servidor de e-mail caiu antes do fim da mensagem")},
-        {QString(), QStringLiteral("Não foi possível conectar ao servidor de e-mail")}};
-    for (const auto &[modo, situacao] : casos) {
-        SCOPED_TRACE(modo.toStdString());
+    // The status the queue window shows for each fault, and the server's own answer.
+    const struct
+    {
+        QString modo;
+        QString situacao;
+        QString resposta;
+    } casos[] = {
+        {QStringLiteral("recusa-destinatario"), QStringLiteral("O servidor de e-mail recusou a mensagem."),
+         QStringLiteral("550 5.1.1 <ana@exemplo.com.br>: caixa postal inexistente")},
+        {QStringLiteral("recusa-login"), QStringLiteral("O servidor de e-mail recusou o usuário ou a senha."),
+         QStringLiteral("535 5.7.8 Authentication credentials invalid")},
+        {QStringLiteral("cai"), QStringLiteral("A conexão com o servidor de e-mail caiu antes do fim da mensagem."),
+         QString()},
+        {QString(), QStringLiteral("Não foi possível conectar ao servidor de e-mail."), QString()}};
+    int tentativa = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.modo.toStdString());
+        // each try at its own time: the window shows the last one
+        Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, ++tentativa)));
         std::optional<ServidorReal> servidor;
         quint16 porta = semServidor;
-        if (!modo.isEmpty()) {
-            servidor.emplace(modo, caixa.path());
+        if (!caso.modo.isEmpty()) {
+            servidor.emplace(caso.modo, caixa.path());
             ASSERT_NE(servidor->porta(), 0);
             porta = servidor->porta();
         }
@@ -205,14 +227,30 @@ TEST_F(EnvioSmtp, RefusedLoginDroppedConnectionOrNoServerKeepTheMessageQueuedAnd
         ASSERT_EQ(r.size(), 1);
         EXPECT_FALSE(r.first().enviado);
         EXPECT_EQ(r.first().arquivo, arquivo);
-        EXPECT_FALSE(r.first().erro.trimmed().isEmpty());
-        EXPECT_TRUE(r.first().erro.startsWith(situacao)) << r.first().erro.toStdString();
+        EXPECT_EQ(r.first().erro, caso.situacao);
+        EXPECT_EQ(r.first().resposta, caso.resposta);
         EXPECT_EQ(pendentes(), QStringList{arquivo});
         EXPECT_FALSE(QDir(FilaEmails::pastaEnviados()).exists() && !QDir(FilaEmails::pastaEnviados()).isEmpty());
+
+        // the queue window of a later run: the message, to whom, about what and why it waits
+        JanelaFilaEmails fila;
+        const auto texto = [&fila](int coluna) { return fila.modelo()->index(0, coluna).data().toString(); };
+        ASSERT_EQ(fila.modelo()->rowCount(), 1);
+        EXPECT_EQ(texto(JanelaFilaEmails::ColDestinatario), QStringLiteral("Ana Lúcia <ana@exemplo.com.br>"));
+        EXPECT_EQ(texto(JanelaFilaEmails::ColAssunto), QStringLiteral("Boleto de março – condomínio"));
+        EXPECT_EQ(texto(JanelaFilaEmails::ColSituacao), caso.situacao);
+        EXPECT_EQ(texto(JanelaFilaEmails::ColResposta), caso.resposta);
+        EXPECT_EQ(texto(JanelaFilaEmails::ColTentativa), QStringLiteral("15/03/2024 10:%1:00").arg(tentativa, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(texto(JanelaFilaEmails::ColArquivo), arquivo);
+        EXPECT_TRUE(fila.detalhe()->text().contains(caso.resposta)) << fila.detalhe()->text().toStdString();
+        if (caso.modo == QLatin1String("recusa-destinatario")) {
+            fila.show();
+            gravarJanela(fila, QStringLiteral("fila-emails-recusado"));
+        }
     }
     EXPECT_TRUE(recebidas().isEmpty());
 
-    // The server is back: the message goes, once, and leaves the queue.
+    // The server is back: the message goes, once, and leaves the queue with its failure.
     {
         ServidorReal servidor(QStringLiteral("normal"), caixa.path());
         EXPECT_TRUE(FilaEmails::enviarTodos(config(servidor.porta())).first().enviado);
@@ -222,4 +260,6 @@ TEST_F(EnvioSmtp, RefusedLoginDroppedConnectionOrNoServerKeepTheMessageQueuedAnd
     EXPECT_EQ(recebidas().first().value(QStringLiteral("para")).toArray().first().toObject().value(QStringLiteral("nome")).toString(),
               QStringLiteral("Ana Lúcia"));
     EXPECT_TRUE(pendentes().isEmpty());
+    EXPECT_EQ(QDir(FilaEmails::pasta()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(JanelaFilaEmails().modelo()->rowCount(), 0);
 }

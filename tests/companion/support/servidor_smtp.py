@@ -4,7 +4,9 @@
 servidor_smtp.py MODO PASTA
   MODO  "normal": accepts the login loja/segredo and every message;
         "recusa-login": refuses every login;
-        "cai": accepts the login, then drops the connection in the middle of DATA.
+        "cai": accepts the login, then drops the connection in the middle of DATA;
+        "recusa-destinatario": accepts the login, refuses every recipient with
+        "550 5.1.1 <address>: caixa postal inexistente".
   PASTA each message received is parsed with Python's e-mail parser and written
         as one JSON file: subject, from, to (decoded), the text and HTML parts, the
         inline images (content id, type, size); the raw message beside it (.eml).
@@ -26,6 +28,12 @@ modo, pasta = sys.argv[1], sys.argv[2]
 class Caixa:
     def __init__(self):
         self.contagem = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if modo == "recusa-destinatario":
+            return "550 5.1.1 <%s>: caixa postal inexistente" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         msg = BytesParser(policy=policy.default).parsebytes(envelope.content)
