@@ -212,8 +212,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                      {"46", "", "0/2/", "46-Título pago com cheque aguardando compensação: nada foi liquidado", 10000,
                       false, true},
                      {"06", "", "0/2/", ZERO, 0}}},
-        {"033", 302, {{"02", "", "0/3/", "Sucesso"},
-                      {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
+        {"033", 137, {{"02", "", "0/3/", "Sucesso"},
+                      {"03", "007", "0/-1/Motivo informado pelo banco: 007", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/8/", "Liquidado"},
                       {"08", "", "1/8/", "Liquidado"},
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
@@ -222,9 +222,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                        "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", 10000,
                        false, true},
                       {"17", "", "1/8/", "Liquidado"},
-                      {"26", "", "0/2/",
-                       "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", 10000,
-                       false, true},
+                      // an instruction refused on a charge whose write-off is not out: nothing moves
+                      {"26", "", "0/2/", INSTRUCAO},
                       {"06", "", "0/2/", ZERO, 0}}},
         {"104", 80, {{"01", "", "0/3/", "Sucesso"},
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
@@ -266,7 +265,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                 linha.em(63, sete + "7").valor(176, 13, 0).em(296, "270324");
                 nossoNumero = QStringLiteral("00000") + QString::fromLatin1(sete) + QStringLiteral(" 7");
             } else {
-                linha.em(63, "123" + numero).valor(176, 13, 0).em(296, "270324");
+                // Caixa writes its credit date at 294-299
+                linha.em(63, "123" + numero).valor(176, 13, 0).em(banco == "104" ? 294 : 296, "270324");
                 nossoNumero = QStringLiteral("123") + QString::fromLatin1(numero);
             }
             if (*c.motivo)
