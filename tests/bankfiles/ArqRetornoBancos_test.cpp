@@ -4,6 +4,7 @@
 // date.
 
 #include "CobrancaClass.h"
+#include "ConexaoDados.h"
 #include "GeracaoRemessa.h"
 #include "KxUteis.h"
 #include "OperacoesCobrancas.h"
@@ -244,6 +245,67 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
                         + pago),
                   QStringLiteral("2024-03-25/100"));
     }
+}
+
+
+// Santander refuses the write-off the program sent (03 with "02" at 135-136): the
+// row tells the clerk the bank's reason, and the next remittance carries the
+// write-off again, the slip's number where the layout puts it.
+TEST_F(ArqRetornoTest, ASantanderRefusedWriteOffGoesAgainInTheNextRemittance)
+{
+    const int idConta = conta({QStringLiteral("ST_BANCO_CB='033'"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                               QStringLiteral("ST_CONTA_CB='13001234-5'"), QStringLiteral("ST_CODIGOACENTE_CB='1234567'"),
+                               QStringLiteral("ST_CARTEIRA_CB='101'"), QStringLiteral("ST_CAMPOEXTRA_CB='00'"),
+                               QStringLiteral("NM_EMISSAO_CB='2'"), QStringLiteral("NM_CNAB_CB='400'"),
+                               QStringLiteral("ST_DESCRICAO_CB='Conta Santander'")});
+    // numbered by the program, sent to the bank by remittance 5
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), idConta, 0, QStringLiteral("2024-04-10"),
+                            QStringLiteral("150"),
+                            {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=5"),
+                             QStringLiteral("ST_BANCO_CB='033'"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                             QStringLiteral("ST_CONTA_CB='13001234-5'"), QStringLiteral("DT_GERACAO_RECB='2024-03-15'"),
+                             QStringLiteral("ST_NOSSONUMERO_RECB='000000000041 8'")});
+    _TDado dado;
+    dado.idRecebimento = id;
+    dado.statusRemessa = 2;
+    OperacoesCobrancas operacoes(&usuario, &ConexaoDados::compartilhada(), 1);
+    ASSERT_EQ(operacoes.cancelar({dado}).feitas, 1);
+
+    TOpcoesRemessa opcoes;
+    opcoes.idEmpresa = QStringLiteral("1");
+    opcoes.conta.id = QString::number(idConta);
+    opcoes.conta.banco = QStringLiteral("033");
+    opcoes.conta.agencia = QStringLiteral("0123-4");
+    opcoes.conta.numeroConta = QStringLiteral("13001234-5");
+    opcoes.conta.codigoCedente = QStringLiteral("1234567");
+    opcoes.conta.campoExtra = QStringLiteral("00");
+    opcoes.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
+    opcoes.nomeEmpresa = QStringLiteral("Empresa");
+    opcoes.valoresListados = QStringList{QStringLiteral("150,00")};
+    // The write-off line of the remittance generated into the folder: number 63-70, command 109-110.
+    const auto baixaDaRemessa = [&](const QString &pasta, const char *sequencial) {
+        opcoes.diretorio = programa.filePath(pasta);
+        opcoes.sequencialDigitado = QString::fromLatin1(sequencial);
+        const TResultadoRemessa remessa = TGeracaoRemessa(opcoes, &usuario).gerar();
+        EXPECT_TRUE(remessa.ok) << remessa.erro.toStdString();
+        QFile f(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray linha = f.readAll().split('\n').value(1);
+        return linha.mid(62, 8) + '/' + linha.mid(108, 2);
+    };
+    EXPECT_EQ(baixaDaRemessa(QStringLiteral("remessa"), "6"), "00000418/02");
+
+    LinhaFixa recusa = linha400("033", "03", 0);
+    recusa.em(63, "00000418").em(135, "02").em(137, "065000000");
+    const QStringList mensagens =
+        processar(arquivo(QStringLiteral("santander.ret"), {Cnab400::cabecalho("033"), recusa, Cnab400::fim()}),
+                  &TFormArqRetorno::Button2);
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.at(0), QStringLiteral(RECUSADA("065")));
+    EXPECT_EQ(estado(id).left(4), QStringLiteral("2/7/"));
+
+    EXPECT_EQ(baixaDaRemessa(QStringLiteral("remessa-seguinte"), "7"), "00000418/02");
+    EXPECT_EQ(estado(id).left(4), QStringLiteral("2/9/"));
 }
 
 #undef RECUSADA
