@@ -428,9 +428,8 @@ void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, 
                 linhas << std::move(r);
                 return;
             }
-            // Only a payment's amount is read: other rows paid nothing, whatever the field holds.
-            if (pagaAlgo(r.operacao))
-                r.valorPago = montante(linha, b151 ? 80 : 78, 15, "valor pago", motivo);
+            // A row that pays nothing may leave its amount paid blank.
+            r.valorPago = montante(linha, b151 ? 80 : 78, 15, "valor pago", motivo, !pagaAlgo(r.operacao));
             if (!motivo.isEmpty()) {
                 recusar(r, i, motivo);
                 linhas << std::move(r);
@@ -464,13 +463,8 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         }
 
         const bool b341 = banco == QLatin1String("341");
-        // Refuses the line only where it pays: other rows paid nothing, whatever the field holds.
-        QString valorPagoIlegivel;
-        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", valorPagoIlegivel);
         // Itaú credits the amount less its tariff; a line that credits nothing paid nothing.
         const Currency tarifa341 = b341 ? montante(linha, 176, 13, "valor da tarifa", motivo, true) : Currency();
-        if (r.valorPago > Currency())
-            r.valorPago = r.valorPago + tarifa341;
         if (bancoEntre(banco, {"001", "756"}))
             r.taxa = montante(linha, 182, 7, "valor da tarifa", motivo, true);
         else if (banco == QLatin1String("275"))
@@ -500,8 +494,13 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         r.recusaDeComando = o.recusaDeComando;
         r.liquidacaoPorSaldo = o.liquidacaoPorSaldo;
         r.avisar = o.avisar;
-        if (pagaAlgo(r.operacao) && !valorPagoIlegivel.isEmpty()) {
-            recusar(r, i, valorPagoIlegivel);
+        // A row that pays nothing may leave its amount paid blank.
+        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", motivo,
+                               !pagaAlgo(r.operacao));
+        if (r.valorPago > Currency())
+            r.valorPago = r.valorPago + tarifa341;
+        if (!motivo.isEmpty()) {
+            recusar(r, i, motivo);
             linhas << std::move(r);
             return;
         }
