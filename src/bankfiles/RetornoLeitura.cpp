@@ -305,7 +305,7 @@ void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
         try {
             ler(detalhe, indice);
         } catch (const ConversionError &e) {
-            // A date the file cannot hold refuses the file; the clerk is told where.
+            // An occurrence code that is no number refuses the file; the clerk is told where.
             throw ConversionError(QStringLiteral("Linha %1: ").arg(indice + 1) + e.message());
         }
     }

@@ -4,10 +4,7 @@
 // date.
 
 #include "CobrancaClass.h"
-#include "ConexaoDados.h"
-#include "GeracaoRemessa.h"
 #include "KxUteis.h"
-#include "OperacoesCobrancas.h"
 #include "kxxml.h"
 #include "support/ArqRetornoFixture.h"
 
@@ -265,32 +262,11 @@ TEST_F(ArqRetornoTest, ASantanderRefusedWriteOffGoesAgainInTheNextRemittance)
                              QStringLiteral("ST_BANCO_CB='033'"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
                              QStringLiteral("ST_CONTA_CB='13001234-5'"), QStringLiteral("DT_GERACAO_RECB='2024-03-15'"),
                              QStringLiteral("ST_NOSSONUMERO_RECB='000000000041 8'")});
-    _TDado dado;
-    dado.idRecebimento = id;
-    dado.statusRemessa = 2;
-    OperacoesCobrancas operacoes(&usuario, &ConexaoDados::compartilhada(), 1);
-    ASSERT_EQ(operacoes.cancelar({dado}).feitas, 1);
-
-    TOpcoesRemessa opcoes;
-    opcoes.idEmpresa = QStringLiteral("1");
-    opcoes.conta.id = QString::number(idConta);
-    opcoes.conta.banco = QStringLiteral("033");
-    opcoes.conta.agencia = QStringLiteral("0123-4");
-    opcoes.conta.numeroConta = QStringLiteral("13001234-5");
-    opcoes.conta.codigoCedente = QStringLiteral("1234567");
-    opcoes.conta.campoExtra = QStringLiteral("00");
-    opcoes.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
-    opcoes.nomeEmpresa = QStringLiteral("Empresa");
-    opcoes.valoresListados = QStringList{QStringLiteral("150,00")};
-    // The write-off line of the remittance generated into the folder: number 63-70, command 109-110.
+    cancelarEnviada(id);
+    TOpcoesRemessa opcoes = opcoesRemessa(idConta, "033", "0123-4", "13001234-5", "1234567", "00");
+    // the write-off line: the slip's number at 63-70, the command at 109-110
     const auto baixaDaRemessa = [&](const QString &pasta, const char *sequencial) {
-        opcoes.diretorio = programa.filePath(pasta);
-        opcoes.sequencialDigitado = QString::fromLatin1(sequencial);
-        const TResultadoRemessa remessa = TGeracaoRemessa(opcoes, &usuario).gerar();
-        EXPECT_TRUE(remessa.ok) << remessa.erro.toStdString();
-        QFile f(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray linha = f.readAll().split('\n').value(1);
+        const QByteArray linha = primeiroDetalheDaRemessa(opcoes, pasta, sequencial);
         return linha.mid(62, 8) + '/' + linha.mid(108, 2);
     };
     EXPECT_EQ(baixaDaRemessa(QStringLiteral("remessa"), "6"), "00000418/02");
