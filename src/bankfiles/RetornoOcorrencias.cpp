@@ -68,10 +68,11 @@ const Codigo Tabela001[] = {
     {46, "46-Título pago com cheque aguardando compensação: nada foi liquidado", Op::Nenhuma, false, false, true},
 };
 
-// Santander. Its 03 refuses the entry or, with "02" at 135-136, another instruction
-// (below); its 26 is "Instrução rejeitada", a write-off among them (reasons "65",
-// "79", "81"). Its 15 is sent to the notary or paid there, by portfolio family:
-// the clerk reads the bank's words and decides.
+// Santander. Its 03 names at 135-136 the command it refused: "01" the entry, "02"
+// the write-off (below); its 26 is "Instrução rejeitada", a write-off among them
+// ("Pedido de baixa não permitido", "Baixa não permitida"). Its 15 is sent to the
+// notary or paid there, by portfolio family: the clerk reads the bank's words and
+// decides.
 const Codigo Tabela033[] = {
     {2, Confirmada, Op::EntradaConfirmada},
     {3, Rejeitado, Op::Rejeitado},
@@ -99,7 +100,7 @@ struct Variante
 };
 
 const Variante Variantes400[] = {
-    // Santander's 03 with "02" at 135-136: an instruction other than the entry was refused.
+    // Santander's 03 with "02" at 135-136 (the command it answers): the write-off was refused.
     {"033", 3, 135, "02", {3, "Instrução rejeitada: aguardando processamento", Op::InstrucaoRecusada}},
 };
 
