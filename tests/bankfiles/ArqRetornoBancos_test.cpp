@@ -207,8 +207,8 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
         auto &dialogos = ScriptedDialogs::current();
         TFormArqRetorno janela(principal);
         janela.SpDiaCredito->setValue(5);
-        dialogos.answer(arquivo(QStringLiteral("%1.ret").arg(QString::fromLatin1(a.caso).replace(QLatin1Char(' '), QLatin1Char('-'))),
-                                linhas));
+        const QString nome = QString::fromUtf8(a.caso).replace(QLatin1Char(' '), QLatin1Char('-'));
+        dialogos.answer(arquivo(nome + QStringLiteral(".ret"), linhas));
         janela.Button1->click();
         // every line read, the file not refused
         ASSERT_EQ(janela.ListView1->topLevelItemCount(), a.linhas.size());
@@ -222,7 +222,7 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
                 EXPECT_EQ(linha->text(coluna), KxUteis::CurrencyToText(Currency())) << i << " " << coluna;
         }
         janela.Button2->click();
-        gravarJanela(janela, QStringLiteral("arq-retorno-bancos-%1").arg(QLatin1String(a.banco)));
+        gravarJanela(janela, QStringLiteral("arq-retorno-") + nome);
         for (int i = 0; i < a.linhas.size(); ++i) {
             const LinhaDoBanco &l = a.linhas.at(i);
             EXPECT_EQ(janela.ListView1->topLevelItem(i)->text(3), QString::fromUtf8(l.mensagem)) << i;
