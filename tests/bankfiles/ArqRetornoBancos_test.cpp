@@ -142,6 +142,9 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
           {linha400("033", "03", ++n).em(135, "01").em(137, "007000000"), {}, "Cobrança rejeitada pelo banco.",
            "0/-1/Motivo informado pelo banco: 007"},
           {linha400("033", "26", ++n).em(137, "081000000"), {}, RECUSADA("081"), "2/6/" RECUSADA("081"), true},
+          // with no write-off out, a refused instruction moves nothing
+          {linha400("033", "26", ++n).em(137, "079000000"), {},
+           "Instrução recusada pelo banco: Motivo informado pelo banco: 079; nada foi alterado.", "0/2/"},
           {linha400("033", "06", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
            "1/8/"}},
          d27},
