@@ -1,5 +1,7 @@
 #include "RetornoLeitura.h"
 
+#include "RetornoCampos.h"
+
 #include "Conversion.h"
 #include "Errors.h"
 #include "KxUteis.h"
@@ -104,54 +106,73 @@ int numero(const QString &texto)
     return Conversion::toInt(texto.trimmed());
 }
 
-QDate data(int dia, int mes, int ano, const QString &texto)
-{
-    const QDate d(ano, mes, dia);
-    if (!d.isValid())
-        throw ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(texto));
-    return d;
-}
-
-
-// The same, the text for the message made only when there is one to give.
-QDate data(qint64 dia, qint64 mes, qint64 ano, QByteArrayView texto)
-{
-    const QDate d{int(ano), int(mes), int(dia)};
-    if (!d.isValid())
-        throw ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(QString::fromLatin1(texto)));
-    return d;
-}
-
 int seculo(int aa, bool sempreVinte)
 {
     return aa + (sempreVinte || aa <= 69 ? 2000 : 1900);
 }
 
-QDate ddmmaa(const QByteArray &linha, int posicao, bool sempreVinte = false)
+// A date field as the bank filled it: empty (zeros or blanks, where its event did
+// not happen), a date, or neither.
+struct DataLida
 {
-    const QByteArrayView d = trecho(linha, posicao, 6);
-    if (d.size() == 6 && digitos(d) >= 0)
-        return data(digitos(d.sliced(0, 2)), digitos(d.sliced(2, 2)), seculo(digitos(d.sliced(4, 2)), sempreVinte),
-                    d);
-    const QString t = campo(linha, posicao, 6);
-    return data(numero(t.mid(0, 2)), numero(t.mid(2, 2)), seculo(numero(t.mid(4, 2)), sempreVinte), t);
+    QDate data;
+    bool vazia = false;
+    QString texto;
+
+    bool invalida() const { return !vazia && !data.isValid(); }
+};
+
+DataLida lerData(const QByteArray &linha, const CampoData &c)
+{
+    DataLida d;
+    if (!c.existe()) {
+        d.vazia = true;
+        return d;
+    }
+    const QByteArrayView t = trecho(linha, c.posicao, c.tamanho());
+    d.texto = campo(linha, c.posicao, c.tamanho());
+    if (std::all_of(t.begin(), t.end(), [](char ch) { return ch == '0' || ch == ' '; })) {
+        d.vazia = true;
+        return d;
+    }
+    if (t.size() != c.tamanho() || digitos(t) < 0)
+        return d;
+    const auto n = [&](int inicio, int tamanho) { return int(digitos(t.sliced(inicio, tamanho))); };
+    switch (c.formato) {
+    case FormatoData::DDMMAA:
+        d.data = QDate(seculo(n(4, 2), false), n(2, 2), n(0, 2));
+        break;
+    case FormatoData::DDMMAA20:
+        d.data = QDate(seculo(n(4, 2), true), n(2, 2), n(0, 2));
+        break;
+    case FormatoData::AAMMDD:
+        d.data = QDate(seculo(n(0, 2), false), n(2, 2), n(4, 2));
+        break;
+    case FormatoData::DDMMAAAA:
+        d.data = QDate(n(4, 4), n(2, 2), n(0, 2));
+        break;
+    case FormatoData::AAAAMMDD:
+        d.data = QDate(n(0, 4), n(4, 2), n(6, 2));
+        break;
+    }
+    if (!d.data.isValid())
+        d.data = QDate();
+    return d;
 }
 
-QDate aammdd(const QByteArray &linha, int posicao)
+// Why a payment's date field cannot be read: missing, or no date.
+QString dataRecusada(const char *nome, const DataLida &d, const CampoData &c)
 {
-    const QString t = campo(linha, posicao, 6);
-    return data(numero(t.mid(4, 2)), numero(t.mid(2, 2)), seculo(numero(t.mid(0, 2)), false), t);
+    const QString posicoes = QStringLiteral("(posições %1 a %2)").arg(c.posicao).arg(c.posicao + c.tamanho() - 1);
+    if (d.vazia)
+        return QStringLiteral("a %1 %2 não foi informada: nada foi liquidado.").arg(QString::fromUtf8(nome), posicoes);
+    return QStringLiteral("a %1 \"%2\" %3 não é uma data válida: nada foi liquidado.")
+        .arg(QString::fromUtf8(nome), d.texto, posicoes);
 }
 
-QDate ddmmaaaa(const QByteArray &linha, int posicao)
+bool pagaAlgo(int operacao)
 {
-    const QString t = campo(linha, posicao, 8);
-    return data(numero(t.mid(0, 2)), numero(t.mid(2, 2)), numero(t.mid(4, 4)), t);
-}
-
-QDate somarDias(const QDate &d, int dias)
-{
-    return d.isNull() ? d : d.addDays(dias);
+    return operacao == int(OperacaoRetorno::Liquidar) || operacao == int(OperacaoRetorno::LiquidacaoParcial);
 }
 
 // An empty seu número, or one that reads as 0, stands for the nosso número.
@@ -172,6 +193,37 @@ void diferenca(TLinhaRetorno &r)
         r.acrescimo = r.valorPago - r.original;
     else
         r.desconto = r.original - r.valorPago;
+}
+
+// The row's dates as its operation needs them. A payment needs the date of its
+// event, and the credit date where the bank gave one (else the event plus the
+// spread): without them it is refused alone. Any other row paid nothing: it shows
+// no dates and no amount paid, whatever the bank left in those fields.
+void datasDaLinha(TLinhaRetorno &r, const QByteArray &linha, qsizetype indice, const CamposRetorno &campos,
+                  int spread, bool comDiferenca = true)
+{
+    if (!pagaAlgo(r.operacao)) {
+        r.liquidacao = QDate();
+        r.credito = QDate();
+        r.valorPago = Currency();
+        r.acrescimo = Currency();
+        r.desconto = Currency();
+        return;
+    }
+    const DataLida evento = lerData(linha, campos.evento);
+    if (!evento.data.isValid()) {
+        recusar(r, indice, dataRecusada("data do pagamento", evento, campos.evento));
+        return;
+    }
+    const DataLida credito = lerData(linha, campos.credito);
+    if (credito.invalida()) {
+        recusar(r, indice, dataRecusada("data do crédito", credito, campos.credito));
+        return;
+    }
+    r.liquidacao = evento.data;
+    r.credito = credito.vazia ? evento.data.addDays(spread) : credito.data;
+    if (comDiferenca)
+        diferenca(r);
 }
 
 } // namespace
@@ -211,6 +263,21 @@ struct TLeitorRetorno::Arquivo
             it = codigos.insert(chave, campo(linha, posicao, tamanho));
         return *it;
     }
+
+    // The reason field of a rejection; several codes side by side are listed
+    // apart, the empty ones left out.
+    QString motivo(const QByteArray &linha, const CamposRetorno &c)
+    {
+        if (c.tamanhoCodigoMotivo <= 0)
+            return codigo(linha, c.posicaoMotivo, c.tamanhoMotivo);
+        QStringList codigos;
+        for (int p = 0; p + c.tamanhoCodigoMotivo <= c.tamanhoMotivo; p += c.tamanhoCodigoMotivo) {
+            const QByteArrayView t = trecho(linha, c.posicaoMotivo + p, c.tamanhoCodigoMotivo);
+            if (!std::all_of(t.begin(), t.end(), [](char ch) { return ch == '0' || ch == ' '; }))
+                codigos << campo(linha, c.posicaoMotivo + p, c.tamanhoCodigoMotivo).trimmed();
+        }
+        return codigos.join(QLatin1Char(' '));
+    }
 };
 
 namespace {
@@ -238,7 +305,7 @@ void lerDetalhes(LinhasDoArquivo &arquivo, int pular, int finais, F &&ler)
         try {
             ler(detalhe, indice);
         } catch (const ConversionError &e) {
-            // A date the file cannot hold refuses the file; the clerk is told where.
+            // An occurrence code that is no number refuses the file; the clerk is told where.
             throw ConversionError(QStringLiteral("Linha %1: ").arg(indice + 1) + e.message());
         }
     }
@@ -312,33 +379,6 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
 }
 
 // A movement or reason code as a number: digits straight, anything else leniently.
-namespace {
-
-// Where a 400-column line gives the reason of a rejection. Banks 341, 033 and 104
-// number their reasons in tables of their own, which the common one would misname.
-struct CampoMotivo400
-{
-    int posicao;
-    int tamanho;
-    bool doBanco;
-};
-
-CampoMotivo400 campoMotivo400(const QString &banco)
-{
-    if (banco == QLatin1String("341"))
-        return {378, 8, true};
-    if (banco == QLatin1String("033"))
-        return {302, 2, true};
-    if (banco == QLatin1String("104"))
-        return {80, 3, true};
-    // Bradesco and Sicredi give up to five reasons of their own at 319-328.
-    if (banco == QLatin1String("237") || banco == QLatin1String("748"))
-        return {319, 10, true};
-    return {81, 2, false};
-}
-
-} // namespace
-
 static int codigoNumerico(const QByteArray &linha, int posicao, int tamanho, const QString &texto)
 {
     const qint64 n = digitos(trecho(linha, posicao, tamanho));
@@ -369,7 +409,9 @@ void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, 
             t.taxa = montante(linha, b151 ? 210 : b033 ? 194 : 199, 15, "valor da tarifa", motivo, true);
             t.original = montante(linha, b151 ? 80 : b033 ? 78 : 82, 15, "valor do título", motivo);
             t.codMov = a.codigo(linha, 16, 2);
-            t.motivo = campo(linha, 214, 10);
+            const CamposRetorno campos = camposRetorno240(banco);
+            t.motivo = a.motivo(linha, campos);
+            t.motivoDoBanco = campos.motivoDoBanco;
             const TOcorrenciaRetorno o = ocorrencia240(codigoNumerico(linha, 16, 2, t.codMov), banco, linha);
             t.mensagem = o.mensagem;
             t.operacao = o.operacao;
@@ -386,23 +428,14 @@ void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, 
                 linhas << std::move(r);
                 return;
             }
-            const int base = b151 ? 141 : 138;
-            const int dia = numero(campo(linha, base, 2));
-            const int mes = numero(campo(linha, base + 2, 2));
-            const int ano = numero(campo(linha, base + 4, 4));
-            if (dia != 0 || mes != 0 || ano != 0)
-                r.liquidacao = data(dia, mes, ano, campo(linha, base, 8));
-            if (trecho(linha, 150, 4) == "0000" || trecho(linha, 150, 1) == " " || trecho(linha, 150, 1).isEmpty()) {
-                r.credito = somarDias(r.liquidacao, m_spread);
-            } else {
-                const int c = b151 ? 149 : 146;
-                r.credito = data(numero(campo(linha, c, 2)), numero(campo(linha, c + 2, 2)),
-                                 numero(campo(linha, c + 4, 4)), campo(linha, c, 8));
+            // A row that pays nothing may leave its amount paid blank.
+            r.valorPago = montante(linha, b151 ? 80 : 78, 15, "valor pago", motivo, !pagaAlgo(r.operacao));
+            if (!motivo.isEmpty()) {
+                recusar(r, i, motivo);
+                linhas << std::move(r);
+                return;
             }
-            r.valorPago = montante(linha, b151 ? 80 : 78, 15, "valor pago", motivo);
-            if (motivo.isEmpty())
-                diferenca(r);
-            recusar(r, i, motivo);
+            datasDaLinha(r, linha, i, camposRetorno240(banco), m_spread);
             linhas << std::move(r);
         }
     }
@@ -430,11 +463,8 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         }
 
         const bool b341 = banco == QLatin1String("341");
-        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", motivo);
         // Itaú credits the amount less its tariff; a line that credits nothing paid nothing.
         const Currency tarifa341 = b341 ? montante(linha, 176, 13, "valor da tarifa", motivo, true) : Currency();
-        if (r.valorPago > Currency())
-            r.valorPago = r.valorPago + tarifa341;
         if (bancoEntre(banco, {"001", "756"}))
             r.taxa = montante(linha, 182, 7, "valor da tarifa", motivo, true);
         else if (banco == QLatin1String("275"))
@@ -447,52 +477,36 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
         if (bancoEntre(banco, {"347", "070"}))
             r.taxa = taxaDaEmpresa();
         r.original = montante(linha, 153, 13, "valor do título", motivo);
-        const CampoMotivo400 campoMotivo = campoMotivo400(banco);
-        r.motivoDoBanco = campoMotivo.doBanco;
+        const CamposRetorno campos = camposRetorno400(banco, linha.at(0));
+        r.motivoDoBanco = campos.motivoDoBanco;
+        r.motivo = a.motivo(linha, campos);
         if (!motivo.isEmpty()) {
             // The dates of a line whose amounts cannot be read are not read either.
-            r.motivo = campo(linha, campoMotivo.posicao, campoMotivo.tamanho);
             r.codMov = campo(linha, 109, 2);
             recusar(r, i, motivo);
             linhas << std::move(r);
             return;
         }
-        r.motivo = a.codigo(linha, campoMotivo.posicao, campoMotivo.tamanho);
         r.codMov = a.codigo(linha, 109, 2);
-        const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco);
+        const TOcorrenciaRetorno o = ocorrencia400(codigoNumerico(linha, 109, 2, r.codMov), banco, linha);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
         r.recusaDeComando = o.recusaDeComando;
         r.liquidacaoPorSaldo = o.liquidacaoPorSaldo;
         r.avisar = o.avisar;
+        // A row that pays nothing may leave its amount paid blank.
+        r.valorPago = montante(linha, banco == QLatin1String("070") ? 258 : 254, 13, "valor pago", motivo,
+                               !pagaAlgo(r.operacao));
+        if (r.valorPago > Currency())
+            r.valorPago = r.valorPago + tarifa341;
+        if (!motivo.isEmpty()) {
+            recusar(r, i, motivo);
+            linhas << std::move(r);
+            return;
+        }
 
-        if (banco == QLatin1String("409")) {
-            r.liquidacao = aammdd(linha, 293);
-            if (trecho(linha, 111, 2) != "00" && trecho(linha, 111, 1) != " ")
-                r.credito = ddmmaa(linha, 111);
-            else
-                r.credito = somarDias(r.liquidacao, m_spread);
-        } else if (banco == QLatin1String("001")) {
-            // Confirmations, rejections, refusals, reversals and protest events carry
-            // no dates of their own.
-            const int op = r.operacao;
-            if (op != 2 && op != 3 && op != 5 && op != 6 && op != 8) {
-                r.credito = ddmmaa(linha, 176, true);
-                r.liquidacao = ddmmaa(linha, 111, true);
-            }
-        } else {
-            r.liquidacao = ddmmaa(linha, 111);
-            if (trecho(linha, 300, 2) == "00" || trecho(linha, 300, 1) == " " || banco == QLatin1String("070"))
-                r.credito = somarDias(r.liquidacao, m_spread);
-            else
-                r.credito = ddmmaa(linha, 296);
-        }
-        if (banco == QLatin1String("070")) {
-            r.liquidacao = ddmmaaaa(linha, 300);
-            r.credito = somarDias(r.liquidacao, m_spread);
-        } else {
-            diferenca(r);
-        }
+        // Bank 070 reads no difference: its increase and discount stay 0.
+        datasDaLinha(r, linha, i, campos, m_spread, banco != QLatin1String("070"));
         linhas << std::move(r);
     }
 }
@@ -524,9 +538,7 @@ void TLeitorRetorno::linha120(Arquivo &a, const QByteArray &linha, qsizetype i, 
         const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
-        r.liquidacao = ddmmaa(linha, 26, true);
-        r.credito = r.liquidacao;
-        diferenca(r);
+        datasDaLinha(r, linha, i, camposRetorno120(banco), m_spread);
         linhas << std::move(r);
     }
 }

@@ -52,6 +52,8 @@ public:
     static TOcorrenciaRetorno ocorrencia240(int codigo, const QString &banco,
                                             const QByteArray &linha);
     static TOcorrenciaRetorno ocorrencia400(int codigo, const QString &banco);
+    // The same, where a further field of the line tells what the code answers.
+    static TOcorrenciaRetorno ocorrencia400(int codigo, const QString &banco, const QByteArray &linha);
     static TOcorrenciaRetorno ocorrencia120(int codigo, const QString &banco);
 
     // The lines of a file as the bank wrote them, without line breaks.

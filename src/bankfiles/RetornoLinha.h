@@ -28,14 +28,14 @@ enum class OperacaoRetorno {
 struct TLinhaRetorno
 {
     QString nossoNumero;     // caption "Nosso número"
-    QDate liquidacao;        // null when the line carries no event date
+    QDate liquidacao;        // the payment's date; null on a row that pays nothing
     Currency valorPago;
     QString mensagem;        // the occurrence text, then the outcome of the row
     Currency acrescimo;
     Currency desconto;
     Currency taxa;
     Currency original;
-    QDate credito;
+    QDate credito;           // the bank's credit date, or the payment's date plus the spread
     int operacao = 0;
     QString motivo;
     // The reason codes are the bank's own, not those of the common table.
@@ -51,8 +51,9 @@ struct TLinhaRetorno
     QString codMov;
     QString arquivo;
     // Why the line cannot be acted on ("Linha N: ..."), empty when it can: an
-    // amount that is not a number, a record of the wrong length. Such a row shows
-    // its reason, settles, confirms and reverses nothing.
+    // amount that is not a number, a payment without its date, a record of the
+    // wrong length. Such a row shows its reason, settles, confirms and reverses
+    // nothing.
     QString recusa;
 
     // The caption and the thirteen columns, as the list shows them.

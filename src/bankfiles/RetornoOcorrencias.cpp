@@ -68,9 +68,11 @@ const Codigo Tabela001[] = {
     {46, "46-Título pago com cheque aguardando compensação: nada foi liquidado", Op::Nenhuma, false, false, true},
 };
 
-// Santander. The class serves two portfolio families whose 15 and 26 differ (sent
-// to the notary or paid there; a refused instruction or a protest stopped): the
-// clerk reads the bank's words and decides.
+// Santander. Its 03 names at 135-136 the command it refused: "01" the entry, "02"
+// the write-off (below); its 26 is "Instrução rejeitada", a write-off among them
+// ("Pedido de baixa não permitido", "Baixa não permitida"). Its 15 is sent to the
+// notary or paid there, by portfolio family: the clerk reads the bank's words and
+// decides.
 const Codigo Tabela033[] = {
     {2, Confirmada, Op::EntradaConfirmada},
     {3, Rejeitado, Op::Rejeitado},
@@ -84,8 +86,22 @@ const Codigo Tabela033[] = {
      false, false, true},
     {16, "16-Título já baixado ou liquidado", Op::Nenhuma},
     {17, Cartorio, Op::Liquidar},
-    {26, "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", Op::Nenhuma,
-     false, false, true},
+    {26, "Instrução rejeitada: aguardando processamento", Op::InstrucaoRecusada},
+};
+
+// A code whose meaning another field of the line decides.
+struct Variante
+{
+    const char *banco;
+    int codigo;
+    int posicao;
+    const char *valor;
+    Codigo significado;
+};
+
+const Variante Variantes400[] = {
+    // Santander's 03 with "02" at 135-136 (the command it answers): the write-off was refused.
+    {"033", 3, 135, "02", {3, "Instrução rejeitada: aguardando processamento", Op::InstrucaoRecusada}},
 };
 
 // Itaú. Its 15 refuses a write-off; 16 and 17 refuse other instructions and data
@@ -219,6 +235,18 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banc
         if (c.codigo == codigo)
             return {QString::fromUtf8(c.mensagem), int(c.operacao), c.recusaDeComando, c.porSaldo, c.avisar};
     return {QStringLiteral("Operação não suportada."), 0};
+}
+
+TOcorrenciaRetorno TLeitorRetorno::ocorrencia400(int codigo, const QString &banco, const QByteArray &linha)
+{
+    for (const Variante &v : Variantes400) {
+        const qsizetype tamanho = qsizetype(qstrlen(v.valor));
+        if (v.codigo == codigo && banco == QLatin1String(v.banco) && linha.mid(v.posicao - 1, tamanho) == v.valor) {
+            const Codigo &c = v.significado;
+            return {QString::fromUtf8(c.mensagem), int(c.operacao), c.recusaDeComando, c.porSaldo, c.avisar};
+        }
+    }
+    return ocorrencia400(codigo, banco);
 }
 
 // The codes of the 240-column layout are the common ones of all banks (02 entry

@@ -212,8 +212,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                      {"46", "", "0/2/", "46-Título pago com cheque aguardando compensação: nada foi liquidado", 10000,
                       false, true},
                      {"06", "", "0/2/", ZERO, 0}}},
-        {"033", 302, {{"02", "", "0/3/", "Sucesso"},
-                      {"03", "07", "0/-1/Motivo informado pelo banco: 07", "Cobrança rejeitada pelo banco."},
+        {"033", 137, {{"02", "", "0/3/", "Sucesso"},
+                      {"03", "007", "0/-1/Motivo informado pelo banco: 007", "Cobrança rejeitada pelo banco."},
                       {"06", "", "1/8/", "Liquidado"},
                       {"08", "", "1/8/", "Liquidado"},
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
@@ -222,9 +222,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                        "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", 10000,
                        false, true},
                       {"17", "", "1/8/", "Liquidado"},
-                      {"26", "", "0/2/",
-                       "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado", 10000,
-                       false, true},
+                      // an instruction refused on a charge whose write-off is not out: nothing moves
+                      {"26", "", "0/2/", INSTRUCAO},
                       {"06", "", "0/2/", ZERO, 0}}},
         {"104", 80, {{"01", "", "0/3/", "Sucesso"},
                      {"99", "015", "0/-1/Motivo informado pelo banco: 015", "Cobrança rejeitada pelo banco."},
@@ -266,7 +265,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                 linha.em(63, sete + "7").valor(176, 13, 0).em(296, "270324");
                 nossoNumero = QStringLiteral("00000") + QString::fromLatin1(sete) + QStringLiteral(" 7");
             } else {
-                linha.em(63, "123" + numero).valor(176, 13, 0).em(296, "270324");
+                // Caixa writes its credit date at 294-299
+                linha.em(63, "123" + numero).valor(176, 13, 0).em(banco == "104" ? 294 : 296, "270324");
                 nossoNumero = QStringLiteral("123") + QString::fromLatin1(numero);
             }
             if (*c.motivo)
@@ -322,29 +322,9 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     const int cancelada = enviada("12345600041-6");
     const int aberta = enviada("12345600042-4");
 
-    _TDado dado;
-    dado.idRecebimento = cancelada;
-    dado.statusRemessa = 2;
-    OperacoesCobrancas operacoes(&usuario, &ConexaoDados::compartilhada(), 1);
-    ASSERT_EQ(operacoes.cancelar({dado}).feitas, 1);
-    TOpcoesRemessa opcoes;
-    opcoes.idEmpresa = QStringLiteral("1");
-    opcoes.conta.id = QString::number(idConta);
-    opcoes.conta.banco = QStringLiteral("001");
-    opcoes.conta.agencia = QStringLiteral("0123-4");
-    opcoes.conta.numeroConta = QStringLiteral("12345-6");
-    opcoes.conta.codigoCedente = QStringLiteral("777-1");
-    opcoes.conta.campoExtra = QStringLiteral("123456");
-    opcoes.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
-    opcoes.nomeEmpresa = QStringLiteral("Empresa");
-    opcoes.diretorio = programa.filePath(QStringLiteral("remessa"));
-    opcoes.sequencialDigitado = QStringLiteral("6");
-    opcoes.valoresListados = QStringList{QStringLiteral("150,00")};
-    const TResultadoRemessa remessa = TGeracaoRemessa(opcoes, &usuario).gerar();
-    ASSERT_TRUE(remessa.ok) << remessa.erro.toStdString();
-    QFile enviado(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
-    ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
-    const QByteArray baixa = enviado.readAll().split('\n').value(1);
+    cancelarEnviada(cancelada);
+    TOpcoesRemessa opcoes = opcoesRemessa(idConta, "001", "0123-4", "12345-6", "777-1", "123456");
+    const QByteArray baixa = primeiroDetalheDaRemessa(opcoes, QStringLiteral("remessa"), "6");
     EXPECT_EQ(baixa.mid(62, 11) + '/' + baixa.mid(108, 2), "12345600041/02");
     ASSERT_EQ(estado(cancelada), QStringLiteral("2/9/"));
 
@@ -364,13 +344,7 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     // queued again, still waiting for the entry's answer: the next remittance carries the write-off once more
     EXPECT_EQ(estado(cancelada), QStringLiteral("2/7/") + mensagens.at(0));
     EXPECT_TRUE(estado(aberta).startsWith(QStringLiteral("0/-1/09"))) << estado(aberta).toStdString();
-    opcoes.diretorio = programa.filePath(QStringLiteral("remessa-seguinte"));
-    opcoes.sequencialDigitado = QStringLiteral("7");
-    const TResultadoRemessa seguinte = TGeracaoRemessa(opcoes, &usuario).gerar();
-    ASSERT_TRUE(seguinte.ok) << seguinte.erro.toStdString();
-    QFile outra(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
-    ASSERT_TRUE(outra.open(QIODevice::ReadOnly));
-    const QByteArray denovo = outra.readAll().split('\n').value(1);
+    const QByteArray denovo = primeiroDetalheDaRemessa(opcoes, QStringLiteral("remessa-seguinte"), "7");
     EXPECT_EQ(denovo.mid(62, 11) + '/' + denovo.mid(108, 2), "12345600041/02");
     EXPECT_EQ(estado(cancelada).left(4), QStringLiteral("2/9/"));
 

@@ -270,8 +270,12 @@ TEST(RemessaIdaVolta, EveryBankWithAWriterGivesBackWhatItSent)
                 d.em(109, caso.banco == "104" ? "21" : "06").valor(153, 13, valor).valor(254, 13, valor + kJuros).valor(176, 13, 0);
                 if (caso.banco == "409")
                     d.em(293, kLiquidacao.toString(QStringLiteral("yyMMdd")).toLatin1()).em(111, ddmmaa(kCredito));
-                else if (caso.banco == "001")
+                else if (caso.banco == "001" || caso.banco == "756")
+                    // Sicoob writes Banco do Brasil's record: the credit date at 176-181
                     d.em(111, ddmmaa(kLiquidacao)).em(176, ddmmaa(kCredito)).em(182, "0000000");
+                else if (caso.banco == "104")
+                    // Caixa's credit date at 294-299
+                    d.em(111, ddmmaa(kLiquidacao)).em(294, ddmmaa(kCredito));
                 else
                     d.em(111, ddmmaa(kLiquidacao)).em(296, ddmmaa(kCredito));
                 retorno << d;

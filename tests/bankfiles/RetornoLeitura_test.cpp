@@ -67,12 +67,16 @@ TEST_F(LeituraRetornoTest, Cnab240PairsTAndUIntoOneRowEach)
     EXPECT_EQ(r[1].operacao, 3);
     EXPECT_EQ(r[1].motivo.trimmed(), QStringLiteral("09"));
     EXPECT_TRUE(r[1].liquidacao.isNull()); // all zeros: no date of its own
-    EXPECT_EQ(r[1].desconto, reais("50,00"));
+    // a rejection paid nothing: no discount off the face value
+    EXPECT_EQ(r[1].desconto, Currency());
 
-    // Bank 104's confirmation registers the charge; no credit date: event + spread.
+    // Bank 104's confirmation registers the charge; it paid nothing, so it shows
+    // no date nor amount even where the bank wrote an event date.
     EXPECT_EQ(r[2].mensagem, QStringLiteral("Confirmado: aguardando processamento "));
     EXPECT_EQ(r[2].operacao, 2);
-    EXPECT_EQ(r[2].credito, QDate(2024, 3, 22));
+    EXPECT_TRUE(r[2].credito.isNull());
+    EXPECT_TRUE(r[2].liquidacao.isNull());
+    EXPECT_EQ(r[2].valorPago, Currency());
 
     const QStringList colunas = r[0].colunas();
     ASSERT_EQ(colunas.size(), 14);
@@ -194,26 +198,139 @@ TEST_F(LeituraRetornoTest, RefusedFilesSayWhy)
     }
 }
 
-TEST_F(LeituraRetornoTest, BadDateOrCodeRaisesButKeepsEarlierRows)
+// A payment whose date is missing or no date is refused alone; the file is read on.
+// A code that is no number still refuses the file.
+TEST_F(LeituraRetornoTest, APaymentWithoutADateIsRefusedAloneButABadCodeRefusesTheFile)
 {
     Cnab400::Detalhe bom;
     bom.nossoNumero = "00000000001";
     Cnab400::Detalhe ruim = bom;
     ruim.ocorrencia = "310224";
+    Cnab400::Detalhe semData = bom;
+    semData.ocorrencia = "000000";
     Cnab400::Detalhe semCodigo = bom;
     semCodigo.codigo = "X1";
 
-    const QString arquivo = gravarArquivo(pasta.path(), QStringLiteral("datas.ret"),
-                                          {Cnab400::cabecalho("237"), bom.outros(), ruim.outros(), Cnab400::fim()});
-    QList<TLinhaRetorno> lidas;
-    try {
-        TLeitorRetorno(0, {}).lerArquivoRetorno(arquivo, lidas);
-        ADD_FAILURE() << "a date the file cannot hold was read";
-    } catch (const ConversionError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Linha 3: '310224' não é uma data válida."));
+    const QList<TLinhaRetorno> lidas =
+        ler({Cnab400::cabecalho("237"), ruim.outros(), semData.outros(), bom.outros(), Cnab400::fim()});
+    ASSERT_EQ(lidas.size(), 3);
+    EXPECT_EQ(lidas[0].recusa, QStringLiteral("Linha 2: a data do pagamento \"310224\" (posições 111 a 116) não é uma "
+                                              "data válida: nada foi liquidado."));
+    EXPECT_EQ(lidas[1].recusa, QStringLiteral("Linha 3: a data do pagamento (posições 111 a 116) não foi informada: "
+                                              "nada foi liquidado."));
+    for (int i : {0, 1}) {
+        EXPECT_EQ(lidas[i].operacao, 0);
+        EXPECT_EQ(lidas[i].mensagem, lidas[i].recusa);
     }
-    EXPECT_EQ(lidas.size(), 1);
+    EXPECT_TRUE(lidas[2].recusa.isEmpty());
+    EXPECT_EQ(lidas[2].liquidacao, QDate(2024, 3, 25));
     EXPECT_NE(recusa({Cnab400::cabecalho("237"), semCodigo.outros(), Cnab400::fim()}), QStringLiteral("<aceito>"));
+}
+
+// Each bank's dates and reason from the fields of its own layout. A date the bank
+// fills only where its event happened is no date when zeros or blanks; a row that
+// pays nothing shows no date nor amount paid; a payment without its date is
+// refused alone.
+TEST_F(LeituraRetornoTest, EachBankReadsItsDatesAndReasonFromItsOwnFields)
+{
+    const auto l400 = [](const char *codigo) {
+        return LinhaFixa(400).em(1, "1").em(63, "00000000123").em(109, codigo).valor(153, 13, 10000).valor(254, 13, 10000);
+    };
+    const auto a400 = [](const char *banco, const QByteArray &linha) {
+        return QList<QByteArray>{Cnab400::cabecalho(banco), linha, Cnab400::fim()};
+    };
+    const auto a240 = [](const char *banco, const QByteArray &t, const QByteArray &u) {
+        const QByteArray b(banco);
+        return QList<QByteArray>{LinhaFixa(240).em(1, b + "00000").em(143, "2"), LinhaFixa(240).em(1, b + "00011"),
+                                 LinhaFixa(240).em(1, b + "00013").em(14, "T").em(16, t).em(39, "14000000000000011")
+                                     .valor(78, 15, 10000).valor(82, 15, 10000),
+                                 LinhaFixa(240).em(1, b + "00013").em(14, "U").valor(78, 15, 10000).em(138, u.left(8))
+                                     .em(146, u.mid(8, 8)),
+                                 LinhaFixa(240).em(1, b + "00015"), LinhaFixa(240).em(1, b + "99999")};
+    };
+    const auto a120 = [](const char *codigo, const char *data) {
+        return QList<QByteArray>{LinhaFixa(120).em(1, "02RETORNO01COBRANCA").em(57, "237"),
+                                 LinhaFixa(120).em(1, "1").em(16, "0000123").em(24, codigo).em(26, data).valor(76, 13, 4550),
+                                 LinhaFixa(120).em(1, "9")};
+    };
+    const QDate d25(2024, 3, 25), d27(2024, 3, 27), d28(2024, 3, 28);
+    struct Caso
+    {
+        const char *caso;
+        QList<QByteArray> arquivo;
+        QDate liquidacao;
+        QDate credito;
+        int operacao;
+        const char *motivo = "";
+        const char *recusa = "";
+    };
+    const Caso casos[] = {
+        {"001 pagamento", a400("001", l400("06").em(111, "250324").em(176, "270324")), d25, d27, 1},
+        {"001 pagamento sem crédito", a400("001", l400("06").em(111, "250324").em(176, "000000")), d25, d28, 1},
+        {"001 baixa em zeros", a400("001", l400("10").em(111, "000000").em(176, "000000").valor(254, 13, 0)), {}, {}, 4},
+        {"001 nome alterado com data", a400("001", l400("21").em(111, "250324").em(176, "000000").valor(254, 13, 0)),
+         {}, {}, 0},
+        {"001 tarifa em branco", a400("001", l400("28").em(111, "      ").em(176, "      ").em(254, "             ")),
+         {}, {}, 0},
+        {"001 registro 1 recusado", a400("001", l400("03").em(81, "09").em(87, "52")), {}, {}, 3, "09"},
+        {"001 registro 7 recusado", a400("001", LinhaFixa(400).em(1, "7").em(64, "12345670000000041").em(81, "52")
+                                                 .em(87, "09").em(109, "03").valor(153, 13, 10000).valor(254, 13, 0)),
+         {}, {}, 3, "09"},
+        {"104 pagamento com o pagador", a400("104", l400("21").em(111, "250324").em(294, "270324").em(300, "2")
+                                                     .em(301, "11222333000181")),
+         d25, d27, 1},
+        {"104 entrada sem datas", a400("104", l400("01").em(111, "000000").em(294, "000000").valor(254, 13, 0)), {}, {},
+         2},
+        {"756 pagamento", a400("756", l400("06").em(2, "02").em(111, "250324").em(176, "270324")
+                                          .valor(293, 13, 12345)),
+         d25, d27, 1},
+        {"748 pagamento", a400("748", l400("06").em(111, "250324").em(329, "20240327")), d25, d27, 1},
+        {"033 instrução recusada", a400("033", l400("03").em(135, "02").em(137, "065000000").valor(254, 13, 0)), {},
+         {}, 6, "065"},
+        {"033 entrada rejeitada", a400("033", l400("03").em(135, "01").em(137, "007081000").em(302, "MA")
+                                              .valor(254, 13, 0)),
+         {}, {}, 3, "007 081"},
+        {"033 26", a400("033", l400("26").em(137, "081000000").valor(254, 13, 0)), {}, {}, 6, "081"},
+        {"237 pagamento", a400("237", l400("06").em(111, "250324").em(296, "270324")), d25, d27, 1},
+        {"409 pagamento", a400("409", l400("06").em(293, "240325").em(111, "270324")), d25, d27, 1},
+        {"070 pagamento", a400("070", l400("06").valor(258, 13, 10000).em(300, "25032024")), d25, d28, 1},
+        {"341 pagamento sem data", a400("341", l400("06").em(111, "000000")), {}, {}, 0, "",
+         "Linha 2: a data do pagamento (posições 111 a 116) não foi informada: nada foi liquidado."},
+        {"237 crédito que não é data", a400("237", l400("06").em(111, "250324").em(296, "310224")), {}, {}, 0, "",
+         "Linha 2: a data do crédito \"310224\" (posições 296 a 301) não é uma data válida: nada foi liquidado."},
+        {"104 240 pagamento", a240("104", "06", "2503202427032024"), d25, d27, 1},
+        {"104 240 pagamento sem crédito", a240("104", "06", "2503202400000000"), d25, d28, 1},
+        {"104 240 entrada", a240("104", "02", "2503202400000000"), {}, {}, 2},
+        {"104 240 pagamento sem data", a240("104", "06", "0000000000000000"), {}, {}, 0, "",
+         "Linha 4: a data do pagamento (posições 138 a 145) não foi informada: nada foi liquidado."},
+        {"237 120 pagamento", a120("06", "250324"), d25, d25, 1},
+        {"237 120 rejeitado", a120("03", "000000"), {}, {}, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QList<TLinhaRetorno> r = ler(c.arquivo, 3);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].recusa, QString::fromUtf8(c.recusa));
+        EXPECT_EQ(r[0].liquidacao, c.liquidacao);
+        EXPECT_EQ(r[0].credito, c.credito);
+        EXPECT_EQ(r[0].operacao, c.operacao);
+        if (*c.motivo)
+            EXPECT_EQ(r[0].motivo.trimmed(), QString::fromUtf8(c.motivo));
+        if (c.liquidacao.isNull() && !*c.recusa) {
+            // pays nothing: no amount paid, no increase nor discount shown
+            EXPECT_EQ(r[0].valorPago, Currency());
+            EXPECT_EQ(r[0].desconto, Currency());
+            EXPECT_EQ(r[0].acrescimo, Currency());
+            EXPECT_EQ(r[0].colunas().value(1), QString());
+        }
+    }
+    // Santander's own reasons at 240 columns, at 209-218.
+    QList<QByteArray> santander = a240("033", "03", "0000000000000000");
+    santander[2] = LinhaFixa(240).em(1, QByteArray(santander[2])).em(209, "0712").em(219, "99");
+    const QList<TLinhaRetorno> r = ler(santander);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].motivo.trimmed(), QStringLiteral("0712"));
+    EXPECT_TRUE(r[0].motivoDoBanco);
 }
 
 } // namespace
@@ -336,8 +453,8 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
            "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado"},
           {16, Op::Nenhuma, "16-Título já baixado ou liquidado"},
           {17, Op::Liquidar, cartorio},
-          {26, Op::Nenhuma,
-           "26-Instrução rejeitada ou sustação de protesto, conforme a carteira: nada foi alterado"},
+          // "Instrução rejeitada": the write-off among them
+          {26, Op::InstrucaoRecusada, "Instrução rejeitada: aguardando processamento"},
           {5, Op::Nenhuma, nao}}},
         {QStringLiteral("341"),
          {{1, Op::Nenhuma, nao},

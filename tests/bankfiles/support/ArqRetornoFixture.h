@@ -7,6 +7,9 @@
 #include "ArqRetorno.h"
 
 #include "CobrancaClass.h"
+#include "ConexaoDados.h"
+#include "GeracaoRemessa.h"
+#include "OperacoesCobrancas.h"
 #include "GravarJanela.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
@@ -15,6 +18,8 @@
 #include "../../domain/support/CobrancaFixture.h"
 #include "ArquivosRetorno.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -102,6 +107,46 @@ protected:
         return valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || "
                                     "COALESCE(TX_REMESSAMSG_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                          .arg(id));
+    }
+
+    // A charge the bank holds cancelled here: its write-off waits for the remittance.
+    void cancelarEnviada(int id)
+    {
+        _TDado dado;
+        dado.idRecebimento = id;
+        dado.statusRemessa = 2;
+        OperacoesCobrancas operacoes(&usuario, &ConexaoDados::compartilhada(), 1);
+        ASSERT_EQ(operacoes.cancelar({dado}).feitas, 1);
+    }
+
+    // The remittance of the account (its one charge of 150,00).
+    static TOpcoesRemessa opcoesRemessa(int idConta, const char *banco, const char *agencia, const char *numeroConta,
+                                        const char *codigoCedente, const char *campoExtra)
+    {
+        TOpcoesRemessa opcoes;
+        opcoes.idEmpresa = QStringLiteral("1");
+        opcoes.conta.id = QString::number(idConta);
+        opcoes.conta.banco = QString::fromLatin1(banco);
+        opcoes.conta.agencia = QString::fromLatin1(agencia);
+        opcoes.conta.numeroConta = QString::fromLatin1(numeroConta);
+        opcoes.conta.codigoCedente = QString::fromLatin1(codigoCedente);
+        opcoes.conta.campoExtra = QString::fromLatin1(campoExtra);
+        opcoes.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
+        opcoes.nomeEmpresa = QStringLiteral("Empresa");
+        opcoes.valoresListados = QStringList{QStringLiteral("150,00")};
+        return opcoes;
+    }
+
+    // The remittance generated into the program's folder `pasta`: its first detail line.
+    QByteArray primeiroDetalheDaRemessa(TOpcoesRemessa &opcoes, const QString &pasta, const char *sequencial)
+    {
+        opcoes.diretorio = programa.filePath(pasta);
+        opcoes.sequencialDigitado = QString::fromLatin1(sequencial);
+        const TResultadoRemessa remessa = TGeracaoRemessa(opcoes, &usuario).gerar();
+        EXPECT_TRUE(remessa.ok) << remessa.erro.toStdString();
+        QFile f(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().split('\n').value(1);
     }
 
     QTemporaryDir programa;

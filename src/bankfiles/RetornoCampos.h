@@ -1,0 +1,48 @@
+#pragma once
+
+// Where each bank writes, on its return lines, the fields its layout places on its
+// own: the event date, the credit date and the reason of a rejection. A bank
+// fills its dates only where the event happened (a credit date only where money
+// was credited); the reader decides from these which line needs which.
+
+#include <QString>
+
+enum class FormatoData {
+    DDMMAA,      // century 19 above 69, else 20
+    DDMMAA20,    // century always 20
+    AAMMDD,      // century 19 above 69, else 20
+    DDMMAAAA,
+    AAAAMMDD,
+};
+
+struct CampoData
+{
+    int posicao = 0; // 0: the layout has no such date
+    FormatoData formato = FormatoData::DDMMAA;
+
+    bool existe() const { return posicao > 0; }
+    int tamanho() const
+    {
+        return formato == FormatoData::DDMMAAAA || formato == FormatoData::AAAAMMDD ? 8 : 6;
+    }
+};
+
+struct CamposRetorno
+{
+    CampoData evento;
+    // None, or left empty by the bank: the event date plus the spread.
+    CampoData credito;
+    int posicaoMotivo = 0;
+    int tamanhoMotivo = 0;
+    // The bank's own reason codes, which the common table would misname.
+    bool motivoDoBanco = false;
+    // Several codes side by side in the reason field, each this long (0: one code).
+    int tamanhoCodigoMotivo = 0;
+};
+
+// A 400-column detail line of the bank (trimmed code), by its record type ('1' or '7').
+CamposRetorno camposRetorno400(const QString &banco, char tipoRegistro);
+// The U segment's dates and the T segment's reason of a 240-column file.
+CamposRetorno camposRetorno240(const QString &banco);
+// A 120-column line: one date for both.
+CamposRetorno camposRetorno120(const QString &banco);
