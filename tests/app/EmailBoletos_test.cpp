@@ -269,6 +269,8 @@ enum class Quem {
     Cadastro,        // this clerk, in "Clientes"
     Editor,          // this clerk, in "Editar cobrança selecionada"
     OutroBalconista, // another clerk, on a connection of their own
+    // another clerk, once "Enviar" was pressed, while the slip of the message is made
+    OutroDuranteOBoleto,
 };
 
 struct CasoGravado
@@ -290,6 +292,9 @@ const CasoGravado CasosGravados[] = {
      nullptr, nullptr},
     {"EmailApagadoPorOutroBalconista", Quem::OutroBalconista, "", nullptr, nullptr, nullptr, nullptr},
     {"CobrancaMudadaPorOutroBalconista", Quem::OutroBalconista, nullptr, nullptr, nullptr, "180.00", "2024-04-20"},
+    {"CobrancaMudadaDuranteOBoleto", Quem::OutroDuranteOBoleto, nullptr, nullptr, nullptr, "180.00", "2024-04-20"},
+    {"EmailMudadoDuranteOBoleto", Quem::OutroDuranteOBoleto, "ana.nova@exemplo.com.br", nullptr, nullptr, nullptr,
+     nullptr},
 };
 
 void PrintTo(const CasoGravado &c, std::ostream *os)
@@ -379,7 +384,32 @@ protected:
             ASSERT_TRUE(aberto.visto);
             break;
         }
-        case Quem::OutroBalconista: {
+        case Quem::OutroDuranteOBoleto: {
+            // the slip is made through the installed service: the change lands just after it
+            EmailCartas::Servicos s = EmailCartas::servicos();
+            auto feita = std::make_shared<bool>(false);
+            s.boletoPdf = [this, feita, original = s.boletoPdf](int idCobranca) {
+                const QString pdf = original(idCobranca);
+                if (!*feita) {
+                    *feita = true;
+                    mudarNoOutro();
+                }
+                return pdf;
+            };
+            EmailCartas::instalar(s);
+            break;
+        }
+        case Quem::OutroBalconista:
+            mudarNoOutro();
+            break;
+        }
+    }
+
+    // The case's change, made and committed by the other clerk.
+    void mudarNoOutro()
+    {
+        const CasoGravado &c = GetParam();
+        {
             TKxBDados outro(&outra);
             if (c.email)
                 outro.exe(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='%1' WHERE ID_SACADO_SAC=%2")
@@ -402,8 +432,6 @@ protected:
                               .arg(QString::fromUtf8(c.valor))
                               .arg(id));
             }
-            break;
-        }
         }
     }
 
@@ -442,6 +470,8 @@ TEST_P(MensagemDoGravado, ORecipienteEOTextoSaoOsGravadosQuandoAMensagemEFeita)
 {
     const CasoGravado &caso = GetParam();
     ASSERT_NO_FATAL_FAILURE(mudar());
+    if (caso.quem == Quem::OutroDuranteOBoleto)
+        ASSERT_NO_FATAL_FAILURE(notificar());
 
     // the change is stored; the list still shows what it read before
     const QString email = sacadoGravado("ST_EMAIL_SAC");
@@ -457,7 +487,7 @@ TEST_P(MensagemDoGravado, ORecipienteEOTextoSaoOsGravadosQuandoAMensagemEFeita)
         ASSERT_EQ(vencimento, QDate::fromString(QString::fromUtf8(caso.vencimento), Qt::ISODate));
     }
     // nothing reloads the list after another clerk's change
-    if (caso.quem == Quem::OutroBalconista) {
+    if (caso.quem == Quem::OutroBalconista || caso.quem == Quem::OutroDuranteOBoleto) {
         const _TDado *lista = nullptr;
         for (const _TDado &d : janela->dadosCobrancas())
             if (d.idRecebimento == id)
@@ -467,7 +497,8 @@ TEST_P(MensagemDoGravado, ORecipienteEOTextoSaoOsGravadosQuandoAMensagemEFeita)
         EXPECT_EQ(KxUteis::ToCurrency(lista->valorPago), Currency::fromDecimalText(QStringLiteral("150.00")));
     }
 
-    ASSERT_NO_FATAL_FAILURE(notificar());
+    if (caso.quem != Quem::OutroDuranteOBoleto)
+        ASSERT_NO_FATAL_FAILURE(notificar());
     const QStringList fila = FilaEmails::pendentes();
 
     if (email.isEmpty()) {
