@@ -394,6 +394,9 @@ public:
     // is and answered with id_erro ErroMensalidadeAlterada.
     QStringList reajustarMensalidade(const TKxParams &params);
     static constexpr int ErroMensalidadeAlterada = 3;
+    // The recurring charge's price as stored now (ST_VALOR_MENS); nullopt when it
+    // is gone.
+    static std::optional<Currency> valorMensalidade(ConexaoDados *conexao, int idMensalidade);
     TKxParams listarCobrancasPendentesGp(TDadosSeguranca *usuario);
     QStringList listarCobrancasPendentes(const TKxParams &params);
 
