@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "KxUteis.h"
+#include "ListaCobrancas.h"
 #include "ModeloTextoClass.h"
 #include "PrincipalUteis.h"
 #include "SelDate3.h"
@@ -454,14 +455,21 @@ bool TFormLiquidarBoletos::imprimirRecibo()
             composicao += esquerda(QStringLiteral("Pagamento a maior"), 50) + linhaValor
                           + direita(dinheiro(-desconto), 14);
     }
-    const QString cliente = c->cliente.section(QLatin1Char('/'), 1);
+    // The charge and its customer as stored now: the window's copy is the list's,
+    // and the customer or the charge may have been corrected since. The amounts
+    // are this window's own.
+    const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c->id);
+    const QString cliente = gravada ? gravada->sacadoNome : c->cliente.section(QLatin1Char('/'), 1);
+    const QString vencimento = gravada ? gravada->vencimento : c->vencimento;
+    const QString nossoNumero = gravada ? ListaCobrancas::textoNossoNumero(*gravada) : nossoNumeroCobranca;
+    const QString idSacado = gravada ? gravada->idSacado : c->idSacado.trimmed();
     const QStringList variaveis{
         QStringLiteral("valor=") + EdValor->text(),
-        QStringLiteral("nossonumero=") + nossoNumeroCobranca,
+        QStringLiteral("nossonumero=") + nossoNumero,
         QStringLiteral("valorex=") + ValorExtenso::ValorPorExtenso(valorDe(EdValor).toDouble()),
         QStringLiteral("composicao=") + KxUteis::EscapeTokens(composicao),
         QStringLiteral("forma=") + CbFormaPagamento->currentText(),
-        QStringLiteral("vencimento=") + c->vencimento,
+        QStringLiteral("vencimento=") + vencimento,
         QStringLiteral("sacado=") + cliente,
         QStringLiteral("codigo=") + QString::number(c->id),
         QStringLiteral("data=") + Edliquidacao->text(),
@@ -469,7 +477,7 @@ bool TFormLiquidarBoletos::imprimirRecibo()
     };
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.modeloPorAplicacao(QStringLiteral("Recibo para Boleto"));
-    modelos.gerarCartas(modelo, c->idSacado.trimmed(), &variaveis, true, 0, 0, true);
+    modelos.gerarCartas(modelo, idSacado, &variaveis, true, 0, 0, true);
     return true;
 }
 

@@ -8,7 +8,11 @@
 #include "GerarRemessa.h"
 #include "LiquidarBoletos.h"
 #include "GravarJanela.h"
+#include "KxBDados.h"
 #include "KxUteis.h"
+#include "KxXmlGravador.h"
+#include "ModeloTextoClass.h"
+#include "kxxml.h"
 #include "PrincipalUteis.h"
 #include "TesourariaClass.h"
 
@@ -69,6 +73,41 @@ protected:
 
     int idSacado = 0;
 };
+
+// The receipt printed with the settlement names the customer, the due date and the
+// nosso número as stored when it is printed: another clerk corrected the name and
+// the due date, and the slip was numbered, after the list was read.
+TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
+{
+    TModeloTexto modelos;
+    const int recibo = modelos.inserirModelo(QStringLiteral("Recibo"), QStringLiteral("Recibo"), QString(),
+                                             KxUteis::BytesToHex("{\\rtf1\\ansi Recebemos de %sacado%.}"));
+    modelos.definirAplicacao(QStringLiteral("Recibo para Boleto"), recibo);
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+    carregarTodas();
+    marcar({id});
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+    TKxBDados(&outra).exe(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA LIMA' WHERE ID_SACADO_SAC=%1")
+                              .arg(idSacado));
+    TKxBDados(&outra).exe(QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB='2024-03-12', "
+                                         "ST_NOSSONUMERO_RECB='109/00000042-1' WHERE ID_RECEBIMENTO_RECB=%1")
+                              .arg(id));
+    outra.fechar();
+
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+    ASSERT_TRUE(liquidar([](TFormLiquidarBoletos *d) {
+        d->CBImprimir->setChecked(true);
+        d->BTContinuar->click();
+    }));
+    QStringList variaveis;
+    for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
+        variaveis << chamada.argumentos.join(QLatin1Char('='));
+    for (const char *esperada : {"sacado=MARIA SOUZA LIMA", "vencimento=12/03/2024", "nossonumero=109/00000042-1"})
+        EXPECT_TRUE(variaveis.contains(QString::fromUtf8(esperada))) << esperada << "\n"
+                                                                     << variaveis.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
 {
