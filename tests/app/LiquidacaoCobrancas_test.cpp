@@ -101,12 +101,14 @@ TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
         d->CBImprimir->setChecked(true);
         d->BTContinuar->click();
     }));
-    QStringList variaveis;
+    // the value a variable was set to last is the one the receipt prints
+    QHash<QString, QString> variaveis;
     for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
-        variaveis << chamada.argumentos.join(QLatin1Char('='));
-    for (const char *esperada : {"sacado=MARIA SOUZA LIMA", "vencimento=12/03/2024", "nossonumero=109/00000042-1"})
-        EXPECT_TRUE(variaveis.contains(QString::fromUtf8(esperada))) << esperada << "\n"
-                                                                     << variaveis.join(QLatin1Char('\n')).toStdString();
+        if (chamada.argumentos.size() == 2)
+            variaveis.insert(chamada.argumentos.first(), chamada.argumentos.last());
+    EXPECT_EQ(variaveis.value(QStringLiteral("sacado")), QStringLiteral("MARIA SOUZA LIMA"));
+    EXPECT_EQ(variaveis.value(QStringLiteral("vencimento")), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(variaveis.value(QStringLiteral("nossonumero")), QStringLiteral("109/00000042-1"));
 }
 
 TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
