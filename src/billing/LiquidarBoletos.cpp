@@ -36,6 +36,13 @@
 
 namespace {
 
+// The charge's nosso número as stored, written as the charges list writes it; the
+// list's own text when the charge is gone.
+QString nossoNumeroAtual(const std::optional<_TDado> &gravada, const QString &daLista)
+{
+    return gravada ? ListaCobrancas::textoNossoNumero(*gravada) : daLista;
+}
+
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
 QString dinheiro(Currency valor)
@@ -461,7 +468,7 @@ bool TFormLiquidarBoletos::imprimirRecibo()
     const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c->id);
     const QString cliente = gravada ? gravada->sacadoNome : c->cliente.section(QLatin1Char('/'), 1);
     const QString vencimento = gravada ? gravada->vencimento : c->vencimento;
-    const QString nossoNumero = gravada ? ListaCobrancas::textoNossoNumero(*gravada) : nossoNumeroCobranca;
+    const QString nossoNumero = nossoNumeroAtual(gravada, nossoNumeroCobranca);
     const QString idSacado = gravada ? gravada->idSacado : c->idSacado.trimmed();
     const QStringList variaveis{
         QStringLiteral("valor=") + EdValor->text(),
@@ -489,10 +496,14 @@ bool TFormLiquidarBoletos::autenticar(const QDate &liquidacao)
                                         "cadastro->Configurações."));
         return false;
     }
+    // the slip is stamped with its nosso número as stored now
+    const CobrancaLiquidar *c = cobranca();
+    const QString nossoNumero =
+        nossoNumeroAtual(c ? TCobranca::lerGravada(nullptr, c->id) : std::nullopt, nossoNumeroCobranca);
     for (int via = 0; via < vias; ++via) {
         const QString prefixo = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"));
         const QString linha =
-            prefixo + nossoNumeroCobranca + EdValor->text() + liquidacao.toString(QStringLiteral("dd/MM/yyyy"));
+            prefixo + nossoNumero + EdValor->text() + liquidacao.toString(QStringLiteral("dd/MM/yyyy"));
         Dialogs::information(QStringLiteral("Autenticar Boleto!"));
         const QString porta = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"));
         if (prefixo.isEmpty()) {

@@ -75,8 +75,9 @@ protected:
 };
 
 // The receipt printed with the settlement names the customer, the due date and the
-// nosso número as stored when it is printed: another clerk corrected the name and
-// the due date, and the slip was numbered, after the list was read.
+// nosso número as stored when it is printed, and the authentication line carries
+// that nosso número: another clerk corrected the name and the due date, and the
+// slip was numbered, after the list was read.
 TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
 {
     TModeloTexto modelos;
@@ -95,12 +96,22 @@ TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
                               .arg(id));
     outra.fechar();
 
+    const QString porta = programa.filePath(QStringLiteral("porta.txt"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("1"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
+
     TKxXmlGravador biblioteca;
     kxxml::Instalacao instalacao{&biblioteca};
     ASSERT_TRUE(liquidar([](TFormLiquidarBoletos *d) {
         d->CBImprimir->setChecked(true);
+        d->CbAutenticar->setChecked(true);
         d->BTContinuar->click();
     }));
+    // the authentication stamped on the slip
+    QFile f(porta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT109/00000042-1100,0015/03/2024\r\n"));
     // the value a variable was set to last is the one the receipt prints
     QHash<QString, QString> variaveis;
     for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
