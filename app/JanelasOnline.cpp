@@ -248,8 +248,12 @@ void registrar()
                                                 "cobrança."));
             return 0;
         }
+        // the charge as stored now: another clerk may have moved it to another
+        // customer since the list was read
+        const _TDado &lida = principal.dadosCobrancas().at(atual.row());
+        const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, lida.idRecebimento);
         QString link;
-        SegundaViaOnline::linkSegundaViaCobranca(principal.dadosCobrancas().at(atual.row()), link);
+        SegundaViaOnline::linkSegundaViaCobranca(gravada.value_or(lida), link);
         Principal::abrirEndereco(link);
         return 1;
     });

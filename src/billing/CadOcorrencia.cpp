@@ -544,12 +544,19 @@ void TFormCadOcorrencia::Button1Click()
 
 void TFormCadOcorrencia::Button6Click()
 {
-    if (Edit4->text().isEmpty()) {
+    // The customer as registered now: the address the window shows was read when
+    // the customer was chosen, and may have been corrected or cleared since.
+    ClienteOcorrencia c;
+    try {
+        c = OcorrenciasDados::cliente(m_cliente.id);
+    } catch (const std::exception &) {
+        // read as without an address
+    }
+    if (c.email.trimmed().isEmpty()) {
         Dialogs::error(QStringLiteral("Não existe um e-mail cadastrado para este cliente."));
         return;
     }
     try {
-        const ClienteOcorrencia c = OcorrenciasDados::cliente(m_cliente.id);
         const QString empresa = OcorrenciasDados::nomeReferenciaEmpresa();
         QString texto = Memo2->toPlainText();
         const QList<QPair<QString, QString>> trocas{

@@ -4,12 +4,10 @@
 #include "Constantes.h"
 #include "Dialogs.h"
 #include "EmailCartas.h"
-#include "EmpresaClass.h"
-#include "KxUteis.h"
+#include "EnvioBoletos.h"
 #include "PrincipalUteis.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -27,14 +25,6 @@ const QString Caption = QStringLiteral("ReDararorara");
 const QString TextoPadrao = QStringLiteral(
     "Prezado(a) %cliente%,\n\nSegue em anexo o boleto da cobrança %id_cobranca%, no valor de R$ %valor%, com "
     "vencimento em %vencimento%.\n\nSegunda via do boleto: %endereco_boleto%\n\nAtenciosamente.");
-
-// The charge has a second-copy page to point at: an online slip, the company's
-// own site, or the company known to the online slip service.
-bool temSegundaVia(const _TDado &c)
-{
-    return c.online || !Principal::lerIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link")).isEmpty()
-           || (empresaGlobal && !empresaGlobal->apelidos.value(0).trimmed().isEmpty());
-}
 
 QString chave(const char *nome, int pagina)
 {
@@ -166,24 +156,6 @@ void TFormEnviarBoletos::done(int resultado)
     QDialog::done(resultado);
 }
 
-QString TFormEnviarBoletos::corpo(const QString &texto, const _TDado &c, const QString &link, const QString &login,
-                                  const QString &senha)
-{
-    QString t = texto;
-    const QList<QPair<QString, QString>> trocas{
-        {QStringLiteral("%cliente%"), c.sacadoNome},
-        {QStringLiteral("%valor%"), KxUteis::CurrencyToText(KxUteis::ToCurrency(c.valorPago))},
-        {QStringLiteral("%endereco_boleto%"), link},
-        {QStringLiteral("%id_cobranca%"), QString::number(c.idRecebimento)},
-        {QStringLiteral("%vencimento%"), c.vencimento},
-        {QStringLiteral("%login%"), login},
-        {QStringLiteral("%senha%"), senha},
-    };
-    for (const auto &[de, para] : trocas)
-        t.replace(de, para, Qt::CaseInsensitive);
-    return t;
-}
-
 TFormEnviarBoletos::DadosEnvio TFormEnviarBoletos::obterDadosEnvio(QWidget *parent)
 {
     TFormEnviarBoletos janela({}, parent);
@@ -224,64 +196,23 @@ void TFormEnviarBoletos::Button2Click()
                              Caption))
         return;
 
-    int sucessos = 0, falhas = 0;
-    // charges settled, cancelled or replaced since the list was loaded get no slip
-    QStringList semBoleto;
-    TEmpresa empresa;
-    TCobranca cobranca;
-    const QString rodape = Principal::rodapeEmpresaGlobal();
+    // Each message is made from the charge and its customer as stored when it is
+    // made: the list's rows give only which charges.
+    QList<int> ids;
+    for (const _TDado &c : marcadas)
+        ids << c.idRecebimento;
+    EnvioBoletos envio({assunto, texto, EDCCO->text(), Principal::rodapeEmpresaGlobal()});
     // the main window's bar follows the charges
-    Principal::progresso().definirTotal(marcadas.size());
+    Principal::progresso().definirTotal(ids.size());
     Principal::atualizarProgresso(0);
     Principal::desenharProgresso();
-    int passo = 0;
-    for (const _TDado &c : marcadas) {
-        Principal::atualizarProgresso(++passo);
+    envio.passo = [](int feitos) {
+        Principal::atualizarProgresso(feitos);
         Principal::desenharProgresso();
-        if (c.sacadoEmail.trimmed().isEmpty()) {
-            ++falhas;
-            continue;
-        }
-        if (const QString situacao = TCobranca::semBoleto(nullptr, c.idRecebimento); !situacao.isEmpty()) {
-            semBoleto << TCobranca::avisoSemBoleto(c.idRecebimento, situacao);
-            continue;
-        }
-        QString link;
-        cobranca.linkSegundaVia(c.md5Conta, c.idSacado, link, c.online, QString::number(c.idOnline),
-                                QString::number(c.idRecebimento));
-        const QString identificador = c.codigoSacado == c.idSacado ? QString() : c.codigoSacado;
-        QString mensagem = corpo(texto, c, link, empresa.loginSacadoHP(c.idSacado, identificador),
-                                 empresa.senhaSacadoHP(c.idSacado, identificador));
-        // The link goes even when the text leaves it out.
-        if (!texto.contains(QStringLiteral("%endereco_boleto%"), Qt::CaseInsensitive) && temSegundaVia(c))
-            mensagem += QStringLiteral("\n\nSegunda via do boleto: ") + link;
-        QString titulo = assunto;
-        titulo.replace(QStringLiteral("%id_cobranca%"), QString::number(c.idRecebimento), Qt::CaseInsensitive);
-        EmailCartas::Mensagem m{c.sacadoNome, c.sacadoEmail, titulo, EDCCO->text(), mensagem, rodape, {}};
-        // The slip itself goes along, except an online one: the service issues it.
-        const QString pdf = c.online ? QString() : EmailCartas::boletoPdf(c.idRecebimento);
-        if (!pdf.isEmpty())
-            m.anexos << pdf;
-        // no longer open while its slip was made: the slip was refused, and so is the message
-        else if (const QString situacao = TCobranca::semBoleto(nullptr, c.idRecebimento); !situacao.isEmpty()) {
-            semBoleto << TCobranca::avisoSemBoleto(c.idRecebimento, situacao);
-            continue;
-        }
-        if (EmailCartas::enfileirar(m))
-            ++sucessos;
-        else
-            ++falhas;
-        if (!pdf.isEmpty())
-            QFile::remove(pdf);
-    }
+    };
+    const EnvioBoletos::Resumo resumo = envio.enviar(ids);
     EmailCartas::executarEnvio();
-    QString resumo = QString::number(sucessos)
-                     + QStringLiteral(" e-mail(s) foram adicionado(s) com sucesso na fila de envio e ")
-                     + QString::number(falhas) + QStringLiteral(" falharam.");
-    if (!semBoleto.isEmpty())
-        resumo += QStringLiteral("\r\n\r\nNão foram enviados, pois as cobranças não estão mais em aberto:\r\n")
-                  + semBoleto.join(QStringLiteral("\r\n"));
-    Dialogs::information(resumo);
+    Dialogs::information(resumo.mensagem());
     activateWindow();
     Principal::atualizarProgresso(0);
     Principal::desenharProgresso();

@@ -4,7 +4,8 @@
 // their customers. Each message carries the charge's second-copy address (and,
 // when the text asks, the customer's portal login and password); the user keeps
 // ten message pages and sends the one shown. Messages go into the e-mail queue
-// and the companion program is started to send them.
+// (made by EnvioBoletos from the stored rows) and the companion program is
+// started to send them.
 
 #include "CobrancaClass.h"
 
@@ -25,11 +26,12 @@ public:
     static constexpr int Paginas = 10;
     using Marcadas = std::function<QList<_TDado>()>;
 
-    // marcadas answers the checked charges at the moment of each sending.
+    // marcadas answers the checked charges at the moment of each sending; only
+    // their ids are taken.
     explicit TFormEnviarBoletos(Marcadas marcadas, QWidget *parent = nullptr);
 
-    // "Enviar": queues one message per checked charge with a customer e-mail; in
-    // somenteDados it only closes with OK.
+    // "Enviar": queues one message per checked charge whose customer has an
+    // e-mail stored; in somenteDados it only closes with OK.
     void Button2Click();
 
     // For another window's own message (a report): the address typed, the blind
@@ -41,9 +43,6 @@ public:
     };
     static DadosEnvio obterDadosEnvio(QWidget *parent = nullptr);
     bool somenteDados = false;
-    // The page's text with the placeholders of one charge filled in.
-    static QString corpo(const QString &texto, const _TDado &cobranca, const QString &link, const QString &login,
-                         const QString &senha);
 
     QLineEdit *EdRemetente, *EdEmailRemetente, *Edit1, *EDCCO;
     QTabWidget *cbCarta;

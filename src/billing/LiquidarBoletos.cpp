@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "KxUteis.h"
+#include "ListaCobrancas.h"
 #include "ModeloTextoClass.h"
 #include "PrincipalUteis.h"
 #include "SelDate3.h"
@@ -34,6 +35,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The charge's nosso número as stored, written as the charges list writes it; the
+// list's own text when the charge is gone.
+QString nossoNumeroAtual(const std::optional<_TDado> &gravada, const QString &daLista)
+{
+    return gravada ? ListaCobrancas::textoNossoNumero(*gravada) : daLista;
+}
 
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
@@ -454,14 +462,21 @@ bool TFormLiquidarBoletos::imprimirRecibo()
             composicao += esquerda(QStringLiteral("Pagamento a maior"), 50) + linhaValor
                           + direita(dinheiro(-desconto), 14);
     }
-    const QString cliente = c->cliente.section(QLatin1Char('/'), 1);
+    // The charge and its customer as stored now: the window's copy is the list's,
+    // and the customer or the charge may have been corrected since. The amounts
+    // are this window's own.
+    const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c->id);
+    const QString cliente = gravada ? gravada->sacadoNome : c->cliente.section(QLatin1Char('/'), 1);
+    const QString vencimento = gravada ? gravada->vencimento : c->vencimento;
+    const QString nossoNumero = nossoNumeroAtual(gravada, nossoNumeroCobranca);
+    const QString idSacado = gravada ? gravada->idSacado : c->idSacado.trimmed();
     const QStringList variaveis{
         QStringLiteral("valor=") + EdValor->text(),
-        QStringLiteral("nossonumero=") + nossoNumeroCobranca,
+        QStringLiteral("nossonumero=") + nossoNumero,
         QStringLiteral("valorex=") + ValorExtenso::ValorPorExtenso(valorDe(EdValor).toDouble()),
         QStringLiteral("composicao=") + KxUteis::EscapeTokens(composicao),
         QStringLiteral("forma=") + CbFormaPagamento->currentText(),
-        QStringLiteral("vencimento=") + c->vencimento,
+        QStringLiteral("vencimento=") + vencimento,
         QStringLiteral("sacado=") + cliente,
         QStringLiteral("codigo=") + QString::number(c->id),
         QStringLiteral("data=") + Edliquidacao->text(),
@@ -469,7 +484,7 @@ bool TFormLiquidarBoletos::imprimirRecibo()
     };
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.modeloPorAplicacao(QStringLiteral("Recibo para Boleto"));
-    modelos.gerarCartas(modelo, c->idSacado.trimmed(), &variaveis, true, 0, 0, true);
+    modelos.gerarCartas(modelo, idSacado, &variaveis, true, 0, 0, true);
     return true;
 }
 
@@ -481,10 +496,14 @@ bool TFormLiquidarBoletos::autenticar(const QDate &liquidacao)
                                         "cadastro->Configurações."));
         return false;
     }
+    // the slip is stamped with its nosso número as stored now
+    const CobrancaLiquidar *c = cobranca();
+    const QString nossoNumero =
+        nossoNumeroAtual(c ? TCobranca::lerGravada(nullptr, c->id) : std::nullopt, nossoNumeroCobranca);
     for (int via = 0; via < vias; ++via) {
         const QString prefixo = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"));
         const QString linha =
-            prefixo + nossoNumeroCobranca + EdValor->text() + liquidacao.toString(QStringLiteral("dd/MM/yyyy"));
+            prefixo + nossoNumero + EdValor->text() + liquidacao.toString(QStringLiteral("dd/MM/yyyy"));
         Dialogs::information(QStringLiteral("Autenticar Boleto!"));
         const QString porta = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"));
         if (prefixo.isEmpty()) {

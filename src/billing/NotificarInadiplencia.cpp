@@ -174,9 +174,15 @@ void TFormNotificarInadiplencia::imprimir()
     // One occurrence per checked charge, all or none. Without a model no letter
     // went out, so there is nothing to record either.
     if (ChBoxOcorrencia->isChecked() && carta) {
+        // each under the charge's customer as registered now, not as the list read it
+        QList<CobrancaMarcada> gravadas;
+        for (const CobrancaMarcada &c : std::as_const(m_marcadas)) {
+            const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c.idRecebimento);
+            gravadas.append(gravada ? CobrancaMarcada{c.idRecebimento, gravada->idSacado, gravada->sacadoNome} : c);
+        }
         TSacado sacado;
         TransacaoDados transacao;
-        for (const CobrancaMarcada &c : std::as_const(m_marcadas))
+        for (const CobrancaMarcada &c : std::as_const(gravadas))
             sacado.inserirOcorrencia(-1, 2, -1, 0, c.idSacado, m_usuario ? m_usuario->usuario() : QString(),
                                      (QStringLiteral("Notificação de inadimplência: ") + c.nomeSacado).left(100),
                                      QStringLiteral("Ocorrência de notificação de inadimplência gerada automaticamente."),

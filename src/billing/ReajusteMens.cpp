@@ -9,6 +9,7 @@
 #include "KxUteis.h"
 #include "ModeloTextoClass.h"
 #include "NotificarCliente.h"
+#include "OcorrenciasDados.h"
 #include "Paths.h"
 #include "Principal.h"
 #include "PrincipalUteis.h"
@@ -52,9 +53,6 @@ QString decimal(Currency valor)
     return QString::asprintf("%.2f", static_cast<double>(valor.toLongDouble())).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// Where the customer's e-mail and name travel with the row.
-constexpr int PapelEmail = Qt::UserRole;
-constexpr int PapelNome = Qt::UserRole + 1;
 // On the "Valor ant." cell: the price as read, unrounded (a decimal with a point).
 constexpr int PapelValorLido = Qt::UserRole + 2;
 
@@ -75,6 +73,32 @@ Valores valores(const QTreeWidgetItem *item)
     v.totalNovo = v.novo * quantidade;
     v.reajuste = item->text(Reajuste);
     return v;
+}
+
+// Whether the row's letter still tells what is stored: the recurring charge keeps
+// the price the list read (a letter made before the write) or the row's new one
+// (after it). Another clerk's change since the list was loaded, which the write
+// left as it was, gets no letter announcing values it does not have.
+bool cartaConfere(const QTreeWidgetItem *item)
+{
+    const std::optional<Currency> gravado = TCobranca::valorMensalidade(nullptr, item->text(CodMens).toInt());
+    return gravado
+           && (*gravado == KxUteis::SqlDecimalToCurrency(item->data(ValorAnt, PapelValorLido).toString())
+               || *gravado == KxUteis::ToCurrency(item->text(ValorReaj)));
+}
+
+QString linhaDoAviso(const QTreeWidgetItem *item, const QString &nome)
+{
+    return QStringLiteral("Mensalidade #%1 (%2)").arg(item->text(CodMens), nome);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString avisoAlteradas(const QString &inicio, const QStringList &linhas)
+{
+    return inicio + QStringLiteral(", pois as mensalidades foram alteradas por outro usuário depois que a lista foi "
+                                   "carregada:")
+           + CRLF + linhas.join(CRLF);
 }
 
 // The company the letters are written by: the one chosen in the letter dialog,
@@ -223,8 +247,6 @@ void TFormReajusteMens::carregar()
         item->setText(Id, c.AsString(QStringLiteral("ID_SACADO_SAC")));
         item->setText(Quantidade, QString::number(KxUteis::ToInt(c.AsString(QStringLiteral("ST_QNTD_MENS")))));
         item->setText(CodMens, c.AsString(QStringLiteral("ID_MENSALIDADE_MENS")));
-        item->setData(Id, PapelEmail, c.AsString(QStringLiteral("ST_EMAIL_SAC")));
-        item->setData(Id, PapelNome, c.AsString(QStringLiteral("ST_NOME_SAC")));
     }
 }
 
@@ -341,6 +363,7 @@ void TFormReajusteMens::imprimirCartas()
     params.SetParam(QStringLiteral("ID_EMPRESA_EMP"), empresaDaCarta(idEmpresaCarta));
     if (!ResultadoJanela::ok(empresa.carregarEmpresaPorId(params)))
         return;
+    QStringList alteradas;
     try {
         kxxml::Nova(23, 1, QDir(Paths::programDir()).filePath(QStringLiteral("logo.png")));
         kxxml::SetGlobalVar(QStringLiteral("logoretangular"),
@@ -365,6 +388,10 @@ void TFormReajusteMens::imprimirCartas()
             const Valores v = valores(item);
             if (item->checkState(Marca) != Qt::Checked || v.novo == v.antigo)
                 continue;
+            if (!cartaConfere(item)) {
+                alteradas << linhaDoAviso(item, OcorrenciasDados::cliente(item->text(Id)).nome);
+                continue;
+            }
             kxxml::SetVar(QStringLiteral("vl.antigo"), decimal(v.antigo));
             kxxml::SetVar(QStringLiteral("valor.total.antigo"), decimal(v.totalAntigo));
             kxxml::SetVar(QStringLiteral("valor.atual"), decimal(v.novo));
@@ -391,6 +418,8 @@ void TFormReajusteMens::imprimirCartas()
     } catch (const std::exception &) {
         kxxml::Fim();
     }
+    if (!alteradas.isEmpty())
+        Dialogs::information(avisoAlteradas(QStringLiteral("Não foram geradas cartas"), alteradas));
 }
 
 void TFormReajusteMens::enviarCartas()
@@ -406,6 +435,8 @@ void TFormReajusteMens::enviarCartas()
     const QString rodape = e("ST_NOMEREF_EMP") + QStringLiteral("\r\n") + e("ST_ENDERECO_EMP") + QLatin1Char(' ')
                            + e("ST_COMPLEMENTO_EMP") + QStringLiteral("\r\n") + e("ST_CEP_EMP") + QLatin1Char(' ')
                            + e("ST_CIDADE_EMP") + QLatin1Char('/') + e("ST_ESTADO_EMP");
+    // the customer as registered when the message is made, not as the list read it
+    QStringList alteradas, semEmail;
     try {
         TModeloTexto modelos;
         for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
@@ -413,8 +444,17 @@ void TFormReajusteMens::enviarCartas()
             if (item->checkState(Marca) != Qt::Checked)
                 continue;
             const Valores v = valores(item);
-            const QString email = item->data(Id, PapelEmail).toString();
-            const QString nome = item->data(Id, PapelNome).toString();
+            const ClienteOcorrencia cliente = OcorrenciasDados::cliente(item->text(Id));
+            const QString email = cliente.email;
+            const QString nome = cliente.nome;
+            if (!cartaConfere(item)) {
+                alteradas << linhaDoAviso(item, nome);
+                continue;
+            }
+            if (email.trimmed().isEmpty()) {
+                semEmail << linhaDoAviso(item, nome);
+                continue;
+            }
             QString corpo = textoEmail;
             for (const QString &linha : modelos.variaveisSacado(item->text(Id).toInt())) {
                 const qsizetype igual = linha.indexOf(QLatin1Char('='));
@@ -439,5 +479,11 @@ void TFormReajusteMens::enviarCartas()
         // the messages queued so far still go
     }
     EmailCartas::executarEnvio();
-    Dialogs::information(QStringLiteral("E-mails enviados com sucesso."));
+    QString resumo = QStringLiteral("E-mails enviados com sucesso.");
+    if (!alteradas.isEmpty())
+        resumo += CRLF + CRLF + avisoAlteradas(QStringLiteral("Não foram enviados"), alteradas);
+    if (!semEmail.isEmpty())
+        resumo += CRLF + CRLF + QStringLiteral("Não foram enviados, pois os clientes não têm e-mail cadastrado:") + CRLF
+                  + semEmail.join(CRLF);
+    Dialogs::information(resumo);
 }

@@ -357,6 +357,22 @@ void TCobranca::lerDado(_TDado &dado)
     dado.dataCancelamento = AsDateTime(QStringLiteral("DT_CANCELAMENTO_RECB"));
 }
 
+std::optional<_TDado> TCobranca::lerGravada(ConexaoDados *conexao, int idCobranca)
+{
+    TCobranca cobranca(conexao);
+    cobranca.OpenSql(QStringList{QStringLiteral("SELECT RECEBIMENTO.*, SACADO.*, CONTA_BANCO.*"),
+                                 QStringLiteral("FROM RECEBIMENTO"),
+                                 QStringLiteral("JOIN SACADO ON (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)"),
+                                 QStringLiteral("JOIN CONTA_BANCO ON (CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB)"),
+                                 QStringLiteral("WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB = ") + QString::number(idCobranca)}
+                         .join(Crlf));
+    if (cobranca.Eof())
+        return std::nullopt;
+    _TDado dado;
+    cobranca.lerDado(dado);
+    return dado;
+}
+
 QString TCobranca::situacaoSemBoleto(std::optional<int> status)
 {
     if (!status)

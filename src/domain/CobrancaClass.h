@@ -138,6 +138,11 @@ public:
     // Fills the record from the current row of listarCobrancas; the beneficiary
     // fields and the pro-rata flag are the company's and stay as they were.
     void lerDado(_TDado &dado);
+    // The charge of that id as stored now, with its customer and account, read as
+    // the list reads a row (a replaced charge too); nullopt when it is gone. What
+    // leaves the program about a charge is built from this, not from a list's copy
+    // read earlier.
+    static std::optional<_TDado> lerGravada(ConexaoDados *conexao, int idCobranca);
 
     // Issuing, editing and deleting --------------------------------------------
 
@@ -389,6 +394,9 @@ public:
     // is and answered with id_erro ErroMensalidadeAlterada.
     QStringList reajustarMensalidade(const TKxParams &params);
     static constexpr int ErroMensalidadeAlterada = 3;
+    // The recurring charge's price as stored now (ST_VALOR_MENS); nullopt when it
+    // is gone.
+    static std::optional<Currency> valorMensalidade(ConexaoDados *conexao, int idMensalidade);
     TKxParams listarCobrancasPendentesGp(TDadosSeguranca *usuario);
     QStringList listarCobrancasPendentes(const TKxParams &params);
 

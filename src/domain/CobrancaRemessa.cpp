@@ -312,6 +312,16 @@ QStringList TCobranca::reajustarMensalidade(const TKxParams &params)
     return TKxParams::ReturnResult(-1);
 }
 
+std::optional<Currency> TCobranca::valorMensalidade(ConexaoDados *conexao, int idMensalidade)
+{
+    TCobranca mensalidade(conexao);
+    mensalidade.OpenSql(QStringLiteral("SELECT ST_VALOR_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = ")
+                        + QString::number(idMensalidade));
+    if (mensalidade.Eof())
+        return std::nullopt;
+    return mensalidade.AsCurrency(QStringLiteral("ST_VALOR_MENS"));
+}
+
 TKxParams TCobranca::listarCobrancasPendentesGp(TDadosSeguranca *usuario)
 {
     return TKxParams(this, QStringLiteral("ID_SACADO_SAC*;ID_RECEBIMENTO_RECB;DATA;"), usuario);

@@ -439,7 +439,9 @@ TEST_F(ConfiguracoesCobrancas, EmailOfSlipsFromTheMainWindow)
     ASSERT_TRUE(aberto.visto);
     EXPECT_EQ(vistas, (QList<int>{aberta, semEmail}));
     EXPECT_EQ(dialogos.lastText(),
-              QStringLiteral("1 e-mail(s) foram adicionado(s) com sucesso na fila de envio e 1 falharam."));
+              QStringLiteral("1 e-mail(s) foram adicionado(s) com sucesso na fila de envio e 1 falharam.\r\n\r\n"
+                             "Não foram enviados, pois os clientes não têm e-mail cadastrado:\r\nCobrança #%1 (Bruno)")
+                  .arg(semEmail));
     EXPECT_EQ(desenhos, (QList<int>{0, 50, 100, 0}));
 }
 

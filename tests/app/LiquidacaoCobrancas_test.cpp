@@ -8,7 +8,11 @@
 #include "GerarRemessa.h"
 #include "LiquidarBoletos.h"
 #include "GravarJanela.h"
+#include "KxBDados.h"
 #include "KxUteis.h"
+#include "KxXmlGravador.h"
+#include "ModeloTextoClass.h"
+#include "kxxml.h"
 #include "PrincipalUteis.h"
 #include "TesourariaClass.h"
 
@@ -69,6 +73,54 @@ protected:
 
     int idSacado = 0;
 };
+
+// The receipt printed with the settlement names the customer, the due date and the
+// nosso número as stored when it is printed, and the authentication line carries
+// that nosso número: another clerk corrected the name and the due date, and the
+// slip was numbered, after the list was read.
+TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
+{
+    TModeloTexto modelos;
+    const int recibo = modelos.inserirModelo(QStringLiteral("Recibo"), QStringLiteral("Recibo"), QString(),
+                                             KxUteis::BytesToHex("{\\rtf1\\ansi Recebemos de %sacado%.}"));
+    modelos.definirAplicacao(QStringLiteral("Recibo para Boleto"), recibo);
+    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+    carregarTodas();
+    marcar({id});
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+    TKxBDados(&outra).exe(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA LIMA' WHERE ID_SACADO_SAC=%1")
+                              .arg(idSacado));
+    TKxBDados(&outra).exe(QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB='2024-03-12', "
+                                         "ST_NOSSONUMERO_RECB='109/00000042-1' WHERE ID_RECEBIMENTO_RECB=%1")
+                              .arg(id));
+    outra.fechar();
+
+    const QString porta = programa.filePath(QStringLiteral("porta.txt"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("1"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
+
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+    ASSERT_TRUE(liquidar([](TFormLiquidarBoletos *d) {
+        d->CBImprimir->setChecked(true);
+        d->CbAutenticar->setChecked(true);
+        d->BTContinuar->click();
+    }));
+    // the authentication stamped on the slip
+    QFile f(porta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT109/00000042-1100,0015/03/2024\r\n"));
+    // the value a variable was set to last is the one the receipt prints
+    QHash<QString, QString> variaveis;
+    for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
+        if (chamada.argumentos.size() == 2)
+            variaveis.insert(chamada.argumentos.first(), chamada.argumentos.last());
+    EXPECT_EQ(variaveis.value(QStringLiteral("sacado")), QStringLiteral("MARIA SOUZA LIMA"));
+    EXPECT_EQ(variaveis.value(QStringLiteral("vencimento")), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(variaveis.value(QStringLiteral("nossonumero")), QStringLiteral("109/00000042-1"));
+}
 
 TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
 {

@@ -21,6 +21,8 @@
 #include "SincronizacaoOnline.h"
 #include "TempDatabase.h"
 #include "customDados.h"
+#include "KxBDados.h"
+#include "support/PrincipalAberto.h"
 #include "upload.h"
 
 #include <QAction>
@@ -36,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,3 +260,37 @@ TEST(MenuOnline, TheOnlineActionsReachTheService)
 }
 
 #include "Online_test.moc"
+
+// "2ª via" from the list opens the second copy of the charge as stored: another
+// clerk moved it to another customer after the list was read, and the page's
+// login is the new customer's.
+TEST_F(PrincipalAberto, SecondCopyFromTheListIsOfTheChargeAsStored)
+{
+    const int ana = sacado(QStringLiteral("Ana"));
+    const int bia = sacado(QStringLiteral("Bia"), QStringLiteral("987.654.321-00"));
+    exec(QStringLiteral("UPDATE SACADO SET ST_SINCRO_SAC='B-9' WHERE ID_SACADO_SAC=%1").arg(bia));
+    const int id = cobranca(ana, 0, QStringLiteral("2024-03-28"), QStringLiteral("150.00"));
+    Principal::gravarIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link"), true,
+                               QStringLiteral("https://sol.exemplo.com.br/boleto.php"));
+    carregarTodas();
+    ASSERT_EQ(janela->dadosCobrancas().size(), 1);
+    janela->ListViewBoletos->setCurrentIndex(janela->modeloCobrancas->index(0, 0));
+
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+    TKxBDados(&outra).exe(QStringLiteral("UPDATE RECEBIMENTO SET ID_SACADO_SAC=%1 WHERE ID_RECEBIMENTO_RECB=%2")
+                              .arg(bia)
+                              .arg(id));
+    outra.fechar();
+
+    PaginasAbertas paginas;
+    acionar(QStringLiteral("SegundaViaClick"));
+    QString daBia, daAna;
+    TCobranca cobrancas;
+    cobrancas.linkSegundaVia(janela->dadosCobrancas().first().md5Conta, QString::number(bia), daBia, false,
+                             QStringLiteral("0"), QString::number(id));
+    cobrancas.linkSegundaVia(janela->dadosCobrancas().first().md5Conta, QString::number(ana), daAna, false,
+                             QStringLiteral("0"), QString::number(id));
+    ASSERT_NE(daBia, daAna);
+    EXPECT_EQ(paginas.abertas, QStringList{QUrl(daBia).toString()});
+}

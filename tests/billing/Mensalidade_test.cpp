@@ -4,6 +4,7 @@
 #include "CampoMoeda.h"
 #include "ConexaoDados.h"
 #include "EmpresaClass.h"
+#include "KxBDados.h"
 #include "KxUteis.h"
 #include "KxUteisConversoes.h"
 #include "Mensalidade.h"
@@ -561,16 +562,105 @@ TEST_F(ListaMensalidades, ReadjustmentReportAndLetters)
         EXPECT_TRUE(variaveis.contains(QString::fromUtf8(esperada))) << esperada;
     EXPECT_EQ(biblioteca.de(QStringLiteral("Visualizar")).size(), 1);
 
-    // e-mails: every checked row, changed or not
+    // e-mails: every checked row, changed or not, whose customer has an address
     naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) { escolherModelo(d, false); });
     r.BTGerarCarta->click();
-    EXPECT_EQ(dialogos().lastText(), QStringLiteral("E-mails enviados com sucesso."));
-    ASSERT_EQ(fila.size(), 2);
+    EXPECT_EQ(dialogos().lastText(),
+              QStringLiteral("E-mails enviados com sucesso.\r\n\r\nNão foram enviados, pois os clientes não têm e-mail "
+                             "cadastrado:\r\nMensalidade #%1 (Aluno 03)")
+                  .arg(r.ListViewMens->topLevelItem(1)->text(9)));
+    ASSERT_EQ(fila.size(), 1);
     EXPECT_EQ(fila.at(0).enderecos, QStringLiteral("zeca@exemplo.com.br"));
     EXPECT_EQ(fila.at(0).assunto, QStringLiteral("Aviso de reajuste"));
     EXPECT_TRUE(fila.at(0).texto.startsWith(QStringLiteral("Prezado Zeca, de 100,00 para 110,00 (10,00%)."))) << fila.at(0).texto.toStdString();
-    EXPECT_TRUE(fila.at(1).texto.startsWith(QStringLiteral("Prezado Aluno 03, de 100,00 para 100,00 (0,00%)."))) << fila.at(1).texto.toStdString();
 
+    EmailCartas::instalar({});
+    Paths::setProgramDir(QString());
+}
+
+// The notices tell what is stored when they go, before or after the write: once
+// the list was loaded, another clerk corrects Zeca's address and name and sets
+// Vizinho's price anew; Aluno 03 has no address.
+TEST_F(ListaMensalidades, ReadjustmentNoticesTellWhatIsStoredWhenTheyGo)
+{
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ST_VALOR_MENS=100, DT_ATUALIZACAO_MENS='2024-01-01'"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='zeca@antigo.com.br' WHERE ID_SACADO_SAC=%1").arg(doGrupo.at(0)));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='vizinho@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(fora));
+    TModeloTexto modelos;
+    const int modelo = modelos.inserirModelo(QStringLiteral("Reajuste"), QStringLiteral("Aviso de reajuste"), QString(),
+                                             KxUteis::BytesToHex("{\\rtf1\\ansi Prezado %nome% (%email%), de %vl.antigo% "
+                                                                 "para %valor.atual%.}"));
+    QList<EmailCartas::Mensagem> fila;
+    EmailCartas::Servicos servicos;
+    servicos.enfileirar = [&fila](const EmailCartas::Mensagem &m) {
+        fila << m;
+        return true;
+    };
+    servicos.executarEnvio = [] {};
+    EmailCartas::instalar(servicos);
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+
+    TFormReajusteMens r(nullptr, &usuario);
+    r.EdDtInicio->setData(QDate(2024, 1, 1));
+    r.EdDtFim->setData(QDate(2024, 12, 31));
+    r.EdTaxa->setText(QStringLiteral("10"));
+    r.EdDataReajuste->setData(QDate(2024, 3, 20));
+    r.BTCarregar->click();
+    ASSERT_EQ(r.ListViewMens->topLevelItemCount(), 3);
+    const QString aluno = r.ListViewMens->topLevelItem(1)->text(9), vizinho = r.ListViewMens->topLevelItem(2)->text(9);
+
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+    TKxBDados outroBalconista(&outra);
+    outroBalconista.exe(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='zeca@novo.com.br', ST_NOME_SAC='Zeca Souza' "
+                                       "WHERE ID_SACADO_SAC=%1")
+                            .arg(doGrupo.at(0)));
+    outroBalconista.exe(QStringLiteral("UPDATE MENSALIDADE SET ST_VALOR_MENS=120 WHERE ID_MENSALIDADE_MENS=%1").arg(vizinho));
+
+    const auto cartas = [&](bool imprimir) {
+        naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) {
+            const int indice = d.cbModelos->findData(modelo);
+            ASSERT_GT(indice, 0);
+            d.cbModelos->setCurrentIndex(indice);
+            emit d.cbModelos->activated(indice);
+            (imprimir ? d.BTImprimir : d.Button1)->click();
+        });
+        r.BTGerarCarta->click();
+    };
+    const QString alterada = QStringLiteral(", pois as mensalidades foram alteradas por outro usuário depois que a lista "
+                                            "foi carregada:\r\nMensalidade #%1 (Vizinho)")
+                                 .arg(vizinho);
+    // before the write and after it (which leaves Vizinho's price as the other clerk set it)
+    for (const bool depois : {false, true}) {
+        SCOPED_TRACE(depois ? "depois de processar" : "antes de processar");
+        if (depois)
+            r.BTProcessar->click();
+        fila.clear();
+        cartas(false);
+        EXPECT_EQ(dialogos().lastText(),
+                  QStringLiteral("E-mails enviados com sucesso.\r\n\r\nNão foram enviados") + alterada
+                      + QStringLiteral("\r\n\r\nNão foram enviados, pois os clientes não têm e-mail cadastrado:\r\n"
+                                       "Mensalidade #%1 (Aluno 03)")
+                            .arg(aluno));
+        ASSERT_EQ(fila.size(), 1);
+        EXPECT_EQ(fila.at(0).nomeDestinatario, QStringLiteral("Zeca Souza"));
+        EXPECT_EQ(fila.at(0).enderecos, QStringLiteral("zeca@novo.com.br"));
+        EXPECT_TRUE(fila.at(0).texto.startsWith(
+            QStringLiteral("Prezado Zeca Souza (zeca@novo.com.br), de 100,00 para 110,00.")))
+            << fila.at(0).texto.toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_VALOR_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS=%1").arg(vizinho)),
+              QStringLiteral("120"));
+
+    // printed letters: Zeca's and Aluno 03's, not Vizinho's
+    cartas(true);
+    EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), 2);
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não foram geradas cartas") + alterada);
+
+    outra.fechar();
     EmailCartas::instalar({});
     Paths::setProgramDir(QString());
 }

@@ -79,6 +79,24 @@ TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFive
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("5"));
 }
 
+// The occurrence is written under the charge's customer as registered when it is
+// written: the list read "Ana" before the name was corrected.
+TEST_F(NotificarInadiplencia, OccurrenceNamesTheCustomerAsStored)
+{
+    const int ana = sacado(QStringLiteral("Ana"));
+    const int id = cobranca(ana, conta(), 0, QStringLiteral("2024-02-10"), QStringLiteral("100"));
+    const QList<CobrancaMarcada> marcadas{{id, QString::number(ana), QStringLiteral("Ana")}};
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='Ana Maria Prado' WHERE ID_SACADO_SAC=%1").arg(ana));
+    TKxXmlGravador biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+    TFormNotificarInadiplencia janela(marcadas, nullptr, &usuario);
+    if (!janela.ChBoxOcorrencia->isChecked())
+        janela.ChBoxOcorrencia->click();
+    janela.Button1->click();
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_CLIENTE_SAC || '|' || ST_TITULO_UOC FROM OCORRENCIAS")),
+              QStringList{QStringLiteral("%1|Notificação de inadimplência: Ana Maria Prado").arg(ana)});
+}
+
 
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the windows as the clerk sees them.
 TEST_F(NotificarInadiplencia, Capturas)

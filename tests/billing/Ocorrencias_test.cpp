@@ -1,6 +1,9 @@
 #include "CadModeloOcorrencia.h"
 #include "CadOcorrencia.h"
 #include "CampoData.h"
+#include "ConexaoDados.h"
+#include "EmailCartas.h"
+#include "KxBDados.h"
 #include "KxXmlGravador.h"
 #include "Ocorrencias.h"
 #include "OutroBalconista.h"
@@ -262,6 +265,66 @@ TEST_F(Ocorrencias, LetterAsksOnlyForItsOwnVariablesAndPrints)
     EXPECT_TRUE(variaveis.contains(QStringLiteral("PRAZO=5")));
     EXPECT_TRUE(variaveis.contains(QStringLiteral("contato=Ana")));
     EXPECT_TRUE(variaveis.contains(QStringLiteral("destinatario=Ana\r\nRua A, 10 \r\n /")));
+}
+
+// The letter by e-mail goes to the customer as registered when it goes: the editor
+// read the address when the customer was chosen, then another clerk changed it.
+TEST_F(Ocorrencias, LetterByEmailGoesToTheAddressStoredWhenItGoes)
+{
+    const struct
+    {
+        const char *nome;
+        const char *lido;   // the address when the customer is chosen
+        const char *depois; // the address another clerk leaves; empty: cleared
+    } casos[] = {
+        {"inalterado", "ana@exemplo.com.br", "ana@exemplo.com.br"},
+        {"corrigido", "antiga@exemplo.com.br", "ana.nova@exemplo.com.br"},
+        {"apagado", "antiga@exemplo.com.br", ""},
+        {"cadastrado depois", "", "ana.nova@exemplo.com.br"},
+    };
+    QList<EmailCartas::Mensagem> fila;
+    EmailCartas::Servicos servicos;
+    servicos.enfileirar = [&fila](const EmailCartas::Mensagem &m) {
+        fila << m;
+        return true;
+    };
+    servicos.executarEnvio = [] {};
+    EmailCartas::instalar(servicos);
+    const int ana = sacado(QStringLiteral("Ana"));
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        fila.clear();
+        dialogos().reset();
+        banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='%1', ST_NOME_SAC='Ana' WHERE ID_SACADO_SAC=%2")
+                       .arg(QString::fromUtf8(caso.lido))
+                       .arg(ana));
+        TFormCadOcorrencia editor(nullptr, &usuario);
+        editor.novaOcorrencia();
+        QTest::keyClicks(editor.EdSacado, QString::number(ana));
+        QTest::keyClick(editor.EdSacado, Qt::Key_Return);
+        EXPECT_EQ(editor.Edit4->text(), QString::fromUtf8(caso.lido));
+        TKxBDados(&outra).exe(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='%1', ST_NOME_SAC='Ana Souza' "
+                                             "WHERE ID_SACADO_SAC=%2")
+                                  .arg(QString::fromUtf8(caso.depois))
+                                  .arg(ana));
+        editor.Memo2->setPlainText(QStringLiteral("Sr. %contato%, procure-nos."));
+        editor.Edit5->setText(QStringLiteral("Aviso"));
+        editor.Button6->click();
+        if (!*caso.depois) {
+            EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não existe um e-mail cadastrado para este cliente."));
+            EXPECT_TRUE(fila.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(dialogos().lastText(), QStringLiteral("E-mail foi adicionado na fila de envio."));
+        ASSERT_EQ(fila.size(), 1);
+        EXPECT_EQ(fila.first().enderecos, QString::fromUtf8(caso.depois));
+        EXPECT_EQ(fila.first().nomeDestinatario, QStringLiteral("Ana Souza"));
+        EXPECT_EQ(fila.first().texto, QStringLiteral("Sr. Ana Souza, procure-nos."));
+    }
+    outra.fechar();
+    EmailCartas::instalar({});
 }
 
 TEST_F(Ocorrencias, ModelRegisterCreatesEditsAndDeletes)

@@ -92,9 +92,14 @@ protected:
         }
         return lista;
     }
-    // One checked charge as the main window's list holds it.
+    // One checked charge as the main window's list holds it, its customer stored
+    // with that name and address (the messages are made from the stored rows).
     _TDado linha(int idSacado, const QString &nome, const QString &email, int idConta, const QString &valor)
     {
+        banco.exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='%1', ST_EMAIL_SAC='%2' WHERE ID_SACADO_SAC=%3")
+                       .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''")), email)
+                       .arg(idSacado));
+        banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_MD5_CB='abc123' WHERE ID_CONTA_CB=%1").arg(idConta));
         _TDado d;
         d.idRecebimento = cobranca(idSacado, idConta, 0, QStringLiteral("2024-04-10"), valor);
         d.idSacado = QString::number(idSacado);
@@ -126,7 +131,7 @@ TEST_F(EnvioSmtp, TenSlipsArriveAndParseWithAccentsLinkAndInlineLogo)
         marcadas << linha(sacado(QStringLiteral("Cliente %1").arg(i)), nome,
                           QStringLiteral("cliente%1@exemplo.com.br").arg(i), idConta, QStringLiteral("%1.50").arg(100 + i));
     }
-    // A customer without an address is counted as a failure.
+    // A customer without an address is counted as a failure and named.
     marcadas << linha(sacado(QStringLiteral("Sem e-mail")), QStringLiteral("Sem e-mail"), QString(), idConta,
                       QStringLiteral("9.00"));
 
@@ -136,7 +141,9 @@ TEST_F(EnvioSmtp, TenSlipsArriveAndParseWithAccentsLinkAndInlineLogo)
                                                      "Segunda via: %endereco_boleto%"));
     janela.Button2Click();
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("10 e-mail(s) foram adicionado(s) com sucesso na fila de envio e 1 falharam."));
+              QStringLiteral("10 e-mail(s) foram adicionado(s) com sucesso na fila de envio e 1 falharam.\r\n\r\n"
+                             "Não foram enviados, pois os clientes não têm e-mail cadastrado:\r\nCobrança #%1 (Sem e-mail)")
+                  .arg(marcadas.last().idRecebimento));
     ASSERT_EQ(pendentes().size(), 10);
 
     ServidorReal servidor(QStringLiteral("normal"), caixa.path());
