@@ -373,6 +373,20 @@ std::optional<_TDado> TCobranca::lerGravada(ConexaoDados *conexao, int idCobranc
     return dado;
 }
 
+void TCobranca::copiarCedente(const _TDado &de, _TDado &para)
+{
+    para.cedenteNome = de.cedenteNome;
+    para.cedenteComplemento = de.cedenteComplemento;
+    para.cedenteCep = de.cedenteCep;
+    para.cedenteCidade = de.cedenteCidade;
+    para.cedenteCnpj = de.cedenteCnpj;
+    para.cedenteEndereco = de.cedenteEndereco;
+    para.cedenteNomeRef = de.cedenteNomeRef;
+    para.cedenteTelefone = de.cedenteTelefone;
+    para.cedenteEstado = de.cedenteEstado;
+    para.proRata = de.proRata;
+}
+
 QString TCobranca::situacaoSemBoleto(std::optional<int> status)
 {
     if (!status)

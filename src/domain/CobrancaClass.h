@@ -143,6 +143,8 @@ public:
     // leaves the program about a charge is built from this, not from a list's copy
     // read earlier.
     static std::optional<_TDado> lerGravada(ConexaoDados *conexao, int idCobranca);
+    // The company's fields, which the list fills and the charge's row does not hold.
+    static void copiarCedente(const _TDado &de, _TDado &para);
 
     // Issuing, editing and deleting --------------------------------------------
 

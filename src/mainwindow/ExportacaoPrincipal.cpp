@@ -2,6 +2,7 @@
 
 #include "Principal.h"
 
+#include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "ExportacaoCobrancas.h"
 #include "ExportarCobs.h"
@@ -33,9 +34,31 @@ void TFormPrincipal::exportarCobrancas()
         Dialogs::information(QStringLiteral("Acesso não permitido."));
         return;
     }
-    contarCobrancasMarcadas();
-    const QDate inicio = vencimentoInicialMarcadas, fim = vencimentoFinalMarcadas;
-    const QList<_TDado> dados = MarcacaoCobrancas::marcadas(*modeloCobrancas, dadosCobrancas());
+    // The file goes on to others: each charge and its customer as stored now, not
+    // as the list read them before another clerk's (or this clerk's) correction.
+    QList<_TDado> dados;
+    QStringList excluidas;
+    QDate inicio, fim;
+    for (const _TDado &lida : MarcacaoCobrancas::marcadas(*modeloCobrancas, dadosCobrancas())) {
+        std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, lida.idRecebimento);
+        if (!gravada) {
+            excluidas << TCobranca::avisoSemBoleto(lida.idRecebimento, QStringLiteral("excluída"));
+            continue;
+        }
+        TCobranca::copiarCedente(lida, *gravada);
+        const QDate vencimento = QDate::fromString(gravada->vencimento, QStringLiteral("dd/MM/yyyy"));
+        if (vencimento.isValid()) {
+            if (!inicio.isValid() || vencimento < inicio)
+                inicio = vencimento;
+            if (!fim.isValid() || vencimento > fim)
+                fim = vencimento;
+        }
+        dados << std::move(*gravada);
+    }
+    if (dados.isEmpty()) {
+        Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));
+        return;
+    }
 
     Principal::progresso().definirTotal(dados.size());
     ExportacaoCobrancas::Exportacao exportacao(QDir(ExportacaoCobrancas::pastaLayouts()).filePath(layoutExportacao));
@@ -51,7 +74,10 @@ void TFormPrincipal::exportarCobrancas()
             || !arquivo.commit())
             throw KxError(QStringLiteral("Não foi possível gravar o arquivo ")
                           + QDir::toNativeSeparators(arquivoExportacao) + QStringLiteral("."));
-        Dialogs::information(QStringLiteral("Cobranças exportadas com sucesso."));
+        QString aviso = QStringLiteral("Cobranças exportadas com sucesso.");
+        if (!excluidas.isEmpty())
+            aviso += QStringLiteral("\r\nNão foram exportadas, pois foram excluídas:\r\n") + excluidas.join(QStringLiteral("\r\n"));
+        Dialogs::information(aviso);
     } catch (const std::exception &erro) {
         Dialogs::error(QString::fromUtf8(erro.what()));
     }

@@ -486,8 +486,9 @@ TEST_P(MensagemDoGravado, ORecipienteEOTextoSaoOsGravadosQuandoAMensagemEFeita)
         ASSERT_EQ(valorGravado, Currency::fromDecimalText(QString::fromUtf8(caso.valor)));
         ASSERT_EQ(vencimento, QDate::fromString(QString::fromUtf8(caso.vencimento), Qt::ISODate));
     }
-    // nothing reloads the list after another clerk's change
-    if (caso.quem == Quem::OutroBalconista || caso.quem == Quem::OutroDuranteOBoleto) {
+    // nothing reloads the list after another clerk's change (a change made while the
+    // slip was made is already past the e-mail window, which reloads the list)
+    if (caso.quem == Quem::OutroBalconista) {
         const _TDado *lista = nullptr;
         for (const _TDado &d : janela->dadosCobrancas())
             if (d.idRecebimento == id)

@@ -89,6 +89,35 @@ TEST_F(ExportacaoTest, TheFileIsWhatTheTemplatesDescribe)
               QStringLiteral("padrao"));
 }
 
+// The file leaves the program: it states each charge and its customer as stored
+// when it is written, not as the list read them (another clerk's correction, a
+// charge deleted meanwhile).
+TEST_F(ExportacaoTest, TheFileStatesTheStoredChargesNotTheListsCopy)
+{
+    const int maria = sacado(QStringLiteral("MARIA SOUZA"));
+    const int a = cobranca(maria, 0, QStringLiteral("2024-03-05"), QStringLiteral("150"));
+    const int b = cobranca(maria, 0, QStringLiteral("2024-02-01"), QStringLiteral("20"));
+    carregarTodas();
+    marcar({a, b});
+
+    exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC = 'MARIA SOUZA LIMA' WHERE ID_SACADO_SAC = %1").arg(maria));
+    exec(QStringLiteral("UPDATE RECEBIMENTO SET VL_EMITIDO_RECB = 180, DT_VENCIMENTO_RECB = '2024-04-10' "
+                        "WHERE ID_RECEBIMENTO_RECB = %1").arg(a));
+    exec(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(b));
+
+    const QString arquivo = programa.filePath(QStringLiteral("saida.txt"));
+    const QStringList mensagens = exportar(arquivo);
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.first(), QStringLiteral("Cobranças exportadas com sucesso.\r\nNão foram exportadas, pois "
+                                                "foram excluídas:\r\nCobrança #%1 (excluída)").arg(b));
+    const QByteArray texto = conteudo(arquivo);
+    // the header's range is that of the stored due dates of what the file carries
+    EXPECT_TRUE(texto.startsWith("0" "10042024" "10042024")) << texto.constData();
+    EXPECT_TRUE(texto.contains("MARIA SOUZA LIMA    ")) << texto.constData();
+    EXPECT_TRUE(texto.contains("|000000018010042024")) << texto.constData();
+    EXPECT_FALSE(texto.contains("|000000002001022024")) << texto.constData();
+}
+
 TEST_F(ExportacaoTest, AMissingTemplateWritesNothing)
 {
     QFile::remove(programa.filePath(QStringLiteral("layout-export-cob/padrao/trailer.txt")));
