@@ -29,6 +29,16 @@ QString sequencialDoArquivo(const TOpcoesRemessa &opcoes, int numero)
 
 } // namespace
 
+QString TResultadoRemessa::motivoDasEsperas() const
+{
+    QStringList motivos;
+    if (numerosInuteis.size() < baixasAguardando.size())
+        motivos << NumeroDoBanco::motivoEspera(NumeroDoBanco::Espera::Confirmacao);
+    if (!numerosInuteis.isEmpty())
+        motivos << NumeroDoBanco::motivoEspera(NumeroDoBanco::Espera::NumeroInutil);
+    return motivos.join(QLatin1Char(' '));
+}
+
 TGeracaoRemessa::TGeracaoRemessa(const TOpcoesRemessa &opcoes, TDadosSeguranca *usuario,
                                  ConexaoDados *conexao)
     : m_opcoes(opcoes), m_usuario(usuario), m_conexao(conexao)
@@ -87,8 +97,11 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
             const QString id = QString::number(cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
             // Sent without the bank's number, the write-off would be refused: it
             // stays queued, unmarked, until the confirmation gives the number.
-            if (NumeroDoBanco::aguardaNumero(cobrancas)) {
+            if (const NumeroDoBanco::Espera espera = NumeroDoBanco::espera(cobrancas);
+                espera != NumeroDoBanco::Espera::Nenhuma) {
                 resultado.baixasAguardando << id;
+                if (espera == NumeroDoBanco::Espera::NumeroInutil)
+                    resultado.numerosInuteis << id;
                 continue;
             }
             conteudo.adicionarCobranca(cobrancas, dados);
@@ -106,7 +119,7 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         }
 
         if (resultado.cobrancas == 0 && !resultado.baixasAguardando.isEmpty())
-            throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + NumeroDoBanco::motivoEspera());
+            throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + resultado.motivoDasEsperas());
 
         if (exportacao) {
             const QString arquivo
