@@ -125,7 +125,9 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
            {}, "Liquidado", "1/8/"}},
          d27},
         {"Sicoob 400", "756", 400,
-         {{linha400("756", "02", ++n), {}, "Operação não suportada.", "0/2/"},
+         {// not confirmed as an entry's confirmation here: moves nothing, the clerk told
+          {linha400("756", "02", ++n), {}, "02-Entrada do título confirmada pelo banco: nada foi alterado; confira a "
+                                             "cobrança.", "0/2/"},
           // an amount at 293-305 holds what the common rule would read as a date
           {linha400("756", "06", ++n).em(111, "250324").em(176, "270324").valor(254, 13, 10000).valor(293, 13, 12345),
            {}, "Liquidado", "1/8/"}},
@@ -150,7 +152,16 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
          d27},
         {"Bradesco 400", "237", 400,
          {{linha400("237", "28", ++n).valor(176, 13, 180), {}, "", "0/2/"},
+          // "Baixado Automaticamente via Arquivo": the write-off sent, confirmed
+          {linha400("237", "09", ++n), {}, "Sucesso", "2/5/", true},
+          // "Baixado conforme instruções da Agência": the same
+          {linha400("237", "10", ++n), {}, "Sucesso", "2/5/", true},
           {linha400("237", "06", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
+           "1/8/"}},
+         d27},
+        // "Liquidação em Cartório": paid at the notary, settled
+        {"Bradesco 400 cartorio", "237", 400,
+         {{linha400("237", "15", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
            "1/8/"}},
          d27},
         {"Itaú 400", "341", 400,
