@@ -500,7 +500,6 @@ void TFormGerarRemessa::gerarClicado()
     o.ambienteTeste = ChRemessaTeste->isChecked();
     o.enviarTextoAdicional = CheckBoxRemessaItau->isChecked();
     o.textoAdicional = MemoTextoAdicional->toPlainText();
-    o.valoresListados = valoresListados();
 
     TGeracaoRemessa geracao(o, usuarioGlobal);
     try {

@@ -9,10 +9,13 @@
 #include "CobrancaFixture.h"
 #include "ConexaoDados.h"
 #include "KxUteis.h"
+#include "KxXmlGravador.h"
+#include "kxxml.h"
 #include "rkCobranca.h"
 #include "support/ArquivosRetorno.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -600,6 +603,47 @@ TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
     const QByteArrayList baixa = gerar(santander.caso, QStringLiteral("depois"));
     conferir(baixa, {{1, 109, "02"}, {1, 63, santander.naBaixa}}, 400);
     EXPECT_EQ(situacao(id), QStringLiteral("4"));
+}
+
+// The window listed a write-off as waiting for the bank's number; the confirmation
+// read before the build gives it, so the file carries it: the totals the document
+// gets count it with the new entry, not only what the window listed.
+TEST_F(RemessaCamposBancos, TotalsCountTheWriteOffTheConfirmationFreedBeforeTheBuild)
+{
+    const NumeradoPeloBanco santander = numeradosPeloBanco().first();
+    const int id = preparar(santander.caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=7"),
+                                             QStringLiteral("NM_REMESSA_RECB=5")});
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
+    naConta(santander.caso);
+    // as the window listed them: the write-off waits, only the entry's amount counts
+    TOpcoesRemessa o = opcoes(santander.caso, QStringLiteral("total"));
+    ASSERT_EQ(o.valoresListados, QStringList{QStringLiteral("150,00")});
+
+    const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf-total.ret"),
+                                      santander.confirmacao(QByteArray::number(id)));
+    QList<TLinhaRetorno> lidas;
+    TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
+    TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+    ASSERT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+              QStringLiteral("6"));
+
+    TKxXmlGravador gravador;
+    kxxml::Instalacao instalacao(&gravador);
+    const TResultadoRemessa r = TGeracaoRemessa(o, &usuario).exportar();
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.cobrancas, 2);
+    QMap<QString, QString> globais;
+    int itens = 0;
+    for (const auto &c : gravador.chamadas) {
+        if (c.funcao == QLatin1String("SetGlobalVar"))
+            globais[c.argumentos.at(0)] = c.argumentos.at(1);
+        itens += c.funcao == QLatin1String("Adicionar");
+    }
+    EXPECT_EQ(itens, 2);
+    EXPECT_EQ(globais.value(QStringLiteral("numeroboletos")), QStringLiteral("2"));
+    EXPECT_EQ(globais.value(QStringLiteral("numeroregistros")), QStringLiteral("4"));
+    EXPECT_EQ(globais.value(QStringLiteral("valor.total")), QStringLiteral("300,00"));
+    EXPECT_EQ(globais.value(QStringLiteral("NunLinhaTrailler")), QStringLiteral("6"));
 }
 
 // A write-off the bank confirmed the entry of, but whose stored number names no slip
