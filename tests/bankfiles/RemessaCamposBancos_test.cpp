@@ -79,6 +79,15 @@ protected:
         return naConta(c, extras);
     }
 
+    // The bank's return written to `nome` and read and settled as the return window does.
+    QList<TLinhaRetorno> lerRetorno(const QString &nome, const QList<QByteArray> &linhas)
+    {
+        QList<TLinhaRetorno> lidas;
+        TLeitorRetorno(0, {}).lerArquivoRetorno(gravarArquivo(pasta.path(), nome, linhas), lidas);
+        TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+        return lidas;
+    }
+
     // One more such charge on the account the last preparar made.
     int naConta(const Caso &c, const QStringList &extras = {QStringLiteral("FL_REMESSASTATUS_RECB=1")})
     {
@@ -513,11 +522,8 @@ TEST_F(RemessaCamposBancos, WriteOffOfABankNumberedSlipCarriesTheBanksNumber)
         ASSERT_GT(linhas.size(), b.linhaEntrada);
         conferir(linhas, {{b.linhaEntrada, b.movimento, "01"}, {b.linhaEntrada, b.posicao, b.naEntrada}}, largura);
 
-        const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf%1.ret").arg(n),
-                                          b.confirmacao(QByteArray::number(id)));
-        QList<TLinhaRetorno> lidas;
-        TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
-        TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+        const QList<TLinhaRetorno> lidas =
+            lerRetorno(QStringLiteral("conf%1.ret").arg(n), b.confirmacao(QByteArray::number(id)));
         ASSERT_EQ(lidas.size(), 1);
         EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Sucesso"));
         EXPECT_FALSE(valor(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB FROM RECEBIMENTO")).trimmed().isEmpty());
@@ -592,10 +598,7 @@ TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
 
     // The next day the bank's confirmation comes.
     Clock::fix(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
-    const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf.ret"), santander.confirmacao(QByteArray::number(id)));
-    QList<TLinhaRetorno> lidas;
-    TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
-    TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+    const QList<TLinhaRetorno> lidas = lerRetorno(QStringLiteral("conf.ret"), santander.confirmacao(QByteArray::number(id)));
     ASSERT_EQ(lidas.size(), 1);
     EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Baixa aguardando a próxima remessa: status mantido."));
     EXPECT_EQ(situacao(id), QStringLiteral("6"));
@@ -619,11 +622,7 @@ TEST_F(RemessaCamposBancos, TotalsCountTheWriteOffTheConfirmationFreedBeforeTheB
     TOpcoesRemessa o = opcoes(santander.caso, QStringLiteral("total"));
     ASSERT_EQ(o.valoresListados, QStringList{QStringLiteral("150,00")});
 
-    const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf-total.ret"),
-                                      santander.confirmacao(QByteArray::number(id)));
-    QList<TLinhaRetorno> lidas;
-    TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
-    TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+    lerRetorno(QStringLiteral("conf-total.ret"), santander.confirmacao(QByteArray::number(id)));
     ASSERT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
               QStringLiteral("6"));
 
@@ -689,11 +688,8 @@ TEST_F(RemessaCamposBancos, WriteOffWithNoUsableNumberWaitsUntilTheConfirmationI
         EXPECT_FALSE(r.erro.contains(QStringLiteral("primeira remessa depois desse retorno"))) << r.erro.toStdString();
         EXPECT_EQ(situacao(), QStringLiteral("6"));
 
-        const QString ret = gravarArquivo(pasta.path(), QStringLiteral("outra%1.ret").arg(n),
-                                          b.confirmacao(QByteArray::number(id)));
-        QList<TLinhaRetorno> lidas;
-        TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
-        TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+        const QList<TLinhaRetorno> lidas =
+            lerRetorno(QStringLiteral("outra%1.ret").arg(n), b.confirmacao(QByteArray::number(id)));
         ASSERT_EQ(lidas.size(), 1);
         EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Baixa aguardando a próxima remessa: status mantido."));
         EXPECT_EQ(situacao(), QStringLiteral("6"));
