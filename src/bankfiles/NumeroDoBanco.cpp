@@ -63,7 +63,9 @@ Espera espera(TcustomDados &linha)
         return Espera::Confirmacao;
     // The bank confirmed the entry: a number of zeros, or one cut short, names no slip.
     static const QRegularExpression algarismo(QStringLiteral("[1-9]"));
-    return paraInstrucao(col("ST_BANCO_CB"), col("ST_CAMPOEXTRA_CB"), col("ST_DOCUMENTOEX_RECB")).contains(algarismo)
+    const QString guardado = col("ST_DOCUMENTOEX_RECB");
+    return guardado.contains(algarismo)
+                   && paraInstrucao(col("ST_BANCO_CB"), col("ST_CAMPOEXTRA_CB"), guardado).contains(algarismo)
                ? Espera::Nenhuma
                : Espera::NumeroInutil;
 }
