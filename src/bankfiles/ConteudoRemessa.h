@@ -30,7 +30,7 @@ struct TOpcoesRemessa
     bool ambienteTeste = false;
     bool enviarTextoAdicional = false;
     QString textoAdicional;
-    QStringList valoresListados;  // the "Valor" texts of the listed charges
+    QStringList valoresListados;  // the "Valor" texts of the charges the file carries (the build counts them)
 };
 
 class TConteudoRemessa

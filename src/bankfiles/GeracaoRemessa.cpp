@@ -16,6 +16,7 @@
 #include "kxxml.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSaveFile>
 
 namespace {
@@ -28,6 +29,16 @@ QString sequencialDoArquivo(const TOpcoesRemessa &opcoes, int numero)
 }
 
 } // namespace
+
+QString TResultadoRemessa::motivoDasEsperas() const
+{
+    QStringList motivos;
+    if (numerosInuteis.size() < baixasAguardando.size())
+        motivos << NumeroDoBanco::motivoEspera(NumeroDoBanco::Espera::Confirmacao);
+    if (!numerosInuteis.isEmpty())
+        motivos << NumeroDoBanco::motivoEspera(NumeroDoBanco::Espera::NumeroInutil);
+    return motivos.join(QLatin1Char(' '));
+}
 
 TGeracaoRemessa::TGeracaoRemessa(const TOpcoesRemessa &opcoes, TDadosSeguranca *usuario,
                                  ConexaoDados *conexao)
@@ -71,8 +82,6 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         resultado.numero = Principal::novaRemessa(KxUteis::ToInt(m_opcoes.sequencialDigitado.trimmed()));
         TOpcoesRemessa opcoes = m_opcoes;
         opcoes.sequencial = resultado.numero;
-        TConteudoRemessa conteudo(opcoes);
-        conteudo.definirGlobais();
 
         TransacaoDados transacao(m_conexao);
         TCobranca cobrancas(m_conexao);
@@ -80,17 +89,38 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         // whose money another account booked.
         if (!cobrancas.listarRemessaConta(opcoes.idEmpresa, KxUteis::ToInt(opcoes.conta.id.trimmed())))
             throw KxError(QStringLiteral("Não foi possível listar as cobranças da remessa."));
+        // The file's totals count what it carries, not what the window listed: a
+        // write-off listed as waiting may have got the bank's number since. Only the
+        // charges counted here are carried below.
+        QSet<int> levadas;
+        opcoes.valoresListados.clear();
+        for (; !cobrancas.Eof(); cobrancas.Next()) {
+            if (NumeroDoBanco::espera(cobrancas) != NumeroDoBanco::Espera::Nenhuma)
+                continue;
+            levadas.insert(cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
+            opcoes.valoresListados << KxUteis::CurrencyToText(cobrancas.AsCurrency(QStringLiteral("VL_TOTAL_RECB")));
+        }
+        cobrancas.First();
+        TConteudoRemessa conteudo(opcoes);
+        conteudo.definirGlobais();
 
         TKxBDados dados(m_conexao);
         conteudo.definirItensIniciais();
         for (; !cobrancas.Eof(); cobrancas.Next()) {
-            const QString id = QString::number(cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
+            const int idCobranca = cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
+            const QString id = QString::number(idCobranca);
             // Sent without the bank's number, the write-off would be refused: it
             // stays queued, unmarked, until the confirmation gives the number.
-            if (NumeroDoBanco::aguardaNumero(cobrancas)) {
+            if (const NumeroDoBanco::Espera espera = NumeroDoBanco::espera(cobrancas);
+                espera != NumeroDoBanco::Espera::Nenhuma) {
                 resultado.baixasAguardando << id;
+                if (espera == NumeroDoBanco::Espera::NumeroInutil)
+                    resultado.numerosInuteis << id;
                 continue;
             }
+            // marked while the file was being built: it goes in the next one
+            if (!levadas.contains(idCobranca))
+                continue;
             conteudo.adicionarCobranca(cobrancas, dados);
             ++resultado.cobrancas;
             if (exportacao)
@@ -106,7 +136,7 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         }
 
         if (resultado.cobrancas == 0 && !resultado.baixasAguardando.isEmpty())
-            throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + NumeroDoBanco::motivoEspera());
+            throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + resultado.motivoDasEsperas());
 
         if (exportacao) {
             const QString arquivo

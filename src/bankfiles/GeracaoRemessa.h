@@ -34,6 +34,11 @@ struct TResultadoRemessa
     // Charges left waiting: the write-off of a slip the bank numbers, whose number
     // the bank has not confirmed yet (ids).
     QStringList baixasAguardando;
+    // Those of them whose confirmed number cannot be used (ids).
+    QStringList numerosInuteis;
+
+    // What the clerk reads of the write-offs left waiting, one text per reason.
+    QString motivoDasEsperas() const;
 };
 
 class TGeracaoRemessa

@@ -263,11 +263,12 @@ void TFormGerarRemessa::carregarCobrancas()
         const bool entrada = SituacaoBanco::comando(SituacaoBanco::estado(cobranca.AsInteger(
                                  QStringLiteral("FL_REMESSASTATUS_RECB"))))
                              == SituacaoBanco::Comando::Entrada;
-        const bool aguarda = NumeroDoBanco::aguardaNumero(cobranca);
+        const NumeroDoBanco::Espera espera = NumeroDoBanco::espera(cobranca);
+        const bool aguarda = espera != NumeroDoBanco::Espera::Nenhuma;
         item->setText(2, entrada ? s("Entrada de título")
                                  : aguarda ? s("Baixa aguardando o número do banco") : s("Baixa de título"));
         if (aguarda) {
-            item->setToolTip(2, NumeroDoBanco::motivoEspera());
+            item->setToolTip(2, NumeroDoBanco::motivoEspera(espera));
             item->setData(2, Qt::UserRole, true);
         }
         item->setText(3, cobranca.AsString(QStringLiteral("ST_NOME_SAC")));
@@ -464,9 +465,12 @@ void TFormGerarRemessa::gerarClicado()
     }
     if (valoresListados().isEmpty()) {
         // only write-offs waiting for the bank's number listed: the clerk reads why
+        QStringList motivos;
+        for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+            if (!motivos.contains(ListView1->topLevelItem(i)->toolTip(2)))
+                motivos << ListView1->topLevelItem(i)->toolTip(2);
         Dialogs::error(s("Nenhuma cobrança para gerar remessa.")
-                       + (ListView1->topLevelItemCount() == 0 ? QString()
-                                                              : QStringLiteral("\r\n") + NumeroDoBanco::motivoEspera()));
+                       + (motivos.isEmpty() ? QString() : QStringLiteral("\r\n") + motivos.join(QStringLiteral("\r\n"))));
         return;
     }
     if (CheckBoxRemessaItau->isChecked() && linhasTextoAdicional() > MaximoLinhasTexto) {
@@ -496,7 +500,6 @@ void TFormGerarRemessa::gerarClicado()
     o.ambienteTeste = ChRemessaTeste->isChecked();
     o.enviarTextoAdicional = CheckBoxRemessaItau->isChecked();
     o.textoAdicional = MemoTextoAdicional->toPlainText();
-    o.valoresListados = valoresListados();
 
     TGeracaoRemessa geracao(o, usuarioGlobal);
     try {
@@ -554,7 +557,7 @@ QString TFormGerarRemessa::baixasAguardando(const TResultadoRemessa &r)
         return {};
     return s("\r\n\r\nNão foram nesta remessa as baixas das cobranças %1. ")
                .arg(r.baixasAguardando.join(QStringLiteral(", ")))
-           + NumeroDoBanco::motivoEspera();
+           + r.motivoDasEsperas();
 }
 
 void TFormGerarRemessa::exportarClicado()

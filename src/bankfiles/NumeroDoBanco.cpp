@@ -34,8 +34,8 @@ QString paraInstrucao(const QString &banco, const QString &campoExtra, const QSt
         return traco < 0 ? numero : numero.left(traco);
     }
     if (b == QLatin1String("001")) {
-        // The 240-column return gives the sequence without the agreement of 7 digits
-        // that begins the bank's 17-digit number.
+        // A number stored by an older reading of the 240-column return lacks the
+        // agreement of 7 digits that begins the bank's 17-digit number.
         const QString convenio = campoExtra.trimmed();
         const QString digitos = numero.left(numero.indexOf(QLatin1Char('-')));
         if (convenio.size() == 7 && numero.size() < 17 && numero == KxUteis::OnlyDigits(numero) && !numero.isEmpty())
@@ -48,26 +48,40 @@ QString paraInstrucao(const QString &banco, const QString &campoExtra, const QSt
     return numero;
 }
 
-bool aguardaNumero(TcustomDados &linha)
+Espera espera(TcustomDados &linha)
 {
     const auto col = [&linha](const char *nome) { return linha.AsString(QLatin1String(nome)); };
     if (!bancoNumera(col("ST_BANCO_CB"), col("NM_EMISSAO_CB"), col("ST_CARTEIRA_CB"), col("NM_CNAB_CB")))
-        return false;
+        return Espera::Nenhuma;
     const SituacaoBanco::Estado estado =
         SituacaoBanco::estado(linha.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")));
     if (SituacaoBanco::comando(estado) != SituacaoBanco::Comando::Baixa)
-        return false;
+        return Espera::Nenhuma;
     // Queued before the bank answered the entry, whatever the column holds (the
-    // account's number range fills it too), the number is not the bank's yet; and a
-    // number of zeros names no slip.
+    // account's number range fills it too), the number is not the bank's yet.
     if (estado != SituacaoBanco::Estado::BaixaNaFila)
-        return true;
+        return Espera::Confirmacao;
+    // The bank confirmed the entry: a number of zeros, or one cut short, names no slip.
     static const QRegularExpression algarismo(QStringLiteral("[1-9]"));
-    return !paraInstrucao(col("ST_BANCO_CB"), col("ST_CAMPOEXTRA_CB"), col("ST_DOCUMENTOEX_RECB")).contains(algarismo);
+    const QString guardado = col("ST_DOCUMENTOEX_RECB");
+    return guardado.contains(algarismo)
+                   && paraInstrucao(col("ST_BANCO_CB"), col("ST_CAMPOEXTRA_CB"), guardado).contains(algarismo)
+               ? Espera::Nenhuma
+               : Espera::NumeroInutil;
 }
 
-QString motivoEspera()
+bool aguardaNumero(TcustomDados &linha)
 {
+    return espera(linha) != Espera::Nenhuma;
+}
+
+QString motivoEspera(Espera espera)
+{
+    if (espera == Espera::NumeroInutil)
+        return QStringLiteral("Baixa aguardando o número do banco: o banco confirmou a entrada, mas o número do "
+                              "boleto guardado dessa confirmação não pode ser usado na baixa. Leia de novo o "
+                              "retorno que confirmou a entrada; se a baixa seguir aguardando, peça ao banco a "
+                              "baixa do boleto.");
     return QStringLiteral("Baixa aguardando o número do banco: o banco numera este boleto e só informa o número no "
                           "retorno que confirma a entrada. A baixa vai na primeira remessa depois desse retorno.");
 }

@@ -20,13 +20,22 @@ bool bancoNumera(const QString &banco, const QString &emissao, const QString &ca
 // Itaú's without its carteira, Banco do Brasil's whole with its agreement in front.
 QString paraInstrucao(const QString &banco, const QString &campoExtra, const QString &guardado);
 
-// Whether the charge on the row is a write-off of a bank-numbered slip whose number
-// the program does not know yet: only a confirmed entry gave it. The row carries the
-// account's ST_BANCO_CB, NM_EMISSAO_CB, ST_CARTEIRA_CB, NM_CNAB_CB and ST_CAMPOEXTRA_CB and the
-// charge's FL_REMESSASTATUS_RECB and ST_DOCUMENTOEX_RECB.
+// Why a write-off of a bank-numbered slip cannot go yet.
+enum class Espera {
+    Nenhuma,
+    Confirmacao,  // the bank has not confirmed the entry: no number yet
+    NumeroInutil, // confirmed, but the number stored names no slip
+};
+
+// What keeps the charge on the row from going out as a write-off, if anything. The
+// row carries the account's ST_BANCO_CB, NM_EMISSAO_CB, ST_CARTEIRA_CB, NM_CNAB_CB and
+// ST_CAMPOEXTRA_CB and the charge's FL_REMESSASTATUS_RECB and ST_DOCUMENTOEX_RECB.
+Espera espera(TcustomDados &linha);
+// A write-off of a bank-numbered slip whose number the program does not know: only
+// a confirmed entry gives it.
 bool aguardaNumero(TcustomDados &linha);
 
 // What the clerk reads of a write-off that waits.
-QString motivoEspera();
+QString motivoEspera(Espera espera = Espera::Confirmacao);
 
 } // namespace NumeroDoBanco

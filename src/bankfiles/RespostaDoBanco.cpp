@@ -58,19 +58,25 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
     switch (evento) {
     case EventoBanco::EntradaConfirmada: {
         const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::EntradaConfirmada, aberta);
+        DecisaoBanco d;
         // confirmed after the charge was closed: its write-off still waits, now for
         // a slip known to be at the bank
         if (r.aceito && (de == Estado::BaixaNaFilaSemResposta || r.para == Estado::BaixaNaFila))
-            return mudar(DesfechoBanco::BaixaPendente, r.para);
+            d = mudar(DesfechoBanco::BaixaPendente, r.para);
         // the write-off went out before this answer: it still waits for its own
-        if (r.aceito && de == Estado::BaixaEnviadaSemResposta)
-            return mudar(DesfechoBanco::BaixaSemResposta, r.para);
-        if (r.aceito)
-            return mudar(DesfechoBanco::Gravado, r.para);
+        else if (r.aceito && de == Estado::BaixaEnviadaSemResposta)
+            d = mudar(DesfechoBanco::BaixaSemResposta, r.para);
+        else if (r.aceito)
+            d = mudar(DesfechoBanco::Gravado, r.para);
         // The entry's confirmation answers no write-off: the one sent still waits.
-        if (de == Estado::BaixaEnviada)
-            return manter(DesfechoBanco::BaixaSemResposta);
-        return recusada(de);
+        else if (de == Estado::BaixaEnviada)
+            d = manter(DesfechoBanco::BaixaSemResposta);
+        else
+            d = recusada(de);
+        // A write-off queued or sent names the slip by the bank's number: read again,
+        // the confirmation gives it whole where an earlier reading did not.
+        d.gravarNumero = r.aceito || de == Estado::BaixaNaFila || de == Estado::BaixaEnviada;
+        return d;
     }
 
     case EventoBanco::EntradaRejeitada:

@@ -402,8 +402,6 @@ void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, 
                 recusar(t, i, motivo);
                 return;
             }
-            if (banco == QLatin1String("001") && !t.seuNumero.isEmpty())
-                t.nossoNumero = t.nossoNumero.mid(7, 15);
             if (seuNumeroVazio(t.seuNumero))
                 t.seuNumero = t.nossoNumero;
             t.taxa = montante(linha, b151 ? 210 : b033 ? 194 : 199, 15, "valor da tarifa", motivo, true);

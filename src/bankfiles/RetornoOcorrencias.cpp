@@ -168,6 +168,12 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     const TOcorrenciaRetorno baixa{QString::fromUtf8(Baixa), 4};
     // Bradesco's return numbers no 01 and no 99.
     const bool b237 = banco == QLatin1String("237");
+    // Sicoob reads Banco do Brasil's positions but numbers its own codes; those not
+    // confirmed here move nothing and go to the clerk with what the bank means by them.
+    const bool b756 = banco == QLatin1String("756");
+    const auto sicoob = [](const char *texto) {
+        return TOcorrenciaRetorno{QString::fromUtf8(texto), 0, false, false, true};
+    };
     switch (codigo) {
     case 1:
         if (b237)
@@ -177,6 +183,8 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // Bank 104 confirms entries with 01; its 02 is the write-off.
         if (b104)
             return baixa;
+        if (b756)
+            return sicoob("02-Entrada do título confirmada pelo banco: nada foi alterado; confira a cobrança.");
         return so({"237", "356", "745"}, {QString::fromUtf8(Confirmada), 2}, naoSuportadaPonto);
     case 3:
         // Bank 104's 03 is a rebate granted; it rejects with 99.
@@ -190,8 +198,28 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         return so({"151"}, {cheque, 1}, naoSuportada);
     case 8:
         return so({"151"}, {cheque, 1}, naoSuportada);
+    case 9:
+        // Bradesco: "Baixado Automaticamente via Arquivo", the write-off the file asked for.
+        if (b237)
+            return baixa;
+        if (b756)
+            return sicoob("09-Baixa do título pelo banco: nada foi alterado; confira a cobrança.");
+        return {};
     case 10:
+        // Bradesco: "Baixado conforme instruções da Agência".
+        if (b237)
+            return baixa;
+        if (b756)
+            return sicoob("10-Baixa solicitada, segundo o banco: nada foi alterado; confira a cobrança.");
         return naoSuportadaPonto;
+    case 15:
+        // Bradesco: "Liquidação em Cartório".
+        if (b237)
+            return cartorio;
+        if (b756)
+            return sicoob("15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e "
+                          "liquide a cobrança à mão.");
+        return {};
     case 16:
         // Bradesco's 16 is a payment by a cheque not yet cleared: nothing is paid until it is.
         if (b237)

@@ -586,7 +586,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             estornada.remessa = antes.remessa;
             decisao = decidirRespostaDoBanco(evento, estornada);
         }
-        if (decisao.statusRemessa || decisao.remessa) {
+        if (decisao.statusRemessa || decisao.remessa || (decisao.gravarNumero && !documento.trimmed().isEmpty())) {
             QStringList campos;
             QList<ValorSql> valores;
             if (decisao.statusRemessa) {
@@ -597,7 +597,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                 campos << QStringLiteral("NM_REMESSA_RECB = ?");
                 valores << ValorSql::inteiro(*decisao.remessa);
             }
-            if (!documento.trimmed().isEmpty()) {
+            if (decisao.gravarNumero && !documento.trimmed().isEmpty()) {
                 campos << QStringLiteral("ST_DOCUMENTOEX_RECB = ?");
                 valores << ValorSql::texto(documento);
             }

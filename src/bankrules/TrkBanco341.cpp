@@ -241,12 +241,13 @@ public:
             return false;
         // straight from the line's bytes: this runs for every line of the file
         const auto parte = [&](int posicao, int tamanho) { return QByteArrayView(detalhe).sliced(posicao - 1, tamanho); };
-        const bool carteira112 = parte(38, 3) == "112";
+        // 38-62 is the company's own field, echoed from the remittance (the charge
+        // id): the carteira and number are always at 83-93.
         nossoNumero.truncate(0);
         nossoNumero.reserve(12);
-        nossoNumero.append(parte(carteira112 ? 38 : 83, 3));
+        nossoNumero.append(parte(83, 3));
         nossoNumero += '/';
-        nossoNumero += parte(carteira112 ? 61 : 86, 8);
+        nossoNumero += parte(86, 8);
         RetornoPadrao::LimparNumero(nossoNumero);
         seuNumero.truncate(0);
         seuNumero.append(parte(117, 10));
@@ -258,13 +259,13 @@ public:
                              const QByteArray &detalhe, TrkValores &resultado)
     {
         TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
-        const bool carteira112 = Aparar(Trecho(detalhe, 38, 3)) == "112";
-        const QByteArray nossoNumero112 = Trecho(detalhe, 38, 3) + "/" + Trecho(detalhe, 61, 8);
         switch (cabecalho.size()) {
         case 120:
             break;
         case 240:
             if (Trecho(detalhe, 14, 1) == "T") {
+                const bool carteira112 = Aparar(Trecho(detalhe, 38, 3)) == "112";
+                const QByteArray nossoNumero112 = Trecho(detalhe, 38, 3) + "/" + Trecho(detalhe, 61, 8);
                 lista.definir("nossonumero", carteira112 ? nossoNumero112
                                                          : Trecho(detalhe, 38, 3) + "/" + Trecho(detalhe, 41, 8));
                 if (lista.contem("codmovremessa")) {
@@ -286,8 +287,8 @@ public:
             lista.definir("contacorrente", Trecho(cabecalho, 66, 4));
             break;
         case 400: {
-            lista.definir("nossonumero", carteira112 ? nossoNumero112
-                                                     : Trecho(detalhe, 83, 3) + "/" + Trecho(detalhe, 86, 8));
+            // 38-62 echoes the company's field (the charge id), whatever it begins with.
+            lista.definir("nossonumero", Trecho(detalhe, 83, 3) + "/" + Trecho(detalhe, 86, 8));
             lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 111, 6, 0));
             lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 296, 6, 0));
             lista.definir("testado", "1");

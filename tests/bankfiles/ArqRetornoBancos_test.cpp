@@ -5,7 +5,6 @@
 
 #include "CobrancaClass.h"
 #include "KxUteis.h"
-#include "kxxml.h"
 #include "support/ArqRetornoFixture.h"
 
 #include <QSpinBox>
@@ -32,6 +31,7 @@ struct ArquivoDoBanco
     int colunas;
     QList<LinhaDoBanco> linhas; // the last one the payment
     QDate credito;              // the payment's credit date as the bank wrote it
+    int primeiroId = 0;         // the id the file's first charge takes, where it matters
 };
 
 QByteArray numero(int n, int largura = 8)
@@ -39,41 +39,99 @@ QByteArray numero(int n, int largura = 8)
     return QByteArray::number(n).rightJustified(largura, '0');
 }
 
+// The check digit a slip prints after its number (any digit of the bank's own
+// rule: the return's search never reads it).
+constexpr const char *kDigito = "5";
+
 // A 400-column line as the bank writes an event that paid nothing: its number
-// where its layout puts it, zeros in the amount paid and in the dates.
+// (and check digit) where its layout puts it, zeros in the amount paid and in the
+// dates.
 LinhaFixa linha400(const QByteArray &banco, const char *codigo, int n)
 {
     LinhaFixa l(400);
     l.em(1, "1").em(109, codigo).em(111, "000000").valor(153, 13, 10000).valor(254, 13, 0);
-    if (banco == "001")
-        l.em(63, "123" + numero(n)).em(176, "000000").valor(182, 7, 0);
+    if (banco == "001") // an agreement of 4 digits: 11 digits at 63-73, the digit at 74
+        l.em(63, "1234" + numero(n, 7)).em(74, kDigito).em(176, "000000").valor(182, 7, 0);
     else if (banco == "104")
-        l.em(63, "123" + numero(n)).valor(176, 13, 0).em(294, "000000");
-    else if (banco == "756")
-        l.em(2, "02").em(67, numero(n, 7)).em(176, "000000").valor(182, 7, 0);
-    else if (banco == "748")
-        l.em(48, numero(n)).valor(176, 13, 0).em(329, "00000000");
-    else if (banco == "341")
-        l.em(83, "109").em(86, numero(n)).valor(176, 13, 0).em(296, "000000");
-    else if (banco == "237")
-        l.em(22, "009").em(71, "123" + numero(n)).valor(176, 13, 0).em(296, "000000");
-    else
-        l.em(63, numero(n)).valor(176, 13, 0).em(296, "000000");
+        l.em(63, "123" + numero(n)).em(74, kDigito).valor(176, 13, 0).em(294, "000000");
+    else if (banco == "756") // due year and sequence at 67-73, the digit at 74
+        l.em(2, "02").em(67, "24" + numero(n, 5)).em(74, kDigito).em(176, "000000").valor(182, 7, 0);
+    else if (banco == "748") // "yy2nnnnn" and the digit at 48-56
+        l.em(48, "242" + numero(n, 5)).em(56, kDigito).valor(176, 13, 0).em(329, "00000000");
+    else if (banco == "341") // carteira 83-85, number 86-93, digit 94
+        l.em(83, "109").em(86, numero(n)).em(94, kDigito).valor(176, 13, 0).em(296, "000000");
+    else if (banco == "237") // carteira 22-24, number 71-81, digit 82
+        l.em(22, "009").em(71, "123" + numero(n)).em(82, kDigito).valor(176, 13, 0).em(296, "000000");
+    else // Santander: 7 digits and the digit at 63-70
+        l.em(63, numero(n, 7) + kDigito).valor(176, 13, 0).em(296, "000000");
     return l;
 }
 
-LinhaFixa t240(const QByteArray &banco, const char *codigo, int n)
+// Segment T; Banco do Brasil's number at 38-57 as segment P sent it: the 17 digits
+// of a 7-digit agreement, or 11 digits and the check digit of a 4-digit one.
+LinhaFixa t240(const QByteArray &banco, const char *codigo, int n, bool convenio4 = false)
 {
     LinhaFixa t(240);
     t.em(1, banco + "00013").em(14, "T").em(16, codigo).valor(banco == "033" ? 78 : 82, 15, 10000)
         .valor(banco == "033" ? 194 : 199, 15, 0);
-    if (banco == "104")
-        t.em(39, "1400000000" + numero(n));
-    else if (banco == "033")
-        t.em(41, "00000" + numero(n));
+    if (banco == "104") // SIGCB: modality 14 and 15 digits at 40-56
+        t.em(40, "14" + numero(n, 15));
+    else if (banco == "033") // 12 digits and the digit at 41-53
+        t.em(41, numero(n, 12) + kDigito);
+    else if (convenio4)
+        t.em(38, "1234" + numero(n, 7) + kDigito);
     else
-        t.em(38, "1234567" + numero(n));
+        t.em(38, "1234567" + numero(n, 10));
     return t;
+}
+
+QByteArray campo(const QByteArray &linha, int posicao, int tamanho)
+{
+    return linha.mid(posicao - 1, tamanho);
+}
+
+// The charge's number as the program stored it when it numbered and printed the
+// slip, in each bank's printed shape, built from the bank's own fields of the line
+// (never from the return's reader, which must find it).
+QString impresso(const QByteArray &banco, int colunas, const QByteArray &l)
+{
+    QByteArray n;
+    if (colunas == 120)
+        n = campo(l, 16, 7);
+    else if (colunas == 240 && banco == "001") {
+        n = campo(l, 38, 20).trimmed();
+        if (n.size() == 12) // "CCCCNNNNNNN-D"
+            n = n.left(11) + '-' + n.right(1);
+    } else if (colunas == 240 && banco == "104")
+        n = campo(l, 40, 17) + '-' + kDigito;
+    else if (colunas == 240) // Santander
+        n = campo(l, 41, 12) + ' ' + campo(l, 53, 1);
+    else if (banco == "001")
+        n = l.startsWith('7') ? campo(l, 64, 17) : campo(l, 63, 11) + '-' + campo(l, 74, 1);
+    else if (banco == "104")
+        n = campo(l, 63, 11) + '-' + campo(l, 74, 1);
+    else if (banco == "756")
+        n = campo(l, 67, 7) + '-' + campo(l, 74, 1);
+    else if (banco == "748")
+        n = campo(l, 48, 2) + '/' + campo(l, 50, 6) + '-' + campo(l, 56, 1);
+    else if (banco == "341")
+        n = campo(l, 83, 3) + '/' + campo(l, 86, 8) + '-' + campo(l, 94, 1);
+    else if (banco == "237")
+        n = campo(l, 22, 3) + '/' + campo(l, 71, 11) + '-' + campo(l, 82, 1);
+    else
+        n = campo(l, 63, 7).rightJustified(12, '0') + ' ' + campo(l, 70, 1);
+    return QString::fromLatin1(n);
+}
+
+// Where the bank gives back the company's own field of the remittance, in which the
+// program sends the charge id: segment T 106-130 and Itaú's 38-62.
+int ecoDoId(const QByteArray &banco, int colunas, const QByteArray &linha)
+{
+    if (colunas == 240 && campo(linha, 14, 1) == "T")
+        return 106;
+    if (colunas == 400 && banco == "341")
+        return 38;
+    return 0;
 }
 
 QByteArray u240(const QByteArray &banco, const char *evento = "00000000", const char *credito = "00000000",
@@ -125,7 +183,9 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
            {}, "Liquidado", "1/8/"}},
          d27},
         {"Sicoob 400", "756", 400,
-         {{linha400("756", "02", ++n), {}, "Operação não suportada.", "0/2/"},
+         {// not confirmed as an entry's confirmation here: moves nothing, the clerk told
+          {linha400("756", "02", ++n), {}, "02-Entrada do título confirmada pelo banco: nada foi alterado; confira a "
+                                             "cobrança.", "0/2/"},
           // an amount at 293-305 holds what the common rule would read as a date
           {linha400("756", "06", ++n).em(111, "250324").em(176, "270324").valor(254, 13, 10000).valor(293, 13, 12345),
            {}, "Liquidado", "1/8/"}},
@@ -150,14 +210,25 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
          d27},
         {"Bradesco 400", "237", 400,
          {{linha400("237", "28", ++n).valor(176, 13, 180), {}, "", "0/2/"},
+          // "Baixado Automaticamente via Arquivo": the write-off sent, confirmed
+          {linha400("237", "09", ++n), {}, "Sucesso", "2/5/", true},
+          // "Baixado conforme instruções da Agência": the same
+          {linha400("237", "10", ++n), {}, "Sucesso", "2/5/", true},
           {linha400("237", "06", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
            "1/8/"}},
          d27},
-        {"Itaú 400", "341", 400,
-         {{linha400("341", "61", ++n).valor(176, 13, 180), {}, "Tarifa: Movimentação de titulo", "0/2/"},
-          {linha400("341", "06", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
+        // "Liquidação em Cartório": paid at the notary, settled
+        {"Bradesco 400 cartorio", "237", 400,
+         {{linha400("237", "15", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
            "1/8/"}},
          d27},
+        // Itaú echoes the charge id at 38-62: ids beginning with 112 name no carteira
+        {"Itaú 400", "341", 400,
+         {{linha400("341", "61", ++n).valor(176, 13, 180), {}, "Tarifa: Movimentação de titulo", "0/2/"},
+          {linha400("341", "02", ++n), {}, "Sucesso", "0/3/"},
+          {linha400("341", "06", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
+           "1/8/"}},
+         d27, 1120},
         {"Caixa 240", "104", 240,
          {{t240("104", "02", ++n), u240("104"), "Sucesso", "0/3/"},
           {t240("104", "06", ++n), u240("104", "25032024", "27032024", 10000), "Liquidado", "1/8/"}},
@@ -169,7 +240,12 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
          d27},
         {"Banco do Brasil 240", "001", 240,
          {{t240("001", "28", ++n).valor(199, 15, 250), u240("001"), "Tarifa de manutenção de títulos venc.", "0/2/"},
+          {t240("001", "02", ++n), u240("001"), "Sucesso", "0/3/"},
           {t240("001", "06", ++n), u240("001", "25032024", "27032024", 10000), "Liquidado", "1/8/"}},
+         d27},
+        {"Banco do Brasil 240 convenio 4", "001", 240,
+         {{t240("001", "02", ++n, true), u240("001"), "Sucesso", "0/3/"},
+          {t240("001", "06", ++n, true), u240("001", "25032024", "27032024", 10000), "Liquidado", "1/8/"}},
          d27},
         {"Bradesco 120", "237", 120,
          {{linha120("03", ++n, "000000", 0), {}, "Rejeitado.", "0/2/"},
@@ -178,8 +254,6 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
     };
     for (const ArquivoDoBanco &a : arquivos) {
         SCOPED_TRACE(a.caso);
-        const auto leitor = kxxml::leitorNumerosCnab(QString::fromLatin1(a.banco), QString(), a.colunas == 400,
-                                                     a.colunas == 120);
         QList<QByteArray> linhas;
         if (a.colunas == 240)
             linhas << LinhaFixa(240).em(1, a.banco + "00000").em(143, "2") << LinhaFixa(240).em(1, a.banco + "00011");
@@ -188,20 +262,26 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
         else
             linhas << LinhaFixa(120).em(1, "02RETORNO01COBRANCA").em(57, a.banco);
         QList<int> ids;
+        if (a.primeiroId > 0)
+            banco.exec(QStringLiteral("ALTER SEQUENCE GEN_RECEBIMENTO_ID RESTART WITH %1").arg(a.primeiroId - 1));
         for (const LinhaDoBanco &l : a.linhas) {
-            linhas << l.linha;
-            if (a.colunas == 240)
-                linhas << l.u;
-            // stored as the bank's number reads, as a remittance's confirmation stores it
-            const QString nn = TCobranca::filtrarNossoNumero(leitor->ler(l.linha).nossoNumero.trimmed());
-            ASSERT_FALSE(nn.isEmpty());
+            const QString nn = impresso(a.banco, a.colunas, l.linha);
             ids << (l.baixaEnviada ? cobranca(sacado(QStringLiteral("Fulano")), conta(), 2, QStringLiteral("2024-03-30"),
                                               QStringLiteral("100"),
                                               {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nn),
                                                QStringLiteral("FL_REMESSASTATUS_RECB=4"),
                                                QStringLiteral("NM_REMESSA_RECB=5")})
                                    : registrada(nn));
+            // the bank echoes the charge id the remittance sent in the company's field
+            QByteArray linha = l.linha;
+            if (const int eco = ecoDoId(a.banco, a.colunas, linha))
+                linha.replace(eco - 1, 25, QByteArray::number(ids.last()).leftJustified(25, ' '));
+            linhas << linha;
+            if (a.colunas == 240)
+                linhas << l.u;
         }
+        if (a.primeiroId > 0)
+            ASSERT_EQ(ids.first(), a.primeiroId);
         if (a.colunas == 240)
             linhas << LinhaFixa(240).em(1, a.banco + "00015") << LinhaFixa(240).em(1, a.banco + "99999");
         else

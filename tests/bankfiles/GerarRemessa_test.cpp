@@ -184,6 +184,33 @@ TEST_F(JanelaRemessa, BaixaSemNumeroDoBancoAguarda)
     EXPECT_EQ(status(), (QStringList{QStringLiteral("7"), QStringLiteral("2")}));
 }
 
+// Confirmed, but with no number the write-off can use (none kept, or zeros): the
+// write-off waits as well, and the window says the bank's number cannot be used
+// rather than that it comes with the confirmation, already read.
+TEST_F(JanelaRemessa, BaixaComNumeroInutilDizPorque)
+{
+    const int idConta = contaCom(QStringLiteral("001"), QStringLiteral("400"), 2);
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CARTEIRA_CB='11-019', NM_EMISSAO_CB='1' WHERE ID_CONTA_CB=%1")
+                   .arg(idConta));
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, FL_REMESSASTATUS_RECB=6, NM_REMESSA_RECB=1, "
+                              "ST_DOCUMENTOEX_RECB='0000000000'"));
+    abrir();
+    ASSERT_EQ(janela->ListView1->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QTreeWidgetItem *item = janela->ListView1->topLevelItem(i);
+        EXPECT_EQ(item->text(2), QStringLiteral("Baixa aguardando o número do banco"));
+        EXPECT_TRUE(item->toolTip(2).contains(QStringLiteral("não pode ser usado na baixa")))
+            << item->toolTip(2).toStdString();
+    }
+    janela->BtGerar->click();
+    const QString texto = ScriptedDialogs::current().lastText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Nenhuma cobrança para gerar remessa.\r\nBaixa aguardando o número do "
+                                                "banco: o banco confirmou a entrada")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("primeira remessa depois desse retorno"))) << texto.toStdString();
+    EXPECT_EQ(status(), (QStringList{QStringLiteral("6"), QStringLiteral("6")}));
+}
+
 // The list is what the window read when it opened: the bank's confirmation read
 // meanwhile (the return window, another clerk) gives the number, and the build,
 // deciding on the stored rows, carries the write-off with it.

@@ -9,10 +9,13 @@
 #include "CobrancaFixture.h"
 #include "ConexaoDados.h"
 #include "KxUteis.h"
+#include "KxXmlGravador.h"
+#include "kxxml.h"
 #include "rkCobranca.h"
 #include "support/ArquivosRetorno.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -74,6 +77,15 @@ protected:
         idConta = conta(c.conta + QStringList{QStringLiteral("NM_CNAB_CB='") + c.cnab + QLatin1Char('\''),
                                               QStringLiteral("ST_DESCRICAO_CB='Conta'")});
         return naConta(c, extras);
+    }
+
+    // The bank's return written to `nome` and read and settled as the return window does.
+    QList<TLinhaRetorno> lerRetorno(const QString &nome, const QList<QByteArray> &linhas)
+    {
+        QList<TLinhaRetorno> lidas;
+        TLeitorRetorno(0, {}).lerArquivoRetorno(gravarArquivo(pasta.path(), nome, linhas), lidas);
+        TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+        return lidas;
     }
 
     // One more such charge on the account the last preparar made.
@@ -510,11 +522,8 @@ TEST_F(RemessaCamposBancos, WriteOffOfABankNumberedSlipCarriesTheBanksNumber)
         ASSERT_GT(linhas.size(), b.linhaEntrada);
         conferir(linhas, {{b.linhaEntrada, b.movimento, "01"}, {b.linhaEntrada, b.posicao, b.naEntrada}}, largura);
 
-        const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf%1.ret").arg(n),
-                                          b.confirmacao(QByteArray::number(id)));
-        QList<TLinhaRetorno> lidas;
-        TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
-        TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+        const QList<TLinhaRetorno> lidas =
+            lerRetorno(QStringLiteral("conf%1.ret").arg(n), b.confirmacao(QByteArray::number(id)));
         ASSERT_EQ(lidas.size(), 1);
         EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Sucesso"));
         EXPECT_FALSE(valor(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB FROM RECEBIMENTO")).trimmed().isEmpty());
@@ -589,10 +598,7 @@ TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
 
     // The next day the bank's confirmation comes.
     Clock::fix(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
-    const QString ret = gravarArquivo(pasta.path(), QStringLiteral("conf.ret"), santander.confirmacao(QByteArray::number(id)));
-    QList<TLinhaRetorno> lidas;
-    TLeitorRetorno(0, {}).lerArquivoRetorno(ret, lidas);
-    TProcessadorRetorno(&usuario, {}).liquidar(lidas);
+    const QList<TLinhaRetorno> lidas = lerRetorno(QStringLiteral("conf.ret"), santander.confirmacao(QByteArray::number(id)));
     ASSERT_EQ(lidas.size(), 1);
     EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Baixa aguardando a próxima remessa: status mantido."));
     EXPECT_EQ(situacao(id), QStringLiteral("6"));
@@ -602,28 +608,95 @@ TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
     EXPECT_EQ(situacao(id), QStringLiteral("4"));
 }
 
+// The window listed a write-off as waiting for the bank's number; the confirmation
+// read before the build gives it, so the file carries it: the totals the document
+// gets count it with the new entry, not only what the window listed.
+TEST_F(RemessaCamposBancos, TotalsCountTheWriteOffTheConfirmationFreedBeforeTheBuild)
+{
+    const NumeradoPeloBanco santander = numeradosPeloBanco().first();
+    const int id = preparar(santander.caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=7"),
+                                             QStringLiteral("NM_REMESSA_RECB=5")});
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
+    naConta(santander.caso);
+    // as the window listed them: the write-off waits, only the entry's amount counts
+    TOpcoesRemessa o = opcoes(santander.caso, QStringLiteral("total"));
+    ASSERT_EQ(o.valoresListados, QStringList{QStringLiteral("150,00")});
+
+    lerRetorno(QStringLiteral("conf-total.ret"), santander.confirmacao(QByteArray::number(id)));
+    ASSERT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+              QStringLiteral("6"));
+
+    TKxXmlGravador gravador;
+    kxxml::Instalacao instalacao(&gravador);
+    const TResultadoRemessa r = TGeracaoRemessa(o, &usuario).exportar();
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.cobrancas, 2);
+    QMap<QString, QString> globais;
+    int itens = 0;
+    for (const auto &c : gravador.chamadas) {
+        if (c.funcao == QLatin1String("SetGlobalVar"))
+            globais[c.argumentos.at(0)] = c.argumentos.at(1);
+        itens += c.funcao == QLatin1String("Adicionar");
+    }
+    EXPECT_EQ(itens, 2);
+    EXPECT_EQ(globais.value(QStringLiteral("numeroboletos")), QStringLiteral("2"));
+    EXPECT_EQ(globais.value(QStringLiteral("numeroregistros")), QStringLiteral("4"));
+    EXPECT_EQ(globais.value(QStringLiteral("valor.total")), QStringLiteral("300,00"));
+    EXPECT_EQ(globais.value(QStringLiteral("NunLinhaTrailler")), QStringLiteral("6"));
+}
+
 // A write-off the bank confirmed the entry of, but whose stored number names no slip
 // (none kept, a return line that read it as the carteira alone, or a Banco do Brasil
-// number of a 6-digit agreement that lost digits), waits as well: never a number the
-// bank refuses.
-TEST_F(RemessaCamposBancos, WriteOffWithNoUsableNumberWaits)
+// number cut short by an older reading), is not sent with a number the bank
+// refuses: it waits, and the clerk is told the number cannot be used. The bank's
+// confirmation read again stores its number whole, the standing kept, and the
+// write-off goes in the next remittance carrying it.
+TEST_F(RemessaCamposBancos, WriteOffWithNoUsableNumberWaitsUntilTheConfirmationIsReadAgain)
 {
-    const Caso itau = numeradosPeloBanco().at(3).caso;
-    Caso bb6 = numeradosPeloBanco().at(2).caso; // CNAB 240
-    bb6.conta.replace(bb6.conta.indexOf(QStringLiteral("ST_CAMPOEXTRA_CB='1234567'")),
-                      QStringLiteral("ST_CAMPOEXTRA_CB='123456'"));
-    const QList<std::pair<Caso, const char *>> casos = {
-        {itau, ""}, {itau, "112/"}, {itau, "112/00000000"}, {bb6, "0001"}};
+    const NumeradoPeloBanco itau = numeradosPeloBanco().at(3);
+    NumeradoPeloBanco bb6 = numeradosPeloBanco().at(2); // CNAB 240
+    bb6.caso.conta.replace(bb6.caso.conta.indexOf(QStringLiteral("ST_CAMPOEXTRA_CB='1234567'")),
+                           QStringLiteral("ST_CAMPOEXTRA_CB='123456'"));
+    // A 6-digit agreement's number: 11 digits and the check digit, at 38-49 of segment T.
+    bb6.naBaixa = "12345600123";
+    bb6.confirmacao = [](const QByteArray &id) {
+        return QList<QByteArray>{
+            LinhaFixa(240).em(1, "00100000").em(143, "2"), LinhaFixa(240).em(1, "00100011"),
+            LinhaFixa(240).em(1, "00100013").em(14, "T").em(16, "02").em(38, "123456001237").em(106, id)
+                .valor(82, 15, 15000).valor(199, 15, 0),
+            LinhaFixa(240).em(1, "00100013").em(14, "U").em(16, "02").valor(78, 15, 0).em(138, "0000000000000000"),
+            LinhaFixa(240).em(1, "00100015"), LinhaFixa(240).em(1, "00199999")};
+    };
+    const QList<std::pair<NumeradoPeloBanco, const char *>> casos = {
+        {itau, ""}, {itau, "112/"}, {itau, "112/00000000"}, {bb6, "0001"}, {bb6, "0000000123"}};
     int n = 0;
-    for (const auto &[caso, guardado] : casos) {
-        SCOPED_TRACE(std::string(caso.nome) + " \"" + guardado + "\"");
+    for (const auto &[b, guardado] : casos) {
+        SCOPED_TRACE(std::string(b.nome) + " \"" + guardado + "\"");
+        ++n;
         banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
-        const int id = preparar(caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
-                                       QStringLiteral("NM_REMESSA_RECB=5"),
-                                       QStringLiteral("ST_DOCUMENTOEX_RECB='%1'").arg(QLatin1String(guardado))});
-        const TResultadoRemessa r = TGeracaoRemessa(opcoes(caso, QStringLiteral("z%1").arg(++n)), &usuario).gerar();
+        const int id = preparar(b.caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
+                                         QStringLiteral("NM_REMESSA_RECB=5"),
+                                         QStringLiteral("ST_DOCUMENTOEX_RECB='%1'").arg(QLatin1String(guardado))});
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
+        const auto situacao = [this] { return valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")); };
+
+        const TResultadoRemessa r = TGeracaoRemessa(opcoes(b.caso, QStringLiteral("z%1").arg(n)), &usuario).gerar();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.baixasAguardando, QStringList{QString::number(id)});
-        EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")), QStringLiteral("6"));
+        EXPECT_EQ(r.numerosInuteis, QStringList{QString::number(id)});
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("não pode ser usado na baixa"))) << r.erro.toStdString();
+        EXPECT_FALSE(r.erro.contains(QStringLiteral("primeira remessa depois desse retorno"))) << r.erro.toStdString();
+        EXPECT_EQ(situacao(), QStringLiteral("6"));
+
+        const QList<TLinhaRetorno> lidas =
+            lerRetorno(QStringLiteral("outra%1.ret").arg(n), b.confirmacao(QByteArray::number(id)));
+        ASSERT_EQ(lidas.size(), 1);
+        EXPECT_EQ(lidas.first().mensagem, QStringLiteral("Baixa aguardando a próxima remessa: status mantido."));
+        EXPECT_EQ(situacao(), QStringLiteral("6"));
+
+        const QByteArrayList linhas = gerar(b.caso, QStringLiteral("y%1").arg(n));
+        conferir(linhas, {{b.linhaEntrada, b.movimento, "02"}, {b.linhaEntrada, b.posicao, b.naBaixa}},
+                 b.caso.cnab == QLatin1String("240") ? 240 : 400);
+        EXPECT_EQ(situacao(), QStringLiteral("4"));
     }
 }

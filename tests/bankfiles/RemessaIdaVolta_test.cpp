@@ -100,27 +100,41 @@ QList<Caso> casos()
 {
     const auto seu10 = [](TrkTitulo &t, int i) { t.SeuNumero = cheio(10, i); };
     QList<Caso> c;
-    // 001, agreement of 7 digits: the 17-digit number in the bank's record "7" at 64-80.
-    const auto numerar001 = [](TrkTitulo &t, int i) {
-        t.convenio = "1234567";
-        t.Carteira = "18";
-        t.SeuNumero = cheio(10, i);
-        QByteArray a, nn, cart, esp;
-        rkCobranca::Executar<"FormatarBoleto">("001", kMsg, t, a, nn, cart, esp);
+    // 001, numbered by the slip's printing: the agreement and a sequence of the width
+    // the agreement leaves.
+    const auto numerarBB = [](const QByteArray &convenio, int largura) {
+        return [convenio, largura](TrkTitulo &t, int i) {
+            t.convenio = convenio;
+            t.Carteira = "18";
+            t.SeuNumero = cheio(largura, i);
+            QByteArray a, nn, cart, esp;
+            rkCobranca::Executar<"FormatarBoleto">("001", kMsg, t, a, nn, cart, esp);
+        };
     };
+    // agreement of 7 digits: the 17-digit number in the bank's record "7" at 64-80
+    const auto numerar001 = numerarBB("1234567", 10);
     c << Caso{"001 CNAB400", "001", lcCNAB400, numerar001, 64,
               [](const TrkTitulo &t) { return t.NossoNumero; },
               [](const TrkTitulo &t) {
                   return detalhe400("7").em(64, t.NossoNumero).em(117, t.SeuNumero);
               },
               [](const TrkTitulo &t) { return texto(t.NossoNumero); }};
-    // 001 in 240 columns: the number left-aligned in 38-57; the reader keeps its sequence.
+    // 001 in 240 columns: segment T gives back at 38-57 the number segment P wrote
+    // there, whole (the 17 digits of a 7-digit agreement), with the company's own
+    // field echoed at 106-130.
     c << Caso{"001 CNAB240", "001", lcCNAB240, numerar001, 38,
               [](const TrkTitulo &t) { return t.NossoNumero; },
               [](const TrkTitulo &t) {
                   return segmentoT("001").em(38, t.NossoNumero).em(106, t.SeuNumero);
               },
-              [](const TrkTitulo &t) { return texto(t.NossoNumero.mid(7)); }};
+              [](const TrkTitulo &t) { return texto(t.NossoNumero); }};
+    // 001 in 240 columns, agreement of 4 digits: 11 digits and the check digit at
+    // 38-49; the reader gives the 11 digits, which begin the stored "CCCCNNNNNNN-D".
+    c << Caso{"001 CNAB240 convenio 4", "001", lcCNAB240, numerarBB("1234", 7), 38, [](const TrkTitulo &t) { return t.NossoNumero + digito(t); },
+              [](const TrkTitulo &t) {
+                  return segmentoT("001").em(38, t.NossoNumero + digito(t)).em(106, t.SeuNumero);
+              },
+              [](const TrkTitulo &t) { return texto(t.NossoNumero); }};
     // 033, Santander carteira 101: 7 digits and the digit at 63-70 of Santander's layout,
     // given back as the slip prints them (12 digits, a blank, the digit).
     c << Caso{"033 Santander", "033", lcCNAB400,

@@ -137,9 +137,9 @@ TEST_F(LeituraRetornoTest, Cnab400RulesOfOtherBanks)
     r = ler({Cnab400::cabecalho("275"), d.outros(), Cnab400::fim()}, 0, QStringLiteral("3,20"));
     EXPECT_EQ(r[0].taxa, reais("3,20"));
 
-    // Code 09 is none of the table's: no message, nothing to do.
+    // Code 45 is none of the table's: no message, nothing to do.
     Cnab400::Detalhe baixa = d;
-    baixa.codigo = "09";
+    baixa.codigo = "45";
     r = ler({Cnab400::cabecalho("237"), baixa.outros(), Cnab400::fim()});
     EXPECT_EQ(r[0].mensagem, QString());
     EXPECT_EQ(r[0].operacao, 0);
@@ -386,7 +386,8 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         {5, "237", "", "Operação não suportada.", 0},
         {24, "237", "", "Entrada Rejeitada.", 3},
         {99, "756", "", "Aguardando processamento", 1},
-        {9, "237", "", "", 0},
+        {9, "237", "", "Baixa confirmada: aguardando processamento", 4},
+        {15, "237", "", "Liquidação em cartório: aguardando processamento", 1},
         {27, "237", "", "Baixa Rejeitada.", 6},
         {33, "104", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
         {33, "237", "", "", 0},
@@ -398,12 +399,13 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
     }
 }
 
-// The 400-column codes of Banco do Brasil, Santander, Itaú, Bradesco and Sicredi as
-// each bank's own layout numbers them: only a payment settles, only a write-off
-// confirms one, and a code the layout does not list moves nothing.
+// The 400-column codes of Banco do Brasil, Santander, Itaú, Bradesco, Sicredi and
+// Sicoob as each bank's own layout numbers them: only a payment settles, only a
+// write-off confirms one, and a code the layout does not list moves nothing; one
+// whose meaning is not sure moves nothing but goes to the clerk.
 TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
 {
-    enum Sinal { Nada, Comando, Saldo };
+    enum Sinal { Nada, Comando, Saldo, Aviso };
     struct Caso
     {
         int codigo;
@@ -437,8 +439,8 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {23, Op::Nenhuma, "23-Encaminhado a cartório"},
           {24, Op::Nenhuma, "24-Sustação de protesto"},
           {33, Op::Nenhuma, "33-Desconto retificado"},
-          {44, Op::Nenhuma, "44-Título pago com cheque devolvido: confira a cobrança"},
-          {46, Op::Nenhuma, "46-Título pago com cheque aguardando compensação: nada foi liquidado"},
+          {44, Op::Nenhuma, "44-Título pago com cheque devolvido: confira a cobrança", Aviso},
+          {46, Op::Nenhuma, "46-Título pago com cheque aguardando compensação: nada foi liquidado", Aviso},
           {77, Op::Nenhuma, nao}}},
         {QStringLiteral("033"),
          {{1, Op::Nenhuma, nao},
@@ -450,7 +452,7 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {9, Op::BaixaConfirmada, baixa},
           {10, Op::BaixaConfirmada, baixa},
           {15, Op::Nenhuma,
-           "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado"},
+           "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", Aviso},
           {16, Op::Nenhuma, "16-Título já baixado ou liquidado"},
           {17, Op::Liquidar, cartorio},
           // "Instrução rejeitada": the write-off among them
@@ -464,7 +466,8 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {7, Op::LiquidacaoParcial, parcial},
           {8, Op::Liquidar, cartorio},
           {9, Op::BaixaConfirmada, baixa},
-          {10, Op::Nenhuma, "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado"},
+          {10, Op::Nenhuma, "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado",
+           Aviso},
           {15, Op::InstrucaoRecusada, "Baixa rejeitada: aguardando processamento"},
           {16, Op::Nenhuma, "16-Instruções rejeitadas"},
           {17, Op::Nenhuma, "17-Alteração de dados rejeitada"},
@@ -475,7 +478,12 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {2, Op::EntradaConfirmada, confirmada},
           {3, Op::Rejeitado, rejeitado},
           {6, Op::Liquidar, aguardando},
-          {16, Op::Nenhuma, "16-Título pago em cheque vinculado: nada foi liquidado"},
+          // "Baixado Automaticamente via Arquivo", "Baixado conforme instruções da Agência"
+          {9, Op::BaixaConfirmada, baixa},
+          {10, Op::BaixaConfirmada, baixa},
+          // "Liquidação em Cartório"
+          {15, Op::Liquidar, cartorio},
+          {16, Op::Nenhuma, "16-Título pago em cheque vinculado: nada foi liquidado", Aviso},
           {17, Op::Liquidar, aguardando},
           {24, Op::Rejeitado, "Entrada Rejeitada."},
           {27, Op::InstrucaoRecusada, "Baixa Rejeitada."},
@@ -493,6 +501,16 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {24, Op::Rejeitado, rejeitado},
           {27, Op::InstrucaoRecusada, "Baixa rejeitada: aguardando processamento"},
           {99, Op::Nenhuma, nao}}},
+        {QStringLiteral("756"),
+         {{2, Op::Nenhuma, "02-Entrada do título confirmada pelo banco: nada foi alterado; confira a cobrança.", Aviso},
+          {5, Op::Liquidar, aguardando},
+          {6, Op::Liquidar, aguardando},
+          {9, Op::Nenhuma, "09-Baixa do título pelo banco: nada foi alterado; confira a cobrança.", Aviso},
+          {10, Op::Nenhuma, "10-Baixa solicitada, segundo o banco: nada foi alterado; confira a cobrança.", Aviso},
+          {15, Op::Nenhuma,
+           "15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e liquide a "
+           "cobrança à mão.",
+           Aviso}}},
     };
     for (const auto &[banco, casos] : bancos) {
         for (const Caso &c : casos) {
@@ -501,6 +519,7 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
             EXPECT_EQ(o.operacao, int(c.operacao)) << banco.toStdString() << " " << c.codigo;
             EXPECT_EQ(o.recusaDeComando, c.sinal == Comando) << banco.toStdString() << " " << c.codigo;
             EXPECT_EQ(o.liquidacaoPorSaldo, c.sinal == Saldo) << banco.toStdString() << " " << c.codigo;
+            EXPECT_EQ(o.avisar, c.sinal == Aviso) << banco.toStdString() << " " << c.codigo;
         }
     }
 }

@@ -381,9 +381,10 @@ TEST(Banco341, ReturnLineParserOf400And120Columns)
     EXPECT_EQ(ValorDe(texto, "mensagem"), "Rejeitado.");
     EXPECT_EQ(ValorDe(texto, "mensagemocorrencia"), cp1252("21-Carteira inválida"));
 
-    texto = LerLinha(cabecalho, Linha(400, {{38, "112"}, {61, "00009999"}, {83, "109"}, {86, "00001001"},
+    // 38-62 echoes the company's field: a charge id beginning with 112 is no carteira.
+    texto = LerLinha(cabecalho, Linha(400, {{38, "1120000009999"}, {83, "109"}, {86, "00001001"},
                                             {109, "61"}, {111, "000000"}}));
-    EXPECT_EQ(ValorDe(texto, "nossonumero"), "112/00009999");
+    EXPECT_EQ(ValorDe(texto, "nossonumero"), "109/00001001");
     EXPECT_EQ(ValorDe(texto, "mensagem"), cp1252("Tarifa: Movimentação de titulo"));
     EXPECT_EQ(ValorDe(texto, "mensagemocorrencia"), "<ausente>");
     EXPECT_EQ(ValorDe(texto, "dtliquidacao"), "<ausente>");
@@ -411,8 +412,8 @@ TEST(Banco341, ReturnNumbersAloneAsTheFullReadingGivesThem)
     const QByteArray zeros(13, '0');
     const QList<QByteArray> lidas = {
         Detalhe400({{254, zeros}, {83, "109"}, {86, "00001001"}, {117, "SEU0000123"}}),
-        Detalhe400({{254, zeros}, {38, "112"}, {61, "00009999"}, {83, "109"}, {86, "00001001"}}),
-        Detalhe400({{254, zeros}, {38, "112"}, {61, "0000\t999"}, {117, "  a\x01b  "}, {109, "03"}, {81, "21"}}),
+        Detalhe400({{254, zeros}, {38, "112"}, {83, "109"}, {86, "00001001"}}),
+        Detalhe400({{254, zeros}, {38, "11200"}, {83, "112"}, {86, "0000\t999"}, {117, "  a\x01b  "}, {109, "03"}, {81, "21"}}),
         Detalhe400({{254, zeros}, {83, "   "}, {86, "        "}, {117, "          "}}),
     };
     for (const QByteArray &detalhe : lidas) {
