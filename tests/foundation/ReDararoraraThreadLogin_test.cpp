@@ -455,6 +455,39 @@ TEST_F(Programa, UpgradeStoresEachEarlierRemittanceStatusAsTheStateItMeant)
     usuario.desconectar();
 }
 
+// A database of the version before the bank's second payment was kept: the
+// program's own script adds its columns, empty, and the rows stored keep what they
+// had, a payment marked after the charge was closed among them.
+TEST_F(Programa, UpgradeAddsTheColumnsOfTheBanksSecondPaymentKeepingStoredRows)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("ALTER TABLE RECEBIMENTO DROP VL_PAGOBANCO_RECB, DROP DT_PAGOBANCO_RECB"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 122"));
+    db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB, "
+                           "TX_REMESSAMSG_RECB, VL_TOTAL_RECB) VALUES (1, 8, 7, 'Pago no banco depois de encerrada "
+                           "no sistema: nenhuma baixa a enviar.', 150)"));
+    usarBanco(db);
+    QFile original(QStringLiteral(PROJECT_SOURCE_DIR "/schema/skema.sbh"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    gravar(caminho(QStringLiteral("skema.sbh")), original.readAll());
+
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    TUsuario usuario;
+    ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QString());
+    EXPECT_EQ(versaoDoBanco(), 123);
+    EXPECT_EQ(ScriptedDialogs::current().texts().size(), 1); // the notice, no error
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB "
+                                 "|| '/' || TX_REMESSAMSG_RECB || '/' || COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), 'nulo') || '/' "
+                                 "|| COALESCE(CAST(DT_PAGOBANCO_RECB AS VARCHAR(10)), 'nulo') AS L FROM RECEBIMENTO"));
+    EXPECT_EQ(dados.AsString(QStringLiteral("L")),
+              QStringLiteral("1/8/7/Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar./nulo/nulo"));
+    dados.CloseQuery();
+    usuario.desconectar();
+}
+
 TEST_F(Programa, ErrorFileKeepsEarlierRuns)
 {
     TempDatabase db;
