@@ -671,6 +671,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                                                              : textoDoDesfecho(desfecho, motivo);
                 valores << ValorSql::texto(texto);
             }
+            // the bank took back the second payment: the customer paid once again
+            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila)
+                campos << QStringLiteral("VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL");
             valores << ValorSql::inteiro(cobranca.id);
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))
                              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
