@@ -19,6 +19,10 @@
 // column alone, never from the charge's own status, which an undo changes while
 // the bank still holds the slip. NM_REMESSA_RECB keeps the number of the last
 // remittance that carried the charge (0 for never sent and entry queued).
+// A payment the bank reports for a charge already closed here (paid twice) is the
+// same standing, settled by the bank, with the mark below in TX_REMESSAMSG_RECB and
+// the bank's amount and date in VL_PAGOBANCO_RECB / DT_PAGOBANCO_RECB: what the
+// bank holds is the same, the difference is the charge's own story.
 
 #include <QDate>
 #include <QList>

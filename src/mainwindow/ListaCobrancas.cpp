@@ -236,7 +236,7 @@ int ListaCobrancas::imagem(const _TDado &d)
     // write-off waiting or sent, and an open charge the bank wrote off or rejected,
     // which needs a new entry to be collected through it.
     if (d.pagoEmDuplicidade)
-        return 11;
+        return ImagemPagoEmDuplicidade;
     using SituacaoBanco::Estado;
     switch (SituacaoBanco::estado(d.statusRemessa)) {
     case Estado::EntradaEnviada: return 6;

@@ -39,8 +39,7 @@ QVariant corRemessa(int status)
     return QColor(Qt::black);
 }
 
-// A charge the customer paid twice: its image and the colour of its "Nosso Número".
-constexpr int ImagemPagoEmDuplicidade = 11;
+// A charge the customer paid twice: the colour of its image and "Nosso Número".
 const QColor CorPagoEmDuplicidade(128, 0, 128);
 
 } // namespace
@@ -89,7 +88,7 @@ QVariant ModeloCobrancas::data(const QModelIndex &indice, int papel) const
     case Qt::ForegroundRole:
         if (coluna != ListaCobrancas::ColNossoNumero)
             return corStatus(m_status.at(linha));
-        return m_imagens.at(linha) == ImagemPagoEmDuplicidade ? CorPagoEmDuplicidade
+        return m_imagens.at(linha) == ListaCobrancas::ImagemPagoEmDuplicidade ? CorPagoEmDuplicidade
                                                               : corRemessa(m_statusRemessa.at(linha));
     case Qt::TextAlignmentRole:
         switch (coluna) {
