@@ -1,7 +1,5 @@
 #include "CobrancaClass.h"
 
-#include "SituacaoBanco.h"
-
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "KxUteis.h"

@@ -88,8 +88,9 @@ QVariant ModeloCobrancas::data(const QModelIndex &indice, int papel) const
     case Qt::ForegroundRole:
         if (coluna != ListaCobrancas::ColNossoNumero)
             return corStatus(m_status.at(linha));
-        return m_imagens.at(linha) == ListaCobrancas::ImagemPagoEmDuplicidade ? CorPagoEmDuplicidade
-                                                              : corRemessa(m_statusRemessa.at(linha));
+        if (m_imagens.at(linha) == ListaCobrancas::ImagemPagoEmDuplicidade)
+            return CorPagoEmDuplicidade;
+        return corRemessa(m_statusRemessa.at(linha));
     case Qt::TextAlignmentRole:
         switch (coluna) {
         case ListaCobrancas::ColVencimento:
