@@ -371,6 +371,9 @@ CREATE TABLE RECEBIMENTO (
     DT_RECEBIMENTO_RECB            DATE,
     DT_ALTERACAO_SINCRO            DATE,
     NM_IMPRESSOES_RECB             INTEGER DEFAULT 0,
+    -- what the bank reported paid for a charge already closed here (paid twice)
+    VL_PAGOBANCO_RECB              NUMERIC(18,4),
+    DT_PAGOBANCO_RECB              DATE,
     CONSTRAINT PK_RECEBIMENTO PRIMARY KEY (ID_RECEBIMENTO_RECB)
 );
 

@@ -57,6 +57,10 @@ QString TResumoRetorno::mensagemLiquidacao() const
         .arg(falhas)
         .arg(jaLiquidados)
         .arg(cancelados)
+           + (pagosEmDuplicidade > 0
+                  ? QStringLiteral("\r\n%1 itens pagos em duplicidade: devolva ou credite o valor ao cliente.")
+                        .arg(pagosEmDuplicidade)
+                  : QString())
            + (avisos.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + avisos.join(QStringLiteral("\r\n")));
 }
 
@@ -180,13 +184,29 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
-enum class PagamentoDeEncerrada { Gravado, Reaberta, Excluida, Falhou };
+enum class PagamentoDeEncerrada { Gravado, JaGravado, OutroJaGravado, DoProprioBanco, Reaberta, Excluida, Falhou };
 
-// The bank paid a slip of a charge closed here: it holds the slip no more, and no
-// write-off must follow it. Decided on the stored row: a charge reopened since the
-// search is not marked (its payment must settle it), and one the bank settled
-// itself (the same payment read again) keeps what it has.
-PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca)
+// The second payment a charge keeps: the bank's amount and date.
+struct PagamentoGuardado
+{
+    Currency valor;
+    QDate data;
+};
+
+QString textoPagamento(Currency valor, const QDate &data)
+{
+    return dinheiro(valor) + QStringLiteral(" em ")
+           + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("data não informada"));
+}
+
+// The bank paid a slip of a charge closed here: the customer paid twice. The
+// charge keeps the bank's amount and date, it holds the slip no more, and no
+// write-off must follow it. Decided on the stored row, in the writing transaction:
+// a charge reopened since the search is not marked (its payment must settle it);
+// one the bank settled itself, or that keeps a second payment already (the same
+// file read again), keeps what it has. A row marked before the amount was kept
+// takes it now.
+PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca, const TLinhaRetorno &linha, PagamentoGuardado &guardado)
 {
     using SituacaoBanco::Estado;
     using SituacaoBanco::Evento;
@@ -196,39 +216,81 @@ PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca)
             && SituacaoBanco::depois(de, Evento::Pagamento, false).para == Estado::LiquidadaPeloBanco)
             apenas << de;
     try {
-        TKxBDados dados;
         TransacaoDados transacao;
-        if (dados.exe(SituacaoBanco::sqlAplicar(Evento::Pagamento, idCobranca, apenas, 0,
-                                                QStringLiteral(" AND FL_STATUS_RECB NOT IN (0, 3)")))
+        const QString gravar =
+            QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ")
+                            + SituacaoBanco::expressaoStatus(Evento::Pagamento),
+                        QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::Pagamento),
+                        QStringLiteral(", TX_REMESSAMSG_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?"),
+                        QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB NOT IN (0, 3)"),
+                        QStringLiteral("AND VL_PAGOBANCO_RECB IS NULL AND (")
+                            + SituacaoBanco::condicaoAceita(Evento::Pagamento, apenas) + QStringLiteral(" OR (")
+                            + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada() + QStringLiteral(" AND ")
+                            + SituacaoBanco::condicao({Estado::LiquidadaPeloBanco}) + QStringLiteral("))")}
+                .join(Crlf);
+        if (ComandoPreparado(gravar).executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
+                                                ValorSql::dinheiro(linha.valorPago), ValorSql::data(linha.liquidacao),
+                                                ValorSql::inteiro(idCobranca)})
             == 1) {
-            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"))
-                .executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()), ValorSql::inteiro(idCobranca)});
             transacao.commit();
+            guardado = {linha.valorPago, linha.liquidacao};
             return PagamentoDeEncerrada::Gravado;
         }
         const ResultadoSql r =
-            ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
+            ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB FROM "
+                                            "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
                 .consultar({ValorSql::inteiro(idCobranca)});
         transacao.commit();
         if (r.vazio())
             return PagamentoDeEncerrada::Excluida;
         const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
-        return status == 0 || status == 3 ? PagamentoDeEncerrada::Reaberta : PagamentoDeEncerrada::Gravado;
+        if (status == 0 || status == 3)
+            return PagamentoDeEncerrada::Reaberta;
+        if (r.texto(0, QStringLiteral("VL_PAGOBANCO_RECB")).isEmpty())
+            return PagamentoDeEncerrada::DoProprioBanco;
+        guardado = {r.dinheiro(0, QStringLiteral("VL_PAGOBANCO_RECB")), r.data(0, QStringLiteral("DT_PAGOBANCO_RECB"))};
+        return guardado.valor == linha.valorPago && guardado.data == linha.liquidacao
+                   ? PagamentoDeEncerrada::JaGravado
+                   : PagamentoDeEncerrada::OutroJaGravado;
     } catch (const std::exception &) {
         return PagamentoDeEncerrada::Falhou;
     }
 }
 
 // A payment row for a charge the search found settled or cancelled here. The row
-// says so; one whose payment could not be kept is a failure the clerk is told of.
+// says so; a second payment is told as one, with the bank's amount and date, once:
+// the same file read again finds it kept. One whose payment could not be kept is a
+// failure the clerk is told of.
 void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidada, TResumoRetorno &resumo)
 {
     const QString encerrada = liquidada ? QStringLiteral("Cobrança já Liquidada") : QStringLiteral("Cancelado");
-    switch (pagoNoBanco(idCobranca)) {
+    const auto contarEncerrada = [&] { ++(liquidada ? resumo.jaLiquidados : resumo.cancelados); };
+    PagamentoGuardado guardado;
+    switch (pagoNoBanco(idCobranca, linha, guardado)) {
     case PagamentoDeEncerrada::Gravado:
-        linha.mensagem = encerrada;
-        ++(liquidada ? resumo.jaLiquidados : resumo.cancelados);
+        linha.mensagem = encerrada + QStringLiteral(": pago em duplicidade, o banco informou o pagamento de ")
+                         + textoPagamento(guardado.valor, guardado.data)
+                         + QStringLiteral(". Devolva ou credite o valor ao cliente.");
+        ++resumo.pagosEmDuplicidade;
+        resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem);
         return;
+    case PagamentoDeEncerrada::JaGravado:
+        linha.mensagem = encerrada + QStringLiteral(": pagamento em duplicidade de ")
+                         + textoPagamento(guardado.valor, guardado.data)
+                         + QStringLiteral(" já registrado por uma leitura anterior deste retorno.");
+        contarEncerrada();
+        return;
+    case PagamentoDeEncerrada::DoProprioBanco:
+        linha.mensagem = encerrada;
+        contarEncerrada();
+        return;
+    case PagamentoDeEncerrada::OutroJaGravado:
+        linha.mensagem = encerrada + QStringLiteral(": o banco informou mais um pagamento, de ")
+                         + textoPagamento(linha.valorPago, linha.liquidacao)
+                         + QStringLiteral(", não registrado: a cobrança já guarda o pagamento em duplicidade de ")
+                         + textoPagamento(guardado.valor, guardado.data)
+                         + QStringLiteral(". Confira com o banco e devolva ou credite o valor ao cliente.");
+        break;
     case PagamentoDeEncerrada::Reaberta:
         linha.mensagem = QStringLiteral("A cobrança voltou a ficar em aberto enquanto o retorno era lido: processe o "
                                         "arquivo de novo para liquidá-la.");
@@ -609,6 +671,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                                                              : textoDoDesfecho(desfecho, motivo);
                 valores << ValorSql::texto(texto);
             }
+            // the bank took back the second payment: the customer paid once again
+            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila)
+                campos << QStringLiteral("VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL");
             valores << ValorSql::inteiro(cobranca.id);
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))
                              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))

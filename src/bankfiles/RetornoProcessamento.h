@@ -26,6 +26,9 @@ struct TResumoRetorno
     int falhas = 0;
     int jaLiquidados = 0;
     int cancelados = 0;
+    // Payments the bank reported for charges already settled or cancelled here: the
+    // customer paid twice (in none of the counts above).
+    int pagosEmDuplicidade = 0;
     // A settlement the domain refused ended the run: nothing more was done.
     bool interrompido = false;
     // What the clerk must still see to, one line per settled charge (an original an

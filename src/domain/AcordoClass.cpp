@@ -1,12 +1,14 @@
 #include "AcordoClass.h"
 
 #include "Clock.h"
+#include "ComandoPreparado.h"
 #include "CobrancaClass.h"
 #include "ContaBancoClass.h"
 #include "Errors.h"
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
+#include "SituacaoBanco.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"
@@ -42,28 +44,48 @@ QString clienteDoAcordo(TAcordoClass &dados, int idAcordo, bool desfeito, const 
     return dados.AsString(QStringLiteral("ST_NOME_SAC"));
 }
 
-// Only what the bank never had, wrote off or settled may be deleted.
+// Only what the bank never had or wrote off, and never reported paid, may be deleted.
 QString podeExcluir()
 {
-    return SituacaoBanco::condicao(SituacaoBanco::aceitam(SituacaoBanco::Evento::Excluir),
-                                   QStringLiteral("RECEBIMENTO."));
+    return SituacaoBanco::condicaoExcluivel(QStringLiteral("RECEBIMENTO."));
 }
 
-// The cancelled instalments of the agreement the bank holds, or may hold: their
-// write-off waits for the remittance or for the bank's answer.
-QStringList parcelasNoBanco(TAcordoClass &dados, int idAcordo)
+// The cancelled instalments of the agreement whose stored row meets the condition.
+QStringList parcelasCanceladas(TAcordoClass &dados, int idAcordo, const QString &condicao)
 {
     QStringList ids;
     for (dados.OpenSql(QStringLiteral("SELECT ACORDO_ITEM.ID_RECEBIMENTO_RECB FROM ACORDO_ITEM JOIN RECEBIMENTO ON "
                                       "RECEBIMENTO.ID_RECEBIMENTO_RECB = ACORDO_ITEM.ID_RECEBIMENTO_RECB "
                                       "WHERE ACORDO_ITEM.ID_ACORDO_ACO=%1 AND ACORDO_ITEM.FL_TIPO_ACOI=%2 "
-                                      "AND NOT %3 ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
+                                      "AND %3 ORDER BY ACORDO_ITEM.ID_RECEBIMENTO_RECB")
                            .arg(idAcordo)
                            .arg(TAcordoClass::ItemParcelaCancelada)
-                           .arg(podeExcluir()));
+                           .arg(condicao));
          !dados.Eof(); dados.Next())
         ids << dados.AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
     return ids;
+}
+
+// The bank reported them paid: the payment's only record, whatever became of the
+// agreement. The money is the customer's, to give back or credit.
+Recusa recusaPagas(const QStringList &ids)
+{
+    return Recusa{QStringLiteral("Impossível excluir o acordo: o banco informou o pagamento da(s) parcela(s) %1. "
+                                 "A cobrança guarda o único registro desse pagamento e não pode ser excluída; "
+                                 "devolva ou credite o valor ao cliente.")
+                      .arg(ids.join(QStringLiteral(", ")))};
+}
+
+// A deleted instalment the bank may still hold would stay payable there until its
+// write-off is confirmed, and its payment or the bank's refusal of the write-off
+// would come back for a charge that is not here.
+Recusa recusaNoBanco(const QStringList &ids)
+{
+    return Recusa{QStringLiteral("Impossível excluir o acordo: o banco ainda tem o boleto da(s) parcela(s) %1. "
+                                 "Gere a remessa com a baixa, se ainda não foi gerada, e aguarde a "
+                                 "confirmação da baixa pelo banco (no arquivo de retorno) para excluir o "
+                                 "acordo.")
+                      .arg(ids.join(QStringLiteral(", ")))};
 }
 
 } // namespace
@@ -339,27 +361,30 @@ QStringList TAcordoClass::excluirAcordo(int idAcordo, TDadosSeguranca *usuario)
                          .arg(idAcordo));
              !Eof(); Next())
             parcelas << AsString(QStringLiteral("ID_RECEBIMENTO_RECB"));
-        // A deleted instalment the bank may still hold would stay payable there until
-        // its write-off is confirmed, and its payment or the bank's refusal of the
-        // write-off would come back for a charge that is not here.
-        const QStringList noBanco = parcelasNoBanco(*this, idAcordo);
-        const auto recusa = [](const QStringList &ids) {
-            return Recusa{QStringLiteral("Impossível excluir o acordo: o banco ainda tem o boleto da(s) parcela(s) %1. "
-                                         "Gere a remessa com a baixa, se ainda não foi gerada, e aguarde a "
-                                         "confirmação da baixa pelo banco (no arquivo de retorno) para excluir o "
-                                         "acordo.")
-                              .arg(ids.join(QStringLiteral(", ")))};
-        };
-        if (!noBanco.isEmpty())
-            throw recusa(noBanco);
+        if (const QStringList pagas = parcelasCanceladas(*this, idAcordo, SituacaoBanco::condicaoPagoNoBanco(
+                                                                              QStringLiteral("RECEBIMENTO.")));
+            !pagas.isEmpty())
+            throw recusaPagas(pagas);
+        if (const QStringList noBanco =
+                parcelasCanceladas(*this, idAcordo, QStringLiteral("NOT ") + podeExcluir());
+            !noBanco.isEmpty())
+            throw recusaNoBanco(noBanco);
         exe(QStringLiteral("DELETE FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
         for (const QString &id : parcelas) {
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id);
-            // decided again on the stored row: a remittance may have carried it since
+            // decided again on the stored row: a remittance or a return may have
+            // touched it since
             if (exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id
                     + QStringLiteral(" AND ") + podeExcluir())
-                != 1)
-                throw recusa({id});
+                != 1) {
+                const bool paga = !ComandoPreparado(QStringLiteral("SELECT 1 FROM RECEBIMENTO WHERE "
+                                                                   "ID_RECEBIMENTO_RECB = ? AND ")
+                                                        + SituacaoBanco::condicaoPagoNoBanco(),
+                                                    conexao())
+                                       .consultar({ValorSql::inteiro(id.toLongLong())})
+                                       .vazio();
+                throw paga ? recusaPagas({id}) : recusaNoBanco({id});
+            }
         }
         exe(QStringLiteral("DELETE FROM ACORDO WHERE ID_ACORDO_ACO=") + QString::number(idAcordo));
         transacao.commit();

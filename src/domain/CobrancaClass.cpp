@@ -351,6 +351,10 @@ void TCobranca::lerDado(_TDado &dado)
     dado.online = dado.tipoOnline == 1;
     dado.idOnline = AsInteger(QStringLiteral("ID_ONLINE_RECB"));
     dado.statusRemessa = AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"));
+    dado.valorPagoNoBanco = s("VL_PAGOBANCO_RECB");
+    dado.dataPagoNoBanco = AsDateTime(QStringLiteral("DT_PAGOBANCO_RECB")).date();
+    dado.pagoEmDuplicidade =
+        !dado.valorPagoNoBanco.isEmpty() || s("TX_REMESSAMSG_RECB") == SituacaoBanco::marcaPagoDepoisDeEncerrada();
     dado.impressoes = AsInteger(QStringLiteral("NM_IMPRESSOES_RECB"));
     dado.dataCredito = AsDateTime(QStringLiteral("DT_RECEBIMENTO_RECB"));
     dado.dataLiquidacao = AsDateTime(QStringLiteral("DT_LIQUIDACAO_RECB"));

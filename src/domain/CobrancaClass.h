@@ -92,6 +92,11 @@ struct _TDado
     int idOnline = 0;               // ID_ONLINE_RECB
     int proRata = 0;                // the company's FL_PRORATADIA_EMP
     int statusRemessa = 0;          // FL_REMESSASTATUS_RECB
+    // The bank paid the slip after the charge was closed here (the customer paid
+    // twice): TX_REMESSAMSG_RECB holds the mark, or VL_PAGOBANCO_RECB the amount.
+    bool pagoEmDuplicidade = false;
+    QString valorPagoNoBanco;       // VL_PAGOBANCO_RECB
+    QDate dataPagoNoBanco;          // DT_PAGOBANCO_RECB
     int impressoes = 0;             // NM_IMPRESSOES_RECB
     int tipoOnline = 0;             // FL_ONLINE_RECB
     QDateTime dataCredito, dataLiquidacao, dataCancelamento;

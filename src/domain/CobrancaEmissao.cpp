@@ -644,11 +644,11 @@ QStringList TCobranca::excluirCobranca(const TKxParams &params)
         TransacaoDados transacao(conexao());
         // The stored row decides, not the caller's copy: the charge row is locked
         // first, and only while it is open and unknown to the bank, so a charge
-        // settled or sent meanwhile keeps its lines and its settlement.
+        // settled, sent or reported paid by the bank meanwhile keeps its lines and its
+        // settlement.
         try {
             if (exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=FL_STATUS_RECB WHERE ID_RECEBIMENTO_RECB=")
-                    + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 3) AND ")
-                    + SituacaoBanco::condicao(SituacaoBanco::aceitam(SituacaoBanco::Evento::Excluir)))
+                    + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 3) AND ") + SituacaoBanco::condicaoExcluivel())
                 != 1) {
                 transacao.rollback();
                 return TKxParams::ErrorResult(ErroExclusaoRecusada, ExclusaoRecusada);

@@ -2,6 +2,7 @@
 
 #include "SqlTexto.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <functional>
@@ -160,13 +161,13 @@ QList<Transicao> montar()
                 {E::LiquidadaPeloBanco, E::NuncaEnviada}});
         demais(t, ev);
     }
-    // Only what the bank never had, wrote off or settled is deleted: any other slip
-    // may still be paid or answered for, and the return must find its charge.
+    // Only what the bank never had or wrote off is deleted: any other slip may still
+    // be paid or answered for, and the return must find its charge; one the bank
+    // settled is the only record of that payment.
     linhas(t, V::Excluir,
            {{E::NuncaEnviada, E::NuncaEnviada},
             {E::Rejeitada, E::Rejeitada},
-            {E::BaixadaPeloBanco, E::BaixadaPeloBanco},
-            {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco}});
+            {E::BaixadaPeloBanco, E::BaixadaPeloBanco}});
     // Taken back, a remittance the bank never received leaves each charge it carried
     // (the charges with its number) as it was before it: an open charge's entry
     // waits again; a closed charge's write-off is queued again, and one whose entry
@@ -424,10 +425,40 @@ QString marcaPagoDepoisDeEncerrada()
     return QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.");
 }
 
-QString condicaoMarcaPagoDepoisDeEncerrada()
+QString condicaoMarcaPagoDepoisDeEncerrada(const QString &prefixo)
 {
-    return QStringLiteral("(COALESCE(TX_REMESSAMSG_RECB, '') = ") + SqlTexto::literal(marcaPagoDepoisDeEncerrada())
-           + QStringLiteral(")");
+    return QStringLiteral("(COALESCE(") + col(prefixo, "TX_REMESSAMSG_RECB") + QStringLiteral(", '') = ")
+           + SqlTexto::literal(marcaPagoDepoisDeEncerrada()) + QStringLiteral(")");
+}
+
+QString condicaoPagoNoBanco(const QString &prefixo)
+{
+    return QStringLiteral("(") + condicaoUm(E::LiquidadaPeloBanco, prefixo) + QStringLiteral(" OR ")
+           + col(prefixo, "VL_PAGOBANCO_RECB") + QStringLiteral(" IS NOT NULL OR ")
+           + condicaoMarcaPagoDepoisDeEncerrada(prefixo) + QStringLiteral(")");
+}
+
+QString condicaoExcluivel(const QString &prefixo)
+{
+    return QStringLiteral("(") + condicao(aceitam(V::Excluir), prefixo) + QStringLiteral(" AND NOT ")
+           + condicaoPagoNoBanco(prefixo) + QStringLiteral(")");
+}
+
+QString recusaExclusaoPagoNoBanco()
+{
+    return QStringLiteral("o banco informou o pagamento desta cobrança, que não pode ser excluída: ela é o único "
+                          "registro desse pagamento.");
+}
+
+QString descricaoPagoEmDuplicidade(const QString &valor, const QDate &data)
+{
+    QString texto = QStringLiteral("Paga em duplicidade: já estava encerrada no sistema quando o banco informou o "
+                                   "pagamento");
+    if (!valor.isEmpty())
+        texto += QStringLiteral(" de ") + valor;
+    if (data.isValid())
+        texto += QStringLiteral(" em ") + data.toString(QStringLiteral("dd/MM/yyyy"));
+    return texto + QStringLiteral("; devolva ou credite o valor ao cliente");
 }
 
 QString descricao(Estado e)

@@ -19,7 +19,12 @@
 // column alone, never from the charge's own status, which an undo changes while
 // the bank still holds the slip. NM_REMESSA_RECB keeps the number of the last
 // remittance that carried the charge (0 for never sent and entry queued).
+// A payment the bank reports for a charge already closed here (paid twice) is the
+// same standing, settled by the bank, with the mark below in TX_REMESSAMSG_RECB and
+// the bank's amount and date in VL_PAGOBANCO_RECB / DT_PAGOBANCO_RECB: what the
+// bank holds is the same, the difference is the charge's own story.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -130,7 +135,19 @@ QString expressaoNumero(Evento evento, qint64 numeroRemessa = 0);
 // closed here: that money is at the bank whatever becomes of the closing.
 QString marcaPagoDepoisDeEncerrada();
 // SQL condition: the row carries that mark.
-QString condicaoMarcaPagoDepoisDeEncerrada();
+QString condicaoMarcaPagoDepoisDeEncerrada(const QString &prefixo = QString());
+
+// SQL condition: the bank reported the charge paid (settled by the bank, or paid
+// after it was closed here, the bank's amount kept in VL_PAGOBANCO_RECB). Such a
+// charge is never deleted: it is the payment's only record.
+QString condicaoPagoNoBanco(const QString &prefixo = QString());
+// SQL condition: the charge may be deleted, as far as the bank goes.
+QString condicaoExcluivel(const QString &prefixo = QString());
+// Why such a charge is not deleted, as the clerk reads it after "Cobrança #n: ".
+QString recusaExclusaoPagoNoBanco();
+// What the clerk reads of a charge the bank paid after it was closed here: the
+// customer paid twice. valor: the bank's amount as money text (empty: unknown).
+QString descricaoPagoEmDuplicidade(const QString &valor, const QDate &data);
 
 QString nome(Estado estado);
 // What the clerk reads of the state.

@@ -219,11 +219,24 @@ QStringList ListaCobrancas::textosLinha(const _TDado &d, const QString &jurosEmp
     return t;
 }
 
+QString ListaCobrancas::situacaoNoBanco(const _TDado &d)
+{
+    if (d.pagoEmDuplicidade)
+        return SituacaoBanco::descricaoPagoEmDuplicidade(
+            d.valorPagoNoBanco.isEmpty() ? QString()
+                                         : KxUteis::CurrencyToText(KxUteis::ToCurrency(d.valorPagoNoBanco)),
+            d.dataPagoNoBanco);
+    return SituacaoBanco::descricao(SituacaoBanco::estado(d.statusRemessa));
+}
+
 int ListaCobrancas::imagem(const _TDado &d)
 {
-    // What the clerk must follow at the bank first: an entry sent, a write-off
-    // waiting or sent, and an open charge the bank wrote off or rejected, which
-    // needs a new entry to be collected through it.
+    // A payment the customer made twice comes first: the money is to be given back
+    // or credited. Then what the clerk must follow at the bank: an entry sent, a
+    // write-off waiting or sent, and an open charge the bank wrote off or rejected,
+    // which needs a new entry to be collected through it.
+    if (d.pagoEmDuplicidade)
+        return ImagemPagoEmDuplicidade;
     using SituacaoBanco::Estado;
     switch (SituacaoBanco::estado(d.statusRemessa)) {
     case Estado::EntradaEnviada: return 6;

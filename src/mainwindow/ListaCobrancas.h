@@ -62,6 +62,11 @@ public:
     static QString textoTaxa(const QString &taxa, const QString &taxaEmpresa);
     // The state image: -1 none.
     static int imagem(const _TDado &dado);
+    // The image of a closed charge the bank was paid for too (paid twice).
+    static constexpr int ImagemPagoEmDuplicidade = 11;
+    // The standing at the bank as the clerk reads it where its colour or image shows
+    // it: a charge paid twice names the bank's amount and date.
+    static QString situacaoNoBanco(const _TDado &dado);
 
     int limiteCobrancas = LimitePadrao;
     int indiceCobrancas = 0;

@@ -90,8 +90,10 @@ bool marcarPorLiquidacao(ModeloCobrancas &modelo, const QList<_TDado> &dados, co
         if (modelo.texto(linha, ListaCobrancas::ColRecCanc).trimmed().toLower() == QLatin1String("pendente"))
             continue;
         const QDate d = dataDaLinha(modelo, linha, ListaCobrancas::ColRecCanc);
-        modelo.marcar(linha, ListaCobrancas::imagem(dados.at(linha)) == 0 && d.isValid() && d >= inicio && d <= fim
-                                 && dados.at(linha).status == 1);
+        // settled here, also when the bank was paid for it too
+        const int imagem = ListaCobrancas::imagem(dados.at(linha));
+        modelo.marcar(linha, (imagem == 0 || imagem == ListaCobrancas::ImagemPagoEmDuplicidade) && d.isValid()
+                                 && d >= inicio && d <= fim && dados.at(linha).status == 1);
     }
     return true;
 }

@@ -39,6 +39,9 @@ QVariant corRemessa(int status)
     return QColor(Qt::black);
 }
 
+// A charge the customer paid twice: the colour of its image and "Nosso Número".
+const QColor CorPagoEmDuplicidade(128, 0, 128);
+
 } // namespace
 
 void ModeloCobrancas::definir(const QList<_TDado> &dados, const QString &jurosEmpresa, const QString &multaEmpresa)
@@ -48,11 +51,13 @@ void ModeloCobrancas::definir(const QList<_TDado> &dados, const QString &jurosEm
     m_status.clear();
     m_statusRemessa.clear();
     m_imagens.clear();
+    m_dicas.clear();
     for (const _TDado &d : dados) {
         m_textos.append(ListaCobrancas::textosLinha(d, jurosEmpresa, multaEmpresa));
         m_status.append(d.status);
         m_statusRemessa.append(d.statusRemessa);
         m_imagens.append(ListaCobrancas::imagem(d));
+        m_dicas.append(ListaCobrancas::situacaoNoBanco(d));
     }
     m_marcados = QList<bool>(dados.size(), false);
     endResetModel();
@@ -81,8 +86,11 @@ QVariant ModeloCobrancas::data(const QModelIndex &indice, int papel) const
             return m_marcados.at(linha) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
-        return coluna == ListaCobrancas::ColNossoNumero ? corRemessa(m_statusRemessa.at(linha))
-                                                        : corStatus(m_status.at(linha));
+        if (coluna != ListaCobrancas::ColNossoNumero)
+            return corStatus(m_status.at(linha));
+        if (m_imagens.at(linha) == ListaCobrancas::ImagemPagoEmDuplicidade)
+            return CorPagoEmDuplicidade;
+        return corRemessa(m_statusRemessa.at(linha));
     case Qt::TextAlignmentRole:
         switch (coluna) {
         case ListaCobrancas::ColVencimento:
@@ -102,7 +110,7 @@ QVariant ModeloCobrancas::data(const QModelIndex &indice, int papel) const
     case Qt::ToolTipRole:
         // the standing at the bank, named where its colour or image shows it
         if (coluna == ListaCobrancas::ColNossoNumero || (coluna == 0 && m_imagens.at(linha) >= 6))
-            return SituacaoBanco::descricao(SituacaoBanco::estado(m_statusRemessa.at(linha)));
+            return m_dicas.at(linha);
         return {};
     case PapelImagem:
         return m_imagens.at(linha);
@@ -167,7 +175,7 @@ QList<int> ModeloCobrancas::linhasMarcadas() const
 
 // The state images: settled, overdue, cancelled, open, generated online, (unused),
 // entry sent to the bank, write-off waiting, write-off sent, open and written off
-// by the bank, open and rejected by the bank. Drawn once: a disc of the state's
+// by the bank, open and rejected by the bank, paid twice. Drawn once: a disc of the state's
 // colour with its sign.
 QIcon ModeloCobrancas::icone(int imagem)
 {
@@ -179,7 +187,7 @@ QIcon ModeloCobrancas::icone(int imagem)
             {QColor(160, 0, 160), QStringLiteral("@")}, {QColor(0, 0, 0), QString()},
             {QColor(0, 128, 0), QStringLiteral(">")},     {QColor(230, 115, 0), QStringLiteral("<")},
             {QColor(0, 128, 128), QStringLiteral("<")},   {QColor(128, 128, 128), QStringLiteral("B")},
-            {QColor(255, 0, 0), QStringLiteral("R")},
+            {QColor(255, 0, 0), QStringLiteral("R")},     {CorPagoEmDuplicidade, QStringLiteral("2")},
         };
         QList<QIcon> lista;
         for (const Desenho &d : desenhos) {

@@ -42,5 +42,6 @@ public:
 private:
     QList<QStringList> m_textos;
     QList<int> m_status, m_statusRemessa, m_imagens;
+    QStringList m_dicas;
     QList<bool> m_marcados;
 };

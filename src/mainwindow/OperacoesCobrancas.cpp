@@ -26,6 +26,18 @@ bool aceitaExclusao(int statusRemessa)
         .aceito;
 }
 
+// The bank reported it paid: the charge is that payment's only record.
+bool pagaNoBanco(const _TDado &d)
+{
+    return d.pagoEmDuplicidade
+           || SituacaoBanco::estado(d.statusRemessa) == SituacaoBanco::Estado::LiquidadaPeloBanco;
+}
+
+void recusarPagaNoBanco(int idCobranca, OperacoesCobrancas::Exclusao &r)
+{
+    r.recusas << QStringLiteral("Cobrança #%1: ").arg(idCobranca) + SituacaoBanco::recusaExclusaoPagoNoBanco();
+}
+
 QString q(const QString &valor) { return SqlTexto::literal(valor); }
 
 QString erroDe(const QStringList &resultado)
@@ -196,6 +208,8 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
                     break;
                 }
                 ++r.acordo;
+            } else if (pagaNoBanco(d)) {
+                recusarPagaNoBanco(d.idRecebimento, r);
             } else if (!aceitaExclusao(d.statusRemessa)) {
                 ++r.remessa;
             } else {
@@ -228,7 +242,8 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
     }
     // temporary charges are always purged
     try {
-        TKxBDados(m_conexao).exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE FL_STATUS_RECB=-2"));
+        TKxBDados(m_conexao).exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE FL_STATUS_RECB=-2 AND NOT ")
+                                 + SituacaoBanco::condicaoPagoNoBanco());
     } catch (const KxError &) {
     }
     return r;
@@ -239,8 +254,9 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
 void OperacoesCobrancas::contarPelaLinhaGravada(const _TDado &d, const QString &erro, Exclusao &r)
 {
     TcustomDados leitura(m_conexao);
-    leitura.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB FROM RECEBIMENTO "
-                                   "WHERE ID_RECEBIMENTO_RECB=")
+    leitura.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB, CASE WHEN ")
+                    + SituacaoBanco::condicaoPagoNoBanco()
+                    + QStringLiteral(" THEN 1 ELSE 0 END AS PAGA FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
                     + QString::number(d.idRecebimento));
     const QString cobranca = QStringLiteral("Cobrança #") + QString::number(d.idRecebimento) + QStringLiteral(": ");
     if (leitura.Eof()) {
@@ -254,6 +270,8 @@ void OperacoesCobrancas::contarPelaLinhaGravada(const _TDado &d, const QString &
         ++r.canceladas;
     else if (status == 4)
         ++r.acordo;
+    else if (pendente(status) && leitura.AsInteger(QStringLiteral("PAGA")) == 1)
+        recusarPagaNoBanco(d.idRecebimento, r);
     else if (pendente(status)
              && !aceitaExclusao(leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"))))
         ++r.remessa;

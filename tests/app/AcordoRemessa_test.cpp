@@ -367,6 +367,55 @@ TEST_F(AcordoRemessa, DeletingWaitsForTheInstalmentsWriteOff)
     EXPECT_EQ(titulo(confirmada, "01").nossoNumero, QByteArray("00000101"));
 }
 
+// The bank reported an instalment of the undone agreement paid (its slip paid after
+// the undo cancelled it, as the return leaves the row; or settled by the bank alone;
+// or marked so before the bank's amount was kept): that charge is the payment's only
+// record, so the agreement is not deleted, nor any of its instalments.
+TEST_F(AcordoRemessa, AnInstalmentTheBankPaidKeepsTheUndoneAgreement)
+{
+    const struct
+    {
+        const char *linha, *porque;
+    } casos[] = {
+        {"FL_REMESSASTATUS_RECB=8, VL_PAGOBANCO_RECB=50, DT_PAGOBANCO_RECB='2024-03-16', TX_REMESSAMSG_RECB="
+         "'Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.'",
+         "paid twice, as the return keeps it"},
+        {"FL_REMESSASTATUS_RECB=8, TX_REMESSAMSG_RECB="
+         "'Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.'",
+         "marked before the amount was kept"},
+        {"FL_REMESSASTATUS_RECB=8", "settled by the bank"},
+        {"FL_REMESSASTATUS_RECB=0, VL_PAGOBANCO_RECB=50, DT_PAGOBANCO_RECB='2024-03-16'",
+         "the bank's amount kept, whatever the standing says since"},
+    };
+    int acordos = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.porque);
+        const int id = novoAcordo(2);
+        ++acordos;
+        const QList<int> ids = parcelas(id);
+        ASSERT_EQ(ids.size(), 2);
+        desfazer(id);
+        ASSERT_EQ(estados(ids), (QStringList{"2/0", "2/0"}));
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET %1 WHERE ID_RECEBIMENTO_RECB=%2")
+                       .arg(QLatin1String(c.linha))
+                       .arg(ids.at(0)));
+        const QString itens = QStringLiteral("SELECT COUNT(*) FROM ACORDO_ITEM WHERE ID_ACORDO_ACO=%1").arg(id);
+        const QString itensAntes = valor(itens);
+        ASSERT_NE(itensAntes, QStringLiteral("0"));
+        EXPECT_EQ(excluir(id), QStringLiteral("Impossível excluir o acordo: o banco informou o pagamento da(s) "
+                                              "parcela(s) %1. A cobrança guarda o único registro desse pagamento e "
+                                              "não pode ser excluída; devolva ou credite o valor ao cliente.")
+                                   .arg(ids.at(0)));
+        // all or nothing: both instalments and the agreement stay
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB IN (%1, %2)")
+                            .arg(ids.at(0))
+                            .arg(ids.at(1))),
+                  QStringLiteral("2"));
+        EXPECT_EQ(valor(itens), itensAntes);
+        EXPECT_EQ(lista.ListView1->topLevelItemCount(), acordos);
+    }
+}
+
 // Instalments marked for the remittance but never sent: the bank never had them, so
 // undoing takes the mark back and the agreement can be deleted at once, with no
 // write-off for them.

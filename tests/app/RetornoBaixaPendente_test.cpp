@@ -14,9 +14,12 @@
 #include "ArqRetorno.h"
 #include "CobrancaClass.h"
 #include "LiquidarBoletos.h"
+#include "ListaCobrancas.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -49,13 +52,16 @@ protected:
 
     // The return file read and processed from the menu's return dialog; the
     // message of each row.
-    QStringList retorno(const QString &arquivo)
+    // resumo, when given, receives what the window said after "Liquidar".
+    QStringList retorno(const QString &arquivo, QString *resumo = nullptr)
     {
         QStringList mensagens;
         AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
                            ScriptedDialogs::current().answer(arquivo);
                            d->Button1->click();
                            d->Button2->click();
+                           if (resumo)
+                               *resumo = ScriptedDialogs::current().lastText();
                            for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
                                mensagens << d->ListView1->topLevelItem(i)->text(3);
                            gravarJanela(*d, QStringLiteral("retorno-%1-%2")
@@ -168,6 +174,13 @@ protected:
         return valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB FROM RECEBIMENTO "
                                     "WHERE ID_RECEBIMENTO_RECB=%1")
                          .arg(id));
+    }
+
+    // The row of a payment the bank reported for a charge closed here.
+    static QString pagoEmDuplicidade(const char *encerrada, const char *pagamento)
+    {
+        return QString::fromUtf8(encerrada) + QStringLiteral(": pago em duplicidade, o banco informou o pagamento de ")
+               + QLatin1String(pagamento) + QStringLiteral(". Devolva ou credite o valor ao cliente.");
     }
 
     QTemporaryDir pastas;
@@ -389,7 +402,7 @@ TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeEndsItsWriteOff)
 {
     const int id = registradaComBaixaEnviada("00000403");
     EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000403", "06", 10000)})),
-              QStringList{QStringLiteral("Cancelado")});
+              QStringList{pagoEmDuplicidade("Cancelado", "100,00 em 15/03/2024")});
     EXPECT_EQ(estado(id), QStringLiteral("2/8"));
     // and no write-off goes in the next remittance
     EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
@@ -413,7 +426,7 @@ TEST_F(RetornoBaixaPendente, AHandSettlementTheBankPaidTooIsNotReversed)
     ASSERT_NO_FATAL_FAILURE(liquidarAMao(id));
     ASSERT_EQ(estado(id), QStringLiteral("1/6"));
     EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000404", "06", 10000)})),
-              QStringList{QStringLiteral("Cobrança já Liquidada")});
+              QStringList{pagoEmDuplicidade("Cobrança já Liquidada", "100,00 em 15/03/2024")});
     EXPECT_EQ(estado(id), QStringLiteral("1/8"));
     EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
 
@@ -463,7 +476,7 @@ TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeNeverSentKeepsItClosed)
     noMenu(id, "Cancelar1Click");
     ASSERT_EQ(estado(id), QStringLiteral("2/0"));
     EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000406", "06", 10000)})),
-              QStringList{QStringLiteral("Cancelado")});
+              QStringList{pagoEmDuplicidade("Cancelado", "100,00 em 15/03/2024")});
     EXPECT_EQ(estado(id), QStringLiteral("2/8"));
     EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
 
@@ -471,6 +484,183 @@ TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeNeverSentKeepsItClosed)
     EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
         QStringLiteral("O banco informou o pagamento do boleto depois que a cobrança foi encerrada")));
     EXPECT_EQ(estado(id), QStringLiteral("2/8"));
+}
+
+// The customer paid at the counter, or the charge was cancelled, and the next day
+// the bank reports the slip paid as well: the customer paid twice. The row, the
+// summary and the charges list say so, with the bank's amount and date as the
+// charge keeps them; the same file read again tells nothing new and keeps it once.
+TEST_F(RetornoBaixaPendente, ABankPaymentOfAChargeClosedHereIsToldAsPaidTwice)
+{
+    const struct
+    {
+        const char *numero, *encerrada;
+        bool aMao; // settled by hand in cash, or cancelled
+        const char *estadoAntes;
+    } casos[] = {
+        {"00000501", "Cobrança já Liquidada", true, "1/6"},
+        {"00000502", "Cancelado", false, "2/6"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.encerrada);
+        const int id = cobranca(sacado(QStringLiteral("Fulano")), 0, QStringLiteral("2024-04-10"),
+                                QStringLiteral("150.00"),
+                                {QStringLiteral("ST_NOSSONUMERO_RECB='109/%1-0'").arg(QLatin1String(c.numero)),
+                                 QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1")});
+        noMenu(id, "Marcarcobranaspararemessa1Click", false);
+        ASSERT_EQ(remessa(), QStringList{QStringLiteral("01/") + QLatin1String(c.numero)});
+        ASSERT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada-%1.ret").arg(id), {ocorrencia(c.numero, "02")})),
+                  QStringList{QStringLiteral("Sucesso")});
+
+        // the 15th: 150,00 in cash at the counter, or the charge cancelled
+        Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        if (c.aMao) {
+            carregarTodas();
+            marcar({id});
+            ScriptedDialogs::current().reset();
+            AoAbrir aberto("TFormLiquidarBoletos",
+                           std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
+                               d->CbFormaPagamento->setCurrentText(QStringLiteral("Dinheiro"));
+                               d->EdValor->setText(QStringLiteral("150,00"));
+                               d->BTContinuar->click();
+                               if (d->isVisible())
+                                   d->reject();
+                           }));
+            acionar(QStringLiteral("Liquidar1Click"));
+            ASSERT_TRUE(aberto.visto);
+        } else {
+            noMenu(id, "Cancelar1Click");
+        }
+        ASSERT_EQ(estado(id), QLatin1String(c.estadoAntes));
+        const QString liquidacaoAntes = valor(QStringLiteral("SELECT COALESCE(VL_TOTAL_RECB, 0) || '/' || "
+                                                             "COALESCE(CAST(DT_LIQUIDACAO_RECB AS VARCHAR(30)), '-') FROM RECEBIMENTO "
+                                                             "WHERE ID_RECEBIMENTO_RECB=%1")
+                                                  .arg(id));
+
+        // the 16th: the bank's return pays the slip on the 16th, credited on the 18th
+        Clock::fix(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+        const QString pago = arquivoRetorno(QStringLiteral("pago-%1.ret").arg(id),
+                                            {QByteArray(LinhaFixa(400)
+                                                            .em(1, "1")
+                                                            .em(83, "109")
+                                                            .em(86, c.numero)
+                                                            .em(109, "06")
+                                                            .em(111, "160324")
+                                                            .valor(153, 13, 15000)
+                                                            .valor(254, 13, 15000)
+                                                            .em(296, "180324"))});
+        QString resumo;
+        const QString linha = pagoEmDuplicidade(c.encerrada, "150,00 em 16/03/2024");
+        EXPECT_EQ(retorno(pago, &resumo), QStringList{linha});
+        EXPECT_EQ(resumo, QStringLiteral("0 itens processados com sucesso.\r\n0 itens falharam.\r\n"
+                                         "0 itens ja estavam liquidados.\r\n0 itens cancelados.\r\n"
+                                         "1 itens pagos em duplicidade: devolva ou credite o valor ao cliente."
+                                         "\r\n\r\nCobrança #%1: %2")
+                              .arg(id)
+                              .arg(linha));
+        // kept with the charge beside what was closed here, which stays as it was
+        EXPECT_EQ(valor(QStringLiteral("SELECT VL_PAGOBANCO_RECB || '/' || DT_PAGOBANCO_RECB FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id)),
+                  QStringLiteral("150.0000/2024-03-16"));
+        EXPECT_EQ(estado(id), QLatin1String(c.aMao ? "1/8" : "2/8"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(VL_TOTAL_RECB, 0) || '/' || COALESCE(CAST(DT_LIQUIDACAO_RECB AS VARCHAR(30)), '-') "
+                                       "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id)),
+                  liquidacaoAntes);
+
+        // the list shows it apart from a charge the bank alone settled, with what
+        // the bank reported as the charge keeps it
+        carregarTodas();
+        int linhaLista = -1;
+        for (int i = 0; i < janela->dadosCobrancas().size(); ++i)
+            if (janela->dadosCobrancas().at(i).idRecebimento == id)
+                linhaLista = i;
+        ASSERT_GE(linhaLista, 0);
+        const ModeloCobrancas *modelo = janela->modeloCobrancas;
+        const QString dica = QStringLiteral("Paga em duplicidade: já estava encerrada no sistema quando o banco "
+                                            "informou o pagamento de 150,00 em 16/03/2024; devolva ou credite o "
+                                            "valor ao cliente");
+        EXPECT_EQ(modelo->data(modelo->index(linhaLista, ListaCobrancas::ColNossoNumero), Qt::ToolTipRole).toString(),
+                  dica);
+        EXPECT_EQ(modelo->data(modelo->index(linhaLista, 0), Qt::ToolTipRole).toString(), dica);
+        EXPECT_EQ(modelo->data(modelo->index(linhaLista, 0), ModeloCobrancas::PapelImagem).toInt(), 11);
+        gravarJanela(*janela, QStringLiteral("pago-em-duplicidade-%1").arg(id));
+
+        // the same file read again the next day: no third payment, nothing kept twice
+        Clock::fix(QDateTime(QDate(2024, 3, 17), QTime(9, 0)));
+        const QString deNovo = QString::fromUtf8(c.encerrada)
+                               + QStringLiteral(": pagamento em duplicidade de 150,00 em 16/03/2024 já registrado por "
+                                                "uma leitura anterior deste retorno.");
+        EXPECT_EQ(retorno(pago, &resumo), QStringList{deNovo});
+        EXPECT_EQ(resumo, QStringLiteral("0 itens processados com sucesso.\r\n0 itens falharam.\r\n%1 itens ja "
+                                         "estavam liquidados.\r\n%2 itens cancelados.")
+                              .arg(c.aMao ? 1 : 0)
+                              .arg(c.aMao ? 0 : 1));
+        EXPECT_EQ(valor(QStringLiteral("SELECT VL_PAGOBANCO_RECB || '/' || DT_PAGOBANCO_RECB FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(id)),
+                  QStringLiteral("150.0000/2024-03-16"));
+        // and no write-off follows a slip the bank was paid for
+        EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
+    }
+}
+
+// Deleting from the list a charge the bank reported paid: refused, saying why, as
+// the list shows it or as another clerk's return left it after the list was read;
+// and the temporary charges purged by the delete keep one the bank paid.
+TEST_F(RetornoBaixaPendente, AChargeTheBankReportedPaidIsNotDeletedFromTheList)
+{
+    const QString marca = QStringLiteral("TX_REMESSAMSG_RECB='Pago no banco depois de encerrada no sistema: nenhuma "
+                                         "baixa a enviar.'");
+    const struct
+    {
+        QString linha;
+        bool depoisDaLista; // written after the list was read
+        const char *porque;
+    } casos[] = {
+        {QStringLiteral("FL_REMESSASTATUS_RECB=8"), false, "settled by the bank"},
+        {QStringLiteral("FL_REMESSASTATUS_RECB=8"), true, "settled by the bank since the list was read"},
+        {marca, false, "marked paid after it was closed"},
+        {QStringLiteral("VL_PAGOBANCO_RECB=150, DT_PAGOBANCO_RECB='2024-03-16'"), false, "the bank's amount kept"},
+        {QStringLiteral("VL_PAGOBANCO_RECB=150, DT_PAGOBANCO_RECB='2024-03-16'"), true,
+         "the bank's amount kept since the list was read"},
+    };
+    const int fulano = sacado(QStringLiteral("Fulano"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.porque);
+        const int id = cobranca(fulano, 0, QStringLiteral("2024-04-10"), QStringLiteral("150.00"));
+        const QString gravar = QStringLiteral("UPDATE RECEBIMENTO SET %1 WHERE ID_RECEBIMENTO_RECB=%2").arg(c.linha).arg(id);
+        if (!c.depoisDaLista)
+            banco.exec(gravar);
+        carregarTodas();
+        marcar({id});
+        if (c.depoisDaLista)
+            banco.exec(gravar);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(Dialogs::Yes);
+        acionar(QStringLiteral("Excluir1Click"));
+        EXPECT_TRUE(ScriptedDialogs::current().texts().contains(
+            QStringLiteral("Cobrança #%1: o banco informou o pagamento desta cobrança, que não pode ser excluída: ela "
+                           "é o único registro desse pagamento.")
+                .arg(id)))
+            << ScriptedDialogs::current().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(QStringLiteral("Excluídas com sucesso: 0")));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+                  QStringLiteral("1"));
+    }
+
+    // a delete purges the temporary charges, but not one the bank reported paid
+    const int temporaria = cobranca(fulano, -2, QStringLiteral("2024-04-10"), QStringLiteral("150.00"));
+    const int temporariaPaga = cobranca(fulano, -2, QStringLiteral("2024-04-10"), QStringLiteral("150.00"), {marca});
+    const int aberta = cobranca(fulano, 0, QStringLiteral("2024-04-10"), QStringLiteral("150.00"));
+    EXPECT_TRUE(noMenu(aberta, "Excluir1Click").startsWith(QStringLiteral("Excluídas com sucesso: 1")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB IN "
+                                   "(%1, %2, %3)")
+                        .arg(temporaria)
+                        .arg(temporariaPaga)
+                        .arg(aberta)),
+              QString::number(temporariaPaga));
 }
 
 } // namespace

@@ -417,7 +417,9 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
                                    Cnab400::fim()};
     const QString ret = arquivo(QStringLiteral("bb.ret"), linhas);
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button2),
-              (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Cobrança já Liquidada"),
+              (QStringList{QStringLiteral("Liquidado"),
+                           QStringLiteral("Cobrança já Liquidada: pago em duplicidade, o banco informou o pagamento "
+                                          "de 102,00 em 25/03/2024. Devolva ou credite o valor ao cliente."),
                            QStringLiteral("Baixa aguardando a próxima remessa: status mantido.")}));
     EXPECT_EQ(estado(peloArquivo), QStringLiteral("1/8/"));
 

@@ -165,6 +165,65 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
     EXPECT_EQ(linhasEspeciais(paga), QString());
 }
 
+// A charge settled by hand whose slip the bank pays too keeps the bank's payment as
+// a second one; the same line read again keeps it once, another payment of the same
+// slip is told and not kept over it, and the bank taking back that payment clears it.
+TEST_F(RetornoTest, ASecondPaymentIsKeptOnceAndGoesWithTheBanksReversal)
+{
+    // settled by hand on the 24th, its write-off waiting
+    const int id = nova(QStringLiteral("14000000000000045"), QStringLiteral("150"), 1,
+                        {QStringLiteral("VL_TOTAL_RECB=150"), QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-24'")});
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=6 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+    const auto guardado = [&] {
+        return daCobranca(id, "COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
+                              "COALESCE(CAST(DT_PAGOBANCO_RECB AS VARCHAR(10)), '-') || '/' || FL_REMESSASTATUS_RECB");
+    };
+    const struct
+    {
+        const char *porque;
+        TLinhaRetorno linha;
+        const char *mensagem, *depois;
+        int duplicidade, jaLiquidados, falhas;
+    } casos[] = {
+        {"the bank's payment", paga(QStringLiteral("14000000000000045"), "150", QDate(2024, 3, 25)),
+         "Cobrança já Liquidada: pago em duplicidade, o banco informou o pagamento de 150,00 em 25/03/2024. Devolva "
+         "ou credite o valor ao cliente.",
+         "150.0000/2024-03-25/8", 1, 0, 0},
+        {"read again", paga(QStringLiteral("14000000000000045"), "150", QDate(2024, 3, 25)),
+         "Cobrança já Liquidada: pagamento em duplicidade de 150,00 em 25/03/2024 já registrado por uma leitura "
+         "anterior deste retorno.",
+         "150.0000/2024-03-25/8", 0, 1, 0},
+        {"another payment", paga(QStringLiteral("14000000000000045"), "151", QDate(2024, 3, 26)),
+         "Cobrança já Liquidada: o banco informou mais um pagamento, de 151,00 em 26/03/2024, não registrado: a "
+         "cobrança já guarda o pagamento em duplicidade de 150,00 em 25/03/2024. Confira com o banco e devolva ou "
+         "credite o valor ao cliente.",
+         "150.0000/2024-03-25/8", 0, 0, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.porque);
+        QList<TLinhaRetorno> linhas{c.linha};
+        const TResumoRetorno resumo = liquidar(linhas);
+        EXPECT_EQ(linhas.at(0).mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(resumo.pagosEmDuplicidade, c.duplicidade);
+        EXPECT_EQ(resumo.jaLiquidados, c.jaLiquidados);
+        EXPECT_EQ(resumo.falhas, c.falhas);
+        EXPECT_EQ(guardado(), QLatin1String(c.depois));
+    }
+    // the hand settlement stays as the clerk made it
+    EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), reais("150"));
+    EXPECT_EQ(dataDaCobranca(id, "DT_LIQUIDACAO_RECB"), QDate(2024, 3, 24));
+
+    TLinhaRetorno estorno;
+    estorno.nossoNumero = estorno.seuNumero = QStringLiteral("14000000000000045");
+    estorno.operacao = int(OperacaoRetorno::BaixaOuLiquidacaoEstornada);
+    QList<TLinhaRetorno> linhas{estorno};
+    liquidar(linhas);
+    EXPECT_TRUE(linhas.at(0).mensagem.startsWith(QStringLiteral("Pagamento estornado pelo banco")))
+        << linhas.at(0).mensagem.toStdString();
+    // the write-off goes again, and nothing says the customer paid twice any more
+    EXPECT_EQ(guardado(), QStringLiteral("-/-/6"));
+}
+
 TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
 {
     struct Caso
@@ -235,9 +294,12 @@ TEST_F(RetornoTest, RefusedSettlementStopsTheRunAndLeavesItsChargeUntouched)
     EXPECT_TRUE(resumo.interrompido);
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
               QStringLiteral("A data de crédito não pode ser menor que a data de liquidação."));
+    // the two closed here before the bank's payment: the customer paid twice
+    const QString emDuplicidade = QStringLiteral(": pago em duplicidade, o banco informou o pagamento de 100,00 em "
+                                                 "25/03/2024. Devolva ou credite o valor ao cliente.");
     EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Liquidado"), QStringLiteral("Falhou liquidação"),
-                                              QStringLiteral("Cobrança já Liquidada"), QStringLiteral("Cancelado"),
-                                              QString(), QString()}));
+                                              QStringLiteral("Cobrança já Liquidada") + emDuplicidade,
+                                              QStringLiteral("Cancelado") + emDuplicidade, QString(), QString()}));
     EXPECT_EQ(daCobranca(primeira, "FL_STATUS_RECB"), QStringLiteral("1"));
     for (int id : {semData, recusada, depois}) {
         EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));

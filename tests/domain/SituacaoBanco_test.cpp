@@ -67,7 +67,7 @@ const QList<Linha> Tabela = {
     {Evento::DesfazerCancelamento, true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
     {Evento::DesfazerAcordo,       true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
     {Evento::Estorno,              true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
-    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "LB", "X"}},
+    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "-",  "X"}},
     {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "EE", "-",  "-",  "-"}},
     {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "BS", "-",  "-",  "-"}},
 };

@@ -110,7 +110,7 @@ TEST_F(Programa, EmptyDatabaseFolderGetsTheNewCompanyDatabase)
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao,
                                    QStringLiteral("Nova_empresa.GDB")),
               QString());
-    EXPECT_EQ(usuario.versao(), 122);
+    EXPECT_EQ(usuario.versao(), 123);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
     usuario.desconectar();
 }
@@ -252,20 +252,21 @@ TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
            + a8 + "INSERT INTO T119 (ID) VALUES (1)" + a8 + " ^ " + a8 + "INSERT INTO NADA VALUES (1)" + a8 + "\r\n"
            "[120]\r\ncreate table T120 (id integer)\r\n"
            "[121]\r\n" + a8 + "SELECT 1 FROM RDB$DATABASE" + a8 + "\r\n"
-           "[122]\r\n");
+           "[122]\r\n" + a8 + "SELECT 1 FROM RDB$DATABASE" + a8 + "\r\n"
+           "[123]\r\n");
     ScriptedDialogs::current().answer(Dialogs::Ok);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
               QString());
-    EXPECT_EQ(versaoDoBanco(), 122);
-    EXPECT_EQ(usuario.versao(), 122);
+    EXPECT_EQ(versaoDoBanco(), 123);
+    EXPECT_EQ(usuario.versao(), 123);
 
     const QStringList vistos = ScriptedDialogs::current().texts();
     ASSERT_EQ(vistos.size(), 2);
     EXPECT_TRUE(vistos.at(0).startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
     // One bad insert in [119]; [120] unquoted splits into five broken statements.
     EXPECT_EQ(vistos.at(1), QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 119 para versão "
-                                           "122. 6 erro(s) encontrado(s)."));
+                                           "123. 6 erro(s) encontrado(s)."));
 
     TcustomDados dados;
     dados.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T119"));
@@ -273,7 +274,7 @@ TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
     dados.OpenSql(QStringLiteral("SELECT NOME FROM T119"));
     EXPECT_EQ(dados.AsString(QStringLiteral("NOME")), QString(QChar(0xA8)));
     dados.OpenSql(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"));
-    EXPECT_EQ(dados.AsString(QStringLiteral("ST_TEXTO_AUD")), QStringLiteral("Versão da DB atualizada de \"119\" para \"122\"."));
+    EXPECT_EQ(dados.AsString(QStringLiteral("ST_TEXTO_AUD")), QStringLiteral("Versão da DB atualizada de \"119\" para \"123\"."));
     dados.CloseQuery();
 
     QFile erros(caminho(QStringLiteral("erros-schema.txt")));
@@ -307,9 +308,9 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     usarBanco(db);
 
     QByteArray script;
-    for (int versao = 105; versao <= 121; ++versao)
+    for (int versao = 105; versao <= 122; ++versao)
         script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n";
-    gravar(caminho(QStringLiteral("skema.sbh")), script + "[122]\r\n");
+    gravar(caminho(QStringLiteral("skema.sbh")), script + "[123]\r\n");
     for (const char *modelo : {"rels/boletoA.rav", "rels/cartaOficio.rav", "rels/meuBoleto.rav"})
         gravar(caminho(QLatin1String(modelo)), "x");
 
@@ -320,7 +321,7 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     const QString mensagem =
         usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"));
     EXPECT_EQ(mensagem, QString());
-    EXPECT_EQ(usuario.versao(), 122);
+    EXPECT_EQ(usuario.versao(), 123);
     // the sections all ran: only the upgrade's notice, no error
     ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
     EXPECT_TRUE(ScriptedDialogs::current().texts().first().startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
@@ -343,7 +344,7 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
         auditoria << dados.AsString(QStringLiteral("ST_TEXTO_AUD"));
     dados.CloseQuery();
     EXPECT_EQ(auditoria, (QStringList{"Generator GEN_COMPO_RECEBIMENTO_ID setado com o valor 50",
-                                      "Versão da DB atualizada de \"105\" para \"122\"."}));
+                                      "Versão da DB atualizada de \"105\" para \"123\"."}));
 
     // a generator that does not exist is left alone, quietly
     usuario.ajustarGenerator(QStringLiteral("GEN_NAO_EXISTE"), QStringLiteral("COMPO_RECEBIMENTO"),
@@ -388,7 +389,7 @@ TEST_F(Programa, AgreementInstallmentLinesGetTheirProductAtLogin)
     dados.CloseQuery();
     EXPECT_EQ(linhas, (QStringList{"1 ACORDO 1 de 2 999999999", "2 ACORDO 2 de 2 999999999", "3 ACORDO 1 de 1 -",
                                    "4 ACORDO 1 de 1 -", "1 Taxa -"}));
-    EXPECT_EQ(usuario.versao(), 122);
+    EXPECT_EQ(usuario.versao(), 123);
     usuario.desconectar();
 }
 
@@ -439,7 +440,7 @@ TEST_F(Programa, UpgradeStoresEachEarlierRemittanceStatusAsTheStateItMeant)
     TUsuario usuario;
     ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
               QString());
-    EXPECT_EQ(versaoDoBanco(), 122);
+    EXPECT_EQ(versaoDoBanco(), 123);
     EXPECT_EQ(ScriptedDialogs::current().texts().size(), 1); // the notice, no error
     TcustomDados dados;
     dados.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB AS S, NM_REMESSA_RECB AS N FROM RECEBIMENTO "
@@ -450,6 +451,39 @@ TEST_F(Programa, UpgradeStoresEachEarlierRemittanceStatusAsTheStateItMeant)
         EXPECT_EQ(dados.AsInteger(QStringLiteral("N")), c.numero) << c.porque;
         dados.Next();
     }
+    dados.CloseQuery();
+    usuario.desconectar();
+}
+
+// A database of the version before the bank's second payment was kept: the
+// program's own script adds its columns, empty, and the rows stored keep what they
+// had, a payment marked after the charge was closed among them.
+TEST_F(Programa, UpgradeAddsTheColumnsOfTheBanksSecondPaymentKeepingStoredRows)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("ALTER TABLE RECEBIMENTO DROP VL_PAGOBANCO_RECB, DROP DT_PAGOBANCO_RECB"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 122"));
+    db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB, "
+                           "TX_REMESSAMSG_RECB, VL_TOTAL_RECB) VALUES (1, 8, 7, 'Pago no banco depois de encerrada "
+                           "no sistema: nenhuma baixa a enviar.', 150)"));
+    usarBanco(db);
+    QFile original(QStringLiteral(PROJECT_SOURCE_DIR "/schema/skema.sbh"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    gravar(caminho(QStringLiteral("skema.sbh")), original.readAll());
+
+    ScriptedDialogs::current().answer(Dialogs::Ok);
+    TUsuario usuario;
+    ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+              QString());
+    EXPECT_EQ(versaoDoBanco(), 123);
+    EXPECT_EQ(ScriptedDialogs::current().texts().size(), 1); // the notice, no error
+    TcustomDados dados;
+    dados.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB "
+                                 "|| '/' || TX_REMESSAMSG_RECB || '/' || COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), 'nulo') || '/' "
+                                 "|| COALESCE(CAST(DT_PAGOBANCO_RECB AS VARCHAR(10)), 'nulo') AS L FROM RECEBIMENTO"));
+    EXPECT_EQ(dados.AsString(QStringLiteral("L")),
+              QStringLiteral("1/8/7/Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar./nulo/nulo"));
     dados.CloseQuery();
     usuario.desconectar();
 }
@@ -476,7 +510,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
-    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 123"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 124"));
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
@@ -487,7 +521,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
     EXPECT_EQ(caixa.caption, QStringLiteral("Erro: Versão Interna menor que versão banco de dados"));
     EXPECT_EQ(caixa.text, QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes deste software.\r\n"
                                          "Atualize o software antes de usar a base de dados ou use um outro arquivo(*.GDB)."));
-    EXPECT_EQ(versaoDoBanco(), 123);
+    EXPECT_EQ(versaoDoBanco(), 124);
 }
 
 TEST_F(Programa, RefusedUpgradeEndsTheProgramAndChangesNothing)
@@ -575,7 +609,7 @@ TEST_F(Programa, ShippedScriptBringsAnyOlderVersionToTheProgramsOwn)
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.aplicarSchema(70, script, true), 0);
-    EXPECT_EQ(versaoDoBanco(), 122);
+    EXPECT_EQ(versaoDoBanco(), 123);
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("erros-schema.txt"))));
 }
 

@@ -150,8 +150,9 @@ TEST_F(ListaCobrancasTeste, LinhasTrazemUmTextoPorColuna)
 }
 
 // Each standing at the bank the clerk must act on shows as itself: an entry sent, a
-// write-off waiting, a write-off sent, and an open charge the bank wrote off or
-// rejected; the "Nosso Número" has its own colour and names the standing in its hint.
+// write-off waiting, a write-off sent, an open charge the bank wrote off or
+// rejected, and a closed charge the bank was paid for too (paid twice); the "Nosso
+// Número" has its own colour and names the standing in its hint.
 TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHint)
 {
     const struct
@@ -159,6 +160,7 @@ TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHin
         int status, statusRemessa, imagem;
         QColor cor;
         const char *dica;
+        bool pagoEmDuplicidade = false; // the bank paid it after it was closed here
     } casos[] = {
         {2, 2, 6, QColor(0, 128, 0), "Entrada enviada ao banco, sem resposta até agora"},
         {2, 6, 7, QColor(230, 115, 0), "Baixa aguardando a próxima remessa: o banco tem o boleto"},
@@ -173,12 +175,25 @@ TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHin
         {0, 3, 3, QColor(0, 0, 255), "Registrada no banco"},
         {0, 1, 3, QColor(128, 0, 0), "Entrada aguardando a próxima remessa"},
         {1, 8, 0, QColor(Qt::black), "Liquidada pelo banco"},
+        {1, 8, 11, QColor(128, 0, 128),
+         "Paga em duplicidade: já estava encerrada no sistema quando o banco informou o pagamento de 150,00 em "
+         "16/03/2024; devolva ou credite o valor ao cliente",
+         true},
+        {2, 8, 11, QColor(128, 0, 128),
+         "Paga em duplicidade: já estava encerrada no sistema quando o banco informou o pagamento de 150,00 em "
+         "16/03/2024; devolva ou credite o valor ao cliente",
+         true},
     };
     QList<_TDado> dados;
     for (const auto &c : casos) {
         _TDado d;
         d.status = c.status;
         d.statusRemessa = c.statusRemessa;
+        if (c.pagoEmDuplicidade) {
+            d.pagoEmDuplicidade = true;
+            d.valorPagoNoBanco = QStringLiteral("150,0000");
+            d.dataPagoNoBanco = QDate(2024, 3, 16);
+        }
         d.numeroRemessa = QStringLiteral("6");
         d.vencimento = QStringLiteral("10/04/2099");
         dados << d;

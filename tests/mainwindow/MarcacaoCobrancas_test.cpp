@@ -33,4 +33,25 @@ TEST(MarcacaoCobrancas, RangesMarkBothEndsAndBadRangesChangeNothing)
     EXPECT_EQ(fim, QDate(2024, 6, 1));
 }
 
+// Marking by settlement date takes the charges settled here, also one the bank was
+// paid for too; not one whose write-off the bank has not answered yet.
+TEST(MarcacaoCobrancas, BySettlementDateAChargePaidTwiceIsStillSettled)
+{
+    QList<_TDado> dados;
+    for (int i = 0; i < 3; ++i) {
+        _TDado d;
+        d.idRecebimento = i + 10;
+        d.status = 1;
+        d.statusRemessa = i == 2 ? 4 : 8;
+        d.pagoEmDuplicidade = i == 1;
+        d.dataLiquidacao = QDateTime(QDate(2024, 5, 10), QTime(0, 0));
+        d.vencimento = QStringLiteral("01/05/2024");
+        dados << d;
+    }
+    ModeloCobrancas modelo;
+    modelo.definir(dados, QString(), QString());
+    EXPECT_TRUE(MarcacaoCobrancas::marcarPorLiquidacao(modelo, dados, QDate(2024, 5, 1), QDate(2024, 5, 31)));
+    EXPECT_EQ(modelo.linhasMarcadas(), QList<int>({0, 1}));
+}
+
 } // namespace
