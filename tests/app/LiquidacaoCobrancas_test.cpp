@@ -74,52 +74,87 @@ protected:
     int idSacado = 0;
 };
 
-// The receipt printed with the settlement names the customer, the due date and the
-// nosso número as stored when it is printed, and the authentication line carries
-// that nosso número: another clerk corrected the name and the due date, and the
-// slip was numbered, after the list was read.
+// The receipt and the authentication stamp tell a settlement that was stored, as it
+// was stored: another clerk who moved the due date or changed the amount after the
+// list was read gets the settlement refused, and the customer no receipt and no stamp;
+// one who corrected the customer's name and numbered the slip gets both, with the
+// name, the nosso número, the amount, the dates and the settlement's own lines as
+// stored.
 TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
 {
+    exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=1 WHERE ID_EMPRESA_EMP=1"));
     TModeloTexto modelos;
     const int recibo = modelos.inserirModelo(QStringLiteral("Recibo"), QStringLiteral("Recibo"), QString(),
                                              KxUteis::BytesToHex("{\\rtf1\\ansi Recebemos de %sacado%.}"));
     modelos.definirAplicacao(QStringLiteral("Recibo para Boleto"), recibo);
-    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
-    carregarTodas();
-    marcar({id});
-    ConexaoDados outra;
-    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
-    TKxBDados(&outra).exe(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA LIMA' WHERE ID_SACADO_SAC=%1")
-                              .arg(idSacado));
-    TKxBDados(&outra).exe(QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB='2024-03-12', "
-                                         "ST_NOSSONUMERO_RECB='109/00000042-1' WHERE ID_RECEBIMENTO_RECB=%1")
-                              .arg(id));
-    outra.fechar();
-
     const QString porta = programa.filePath(QStringLiteral("porta.txt"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("1"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
 
-    TKxXmlGravador biblioteca;
-    kxxml::Instalacao instalacao{&biblioteca};
-    ASSERT_TRUE(liquidar([](TFormLiquidarBoletos *d) {
-        d->CBImprimir->setChecked(true);
-        d->CbAutenticar->setChecked(true);
-        d->BTContinuar->click();
-    }));
-    // the authentication stamped on the slip
-    QFile f(porta);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT109/00000042-1100,0015/03/2024\r\n"));
-    // the value a variable was set to last is the one the receipt prints
-    QHash<QString, QString> variaveis;
-    for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
-        if (chamada.argumentos.size() == 2)
-            variaveis.insert(chamada.argumentos.first(), chamada.argumentos.last());
-    EXPECT_EQ(variaveis.value(QStringLiteral("sacado")), QStringLiteral("MARIA SOUZA LIMA"));
-    EXPECT_EQ(variaveis.value(QStringLiteral("vencimento")), QStringLiteral("12/03/2024"));
-    EXPECT_EQ(variaveis.value(QStringLiteral("nossonumero")), QStringLiteral("109/00000042-1"));
+    const struct {
+        const char *outroCaixa; // what the other clerk changed, "%1" the charge
+        bool liquidada;
+    } casos[] = {
+        {"UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB='2024-03-12' WHERE ID_RECEBIMENTO_RECB=%1", false},
+        {"UPDATE RECEBIMENTO SET VL_EMITIDO_RECB=120 WHERE ID_RECEBIMENTO_RECB=%1", false},
+        {"UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='109/00000042-1' WHERE ID_RECEBIMENTO_RECB=%1", true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.outroCaixa);
+        QFile::remove(porta);
+        exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA' WHERE ID_SACADO_SAC=%1").arg(idSacado));
+        // due on the 1st: fourteen days of interest and the fine
+        const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-01"), QStringLiteral("100"),
+                                {QStringLiteral("VL_TXJUROS_RECB=3"), QStringLiteral("VL_TXMULTA_RECB=2")});
+        carregarTodas();
+        marcar({id});
+        ConexaoDados outra;
+        ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+        TKxBDados(&outra).exe(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA LIMA' WHERE ID_SACADO_SAC=%1")
+                                  .arg(idSacado));
+        TKxBDados(&outra).exe(QString::fromLatin1(caso.outroCaixa).arg(id));
+        outra.fechar();
+
+        ScriptedDialogs::current().reset();
+        TKxXmlGravador biblioteca;
+        kxxml::Instalacao instalacao{&biblioteca};
+        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+            d->CBImprimir->setChecked(true);
+            d->CbAutenticar->setChecked(true);
+            d->BTContinuar->click();
+            EXPECT_EQ(d->isVisible(), !caso.liquidada);
+        }));
+        EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), caso.liquidada ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(ScriptedDialogs::current().texts().count(QStringLiteral("Autenticar Boleto!")),
+                  caso.liquidada ? 1 : 0);
+        // the value a variable was set to last is the one the receipt prints
+        QHash<QString, QString> variaveis;
+        for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
+            if (chamada.argumentos.size() == 2)
+                variaveis.insert(chamada.argumentos.first(), chamada.argumentos.last());
+        if (!caso.liquidada) {
+            EXPECT_TRUE(variaveis.isEmpty());
+            EXPECT_FALSE(QFile::exists(porta));
+            continue;
+        }
+        // the authentication stamped on the slip
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT109/00000042-1103,4015/03/2024\r\n"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("sacado")), QStringLiteral("MARIA SOUZA LIMA"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("vencimento")), QStringLiteral("01/03/2024"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("nossonumero")), QStringLiteral("109/00000042-1"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("valor")), QStringLiteral("103,40"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("data")), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("credito")), QStringLiteral("17/03/2024"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("codigo")), QString::number(id));
+        // the settlement's lines, once each
+        const QString composicao = variaveis.value(QStringLiteral("composicao"));
+        EXPECT_EQ(composicao.count(QStringLiteral("Juros")), 1) << composicao.toStdString();
+        EXPECT_EQ(composicao.count(QStringLiteral("Multa")), 1) << composicao.toStdString();
+        EXPECT_TRUE(composicao.contains(QStringLiteral("1,40"))) << composicao.toStdString();
+    }
 }
 
 TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
@@ -428,6 +463,118 @@ TEST_F(LiquidacaoEmOutraConta, AReversalPutsTheChargeBackOnItsSlipsAccount)
     EXPECT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("01/00000001")});
 }
 
+// The money of a settlement from the list goes to the account the clerk chose, the
+// stored charge deciding inside the settlement whether it moves: not the list's
+// copy, which a refused try in the same dialog or another clerk's move left behind.
+// The charge, its lines (the interest and fine among them), the account's balance
+// and the audit line all name the account chosen.
+TEST_F(LiquidacaoEmOutraConta, TheMoneyGoesToTheChosenAccountWhateverTheListsCopySays)
+{
+    exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=1 WHERE ID_EMPRESA_EMP=1"));
+    const QHash<QString, QString> dados{{QStringLiteral("Itaú"), QStringLiteral("341/0057-1/12345-7")},
+                                        {QStringLiteral("Caixa interno"), QStringLiteral("001/0001-9/99999-9")}};
+    const auto idDe = [&](const QString &nome) { return nome == QStringLiteral("Itaú") ? idConta : caixa; };
+    const auto saldo = [&](const QString &nome) {
+        TTesourariaClass tesouraria;
+        TKxParams p = tesouraria.saldoGp(usuarioGlobal);
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(idDe(nome)));
+        p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
+        p.SetParam(QStringLiteral("DT_SALDO"), QStringLiteral("31/03/2024"));
+        return KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("SALDO"), tesouraria.saldo(p)));
+    };
+    // the charge and its lines on an account, as a charge's edit leaves them
+    const auto porNaConta = [&](TKxBDados &&dados_, int cobranca, const QString &nome) {
+        const QStringList d = dados.value(nome).split(QLatin1Char('/'));
+        for (const char *tabela : {"RECEBIMENTO SET ID_CONTA_CB=%1, ST_BANCO_CB='%2', ST_AGENCIABANCO_CB='%3', "
+                                   "ST_CONTA_CB='%4' WHERE ID_RECEBIMENTO_RECB=%5",
+                                   "COMPO_RECEBIMENTO SET ID_CONTA_CB=%1, ST_BANCO_CB='%2', ST_AGENCIABANCO_CB='%3', "
+                                   "ST_CONTA_CB='%4' WHERE ID_BOLETO_COMP=%5"})
+            dados_.exe(QStringLiteral("UPDATE ") + QString::fromLatin1(tabela)
+                                                        .arg(idDe(nome))
+                                                        .arg(d.at(0), d.at(1), d.at(2))
+                                                        .arg(cobranca));
+    };
+
+    const struct {
+        const char *naLista;    // the account when the list was read
+        const char *outroCaixa; // where another clerk moved it since (nullptr: nowhere)
+        bool recusadaAntes;     // a first try refused for its credit date, in the same dialog
+        const char *escolhida;
+    } casos[] = {
+        {"Itaú", nullptr, true, "Caixa interno"},
+        {"Caixa interno", "Itaú", false, "Caixa interno"},
+        {"Itaú", "Caixa interno", false, "Itaú"},
+        {"Itaú", nullptr, false, "Itaú"},
+        {"Itaú", nullptr, false, "Caixa interno"},
+    };
+    for (const auto &caso : casos) {
+        const QString naLista = QString::fromUtf8(caso.naLista), escolhida = QString::fromUtf8(caso.escolhida);
+        const QString outra = escolhida == QStringLiteral("Itaú") ? QStringLiteral("Caixa interno") : QStringLiteral("Itaú");
+        SCOPED_TRACE(QStringLiteral("%1 -> %2 -> %3%4")
+                         .arg(naLista, QString::fromUtf8(caso.outroCaixa ? caso.outroCaixa : "-"), escolhida,
+                              caso.recusadaAntes ? QStringLiteral(" (recusada antes)") : QString())
+                         .toStdString());
+        // due on the 1st: fourteen days of interest and the fine, 103,40 in all
+        const int cobranca_ = cobranca(idSacado, 0, QStringLiteral("2024-03-01"), QStringLiteral("100"),
+                                       {QStringLiteral("VL_TXJUROS_RECB=3"), QStringLiteral("VL_TXMULTA_RECB=2")});
+        exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                            "ST_VALOR_COMP, FL_ESPECIAL_COMP) VALUES (%1, %2, 1, 100, 0)")
+                 .arg(cobranca_)
+                 .arg(idSacado));
+        porNaConta(TKxBDados(), cobranca_, naLista);
+        carregarTodas();
+        marcar({cobranca_});
+        if (caso.outroCaixa) {
+            ConexaoDados outroCaixa;
+            ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+            porNaConta(TKxBDados(&outroCaixa), cobranca_, QString::fromUtf8(caso.outroCaixa));
+        }
+        const Currency antesEscolhida = saldo(escolhida), antesOutra = saldo(outra);
+
+        auto &dialogos = ScriptedDialogs::current();
+        dialogos.reset();
+        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+            d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(escolhida));
+            if (caso.recusadaAntes) {
+                dialogos.answer(QDate(2024, 3, 10));
+                d->BitBtn2->click();
+                d->BTContinuar->click();
+                ASSERT_TRUE(d->isVisible());
+                EXPECT_EQ(dialogos.texts().value(dialogos.texts().size() - 2),
+                          QStringLiteral("A data de crédito não pode ser menor que a data de liquidação."));
+                dialogos.answer(QDate(2024, 3, 17));
+                d->BitBtn2->click();
+            }
+            EXPECT_EQ(d->EdValor->text(), QStringLiteral("103,40"));
+            d->BTContinuar->click();
+            EXPECT_FALSE(d->isVisible());
+        }));
+        // the dialog's count of failures holds its refused try
+        EXPECT_EQ(dialogos.lastText(), QStringLiteral("1 itens liquidados com sucesso.\r\n%1 itens falharam.\r\n"
+                                                      "0 item(s) falhou(ram) pois o mês está fechado.")
+                                           .arg(caso.recusadaAntes ? 1 : 0));
+        EXPECT_EQ(daCobranca(cobranca_, "ID_CONTA_CB"), QString::number(idDe(escolhida)));
+        EXPECT_EQ(daCobranca(cobranca_, "ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB"),
+                  dados.value(escolhida));
+        // the charge's line, then the interest and the fine
+        const QString ali = QStringLiteral(":%1:%2").arg(idDe(escolhida)).arg(dados.value(escolhida));
+        EXPECT_EQ(coluna(QStringLiteral("SELECT ID_PRODUTO_PRD || ':' || ID_CONTA_CB || ':' || ST_BANCO_CB || '/' || "
+                                        "ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB FROM COMPO_RECEBIMENTO "
+                                        "WHERE ID_BOLETO_COMP=%1 ORDER BY ID_COMPOSICAO_COMP")
+                             .arg(cobranca_)),
+                  (QStringList{QStringLiteral("1") + ali, QStringLiteral("999999997") + ali,
+                               QStringLiteral("999999996") + ali}));
+        EXPECT_EQ(saldo(escolhida) - antesEscolhida, KxUteis::ToCurrency(QStringLiteral("103,40")));
+        EXPECT_EQ(saldo(outra), antesOutra);
+        EXPECT_EQ(valor(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA WHERE ST_TEXTO_AUD STARTING WITH "
+                                       "'Liquidação de cobrança: #%1 '")
+                            .arg(cobranca_)),
+                  QStringLiteral("Liquidação de cobrança: #%1 no valor de 103,40 na conta %2")
+                      .arg(cobranca_)
+                      .arg(idDe(escolhida)));
+    }
+}
+
 TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)
 {
     const struct {
@@ -624,16 +771,28 @@ TEST_F(LiquidacaoManualTest, TheCalendarButtonsDateTheSettlement)
     EXPECT_TRUE(daCobranca(fevereiro, "DT_LIQUIDACAO_RECB").isEmpty());
 }
 
-TEST_F(LiquidacaoManualTest, AuthenticationLineIsWrittenPerCopyBeforeTheSettlement)
+// Each copy of the stamp follows the settlement; settings missing stop before anything is written.
+TEST_F(LiquidacaoManualTest, AuthenticationLineIsWrittenPerCopyOfTheStoredSettlement)
 {
     const QString porta = programa.filePath(QStringLiteral("porta.txt"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("2"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
-    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
     const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
                             {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000001-5'")});
     carregarTodas();
     marcar({id});
+    // no printer port yet: the clerk is told before anything is settled
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        d->CbAutenticar->setChecked(true);
+        d->BTContinuar->click();
+        EXPECT_TRUE(d->isVisible());
+    }));
+    EXPECT_EQ(ScriptedDialogs::current().texts(),
+              QStringList{QStringLiteral("Porta de Impressão não esta configurado! ara configurar clique em "
+                                         "cadastro->Configurações.")});
+    EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
+    ScriptedDialogs::current().reset();
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
     ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
         gravarJanela(*d, QStringLiteral("liquidar-cobrancas"));
         d->CbAutenticar->setChecked(true);
