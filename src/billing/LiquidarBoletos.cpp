@@ -440,91 +440,92 @@ void TFormLiquidarBoletos::aplicarSpread()
         EdCredito->setText(liquidacao.addDays(spread()).toString(FormatoData));
 }
 
-bool TFormLiquidarBoletos::imprimirRecibo()
+void TFormLiquidarBoletos::imprimirRecibo(const _TDado &gravada)
 {
-    const CobrancaLiquidar *c = cobranca();
-    if (!c)
-        return true;
-    const QString linhaValor = QStringLiteral("  ");
-    QString composicao = m_principal.textoComposicao(QString::number(c->id));
-    const auto acrescimo = [&](const QString &nome, Currency valor) {
-        if (valor > Currency())
-            composicao += esquerda(nome, 50) + linhaValor + direita(dinheiro(valor), 14) + QStringLiteral("\r\n");
-    };
-    acrescimo(QStringLiteral("Juros"), valorDe(EdJuros));
-    acrescimo(QStringLiteral("Multa"), valorDe(EdMulta));
-    if (tipoDiferenca() == 0) {
-        const Currency desconto = valorDe(EdDesconto);
-        if (desconto > Currency())
-            composicao += esquerda(QStringLiteral("Desconto"), 50) + linhaValor
-                          + direita(QStringLiteral("-") + dinheiro(desconto), 14);
-        else if (desconto < Currency())
-            composicao += esquerda(QStringLiteral("Pagamento a maior"), 50) + linhaValor
-                          + direita(dinheiro(-desconto), 14);
-    }
-    // The charge and its customer as stored now: the window's copy is the list's,
-    // and the customer or the charge may have been corrected since. The amounts
-    // are this window's own.
-    const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c->id);
-    const QString cliente = gravada ? gravada->sacadoNome : c->cliente.section(QLatin1Char('/'), 1);
-    const QString vencimento = gravada ? gravada->vencimento : c->vencimento;
-    const QString nossoNumero = nossoNumeroAtual(gravada, nossoNumeroCobranca);
-    const QString idSacado = gravada ? gravada->idSacado : c->idSacado.trimmed();
+    // The settlement's own lines (interest, fine, discount, a difference) are among
+    // the charge's stored lines.
+    const QString composicao = m_principal.textoComposicao(QString::number(gravada.idRecebimento));
+    const QString forma = CbFormaPagamento->itemText(KxUteis::ToInt(gravada.formaPagamento));
+    const Currency pago = KxUteis::SqlDecimalToCurrency(gravada.valorPago);
     const QStringList variaveis{
-        QStringLiteral("valor=") + EdValor->text(),
-        QStringLiteral("nossonumero=") + nossoNumero,
-        QStringLiteral("valorex=") + ValorExtenso::ValorPorExtenso(valorDe(EdValor).toDouble()),
+        QStringLiteral("valor=") + dinheiro(pago),
+        QStringLiteral("nossonumero=") + nossoNumeroAtual(gravada, nossoNumeroCobranca),
+        QStringLiteral("valorex=") + ValorExtenso::ValorPorExtenso(pago.toDouble()),
         QStringLiteral("composicao=") + KxUteis::EscapeTokens(composicao),
-        QStringLiteral("forma=") + CbFormaPagamento->currentText(),
-        QStringLiteral("vencimento=") + vencimento,
-        QStringLiteral("sacado=") + cliente,
-        QStringLiteral("codigo=") + QString::number(c->id),
-        QStringLiteral("data=") + Edliquidacao->text(),
-        QStringLiteral("credito=") + EdCredito->text(),
+        QStringLiteral("forma=") + (forma.isEmpty() ? CbFormaPagamento->currentText() : forma),
+        QStringLiteral("vencimento=") + gravada.vencimento,
+        QStringLiteral("sacado=") + gravada.sacadoNome,
+        QStringLiteral("codigo=") + QString::number(gravada.idRecebimento),
+        QStringLiteral("data=") + gravada.dataLiquidacao.date().toString(FormatoData),
+        QStringLiteral("credito=") + gravada.dataCredito.date().toString(FormatoData),
     };
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.modeloPorAplicacao(QStringLiteral("Recibo para Boleto"));
-    modelos.gerarCartas(modelo, idSacado, &variaveis, true, 0, 0, true);
-    return true;
+    modelos.gerarCartas(modelo, gravada.idSacado, &variaveis, true, 0, 0, true);
 }
 
-bool TFormLiquidarBoletos::autenticar(const QDate &liquidacao)
+bool TFormLiquidarBoletos::autenticacaoConfigurada()
 {
-    const int vias = KxUteis::ToInt(Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias")));
-    if (vias == 0) {
+    const auto ler = [](const char *chave) {
+        return Principal::lerIniGlobal(QStringLiteral("autenticar"), QLatin1String(chave));
+    };
+    if (KxUteis::ToInt(ler("vias")) == 0) {
         Dialogs::warning(QStringLiteral("Total de autenticação não esta configurado! Para configurar clique em "
                                         "cadastro->Configurações."));
         return false;
     }
-    // the slip is stamped with its nosso número as stored now
-    const CobrancaLiquidar *c = cobranca();
-    const QString nossoNumero =
-        nossoNumeroAtual(c ? TCobranca::lerGravada(nullptr, c->id) : std::nullopt, nossoNumeroCobranca);
+    if (ler("prefixo").isEmpty()) {
+        Dialogs::warning(QStringLiteral("Prefixo de Autenticação não esta configurado! ara configurar clique em "
+                                        "cadastro->Configurações."));
+        return false;
+    }
+    if (ler("porta").isEmpty()) {
+        Dialogs::warning(QStringLiteral("Porta de Impressão não esta configurado! ara configurar clique em "
+                                        "cadastro->Configurações."));
+        return false;
+    }
+    return true;
+}
+
+void TFormLiquidarBoletos::autenticar(const _TDado &gravada)
+{
+    // the slip is stamped with what was stored: its nosso número, the amount paid and
+    // the settlement date
+    const int vias = KxUteis::ToInt(Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias")));
+    const QString linha = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"))
+                          + nossoNumeroAtual(gravada, nossoNumeroCobranca)
+                          + dinheiro(KxUteis::SqlDecimalToCurrency(gravada.valorPago))
+                          + gravada.dataLiquidacao.date().toString(FormatoData);
+    const QString porta = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"));
     for (int via = 0; via < vias; ++via) {
-        const QString prefixo = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"));
-        const QString linha =
-            prefixo + nossoNumero + EdValor->text() + liquidacao.toString(QStringLiteral("dd/MM/yyyy"));
         Dialogs::information(QStringLiteral("Autenticar Boleto!"));
-        const QString porta = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"));
-        if (prefixo.isEmpty()) {
-            Dialogs::warning(QStringLiteral("Prefixo de Autenticação não esta configurado! ara configurar clique em "
-                                            "cadastro->Configurações."));
-            return false;
-        }
-        if (porta.isEmpty()) {
-            Dialogs::warning(QStringLiteral("Porta de Impressão não esta configurado! ara configurar clique em "
-                                            "cadastro->Configurações."));
-            return false;
-        }
         QFile saida(porta);
         if (!saida.open(QIODevice::WriteOnly | QIODevice::Append)
             || saida.write(QByteArrayLiteral("\r\n") + Win1252::fromUnicode(linha) + QByteArrayLiteral("\r\n")) < 0) {
             Dialogs::error(QStringLiteral("Não foi possível escrever em ") + porta + QStringLiteral(": ")
                            + saida.errorString());
-            return false;
+            return;
         }
     }
-    return true;
+}
+
+void TFormLiquidarBoletos::imprimirComprovantes()
+{
+    const CobrancaLiquidar *c = cobranca();
+    const bool recibo = CBImprimir->isChecked(), autenticacao = CbAutenticar->isChecked();
+    if (!c || (!recibo && !autenticacao))
+        return;
+    const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c->id);
+    if (!gravada || gravada->status != 1) {
+        Dialogs::warning(QStringLiteral("A cobrança #%1 foi liquidada, mas não foi possível lê-la para imprimir o "
+                                        "recibo e a autenticação.")
+                             .arg(c->id));
+        return;
+    }
+    if (recibo)
+        imprimirRecibo(*gravada);
+    if (autenticacao)
+        autenticar(*gravada);
 }
 
 void TFormLiquidarBoletos::BTContinuarClick()
@@ -538,9 +539,9 @@ void TFormLiquidarBoletos::BTContinuarClick()
         Dialogs::warning(QStringLiteral("Nenhuma conta bancária foi selecionada para efetuar a liquidação."));
         return;
     }
-    if (CBImprimir->isChecked() && !imprimirRecibo())
-        return;
-    if (CbAutenticar->isChecked() && !autenticar(liquidacao))
+    // The settings of the stamp are checked before anything is written; the receipt
+    // and the stamp tell a payment that was recorded, so they follow the settlement.
+    if (CbAutenticar->isChecked() && !autenticacaoConfigurada())
         return;
 
     PedidoLiquidacao pedido;
@@ -556,8 +557,9 @@ void TFormLiquidarBoletos::BTContinuarClick()
     pedido.formaPagamento = qMax(CbFormaPagamento->currentIndex(), 0);
     pedido.complemento = EdComplemto->text();
     pedido.valorDevido = valorDevido;
-    if (m_principal.liquidarCobrancas(pedido)) {
-        m_principal.atualizarCobrancas();
-        accept();
-    }
+    if (!m_principal.liquidarCobrancas(pedido))
+        return;
+    imprimirComprovantes();
+    m_principal.atualizarCobrancas();
+    accept();
 }

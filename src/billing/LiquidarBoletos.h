@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+struct _TDado;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -110,8 +111,11 @@ private:
     void datasMudaram();
     void aplicarSpread();
     int spread() const;
-    bool imprimirRecibo();
-    bool autenticar(const QDate &liquidacao);
+    // The receipt and the stamp of the settlement as stored, when the clerk asked for them.
+    void imprimirComprovantes();
+    void imprimirRecibo(const _TDado &gravada);
+    bool autenticacaoConfigurada();
+    void autenticar(const _TDado &gravada);
     const CobrancaLiquidar *cobranca() const;
 
     IPrincipalLiquidacao &m_principal;

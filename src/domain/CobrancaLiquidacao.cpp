@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
@@ -226,24 +228,28 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                     << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());
         }
         QList<ValorSql> conta;
+        std::optional<ValorSql> contaEscolhida;
         if (outraConta) {
-            // A settlement books the money on the chosen account (ID_CONTA_CB); the
-            // bank data of a slip the bank holds stay those it was registered with, so
-            // that its write-off goes out to that bank (TCobranca::condicaoRemessaDaConta).
-            // A confirmation is the bank's own word on where the slip is.
+            // A settlement books the money on the chosen account (ID_CONTA_CB), whatever
+            // account the stored charge is on: a charge already on it keeps its copies,
+            // whatever the caller's copy of the charge said. The bank data of a slip the
+            // bank holds stay those it was registered with, so that its write-off goes
+            // out to that bank (TCobranca::condicaoRemessaDaConta). A confirmation is the
+            // bank's own word on where the slip is.
+            contaEscolhida = ValorSql::inteiro(inteiroSql(param(params, "ID_CONTA_CB")).toLongLong());
             const QString registrada =
-                confirmacao ? QStringLiteral("1 = 0")
-                            : SituacaoBanco::condicao(SituacaoBanco::detidos());
+                (confirmacao ? QStringLiteral("1 = 0") : SituacaoBanco::condicao(SituacaoBanco::detidos()))
+                + QStringLiteral(" OR ID_CONTA_CB IS NOT DISTINCT FROM ?");
             const auto copia = [&](const char *coluna, int tamanho) {
                 return QStringLiteral("%1=CASE WHEN %2 THEN %1 ELSE CAST(? AS VARCHAR(%3)) END")
                     .arg(QLatin1String(coluna), registrada)
                     .arg(tamanho);
             };
-            sql += QStringLiteral(", ID_CONTA_CB=?, ") + copia("ST_CONTA_CB", 25) + QStringLiteral(", ")
-                   + copia("ST_AGENCIABANCO_CB", 45) + QStringLiteral(", ") + copia("ST_BANCO_CB", 3) + Crlf;
-            conta << ValorSql::inteiro(inteiroSql(param(params, "ID_CONTA_CB")).toLongLong()) << texto("ST_CONTA_CB")
-                  << texto("ST_AGENCIABANCO_CB") << texto("ST_BANCO_CB");
-            valores << conta;
+            sql += QStringLiteral(", ") + copia("ST_CONTA_CB", 25) + QStringLiteral(", ") + copia("ST_AGENCIABANCO_CB", 45)
+                   + QStringLiteral(", ") + copia("ST_BANCO_CB", 3) + QStringLiteral(", ID_CONTA_CB=?") + Crlf;
+            valores << *contaEscolhida << texto("ST_CONTA_CB") << *contaEscolhida << texto("ST_AGENCIABANCO_CB")
+                    << *contaEscolhida << texto("ST_BANCO_CB") << *contaEscolhida;
+            conta << *contaEscolhida << texto("ST_CONTA_CB") << texto("ST_AGENCIABANCO_CB") << texto("ST_BANCO_CB");
         }
         sql += QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ?");
         valores << ValorSql::inteiro(idCobranca);
@@ -306,15 +312,24 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             }
             if (aberta) {
                 if (outraConta) {
+                    // the lines go where the charge's money went; lines already there stay as they are
                     ComandoPreparado(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_CONTA_CB=?, ST_CONTA_CB=?, "
-                                                    "ST_AGENCIABANCO_CB=?, ST_BANCO_CB=? WHERE ID_BOLETO_COMP=?"),
+                                                    "ST_AGENCIABANCO_CB=?, ST_BANCO_CB=? WHERE ID_BOLETO_COMP=? "
+                                                    "AND ID_CONTA_CB IS DISTINCT FROM ?"),
                                      conexao())
-                        .executar(conta << ValorSql::inteiro(idCobranca));
+                        .executar(conta << ValorSql::inteiro(idCobranca) << *contaEscolhida);
                 }
                 gravarLinhasEspeciais(params, id);
+                // the account the money is booked on, as the row now stands
+                const QString contaGravada =
+                    ComandoPreparado(QStringLiteral("SELECT ID_CONTA_CB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"),
+                                     conexao())
+                        .consultar({ValorSql::inteiro(idCobranca)})
+                        .texto(0, QStringLiteral("ID_CONTA_CB"))
+                        .trimmed();
                 usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
                                            + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
-                                           + QStringLiteral(" na conta ") + param(params, "ID_CONTA_CB"));
+                                           + QStringLiteral(" na conta ") + contaGravada);
                 transacao.commit();
             }
         }

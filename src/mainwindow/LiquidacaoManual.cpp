@@ -9,6 +9,8 @@
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"
 
+#include <optional>
+
 namespace {
 
 QString dinheiro(Currency valor)
@@ -43,25 +45,24 @@ LiquidacaoManual::Resumo LiquidacaoManual::liquidar(QList<_TDado> &registros, co
     Resumo resumo;
     resumo.falhas = falhasAnteriores;
 
-    // The chosen account: a charge of another account is settled on it.
+    // The chosen account. Whether a charge moves to it is the stored charge's to say,
+    // inside its settlement: the list's copy may be older than another clerk's move.
     TCobranca contas(m_conexao);
     contas.OpenSql(QStringLiteral("SELECT * FROM CONTA_BANCO WHERE ID_CONTA_CB=") + QString::number(pedido.idConta));
-    const bool contaExiste = !contas.Eof();
-    bool contaDiferente = false;
+    std::optional<Conta> escolhida;
+    if (!contas.Eof())
+        escolhida = Conta{contas.AsString(QStringLiteral("ID_CONTA_CB")), contas.AsString(QStringLiteral("ST_BANCO_CB")),
+                          contas.AsString(QStringLiteral("ST_AGENCIABANCO_CB")),
+                          contas.AsString(QStringLiteral("ST_CONTA_CB"))};
 
     for (qsizetype i = 0; i < registros.size(); ++i) {
-        _TDado &dado = registros[i];
-        if (contaExiste && dado.idConta.trimmed() != QString::number(pedido.idConta)) {
-            dado.idConta = contas.AsString(QStringLiteral("ID_CONTA_CB"));
-            dado.banco = contas.AsString(QStringLiteral("ST_BANCO_CB"));
-            dado.agencia = contas.AsString(QStringLiteral("ST_AGENCIABANCO_CB"));
-            dado.conta = contas.AsString(QStringLiteral("ST_CONTA_CB"));
-            contaDiferente = true;
-        }
+        // A refused try leaves the list's record as it was, for the clerk's next try.
+        _TDado dado = registros.at(i);
         if (progresso)
             progresso(int(i) + 1);
-        switch (liquidarUma(dado, pedido, contaDiferente)) {
+        switch (liquidarUma(dado, pedido, escolhida ? &*escolhida : nullptr)) {
         case Desfecho::Liquidada:
+            registros[i] = dado;
             ++resumo.liquidadas;
             resumo.ultimaLiquidada = true;
             break;
@@ -83,8 +84,15 @@ LiquidacaoManual::Resumo LiquidacaoManual::liquidar(QList<_TDado> &registros, co
 }
 
 LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const PedidoLiquidacao &pedido,
-                                                         bool contaDiferente)
+                                                         const Conta *escolhida)
 {
+    // the new charge for a missing amount goes on the chosen account too
+    if (escolhida) {
+        dado.idConta = escolhida->id;
+        dado.banco = escolhida->banco;
+        dado.agencia = escolhida->agencia;
+        dado.conta = escolhida->conta;
+    }
     if (ehData(pedido.dataCredito))
         dado.dataCredito = QDateTime(QDate::fromString(pedido.dataCredito.trimmed(), QStringLiteral("dd/MM/yyyy")),
                                      QTime(0, 0));
@@ -200,7 +208,7 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                     params.SetParam(QStringLiteral("ST_CONTA_CB"), dado.conta);
                     params.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dado.agencia);
                     params.SetParam(QStringLiteral("ST_BANCO_CB"), dado.banco);
-                    if (contaDiferente)
+                    if (escolhida)
                         params.SetParam(QStringLiteral("CONTA_DIFERENTE"), QStringLiteral("1"));
 
                     if (!params.MissingFieldsText().isEmpty()) {

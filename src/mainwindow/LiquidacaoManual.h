@@ -39,14 +39,19 @@ public:
     // Called with the number of charges handled so far.
     std::function<void(int)> progresso;
 
-    // Settles the records in order; each record takes the paid amount, credit
-    // date, account and remittance status it was settled with. falhasAnteriores
-    // starts the count of failures.
+    // Settles the records in order on the chosen account; a settled record takes
+    // the paid amount, credit date and account it was settled with, a refused one
+    // stays as it was. falhasAnteriores starts the count of failures.
     Resumo liquidar(QList<_TDado> &registros, const PedidoLiquidacao &pedido, int falhasAnteriores = 0);
 
 private:
+    // The chosen account as the bank accounts table holds it.
+    struct Conta
+    {
+        QString id, banco, agencia, conta;
+    };
     enum class Desfecho { Liquidada, Recusada, MesFechado, Interromper };
-    Desfecho liquidarUma(_TDado &dado, const PedidoLiquidacao &pedido, bool contaDiferente);
+    Desfecho liquidarUma(_TDado &dado, const PedidoLiquidacao &pedido, const Conta *escolhida);
 
     TDadosSeguranca *m_usuario;
     ConexaoDados *m_conexao;

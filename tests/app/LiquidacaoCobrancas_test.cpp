@@ -1,11 +1,10 @@
 // Settling charges by hand from the main window's list, through the settlement
 // dialog, on a real database.
 
-#include "support/PrincipalAberto.h"
+#include "support/LiquidacaoManualFixture.h"
 
 #include "AcordoClass.h"
 #include "CobrancaClass.h"
-#include "GerarRemessa.h"
 #include "LiquidarBoletos.h"
 #include "GravarJanela.h"
 #include "KxBDados.h"
@@ -17,7 +16,6 @@
 #include "TesourariaClass.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -30,96 +28,87 @@
 
 namespace {
 
-class LiquidacaoManualTest : public PrincipalAberto
-{
-protected:
-    void SetUp() override
-    {
-        PrincipalAberto::SetUp();
-        exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "
-                            "VALUES (1, 'boleto.spread', '2')"));
-        idSacado = sacado(QStringLiteral("MARIA SOUZA"));
-    }
-
-    // Opens the dialog on the marked charges and runs the step in it; the dialog
-    // is closed afterwards when the step left it open.
-    bool liquidar(const std::function<void(TFormLiquidarBoletos *)> &passo)
-    {
-        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>(
-                                                   [&](TFormLiquidarBoletos *d) {
-                                                       passo(d);
-                                                       if (d->isVisible())
-                                                           d->reject();
-                                                   }));
-        acionar(QStringLiteral("Liquidar1Click"));
-        return aberto.visto;
-    }
-
-    // "product:value:charge:undue" of the special lines, in the order written.
-    QStringList linhas()
-    {
-        return coluna(QStringLiteral(
-            "SELECT ID_PRODUTO_PRD || ':' || CAST(ST_VALOR_COMP AS NUMERIC(18,2)) || ':' || "
-            "COALESCE(ID_BOLETO_COMP, '') || ':' || COALESCE(ID_PGMTINDEVIDO_COMP, '') FROM COMPO_RECEBIMENTO "
-            "WHERE ID_PRODUTO_PRD >= 999999988 ORDER BY ID_COMPOSICAO_COMP"));
-    }
-
-    QString daCobranca(int id, const char *coluna)
-    {
-        return valor(QStringLiteral("SELECT %1 FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%2")
-                         .arg(QLatin1String(coluna))
-                         .arg(id));
-    }
-
-    int idSacado = 0;
-};
-
-// The receipt printed with the settlement names the customer, the due date and the
-// nosso número as stored when it is printed, and the authentication line carries
-// that nosso número: another clerk corrected the name and the due date, and the
-// slip was numbered, after the list was read.
+// The receipt and the authentication stamp tell a settlement that was stored, as it
+// was stored: another clerk who moved the due date or changed the amount after the
+// list was read gets the settlement refused, and the customer no receipt and no stamp;
+// one who corrected the customer's name and numbered the slip gets both, with the
+// name, the nosso número, the amount, the dates and the settlement's own lines as
+// stored.
 TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
 {
+    exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=1 WHERE ID_EMPRESA_EMP=1"));
     TModeloTexto modelos;
     const int recibo = modelos.inserirModelo(QStringLiteral("Recibo"), QStringLiteral("Recibo"), QString(),
                                              KxUteis::BytesToHex("{\\rtf1\\ansi Recebemos de %sacado%.}"));
     modelos.definirAplicacao(QStringLiteral("Recibo para Boleto"), recibo);
-    const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
-    carregarTodas();
-    marcar({id});
-    ConexaoDados outra;
-    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
-    TKxBDados(&outra).exe(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA LIMA' WHERE ID_SACADO_SAC=%1")
-                              .arg(idSacado));
-    TKxBDados(&outra).exe(QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB='2024-03-12', "
-                                         "ST_NOSSONUMERO_RECB='109/00000042-1' WHERE ID_RECEBIMENTO_RECB=%1")
-                              .arg(id));
-    outra.fechar();
-
     const QString porta = programa.filePath(QStringLiteral("porta.txt"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("1"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
 
-    TKxXmlGravador biblioteca;
-    kxxml::Instalacao instalacao{&biblioteca};
-    ASSERT_TRUE(liquidar([](TFormLiquidarBoletos *d) {
-        d->CBImprimir->setChecked(true);
-        d->CbAutenticar->setChecked(true);
-        d->BTContinuar->click();
-    }));
-    // the authentication stamped on the slip
-    QFile f(porta);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT109/00000042-1100,0015/03/2024\r\n"));
-    // the value a variable was set to last is the one the receipt prints
-    QHash<QString, QString> variaveis;
-    for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
-        if (chamada.argumentos.size() == 2)
-            variaveis.insert(chamada.argumentos.first(), chamada.argumentos.last());
-    EXPECT_EQ(variaveis.value(QStringLiteral("sacado")), QStringLiteral("MARIA SOUZA LIMA"));
-    EXPECT_EQ(variaveis.value(QStringLiteral("vencimento")), QStringLiteral("12/03/2024"));
-    EXPECT_EQ(variaveis.value(QStringLiteral("nossonumero")), QStringLiteral("109/00000042-1"));
+    const struct {
+        const char *outroCaixa; // what the other clerk changed, "%1" the charge
+        bool liquidada;
+    } casos[] = {
+        {"UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB='2024-03-12' WHERE ID_RECEBIMENTO_RECB=%1", false},
+        {"UPDATE RECEBIMENTO SET VL_EMITIDO_RECB=120 WHERE ID_RECEBIMENTO_RECB=%1", false},
+        {"UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='109/00000042-1' WHERE ID_RECEBIMENTO_RECB=%1", true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.outroCaixa);
+        QFile::remove(porta);
+        exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA' WHERE ID_SACADO_SAC=%1").arg(idSacado));
+        // due on the 1st: fourteen days of interest and the fine
+        const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-01"), QStringLiteral("100"),
+                                {QStringLiteral("VL_TXJUROS_RECB=3"), QStringLiteral("VL_TXMULTA_RECB=2")});
+        carregarTodas();
+        marcar({id});
+        ConexaoDados outra;
+        ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+        TKxBDados(&outra).exe(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='MARIA SOUZA LIMA' WHERE ID_SACADO_SAC=%1")
+                                  .arg(idSacado));
+        TKxBDados(&outra).exe(QString::fromLatin1(caso.outroCaixa).arg(id));
+        outra.fechar();
+
+        ScriptedDialogs::current().reset();
+        TKxXmlGravador biblioteca;
+        kxxml::Instalacao instalacao{&biblioteca};
+        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+            d->CBImprimir->setChecked(true);
+            d->CbAutenticar->setChecked(true);
+            d->BTContinuar->click();
+            EXPECT_EQ(d->isVisible(), !caso.liquidada);
+        }));
+        EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), caso.liquidada ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(ScriptedDialogs::current().texts().count(QStringLiteral("Autenticar Boleto!")),
+                  caso.liquidada ? 1 : 0);
+        // the value a variable was set to last is the one the receipt prints
+        QHash<QString, QString> variaveis;
+        for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
+            if (chamada.argumentos.size() == 2)
+                variaveis.insert(chamada.argumentos.first(), chamada.argumentos.last());
+        if (!caso.liquidada) {
+            EXPECT_TRUE(variaveis.isEmpty());
+            EXPECT_FALSE(QFile::exists(porta));
+            continue;
+        }
+        // the authentication stamped on the slip
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT109/00000042-1103,4015/03/2024\r\n"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("sacado")), QStringLiteral("MARIA SOUZA LIMA"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("vencimento")), QStringLiteral("01/03/2024"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("nossonumero")), QStringLiteral("109/00000042-1"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("valor")), QStringLiteral("103,40"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("data")), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("credito")), QStringLiteral("17/03/2024"));
+        EXPECT_EQ(variaveis.value(QStringLiteral("codigo")), QString::number(id));
+        // the settlement's lines, once each
+        const QString composicao = variaveis.value(QStringLiteral("composicao"));
+        EXPECT_EQ(composicao.count(QStringLiteral("Juros")), 1) << composicao.toStdString();
+        EXPECT_EQ(composicao.count(QStringLiteral("Multa")), 1) << composicao.toStdString();
+        EXPECT_TRUE(composicao.contains(QStringLiteral("1,40"))) << composicao.toStdString();
+    }
 }
 
 TEST_F(LiquidacaoManualTest, UnderPaymentWithANewChargeForTheMissingAmount)
@@ -289,143 +278,6 @@ TEST_F(LiquidacaoManualTest, TheStoredChargeDecidesTheWriteOffAndTheAgreementWar
     EXPECT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), acordos.desfazerAcordo(3, usuarioGlobal)), QString());
     EXPECT_EQ(daCobranca(substituida, "FL_STATUS_RECB"), QStringLiteral("1"));
     EXPECT_EQ(daCobranca(substituida, "FL_REMESSASTATUS_RECB"), QStringLiteral("4"));
-}
-
-
-// The company selector the remittance window reads.
-class EmpresaDaRemessa : public IPrincipalRemessa
-{
-public:
-    QStringList nomesEmpresas() const override { return {QStringLiteral("Empresa Um Ltda")}; }
-    QStringList idsEmpresas() const override { return {QStringLiteral("1")}; }
-    QStringList cnpjsEmpresas() const override { return {QStringLiteral("11.222.333/0001-81")}; }
-    int empresaAtual() const override { return 0; }
-    void remessaFechada() override {}
-};
-
-// A slip the bank registered on the Itaú account, and the company's petty cash.
-class LiquidacaoEmOutraConta : public LiquidacaoManualTest
-{
-protected:
-    void SetUp() override
-    {
-        LiquidacaoManualTest::SetUp();
-        const QString ativa = QStringLiteral("FL_DESATIVAR_CB, FL_FECHADA_CB, FL_GERARONLINE_CB");
-        exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CAMPOEXTRA_CB='0', FL_DESATIVAR_CB=0, FL_FECHADA_CB=0, "
-                            "FL_GERARONLINE_CB=0 WHERE ID_CONTA_CB=%1")
-                 .arg(idConta));
-        exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, ST_AGENCIABANCO_CB, "
-                            "ST_CONTA_CB, NM_CNAB_CB, DT_SALDOINICIAL_CB, %1) VALUES "
-                            "(1, '001', 'Caixa interno', '0001-9', '99999-9', 400, '2024-01-01', 0, 0, 0)")
-                 .arg(ativa));
-        caixa = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
-        id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
-                      {QStringLiteral("FL_REMESSASTATUS_RECB=3"), QStringLiteral("NM_REMESSA_RECB=15"),
-                       QStringLiteral("ST_NOSSONUMERO_RECB='109/00000001-5'")});
-    }
-
-    // Paid at the counter into the petty cash.
-    void liquidarNoCaixa()
-    {
-        carregarTodas();
-        marcar({id});
-        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
-            d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(QStringLiteral("Caixa interno")));
-            d->BTContinuar->click();
-        }));
-        EXPECT_EQ(ScriptedDialogs::current().lastText(),
-                  QStringLiteral("1 itens liquidados com sucesso.\r\n0 itens falharam.\r\n"
-                                 "0 item(s) falhou(ram) pois o mês está fechado."));
-    }
-
-    // The remittance of the account as the clerk makes it: "movement/nosso número"
-    // of the titles of its file.
-    QStringList remessa(const QString &conta)
-    {
-        ScriptedDialogs::current().reset();
-        const QString pasta = saida.filePath(conta);
-        QDir().mkpath(pasta);
-        for (const QString &antigo : QDir(pasta).entryList(QDir::Files))
-            QFile::remove(QDir(pasta).filePath(antigo));
-        TFormGerarRemessa janela(empresa);
-        janela.show();
-        janela.CbConta->setCurrentIndex(janela.CbConta->findText(conta));
-        EXPECT_EQ(janela.CbConta->currentText(), conta);
-        janela.EdDir->setText(pasta + QLatin1Char('/'));
-        janela.BtGerar->click();
-        QStringList titulos;
-        for (const QString &arquivo : QDir(pasta).entryList(QDir::Files)) {
-            QFile f(QDir(pasta).filePath(arquivo));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            for (QByteArray linha : f.readAll().split('\n')) {
-                linha.replace('\r', QByteArray());
-                if (linha.size() == 400 && linha.at(0) == '1')
-                    titulos << QString::fromLatin1(linha.mid(108, 2) + '/' + linha.mid(62, 8));
-            }
-        }
-        return titulos;
-    }
-
-    EmpresaDaRemessa empresa;
-    QTemporaryDir saida;
-    int caixa = 0, id = 0;
-};
-
-// The money is booked on the petty cash, and the write-off goes out in the
-// remittance of the bank that holds the slip (read back at the positions of Itau's
-// CNAB 400), not in the petty cash's.
-TEST_F(LiquidacaoEmOutraConta, AWriteOffGoesToTheBankThatHoldsTheSlipWhateverAccountBooksTheMoney)
-{
-    ASSERT_NO_FATAL_FAILURE(liquidarNoCaixa());
-    // booked on the petty cash; the slip's bank data and its write-off stay the bank's
-    EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(caixa));
-    EXPECT_EQ(daCobranca(id, "ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB"),
-              QStringLiteral("341/0057-1/12345-7"));
-    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("6"));
-
-    EXPECT_TRUE(remessa(QStringLiteral("Caixa interno")).isEmpty());
-    EXPECT_EQ(ScriptedDialogs::current().lastText(), QStringLiteral("Nenhuma cobrança para gerar remessa."));
-    EXPECT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("02/00000001")});
-    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("4"));
-}
-
-// The settlement reversed from the list after the bank wrote the slip off: the
-// charge, with its lines, is back on the Itaú account, whose remittance carries its
-// new entry.
-TEST_F(LiquidacaoEmOutraConta, AReversalPutsTheChargeBackOnItsSlipsAccount)
-{
-    exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, ST_VALOR_COMP, "
-                        "FL_ESPECIAL_COMP, ID_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB) VALUES "
-                        "(%1, %2, 1, 100, 0, %3, '341', '0057-1', '12345-7')")
-             .arg(id)
-             .arg(idSacado)
-             .arg(idConta));
-    ASSERT_NO_FATAL_FAILURE(liquidarNoCaixa());
-    ASSERT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("02/00000001")});
-    // the bank confirmed the write-off, as its return file leaves the charge
-    exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=5 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
-
-    carregarTodas();
-    marcar({id});
-    ScriptedDialogs::current().reset();
-    ScriptedDialogs::current().answer(Dialogs::Yes);
-    acionar(QStringLiteral("Desfazer1Click"));
-    EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0."
-                             "\r\n\r\n")
-                  + TCobranca::avisoBaixadasPeloBanco({QString::number(id)}));
-    EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(idConta));
-    EXPECT_EQ(valor(QStringLiteral("SELECT ID_CONTA_CB || '/' || ST_BANCO_CB || '/' || ST_CONTA_CB FROM "
-                                   "COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=%1")
-                        .arg(id)),
-              QStringLiteral("%1/341/12345-7").arg(idConta));
-
-    carregarTodas();
-    marcar({id});
-    acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
-    EXPECT_EQ(daCobranca(id, "FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
-    EXPECT_TRUE(remessa(QStringLiteral("Caixa interno")).isEmpty());
-    EXPECT_EQ(remessa(QStringLiteral("Itaú")), QStringList{QStringLiteral("01/00000001")});
 }
 
 TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)
@@ -624,16 +476,28 @@ TEST_F(LiquidacaoManualTest, TheCalendarButtonsDateTheSettlement)
     EXPECT_TRUE(daCobranca(fevereiro, "DT_LIQUIDACAO_RECB").isEmpty());
 }
 
-TEST_F(LiquidacaoManualTest, AuthenticationLineIsWrittenPerCopyBeforeTheSettlement)
+// Each copy of the stamp follows the settlement; settings missing stop before anything is written.
+TEST_F(LiquidacaoManualTest, AuthenticationLineIsWrittenPerCopyOfTheStoredSettlement)
 {
     const QString porta = programa.filePath(QStringLiteral("porta.txt"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("2"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
-    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
     const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
                             {QStringLiteral("ST_NOSSONUMERO_RECB='109/00000001-5'")});
     carregarTodas();
     marcar({id});
+    // no printer port yet: the clerk is told before anything is settled
+    ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+        d->CbAutenticar->setChecked(true);
+        d->BTContinuar->click();
+        EXPECT_TRUE(d->isVisible());
+    }));
+    EXPECT_EQ(ScriptedDialogs::current().texts(),
+              QStringList{QStringLiteral("Porta de Impressão não esta configurado! ara configurar clique em "
+                                         "cadastro->Configurações.")});
+    EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QStringLiteral("0"));
+    ScriptedDialogs::current().reset();
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
     ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
         gravarJanela(*d, QStringLiteral("liquidar-cobrancas"));
         d->CbAutenticar->setChecked(true);

@@ -235,6 +235,59 @@ TEST_F(LiquidacaoTest, RemittanceConfirmationMovesTheChargeToTheNewAccount)
               outraConta + QStringLiteral("341777-7"));
 }
 
+// A settlement books the money on the stored charge's account unless it is asked to
+// book it on a given one, and then moves only a charge (and its lines) not already
+// there. The audit line names the account the money is booked on, whatever account
+// the caller's copy named.
+TEST_F(LiquidacaoTest, TheAuditNamesTheAccountTheMoneyIsBookedOn)
+{
+    const struct {
+        const char *dada; // "conta", "outra" or "" (none given)
+        bool mover;       // CONTA_DIFERENTE
+        const char *gravada;
+        const char *bancoGravado; // the charge's copy of the bank code afterwards
+    } casos[] = {
+        {"", false, "conta", "001"},       // a bank's return file
+        {"outra", false, "conta", "001"},  // a stale copy naming another account
+        {"outra", true, "outra", "341"},   // moved to the account given
+        {"conta", true, "conta", "001"},   // already there: its copies stay
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::string(caso.dada) + (caso.mover ? " movida" : ""));
+        id = novaCobranca();
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=0 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP, ID_CONTA_CB, FL_ESPECIAL_COMP) VALUES (%1, %2, 999999998, 100, %3, 0)")
+                       .arg(id).arg(idSacado).arg(conta));
+        const auto qual = [&](const char *nome) {
+            return QLatin1String(nome) == QLatin1String("conta")   ? conta
+                   : QLatin1String(nome) == QLatin1String("outra") ? outraConta
+                                                                   : QString();
+        };
+        TCobranca c;
+        TKxParams p = liquidacao(c);
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), qual(caso.dada));
+        p.SetParam(QStringLiteral("VALOR_JUROS"), QStringLiteral("2,00"));
+        if (caso.mover) {
+            p.SetParam(QStringLiteral("CONTA_DIFERENTE"), QStringLiteral("1"));
+            p.SetParam(QStringLiteral("ST_BANCO_CB"), QStringLiteral("341"));
+            p.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), QStringLiteral("4321-0"));
+            p.SetParam(QStringLiteral("ST_CONTA_CB"), QStringLiteral("777-7"));
+        }
+        EXPECT_EQ(lista(c.liquidarCobranca(p)), "id_retorno=-1|alerta=");
+        const QString gravada = qual(caso.gravada);
+        EXPECT_EQ(daCobranca("ID_CONTA_CB"), gravada);
+        EXPECT_EQ(daCobranca("ST_BANCO_CB"), QLatin1String(caso.bancoGravado));
+        // the charge's line and the interest's, where the money is
+        EXPECT_EQ(coluna(QStringLiteral("SELECT ID_CONTA_CB FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP = %1").arg(id)),
+                  (QStringList{gravada, gravada}));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA WHERE ST_TEXTO_AUD STARTING WITH "
+                                       "'Liquidação de cobrança: #%1 '")
+                            .arg(id)),
+                  QStringLiteral("Liquidação de cobrança: #%1 no valor de 100,50 na conta %2").arg(id, gravada));
+    }
+}
+
 TEST_F(LiquidacaoTest, NossoNumeroSearchKeepsBlanksHyphensAndSlashes)
 {
     EXPECT_EQ(TCobranca::filtrarNossoNumero(QStringLiteral("a1.2 3-4/5x")), QStringLiteral("12 3-4/5"));
