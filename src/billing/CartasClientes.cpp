@@ -119,24 +119,41 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
     if (EmailCartas::servicos().gravarRemetente)
         EmailCartas::servicos().gravarRemetente(e.nomeRef, e.email);
     int enfileiradas = 0;
+    QStringList recusadas;
+    QString erro;
     TSacado sacado;
     try {
         for (const QString &id : idsSacados) {
             const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
             const QString texto = textoMesclado(carta.textoEmail, id, e.nomeRef);
-            if (EmailCartas::enfileirar({c.nome, c.email, carta.tituloCarta, QString(), texto, e.bloco}))
-                ++enfileiradas;
+            // only a message that went into the queue is recorded as sent
+            if (!EmailCartas::enfileirar({c.nome, c.email, carta.tituloCarta, QString(), texto, e.bloco})) {
+                recusadas << c.nome;
+                continue;
+            }
+            ++enfileiradas;
             if (carta.gravarOcorrencia)
                 sacado.inserirOcorrencia(-1, 6, carta.idModeloCarta, 0, id, nomeUsuario(usuario),
                                          (QStringLiteral("Notificação: ") + c.nome).left(100),
                                          QStringLiteral("Ocorrência de notificação de cliente gerada automaticamente."),
                                          texto, Clock::today(), QDate());
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
         // the loop ends; what was queued goes
+        erro = QString::fromUtf8(falha.what());
     }
     EmailCartas::executarEnvio();
-    Dialogs::information(QStringLiteral("E-mail adicionado à fila de envio."));
+    if (recusadas.isEmpty() && erro.isEmpty()) {
+        Dialogs::information(QStringLiteral("E-mail adicionado à fila de envio."));
+        return enfileiradas;
+    }
+    QString aviso = QStringLiteral("%1 de %2 e-mail(s) adicionado(s) à fila de envio.").arg(enfileiradas).arg(idsSacados.size());
+    if (!recusadas.isEmpty())
+        aviso += QStringLiteral("\r\n\r\nNão foi possível gravar na fila de envio os e-mails de:\r\n")
+                 + recusadas.join(QStringLiteral("\r\n"));
+    if (!erro.isEmpty())
+        aviso += QStringLiteral("\r\n\r\nO envio foi interrompido por um erro: ") + erro;
+    Dialogs::warning(aviso);
     return enfileiradas;
 }
 
