@@ -90,10 +90,23 @@ QString textoMesclado(const QString &texto, const QString &idSacado, const QStri
 
 void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
 {
-    if (carta.gravarOcorrencia) {
+    TDadosModelo modelo;
+    modelo.id = carta.idModeloCarta;
+    modelo.texto = carta.textoCarta;
+    modelo.titulo = carta.tituloCarta;
+    modelo.subtitulo = carta.subtituloCarta;
+    modelo.status = QStringLiteral("1");
+    TModeloTexto modelos;
+    QMap<QString, QString> impressas;
+    modelos.gerarCartas(modelo, idsSacados.join(QLatin1Char(',')) + QLatin1Char(','), nullptr, true, 0, 1, false,
+                        &impressas);
+    // recorded for the customers whose letter printed, none when the document failed
+    if (carta.gravarOcorrencia && !impressas.isEmpty()) {
         TSacado sacado;
         TransacaoDados transacao;
         for (const QString &id : idsSacados) {
+            if (!impressas.contains(id.trimmed()))
+                continue;
             const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
             sacado.inserirOcorrencia(-1, 6, -1, 0, id, nomeUsuario(usuario),
                                      (QStringLiteral("Notificação: ") + c.nome).left(100),
@@ -102,14 +115,6 @@ void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSegu
         }
         transacao.commit();
     }
-    TDadosModelo modelo;
-    modelo.id = carta.idModeloCarta;
-    modelo.texto = carta.textoCarta;
-    modelo.titulo = carta.tituloCarta;
-    modelo.subtitulo = carta.subtituloCarta;
-    modelo.status = QStringLiteral("1");
-    TModeloTexto modelos;
-    modelos.gerarCartas(modelo, idsSacados.join(QLatin1Char(',')) + QLatin1Char(','), nullptr, true, 0, 1, false);
 }
 
 int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
