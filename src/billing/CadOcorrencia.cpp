@@ -573,9 +573,13 @@ void TFormCadOcorrencia::Button6Click()
                 QString(), QStringLiteral("Digite um valor para %") + nome + QStringLiteral("%:"), QString());
             texto.replace(QLatin1Char('%') + nome + QLatin1Char('%'), resposta.value_or(QString()));
         }
-        EmailCartas::enfileirar({c.nome, c.email, Edit5->text(), QString(), texto, Principal::enderecoEmpresa()});
-    } catch (...) {
-        // as the message below says, the e-mail is the queue's business now
+        if (!EmailCartas::enfileirar({c.nome, c.email, Edit5->text(), QString(), texto, Principal::enderecoEmpresa()})) {
+            Dialogs::error(QStringLiteral("Não foi possível adicionar o e-mail na fila de envio."));
+            return;
+        }
+    } catch (const std::exception &e) {
+        Dialogs::error(QStringLiteral("Não foi possível adicionar o e-mail na fila de envio: ") + QString::fromUtf8(e.what()));
+        return;
     }
     EmailCartas::executarEnvio();
     Dialogs::information(QStringLiteral("E-mail foi adicionado na fila de envio."));

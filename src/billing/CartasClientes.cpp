@@ -90,10 +90,23 @@ QString textoMesclado(const QString &texto, const QString &idSacado, const QStri
 
 void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
 {
-    if (carta.gravarOcorrencia) {
+    TDadosModelo modelo;
+    modelo.id = carta.idModeloCarta;
+    modelo.texto = carta.textoCarta;
+    modelo.titulo = carta.tituloCarta;
+    modelo.subtitulo = carta.subtituloCarta;
+    modelo.status = QStringLiteral("1");
+    TModeloTexto modelos;
+    QMap<QString, QString> impressas;
+    modelos.gerarCartas(modelo, idsSacados.join(QLatin1Char(',')) + QLatin1Char(','), nullptr, true, 0, 1, false,
+                        &impressas);
+    // recorded for the customers whose letter printed, none when the document failed
+    if (carta.gravarOcorrencia && !impressas.isEmpty()) {
         TSacado sacado;
         TransacaoDados transacao;
         for (const QString &id : idsSacados) {
+            if (!impressas.contains(id.trimmed()))
+                continue;
             const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
             sacado.inserirOcorrencia(-1, 6, -1, 0, id, nomeUsuario(usuario),
                                      (QStringLiteral("Notificação: ") + c.nome).left(100),
@@ -102,14 +115,6 @@ void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSegu
         }
         transacao.commit();
     }
-    TDadosModelo modelo;
-    modelo.id = carta.idModeloCarta;
-    modelo.texto = carta.textoCarta;
-    modelo.titulo = carta.tituloCarta;
-    modelo.subtitulo = carta.subtituloCarta;
-    modelo.status = QStringLiteral("1");
-    TModeloTexto modelos;
-    modelos.gerarCartas(modelo, idsSacados.join(QLatin1Char(',')) + QLatin1Char(','), nullptr, true, 0, 1, false);
 }
 
 int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
@@ -119,24 +124,41 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
     if (EmailCartas::servicos().gravarRemetente)
         EmailCartas::servicos().gravarRemetente(e.nomeRef, e.email);
     int enfileiradas = 0;
+    QStringList recusadas;
+    QString erro;
     TSacado sacado;
     try {
         for (const QString &id : idsSacados) {
             const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
             const QString texto = textoMesclado(carta.textoEmail, id, e.nomeRef);
-            if (EmailCartas::enfileirar({c.nome, c.email, carta.tituloCarta, QString(), texto, e.bloco}))
-                ++enfileiradas;
+            // only a message that went into the queue is recorded as sent
+            if (!EmailCartas::enfileirar({c.nome, c.email, carta.tituloCarta, QString(), texto, e.bloco})) {
+                recusadas << c.nome;
+                continue;
+            }
+            ++enfileiradas;
             if (carta.gravarOcorrencia)
                 sacado.inserirOcorrencia(-1, 6, carta.idModeloCarta, 0, id, nomeUsuario(usuario),
                                          (QStringLiteral("Notificação: ") + c.nome).left(100),
                                          QStringLiteral("Ocorrência de notificação de cliente gerada automaticamente."),
                                          texto, Clock::today(), QDate());
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
         // the loop ends; what was queued goes
+        erro = QString::fromUtf8(falha.what());
     }
     EmailCartas::executarEnvio();
-    Dialogs::information(QStringLiteral("E-mail adicionado à fila de envio."));
+    if (recusadas.isEmpty() && erro.isEmpty()) {
+        Dialogs::information(QStringLiteral("E-mail adicionado à fila de envio."));
+        return enfileiradas;
+    }
+    QString aviso = QStringLiteral("%1 de %2 e-mail(s) adicionado(s) à fila de envio.").arg(enfileiradas).arg(idsSacados.size());
+    if (!recusadas.isEmpty())
+        aviso += QStringLiteral("\r\n\r\nNão foi possível gravar na fila de envio os e-mails de:\r\n")
+                 + recusadas.join(QStringLiteral("\r\n"));
+    if (!erro.isEmpty())
+        aviso += QStringLiteral("\r\n\r\nO envio foi interrompido por um erro: ") + erro;
+    Dialogs::warning(aviso);
     return enfileiradas;
 }
 

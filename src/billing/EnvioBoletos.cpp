@@ -48,6 +48,8 @@ QString EnvioBoletos::Resumo::mensagem() const
     if (!semEmail.isEmpty())
         texto += CRLF + CRLF + QStringLiteral("Não foram enviados, pois os clientes não têm e-mail cadastrado:") + CRLF
                  + semEmail.join(CRLF);
+    if (!naoEnviadas.isEmpty())
+        texto += CRLF + CRLF + QStringLiteral("Não foram enviados:") + CRLF + naoEnviadas.join(CRLF);
     return texto;
 }
 
@@ -79,8 +81,9 @@ EnvioBoletos::Resumo EnvioBoletos::enviar(const QList<int> &idsCobrancas)
         Desfecho d = Desfecho::Falha;
         try {
             d = enviarUma(id, resumo);
-        } catch (const KxError &) {
+        } catch (const KxError &e) {
             // a charge that could not be read is not sent; the others go on
+            resumo.naoEnviadas << QStringLiteral("Cobrança #%1: %2").arg(id).arg(e.message());
         }
         if (d == Desfecho::Enfileirada)
             ++resumo.sucessos;
@@ -118,6 +121,13 @@ EnvioBoletos::Desfecho EnvioBoletos::enviarUma(int idCobranca, Resumo &resumo)
                 QFile::remove(pdf);
             continue;
         }
+        // The text tells the customer the slip is attached: without it the message
+        // would only say so.
+        if (!c.online && pdf.isEmpty()) {
+            resumo.naoEnviadas << TCobranca::avisoSemBoleto(idCobranca, c.sacadoNome)
+                                      + QStringLiteral(": não foi possível gerar o boleto.");
+            return Desfecho::Falha;
+        }
 
         TCobranca cobranca(m_conexao);
         QString link;
@@ -138,7 +148,11 @@ EnvioBoletos::Desfecho EnvioBoletos::enviarUma(int idCobranca, Resumo &resumo)
         const bool enfileirada = EmailCartas::enfileirar(m);
         if (!pdf.isEmpty())
             QFile::remove(pdf);
+        if (!enfileirada)
+            resumo.naoEnviadas << TCobranca::avisoSemBoleto(idCobranca, c.sacadoNome)
+                                      + QStringLiteral(": não foi possível gravá-lo na fila de envio.");
         return enfileirada ? Desfecho::Enfileirada : Desfecho::Falha;
     }
+    resumo.naoEnviadas << QStringLiteral("Cobrança #%1: alterada por outro usuário durante o envio.").arg(idCobranca);
     return Desfecho::Falha;
 }

@@ -10,7 +10,6 @@
 #include "SacadoClass.h"
 #include "SelecionarModelo.h"
 #include "TransacaoDados.h"
-#include "customDados.h"
 #include "dadosSeguranca.h"
 
 #include <QCheckBox>
@@ -24,6 +23,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,24 +46,31 @@ QString marca(bool ligado)
     return ligado ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// Each customer once, in id order, of the open (0) or partly paid (3) charges.
-QStringList clientesEmAberto(const QList<CobrancaMarcada> &marcadas)
+// The checked charges as stored now that are still open (0) or partly paid (3),
+// in list order: a settled, cancelled or deleted one gets no letter.
+QList<CobrancaMarcada> abertasGravadas(const QList<CobrancaMarcada> &marcadas)
 {
-    QStringList ids;
-    for (const CobrancaMarcada &c : marcadas)
-        ids << QString::number(c.idRecebimento);
-    QStringList clientes;
-    if (ids.isEmpty())
-        return clientes;
-    TcustomDados d;
-    d.OpenSql(QStringList{QStringLiteral("SELECT ID_SACADO_SAC FROM RECEBIMENTO"),
-                          QStringLiteral("WHERE ID_RECEBIMENTO_RECB IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
-                          QStringLiteral("and (FL_STATUS_RECB=0 or FL_STATUS_RECB=3)"),
-                          QStringLiteral("Group By ID_SACADO_SAC"), QStringLiteral("Order By ID_SACADO_SAC")}
-                  .join(QStringLiteral("\r\n")));
-    for (; !d.Eof(); d.Next())
-        clientes << d.AsString(QStringLiteral("ID_SACADO_SAC"));
-    return clientes;
+    QList<CobrancaMarcada> abertas;
+    for (const CobrancaMarcada &c : marcadas) {
+        const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c.idRecebimento);
+        if (gravada && (gravada->status == 0 || gravada->status == 3))
+            abertas.append({c.idRecebimento, QString::number(gravada->idSacado.toInt()), gravada->sacadoNome});
+    }
+    return abertas;
+}
+
+// Each customer of the charges once, in id order.
+QStringList clientes(const QList<CobrancaMarcada> &cobrancas)
+{
+    QList<int> ids;
+    for (const CobrancaMarcada &c : cobrancas)
+        if (!ids.contains(c.idSacado.toInt()))
+            ids << c.idSacado.toInt();
+    std::sort(ids.begin(), ids.end());
+    QStringList lista;
+    for (int id : std::as_const(ids))
+        lista << QString::number(id);
+    return lista;
 }
 
 } // namespace
@@ -159,34 +167,31 @@ void TFormNotificarInadiplencia::imprimir()
     gravar(QStringLiteral("ExtratoEspaco"), Edit1->text());
     gravar(QStringLiteral("Pendentes"), marca(cbxMostrarPendente->isChecked()));
 
+    const QList<CobrancaMarcada> abertas = abertasGravadas(m_marcadas);
     QString lista;
-    for (const QString &id : clientesEmAberto(m_marcadas))
+    for (const QString &id : clientes(abertas))
         lista += QLatin1Char(',') + id;
 
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.modeloPorAplicacao(TModeloTexto::CartaInadimplencia);
-    const std::optional<QString> carta = modelos.gerarCartas(modelo, lista, nullptr, true, Oficio->isChecked() ? 1 : 0,
-                                                             CxFrenteVerso->isChecked() ? 1 : 0, false);
+    QMap<QString, QString> cartas;
+    modelos.gerarCartas(modelo, lista, nullptr, true, Oficio->isChecked() ? 1 : 0, CxFrenteVerso->isChecked() ? 1 : 0,
+                        false, &cartas);
     if (m_usuario)
         m_usuario->registrarAuditoria(
             (QStringLiteral("Impressa carta de inadimplência dos clientes: ") + lista.mid(1)).left(255).trimmed());
 
-    // One occurrence per checked charge, all or none. Without a model no letter
-    // went out, so there is nothing to record either.
-    if (ChBoxOcorrencia->isChecked() && carta) {
-        // each under the charge's customer as registered now, not as the list read it
-        QList<CobrancaMarcada> gravadas;
-        for (const CobrancaMarcada &c : std::as_const(m_marcadas)) {
-            const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c.idRecebimento);
-            gravadas.append(gravada ? CobrancaMarcada{c.idRecebimento, gravada->idSacado, gravada->sacadoNome} : c);
-        }
+    // One occurrence per open checked charge whose customer got a letter, holding
+    // that customer's own letter; all or none. No letter printed, nothing recorded.
+    if (ChBoxOcorrencia->isChecked() && !cartas.isEmpty()) {
         TSacado sacado;
         TransacaoDados transacao;
-        for (const CobrancaMarcada &c : std::as_const(gravadas))
-            sacado.inserirOcorrencia(-1, 2, -1, 0, c.idSacado, m_usuario ? m_usuario->usuario() : QString(),
-                                     (QStringLiteral("Notificação de inadimplência: ") + c.nomeSacado).left(100),
-                                     QStringLiteral("Ocorrência de notificação de inadimplência gerada automaticamente."),
-                                     *carta, Clock::today(), QDate());
+        for (const CobrancaMarcada &c : abertas)
+            if (cartas.contains(c.idSacado))
+                sacado.inserirOcorrencia(-1, 2, -1, 0, c.idSacado, m_usuario ? m_usuario->usuario() : QString(),
+                                         (QStringLiteral("Notificação de inadimplência: ") + c.nomeSacado).left(100),
+                                         QStringLiteral("Ocorrência de notificação de inadimplência gerada automaticamente."),
+                                         cartas.value(c.idSacado), Clock::today(), QDate());
         transacao.commit();
     }
     done(1);

@@ -63,28 +63,40 @@ struct Valores
     QString reajuste;
 };
 
-Valores valores(const QTreeWidgetItem *item)
+Valores valores(const QTreeWidgetItem *item, int quantidade)
 {
     Valores v;
     v.antigo = KxUteis::ToCurrency(item->text(ValorAnt));
     v.novo = KxUteis::ToCurrency(item->text(ValorReaj));
-    const long double quantidade = KxUteis::ToInt(item->text(Quantidade));
-    v.totalAntigo = v.antigo * quantidade;
-    v.totalNovo = v.novo * quantidade;
+    v.totalAntigo = v.antigo * static_cast<long double>(quantidade);
+    v.totalNovo = v.novo * static_cast<long double>(quantidade);
     v.reajuste = item->text(Reajuste);
     return v;
 }
 
-// Whether the row's letter still tells what is stored: the recurring charge keeps
-// the price the list read (a letter made before the write) or the row's new one
-// (after it). Another clerk's change since the list was loaded, which the write
-// left as it was, gets no letter announcing values it does not have.
-bool cartaConfere(const QTreeWidgetItem *item)
+Valores valores(const QTreeWidgetItem *item)
 {
-    const std::optional<Currency> gravado = TCobranca::valorMensalidade(nullptr, item->text(CodMens).toInt());
-    return gravado
-           && (*gravado == KxUteis::SqlDecimalToCurrency(item->data(ValorAnt, PapelValorLido).toString())
-               || *gravado == KxUteis::ToCurrency(item->text(ValorReaj)));
+    return valores(item, KxUteis::ToInt(item->text(Quantidade)));
+}
+
+// The recurring charge as stored, when the row's letter still tells it: the price
+// the list read (a letter made before the write) or the row's new one (after it),
+// the quantity, the customer, and not ended. Another clerk's change since the list
+// was loaded, which the write left as it was, gets no letter announcing values it
+// does not have or going to a former customer.
+std::optional<TCobranca::MensalidadeGravada> cartaConfere(const QTreeWidgetItem *item)
+{
+    std::optional<TCobranca::MensalidadeGravada> gravada =
+        TCobranca::mensalidadeGravada(nullptr, item->text(CodMens).toInt());
+    if (!gravada)
+        return std::nullopt;
+    const bool preco = gravada->valor == KxUteis::SqlDecimalToCurrency(item->data(ValorAnt, PapelValorLido).toString())
+                       || gravada->valor == KxUteis::ToCurrency(item->text(ValorReaj));
+    const bool vigente = !gravada->fim.isValid() || gravada->fim >= Clock::today();
+    if (!preco || !vigente || gravada->quantidade != KxUteis::ToInt(item->text(Quantidade))
+        || gravada->idCliente != item->text(Id).trimmed())
+        return std::nullopt;
+    return gravada;
 }
 
 QString linhaDoAviso(const QTreeWidgetItem *item, const QString &nome)
@@ -385,19 +397,22 @@ void TFormReajusteMens::imprimirCartas()
         TModeloTexto modelos;
         for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = ListViewMens->topLevelItem(i);
-            const Valores v = valores(item);
-            if (item->checkState(Marca) != Qt::Checked || v.novo == v.antigo)
+            if (item->checkState(Marca) != Qt::Checked || valores(item).novo == valores(item).antigo)
                 continue;
-            if (!cartaConfere(item)) {
+            const std::optional<TCobranca::MensalidadeGravada> gravada = cartaConfere(item);
+            if (!gravada) {
                 alteradas << linhaDoAviso(item, OcorrenciasDados::cliente(item->text(Id)).nome);
                 continue;
             }
+            // totals and recipient from the stored row
+            const Valores v = valores(item, gravada->quantidade);
+            const QString idCliente = gravada->idCliente;
             kxxml::SetVar(QStringLiteral("vl.antigo"), decimal(v.antigo));
             kxxml::SetVar(QStringLiteral("valor.total.antigo"), decimal(v.totalAntigo));
             kxxml::SetVar(QStringLiteral("valor.atual"), decimal(v.novo));
             kxxml::SetVar(QStringLiteral("valor.total.atual"), decimal(v.totalNovo));
             kxxml::SetVar(QStringLiteral("reajuste"), v.reajuste);
-            for (const QString &linha : modelos.variaveisSacado(item->text(Id).toInt())) {
+            for (const QString &linha : modelos.variaveisSacado(idCliente.toInt())) {
                 const qsizetype igual = linha.indexOf(QLatin1Char('='));
                 if (igual <= 0)
                     continue;
@@ -410,7 +425,7 @@ void TFormReajusteMens::imprimirCartas()
                     kxxml::SetVar(QStringLiteral("email"), valor);
                 kxxml::SetVar(nome, valor);
             }
-            kxxml::SetVar(QStringLiteral("destinatario"), Principal::enderecoSacado(item->text(Id)));
+            kxxml::SetVar(QStringLiteral("destinatario"), Principal::enderecoSacado(idCliente));
             kxxml::SetVar(QStringLiteral("carta_modelo"), QStringLiteral("texto"));
             kxxml::Adicionar();
         }
@@ -436,27 +451,30 @@ void TFormReajusteMens::enviarCartas()
                            + e("ST_COMPLEMENTO_EMP") + QStringLiteral("\r\n") + e("ST_CEP_EMP") + QLatin1Char(' ')
                            + e("ST_CIDADE_EMP") + QLatin1Char('/') + e("ST_ESTADO_EMP");
     // the customer as registered when the message is made, not as the list read it
-    QStringList alteradas, semEmail;
+    QStringList alteradas, semEmail, recusadas, interrompidas;
+    QString erro;
+    int i = 0;
     try {
         TModeloTexto modelos;
-        for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
+        for (; i < ListViewMens->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = ListViewMens->topLevelItem(i);
             if (item->checkState(Marca) != Qt::Checked)
                 continue;
-            const Valores v = valores(item);
-            const ClienteOcorrencia cliente = OcorrenciasDados::cliente(item->text(Id));
-            const QString email = cliente.email;
-            const QString nome = cliente.nome;
-            if (!cartaConfere(item)) {
-                alteradas << linhaDoAviso(item, nome);
+            const std::optional<TCobranca::MensalidadeGravada> gravada = cartaConfere(item);
+            if (!gravada) {
+                alteradas << linhaDoAviso(item, OcorrenciasDados::cliente(item->text(Id)).nome);
                 continue;
             }
+            const Valores v = valores(item, gravada->quantidade);
+            const ClienteOcorrencia cliente = OcorrenciasDados::cliente(gravada->idCliente);
+            const QString email = cliente.email;
+            const QString nome = cliente.nome;
             if (email.trimmed().isEmpty()) {
                 semEmail << linhaDoAviso(item, nome);
                 continue;
             }
             QString corpo = textoEmail;
-            for (const QString &linha : modelos.variaveisSacado(item->text(Id).toInt())) {
+            for (const QString &linha : modelos.variaveisSacado(gravada->idCliente.toInt())) {
                 const qsizetype igual = linha.indexOf(QLatin1Char('='));
                 if (igual > 0)
                     corpo = KxUteis::ReplaceAll(corpo, QLatin1Char('%') + linha.left(igual) + QLatin1Char('%'),
@@ -473,17 +491,33 @@ void TFormReajusteMens::enviarCartas()
             };
             for (const auto &[de, para] : trocas)
                 corpo = KxUteis::ReplaceAll(corpo, de, para);
-            EmailCartas::enfileirar({nome, email, tituloCarta, QString(), corpo, rodape, {}});
+            if (!EmailCartas::enfileirar({nome, email, tituloCarta, QString(), corpo, rodape, {}}))
+                recusadas << linhaDoAviso(item, nome);
         }
-    } catch (const std::exception &) {
-        // the messages queued so far still go
+    } catch (const std::exception &falha) {
+        // the messages queued so far still go; the rest are named
+        erro = QString::fromUtf8(falha.what());
+        for (; i < ListViewMens->topLevelItemCount(); ++i)
+            if (ListViewMens->topLevelItem(i)->checkState(Marca) == Qt::Checked)
+                interrompidas << QStringLiteral("Mensalidade #%1").arg(ListViewMens->topLevelItem(i)->text(CodMens));
     }
     EmailCartas::executarEnvio();
-    QString resumo = QStringLiteral("E-mails enviados com sucesso.");
+    QString resumo = recusadas.isEmpty() && interrompidas.isEmpty()
+                         ? QStringLiteral("E-mails enviados com sucesso.")
+                         : QStringLiteral("Nem todos os e-mails foram adicionados na fila de envio.");
+    if (!recusadas.isEmpty())
+        resumo += CRLF + CRLF + QStringLiteral("Não foram enviados, pois não foi possível gravá-los na fila de envio:")
+                  + CRLF + recusadas.join(CRLF);
+    if (!interrompidas.isEmpty())
+        resumo += CRLF + CRLF + QStringLiteral("Não foram enviados, pois o envio foi interrompido por um erro (%1):").arg(erro)
+                  + CRLF + interrompidas.join(CRLF);
     if (!alteradas.isEmpty())
         resumo += CRLF + CRLF + avisoAlteradas(QStringLiteral("Não foram enviados"), alteradas);
     if (!semEmail.isEmpty())
         resumo += CRLF + CRLF + QStringLiteral("Não foram enviados, pois os clientes não têm e-mail cadastrado:") + CRLF
                   + semEmail.join(CRLF);
-    Dialogs::information(resumo);
+    if (recusadas.isEmpty() && interrompidas.isEmpty())
+        Dialogs::information(resumo);
+    else
+        Dialogs::warning(resumo);
 }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QSet>
 #include <QSaveFile>
 
 namespace FilaEmails {
@@ -95,45 +97,86 @@ QList<Item> itens()
     return lista;
 }
 
+namespace {
+
+// Held by the sending run: one at a time reads the queue, so no message goes
+// twice. A run that dies leaves it to be taken back (its process is gone).
+QString arquivoTrava()
+{
+    return caminho(QStringLiteral("envio.lock"));
+}
+
+Resultado enviarUm(const QString &nome, const ConfigCompanheiro &config, const Envio &enviar)
+{
+    Resultado r{nome, false, QString(), QString()};
+    QByteArray mensagem;
+    try {
+        QFile arquivo(caminho(nome));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(caminho(nome)));
+        mensagem = arquivo.readAll();
+        arquivo.close();
+        enviar(MensagemFila::preparar(mensagem, config.remetente, config.email));
+        r.enviado = true;
+        QFile::remove(arquivoFalha(nome));
+        // Sent: keep it apart, under a free name, so a later message of the same
+        // name does not overwrite it.
+        QDir().mkpath(pastaEnviados());
+        QString destino = pastaEnviados() + QLatin1Char('/') + nome;
+        for (int i = 1; QFile::exists(destino); ++i)
+            destino = pastaEnviados() + QLatin1Char('/') + QString::number(i) + QLatin1Char('-') + nome;
+        if (!QFile::rename(caminho(nome), destino))
+            QFile::remove(caminho(nome));
+    } catch (const FalhaSmtp &e) {
+        r.erro = e.message();
+        r.resposta = e.resposta();
+    } catch (const KxError &e) {
+        r.erro = e.message();
+    }
+    if (!r.enviado)
+        gravarFalha(nome, mensagem, Falha{r.erro, r.resposta, Clock::now()});
+    return r;
+}
+
+// The queued files not yet tried by this run: a sent one left the queue, a failed
+// one waits for the next run.
+QStringList naoTentados(const QSet<QString> &falharam)
+{
+    QStringList lista;
+    for (const QString &nome : pendentes())
+        if (!falharam.contains(nome))
+            lista << nome;
+    return lista;
+}
+
+} // namespace
+
 QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio)
 {
-    // the failures of messages taken out of the queue by hand go with them
-    for (const QString &falha : QDir(pasta()).entryList({QStringLiteral("*.eml.falha")}, QDir::Files))
-        if (!QFile::exists(caminho(falha.chopped(6))))
-            QFile::remove(caminho(falha));
+    QDir().mkpath(pasta());
     ClienteSmtp cliente(config);
     const Envio enviar = envio ? envio : [&](const MensagemFila &m) { cliente.enviar(m); };
     QList<Resultado> resultados;
-    for (const QString &nome : pendentes()) {
-        Resultado r{nome, false, QString(), QString()};
-        QByteArray mensagem;
-        try {
-            QFile arquivo(caminho(nome));
-            if (!arquivo.open(QIODevice::ReadOnly))
-                throw FileError(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(caminho(nome)));
-            mensagem = arquivo.readAll();
-            arquivo.close();
-            enviar(MensagemFila::preparar(mensagem, config.remetente, config.email));
-            r.enviado = true;
-            QFile::remove(arquivoFalha(nome));
-            // Sent: keep it apart, under a free name, so a later message of the same
-            // name does not overwrite it.
-            QDir().mkpath(pastaEnviados());
-            QString destino = pastaEnviados() + QLatin1Char('/') + nome;
-            for (int i = 1; QFile::exists(destino); ++i)
-                destino = pastaEnviados() + QLatin1Char('/') + QString::number(i) + QLatin1Char('-') + nome;
-            if (!QFile::rename(caminho(nome), destino))
-                QFile::remove(caminho(nome));
-        } catch (const FalhaSmtp &e) {
-            r.erro = e.message();
-            r.resposta = e.resposta();
-        } catch (const KxError &e) {
-            r.erro = e.message();
-        }
-        if (!r.enviado)
-            gravarFalha(nome, mensagem, Falha{r.erro, r.resposta, Clock::now()});
-        resultados << r;
-    }
+    QSet<QString> falharam;
+    do {
+        QLockFile trava(arquivoTrava());
+        trava.setStaleLockTime(0); // a long run is never taken for a dead one
+        if (!trava.tryLock(0))
+            return resultados; // another run is sending: it takes these too
+        // the failures of messages taken out of the queue by hand go with them
+        for (const QString &falha : QDir(pasta()).entryList({QStringLiteral("*.eml.falha")}, QDir::Files))
+            if (!QFile::exists(caminho(falha.chopped(6))))
+                QFile::remove(caminho(falha));
+        // until the queue holds none left to try, also those queued meanwhile
+        for (QStringList lista = naoTentados(falharam); !lista.isEmpty(); lista = naoTentados(falharam))
+            for (const QString &nome : std::as_const(lista)) {
+                resultados << enviarUm(nome, config, enviar);
+                if (!resultados.last().enviado)
+                    falharam.insert(nome);
+            }
+        // A run started while this one held the lock left its messages to this
+        // one: looked at again once the lock is free.
+    } while (!naoTentados(falharam).isEmpty());
     return resultados;
 }
 

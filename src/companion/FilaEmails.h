@@ -55,7 +55,8 @@ using Envio = std::function<void(const MensagemFila &)>;
 
 // Sends every queued file through envio (by default the SMTP client on the
 // configuration) and answers one result per file; each failure is kept with its
-// message.
+// message. One run at a time: while another run sends, this one answers nothing
+// and leaves the queue to it (it also takes the messages queued meanwhile).
 QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio = {});
 
 } // namespace FilaEmails

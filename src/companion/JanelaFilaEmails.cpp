@@ -113,6 +113,10 @@ void JanelaFilaEmails::enviar()
         resultados = FilaEmails::enviarTodos(ConfigCompanheiro::ler(), m_envio);
     }
     atualizar();
+    if (resultados.isEmpty() && !FilaEmails::pendentes().isEmpty()) {
+        Dialogs::information(QStringLiteral("Outro envio da fila está em andamento: os e-mails serão enviados por ele."));
+        return;
+    }
     int enviados = 0;
     for (const FilaEmails::Resultado &r : resultados)
         if (r.enviado)

@@ -401,9 +401,15 @@ public:
     // is and answered with id_erro ErroMensalidadeAlterada.
     QStringList reajustarMensalidade(const TKxParams &params);
     static constexpr int ErroMensalidadeAlterada = 3;
-    // The recurring charge's price as stored now (ST_VALOR_MENS); nullopt when it
-    // is gone.
-    static std::optional<Currency> valorMensalidade(ConexaoDados *conexao, int idMensalidade);
+    // A recurring charge as stored now; nullopt when it is gone.
+    struct MensalidadeGravada
+    {
+        Currency valor;     // ST_VALOR_MENS
+        int quantidade = 0; // ST_QNTD_MENS, whole as the lists show it
+        QDate fim;          // DT_FIM_MENS; null when open-ended
+        QString idCliente;  // ID_CLIENTE_MENS
+    };
+    static std::optional<MensalidadeGravada> mensalidadeGravada(ConexaoDados *conexao, int idMensalidade);
     TKxParams listarCobrancasPendentesGp(TDadosSeguranca *usuario);
     QStringList listarCobrancasPendentes(const TKxParams &params);
 

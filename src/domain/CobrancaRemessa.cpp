@@ -312,14 +312,18 @@ QStringList TCobranca::reajustarMensalidade(const TKxParams &params)
     return TKxParams::ReturnResult(-1);
 }
 
-std::optional<Currency> TCobranca::valorMensalidade(ConexaoDados *conexao, int idMensalidade)
+std::optional<TCobranca::MensalidadeGravada> TCobranca::mensalidadeGravada(ConexaoDados *conexao, int idMensalidade)
 {
     TCobranca mensalidade(conexao);
-    mensalidade.OpenSql(QStringLiteral("SELECT ST_VALOR_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = ")
+    mensalidade.OpenSql(QStringLiteral("SELECT ST_VALOR_MENS, ST_QNTD_MENS, DT_FIM_MENS, ID_CLIENTE_MENS FROM MENSALIDADE "
+                                       "WHERE ID_MENSALIDADE_MENS = ")
                         + QString::number(idMensalidade));
     if (mensalidade.Eof())
         return std::nullopt;
-    return mensalidade.AsCurrency(QStringLiteral("ST_VALOR_MENS"));
+    return MensalidadeGravada{mensalidade.AsCurrency(QStringLiteral("ST_VALOR_MENS")),
+                              KxUteis::ToInt(mensalidade.AsString(QStringLiteral("ST_QNTD_MENS"))),
+                              mensalidade.AsDate(QStringLiteral("DT_FIM_MENS")),
+                              mensalidade.AsString(QStringLiteral("ID_CLIENTE_MENS")).trimmed()};
 }
 
 TKxParams TCobranca::listarCobrancasPendentesGp(TDadosSeguranca *usuario)

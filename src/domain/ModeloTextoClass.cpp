@@ -440,8 +440,10 @@ QStringList TModeloTexto::variaveisCarta(int idSacado, const TDadosModelo &model
 
 std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, const QString &idsSacados,
                                                  const QStringList *extras, bool definirVariaveis, int layout,
-                                                 int frenteVerso, bool cartaUnica)
+                                                 int frenteVerso, bool cartaUnica, QMap<QString, QString> *cartas)
 {
+    if (cartas)
+        cartas->clear();
     KxUteis::DeleteFilesInFolder(Paths::resolve(QStringLiteral("relatorios\\temp\\")));
     TModeloTexto variaveis(conexao());
     if (modelo.id == 0)
@@ -455,6 +457,10 @@ std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, con
 
     // The lines handed to the library for the last letter: the answer is merged with them.
     QStringList ultima;
+    const auto mesclada = [&carta](const QStringList &linhas) {
+        return KxUteis::UnescapeTokens(KxUteis::HexRtfToText(KxUteis::MergeHexRtf(carta, linhas)));
+    };
+    QMap<QString, QString> feitas;
     try {
         kxxml::Nova(layout == 0 ? 23 : 26, 1, Paths::resolve(QStringLiteral("logo.png")));
         kxxml::SetGlobalVar(QStringLiteral("logoretangular"),
@@ -506,6 +512,8 @@ std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, con
                 kxxml::SetVar(QStringLiteral("destinatario"), Principal::enderecoSacado(id));
                 kxxml::SetVar(QStringLiteral("carta_modelo"), QStringLiteral("texto"));
                 kxxml::Adicionar();
+                if (cartas)
+                    feitas.insert(id, mesclada(ultima));
             }
         } else {
             if (definirVariaveis) {
@@ -523,7 +531,11 @@ std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, con
         }
         kxxml::Visualizar();
     } catch (const std::exception &) {
+        // no document: no letter went out
         kxxml::Fim();
+        return std::nullopt;
     }
-    return KxUteis::UnescapeTokens(KxUteis::HexRtfToText(KxUteis::MergeHexRtf(carta, ultima)));
+    if (cartas)
+        *cartas = feitas;
+    return mesclada(ultima);
 }

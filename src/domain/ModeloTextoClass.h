@@ -9,6 +9,7 @@
 
 #include "KxBDados.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -76,9 +77,11 @@ public:
     // with cartaUnica, through a document-library session. Answers the plain text
     // of the letter merged with the last customer's variables; nothing for a model
     // of id 0.
+    // cartas, when given, gets the text of each customer's own letter by customer
+    // id, and only once the document was shown; nullopt when it was not.
     std::optional<QString> gerarCartas(const TDadosModelo &modelo, const QString &idsSacados,
                                        const QStringList *extras, bool definirVariaveis, int layout,
-                                       int frenteVerso, bool cartaUnica);
+                                       int frenteVerso, bool cartaUnica, QMap<QString, QString> *cartas = nullptr);
 
     // Every variable a letter of the model gets for the customer before the
     // caller's own: the customer and company variables, the names the standard

@@ -558,3 +558,37 @@ INSTANTIATE_TEST_SUITE_P(Casos, MensagemDoGravado, ::testing::ValuesIn(CasosGrav
                          [](const ::testing::TestParamInfo<CasoGravado> &info) { return std::string(info.param.nome); });
 
 } // namespace
+
+// A slip the print job cannot make (a fixed nosso número outside carteira 112) is
+// no message "with the slip attached": it fails, named with why; the other goes.
+TEST_F(EmailBoletos, ChargeWhoseSlipCannotBeMadeFailsNamed)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CODIGOACENTE_CB='', ST_CARTEIRA_CB='109' WHERE ID_CONTA_CB=%1").arg(idConta));
+    const int ana = sacado(QStringLiteral("Ana Lúcia"));
+    exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='ana@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(ana));
+    const int boa = cobranca(ana, 0, QStringLiteral("2024-03-28"), QStringLiteral("150.75"));
+    const int fixa = cobranca(ana, 0, QStringLiteral("2024-04-28"), QStringLiteral("150.75"));
+    exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_NOSSONUMEROFIXO_RECB=1, ST_NOSSONUMERO_RECB='12345678' "
+                        "WHERE ID_RECEBIMENTO_RECB=%1").arg(fixa));
+    carregarTodas();
+    marcar({boa, fixa});
+    QList<_TDado> marcadas;
+    for (const _TDado &d : janela->dadosCobrancas())
+        if (d.idRecebimento == boa || d.idRecebimento == fixa)
+            marcadas << d;
+    ASSERT_EQ(marcadas.size(), 2);
+
+    TFormEnviarBoletos enviar([&marcadas] { return marcadas; }, janela.get());
+    enviar.EdTitulo[0]->setText(QStringLiteral("Boleto %id_cobranca%"));
+    enviar.Button2Click();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("1 e-mail(s) foram adicionado(s) com sucesso na fila de envio e 1 falharam.\r\n\r\n"
+                             "Não foram enviados:\r\nCobrança #%1 (Ana Lúcia): não foi possível gerar o boleto.")
+                  .arg(fixa));
+    ASSERT_EQ(FilaEmails::pendentes().size(), 1);
+    QFile mensagem(QDir(FilaEmails::pasta()).filePath(FilaEmails::pendentes().first()));
+    ASSERT_TRUE(mensagem.open(QIODevice::ReadOnly));
+    const QByteArray bytes = mensagem.readAll();
+    EXPECT_TRUE(bytes.contains(QStringLiteral("Boleto %1").arg(boa).toUtf8()));
+    EXPECT_TRUE(bytes.contains("application/pdf"));
+}

@@ -130,6 +130,42 @@ TEST_F(CartaCliente, EmailedLettersAreMergedPerCustomerAndCancelledNewModelsLeav
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("0"));
 }
 
+// A letter that did not go is no occurrence: the document fails when shown, or the
+// queue refuses the message (which the clerk is told).
+TEST_F(CartaCliente, LettersThatDidNotGoRecordNoOccurrence)
+{
+    struct BibliotecaQueFalha : TKxXmlGravador
+    {
+        void Visualizar() override { throw std::runtime_error("impressora"); }
+    };
+    const int ana = sacado(QStringLiteral("Ana"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='ana@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(ana));
+    const int id = modelo(QStringLiteral("Lembrete"), "{\\rtf1\\ansi Prezado %contato%, pague.}");
+    EmailCartas::Servicos recusa = EmailCartas::servicos();
+    recusa.enfileirar = [](const EmailCartas::Mensagem &) { return false; };
+    EmailCartas::instalar(recusa);
+    BibliotecaQueFalha biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+
+    TFormSacado lista(nullptr, &usuario);
+    lista.show();
+    marcar(lista, QStringLiteral("Ana"));
+    for (const bool imprimir : {true, false}) {
+        SCOPED_TRACE(imprimir ? "impressa" : "por e-mail");
+        naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &dialogo) {
+            const int indice = dialogo.cbModelos->findData(id);
+            dialogo.cbModelos->setCurrentIndex(indice);
+            emit dialogo.cbModelos->activated(indice);
+            dialogo.CheckBox1->setChecked(true);
+            (imprimir ? dialogo.BTImprimir : dialogo.Button1)->click();
+        });
+        lista.Emitircartas1Click();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("0"));
+    }
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("0 de 1 e-mail(s) adicionado(s) à fila de envio.\r\n\r\n"
+                                                    "Não foi possível gravar na fila de envio os e-mails de:\r\nAna"));
+}
+
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the dialog as the clerk sees it.
 TEST_F(CartaCliente, Captura)
 {

@@ -665,4 +665,104 @@ TEST_F(ListaMensalidades, ReadjustmentNoticesTellWhatIsStoredWhenTheyGo)
     Paths::setProgramDir(QString());
 }
 
+
+// A notice goes only while the stored recurring charge still says what the letter
+// states; another clerk's change since the list was loaded leaves it out, named.
+// The queue refusing a message is told, not reported as sent.
+TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *outro; // the other clerk's change to Zeca's recurring charge (%1)
+        bool vai;
+    };
+    const Caso casos[] = {
+        {"sem mudança", nullptr, true},
+        {"fim no futuro", "UPDATE MENSALIDADE SET DT_FIM_MENS='2024-12-31' WHERE ID_MENSALIDADE_MENS=%1", true},
+        {"quantidade", "UPDATE MENSALIDADE SET ST_QNTD_MENS='3' WHERE ID_MENSALIDADE_MENS=%1", false},
+        {"encerrada", "UPDATE MENSALIDADE SET DT_FIM_MENS='2024-03-01' WHERE ID_MENSALIDADE_MENS=%1", false},
+        {"outro cliente", "UPDATE MENSALIDADE SET ID_CLIENTE_MENS=%2 WHERE ID_MENSALIDADE_MENS=%1", false},
+    };
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
+    TModeloTexto modelos;
+    const int modelo = modelos.inserirModelo(QStringLiteral("Reajuste"), QStringLiteral("Aviso de reajuste"), QString(),
+                                             KxUteis::BytesToHex("{\\rtf1\\ansi Prezado %nome%, total %valor.total.atual%.}"));
+    QList<EmailCartas::Mensagem> fila;
+    bool recusar = false;
+    EmailCartas::Servicos servicos;
+    servicos.enfileirar = [&](const EmailCartas::Mensagem &m) {
+        if (recusar)
+            return false;
+        fila << m;
+        return true;
+    };
+    servicos.executarEnvio = [] {};
+    EmailCartas::instalar(servicos);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ST_VALOR_MENS=100, ST_QNTD_MENS='2', DT_FIM_MENS=NULL, "
+                                  "DT_ATUALIZACAO_MENS='2024-01-01', ID_CLIENTE_MENS=%1 WHERE ID_MENSALIDADE_MENS=%2")
+                       .arg(doGrupo.at(0)).arg(ids.at(2)));
+        banco.exec(QStringLiteral("UPDATE MENSALIDADE SET DT_ATUALIZACAO_MENS='2023-01-01' WHERE ID_MENSALIDADE_MENS<>%1")
+                       .arg(ids.at(2)));
+        banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='zeca@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(doGrupo.at(0)));
+        TFormReajusteMens r(nullptr, &usuario);
+        r.EdDtInicio->setData(QDate(2024, 1, 1));
+        r.EdDtFim->setData(QDate(2024, 12, 31));
+        r.EdTaxa->setText(QStringLiteral("10"));
+        r.BTCarregar->click();
+        ASSERT_EQ(r.ListViewMens->topLevelItemCount(), 1);
+        const QString mens = r.ListViewMens->topLevelItem(0)->text(9);
+        if (c.outro)
+            banco.exec(QString::fromUtf8(c.outro).arg(mens).arg(doGrupo.at(1)));
+        for (const bool imprimir : {false, true}) {
+            fila.clear();
+            TKxXmlGravador biblioteca;
+            kxxml::Instalacao instalacao{&biblioteca};
+            naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) {
+                const int indice = d.cbModelos->findData(modelo);
+                ASSERT_GT(indice, 0);
+                d.cbModelos->setCurrentIndex(indice);
+                emit d.cbModelos->activated(indice);
+                (imprimir ? d.BTImprimir : d.Button1)->click();
+            });
+            r.BTGerarCarta->click();
+            const QString aviso = QStringLiteral(", pois as mensalidades foram alteradas por outro usuário depois que a "
+                                                 "lista foi carregada:\r\nMensalidade #%1 (Zeca)").arg(mens);
+            if (imprimir) {
+                EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), c.vai ? 1 : 0);
+                if (!c.vai)
+                    EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não foram geradas cartas") + aviso);
+            } else if (c.vai) {
+                ASSERT_EQ(fila.size(), 1);
+                EXPECT_TRUE(fila.at(0).texto.startsWith(QStringLiteral("Prezado Zeca, total 220,00.")))
+                    << fila.at(0).texto.toStdString();
+            } else {
+                EXPECT_TRUE(fila.isEmpty());
+                EXPECT_EQ(dialogos().lastText(),
+                          QStringLiteral("E-mails enviados com sucesso.\r\n\r\nNão foram enviados") + aviso);
+            }
+        }
+        if (c.vai) {
+            recusar = true;
+            naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) {
+                const int indice = d.cbModelos->findData(modelo);
+                d.cbModelos->setCurrentIndex(indice);
+                emit d.cbModelos->activated(indice);
+                d.Button1->click();
+            });
+            r.BTGerarCarta->click();
+            recusar = false;
+            EXPECT_EQ(dialogos().lastText(),
+                      QStringLiteral("Nem todos os e-mails foram adicionados na fila de envio.\r\n\r\nNão foram "
+                                     "enviados, pois não foi possível gravá-los na fila de envio:\r\nMensalidade #%1 (Zeca)")
+                          .arg(mens));
+        }
+    }
+    EmailCartas::instalar({});
+    Paths::setProgramDir(QString());
+}
+
 } // namespace

@@ -34,7 +34,7 @@ protected:
 
 } // namespace
 
-TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFiveOccurrences)
+TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFourOccurrences)
 {
     const int idConta = conta();
     const QStringList nomes{QStringLiteral("Ana"), QStringLiteral("Bia"), QStringLiteral("Caio")};
@@ -63,9 +63,17 @@ TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFive
               (QStringList{QStringLiteral("%1|2|Notificação de inadimplência: Ana|1899-12-30").arg(clientes[0]),
                            QStringLiteral("%1|2|Notificação de inadimplência: Ana|1899-12-30").arg(clientes[0]),
                            QStringLiteral("%1|2|Notificação de inadimplência: Bia|1899-12-30").arg(clientes[1]),
-                           QStringLiteral("%1|2|Notificação de inadimplência: Bia|1899-12-30").arg(clientes[1]),
                            QStringLiteral("%1|2|Notificação de inadimplência: Caio|1899-12-30").arg(clientes[2])}));
-    EXPECT_FALSE(valor(QStringLiteral("SELECT FIRST 1 TX_CARTA_UOC FROM OCORRENCIAS")).isEmpty());
+    // each holds its own customer's letter
+    const QStringList cartas = coluna(QStringLiteral("SELECT TX_CARTA_UOC FROM OCORRENCIAS ORDER BY ID_OCORRENCIA_OCO"));
+    ASSERT_EQ(cartas.size(), 4);
+    for (int i = 0; i < cartas.size(); ++i) {
+        const QString &dono = nomes.at(i < 2 ? 0 : i - 1);
+        EXPECT_TRUE(cartas.at(i).contains(dono)) << cartas.at(i).toStdString();
+        for (const QString &outro : nomes)
+            if (outro != dono)
+                EXPECT_FALSE(cartas.at(i).contains(outro)) << cartas.at(i).toStdString();
+    }
     EXPECT_EQ(auditoria().last(), QStringLiteral("Impressa carta de inadimplência dos clientes: %1,%2,%3")
                                       .arg(clientes[0]).arg(clientes[1]).arg(clientes[2]));
     // The choice to record is remembered; "Oficio" makes the document kind 26.
@@ -76,7 +84,7 @@ TEST_F(NotificarInadiplencia, FiveChargesOfThreeCustomersGiveThreeLettersAndFive
     outra.Oficio->setChecked(true);
     outra.Button1->click();
     EXPECT_EQ(biblioteca.de(QStringLiteral("Nova")).last().argumentos.first(), QStringLiteral("26"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("5"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("4"));
 }
 
 // The occurrence is written under the charge's customer as registered when it is
@@ -97,6 +105,51 @@ TEST_F(NotificarInadiplencia, OccurrenceNamesTheCustomerAsStored)
               QStringList{QStringLiteral("%1|Notificação de inadimplência: Ana Maria Prado").arg(ana)});
 }
 
+// A library whose document fails when shown: no letter went out.
+class BibliotecaQueFalha : public TKxXmlGravador
+{
+public:
+    void Visualizar() override { throw std::runtime_error("impressora"); }
+};
+
+// No letter, no occurrence: the checked charges are settled, cancelled or deleted
+// (the list still shows them open), or the document could not be shown.
+TEST_F(NotificarInadiplencia, NoLetterNoOccurrence)
+{
+    struct Caso
+    {
+        const char *nome;
+        int status;      // as stored
+        bool apagada;    // deleted since the list read it
+        bool falha;      // the document fails
+        int cartas;      // letters added to the document
+    };
+    const Caso casos[] = {
+        {"liquidada", 1, false, false, 0},
+        {"cancelada", 2, false, false, 0},
+        {"apagada", 0, true, false, 0},
+        {"falha ao imprimir", 0, false, true, 1},
+    };
+    const int idConta = conta();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco.exec(QStringLiteral("DELETE FROM OCORRENCIAS"));
+        const int ana = sacado(QStringLiteral("Ana"));
+        const int id = cobranca(ana, idConta, c.status, QStringLiteral("2024-02-10"), QStringLiteral("100"));
+        if (c.apagada)
+            banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        TKxXmlGravador gravador;
+        BibliotecaQueFalha quebrada;
+        TKxXmlGravador &biblioteca = c.falha ? quebrada : gravador;
+        kxxml::Instalacao instalacao{&biblioteca};
+        TFormNotificarInadiplencia janela({{id, QString::number(ana), QStringLiteral("Ana")}}, nullptr, &usuario);
+        if (!janela.ChBoxOcorrencia->isChecked())
+            janela.ChBoxOcorrencia->click();
+        janela.Button1->click();
+        EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), c.cartas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("0"));
+    }
+}
 
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the windows as the clerk sees them.
 TEST_F(NotificarInadiplencia, Capturas)

@@ -276,19 +276,25 @@ TEST_F(Ocorrencias, LetterByEmailGoesToTheAddressStoredWhenItGoes)
         const char *nome;
         const char *lido;   // the address when the customer is chosen
         const char *depois; // the address another clerk leaves; empty: cleared
+        bool recusada = false; // the queue could not write the message
     } casos[] = {
         {"inalterado", "ana@exemplo.com.br", "ana@exemplo.com.br"},
         {"corrigido", "antiga@exemplo.com.br", "ana.nova@exemplo.com.br"},
         {"apagado", "antiga@exemplo.com.br", ""},
         {"cadastrado depois", "", "ana.nova@exemplo.com.br"},
+        {"fila recusa", "ana@exemplo.com.br", "ana@exemplo.com.br", true},
     };
     QList<EmailCartas::Mensagem> fila;
+    bool recusar = false;
+    int envios = 0;
     EmailCartas::Servicos servicos;
-    servicos.enfileirar = [&fila](const EmailCartas::Mensagem &m) {
+    servicos.enfileirar = [&](const EmailCartas::Mensagem &m) {
+        if (recusar)
+            return false;
         fila << m;
         return true;
     };
-    servicos.executarEnvio = [] {};
+    servicos.executarEnvio = [&envios] { ++envios; };
     EmailCartas::instalar(servicos);
     const int ana = sacado(QStringLiteral("Ana"));
     ConexaoDados outra;
@@ -296,6 +302,8 @@ TEST_F(Ocorrencias, LetterByEmailGoesToTheAddressStoredWhenItGoes)
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nome);
         fila.clear();
+        envios = 0;
+        recusar = caso.recusada;
         dialogos().reset();
         banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='%1', ST_NOME_SAC='Ana' WHERE ID_SACADO_SAC=%2")
                        .arg(QString::fromUtf8(caso.lido))
@@ -315,6 +323,11 @@ TEST_F(Ocorrencias, LetterByEmailGoesToTheAddressStoredWhenItGoes)
         if (!*caso.depois) {
             EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não existe um e-mail cadastrado para este cliente."));
             EXPECT_TRUE(fila.isEmpty());
+            continue;
+        }
+        if (caso.recusada) {
+            EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não foi possível adicionar o e-mail na fila de envio."));
+            EXPECT_EQ(envios, 0);
             continue;
         }
         EXPECT_EQ(dialogos().lastText(), QStringLiteral("E-mail foi adicionado na fila de envio."));

@@ -3,6 +3,7 @@
 // Python's e-mail parser reads what arrived.
 
 #include "../domain/support/CobrancaFixture.h"
+#include "ClienteSmtp.h"
 #include "ConfigCompanheiro.h"
 #include "EmailCartas.h"
 #include "EnviarBoletos.h"
@@ -10,6 +11,7 @@
 #include "GravarJanela.h"
 #include "JanelaFilaEmails.h"
 #include "KxXMLUteis.h"
+#include "MensagemFila.h"
 #include "Paths.h"
 #include "ScriptedDialogs.h"
 #include "ServidorSmtpReal.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QSysInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -57,8 +60,17 @@ protected:
             QString html;
             KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
             KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
-                                            QString(), html, m.texto);
+                                            QString(), html, m.texto, m.anexos);
             return true;
+        };
+        // The slip as the print job leaves it: a small PDF of the charge.
+        s.boletoPdf = [this](int idCobranca) {
+            const QString arquivo = programa.filePath(QStringLiteral("boleto-%1.pdf").arg(idCobranca));
+            QFile pdf(arquivo);
+            if (!pdf.open(QIODevice::WriteOnly))
+                return QString();
+            pdf.write("%PDF-1.4\n%%EOF\n");
+            return arquivo;
         };
         s.executarEnvio = [] {};
         EmailCartas::instalar(s);
@@ -269,4 +281,62 @@ TEST_F(EnvioSmtp, RefusedSendsStayQueuedAndTheQueueWindowTellsWhyUntilTheMessage
     EXPECT_TRUE(pendentes().isEmpty());
     EXPECT_EQ(QDir(FilaEmails::pasta()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(JanelaFilaEmails().modelo()->rowCount(), 0);
+}
+
+// Two sending runs at once: the second starts while the first sends its first
+// message, just after one more message was queued. Each message arrives once: the
+// second run leaves the queue to the first, which also sends the one queued
+// meanwhile. A run that died holding the queue does not keep it from the next.
+TEST_F(EnvioSmtp, TwoSendingRunsAtOnceSendEachMessageOnce)
+{
+    ServidorReal servidor(QStringLiteral("normal"), caixa.path());
+    ASSERT_NE(servidor.porta(), 0);
+    const ConfigCompanheiro c = config(servidor.porta());
+    const auto enfileirar = [](int i) {
+        KxXMLUteis::enfileirarEmailHtml(QStringLiteral("Cliente %1").arg(i), QStringLiteral("c%1@exemplo.com.br").arg(i),
+                                        QStringLiteral("Mensagem %1").arg(i), QString(), QString(), QString(),
+                                        QStringLiteral("<p>%1</p>").arg(i), QString::number(i));
+    };
+    const auto assuntos = [this] {
+        QStringList lista;
+        for (const QJsonObject &m : recebidas())
+            lista << m.value(QStringLiteral("assunto")).toString();
+        lista.sort();
+        return lista;
+    };
+    for (int i = 1; i <= 3; ++i)
+        enfileirar(i);
+
+    ClienteSmtp cliente(c);
+    QList<FilaEmails::Resultado> segunda;
+    bool iniciada = false;
+    const QList<FilaEmails::Resultado> primeira = FilaEmails::enviarTodos(c, [&](const MensagemFila &m) {
+        if (!iniciada) {
+            iniciada = true;
+            enfileirar(4);
+            segunda = FilaEmails::enviarTodos(c);
+        }
+        cliente.enviar(m);
+    });
+    EXPECT_TRUE(segunda.isEmpty());
+    EXPECT_EQ(primeira.size(), 4);
+    EXPECT_EQ(assuntos(), (QStringList{"Mensagem 1", "Mensagem 2", "Mensagem 3", "Mensagem 4"}));
+    EXPECT_TRUE(pendentes().isEmpty());
+    EXPECT_EQ(QDir(FilaEmails::pasta()).entryList({QStringLiteral("*.falha")}, QDir::Files), QStringList());
+
+    // the lock of a run whose process is gone
+    QProcess morto;
+    morto.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(morto.waitForStarted());
+    const qint64 pid = morto.processId();
+    ASSERT_TRUE(morto.waitForFinished());
+    QFile trava(FilaEmails::pasta() + QStringLiteral("/envio.lock"));
+    ASSERT_TRUE(trava.open(QIODevice::WriteOnly));
+    trava.write(QStringLiteral("%1\ncompanheiro\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+    trava.close();
+    enfileirar(5);
+    const QList<FilaEmails::Resultado> depois = FilaEmails::enviarTodos(c);
+    ASSERT_EQ(depois.size(), 1);
+    EXPECT_TRUE(depois.first().enviado) << depois.first().erro.toStdString();
+    EXPECT_EQ(assuntos().size(), 5);
 }
