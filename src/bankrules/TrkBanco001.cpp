@@ -1,11 +1,11 @@
 #include "TrkBanco001.h"
 
-#include <algorithm>
-
 #include "RetornoPadrao.h"
 #include "Win1252.h"
 #include "rkCnabRegistro.h"
 #include "rkRetorno400.h"
+
+#include <algorithm>
 
 using rkCobranca::Formatar;
 using rkCobranca::Trecho;
