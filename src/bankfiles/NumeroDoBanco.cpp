@@ -1,5 +1,6 @@
 #include "NumeroDoBanco.h"
 
+#include "ComandoPreparado.h"
 #include "KxUteis.h"
 #include "SituacaoBanco.h"
 #include "customDados.h"
@@ -40,12 +41,51 @@ QString paraInstrucao(const QString &banco, const QString &campoExtra, const QSt
         const QString digitos = numero.left(numero.indexOf(QLatin1Char('-')));
         if (convenio.size() == 7 && numero.size() < 17 && numero == KxUteis::OnlyDigits(numero) && !numero.isEmpty())
             return convenio + numero.rightJustified(10, QLatin1Char('0'));
+        // The confirmation keeps the sequence the agreement of 4 or 6 digits leaves.
+        if ((convenio.size() == 4 || convenio.size() == 6) && numero.size() == 11 - convenio.size()
+            && numero == KxUteis::OnlyDigits(numero))
+            return convenio + numero;
         // The numbers of the shorter agreements are 11 digits and the check digit: a
         // shorter one lost digits on the way and names no slip.
         if (convenio.size() != 7 && KxUteis::OnlyDigits(digitos).size() < 11)
             return QString();
     }
     return numero;
+}
+
+QString daConfirmacao(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab,
+                      const QString &campoExtra, const QString &numero)
+{
+    if (!bancoNumera(banco, emissao, carteira, cnab))
+        return QString();
+    const QString b = banco.trimmed();
+    QString sequencia = numero.trimmed();
+    if (b == QLatin1String("341"))
+        return paraInstrucao(b, campoExtra, sequencia);
+    if (b == QLatin1String("001")) {
+        sequencia = sequencia.left(sequencia.indexOf(QLatin1Char('-')));
+        const QString convenio = campoExtra.trimmed();
+        const bool comConvenio = convenio.size() == 4 || convenio.size() == 6 || convenio.size() == 7;
+        if (comConvenio && sequencia.size() == (convenio.size() == 7 ? 17 : 11) && sequencia.startsWith(convenio)
+            && sequencia == KxUteis::OnlyDigits(sequencia))
+            return sequencia.mid(convenio.size());
+        return numero.trimmed();
+    }
+    return sequencia;
+}
+
+QString daConfirmacao(qint64 idCobranca, const QString &numero)
+{
+    const ResultadoSql conta =
+        ComandoPreparado(QStringLiteral("SELECT C.ST_BANCO_CB, C.NM_EMISSAO_CB, C.ST_CARTEIRA_CB, C.NM_CNAB_CB, "
+                                        "C.ST_CAMPOEXTRA_CB FROM RECEBIMENTO R JOIN CONTA_BANCO C ON "
+                                        "C.ID_CONTA_CB = R.ID_CONTA_CB WHERE R.ID_RECEBIMENTO_RECB = ?"))
+            .consultar({ValorSql::inteiro(idCobranca)});
+    if (conta.vazio())
+        return QString();
+    const auto col = [&conta](const char *nome) { return conta.texto(0, QLatin1String(nome)); };
+    return daConfirmacao(col("ST_BANCO_CB"), col("NM_EMISSAO_CB"), col("ST_CARTEIRA_CB"), col("NM_CNAB_CB"),
+                         col("ST_CAMPOEXTRA_CB"), numero);
 }
 
 Espera espera(TcustomDados &linha)

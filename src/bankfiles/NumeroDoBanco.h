@@ -20,6 +20,17 @@ bool bancoNumera(const QString &banco, const QString &emissao, const QString &ca
 // Itaú's without its carteira, Banco do Brasil's whole with its agreement in front.
 QString paraInstrucao(const QString &banco, const QString &campoExtra, const QString &guardado);
 
+// What the entry's confirmation keeps of the number the return gives: nothing where
+// the program numbers the slip (the column is the slip's own sequence, a range
+// number among them); where the bank numbers it, the sequence the slip prints
+// again from: Banco do Brasil's without the agreement in front, Itaú's without
+// carteira and digit. paraInstrucao gives the bank's whole number back from it.
+QString daConfirmacao(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab,
+                      const QString &campoExtra, const QString &numero);
+// The same for the charge, read from its account as stored now (inside the
+// caller's transaction).
+QString daConfirmacao(qint64 idCobranca, const QString &numero);
+
 // Why a write-off of a bank-numbered slip cannot go yet.
 enum class Espera {
     Nenhuma,

@@ -61,8 +61,9 @@ struct DecisaoBanco
     std::optional<int> remessa;       // unset: unchanged
     bool estornarLiquidacao = false;  // reverse the settlement first, then write the above
     bool gravarMensagem = false;      // TX_REMESSAMSG_RECB takes the outcome's text
-    // The entry's confirmation keeps the bank's number of the slip (ST_DOCUMENTOEX_RECB),
-    // also where the standing stays: a write-off waiting for it needs it.
+    // The entry's confirmation keeps the bank's number of a slip the bank numbers
+    // (ST_DOCUMENTOEX_RECB, NumeroDoBanco::daConfirmacao), also where the standing
+    // stays: a write-off waiting for it needs it.
     bool gravarNumero = false;
 };
 

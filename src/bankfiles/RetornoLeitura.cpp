@@ -360,7 +360,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 21, 3);
         a.codigoBanco = a.banco.trimmed();
-        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
+        a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120, cabecalho);
         linhas.reserve(linhas.size() + arquivo.tamanho() / 402 + 1);
         lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha, qsizetype i) { linha400(a, linha, i, linhas); });
     } else if (a.de120) {

@@ -10,6 +10,7 @@
 #include "Errors.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
+#include "NumeroDoBanco.h"
 #include "PrincipalUteis.h"
 #include "SituacaoBanco.h"
 #include "SqlTexto.h"
@@ -648,7 +649,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             estornada.remessa = antes.remessa;
             decisao = decidirRespostaDoBanco(evento, estornada);
         }
-        if (decisao.statusRemessa || decisao.remessa || (decisao.gravarNumero && !documento.trimmed().isEmpty())) {
+        // Only a slip the bank numbers keeps the bank's number, as its sequence.
+        const QString numero = decisao.gravarNumero ? NumeroDoBanco::daConfirmacao(cobranca.id, documento) : QString();
+        if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty()) {
             QStringList campos;
             QList<ValorSql> valores;
             if (decisao.statusRemessa) {
@@ -659,9 +662,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                 campos << QStringLiteral("NM_REMESSA_RECB = ?");
                 valores << ValorSql::inteiro(*decisao.remessa);
             }
-            if (decisao.gravarNumero && !documento.trimmed().isEmpty()) {
+            if (!numero.isEmpty()) {
                 campos << QStringLiteral("ST_DOCUMENTOEX_RECB = ?");
-                valores << ValorSql::texto(documento);
+                valores << ValorSql::texto(numero);
             }
             if (decisao.gravarMensagem) {
                 // What the clerk must know stays on the charge; a confirmation clears it.

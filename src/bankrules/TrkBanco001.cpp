@@ -5,6 +5,8 @@
 #include "rkCnabRegistro.h"
 #include "rkRetorno400.h"
 
+#include <algorithm>
+
 using rkCobranca::Formatar;
 using rkCobranca::Trecho;
 
@@ -181,6 +183,18 @@ QByteArray trailerArquivo240(const rkCob001::Banco &banco, int n)
 }
 
 // --- return ------------------------------------------------------------------------
+
+// A type-1 line of carteira 21 carries the agreement at 40-45 (the same as at 32-37)
+// and the 17-digit number at 46-62. Any other line echoes the company's number at
+// 38-62 (a charge id may well begin with "21"), and its nosso número is at 63-73.
+bool numeroCarteira21(const QByteArray &detalhe)
+{
+    if (Trecho(detalhe, 38, 2) != "21" || Trecho(detalhe, 40, 6) != Trecho(detalhe, 32, 6))
+        return false;
+    const QByteArray numeros = Trecho(detalhe, 32, 6) + Trecho(detalhe, 46, 17);
+    return numeros.size() == 23
+           && std::all_of(numeros.begin(), numeros.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 } // namespace
 
@@ -597,7 +611,7 @@ void TrkBanco001::LerValoresRetorno(const QByteArray &cabecalho, const QByteArra
     case 400:
         if (Trecho(detalhe, 1, 1) != "1") {
             lidos.definir("nossonumero", Trecho(detalhe, 64, 17));
-        } else if (Trecho(detalhe, 38, 2) == "21") {
+        } else if (numeroCarteira21(detalhe)) {
             lidos.definir("nossonumero", Trecho(detalhe, 46, 17));
         } else if (Trecho(cabecalho, 77, 11) == "001DECLACOB") {
             lidos.definir("nossonumero", "1492440" + Trecho(detalhe, 64, 10));

@@ -263,8 +263,9 @@ namespace {
 class LeitorNumerosPadrao : public TKxLeitorNumeros
 {
 public:
-    LeitorNumerosPadrao(const QString &banco, const QString &codigoExtra, bool de400, bool de120)
-        : m_leitor(Win1252::fromUnicode(banco), Win1252::fromUnicode(codigoExtra), de400, de120)
+    LeitorNumerosPadrao(const QString &banco, const QString &codigoExtra, bool de400, bool de120,
+                        const QByteArray &cabecalho)
+        : m_leitor(Win1252::fromUnicode(banco), Win1252::fromUnicode(codigoExtra), de400, de120, cabecalho)
     {
     }
 
@@ -282,7 +283,8 @@ private:
 
 std::unique_ptr<TKxLeitorNumeros> TKxXmlPadrao::leitorNumerosCnab(const QString &banco,
                                                                   const QString &codigoExtra,
-                                                                  bool primeiraDe400, bool primeiraDe120)
+                                                                  bool primeiraDe400, bool primeiraDe120,
+                                                                  const QByteArray &cabecalho)
 {
-    return std::make_unique<LeitorNumerosPadrao>(banco, codigoExtra, primeiraDe400, primeiraDe120);
+    return std::make_unique<LeitorNumerosPadrao>(banco, codigoExtra, primeiraDe400, primeiraDe120, cabecalho);
 }

@@ -63,7 +63,8 @@ public:
                                  bool primeiraDe120, int reservado) override;
     // One reading per line, the bank's reading found once per file.
     std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
-                                                        bool primeiraDe400, bool primeiraDe120) override;
+                                                        bool primeiraDe400, bool primeiraDe120,
+                                                        const QByteArray &cabecalho) override;
 
     // The output of documents that name none in "saida" / "arquivopdf" (a
     // process that must never show a window sets "pdf"). Empty: the preview.

@@ -27,7 +27,7 @@ TrkValores valores(const QByteArray &texto)
 namespace LeituraRetorno {
 
 QByteArray Cabecalho(const QByteArray &banco, const QByteArray &codigoExtra, bool de400,
-                     bool de120)
+                     bool de120, const QByteArray &doArquivo)
 {
     const QByteArray codigo = rkCobranca::CodigoRegistro(banco.trimmed());
     const QByteArray extra = codigoExtra.left(3);
@@ -37,6 +37,8 @@ QByteArray Cabecalho(const QByteArray &banco, const QByteArray &codigoExtra, boo
         escrever(linha, de400 ? 77 : 57, codigo);
         if (de400)
             escrever(linha, 21, extra);
+        if (de400 && doArquivo.size() >= 94 && doArquivo.mid(76, 3) == codigo)
+            escrever(linha, 80, doArquivo.mid(79, 15));
         return linha;
     }
     QByteArray linha(240, ' ');
@@ -46,8 +48,9 @@ QByteArray Cabecalho(const QByteArray &banco, const QByteArray &codigoExtra, boo
     return linha;
 }
 
-Leitor::Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de400, bool de120)
-    : m_cabecalho(Cabecalho(banco, codigoExtra, de400, de120))
+Leitor::Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de400, bool de120,
+               const QByteArray &cabecalhoDoArquivo)
+    : m_cabecalho(Cabecalho(banco, codigoExtra, de400, de120, cabecalhoDoArquivo))
 {
     const QByteArray codigo = rkCobranca::CodigoRegistro(banco.trimmed());
     if (const rkCobranca::ClasseBanco *classe = rkCobranca::ProcurarClasse("TrkBanco" + codigo)) {

@@ -18,16 +18,19 @@ struct Numeros
 
 // The header the readers expect, rebuilt from what the caller knows of the file's
 // first line: its length (400, 120, else 240), the bank code where the layout keeps
-// it and bank 399's extra code.
+// it and bank 399's extra code. Given the file's own 400-column header of that bank,
+// its bank name field (80-94) too: Banco do Brasil's reading tells one kind of file
+// by it.
 QByteArray Cabecalho(const QByteArray &banco, const QByteArray &codigoExtra, bool de400,
-                     bool de120);
+                     bool de120, const QByteArray &doArquivo = QByteArray());
 
 // The reader of one file: the header and the bank's reading are found once, and each
 // line is read once into values, both numbers at a time.
 class Leitor
 {
 public:
-    Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de400, bool de120);
+    Leitor(const QByteArray &banco, const QByteArray &codigoExtra, bool de400, bool de120,
+           const QByteArray &cabecalhoDoArquivo = QByteArray());
     Numeros ler(const QByteArray &linha) const;
 
 private:

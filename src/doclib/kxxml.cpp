@@ -151,9 +151,10 @@ QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
 }
 
 std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
-                                                    bool primeiraDe400, bool primeiraDe120)
+                                                    bool primeiraDe400, bool primeiraDe120,
+                                                    const QByteArray &cabecalho)
 {
-    return biblioteca().leitorNumerosCnab(banco, codigoExtra, primeiraDe400, primeiraDe120);
+    return biblioteca().leitorNumerosCnab(banco, codigoExtra, primeiraDe400, primeiraDe120, cabecalho);
 }
 
 } // namespace kxxml
@@ -187,7 +188,8 @@ private:
 } // namespace
 
 std::unique_ptr<TKxLeitorNumeros> TKxXml::leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
-                                                            bool primeiraDe400, bool primeiraDe120)
+                                                            bool primeiraDe400, bool primeiraDe120,
+                                                            const QByteArray &)
 {
     return std::make_unique<LeitorPorFuncoes>(*this, banco, codigoExtra, primeiraDe400, primeiraDe120);
 }

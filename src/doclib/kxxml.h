@@ -104,13 +104,15 @@ public:
     virtual QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
                                          const QString &codigoExtra, bool primeiraDe400,
                                          bool primeiraDe120, int reservado) = 0;
-    // The two numbers of every detail line of one file, with the arguments above. This
-    // one asks the two functions above for each line; an implementation that can read
-    // a line once for both gives its own.
+    // The two numbers of every detail line of one file, with the arguments above and
+    // the file's first line, where a bank's reading looks at more of it than its bank
+    // code. This one asks the two functions above for each line; an implementation
+    // that can read a line once for both gives its own.
     virtual std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco,
                                                                 const QString &codigoExtra,
                                                                 bool primeiraDe400,
-                                                                bool primeiraDe120);
+                                                                bool primeiraDe120,
+                                                                const QByteArray &cabecalho);
 };
 
 namespace kxxml {
@@ -161,6 +163,7 @@ QString getSeuNumeroFromCnab(const QByteArray &linha, const QString &banco,
                              const QString &codigoExtra, bool primeiraDe400, bool primeiraDe120,
                              int reservado);
 std::unique_ptr<TKxLeitorNumeros> leitorNumerosCnab(const QString &banco, const QString &codigoExtra,
-                                                    bool primeiraDe400, bool primeiraDe120);
+                                                    bool primeiraDe400, bool primeiraDe120,
+                                                    const QByteArray &cabecalho = QByteArray());
 
 } // namespace kxxml

@@ -4,6 +4,11 @@
 
 #include "support/ImpressaoBoletosFixture.h"
 #include "support/ProdutoNaCobranca.h"
+#include "../bankfiles/support/ArquivosRetorno.h"
+#include "ArqRetorno.h"
+#include "NumeroDoBanco.h"
+
+#include <QTreeWidget>
 
 using namespace ImpressaoTeste;
 
@@ -364,4 +369,152 @@ TEST_F(ImpressaoBoletos, ModeloDeImagemSemAFiguraNaoEConfirmado)
     EXPECT_FALSE(textoPdf(pdf).contains(QStringLiteral("Assembleia"))) << textoPdf(pdf).toStdString();
     EXPECT_EQ(imagensPdf(pdf), 1);
     EXPECT_TRUE(janela.opcoesImpressao.textoCorpo.isEmpty());
+}
+
+namespace {
+
+// What the print layer took of the charge's slip from the main window's print job:
+// its nosso número and bar code, or what went wrong.
+struct SlipImpresso
+{
+    QString nossoNumero, codigo, falha;
+};
+
+QString atributo(const QString &xml, const QString &nome)
+{
+    const QRegularExpression re(QLatin1Char(' ') + nome + QStringLiteral("=\"([^\"]*)\""));
+    return re.match(xml).captured(1);
+}
+
+// The bank's answer "entry confirmed" to the slip, in its return layout: the number
+// as the bank gives it back, the charge id the remittance sent echoed where the
+// bank echoes it, the amounts and dates of an event that paid nothing blank.
+QList<QByteArray> confirmacaoDoBanco(const QByteArray &banco, const QByteArray &tipo, const QByteArray &id,
+                                     const QString &impresso)
+{
+    const QByteArray nn = impresso.toLatin1();
+    const qsizetype traco = nn.contains('-') ? nn.indexOf('-') : nn.size();
+    const QByteArray antes = nn.left(traco);
+    const QByteArray digito = nn.mid(traco + 1, 1);
+    const QByteArray numero = antes.mid(antes.indexOf('/') + 1);
+    const QByteArray carteira = antes.left(antes.indexOf('/'));
+    if (tipo == "240") // segment T: the number at 38-57, the company's field 106-130
+        return {LinhaFixa(240).em(1, banco + "00000").em(143, "2"), LinhaFixa(240).em(1, banco + "00011"),
+                LinhaFixa(240).em(1, banco + "00013").em(14, "T").em(16, "02").em(38, antes).em(106, id)
+                    .valor(82, 15, 10050).valor(199, 15, 0),
+                LinhaFixa(240).em(1, banco + "00013").em(14, "U").em(16, "02").valor(78, 15, 0)
+                    .em(138, "0000000000000000"),
+                LinhaFixa(240).em(1, banco + "00015"), LinhaFixa(240).em(1, banco + "99999")};
+    LinhaFixa l(400);
+    l.em(1, "1").em(109, "02").em(111, "000000").valor(153, 13, 10050).valor(254, 13, 0);
+    if (tipo == "7") // Banco do Brasil, agreement of 7: 32-38, its id 39-63, the number 64-80
+        l.em(1, "7").em(32, antes.left(7)).em(39, id).em(64, antes).em(176, "000000").valor(182, 7, 0);
+    else if (banco == "001") // agreement of 4: 32-37, its id 38-62, 11 digits 63-73, the digit 74
+        l.em(32, antes.left(4).rightJustified(6, '0')).em(38, id).em(63, antes).em(74, digito).em(176, "000000")
+            .valor(182, 7, 0);
+    else if (banco == "341") // its id 38-62, carteira 83-85, number 86-93, digit 94
+        l.em(38, id).em(63, numero).em(83, carteira + numero + digito).valor(176, 13, 0).em(296, "000000");
+    else // Bradesco: carteira 22-24, number 71-81, digit 82
+        l.em(22, carteira.right(3).rightJustified(3, '0')).em(71, numero).em(82, digito).valor(176, 13, 0)
+            .em(296, "000000");
+    return {LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(77, banco).em(95, "010424"), l, LinhaFixa(400).em(1, "9")};
+}
+
+} // namespace
+
+// After the bank confirmed the entry through the return window, the slip prints
+// again with the number it had: the program's own, or on an account the bank
+// numbers, the bank's, whose write-off names it whole.
+TEST_F(ImpressaoBoletos, BoletoConfirmadoPeloBancoImprimeDeNovoComOMesmoNumero)
+{
+    struct Caso
+    {
+        const char *nome;
+        QByteArray banco;
+        QStringList conta;   // CONTA_BANCO: agency, account, code, agreement, carteira, emission, layout
+        QByteArray tipo;     // "240", or the 400 record: "1", "7"
+        bool bancoNumera = false;
+    };
+    const auto contaDe = [](const char *banco, const char *agencia, const char *c, const char *codigo,
+                            const char *extra, const char *carteira, const char *emissao, const char *cnab) {
+        return QStringList{QLatin1String(banco), QLatin1String(agencia), QLatin1String(c), QLatin1String(codigo),
+                           QLatin1String(extra), QLatin1String(carteira), QLatin1String(emissao), QLatin1String(cnab)};
+    };
+    const QList<Caso> casos{
+        {"BB 240 convenio 7", "001", contaDe("001", "1234-3", "12345-6", "", "1234567", "18", "2", "240"), "240"},
+        {"BB 240 carteira 11019", "001", contaDe("001", "1234-3", "12345-6", "", "1234567", "11-019", "1", "240"),
+         "240", true},
+        {"BB 400 convenio 7", "001", contaDe("001", "1234-3", "12345-6", "", "1234567", "18", "2", "400"), "7"},
+        {"BB 400 carteira 11019", "001", contaDe("001", "1234-3", "12345-6", "", "1234567", "11-019", "1", "400"),
+         "7", true},
+        {"BB 400 convenio 4", "001", contaDe("001", "1234-3", "12345-6", "", "1234", "18", "2", "400"), "1"},
+        {"Itaú 109", "341", contaDe("341", "0123-4", "12345-6", "", "", "109", "2", "400"), "1"},
+        {"Bradesco 09", "237", contaDe("237", "0123-4", "1234567-8", "1234567", "", "09", "2", "400"), "1"},
+    };
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal());
+    QTemporaryDir pasta;
+    const auto imprimir = [this](int id) {
+        RespostasTipoImpressao respostas({0});
+        if (!principal->iniciarImpressao(false))
+            return SlipImpresso{{}, {}, QStringLiteral("sem sessão de impressão")};
+        const bool ok = principal->adicionarBoleto(QString::number(id));
+        const QString xml = biblioteca.ObterXML();
+        biblioteca.Fim();
+        if (!ok)
+            return SlipImpresso{{}, {}, ScriptedDialogs::current().lastText()};
+        return SlipImpresso{atributo(xml, QStringLiteral("nossonumero")), atributo(xml, QStringLiteral("codigobarras")),
+                            QString()};
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList &v = c.conta;
+        db.exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, "
+                               "DT_SALDOINICIAL_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ST_CODIGOACENTE_CB, "
+                               "ST_CAMPOEXTRA_CB, ST_CARTEIRA_CB, NM_EMISSAO_CB, NM_CNAB_CB, ST_ESPECIEDOC_CB) "
+                               "VALUES (1, '%1', 'Conta', '2024-01-01', '%2', '%3', '%4', '%5', '%6', '%7', '%8', "
+                               "'DM')")
+                    .arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+        const QString idConta = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO"));
+        const int id = cobrancas(1, {QStringLiteral("ID_CONTA_CB=") + idConta,
+                                     QStringLiteral("ST_BANCO_CB='%1'").arg(v[0]),
+                                     QStringLiteral("ST_AGENCIABANCO_CB='%1'").arg(v[1]),
+                                     QStringLiteral("ST_CONTA_CB='%1'").arg(v[2])})
+                           .first();
+        const QString daCobranca = QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
+
+        const SlipImpresso primeiro = imprimir(id);
+        ASSERT_EQ(primeiro.falha, QString());
+        ASSERT_FALSE(primeiro.nossoNumero.isEmpty());
+        // its entry sent by remittance 5; the bank confirms it under that number
+        db.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=5 WHERE "
+                               "ID_RECEBIMENTO_RECB=%1")
+                    .arg(id));
+        const QString arquivo =
+            gravarArquivo(pasta.path(), QStringLiteral("%1.ret").arg(id),
+                          confirmacaoDoBanco(c.banco, c.tipo, QByteArray::number(id), primeiro.nossoNumero));
+        QStringList mensagens;
+        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
+                           ScriptedDialogs::current().answer(arquivo);
+                           d->Button1->click();
+                           d->Button2->click();
+                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
+                               mensagens << d->ListView1->topLevelItem(i)->text(3);
+                           d->reject();
+                       }));
+        principal->acao(QStringLiteral("ArqRetornoClick"))->trigger();
+        ASSERT_TRUE(aberto.visto);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Sucesso")});
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB") + daCobranca), QStringLiteral("3"));
+
+        const SlipImpresso depois = imprimir(id);
+        EXPECT_EQ(depois.falha, QString());
+        EXPECT_EQ(depois.nossoNumero, primeiro.nossoNumero);
+        EXPECT_EQ(depois.codigo, primeiro.codigo);
+        const QString guardado = valor(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB") + daCobranca);
+        if (c.bancoNumera)
+            // the write-off names the slip by the bank's whole number
+            EXPECT_EQ(NumeroDoBanco::paraInstrucao(v[0], v[4], guardado), primeiro.nossoNumero);
+        else
+            EXPECT_EQ(guardado, QString());
+    }
 }

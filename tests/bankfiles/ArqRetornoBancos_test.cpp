@@ -124,13 +124,16 @@ QString impresso(const QByteArray &banco, int colunas, const QByteArray &l)
 }
 
 // Where the bank gives back the company's own field of the remittance, in which the
-// program sends the charge id: segment T 106-130 and Itaú's 38-62.
+// program sends the charge id: segment T 106-130, Itaú's 38-62 and Banco do Brasil's
+// 38-62 (record 1) or 39-63 (record 7).
 int ecoDoId(const QByteArray &banco, int colunas, const QByteArray &linha)
 {
     if (colunas == 240 && campo(linha, 14, 1) == "T")
         return 106;
     if (colunas == 400 && banco == "341")
         return 38;
+    if (colunas == 400 && banco == "001")
+        return linha.startsWith('7') ? 39 : 38;
     return 0;
 }
 
@@ -155,6 +158,11 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
     QString motivo09;
     TCobranca::descricaoMotivoRejeicao(9, motivo09);
     const QList<ArquivoDoBanco> arquivos{
+        // the echoed id 21 ("21" and blanks at 38-62) is no carteira 21 number
+        {"Banco do Brasil 400 id 21", "001", 400,
+         {{linha400("001", "06", ++n).em(111, "250324").em(176, "270324").valor(254, 13, 10000), {}, "Liquidado",
+           "1/8/"}},
+         d27, 21},
         {"Banco do Brasil 400", "001", 400,
          {{linha400("001", "10", ++n), {}, "Sucesso", "2/5/", true},
           // a name changed: the bank dates its event, but credits nothing
@@ -229,6 +237,11 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
           {linha400("341", "06", ++n).em(111, "250324").em(296, "270324").valor(254, 13, 10000), {}, "Liquidado",
            "1/8/"}},
          d27, 1120},
+        {"Banco do Brasil 400 ids 2149 and 2150", "001", 400,
+         {{linha400("001", "02", ++n), {}, "Sucesso", "0/3/"},
+          {linha400("001", "06", ++n).em(111, "250324").em(176, "270324").valor(254, 13, 10000), {}, "Liquidado",
+           "1/8/"}},
+         d27, 2149},
         {"Caixa 240", "104", 240,
          {{t240("104", "02", ++n), u240("104"), "Sucesso", "0/3/"},
           {t240("104", "06", ++n), u240("104", "25032024", "27032024", 10000), "Liquidado", "1/8/"}},

@@ -113,6 +113,13 @@ TEST_F(LeituraRetornoTest, Cnab400OfBank001ReadsItsOwnPositionsAndCenturyTwenty)
     EXPECT_EQ(r[1].operacao, 2);
     EXPECT_EQ(r[1].mensagem, QStringLiteral("Entrada de título confirmada."));
     EXPECT_TRUE(r[1].liquidacao.isNull());
+
+    // a file whose header names it DECLACOB at 80-87 takes its number from 64-73
+    QByteArray declacob = Cnab400::cabecalho();
+    declacob.replace(76, 11, "001DECLACOB");
+    const QList<TLinhaRetorno> d = ler({declacob, pago.banco001(), Cnab400::fim()});
+    ASSERT_EQ(d.size(), 1);
+    EXPECT_EQ(d[0].nossoNumero, QStringLiteral("14924402345670001"));
 }
 
 TEST_F(LeituraRetornoTest, Cnab400RulesOfOtherBanks)

@@ -542,12 +542,24 @@ TEST(Banco001, ReturnLineParser)
     EXPECT_EQ(ValorDe(v, "dtcredito"), "15/03/2070"); // always in 20YY
     EXPECT_EQ(ValorDe(v, "taxa"), "2,50");
     EXPECT_EQ(ValorDe(v, "mensagem"), "<ausente>"); // movement 05
+    // carteira 21: "21", the agreement of 32-37 again and the 17 digits at 46-62
     QByteArray carteira21 = detalhe;
-    carteira21.replace(37, 2, "21");
+    carteira21.replace(31, 14, "12345621123456");
     carteira21.replace(108, 2, "02");
     v = ler(Cabecalho400(), carteira21);
     EXPECT_EQ(ValorDe(v, "nossonumero"), "12345670000000042");
     EXPECT_EQ(ValorDe(v, "mensagem"), cp1252("Operação não suportada."));
+    // the company's number echoed at 38-62 (a charge id beginning with 21): the
+    // number stays at 63-73, whatever follows the "21"
+    for (const QByteArray &eco : {QByteArray("21"), QByteArray("2150"), QByteArray("211234567890123456789"),
+                                  QByteArray("2112345"), QByteArray("2112345612345670000000042")}) {
+        SCOPED_TRACE(eco.constData());
+        QByteArray linha = Linha(400, {{1, "1"}, {32, "123456"}, {38, eco.leftJustified(25, ' ')},
+                                       {63, "12345600042"}, {74, "7"}, {109, "06"}});
+        if (eco.size() == 25)
+            linha.replace(31, 6, "654321"); // 40-45 is no agreement of this line
+        EXPECT_EQ(ValorDe(ler(Cabecalho400(), linha), "nossonumero"), "12345600042");
+    }
     const QByteArray declacob = Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "001DECLACOB"}});
     v = ler(declacob, detalhe);
     EXPECT_EQ(ValorDe(v, "nossonumero"), "14924402345600042");

@@ -7,8 +7,11 @@
 #include "Segundaviaseusite.h"
 #include "ReDararoraraApi.h"
 #include "ReDararoraraThread.h"
+#include "RetornoLeitura.h"
+#include "RetornoProcessamento.h"
 #include "Win1252.h"
 #include "support/OnlineFixture.h"
+#include "../bankfiles/support/ArquivosRetorno.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -109,6 +112,52 @@ TEST_F(Online, UploadSendsTheOpenChargesAndAsksTheServiceToReadThem)
     EXPECT_TRUE(linhas.at(3).isEmpty());
     // the data file and its gzip copy are gone
     EXPECT_TRUE(QDir(Paths::programDir()).entryList({QStringLiteral("$*")}).isEmpty());
+}
+
+// The bank's confirmation of the entries, read and processed as the return window
+// does, leaves the second copy each slip's own number: the program's, and a range
+// account's number, not the bank's.
+TEST_F(Online, TheBanksConfirmationLeavesTheSecondCopyItsOwnNumber)
+{
+    servidor.responder(QStringLiteral("/download.php"), QByteArray("ERRO=0\r\nMSG=\r\n"));
+    servidor.responder(QStringLiteral("/leitura_boletos.php"), QByteArray("ok"));
+    cobranca(QStringLiteral("100"));
+    cobranca(QStringLiteral("100"));
+    const QString ids = ConsultaTeste::valor(QStringLiteral("SELECT LIST(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO"));
+    const QStringList id = ids.split(QLatin1Char(','));
+    ASSERT_EQ(id.size(), 2);
+    // printed as Bradesco's carteira 09 slips, the second numbered 700 from the range;
+    // both entries sent by remittance 5
+    for (int i = 0; i < 2; ++i)
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='009/1230000000%1-5', "
+                                  "FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=5%2 WHERE ID_RECEBIMENTO_RECB=%3")
+                       .arg(i + 1)
+                       .arg(i == 1 ? QStringLiteral(", ST_DOCUMENTOEX_RECB='700'") : QString())
+                       .arg(id.at(i)));
+    // Bradesco's "02": carteira 22-24, number 71-81, digit 82; nothing paid
+    QList<QByteArray> retorno{LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(77, "237").em(95, "010424")};
+    for (int i = 0; i < 2; ++i)
+        retorno << LinhaFixa(400).em(1, "1").em(22, "009").em(71, "1230000000" + QByteArray::number(i + 1))
+                       .em(82, "5").em(109, "02").em(111, "000000").valor(153, 13, 10000).valor(176, 13, 0)
+                       .valor(254, 13, 0).em(296, "000000");
+    retorno << LinhaFixa(400).em(1, "9");
+    QTemporaryDir pasta;
+    QList<TLinhaRetorno> lidas;
+    TLeitorRetorno(0, {}).lerArquivoRetorno(gravarArquivo(pasta.path(), QStringLiteral("bradesco.ret"), retorno),
+                                            lidas);
+    TProcessadorRetorno(&sessao, {}).liquidar(lidas);
+    ASSERT_EQ(lidas.size(), 2);
+    for (const TLinhaRetorno &l : lidas)
+        EXPECT_EQ(l.mensagem, QStringLiteral("Sucesso"));
+    EXPECT_EQ(ConsultaTeste::valor(QStringLiteral("SELECT LIST(FL_REMESSASTATUS_RECB || '/' || "
+                                                  "COALESCE(ST_DOCUMENTOEX_RECB, '')) FROM RECEBIMENTO")),
+              QStringLiteral("3/,3/700"));
+
+    SegundaViaOnline::Sincronizacaodeboletos();
+    const QStringList linhas = linhasEnviadas();
+    ASSERT_EQ(linhas.size(), 4) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(linhas.at(1).contains(QStringLiteral("12300000001"))) << linhas.at(1).toStdString();
+    EXPECT_TRUE(linhas.at(2).endsWith(QStringLiteral("||0||700||"))) << linhas.at(2).toStdString();
 }
 
 // A refusal, a failed transfer and a reply of another format each say so, offer
