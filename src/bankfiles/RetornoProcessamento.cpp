@@ -184,13 +184,33 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
-enum class PagamentoDeEncerrada { Gravado, JaGravado, OutroJaGravado, DoProprioBanco, Reaberta, Excluida, Falhou };
+enum class PagamentoDeEncerrada {
+    Gravado,
+    AConferir,
+    JaGravado,
+    OutroJaGravado,
+    JaEstornado,
+    MesmoPagamento,
+    DoProprioBanco,
+    Reaberta,
+    Excluida,
+    Falhou
+};
 
-// The second payment a charge keeps: the bank's amount and date.
+// The bank's payment a charge keeps: its amount and date, and what it is now.
 struct PagamentoGuardado
 {
     Currency valor;
     QDate data;
+    SituacaoBanco::PagamentoGuardado tipo = SituacaoBanco::PagamentoGuardado::Nenhum;
+    bool comValor = false;
+
+    // The row's payment is this one: the same file read again, or read late.
+    bool mesmo(const TLinhaRetorno &linha) const
+    {
+        return tipo != SituacaoBanco::PagamentoGuardado::Nenhum && comValor && valor == linha.valorPago
+               && data == linha.liquidacao;
+    }
 };
 
 QString textoPagamento(Currency valor, const QDate &data)
@@ -199,62 +219,116 @@ QString textoPagamento(Currency valor, const QDate &data)
            + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("data não informada"));
 }
 
-// The bank paid a slip of a charge closed here: the customer paid twice. The
-// charge keeps the bank's amount and date, it holds the slip no more, and no
-// write-off must follow it. Decided on the stored row, in the writing transaction:
-// a charge reopened since the search is not marked (its payment must settle it);
-// one the bank settled itself, or that keeps a second payment already (the same
-// file read again), keeps what it has. A row marked before the amount was kept
-// takes it now.
+// The stored row, held by this transaction: its status, its standing at the bank,
+// its payment form and the bank's payment it keeps. Empty: deleted.
+std::optional<std::pair<ResultadoSql, PagamentoGuardado>> lerPagamentoGuardado(qint64 idCobranca)
+{
+    if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB WHERE "
+                                        "ID_RECEBIMENTO_RECB = ?"))
+            .executar({ValorSql::inteiro(idCobranca)})
+        != 1)
+        return std::nullopt;
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
+                                        "COALESCE(ID_FORMAPAGAMENTO_RECB, 0) AS FORMA, ")
+                         + SituacaoBanco::expressaoPagamentoGuardado()
+                         + QStringLiteral(" AS TIPO, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB FROM RECEBIMENTO WHERE "
+                                          "ID_RECEBIMENTO_RECB = ?"))
+            .consultar({ValorSql::inteiro(idCobranca)});
+    PagamentoGuardado g;
+    g.tipo = SituacaoBanco::PagamentoGuardado(r.inteiro(0, QStringLiteral("TIPO")));
+    g.comValor = !r.texto(0, QStringLiteral("VL_PAGOBANCO_RECB")).isEmpty();
+    if (g.comValor)
+        g.valor = r.dinheiro(0, QStringLiteral("VL_PAGOBANCO_RECB"));
+    g.data = r.data(0, QStringLiteral("DT_PAGOBANCO_RECB"));
+    return std::make_pair(r, g);
+}
+
+// A payment row for an open charge whose stored row keeps that very payment as one
+// the bank took back: the old file read again, or read after the reversal, settles
+// nothing.
+bool pagamentoEstornadoPeloBanco(qint64 idCobranca, const TLinhaRetorno &linha, PagamentoGuardado &guardado)
+{
+    try {
+        TransacaoDados transacao;
+        const auto lido = lerPagamentoGuardado(idCobranca);
+        transacao.commit();
+        if (!lido || !lido->second.mesmo(linha)
+            || lido->second.tipo != SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco)
+            return false;
+        guardado = lido->second;
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// The bank paid a slip of a charge closed here. The charge keeps the bank's amount
+// and date, it holds the slip no more, and no write-off must follow it. Decided on
+// the stored row, held in the writing transaction: a charge reopened since the
+// search is not marked (its payment must settle it); one the bank settled itself
+// keeps what it has; the payment the charge keeps already (the same file read
+// again, or read after the bank took that payment back, or the bank's settlement
+// reversed here before the charge was settled again) is told, not kept twice.
+// Settled here on a slip ("Boleto" as the form), or by the bank's balance of a
+// partial payment, the settlement may be this very money: the clerk checks it.
 PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca, const TLinhaRetorno &linha, PagamentoGuardado &guardado)
 {
     using SituacaoBanco::Estado;
     using SituacaoBanco::Evento;
-    QList<Estado> apenas;
-    for (Estado de : SituacaoBanco::aceitam(Evento::Pagamento))
-        if (de != Estado::LiquidadaPeloBanco
-            && SituacaoBanco::depois(de, Evento::Pagamento, false).para == Estado::LiquidadaPeloBanco)
-            apenas << de;
+    using Tipo = SituacaoBanco::PagamentoGuardado;
     try {
         TransacaoDados transacao;
+        const auto lido = lerPagamentoGuardado(idCobranca);
+        if (!lido) {
+            transacao.commit();
+            return PagamentoDeEncerrada::Excluida;
+        }
+        const ResultadoSql &r = lido->first;
+        guardado = lido->second;
+        const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
+        const auto fim = [&](PagamentoDeEncerrada p) {
+            transacao.commit();
+            return p;
+        };
+        if (guardado.mesmo(linha) && guardado.tipo == Tipo::EstornadoPeloBanco)
+            return fim(PagamentoDeEncerrada::JaEstornado);
+        if (status == 0 || status == 3)
+            return fim(PagamentoDeEncerrada::Reaberta);
+        if (guardado.mesmo(linha))
+            return fim(guardado.tipo == Tipo::EstornadoAqui ? PagamentoDeEncerrada::MesmoPagamento
+                                                            : PagamentoDeEncerrada::JaGravado);
+        if (SituacaoBanco::pagoDepoisDeEncerrada(guardado.tipo) && guardado.comValor)
+            return fim(PagamentoDeEncerrada::OutroJaGravado);
+        if (SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS")))) == Estado::LiquidadaPeloBanco
+            && !SituacaoBanco::pagoDepoisDeEncerrada(guardado.tipo))
+            return fim(PagamentoDeEncerrada::DoProprioBanco);
+        const bool aConferir = (status == 1 && r.inteiro(0, QStringLiteral("FORMA")) == 0)
+                               || linha.liquidacaoPorSaldo || guardado.tipo == Tipo::EstornadoAqui
+                               || guardado.tipo == Tipo::AConferir;
+        const Tipo tipo = aConferir ? Tipo::AConferir : Tipo::EmDuplicidade;
         const QString gravar =
             QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ")
                             + SituacaoBanco::expressaoStatus(Evento::Pagamento),
                         QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::Pagamento),
-                        QStringLiteral(", TX_REMESSAMSG_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?"),
-                        QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB NOT IN (0, 3)"),
-                        QStringLiteral("AND VL_PAGOBANCO_RECB IS NULL AND (")
-                            + SituacaoBanco::condicaoAceita(Evento::Pagamento, apenas) + QStringLiteral(" OR (")
-                            + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada() + QStringLiteral(" AND ")
-                            + SituacaoBanco::condicao({Estado::LiquidadaPeloBanco}) + QStringLiteral("))")}
+                        QStringLiteral(", TX_REMESSAMSG_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?,"
+                                       " FL_PAGOBANCO_RECB = ?"),
+                        QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ?")}
                 .join(Crlf);
-        if (ComandoPreparado(gravar).executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
-                                                ValorSql::dinheiro(linha.valorPago), ValorSql::data(linha.liquidacao),
-                                                ValorSql::inteiro(idCobranca)})
-            == 1) {
-            transacao.commit();
-            guardado = {linha.valorPago, linha.liquidacao};
-            return PagamentoDeEncerrada::Gravado;
-        }
-        const ResultadoSql r =
-            ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB FROM "
-                                            "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
-                .consultar({ValorSql::inteiro(idCobranca)});
-        transacao.commit();
-        if (r.vazio())
-            return PagamentoDeEncerrada::Excluida;
-        const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
-        if (status == 0 || status == 3)
-            return PagamentoDeEncerrada::Reaberta;
-        if (r.texto(0, QStringLiteral("VL_PAGOBANCO_RECB")).isEmpty())
-            return PagamentoDeEncerrada::DoProprioBanco;
-        guardado = {r.dinheiro(0, QStringLiteral("VL_PAGOBANCO_RECB")), r.data(0, QStringLiteral("DT_PAGOBANCO_RECB"))};
-        return guardado.valor == linha.valorPago && guardado.data == linha.liquidacao
-                   ? PagamentoDeEncerrada::JaGravado
-                   : PagamentoDeEncerrada::OutroJaGravado;
+        ComandoPreparado(gravar).executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
+                                           ValorSql::dinheiro(linha.valorPago), ValorSql::data(linha.liquidacao),
+                                           ValorSql::inteiro(int(tipo)), ValorSql::inteiro(idCobranca)});
+        guardado = {linha.valorPago, linha.liquidacao, tipo, true};
+        return fim(aConferir ? PagamentoDeEncerrada::AConferir : PagamentoDeEncerrada::Gravado);
     } catch (const std::exception &) {
         return PagamentoDeEncerrada::Falhou;
     }
+}
+
+QString textoJaEstornado(const PagamentoGuardado &guardado)
+{
+    return QStringLiteral("Pagamento de ") + textoPagamento(guardado.valor, guardado.data)
+           + QStringLiteral(" já estornado pelo banco (retorno lido antes): nada alterado.");
 }
 
 // A payment row for a charge the search found settled or cancelled here. The row
@@ -265,6 +339,7 @@ void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidad
 {
     const QString encerrada = liquidada ? QStringLiteral("Cobrança já Liquidada") : QStringLiteral("Cancelado");
     const auto contarEncerrada = [&] { ++(liquidada ? resumo.jaLiquidados : resumo.cancelados); };
+    const auto avisar = [&] { resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem); };
     PagamentoGuardado guardado;
     switch (pagoNoBanco(idCobranca, linha, guardado)) {
     case PagamentoDeEncerrada::Gravado:
@@ -272,13 +347,35 @@ void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidad
                          + textoPagamento(guardado.valor, guardado.data)
                          + QStringLiteral(". Devolva ou credite o valor ao cliente.");
         ++resumo.pagosEmDuplicidade;
-        resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem);
+        avisar();
+        return;
+    case PagamentoDeEncerrada::AConferir:
+        linha.mensagem = encerrada + QStringLiteral(": o banco informou o pagamento de ")
+                         + textoPagamento(guardado.valor, guardado.data)
+                         + QStringLiteral(". Confira se a liquidação feita aqui foi por esse pagamento; se não foi, "
+                                          "o cliente pagou duas vezes: devolva ou credite o valor ao cliente.");
+        contarEncerrada();
+        avisar();
         return;
     case PagamentoDeEncerrada::JaGravado:
-        linha.mensagem = encerrada + QStringLiteral(": pagamento em duplicidade de ")
+        linha.mensagem = encerrada
+                         + (guardado.tipo == SituacaoBanco::PagamentoGuardado::AConferir
+                                ? QStringLiteral(": pagamento de ")
+                                : QStringLiteral(": pagamento em duplicidade de "))
                          + textoPagamento(guardado.valor, guardado.data)
                          + QStringLiteral(" já registrado por uma leitura anterior deste retorno.");
         contarEncerrada();
+        return;
+    case PagamentoDeEncerrada::JaEstornado:
+        linha.mensagem = textoJaEstornado(guardado);
+        avisar();
+        return;
+    case PagamentoDeEncerrada::MesmoPagamento:
+        linha.mensagem = encerrada + QStringLiteral(": o pagamento de ") + textoPagamento(guardado.valor, guardado.data)
+                         + QStringLiteral(" é o mesmo que liquidou a cobrança pelo banco, liquidação estornada aqui "
+                                          "depois: nada alterado. Confira o recebimento lançado aqui.");
+        contarEncerrada();
+        avisar();
         return;
     case PagamentoDeEncerrada::DoProprioBanco:
         linha.mensagem = encerrada;
@@ -303,7 +400,7 @@ void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidad
         break;
     }
     ++resumo.falhas;
-    resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem);
+    avisar();
 }
 
 } // namespace
@@ -357,6 +454,9 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else if (cobranca.status == 1 || cobranca.status == 2) {
                 pagamentoDeEncerrada(linha, cobranca.id, cobranca.status == 1, resumo);
+            } else if (PagamentoGuardado estornado; pagamentoEstornadoPeloBanco(cobranca.id, linha, estornado)) {
+                linha.mensagem = textoJaEstornado(estornado);
+                resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else {
                 QStringList resposta;
                 try {
@@ -608,7 +708,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         const ResultadoSql r = ComandoPreparado(
                                    QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
                                                   "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN ")
-                                       + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada()
+                                       + SituacaoBanco::condicaoPagoDepoisDeEncerrada()
                                        + QStringLiteral(" THEN 1 ELSE 0 END AS PDE FROM RECEBIMENTO "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
                                    .consultar({ValorSql::inteiro(cobranca.id)});
@@ -635,6 +735,8 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         const DesfechoBanco desfecho = decisao.desfecho;
         if (decisao.estornarLiquidacao) {
             estornando = true;
+            // the payment the bank took back stays known: its file read again settles nothing
+            TCobranca::guardarPagamentoDoBanco(dados, cobranca.id, SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco);
             if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &erro)) {
                 if (erro.isEmpty())
                     erro = QStringLiteral("a cobrança mudou desde a leitura.");
@@ -671,9 +773,12 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                                                              : textoDoDesfecho(desfecho, motivo);
                 valores << ValorSql::texto(texto);
             }
-            // the bank took back the second payment: the customer paid once again
-            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila)
-                campos << QStringLiteral("VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL");
+            // The bank took back the second payment: the customer paid once again. The
+            // payment stays known as reversed, so its file read again moves nothing.
+            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila) {
+                campos << QStringLiteral("FL_PAGOBANCO_RECB = ?");
+                valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco));
+            }
             valores << ValorSql::inteiro(cobranca.id);
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))
                              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
@@ -731,6 +836,19 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             ++resumo.falhas;
             continue;
         }
+        // What this file recorded as a payment after the charge was closed here is
+        // undone: the charge stays closed, and the bank holds its slip again.
+        if (cobranca.status == 1 || cobranca.status == 2) {
+            QString texto;
+            const std::optional<bool> desfeito = desfazerPagamentoDepoisDeEncerrada(linha, cobranca.id, texto);
+            if (desfeito) {
+                linha.mensagem = texto;
+                ++(*desfeito ? resumo.sucesso : resumo.falhas);
+                if (*desfeito)
+                    resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(texto);
+                continue;
+            }
+        }
         // A cancelled charge, or one an agreement replaced, must not come back
         // as a debt.
         if (cobranca.status == 2) {
@@ -769,6 +887,56 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
     return resumo;
 }
 
+std::optional<bool> TProcessadorRetorno::desfazerPagamentoDepoisDeEncerrada(const TLinhaRetorno &linha,
+                                                                            qint64 idCobranca, QString &texto)
+{
+    using SituacaoBanco::Estado;
+    try {
+        TransacaoDados transacao;
+        const auto lido = lerPagamentoGuardado(idCobranca);
+        if (!lido)
+            return std::nullopt;
+        const ResultadoSql &r = lido->first;
+        const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
+        if ((status != 1 && status != 2) || !SituacaoBanco::pagoDepoisDeEncerrada(lido->second.tipo)
+            || !lido->second.mesmo(linha)
+            || SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS")))) != Estado::LiquidadaPeloBanco) {
+            transacao.commit();
+            return std::nullopt;
+        }
+        // Not paid by this file, the slip is the bank's again as far as anyone here
+        // knows: one a remittance carried gets its write-off queued again (the bank
+        // answers it, also if it let the slip go meanwhile); one never sent stays so.
+        const QString fila = QString::number(SituacaoBanco::statusGravado(Estado::BaixaNaFila));
+        const QString nunca = QString::number(SituacaoBanco::statusGravado(Estado::NuncaEnviada));
+        const bool comRemessa =
+            ComandoPreparado(QStringLiteral("SELECT COALESCE(NM_REMESSA_RECB, 0) AS NM FROM RECEBIMENTO WHERE "
+                                            "ID_RECEBIMENTO_RECB = ?"))
+                .consultar({ValorSql::inteiro(idCobranca)})
+                .inteiro(0, QStringLiteral("NM"))
+            > 0;
+        texto = QStringLiteral("Pagamento de ") + textoPagamento(lido->second.valor, lido->second.data)
+                + QStringLiteral(" que este arquivo registrou com a cobrança já encerrada desfeito: a cobrança segue "
+                                 "encerrada")
+                + (comRemessa ? QStringLiteral(" e a baixa vai de novo na próxima remessa.") : QStringLiteral("."));
+        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ?, FL_PAGOBANCO_RECB = NULL, "
+                                        "VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL, TX_REMESSAMSG_RECB = ? "
+                                        "WHERE ID_RECEBIMENTO_RECB = ?"))
+            .executar({ValorSql::inteiro((comRemessa ? fila : nunca).toLongLong()), ValorSql::texto(texto),
+                       ValorSql::inteiro(idCobranca)});
+        transacao.commit();
+        return true;
+    } catch (const ErroDados &e) {
+        texto = QStringLiteral("Falhou Estorno: ")
+                + (ErrosServidor::conflito(e)
+                       ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
+                       : e.message());
+    } catch (const std::exception &e) {
+        texto = QStringLiteral("Falhou Estorno: ") + QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
 TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha,
                                                                               const Cobranca &cobranca,
                                                                               QString &recusa)
@@ -789,7 +957,7 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB"),
                     QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + QString::number(cobranca.id),
                     QStringLiteral("AND ") + TCobranca::condicaoLiquidacaoVista(vista),
-                    QStringLiteral("AND NOT ") + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada(),
+                    QStringLiteral("AND NOT ") + SituacaoBanco::condicaoPagoDepoisDeEncerrada(),
                     QStringLiteral("AND ")
                         + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada,
                                                    SituacaoBanco::Estado::LiquidadaPeloBanco,
@@ -802,6 +970,8 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
             transacao.rollback();
             return Estorno::DeOutraLiquidacao;
         }
+        // the bank's payment stays known: the file read again is that payment
+        TCobranca::guardarPagamentoDoBanco(dados, cobranca.id, SituacaoBanco::PagamentoGuardado::EstornadoAqui);
         if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa))
             return Estorno::Falhou;
         if (ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
