@@ -230,7 +230,7 @@ std::optional<std::pair<ResultadoSql, PagamentoGuardado>> lerPagamentoGuardado(q
         return std::nullopt;
     const ResultadoSql r =
         ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
-                                        "COALESCE(ID_FORMAPAGAMENTO_RECB, 0) AS FORMA, ")
+                                        "COALESCE(ID_FORMAPAGAMENTO_RECB, -1) AS FORMA, ")
                          + SituacaoBanco::expressaoPagamentoGuardado()
                          + QStringLiteral(" AS TIPO, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB FROM RECEBIMENTO WHERE "
                                           "ID_RECEBIMENTO_RECB = ?"))
@@ -270,7 +270,7 @@ bool pagamentoEstornadoPeloBanco(qint64 idCobranca, const TLinhaRetorno &linha, 
 // keeps what it has; the payment the charge keeps already (the same file read
 // again, or read after the bank took that payment back, or the bank's settlement
 // reversed here before the charge was settled again) is told, not kept twice.
-// Settled here on a slip ("Boleto" as the form), or by the bank's balance of a
+// Settled here on the slip ("Boleto" as the form), or by the bank's balance of a
 // partial payment, the settlement may be this very money: the clerk checks it.
 PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca, const TLinhaRetorno &linha, PagamentoGuardado &guardado)
 {
@@ -844,8 +844,6 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             if (desfeito) {
                 linha.mensagem = texto;
                 ++(*desfeito ? resumo.sucesso : resumo.falhas);
-                if (*desfeito)
-                    resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(texto);
                 continue;
             }
         }

@@ -371,9 +371,10 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     EXPECT_EQ(estado(liquidada), QStringLiteral("1/6/") + linha.at(0));
 }
 
-// "Estornar" undoes only what the file settled: the charge paid in cash and
-// settled by hand, whose second payment and whose confirmation sit in the same
-// file, stays settled with its lines.
+// "Estornar" undoes only what the file settled or recorded: the charge paid in
+// cash and settled by hand, whose second payment and whose confirmation sit in the
+// same file, stays settled with its lines; the second payment the file recorded is
+// undone, and the write-off it dropped is queued again.
 TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
 {
     const int peloArquivo = registrada(QStringLiteral("12345678901"));
@@ -388,7 +389,7 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
         params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(id));
         params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
         params.SetParam(QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1"));
-        params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("0"));
+        params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("2")); // cash
         params.SetParam(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("5"));
         params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), QStringLiteral("27/03/2024"));
         params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), QStringLiteral("25/03/2024"));
@@ -424,20 +425,27 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
     EXPECT_EQ(estado(peloArquivo), QStringLiteral("1/8/"));
 
     QString resumo;
+    const QString desfeito = QStringLiteral("Pagamento de 102,00 em 25/03/2024 que este arquivo registrou com a "
+                                            "cobrança já encerrada desfeito: a cobrança segue encerrada e a baixa vai "
+                                            "de novo na próxima remessa.");
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),
               (QStringList{QStringLiteral("Pendente. Baixada pelo banco: marque-a para remessa para registrá-la de "
                                           "novo."),
-                           QStringLiteral("Não liquidado por este arquivo"), QStringLiteral("Nada a estornar")}));
-    EXPECT_EQ(resumo, QStringLiteral("1 itens estornados com sucesso.\r\n0 itens falharam."));
+                           desfeito, QStringLiteral("Nada a estornar")}));
+    EXPECT_EQ(resumo, QStringLiteral("2 itens estornados com sucesso.\r\n0 itens falharam."));
     // the bank settled the slip: open again, it waits to be marked for a new entry
     EXPECT_EQ(estado(peloArquivo), QStringLiteral("0/0/"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                         .arg(peloArquivo)),
               QStringLiteral("0"));
-    // the one the bank paid as well holds no slip there any more; the other's
-    // write-off waits for a slip the bank confirmed
-    EXPECT_EQ(estado(aMao),
-              QStringLiteral("1/8/Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar."));
+    // the one the file said the bank paid as well has its write-off queued again,
+    // and keeps no payment of the bank; the other's write-off waits for a slip the
+    // bank confirmed
+    EXPECT_EQ(estado(aMao), QStringLiteral("1/6/") + desfeito);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
+                                   "COALESCE(FL_PAGOBANCO_RECB, 0) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(aMao)),
+              QStringLiteral("-/0"));
     EXPECT_EQ(estado(confirmadaAMao), QStringLiteral("1/6/Baixa aguardando a próxima remessa: status mantido."));
     for (int id : {aMao, confirmadaAMao})
         EXPECT_EQ(linhasEspeciais(id), QStringLiteral("1"));

@@ -5,6 +5,7 @@
 #include "KxUteis.h"
 #include "RetornoArquivamento.h"
 #include "RetornoLeitura.h"
+#include "SituacaoBanco.h"
 #include "ScriptedDialogs.h"
 #include "../domain/support/CobrancaFixture.h"
 #include "support/ArquivosRetorno.h"
@@ -167,7 +168,8 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
 
 // A charge settled by hand whose slip the bank pays too keeps the bank's payment as
 // a second one; the same line read again keeps it once, another payment of the same
-// slip is told and not kept over it, and the bank taking back that payment clears it.
+// slip is told and not kept over it; the bank taking back that payment keeps it as
+// reversed, so that the payment read again, or the reversal, moves nothing more.
 TEST_F(RetornoTest, ASecondPaymentIsKeptOnceAndGoesWithTheBanksReversal)
 {
     // settled by hand on the 24th, its write-off waiting
@@ -221,7 +223,32 @@ TEST_F(RetornoTest, ASecondPaymentIsKeptOnceAndGoesWithTheBanksReversal)
     EXPECT_TRUE(linhas.at(0).mensagem.startsWith(QStringLiteral("Pagamento estornado pelo banco")))
         << linhas.at(0).mensagem.toStdString();
     // the write-off goes again, and nothing says the customer paid twice any more
-    EXPECT_EQ(guardado(), QStringLiteral("-/-/6"));
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-25/6"));
+    EXPECT_EQ(daCobranca(id, "FL_PAGOBANCO_RECB"), QStringLiteral("2"));
+    const auto pagoDepois = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1 AND ").arg(id)
+                     + SituacaoBanco::condicaoPagoDepoisDeEncerrada());
+    };
+    EXPECT_EQ(pagoDepois(), QStringLiteral("0"));
+
+    // the payment's file read again, then the reversal's
+    linhas = {casos[0].linha};
+    TResumoRetorno resumo = liquidar(linhas);
+    EXPECT_EQ(linhas.at(0).mensagem, QStringLiteral("Pagamento de 150,00 em 25/03/2024 já estornado pelo banco "
+                                                    "(retorno lido antes): nada alterado."));
+    EXPECT_EQ(resumo.pagosEmDuplicidade, 0);
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-25/6"));
+    EXPECT_EQ(daCobranca(id, "FL_PAGOBANCO_RECB"), QStringLiteral("2"));
+    linhas = {estorno};
+    liquidar(linhas);
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-25/6"));
+    EXPECT_EQ(pagoDepois(), QStringLiteral("0"));
+    // a new payment of the slip after that is a second payment again
+    linhas = {paga(QStringLiteral("14000000000000045"), "150", QDate(2024, 3, 28))};
+    resumo = liquidar(linhas);
+    EXPECT_EQ(resumo.pagosEmDuplicidade, 1);
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-28/8"));
+    EXPECT_EQ(pagoDepois(), QStringLiteral("1"));
 }
 
 TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
