@@ -688,7 +688,7 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     const QString documento =
         *evento == EventoBanco::EntradaConfirmada ? linha.nossoNumero.trimmed() : QString();
     QString erro;
-    const std::optional<DesfechoBanco> desfecho = aplicarResposta(cobranca, *evento, documento, motivo, erro);
+    const std::optional<DesfechoBanco> desfecho = aplicarResposta(cobranca, *evento, documento, motivo, erro, &linha);
     if (!desfecho) {
         linha.mensagem = erro.isEmpty() ? QStringLiteral("Não foi possível alterar status.")
                                         : QStringLiteral("Falhou Estorno: ") + erro;
@@ -701,7 +701,7 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
 
 std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
                                                                   const QString &documento, const QString &motivo,
-                                                                  QString &erro)
+                                                                  QString &erro, const TLinhaRetorno *linha)
 {
     const QString id = QString::number(cobranca.id);
     const auto lerEstado = [&]() {
@@ -778,6 +778,13 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila) {
                 campos << QStringLiteral("FL_PAGOBANCO_RECB = ?");
                 valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco));
+            } else if (desfecho == DesfechoBanco::BaixaEstornadaNaFila && linha && linha->valorPago > Currency()
+                       && linha->liquidacao.isValid() && !antes.pagoDepoisDeEncerrada) {
+                // The bank took back a payment this program never read (its file comes
+                // later, or never): the amount and date it names stay known as reversed.
+                campos << QStringLiteral("FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?");
+                valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco))
+                        << ValorSql::dinheiro(linha->valorPago) << ValorSql::data(linha->liquidacao);
             }
             valores << ValorSql::inteiro(cobranca.id);
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))

@@ -251,6 +251,94 @@ TEST_F(RetornoTest, ASecondPaymentIsKeptOnceAndGoesWithTheBanksReversal)
     EXPECT_EQ(pagoDepois(), QStringLiteral("1"));
 }
 
+// Every order of the bank's payment of a charge closed here (file A), the bank's
+// reversal of that payment (file B, naming it) and the return window's Estornar of
+// file A, each read any number of times, on a charge settled by hand in cash or
+// cancelled: after each step the stored charge is read back against a model of
+// what the bank holds. Paid and not taken back: settled by the bank, told once as
+// paid twice, nothing to send. Otherwise the write-off goes in the next remittance,
+// and a payment taken back is kept as such, never told as paid twice again.
+TEST_F(RetornoTest, APaymentReversedOrUndoneIsNeverAssertedAgainInAnyOrder)
+{
+    enum Passo { A, B, E };
+    QList<QList<Passo>> sequencias{{}};
+    QList<QList<Passo>> todas;
+    for (int n = 1; n <= 4; ++n) {
+        QList<QList<Passo>> novas;
+        for (const QList<Passo> &s : sequencias)
+            for (Passo p : {A, B, E})
+                novas << (QList<Passo>(s) << p);
+        todas << novas;
+        sequencias = novas;
+    }
+    const QDate dia(2024, 3, 25);
+    int numero = 0;
+    for (int status : {1, 2}) {
+        for (const QList<Passo> &sequencia : todas) {
+            QString nome = status == 1 ? QStringLiteral("dinheiro:") : QStringLiteral("cancelada:");
+            for (Passo p : sequencia)
+                nome += QLatin1Char("ABE"[p]);
+            SCOPED_TRACE(nome.toStdString());
+            const QString nosso = QStringLiteral("77%1").arg(++numero, 6, 10, QLatin1Char('0'));
+            const int id = nova(nosso, QStringLiteral("150"), status,
+                                status == 1 ? QStringList{QStringLiteral("VL_TOTAL_RECB=150"),
+                                                          QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-24'"),
+                                                          QStringLiteral("ID_FORMAPAGAMENTO_RECB=2")}
+                                            : QStringList{});
+            banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=6, NM_REMESSA_RECB=5 WHERE "
+                                      "ID_RECEBIMENTO_RECB=%1")
+                           .arg(id));
+            TLinhaRetorno estorno = paga(nosso, "150", dia);
+            estorno.operacao = int(OperacaoRetorno::BaixaOuLiquidacaoEstornada);
+            bool pago = false, estornado = false;
+            for (Passo p : sequencia) {
+                QList<TLinhaRetorno> linhas{p == B ? estorno : paga(nosso, "150", dia)};
+                if (p == E) {
+                    const TResumoRetorno r = TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(linhas);
+                    EXPECT_EQ(r.sucesso, pago ? 1 : 0) << linhas.at(0).mensagem.toStdString();
+                    // (a cancelled charge is not reopened: a failure, as for any cancelled row)
+                    EXPECT_EQ(r.falhas, status == 2 && !pago ? 1 : 0) << linhas.at(0).mensagem.toStdString();
+                    pago = false;
+                } else {
+                    const TResumoRetorno r = liquidar(linhas);
+                    const bool novo = p == A && !pago && !estornado;
+                    EXPECT_EQ(r.pagosEmDuplicidade, novo ? 1 : 0) << linhas.at(0).mensagem.toStdString();
+                    EXPECT_EQ(linhas.at(0).mensagem.contains(QStringLiteral("Devolva")), novo)
+                        << linhas.at(0).mensagem.toStdString();
+                    if (p == A && estornado)
+                        EXPECT_TRUE(linhas.at(0).mensagem.contains(QStringLiteral("já estornado pelo banco")))
+                            << linhas.at(0).mensagem.toStdString();
+                    if (p == A)
+                        pago = pago || novo;
+                    else {
+                        pago = false;
+                        estornado = true;
+                    }
+                }
+                // read back: the charge's own closing, the standing, what the next
+                // remittance carries, and the bank's payment the charge keeps
+                EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QString::number(status));
+                const int situacao = daCobranca(id, "FL_REMESSASTATUS_RECB").toInt();
+                EXPECT_EQ(situacao, pago ? 8 : 6);
+                EXPECT_EQ(SituacaoBanco::comando(SituacaoBanco::estado(situacao)),
+                          pago ? SituacaoBanco::Comando::Nenhum : SituacaoBanco::Comando::Baixa);
+                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1 AND ")
+                                    .arg(id)
+                                + SituacaoBanco::condicaoPagoDepoisDeEncerrada()),
+                          QLatin1String(pago ? "1" : "0"));
+                EXPECT_EQ(daCobranca(id, "COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
+                                         "COALESCE(CAST(DT_PAGOBANCO_RECB AS VARCHAR(10)), '-') || '/' || "
+                                         "COALESCE(FL_PAGOBANCO_RECB, 0)"),
+                          pago        ? QStringLiteral("150.0000/2024-03-25/1")
+                          : estornado ? QStringLiteral("150.0000/2024-03-25/2")
+                                      : QStringLiteral("-/-/0"));
+                if (status == 1)
+                    EXPECT_EQ(dataDaCobranca(id, "DT_LIQUIDACAO_RECB"), QDate(2024, 3, 24));
+            }
+        }
+    }
+}
+
 TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
 {
     struct Caso
