@@ -375,9 +375,12 @@ public:
     // The bank paid the charge's slip after it was settled here by hand: reopened,
     // it would bill money already received.
     static bool pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca);
-    // Before the bank's own settlement of the charge is reversed: its amount and
-    // date stay kept as the given kind, so that its file read again is known.
-    static void guardarPagamentoDoBanco(TKxBDados &dados, int idCobranca, SituacaoBanco::PagamentoGuardado tipo);
+    // As the bank's own settlement of the charge is reversed: its amount and date
+    // stay kept as the given kind, so that its file read again is known. Read from
+    // the stored settlement, or from vista once a statement checked the row
+    // against it and cleared it.
+    static void guardarPagamentoDoBanco(TKxBDados &dados, int idCobranca, SituacaoBanco::PagamentoGuardado tipo,
+                                        const std::optional<LiquidacaoVista> &vista = std::nullopt);
 
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.

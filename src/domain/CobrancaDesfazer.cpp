@@ -128,14 +128,25 @@ bool TCobranca::pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca)
                 .vazio();
 }
 
-void TCobranca::guardarPagamentoDoBanco(TKxBDados &dados, int idCobranca, SituacaoBanco::PagamentoGuardado tipo)
+void TCobranca::guardarPagamentoDoBanco(TKxBDados &dados, int idCobranca, SituacaoBanco::PagamentoGuardado tipo,
+                                        const std::optional<LiquidacaoVista> &vista)
 {
     // only the bank's own settlement: a payment after the charge was closed keeps its own
+    const QString condicao = QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ? AND ")
+                             + SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco})
+                             + QStringLiteral(" AND NOT ") + SituacaoBanco::condicaoPagoDepoisDeEncerrada();
+    if (vista) {
+        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = ?, "
+                                        "DT_PAGOBANCO_RECB = ?")
+                             + condicao,
+                         dados.conexao())
+            .executar({ValorSql::inteiro(int(tipo)), ValorSql::dinheiro(vista->total),
+                       ValorSql::data(vista->liquidacao), ValorSql::inteiro(idCobranca)});
+        return;
+    }
     ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = VL_TOTAL_RECB, "
-                                    "DT_PAGOBANCO_RECB = CAST(DT_LIQUIDACAO_RECB AS DATE) WHERE ID_RECEBIMENTO_RECB = ? "
-                                    "AND FL_STATUS_RECB = 1 AND ")
-                         + SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco})
-                         + QStringLiteral(" AND NOT ") + SituacaoBanco::condicaoPagoDepoisDeEncerrada(),
+                                    "DT_PAGOBANCO_RECB = CAST(DT_LIQUIDACAO_RECB AS DATE)")
+                         + condicao + QStringLiteral(" AND FL_STATUS_RECB = 1"),
                      dados.conexao())
         .executar({ValorSql::inteiro(int(tipo)), ValorSql::inteiro(idCobranca)});
 }

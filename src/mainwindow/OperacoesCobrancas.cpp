@@ -408,9 +408,11 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                         throw Recusada{QStringLiteral(
                             "O banco informou o pagamento do boleto depois que a cobrança foi liquidada aqui: "
                             "estornada, ela voltaria a cobrar uma dívida já paga. Confira o pagamento no retorno.")};
-                    // the bank's own settlement reversed here: its file read again is that payment
+                    // the bank's own settlement reversed here (the statement above checked
+                    // the stored one against the list's): its file read again is that payment
                     TCobranca::guardarPagamentoDoBanco(dados, d.idRecebimento,
-                                                       SituacaoBanco::PagamentoGuardado::EstornadoAqui);
+                                                       SituacaoBanco::PagamentoGuardado::EstornadoAqui,
+                                                       TCobranca::liquidacaoDaLista(d));
                     substituida = TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
                     if (const QString recusa = TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento);
                         !recusa.isEmpty())

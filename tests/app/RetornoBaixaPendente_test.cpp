@@ -473,6 +473,41 @@ TEST_F(RetornoBaixaPendente, APaymentReadTwiceStaysTheBanksOwnSettlement)
     EXPECT_EQ(estado(id), QStringLiteral("0/0"));
 }
 
+// The bank's settlement reversed from the list, and the charge settled by hand
+// again (the interest mended): the same file read again is that one payment, not a
+// second one. The row says so and asks the clerk to check, nothing moves, and the
+// hand settlement can still be reversed.
+TEST_F(RetornoBaixaPendente, TheBanksSettlementReversedHereAndSettledByHandIsNotPaidTwice)
+{
+    const int id = enviada("00000407");
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada.ret"), {ocorrencia("00000407", "02")})),
+              QStringList{QStringLiteral("Sucesso")});
+    const QString pago = arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000407", "06", 10000)});
+    EXPECT_EQ(retorno(pago), QStringList{QStringLiteral("Liquidado")});
+    noMenu(id, "Desfazer1Click");
+    ASSERT_EQ(estado(id), QStringLiteral("0/0"));
+    ASSERT_NO_FATAL_FAILURE(liquidarAMao(id));
+    ASSERT_EQ(estado(id), QStringLiteral("1/0"));
+
+    QString resumo;
+    EXPECT_EQ(retorno(pago, &resumo),
+              QStringList{QStringLiteral("Cobrança já Liquidada: o pagamento de 100,00 em 15/03/2024 é o mesmo que "
+                                         "liquidou a cobrança pelo banco, liquidação estornada aqui depois: nada "
+                                         "alterado. Confira o recebimento lançado aqui.")});
+    EXPECT_FALSE(resumo.contains(QStringLiteral("duplicidade"))) << resumo.toStdString();
+    EXPECT_EQ(estado(id), QStringLiteral("1/0"));
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
+    carregarTodas();
+    for (const _TDado &d : janela->dadosCobrancas())
+        if (d.idRecebimento == id)
+            EXPECT_FALSE(d.pagoEmDuplicidade);
+
+    noMenu(id, "Desfazer1Click");
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("Estornados com sucesso: 1.")));
+    EXPECT_EQ(estado(id), QStringLiteral("0/0"));
+}
+
 // A slip the bank never had from this program (no remittance carried it) is paid
 // after the charge was cancelled: the charge is marked as paid at the bank, and
 // undoing the cancellation does not bill that debt again.
