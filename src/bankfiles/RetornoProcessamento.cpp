@@ -731,6 +731,17 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             != 1)
             return std::nullopt;
         const EstadoNoBanco antes = lerEstado();
+        // A reversal naming the payment the charge keeps as taken back is that
+        // reversal read again: whatever the bank did since (a write-off it
+        // confirmed) stands.
+        if (evento == EventoBanco::BaixaOuLiquidacaoEstornada && linha && linha->valorPago > Currency()) {
+            const auto lido = lerPagamentoGuardado(cobranca.id);
+            if (lido && lido->second.mesmo(*linha)
+                && lido->second.tipo == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco) {
+                transacao.commit();
+                return DesfechoBanco::Ultrapassada;
+            }
+        }
         DecisaoBanco decisao = decidirRespostaDoBanco(evento, antes);
         const DesfechoBanco desfecho = decisao.desfecho;
         if (decisao.estornarLiquidacao) {

@@ -339,6 +339,58 @@ TEST_F(RetornoTest, APaymentReversedOrUndoneIsNeverAssertedAgainInAnyOrder)
     }
 }
 
+// The bank's reversal read again after the bank confirmed the write-off that
+// followed it moves nothing back; the bank's own settlement taken back, its file
+// read again, settles nothing.
+TEST_F(RetornoTest, AReversalOrItsPaymentReadAgainLateMovesNothing)
+{
+    const auto linha = [](const QString &numero, OperacaoRetorno operacao) {
+        TLinhaRetorno l = paga(numero, "150", QDate(2024, 3, 25));
+        l.operacao = int(operacao);
+        return l;
+    };
+    const auto ler = [&](const TLinhaRetorno &l) {
+        QList<TLinhaRetorno> linhas{l};
+        liquidar(linhas);
+        return linhas.at(0).mensagem;
+    };
+    const auto estado = [&](int id) {
+        return daCobranca(id, "FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || COALESCE(FL_PAGOBANCO_RECB, 0)");
+    };
+
+    // cancelled, paid at the bank, the payment taken back, the write-off confirmed
+    const QString cancelada = QStringLiteral("78000001");
+    const int id = nova(cancelada, QStringLiteral("150"), 2);
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=6, NM_REMESSA_RECB=5 WHERE "
+                              "ID_RECEBIMENTO_RECB=%1")
+                   .arg(id));
+    const TLinhaRetorno estorno = linha(cancelada, OperacaoRetorno::BaixaOuLiquidacaoEstornada);
+    ler(linha(cancelada, OperacaoRetorno::Liquidar));
+    ler(estorno);
+    ASSERT_EQ(estado(id), QStringLiteral("2/6/2"));
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+    TLinhaRetorno baixa = linha(cancelada, OperacaoRetorno::BaixaConfirmada);
+    baixa.valorPago = Currency();
+    ler(baixa);
+    ASSERT_EQ(estado(id), QStringLiteral("2/5/2"));
+    EXPECT_EQ(ler(estorno), QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido."));
+    EXPECT_EQ(estado(id), QStringLiteral("2/5/2"));
+
+    // open, settled by the bank, the bank takes the payment back
+    const QString aberta = QStringLiteral("78000002");
+    const int outra = nova(aberta, QStringLiteral("150"));
+    EXPECT_EQ(ler(linha(aberta, OperacaoRetorno::Liquidar)), QStringLiteral("Liquidado"));
+    EXPECT_TRUE(ler(linha(aberta, OperacaoRetorno::BaixaOuLiquidacaoEstornada))
+                    .startsWith(QStringLiteral("Liquidação estornada pelo banco")));
+    const QString reaberta = estado(outra);
+    EXPECT_TRUE(reaberta.startsWith(QStringLiteral("0/")) && reaberta.endsWith(QStringLiteral("/2")))
+        << reaberta.toStdString();
+    EXPECT_EQ(ler(linha(aberta, OperacaoRetorno::Liquidar)),
+              QStringLiteral("Pagamento de 150,00 em 25/03/2024 já estornado pelo banco (retorno lido antes): nada "
+                             "alterado."));
+    EXPECT_EQ(estado(outra), reaberta);
+}
+
 TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
 {
     struct Caso
