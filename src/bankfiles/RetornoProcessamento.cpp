@@ -10,6 +10,7 @@
 #include "Errors.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
+#include "PagamentoDepoisDeEncerrada.h"
 #include "PrincipalUteis.h"
 #include "SituacaoBanco.h"
 #include "SqlTexto.h"
@@ -184,225 +185,6 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
-enum class PagamentoDeEncerrada {
-    Gravado,
-    AConferir,
-    JaGravado,
-    OutroJaGravado,
-    JaEstornado,
-    MesmoPagamento,
-    DoProprioBanco,
-    Reaberta,
-    Excluida,
-    Falhou
-};
-
-// The bank's payment a charge keeps: its amount and date, and what it is now.
-struct PagamentoGuardado
-{
-    Currency valor;
-    QDate data;
-    SituacaoBanco::PagamentoGuardado tipo = SituacaoBanco::PagamentoGuardado::Nenhum;
-    bool comValor = false;
-
-    // The row's payment is this one: the same file read again, or read late.
-    bool mesmo(const TLinhaRetorno &linha) const
-    {
-        return tipo != SituacaoBanco::PagamentoGuardado::Nenhum && comValor && valor == linha.valorPago
-               && data == linha.liquidacao;
-    }
-};
-
-QString textoPagamento(Currency valor, const QDate &data)
-{
-    return dinheiro(valor) + QStringLiteral(" em ")
-           + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("data não informada"));
-}
-
-// The stored row, held by this transaction: its status, its standing at the bank,
-// its payment form and the bank's payment it keeps. Empty: deleted.
-std::optional<std::pair<ResultadoSql, PagamentoGuardado>> lerPagamentoGuardado(qint64 idCobranca)
-{
-    if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB WHERE "
-                                        "ID_RECEBIMENTO_RECB = ?"))
-            .executar({ValorSql::inteiro(idCobranca)})
-        != 1)
-        return std::nullopt;
-    const ResultadoSql r =
-        ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
-                                        "COALESCE(ID_FORMAPAGAMENTO_RECB, -1) AS FORMA, ")
-                         + SituacaoBanco::expressaoPagamentoGuardado()
-                         + QStringLiteral(" AS TIPO, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB FROM RECEBIMENTO WHERE "
-                                          "ID_RECEBIMENTO_RECB = ?"))
-            .consultar({ValorSql::inteiro(idCobranca)});
-    PagamentoGuardado g;
-    g.tipo = SituacaoBanco::PagamentoGuardado(r.inteiro(0, QStringLiteral("TIPO")));
-    g.comValor = !r.texto(0, QStringLiteral("VL_PAGOBANCO_RECB")).isEmpty();
-    if (g.comValor)
-        g.valor = r.dinheiro(0, QStringLiteral("VL_PAGOBANCO_RECB"));
-    g.data = r.data(0, QStringLiteral("DT_PAGOBANCO_RECB"));
-    return std::make_pair(r, g);
-}
-
-// A payment row for an open charge whose stored row keeps that very payment as one
-// the bank took back: the old file read again, or read after the reversal, settles
-// nothing.
-bool pagamentoEstornadoPeloBanco(qint64 idCobranca, const TLinhaRetorno &linha, PagamentoGuardado &guardado)
-{
-    try {
-        TransacaoDados transacao;
-        const auto lido = lerPagamentoGuardado(idCobranca);
-        transacao.commit();
-        if (!lido || !lido->second.mesmo(linha)
-            || lido->second.tipo != SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco)
-            return false;
-        guardado = lido->second;
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-// The bank paid a slip of a charge closed here. The charge keeps the bank's amount
-// and date, it holds the slip no more, and no write-off must follow it. Decided on
-// the stored row, held in the writing transaction: a charge reopened since the
-// search is not marked (its payment must settle it); one the bank settled itself
-// keeps what it has; the payment the charge keeps already (the same file read
-// again, or read after the bank took that payment back, or the bank's settlement
-// reversed here before the charge was settled again) is told, not kept twice.
-// Settled here on the slip ("Boleto" as the form), or by the bank's balance of a
-// partial payment, the settlement may be this very money: the clerk checks it.
-PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca, const TLinhaRetorno &linha, PagamentoGuardado &guardado)
-{
-    using SituacaoBanco::Estado;
-    using SituacaoBanco::Evento;
-    using Tipo = SituacaoBanco::PagamentoGuardado;
-    try {
-        TransacaoDados transacao;
-        const auto lido = lerPagamentoGuardado(idCobranca);
-        if (!lido) {
-            transacao.commit();
-            return PagamentoDeEncerrada::Excluida;
-        }
-        const ResultadoSql &r = lido->first;
-        guardado = lido->second;
-        const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
-        const auto fim = [&](PagamentoDeEncerrada p) {
-            transacao.commit();
-            return p;
-        };
-        if (guardado.mesmo(linha) && guardado.tipo == Tipo::EstornadoPeloBanco)
-            return fim(PagamentoDeEncerrada::JaEstornado);
-        if (status == 0 || status == 3)
-            return fim(PagamentoDeEncerrada::Reaberta);
-        if (guardado.mesmo(linha))
-            return fim(guardado.tipo == Tipo::EstornadoAqui ? PagamentoDeEncerrada::MesmoPagamento
-                                                            : PagamentoDeEncerrada::JaGravado);
-        if (SituacaoBanco::pagoDepoisDeEncerrada(guardado.tipo) && guardado.comValor)
-            return fim(PagamentoDeEncerrada::OutroJaGravado);
-        if (SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS")))) == Estado::LiquidadaPeloBanco
-            && !SituacaoBanco::pagoDepoisDeEncerrada(guardado.tipo))
-            return fim(PagamentoDeEncerrada::DoProprioBanco);
-        const bool aConferir = (status == 1 && r.inteiro(0, QStringLiteral("FORMA")) == 0)
-                               || linha.liquidacaoPorSaldo || guardado.tipo == Tipo::EstornadoAqui
-                               || guardado.tipo == Tipo::AConferir;
-        const Tipo tipo = aConferir ? Tipo::AConferir : Tipo::EmDuplicidade;
-        const QString gravar =
-            QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ")
-                            + SituacaoBanco::expressaoStatus(Evento::Pagamento),
-                        QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::Pagamento),
-                        QStringLiteral(", TX_REMESSAMSG_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?,"
-                                       " FL_PAGOBANCO_RECB = ?"),
-                        QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ?")}
-                .join(Crlf);
-        ComandoPreparado(gravar).executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
-                                           ValorSql::dinheiro(linha.valorPago), ValorSql::data(linha.liquidacao),
-                                           ValorSql::inteiro(int(tipo)), ValorSql::inteiro(idCobranca)});
-        guardado = {linha.valorPago, linha.liquidacao, tipo, true};
-        return fim(aConferir ? PagamentoDeEncerrada::AConferir : PagamentoDeEncerrada::Gravado);
-    } catch (const std::exception &) {
-        return PagamentoDeEncerrada::Falhou;
-    }
-}
-
-QString textoJaEstornado(const PagamentoGuardado &guardado)
-{
-    return QStringLiteral("Pagamento de ") + textoPagamento(guardado.valor, guardado.data)
-           + QStringLiteral(" já estornado pelo banco (retorno lido antes): nada alterado.");
-}
-
-// A payment row for a charge the search found settled or cancelled here. The row
-// says so; a second payment is told as one, with the bank's amount and date, once:
-// the same file read again finds it kept. One whose payment could not be kept is a
-// failure the clerk is told of.
-void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidada, TResumoRetorno &resumo)
-{
-    const QString encerrada = liquidada ? QStringLiteral("Cobrança já Liquidada") : QStringLiteral("Cancelado");
-    const auto contarEncerrada = [&] { ++(liquidada ? resumo.jaLiquidados : resumo.cancelados); };
-    const auto avisar = [&] { resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem); };
-    PagamentoGuardado guardado;
-    switch (pagoNoBanco(idCobranca, linha, guardado)) {
-    case PagamentoDeEncerrada::Gravado:
-        linha.mensagem = encerrada + QStringLiteral(": pago em duplicidade, o banco informou o pagamento de ")
-                         + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(". Devolva ou credite o valor ao cliente.");
-        ++resumo.pagosEmDuplicidade;
-        avisar();
-        return;
-    case PagamentoDeEncerrada::AConferir:
-        linha.mensagem = encerrada + QStringLiteral(": o banco informou o pagamento de ")
-                         + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(". Confira se a liquidação feita aqui foi por esse pagamento; se não foi, "
-                                          "o cliente pagou duas vezes: devolva ou credite o valor ao cliente.");
-        contarEncerrada();
-        avisar();
-        return;
-    case PagamentoDeEncerrada::JaGravado:
-        linha.mensagem = encerrada
-                         + (guardado.tipo == SituacaoBanco::PagamentoGuardado::AConferir
-                                ? QStringLiteral(": pagamento de ")
-                                : QStringLiteral(": pagamento em duplicidade de "))
-                         + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(" já registrado por uma leitura anterior deste retorno.");
-        contarEncerrada();
-        return;
-    case PagamentoDeEncerrada::JaEstornado:
-        linha.mensagem = textoJaEstornado(guardado);
-        avisar();
-        return;
-    case PagamentoDeEncerrada::MesmoPagamento:
-        linha.mensagem = encerrada + QStringLiteral(": o pagamento de ") + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(" é o mesmo que liquidou a cobrança pelo banco, liquidação estornada aqui "
-                                          "depois: nada alterado. Confira o recebimento lançado aqui.");
-        contarEncerrada();
-        avisar();
-        return;
-    case PagamentoDeEncerrada::DoProprioBanco:
-        linha.mensagem = encerrada;
-        contarEncerrada();
-        return;
-    case PagamentoDeEncerrada::OutroJaGravado:
-        linha.mensagem = encerrada + QStringLiteral(": o banco informou mais um pagamento, de ")
-                         + textoPagamento(linha.valorPago, linha.liquidacao)
-                         + QStringLiteral(", não registrado: a cobrança já guarda o pagamento em duplicidade de ")
-                         + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(". Confira com o banco e devolva ou credite o valor ao cliente.");
-        break;
-    case PagamentoDeEncerrada::Reaberta:
-        linha.mensagem = QStringLiteral("A cobrança voltou a ficar em aberto enquanto o retorno era lido: processe o "
-                                        "arquivo de novo para liquidá-la.");
-        break;
-    case PagamentoDeEncerrada::Excluida:
-        linha.mensagem = QStringLiteral("Não encontrado");
-        break;
-    case PagamentoDeEncerrada::Falhou:
-        linha.mensagem = encerrada + QStringLiteral(" (não foi possível gravar o pagamento no banco)");
-        break;
-    }
-    ++resumo.falhas;
-    avisar();
-}
-
 } // namespace
 
 TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
@@ -453,9 +235,10 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 ++resumo.falhas;
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else if (cobranca.status == 1 || cobranca.status == 2) {
-                pagamentoDeEncerrada(linha, cobranca.id, cobranca.status == 1, resumo);
-            } else if (PagamentoGuardado estornado; pagamentoEstornadoPeloBanco(cobranca.id, linha, estornado)) {
-                linha.mensagem = textoJaEstornado(estornado);
+                PagamentoDepoisDeEncerrada::liquidar(linha, cobranca.id, cobranca.status == 1, resumo);
+            } else if (PagamentoDepoisDeEncerrada::PagamentoNaCobranca estornado;
+                       PagamentoDepoisDeEncerrada::estornadoPeloBanco(cobranca.id, linha, estornado)) {
+                linha.mensagem = PagamentoDepoisDeEncerrada::textoJaEstornado(estornado);
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else {
                 QStringList resposta;
@@ -471,7 +254,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 // Another user settled, cancelled or is changing this charge since
                 // it was read: that is this row's outcome, not a reason to stop.
                 if (erro == QLatin1String("6")) {
-                    pagamentoDeEncerrada(linha, cobranca.id, true, resumo);
+                    PagamentoDepoisDeEncerrada::liquidar(linha, cobranca.id, true, resumo);
                     break;
                 }
                 if (erro == QLatin1String("7")) {
@@ -735,9 +518,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         // reversal read again: whatever the bank did since (a write-off it
         // confirmed) stands.
         if (evento == EventoBanco::BaixaOuLiquidacaoEstornada && linha && linha->valorPago > Currency()) {
-            const auto lido = lerPagamentoGuardado(cobranca.id);
-            if (lido && lido->second.mesmo(*linha)
-                && lido->second.tipo == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco) {
+            const auto lido = PagamentoDepoisDeEncerrada::ler(cobranca.id);
+            if (lido && lido->pagamento.mesmo(*linha)
+                && lido->pagamento.tipo == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco) {
                 transacao.commit();
                 return DesfechoBanco::Ultrapassada;
             }
@@ -858,7 +641,7 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
         // undone: the charge stays closed, and the bank holds its slip again.
         if (cobranca.status == 1 || cobranca.status == 2) {
             QString texto;
-            const std::optional<bool> desfeito = desfazerPagamentoDepoisDeEncerrada(linha, cobranca.id, texto);
+            const std::optional<bool> desfeito = PagamentoDepoisDeEncerrada::desfazer(linha, cobranca.id, texto);
             if (desfeito) {
                 linha.mensagem = texto;
                 ++(*desfeito ? resumo.sucesso : resumo.falhas);
@@ -901,56 +684,6 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
         }
     }
     return resumo;
-}
-
-std::optional<bool> TProcessadorRetorno::desfazerPagamentoDepoisDeEncerrada(const TLinhaRetorno &linha,
-                                                                            qint64 idCobranca, QString &texto)
-{
-    using SituacaoBanco::Estado;
-    try {
-        TransacaoDados transacao;
-        const auto lido = lerPagamentoGuardado(idCobranca);
-        if (!lido)
-            return std::nullopt;
-        const ResultadoSql &r = lido->first;
-        const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
-        if ((status != 1 && status != 2) || !SituacaoBanco::pagoDepoisDeEncerrada(lido->second.tipo)
-            || !lido->second.mesmo(linha)
-            || SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS")))) != Estado::LiquidadaPeloBanco) {
-            transacao.commit();
-            return std::nullopt;
-        }
-        // Not paid by this file, the slip is the bank's again as far as anyone here
-        // knows: one a remittance carried gets its write-off queued again (the bank
-        // answers it, also if it let the slip go meanwhile); one never sent stays so.
-        const QString fila = QString::number(SituacaoBanco::statusGravado(Estado::BaixaNaFila));
-        const QString nunca = QString::number(SituacaoBanco::statusGravado(Estado::NuncaEnviada));
-        const bool comRemessa =
-            ComandoPreparado(QStringLiteral("SELECT COALESCE(NM_REMESSA_RECB, 0) AS NM FROM RECEBIMENTO WHERE "
-                                            "ID_RECEBIMENTO_RECB = ?"))
-                .consultar({ValorSql::inteiro(idCobranca)})
-                .inteiro(0, QStringLiteral("NM"))
-            > 0;
-        texto = QStringLiteral("Pagamento de ") + textoPagamento(lido->second.valor, lido->second.data)
-                + QStringLiteral(" que este arquivo registrou com a cobrança já encerrada desfeito: a cobrança segue "
-                                 "encerrada")
-                + (comRemessa ? QStringLiteral(" e a baixa vai de novo na próxima remessa.") : QStringLiteral("."));
-        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ?, FL_PAGOBANCO_RECB = NULL, "
-                                        "VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL, TX_REMESSAMSG_RECB = ? "
-                                        "WHERE ID_RECEBIMENTO_RECB = ?"))
-            .executar({ValorSql::inteiro((comRemessa ? fila : nunca).toLongLong()), ValorSql::texto(texto),
-                       ValorSql::inteiro(idCobranca)});
-        transacao.commit();
-        return true;
-    } catch (const ErroDados &e) {
-        texto = QStringLiteral("Falhou Estorno: ")
-                + (ErrosServidor::conflito(e)
-                       ? QStringLiteral("A cobrança está sendo alterada por outro usuário. Tente novamente.")
-                       : e.message());
-    } catch (const std::exception &e) {
-        texto = QStringLiteral("Falhou Estorno: ") + QString::fromUtf8(e.what());
-    }
-    return false;
 }
 
 TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha,

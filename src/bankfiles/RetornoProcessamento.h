@@ -83,11 +83,6 @@ private:
     // ForaDoBanco: reversed, and the bank, which settled the slip, holds it no more.
     // Substituida: an original whose agreement stands, replaced again.
     enum class Estorno { Feito, ForaDoBanco, Substituida, DeOutraLiquidacao, Falhou };
-    // Undoes a payment the row recorded for a charge closed here (paid twice): true
-    // undone, false failed (texto says why), empty when the charge keeps no such
-    // payment of the row.
-    std::optional<bool> desfazerPagamentoDepoisDeEncerrada(const TLinhaRetorno &linha, qint64 idCobranca,
-                                                           QString &texto);
     // Reverses the charge only while it stands as the row's own settlement left it.
     Estorno estornarLiquidacaoDoArquivo(const TLinhaRetorno &linha, const Cobranca &cobranca, QString &recusa);
 
