@@ -31,7 +31,6 @@ enum class PagamentoDeEncerrada {
     Falhou
 };
 
-
 QString textoPagamento(Currency valor, const QDate &data)
 {
     return dinheiro(valor) + QStringLiteral(" em ")

@@ -371,6 +371,49 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     EXPECT_EQ(estado(liquidada), QStringLiteral("1/6/") + linha.at(0));
 }
 
+// Caixa at 400 columns: a cancelled charge whose slip the bank paid (21) and then
+// took the payment back (33). The payment's file read again the next day, or after
+// the reversal, is the payment taken back: nothing moves, the write-off still goes,
+// and nothing says the customer paid twice.
+TEST_F(ArqRetornoTest, APaymentTheBankTookBackReadAgainMovesNothing)
+{
+    const QString nossoNumero = QStringLiteral("12399000001");
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), conta(), 2, QStringLiteral("2024-03-30"),
+                            QStringLiteral("100"),
+                            {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
+                             QStringLiteral("FL_REMESSASTATUS_RECB=6"), QStringLiteral("NM_REMESSA_RECB=5")});
+    const auto arquivoDe = [&](const char *nome, const char *codigo, qint64 pago) {
+        LinhaFixa linha(400);
+        linha.em(1, "1").em(63, nossoNumero.toLatin1()).em(109, codigo).em(111, "250324").valor(153, 13, 10000);
+        linha.valor(176, 13, 0).valor(254, 13, pago).em(294, pago ? "270324" : "000000");
+        return arquivo(QLatin1String(nome), {Cnab400::cabecalho("104"), QByteArray(linha), Cnab400::fim()});
+    };
+    const QString pago = arquivoDe("pago.ret", "21", 10000);
+    const QString estorno = arquivoDe("estorno.ret", "33", 0);
+    EXPECT_EQ(processar(pago, &TFormArqRetorno::Button2),
+              QStringList{QStringLiteral("Cancelado: pago em duplicidade, o banco informou o pagamento de 100,00 em "
+                                         "25/03/2024. Devolva ou credite o valor ao cliente.")});
+    EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/8/"))) << estado(id).toStdString();
+    EXPECT_TRUE(processar(estorno, &TFormArqRetorno::Button2).value(0).startsWith(
+        QStringLiteral("Pagamento estornado pelo banco")));
+    const QString depoisDoEstorno = estado(id);
+    EXPECT_TRUE(depoisDoEstorno.startsWith(QStringLiteral("2/6/"))) << depoisDoEstorno.toStdString();
+
+    for (const QString &arquivo : {pago, estorno, pago}) {
+        QString resumo;
+        const QStringList linhas = processar(arquivo, &TFormArqRetorno::Button2, &resumo);
+        EXPECT_FALSE(resumo.contains(QStringLiteral("duplicidade"))) << resumo.toStdString();
+        if (arquivo == pago)
+            EXPECT_EQ(linhas, QStringList{QStringLiteral("Pagamento de 100,00 em 25/03/2024 já estornado pelo banco "
+                                                         "(retorno lido antes): nada alterado.")});
+        EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/6/"))) << estado(id).toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT VL_PAGOBANCO_RECB || '/' || DT_PAGOBANCO_RECB || '/' || FL_PAGOBANCO_RECB "
+                                   "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(id)),
+              QStringLiteral("100.0000/2024-03-25/2"));
+}
+
 // "Estornar" undoes only what the file settled or recorded: the charge paid in
 // cash and settled by hand, whose second payment and whose confirmation sit in the
 // same file, stays settled with its lines; the second payment the file recorded is
