@@ -374,6 +374,9 @@ CREATE TABLE RECEBIMENTO (
     -- what the bank reported paid for a charge already closed here (paid twice)
     VL_PAGOBANCO_RECB              NUMERIC(18,4),
     DT_PAGOBANCO_RECB              DATE,
+    -- what that payment is now: 1 paid twice, 2 reversed by the bank, 3 the bank's
+    -- settlement reversed here, 4 paid while settled here (to be checked)
+    FL_PAGOBANCO_RECB              SMALLINT,
     CONSTRAINT PK_RECEBIMENTO PRIMARY KEY (ID_RECEBIMENTO_RECB)
 );
 

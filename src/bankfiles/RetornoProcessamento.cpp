@@ -11,6 +11,7 @@
 #include "KxBDados.h"
 #include "KxUteis.h"
 #include "NumeroDoBanco.h"
+#include "PagamentoDepoisDeEncerrada.h"
 #include "PrincipalUteis.h"
 #include "SituacaoBanco.h"
 #include "SqlTexto.h"
@@ -185,128 +186,6 @@ private:
     std::map<QDate, std::unique_ptr<EncargosEmLote>> &m_encargos;
 };
 
-enum class PagamentoDeEncerrada { Gravado, JaGravado, OutroJaGravado, DoProprioBanco, Reaberta, Excluida, Falhou };
-
-// The second payment a charge keeps: the bank's amount and date.
-struct PagamentoGuardado
-{
-    Currency valor;
-    QDate data;
-};
-
-QString textoPagamento(Currency valor, const QDate &data)
-{
-    return dinheiro(valor) + QStringLiteral(" em ")
-           + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("data não informada"));
-}
-
-// The bank paid a slip of a charge closed here: the customer paid twice. The
-// charge keeps the bank's amount and date, it holds the slip no more, and no
-// write-off must follow it. Decided on the stored row, in the writing transaction:
-// a charge reopened since the search is not marked (its payment must settle it);
-// one the bank settled itself, or that keeps a second payment already (the same
-// file read again), keeps what it has. A row marked before the amount was kept
-// takes it now.
-PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca, const TLinhaRetorno &linha, PagamentoGuardado &guardado)
-{
-    using SituacaoBanco::Estado;
-    using SituacaoBanco::Evento;
-    QList<Estado> apenas;
-    for (Estado de : SituacaoBanco::aceitam(Evento::Pagamento))
-        if (de != Estado::LiquidadaPeloBanco
-            && SituacaoBanco::depois(de, Evento::Pagamento, false).para == Estado::LiquidadaPeloBanco)
-            apenas << de;
-    try {
-        TransacaoDados transacao;
-        const QString gravar =
-            QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ")
-                            + SituacaoBanco::expressaoStatus(Evento::Pagamento),
-                        QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::Pagamento),
-                        QStringLiteral(", TX_REMESSAMSG_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?"),
-                        QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB NOT IN (0, 3)"),
-                        QStringLiteral("AND VL_PAGOBANCO_RECB IS NULL AND (")
-                            + SituacaoBanco::condicaoAceita(Evento::Pagamento, apenas) + QStringLiteral(" OR (")
-                            + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada() + QStringLiteral(" AND ")
-                            + SituacaoBanco::condicao({Estado::LiquidadaPeloBanco}) + QStringLiteral("))")}
-                .join(Crlf);
-        if (ComandoPreparado(gravar).executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
-                                                ValorSql::dinheiro(linha.valorPago), ValorSql::data(linha.liquidacao),
-                                                ValorSql::inteiro(idCobranca)})
-            == 1) {
-            transacao.commit();
-            guardado = {linha.valorPago, linha.liquidacao};
-            return PagamentoDeEncerrada::Gravado;
-        }
-        const ResultadoSql r =
-            ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB FROM "
-                                            "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
-                .consultar({ValorSql::inteiro(idCobranca)});
-        transacao.commit();
-        if (r.vazio())
-            return PagamentoDeEncerrada::Excluida;
-        const qint64 status = r.inteiro(0, QStringLiteral("FL_STATUS_RECB"));
-        if (status == 0 || status == 3)
-            return PagamentoDeEncerrada::Reaberta;
-        if (r.texto(0, QStringLiteral("VL_PAGOBANCO_RECB")).isEmpty())
-            return PagamentoDeEncerrada::DoProprioBanco;
-        guardado = {r.dinheiro(0, QStringLiteral("VL_PAGOBANCO_RECB")), r.data(0, QStringLiteral("DT_PAGOBANCO_RECB"))};
-        return guardado.valor == linha.valorPago && guardado.data == linha.liquidacao
-                   ? PagamentoDeEncerrada::JaGravado
-                   : PagamentoDeEncerrada::OutroJaGravado;
-    } catch (const std::exception &) {
-        return PagamentoDeEncerrada::Falhou;
-    }
-}
-
-// A payment row for a charge the search found settled or cancelled here. The row
-// says so; a second payment is told as one, with the bank's amount and date, once:
-// the same file read again finds it kept. One whose payment could not be kept is a
-// failure the clerk is told of.
-void pagamentoDeEncerrada(TLinhaRetorno &linha, qint64 idCobranca, bool liquidada, TResumoRetorno &resumo)
-{
-    const QString encerrada = liquidada ? QStringLiteral("Cobrança já Liquidada") : QStringLiteral("Cancelado");
-    const auto contarEncerrada = [&] { ++(liquidada ? resumo.jaLiquidados : resumo.cancelados); };
-    PagamentoGuardado guardado;
-    switch (pagoNoBanco(idCobranca, linha, guardado)) {
-    case PagamentoDeEncerrada::Gravado:
-        linha.mensagem = encerrada + QStringLiteral(": pago em duplicidade, o banco informou o pagamento de ")
-                         + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(". Devolva ou credite o valor ao cliente.");
-        ++resumo.pagosEmDuplicidade;
-        resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem);
-        return;
-    case PagamentoDeEncerrada::JaGravado:
-        linha.mensagem = encerrada + QStringLiteral(": pagamento em duplicidade de ")
-                         + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(" já registrado por uma leitura anterior deste retorno.");
-        contarEncerrada();
-        return;
-    case PagamentoDeEncerrada::DoProprioBanco:
-        linha.mensagem = encerrada;
-        contarEncerrada();
-        return;
-    case PagamentoDeEncerrada::OutroJaGravado:
-        linha.mensagem = encerrada + QStringLiteral(": o banco informou mais um pagamento, de ")
-                         + textoPagamento(linha.valorPago, linha.liquidacao)
-                         + QStringLiteral(", não registrado: a cobrança já guarda o pagamento em duplicidade de ")
-                         + textoPagamento(guardado.valor, guardado.data)
-                         + QStringLiteral(". Confira com o banco e devolva ou credite o valor ao cliente.");
-        break;
-    case PagamentoDeEncerrada::Reaberta:
-        linha.mensagem = QStringLiteral("A cobrança voltou a ficar em aberto enquanto o retorno era lido: processe o "
-                                        "arquivo de novo para liquidá-la.");
-        break;
-    case PagamentoDeEncerrada::Excluida:
-        linha.mensagem = QStringLiteral("Não encontrado");
-        break;
-    case PagamentoDeEncerrada::Falhou:
-        linha.mensagem = encerrada + QStringLiteral(" (não foi possível gravar o pagamento no banco)");
-        break;
-    }
-    ++resumo.falhas;
-    resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(idCobranca).arg(linha.mensagem);
-}
-
 } // namespace
 
 TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
@@ -357,7 +236,11 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 ++resumo.falhas;
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else if (cobranca.status == 1 || cobranca.status == 2) {
-                pagamentoDeEncerrada(linha, cobranca.id, cobranca.status == 1, resumo);
+                PagamentoDepoisDeEncerrada::liquidar(linha, cobranca.id, cobranca.status == 1, resumo);
+            } else if (PagamentoDepoisDeEncerrada::PagamentoNaCobranca estornado;
+                       PagamentoDepoisDeEncerrada::estornadoPeloBanco(cobranca.id, linha, estornado)) {
+                linha.mensagem = PagamentoDepoisDeEncerrada::textoJaEstornado(estornado);
+                resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else {
                 QStringList resposta;
                 try {
@@ -372,7 +255,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 // Another user settled, cancelled or is changing this charge since
                 // it was read: that is this row's outcome, not a reason to stop.
                 if (erro == QLatin1String("6")) {
-                    pagamentoDeEncerrada(linha, cobranca.id, true, resumo);
+                    PagamentoDepoisDeEncerrada::liquidar(linha, cobranca.id, true, resumo);
                     break;
                 }
                 if (erro == QLatin1String("7")) {
@@ -589,7 +472,7 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     const QString documento =
         *evento == EventoBanco::EntradaConfirmada ? linha.nossoNumero.trimmed() : QString();
     QString erro;
-    const std::optional<DesfechoBanco> desfecho = aplicarResposta(cobranca, *evento, documento, motivo, erro);
+    const std::optional<DesfechoBanco> desfecho = aplicarResposta(cobranca, *evento, documento, motivo, erro, &linha);
     if (!desfecho) {
         linha.mensagem = erro.isEmpty() ? QStringLiteral("Não foi possível alterar status.")
                                         : QStringLiteral("Falhou Estorno: ") + erro;
@@ -602,14 +485,14 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
 
 std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
                                                                   const QString &documento, const QString &motivo,
-                                                                  QString &erro)
+                                                                  QString &erro, const TLinhaRetorno *linha)
 {
     const QString id = QString::number(cobranca.id);
     const auto lerEstado = [&]() {
         const ResultadoSql r = ComandoPreparado(
                                    QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
                                                   "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN ")
-                                       + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada()
+                                       + SituacaoBanco::condicaoPagoDepoisDeEncerrada()
                                        + QStringLiteral(" THEN 1 ELSE 0 END AS PDE FROM RECEBIMENTO "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
                                    .consultar({ValorSql::inteiro(cobranca.id)});
@@ -632,10 +515,23 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             != 1)
             return std::nullopt;
         const EstadoNoBanco antes = lerEstado();
+        // A reversal naming the payment the charge keeps as taken back is that
+        // reversal read again: whatever the bank did since (a write-off it
+        // confirmed) stands.
+        if (evento == EventoBanco::BaixaOuLiquidacaoEstornada && linha && linha->valorPago > Currency()) {
+            const auto lido = PagamentoDepoisDeEncerrada::ler(cobranca.id);
+            if (lido && lido->pagamento.mesmo(*linha)
+                && lido->pagamento.tipo == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco) {
+                transacao.commit();
+                return DesfechoBanco::Ultrapassada;
+            }
+        }
         DecisaoBanco decisao = decidirRespostaDoBanco(evento, antes);
         const DesfechoBanco desfecho = decisao.desfecho;
         if (decisao.estornarLiquidacao) {
             estornando = true;
+            // the payment the bank took back stays known: its file read again settles nothing
+            TCobranca::guardarPagamentoDoBanco(dados, cobranca.id, SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco);
             if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &erro)) {
                 if (erro.isEmpty())
                     erro = QStringLiteral("a cobrança mudou desde a leitura.");
@@ -674,9 +570,19 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                                                              : textoDoDesfecho(desfecho, motivo);
                 valores << ValorSql::texto(texto);
             }
-            // the bank took back the second payment: the customer paid once again
-            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila)
-                campos << QStringLiteral("VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL");
+            // The bank took back the second payment: the customer paid once again. The
+            // payment stays known as reversed, so its file read again moves nothing.
+            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila) {
+                campos << QStringLiteral("FL_PAGOBANCO_RECB = ?");
+                valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco));
+            } else if (desfecho == DesfechoBanco::BaixaEstornadaNaFila && linha && linha->valorPago > Currency()
+                       && linha->liquidacao.isValid() && !antes.pagoDepoisDeEncerrada) {
+                // The bank took back a payment this program never read (its file comes
+                // later, or never): the amount and date it names stay known as reversed.
+                campos << QStringLiteral("FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?");
+                valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco))
+                        << ValorSql::dinheiro(linha->valorPago) << ValorSql::data(linha->liquidacao);
+            }
             valores << ValorSql::inteiro(cobranca.id);
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))
                              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
@@ -733,6 +639,17 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
                                                      : QStringLiteral("Não encontrado");
             ++resumo.falhas;
             continue;
+        }
+        // What this file recorded as a payment after the charge was closed here is
+        // undone: the charge stays closed, and the bank holds its slip again.
+        if (cobranca.status == 1 || cobranca.status == 2) {
+            QString texto;
+            const std::optional<bool> desfeito = PagamentoDepoisDeEncerrada::desfazer(linha, cobranca.id, texto);
+            if (desfeito) {
+                linha.mensagem = texto;
+                ++(*desfeito ? resumo.sucesso : resumo.falhas);
+                continue;
+            }
         }
         // A cancelled charge, or one an agreement replaced, must not come back
         // as a debt.
@@ -792,7 +709,7 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         QStringList{QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB"),
                     QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ") + QString::number(cobranca.id),
                     QStringLiteral("AND ") + TCobranca::condicaoLiquidacaoVista(vista),
-                    QStringLiteral("AND NOT ") + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada(),
+                    QStringLiteral("AND NOT ") + SituacaoBanco::condicaoPagoDepoisDeEncerrada(),
                     QStringLiteral("AND ")
                         + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada,
                                                    SituacaoBanco::Estado::LiquidadaPeloBanco,
@@ -805,6 +722,8 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
             transacao.rollback();
             return Estorno::DeOutraLiquidacao;
         }
+        // the bank's payment stays known: the file read again is that payment
+        TCobranca::guardarPagamentoDoBanco(dados, cobranca.id, SituacaoBanco::PagamentoGuardado::EstornadoAqui);
         if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa))
             return Estorno::Falhou;
         if (ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))

@@ -74,9 +74,11 @@ private:
     // clerk must see to.
     void alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca, TResumoRetorno &resumo);
     // Decides on the stored row and writes the decision in one transaction; no
-    // outcome when it could not (erro: why a reversal failed).
+    // outcome when it could not (erro: why a reversal failed). linha: the row, whose
+    // paid amount and date a reversal names.
     std::optional<DesfechoBanco> aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
-                                                 const QString &documento, const QString &motivo, QString &erro);
+                                                 const QString &documento, const QString &motivo, QString &erro,
+                                                 const TLinhaRetorno *linha = nullptr);
     static QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo);
     // ForaDoBanco: reversed, and the bank, which settled the slip, holds it no more.
     // Substituida: an original whose agreement stands, replaced again.

@@ -353,8 +353,10 @@ void TCobranca::lerDado(_TDado &dado)
     dado.statusRemessa = AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"));
     dado.valorPagoNoBanco = s("VL_PAGOBANCO_RECB");
     dado.dataPagoNoBanco = AsDateTime(QStringLiteral("DT_PAGOBANCO_RECB")).date();
-    dado.pagoEmDuplicidade =
-        !dado.valorPagoNoBanco.isEmpty() || s("TX_REMESSAMSG_RECB") == SituacaoBanco::marcaPagoDepoisDeEncerrada();
+    dado.pagamentoNoBanco = SituacaoBanco::pagamentoGuardado(
+        s("FL_PAGOBANCO_RECB").isEmpty() ? -1 : AsInteger(QStringLiteral("FL_PAGOBANCO_RECB")),
+        !dado.valorPagoNoBanco.isEmpty(), s("TX_REMESSAMSG_RECB"));
+    dado.pagoEmDuplicidade = SituacaoBanco::pagoDepoisDeEncerrada(dado.pagamentoNoBanco);
     dado.impressoes = AsInteger(QStringLiteral("NM_IMPRESSOES_RECB"));
     dado.dataCredito = AsDateTime(QStringLiteral("DT_RECEBIMENTO_RECB"));
     dado.dataLiquidacao = AsDateTime(QStringLiteral("DT_LIQUIDACAO_RECB"));

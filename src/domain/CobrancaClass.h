@@ -93,8 +93,9 @@ struct _TDado
     int proRata = 0;                // the company's FL_PRORATADIA_EMP
     int statusRemessa = 0;          // FL_REMESSASTATUS_RECB
     // The bank paid the slip after the charge was closed here (the customer paid
-    // twice): TX_REMESSAMSG_RECB holds the mark, or VL_PAGOBANCO_RECB the amount.
+    // twice, or to be checked against the settlement made here).
     bool pagoEmDuplicidade = false;
+    SituacaoBanco::PagamentoGuardado pagamentoNoBanco = SituacaoBanco::PagamentoGuardado::Nenhum; // FL_PAGOBANCO_RECB
     QString valorPagoNoBanco;       // VL_PAGOBANCO_RECB
     QDate dataPagoNoBanco;          // DT_PAGOBANCO_RECB
     int impressoes = 0;             // NM_IMPRESSOES_RECB
@@ -374,7 +375,12 @@ public:
     // The bank paid the charge's slip after it was settled here by hand: reopened,
     // it would bill money already received.
     static bool pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca);
-    static QString condicaoPagaNoBancoDepoisDeEncerrada();
+    // As the bank's own settlement of the charge is reversed: its amount and date
+    // stay kept as the given kind, so that its file read again is known. Read from
+    // the stored settlement, or from vista once a statement checked the row
+    // against it and cleared it.
+    static void guardarPagamentoDoBanco(TKxBDados &dados, int idCobranca, SituacaoBanco::PagamentoGuardado tipo,
+                                        const std::optional<LiquidacaoVista> &vista = std::nullopt);
 
     // Remittance marks, agreements and other listings (CobrancaRemessa.cpp).
     // Listings leave their rows open on the object.

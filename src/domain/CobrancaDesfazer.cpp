@@ -118,20 +118,37 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
     return {};
 }
 
-QString TCobranca::condicaoPagaNoBancoDepoisDeEncerrada()
-{
-    return QStringLiteral("(") + SituacaoBanco::condicaoMarcaPagoDepoisDeEncerrada() + QStringLiteral(" AND ")
-           + SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco}) + QStringLiteral(")");
-}
-
 bool TCobranca::pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca)
 {
     return !ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ? "
                                             "AND ")
-                                 + condicaoPagaNoBancoDepoisDeEncerrada(),
+                                 + SituacaoBanco::condicaoPagoDepoisDeEncerrada(),
                              dados.conexao())
                 .consultar({ValorSql::inteiro(idCobranca)})
                 .vazio();
+}
+
+void TCobranca::guardarPagamentoDoBanco(TKxBDados &dados, int idCobranca, SituacaoBanco::PagamentoGuardado tipo,
+                                        const std::optional<LiquidacaoVista> &vista)
+{
+    // only the bank's own settlement: a payment after the charge was closed keeps its own
+    const QString condicao = QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ? AND ")
+                             + SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco})
+                             + QStringLiteral(" AND NOT ") + SituacaoBanco::condicaoPagoDepoisDeEncerrada();
+    if (vista) {
+        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = ?, "
+                                        "DT_PAGOBANCO_RECB = ?")
+                             + condicao,
+                         dados.conexao())
+            .executar({ValorSql::inteiro(int(tipo)), ValorSql::dinheiro(vista->total),
+                       ValorSql::data(vista->liquidacao), ValorSql::inteiro(idCobranca)});
+        return;
+    }
+    ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = VL_TOTAL_RECB, "
+                                    "DT_PAGOBANCO_RECB = CAST(DT_LIQUIDACAO_RECB AS DATE)")
+                         + condicao + QStringLiteral(" AND FL_STATUS_RECB = 1"),
+                     dados.conexao())
+        .executar({ValorSql::inteiro(int(tipo)), ValorSql::inteiro(idCobranca)});
 }
 
 QString TCobranca::recusaReabertura(TKxBDados &dados, int idCobranca)

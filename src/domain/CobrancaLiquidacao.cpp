@@ -204,7 +204,10 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 sql += situacao(SituacaoBanco::Evento::EntradaConfirmada, QString()) + QStringLiteral(", ");
             else if (resposta == QLatin1String("-1"))
                 sql += situacao(SituacaoBanco::Evento::EntradaRejeitada, QString()) + QStringLiteral(", ");
-            sql += QStringLiteral("TX_REMESSAMSG_RECB=?, ST_DOCUMENTOEX_RECB=?") + Crlf;
+            // The message is the caller's; a payment the bank reported after the charge
+            // was closed, which older rows tell by their message alone, stays known.
+            sql += QStringLiteral("FL_PAGOBANCO_RECB=NULLIF(") + SituacaoBanco::expressaoPagamentoGuardado()
+                   + QStringLiteral(", 0), TX_REMESSAMSG_RECB=?, ST_DOCUMENTOEX_RECB=?") + Crlf;
             valores << texto("TX_REMESSAMSG_RECB") << texto("ST_DOCUMENTOEX_RECB");
         } else {
             sql += QStringLiteral("DT_RECEBIMENTO_RECB=?, DT_LIQUIDACAO_RECB=?, VL_TOTAL_RECB=?, FL_STATUS_RECB=?, ");

@@ -425,17 +425,48 @@ QString marcaPagoDepoisDeEncerrada()
     return QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar.");
 }
 
-QString condicaoMarcaPagoDepoisDeEncerrada(const QString &prefixo)
+PagamentoGuardado pagamentoGuardado(int tipo, bool comValor, const QString &mensagem)
 {
-    return QStringLiteral("(COALESCE(") + col(prefixo, "TX_REMESSAMSG_RECB") + QStringLiteral(", '') = ")
-           + SqlTexto::literal(marcaPagoDepoisDeEncerrada()) + QStringLiteral(")");
+    switch (tipo) {
+    case 1: return PagamentoGuardado::EmDuplicidade;
+    case 2: return PagamentoGuardado::EstornadoPeloBanco;
+    case 3: return PagamentoGuardado::EstornadoAqui;
+    case 4: return PagamentoGuardado::AConferir;
+    case -1:
+        return comValor || mensagem == marcaPagoDepoisDeEncerrada() ? PagamentoGuardado::EmDuplicidade
+                                                                    : PagamentoGuardado::Nenhum;
+    default: return PagamentoGuardado::Nenhum;
+    }
+}
+
+QString expressaoPagamentoGuardado(const QString &prefixo)
+{
+    return QStringLiteral("(CASE WHEN %1 IN (1, 2, 3, 4) THEN %1 WHEN %1 IS NULL AND (%2 IS NOT NULL OR COALESCE(%3, "
+                          "'') = %4) THEN 1 ELSE 0 END)")
+        .arg(col(prefixo, "FL_PAGOBANCO_RECB"), col(prefixo, "VL_PAGOBANCO_RECB"), col(prefixo, "TX_REMESSAMSG_RECB"),
+             SqlTexto::literal(marcaPagoDepoisDeEncerrada()));
+}
+
+bool pagoDepoisDeEncerrada(PagamentoGuardado pagamento)
+{
+    return pagamento == PagamentoGuardado::EmDuplicidade || pagamento == PagamentoGuardado::AConferir;
+}
+
+QString condicaoPagoDepoisDeEncerrada(const QString &prefixo)
+{
+    return QStringLiteral("(") + expressaoPagamentoGuardado(prefixo) + QStringLiteral(" IN (1, 4))");
+}
+
+bool pagoNoBanco(Estado estado, PagamentoGuardado pagamento)
+{
+    return estado == E::LiquidadaPeloBanco || pagoDepoisDeEncerrada(pagamento)
+           || pagamento == PagamentoGuardado::EstornadoAqui;
 }
 
 QString condicaoPagoNoBanco(const QString &prefixo)
 {
     return QStringLiteral("(") + condicaoUm(E::LiquidadaPeloBanco, prefixo) + QStringLiteral(" OR ")
-           + col(prefixo, "VL_PAGOBANCO_RECB") + QStringLiteral(" IS NOT NULL OR ")
-           + condicaoMarcaPagoDepoisDeEncerrada(prefixo) + QStringLiteral(")");
+           + expressaoPagamentoGuardado(prefixo) + QStringLiteral(" IN (1, 3, 4))");
 }
 
 QString condicaoExcluivel(const QString &prefixo)
@@ -450,15 +481,19 @@ QString recusaExclusaoPagoNoBanco()
                           "registro desse pagamento.");
 }
 
-QString descricaoPagoEmDuplicidade(const QString &valor, const QDate &data)
+QString descricaoPagoDepoisDeEncerrada(PagamentoGuardado pagamento, const QString &valor, const QDate &data)
 {
-    QString texto = QStringLiteral("Paga em duplicidade: já estava encerrada no sistema quando o banco informou o "
-                                   "pagamento");
+    QString pago = QStringLiteral("o banco informou o pagamento");
     if (!valor.isEmpty())
-        texto += QStringLiteral(" de ") + valor;
+        pago += QStringLiteral(" de ") + valor;
     if (data.isValid())
-        texto += QStringLiteral(" em ") + data.toString(QStringLiteral("dd/MM/yyyy"));
-    return texto + QStringLiteral("; devolva ou credite o valor ao cliente");
+        pago += QStringLiteral(" em ") + data.toString(QStringLiteral("dd/MM/yyyy"));
+    if (pagamento == PagamentoGuardado::AConferir)
+        return QStringLiteral("Paga no banco com a cobrança já liquidada no sistema: ") + pago
+               + QStringLiteral("; confira se a liquidação feita aqui foi por esse pagamento; se não foi, devolva ou "
+                                "credite o valor ao cliente");
+    return QStringLiteral("Paga em duplicidade: já estava encerrada no sistema quando ") + pago
+           + QStringLiteral("; devolva ou credite o valor ao cliente");
 }
 
 QString descricao(Estado e)

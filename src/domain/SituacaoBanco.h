@@ -132,22 +132,46 @@ QString expressaoStatus(Evento evento);
 QString expressaoNumero(Evento evento, qint64 numeroRemessa = 0);
 
 // Left in TX_REMESSAMSG_RECB when the bank paid the slip of a charge already
-// closed here: that money is at the bank whatever becomes of the closing.
+// closed here, by rows stored before the bank's amount was kept; newer rows say it
+// with FL_PAGOBANCO_RECB, which no message written later can erase.
 QString marcaPagoDepoisDeEncerrada();
-// SQL condition: the row carries that mark.
-QString condicaoMarcaPagoDepoisDeEncerrada(const QString &prefixo = QString());
 
-// SQL condition: the bank reported the charge paid (settled by the bank, or paid
-// after it was closed here, the bank's amount kept in VL_PAGOBANCO_RECB). Such a
-// charge is never deleted: it is the payment's only record.
+// The bank's payment a charge keeps in VL_PAGOBANCO_RECB / DT_PAGOBANCO_RECB, and
+// what it is now (FL_PAGOBANCO_RECB). Kept also once reversed: an old file read
+// again, or read late, finds it and tells it is that payment, not a new one.
+enum class PagamentoGuardado {
+    Nenhum = 0,
+    EmDuplicidade = 1,      // paid at the bank after the charge was closed here
+    EstornadoPeloBanco = 2, // the bank took that payment back
+    EstornadoAqui = 3,      // the bank's settlement of the charge, reversed here
+    AConferir = 4,          // paid at the bank while settled here, maybe with that money
+};
+// The payment a stored row keeps: tipo is FL_PAGOBANCO_RECB (-1 for NULL). A row
+// kept before the kind was stored (the amount, or before it the mark alone) was
+// paid twice.
+PagamentoGuardado pagamentoGuardado(int tipo, bool comValor, const QString &mensagem);
+// The same, as an SQL expression on the row (prefixo as "RECEBIMENTO.").
+QString expressaoPagamentoGuardado(const QString &prefixo = QString());
+// The bank was paid for the charge after it was closed here: the payment stands
+// whatever the closing was, the charge is not reopened by hand, nor deleted.
+bool pagoDepoisDeEncerrada(PagamentoGuardado pagamento);
+// SQL condition: the same, on the stored row.
+QString condicaoPagoDepoisDeEncerrada(const QString &prefixo = QString());
+
+// The bank reported the charge paid: settled by the bank, paid after it was
+// closed here, or its settlement reversed here.
+bool pagoNoBanco(Estado estado, PagamentoGuardado pagamento);
+// SQL condition: the bank reported the charge paid (settled by the bank, paid
+// after it was closed here, or its settlement reversed here). Such a charge is
+// never deleted: it is the payment's only record.
 QString condicaoPagoNoBanco(const QString &prefixo = QString());
 // SQL condition: the charge may be deleted, as far as the bank goes.
 QString condicaoExcluivel(const QString &prefixo = QString());
 // Why such a charge is not deleted, as the clerk reads it after "Cobrança #n: ".
 QString recusaExclusaoPagoNoBanco();
-// What the clerk reads of a charge the bank paid after it was closed here: the
-// customer paid twice. valor: the bank's amount as money text (empty: unknown).
-QString descricaoPagoEmDuplicidade(const QString &valor, const QDate &data);
+// What the clerk reads of a charge the bank paid after it was closed here.
+// valor: the bank's amount as money text (empty: unknown).
+QString descricaoPagoDepoisDeEncerrada(PagamentoGuardado pagamento, const QString &valor, const QDate &data);
 
 QString nome(Estado estado);
 // What the clerk reads of the state.

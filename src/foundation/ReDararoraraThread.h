@@ -79,6 +79,8 @@ public:
     int aplicarSchema(int versao, const QString &arquivo, bool encadear);
     bool executarSchema(const QString &sql);
     void ajustarGenerator(const QString &generator, const QString &tabela, const QString &coluna);
+    // The columns the upgrade to 123 adds for the bank's payment of a charge.
+    bool colunasDoPagamentoNoBanco();
     bool colunaExiste(const QString &tabela, const QString &coluna);
     // The same query on the given data object, whose open result it replaces.
     static bool colunaExiste(TcustomDados &dados, const QString &tabela, const QString &coluna);

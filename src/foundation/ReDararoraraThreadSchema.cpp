@@ -104,6 +104,16 @@ bool TUsuario::atualizarVersao()
         ReDararoraraThread::finalizarAtualizacao();
         return true;
     }
+    if (versao >= 123 && versao <= VersaoPrograma && !colunasDoPagamentoNoBanco()) {
+        // The section that adds them set its version although a statement failed:
+        // it runs again, at each login, until they are there.
+        const int falhas = aplicarSchema(122, QString(), false);
+        definirVersao(versao);
+        if (falhas > 0 || !colunasDoPagamentoNoBanco())
+            Dialogs::error(QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 122 para versão "
+                                          "123. %1 erro(s) encontrado(s).")
+                               .arg(qMax(falhas, 1)));
+    }
     if (versao >= VersaoPrograma + 1) {
         Dialogs::error(QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes "
                                       "deste software.\r\nAtualize o software antes de usar a base de "
@@ -273,6 +283,14 @@ void TUsuario::ajustarGenerator(const QString &generator, const QString &tabela,
     }
     WriteAudit(1, QStringLiteral("Generator ") + generator + QStringLiteral(" setado com o valor ")
                       + QString::number(maximo));
+}
+
+bool TUsuario::colunasDoPagamentoNoBanco()
+{
+    for (const char *coluna : {"VL_PAGOBANCO_RECB", "DT_PAGOBANCO_RECB", "FL_PAGOBANCO_RECB"})
+        if (!colunaExiste(QStringLiteral("RECEBIMENTO"), QLatin1String(coluna)))
+            return false;
+    return true;
 }
 
 bool TUsuario::colunaExiste(const QString &tabela, const QString &coluna)

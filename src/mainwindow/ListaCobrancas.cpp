@@ -222,7 +222,8 @@ QStringList ListaCobrancas::textosLinha(const _TDado &d, const QString &jurosEmp
 QString ListaCobrancas::situacaoNoBanco(const _TDado &d)
 {
     if (d.pagoEmDuplicidade)
-        return SituacaoBanco::descricaoPagoEmDuplicidade(
+        return SituacaoBanco::descricaoPagoDepoisDeEncerrada(
+            d.pagamentoNoBanco,
             d.valorPagoNoBanco.isEmpty() ? QString()
                                          : KxUteis::CurrencyToText(KxUteis::ToCurrency(d.valorPagoNoBanco)),
             d.dataPagoNoBanco);

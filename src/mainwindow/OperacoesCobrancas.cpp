@@ -29,8 +29,7 @@ bool aceitaExclusao(int statusRemessa)
 // The bank reported it paid: the charge is that payment's only record.
 bool pagaNoBanco(const _TDado &d)
 {
-    return d.pagoEmDuplicidade
-           || SituacaoBanco::estado(d.statusRemessa) == SituacaoBanco::Estado::LiquidadaPeloBanco;
+    return SituacaoBanco::pagoNoBanco(SituacaoBanco::estado(d.statusRemessa), d.pagamentoNoBanco);
 }
 
 void recusarPagaNoBanco(int idCobranca, OperacoesCobrancas::Exclusao &r)
@@ -409,6 +408,11 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                         throw Recusada{QStringLiteral(
                             "O banco informou o pagamento do boleto depois que a cobrança foi liquidada aqui: "
                             "estornada, ela voltaria a cobrar uma dívida já paga. Confira o pagamento no retorno.")};
+                    // the bank's own settlement reversed here (the statement above checked
+                    // the stored one against the list's): its file read again is that payment
+                    TCobranca::guardarPagamentoDoBanco(dados, d.idRecebimento,
+                                                       SituacaoBanco::PagamentoGuardado::EstornadoAqui,
+                                                       TCobranca::liquidacaoDaLista(d));
                     substituida = TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
                     if (const QString recusa = TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento);
                         !recusa.isEmpty())

@@ -182,6 +182,13 @@ protected:
         return QString::fromUtf8(encerrada) + QStringLiteral(": pago em duplicidade, o banco informou o pagamento de ")
                + QLatin1String(pagamento) + QStringLiteral(". Devolva ou credite o valor ao cliente.");
     }
+    // The same, for a charge settled here on a slip ("Boleto"): maybe that money.
+    static QString pagoAConferir(const char *pagamento)
+    {
+        return QStringLiteral("Cobrança já Liquidada: o banco informou o pagamento de ") + QLatin1String(pagamento)
+               + QStringLiteral(". Confira se a liquidação feita aqui foi por esse pagamento; se não foi, o cliente "
+                                "pagou duas vezes: devolva ou credite o valor ao cliente.");
+    }
 
     QTemporaryDir pastas;
     int remessas = 0;
@@ -415,9 +422,10 @@ TEST_F(RetornoBaixaPendente, APaymentOfACancelledChargeEndsItsWriteOff)
     EXPECT_EQ(estado(id), QStringLiteral("2/8"));
 }
 
-// The customer paid the slip the day the clerk settled the charge by hand: the
-// bank's payment ends the write-off, and the clerk's settlement can no longer be
-// reversed from the list, which would bill again a debt the bank was paid.
+// The customer paid the slip the day the clerk settled the charge by hand on it:
+// the bank's payment ends the write-off, the clerk checks whether the settlement
+// was that money, and the settlement can no longer be reversed from the list,
+// which would bill again a debt the bank was paid.
 TEST_F(RetornoBaixaPendente, AHandSettlementTheBankPaidTooIsNotReversed)
 {
     const int id = enviada("00000404");
@@ -426,7 +434,7 @@ TEST_F(RetornoBaixaPendente, AHandSettlementTheBankPaidTooIsNotReversed)
     ASSERT_NO_FATAL_FAILURE(liquidarAMao(id));
     ASSERT_EQ(estado(id), QStringLiteral("1/6"));
     EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000404", "06", 10000)})),
-              QStringList{pagoEmDuplicidade("Cobrança já Liquidada", "100,00 em 15/03/2024")});
+              QStringList{pagoAConferir("100,00 em 15/03/2024")});
     EXPECT_EQ(estado(id), QStringLiteral("1/8"));
     EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
 
@@ -458,6 +466,41 @@ TEST_F(RetornoBaixaPendente, APaymentReadTwiceStaysTheBanksOwnSettlement)
                                    "ID_RECEBIMENTO_RECB=%1")
                         .arg(id)),
               QStringLiteral("Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar."));
+
+    noMenu(id, "Desfazer1Click");
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("Estornados com sucesso: 1.")));
+    EXPECT_EQ(estado(id), QStringLiteral("0/0"));
+}
+
+// The bank's settlement reversed from the list, and the charge settled by hand
+// again (the interest mended): the same file read again is that one payment, not a
+// second one. The row says so and asks the clerk to check, nothing moves, and the
+// hand settlement can still be reversed.
+TEST_F(RetornoBaixaPendente, TheBanksSettlementReversedHereAndSettledByHandIsNotPaidTwice)
+{
+    const int id = enviada("00000407");
+    EXPECT_EQ(retorno(arquivoRetorno(QStringLiteral("entrada.ret"), {ocorrencia("00000407", "02")})),
+              QStringList{QStringLiteral("Sucesso")});
+    const QString pago = arquivoRetorno(QStringLiteral("pago.ret"), {ocorrencia("00000407", "06", 10000)});
+    EXPECT_EQ(retorno(pago), QStringList{QStringLiteral("Liquidado")});
+    noMenu(id, "Desfazer1Click");
+    ASSERT_EQ(estado(id), QStringLiteral("0/0"));
+    ASSERT_NO_FATAL_FAILURE(liquidarAMao(id));
+    ASSERT_EQ(estado(id), QStringLiteral("1/0"));
+
+    QString resumo;
+    EXPECT_EQ(retorno(pago, &resumo),
+              QStringList{QStringLiteral("Cobrança já Liquidada: o pagamento de 100,00 em 15/03/2024 é o mesmo que "
+                                         "liquidou a cobrança pelo banco, liquidação estornada aqui depois: nada "
+                                         "alterado. Confira o recebimento lançado aqui.")});
+    EXPECT_FALSE(resumo.contains(QStringLiteral("duplicidade"))) << resumo.toStdString();
+    EXPECT_EQ(estado(id), QStringLiteral("1/0"));
+    EXPECT_EQ(remessa(), QStringList{QStringLiteral("arquivos: 0")});
+    carregarTodas();
+    for (const _TDado &d : janela->dadosCobrancas())
+        if (d.idRecebimento == id)
+            EXPECT_FALSE(d.pagoEmDuplicidade);
 
     noMenu(id, "Desfazer1Click");
     EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(

@@ -371,9 +371,53 @@ TEST_F(ArqRetornoTest, ARefusedWriteOffKeepsTheSlipAtTheBank)
     EXPECT_EQ(estado(liquidada), QStringLiteral("1/6/") + linha.at(0));
 }
 
-// "Estornar" undoes only what the file settled: the charge paid in cash and
-// settled by hand, whose second payment and whose confirmation sit in the same
-// file, stays settled with its lines.
+// Caixa at 400 columns: a cancelled charge whose slip the bank paid (21) and then
+// took the payment back (33). The payment's file read again the next day, or after
+// the reversal, is the payment taken back: nothing moves, the write-off still goes,
+// and nothing says the customer paid twice.
+TEST_F(ArqRetornoTest, APaymentTheBankTookBackReadAgainMovesNothing)
+{
+    const QString nossoNumero = QStringLiteral("12399000001");
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), conta(), 2, QStringLiteral("2024-03-30"),
+                            QStringLiteral("100"),
+                            {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
+                             QStringLiteral("FL_REMESSASTATUS_RECB=6"), QStringLiteral("NM_REMESSA_RECB=5")});
+    const auto arquivoDe = [&](const char *nome, const char *codigo, qint64 pago) {
+        LinhaFixa linha(400);
+        linha.em(1, "1").em(63, nossoNumero.toLatin1()).em(109, codigo).em(111, "250324").valor(153, 13, 10000);
+        linha.valor(176, 13, 0).valor(254, 13, pago).em(294, pago ? "270324" : "000000");
+        return arquivo(QLatin1String(nome), {Cnab400::cabecalho("104"), QByteArray(linha), Cnab400::fim()});
+    };
+    const QString pago = arquivoDe("pago.ret", "21", 10000);
+    const QString estorno = arquivoDe("estorno.ret", "33", 0);
+    EXPECT_EQ(processar(pago, &TFormArqRetorno::Button2),
+              QStringList{QStringLiteral("Cancelado: pago em duplicidade, o banco informou o pagamento de 100,00 em "
+                                         "25/03/2024. Devolva ou credite o valor ao cliente.")});
+    EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/8/"))) << estado(id).toStdString();
+    EXPECT_TRUE(processar(estorno, &TFormArqRetorno::Button2).value(0).startsWith(
+        QStringLiteral("Pagamento estornado pelo banco")));
+    const QString depoisDoEstorno = estado(id);
+    EXPECT_TRUE(depoisDoEstorno.startsWith(QStringLiteral("2/6/"))) << depoisDoEstorno.toStdString();
+
+    for (const QString &arquivo : {pago, estorno, pago}) {
+        QString resumo;
+        const QStringList linhas = processar(arquivo, &TFormArqRetorno::Button2, &resumo);
+        EXPECT_FALSE(resumo.contains(QStringLiteral("duplicidade"))) << resumo.toStdString();
+        if (arquivo == pago)
+            EXPECT_EQ(linhas, QStringList{QStringLiteral("Pagamento de 100,00 em 25/03/2024 já estornado pelo banco "
+                                                         "(retorno lido antes): nada alterado.")});
+        EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/6/"))) << estado(id).toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT VL_PAGOBANCO_RECB || '/' || DT_PAGOBANCO_RECB || '/' || FL_PAGOBANCO_RECB "
+                                   "FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(id)),
+              QStringLiteral("100.0000/2024-03-25/2"));
+}
+
+// "Estornar" undoes only what the file settled or recorded: the charge paid in
+// cash and settled by hand, whose second payment and whose confirmation sit in the
+// same file, stays settled with its lines; the second payment the file recorded is
+// undone, and the write-off it dropped is queued again.
 TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
 {
     const int peloArquivo = registrada(QStringLiteral("12345678901"));
@@ -388,7 +432,7 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
         params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(id));
         params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
         params.SetParam(QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1"));
-        params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("0"));
+        params.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("2")); // cash
         params.SetParam(QStringLiteral("NM_REMESSA_RECB"), QStringLiteral("5"));
         params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), QStringLiteral("27/03/2024"));
         params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), QStringLiteral("25/03/2024"));
@@ -424,20 +468,27 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
     EXPECT_EQ(estado(peloArquivo), QStringLiteral("1/8/"));
 
     QString resumo;
+    const QString desfeito = QStringLiteral("Pagamento de 102,00 em 25/03/2024 que este arquivo registrou com a "
+                                            "cobrança já encerrada desfeito: a cobrança segue encerrada e a baixa vai "
+                                            "de novo na próxima remessa.");
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button3, &resumo),
               (QStringList{QStringLiteral("Pendente. Baixada pelo banco: marque-a para remessa para registrá-la de "
                                           "novo."),
-                           QStringLiteral("Não liquidado por este arquivo"), QStringLiteral("Nada a estornar")}));
-    EXPECT_EQ(resumo, QStringLiteral("1 itens estornados com sucesso.\r\n0 itens falharam."));
+                           desfeito, QStringLiteral("Nada a estornar")}));
+    EXPECT_EQ(resumo, QStringLiteral("2 itens estornados com sucesso.\r\n0 itens falharam."));
     // the bank settled the slip: open again, it waits to be marked for a new entry
     EXPECT_EQ(estado(peloArquivo), QStringLiteral("0/0/"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                         .arg(peloArquivo)),
               QStringLiteral("0"));
-    // the one the bank paid as well holds no slip there any more; the other's
-    // write-off waits for a slip the bank confirmed
-    EXPECT_EQ(estado(aMao),
-              QStringLiteral("1/8/Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar."));
+    // the one the file said the bank paid as well has its write-off queued again,
+    // and keeps no payment of the bank; the other's write-off waits for a slip the
+    // bank confirmed
+    EXPECT_EQ(estado(aMao), QStringLiteral("1/6/") + desfeito);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
+                                   "COALESCE(FL_PAGOBANCO_RECB, 0) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(aMao)),
+              QStringLiteral("-/0"));
     EXPECT_EQ(estado(confirmadaAMao), QStringLiteral("1/6/Baixa aguardando a próxima remessa: status mantido."));
     for (int id : {aMao, confirmadaAMao})
         EXPECT_EQ(linhasEspeciais(id), QStringLiteral("1"));

@@ -5,6 +5,7 @@
 #include "KxUteis.h"
 #include "RetornoArquivamento.h"
 #include "RetornoLeitura.h"
+#include "SituacaoBanco.h"
 #include "ScriptedDialogs.h"
 #include "../domain/support/CobrancaFixture.h"
 #include "support/ArquivosRetorno.h"
@@ -167,7 +168,8 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
 
 // A charge settled by hand whose slip the bank pays too keeps the bank's payment as
 // a second one; the same line read again keeps it once, another payment of the same
-// slip is told and not kept over it, and the bank taking back that payment clears it.
+// slip is told and not kept over it; the bank taking back that payment keeps it as
+// reversed, so that the payment read again, or the reversal, moves nothing more.
 TEST_F(RetornoTest, ASecondPaymentIsKeptOnceAndGoesWithTheBanksReversal)
 {
     // settled by hand on the 24th, its write-off waiting
@@ -221,7 +223,172 @@ TEST_F(RetornoTest, ASecondPaymentIsKeptOnceAndGoesWithTheBanksReversal)
     EXPECT_TRUE(linhas.at(0).mensagem.startsWith(QStringLiteral("Pagamento estornado pelo banco")))
         << linhas.at(0).mensagem.toStdString();
     // the write-off goes again, and nothing says the customer paid twice any more
-    EXPECT_EQ(guardado(), QStringLiteral("-/-/6"));
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-25/6"));
+    EXPECT_EQ(daCobranca(id, "FL_PAGOBANCO_RECB"), QStringLiteral("2"));
+    const auto pagoDepois = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1 AND ").arg(id)
+                     + SituacaoBanco::condicaoPagoDepoisDeEncerrada());
+    };
+    EXPECT_EQ(pagoDepois(), QStringLiteral("0"));
+
+    // the payment's file read again, then the reversal's
+    linhas = {casos[0].linha};
+    TResumoRetorno resumo = liquidar(linhas);
+    EXPECT_EQ(linhas.at(0).mensagem, QStringLiteral("Pagamento de 150,00 em 25/03/2024 já estornado pelo banco "
+                                                    "(retorno lido antes): nada alterado."));
+    EXPECT_EQ(resumo.pagosEmDuplicidade, 0);
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-25/6"));
+    EXPECT_EQ(daCobranca(id, "FL_PAGOBANCO_RECB"), QStringLiteral("2"));
+    linhas = {estorno};
+    liquidar(linhas);
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-25/6"));
+    EXPECT_EQ(pagoDepois(), QStringLiteral("0"));
+    // a new payment of the slip after that is a second payment again
+    linhas = {paga(QStringLiteral("14000000000000045"), "150", QDate(2024, 3, 28))};
+    resumo = liquidar(linhas);
+    EXPECT_EQ(resumo.pagosEmDuplicidade, 1);
+    EXPECT_EQ(guardado(), QStringLiteral("150.0000/2024-03-28/8"));
+    EXPECT_EQ(pagoDepois(), QStringLiteral("1"));
+}
+
+// Every order of the bank's payment of a charge closed here (file A), the bank's
+// reversal of that payment (file B, naming it) and the return window's Estornar of
+// file A, each read any number of times, on a charge settled by hand in cash or
+// cancelled: after each step the stored charge is read back against a model of
+// what the bank holds. Paid and not taken back: settled by the bank, told once as
+// paid twice, nothing to send. Otherwise the write-off goes in the next remittance,
+// and a payment taken back is kept as such, never told as paid twice again.
+TEST_F(RetornoTest, APaymentReversedOrUndoneIsNeverAssertedAgainInAnyOrder)
+{
+    enum Passo { A, B, E };
+    QList<QList<Passo>> sequencias{{}};
+    QList<QList<Passo>> todas;
+    for (int n = 1; n <= 4; ++n) {
+        QList<QList<Passo>> novas;
+        for (const QList<Passo> &s : sequencias)
+            for (Passo p : {A, B, E})
+                novas << (QList<Passo>(s) << p);
+        todas << novas;
+        sequencias = novas;
+    }
+    const QDate dia(2024, 3, 25);
+    int numero = 0;
+    for (int status : {1, 2}) {
+        for (const QList<Passo> &sequencia : todas) {
+            QString nome = status == 1 ? QStringLiteral("dinheiro:") : QStringLiteral("cancelada:");
+            for (Passo p : sequencia)
+                nome += QLatin1Char("ABE"[p]);
+            SCOPED_TRACE(nome.toStdString());
+            const QString nosso = QStringLiteral("77%1").arg(++numero, 6, 10, QLatin1Char('0'));
+            const int id = nova(nosso, QStringLiteral("150"), status,
+                                status == 1 ? QStringList{QStringLiteral("VL_TOTAL_RECB=150"),
+                                                          QStringLiteral("DT_LIQUIDACAO_RECB='2024-03-24'"),
+                                                          QStringLiteral("ID_FORMAPAGAMENTO_RECB=2")}
+                                            : QStringList{});
+            banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=6, NM_REMESSA_RECB=5 WHERE "
+                                      "ID_RECEBIMENTO_RECB=%1")
+                           .arg(id));
+            TLinhaRetorno estorno = paga(nosso, "150", dia);
+            estorno.operacao = int(OperacaoRetorno::BaixaOuLiquidacaoEstornada);
+            bool pago = false, estornado = false;
+            for (Passo p : sequencia) {
+                QList<TLinhaRetorno> linhas{p == B ? estorno : paga(nosso, "150", dia)};
+                if (p == E) {
+                    const TResumoRetorno r = TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(linhas);
+                    EXPECT_EQ(r.sucesso, pago ? 1 : 0) << linhas.at(0).mensagem.toStdString();
+                    // (a cancelled charge is not reopened: a failure, as for any cancelled row)
+                    EXPECT_EQ(r.falhas, status == 2 && !pago ? 1 : 0) << linhas.at(0).mensagem.toStdString();
+                    pago = false;
+                } else {
+                    const TResumoRetorno r = liquidar(linhas);
+                    const bool novo = p == A && !pago && !estornado;
+                    EXPECT_EQ(r.pagosEmDuplicidade, novo ? 1 : 0) << linhas.at(0).mensagem.toStdString();
+                    EXPECT_EQ(linhas.at(0).mensagem.contains(QStringLiteral("Devolva")), novo)
+                        << linhas.at(0).mensagem.toStdString();
+                    if (p == A && estornado)
+                        EXPECT_TRUE(linhas.at(0).mensagem.contains(QStringLiteral("já estornado pelo banco")))
+                            << linhas.at(0).mensagem.toStdString();
+                    if (p == A)
+                        pago = pago || novo;
+                    else {
+                        pago = false;
+                        estornado = true;
+                    }
+                }
+                // read back: the charge's own closing, the standing, what the next
+                // remittance carries, and the bank's payment the charge keeps
+                EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QString::number(status));
+                const int situacao = daCobranca(id, "FL_REMESSASTATUS_RECB").toInt();
+                EXPECT_EQ(situacao, pago ? 8 : 6);
+                EXPECT_EQ(SituacaoBanco::comando(SituacaoBanco::estado(situacao)),
+                          pago ? SituacaoBanco::Comando::Nenhum : SituacaoBanco::Comando::Baixa);
+                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1 AND ")
+                                    .arg(id)
+                                + SituacaoBanco::condicaoPagoDepoisDeEncerrada()),
+                          QLatin1String(pago ? "1" : "0"));
+                EXPECT_EQ(daCobranca(id, "COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
+                                         "COALESCE(CAST(DT_PAGOBANCO_RECB AS VARCHAR(10)), '-') || '/' || "
+                                         "COALESCE(FL_PAGOBANCO_RECB, 0)"),
+                          pago        ? QStringLiteral("150.0000/2024-03-25/1")
+                          : estornado ? QStringLiteral("150.0000/2024-03-25/2")
+                                      : QStringLiteral("-/-/0"));
+                if (status == 1)
+                    EXPECT_EQ(dataDaCobranca(id, "DT_LIQUIDACAO_RECB"), QDate(2024, 3, 24));
+            }
+        }
+    }
+}
+
+// The bank's reversal read again after the bank confirmed the write-off that
+// followed it moves nothing back; the bank's own settlement taken back, its file
+// read again, settles nothing.
+TEST_F(RetornoTest, AReversalOrItsPaymentReadAgainLateMovesNothing)
+{
+    const auto linha = [](const QString &numero, OperacaoRetorno operacao) {
+        TLinhaRetorno l = paga(numero, "150", QDate(2024, 3, 25));
+        l.operacao = int(operacao);
+        return l;
+    };
+    const auto ler = [&](const TLinhaRetorno &l) {
+        QList<TLinhaRetorno> linhas{l};
+        liquidar(linhas);
+        return linhas.at(0).mensagem;
+    };
+    const auto estado = [&](int id) {
+        return daCobranca(id, "FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || COALESCE(FL_PAGOBANCO_RECB, 0)");
+    };
+
+    // cancelled, paid at the bank, the payment taken back, the write-off confirmed
+    const QString cancelada = QStringLiteral("78000001");
+    const int id = nova(cancelada, QStringLiteral("150"), 2);
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=6, NM_REMESSA_RECB=5 WHERE "
+                              "ID_RECEBIMENTO_RECB=%1")
+                   .arg(id));
+    const TLinhaRetorno estorno = linha(cancelada, OperacaoRetorno::BaixaOuLiquidacaoEstornada);
+    ler(linha(cancelada, OperacaoRetorno::Liquidar));
+    ler(estorno);
+    ASSERT_EQ(estado(id), QStringLiteral("2/6/2"));
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+    TLinhaRetorno baixa = linha(cancelada, OperacaoRetorno::BaixaConfirmada);
+    baixa.valorPago = Currency();
+    ler(baixa);
+    ASSERT_EQ(estado(id), QStringLiteral("2/5/2"));
+    EXPECT_EQ(ler(estorno), QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido."));
+    EXPECT_EQ(estado(id), QStringLiteral("2/5/2"));
+
+    // open, settled by the bank, the bank takes the payment back
+    const QString aberta = QStringLiteral("78000002");
+    const int outra = nova(aberta, QStringLiteral("150"));
+    EXPECT_EQ(ler(linha(aberta, OperacaoRetorno::Liquidar)), QStringLiteral("Liquidado"));
+    EXPECT_TRUE(ler(linha(aberta, OperacaoRetorno::BaixaOuLiquidacaoEstornada))
+                    .startsWith(QStringLiteral("Liquidação estornada pelo banco")));
+    const QString reaberta = estado(outra);
+    EXPECT_TRUE(reaberta.startsWith(QStringLiteral("0/")) && reaberta.endsWith(QStringLiteral("/2")))
+        << reaberta.toStdString();
+    EXPECT_EQ(ler(linha(aberta, OperacaoRetorno::Liquidar)),
+              QStringLiteral("Pagamento de 150,00 em 25/03/2024 já estornado pelo banco (retorno lido antes): nada "
+                             "alterado."));
+    EXPECT_EQ(estado(outra), reaberta);
 }
 
 TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)

@@ -1,5 +1,7 @@
 #include "ConexaoDados.h"
 #include "KxUteisConversoes.h"
+#include "SituacaoBanco.h"
+#include "SqlTexto.h"
 #include "TransacaoDados.h"
 #include "support/CobrancaFixture.h"
 
@@ -285,6 +287,33 @@ TEST_F(LiquidacaoTest, TheAuditNamesTheAccountTheMoneyIsBookedOn)
                                        "'Liquidação de cobrança: #%1 '")
                             .arg(id)),
                   QStringLiteral("Liquidação de cobrança: #%1 no valor de 100,50 na conta %2").arg(id, gravada));
+    }
+}
+
+// The plug-in API's confirmation writes the message it is given: a payment the
+// bank reported after the charge was closed stays known, also on a row stored
+// before the kind was (its mark the only sign).
+TEST_F(LiquidacaoTest, ARemittanceConfirmationKeepsAPaymentAfterClosing)
+{
+    for (const QString &gravado : {QStringLiteral("FL_PAGOBANCO_RECB=1, VL_PAGOBANCO_RECB=150, "
+                                                  "TX_REMESSAMSG_RECB='x'"),
+                                   QStringLiteral("FL_PAGOBANCO_RECB=NULL, VL_PAGOBANCO_RECB=NULL, "
+                                                  "TX_REMESSAMSG_RECB=")
+                                       + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada())}) {
+        SCOPED_TRACE(gravado.toStdString());
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, FL_REMESSASTATUS_RECB=8, %1 WHERE "
+                                  "ID_RECEBIMENTO_RECB=%2")
+                       .arg(gravado, id));
+        TCobranca c;
+        TKxParams p = liquidacao(c);
+        p.SetParam(QStringLiteral("CONFIRMACAO_REMESSA"), QStringLiteral("1"));
+        p.SetParam(QStringLiteral("TX_REMESSAMSG_RECB"), QStringLiteral("Entrada confirmada"));
+        EXPECT_EQ(lista(c.liquidarCobranca(p)), "id_retorno=-1|alerta=");
+        EXPECT_EQ(daCobranca("TX_REMESSAMSG_RECB"), QStringLiteral("Entrada confirmada"));
+        EXPECT_EQ(daCobranca("FL_PAGOBANCO_RECB"), QStringLiteral("1"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id
+                        + QStringLiteral(" AND ") + SituacaoBanco::condicaoPagoDepoisDeEncerrada()),
+                  QStringLiteral("1"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "KxBDados.h"
 #include "SituacaoBanco.h"
+#include "SqlTexto.h"
 #include "support/CobrancaFixture.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,66 @@ TEST_F(SituacaoBancoNaCobranca, EverySequenceOfEventsStoredAndReadBackGivesTheTa
     EXPECT_GE(int(vistas.size()), 2 * SituacaoBanco::estados().size());
     EXPECT_GE(maisLonga, 3);
     EXPECT_GT(passos, 0);
+}
+
+// The bank's payment a charge keeps reads the same from the stored row and in SQL:
+// its kind, whether it was paid after the charge was closed here, and whether the
+// bank reported the charge paid (never deleted). Rows kept before the kind was
+// stored (the amount alone, or the mark alone) read as paid twice.
+TEST_F(SituacaoBancoNaCobranca, TheKeptPaymentReadsTheSameFromTheRowAndInSql)
+{
+    using SituacaoBanco::PagamentoGuardado;
+    const QString marca = SituacaoBanco::marcaPagoDepoisDeEncerrada();
+    const struct
+    {
+        int tipo; // -1: NULL
+        bool comValor;
+        QString mensagem;
+        PagamentoGuardado esperado;
+    } casos[] = {
+        {-1, false, QString(), PagamentoGuardado::Nenhum},
+        {-1, false, QStringLiteral("Entrada confirmada"), PagamentoGuardado::Nenhum},
+        {-1, false, marca, PagamentoGuardado::EmDuplicidade},
+        {-1, true, QString(), PagamentoGuardado::EmDuplicidade},
+        {1, true, QStringLiteral("Entrada confirmada"), PagamentoGuardado::EmDuplicidade},
+        {2, true, marca, PagamentoGuardado::EstornadoPeloBanco},
+        {3, true, QString(), PagamentoGuardado::EstornadoAqui},
+        {4, true, QString(), PagamentoGuardado::AConferir},
+        {0, false, marca, PagamentoGuardado::Nenhum},
+    };
+    const int id = cobranca(sacado(QStringLiteral("Fulano")), conta(), 1, QStringLiteral("04/10/2024"),
+                            QStringLiteral("10"));
+    TKxBDados dados;
+    for (const auto &c : casos) {
+        for (int situacao : {8, 6}) {
+            SCOPED_TRACE(QStringLiteral("%1/%2/%3/%4").arg(c.tipo).arg(c.comValor).arg(c.mensagem).arg(situacao).toStdString());
+            dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_PAGOBANCO_RECB=%1, VL_PAGOBANCO_RECB=%2, "
+                                     "TX_REMESSAMSG_RECB=%3, FL_REMESSASTATUS_RECB=%4 WHERE ID_RECEBIMENTO_RECB=%5")
+                          .arg(c.tipo < 0 ? QStringLiteral("NULL") : QString::number(c.tipo))
+                          .arg(c.comValor ? QStringLiteral("150") : QStringLiteral("NULL"))
+                          .arg(c.mensagem.isNull() ? QStringLiteral("NULL") : SqlTexto::literal(c.mensagem))
+                          .arg(situacao)
+                          .arg(id));
+            const PagamentoGuardado lido = SituacaoBanco::pagamentoGuardado(c.tipo, c.comValor, c.mensagem);
+            EXPECT_EQ(lido, c.esperado);
+            const auto consulta = [&](const QString &expressao) {
+                return valor(QStringLiteral("SELECT %1 FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%2")
+                                 .arg(expressao)
+                                 .arg(id));
+            };
+            const auto condicao = [&](const QString &c) {
+                return consulta(QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN 1 ELSE 0 END")) == "1";
+            };
+            EXPECT_EQ(consulta(SituacaoBanco::expressaoPagamentoGuardado()), QString::number(int(c.esperado)));
+            EXPECT_EQ(condicao(SituacaoBanco::condicaoPagoDepoisDeEncerrada()),
+                      SituacaoBanco::pagoDepoisDeEncerrada(lido));
+            const bool pago = SituacaoBanco::pagoNoBanco(SituacaoBanco::estado(situacao), lido);
+            EXPECT_EQ(condicao(SituacaoBanco::condicaoPagoNoBanco()), pago);
+            EXPECT_EQ(pago, situacao == 8 || c.esperado == PagamentoGuardado::EmDuplicidade
+                                || c.esperado == PagamentoGuardado::AConferir
+                                || c.esperado == PagamentoGuardado::EstornadoAqui);
+        }
+    }
 }
 
 } // namespace

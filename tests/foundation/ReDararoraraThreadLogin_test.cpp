@@ -462,7 +462,8 @@ TEST_F(Programa, UpgradeAddsTheColumnsOfTheBanksSecondPaymentKeepingStoredRows)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
-    db.exec(QStringLiteral("ALTER TABLE RECEBIMENTO DROP VL_PAGOBANCO_RECB, DROP DT_PAGOBANCO_RECB"));
+    db.exec(QStringLiteral("ALTER TABLE RECEBIMENTO DROP VL_PAGOBANCO_RECB, DROP DT_PAGOBANCO_RECB, DROP "
+                           "FL_PAGOBANCO_RECB"));
     db.exec(QStringLiteral("SET GENERATOR VERSAO TO 122"));
     db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB, "
                            "TX_REMESSAMSG_RECB, VL_TOTAL_RECB) VALUES (1, 8, 7, 'Pago no banco depois de encerrada "
@@ -486,6 +487,54 @@ TEST_F(Programa, UpgradeAddsTheColumnsOfTheBanksSecondPaymentKeepingStoredRows)
               QStringLiteral("1/8/7/Pago no banco depois de encerrada no sistema: nenhuma baixa a enviar./nulo/nulo"));
     dados.CloseQuery();
     usuario.desconectar();
+}
+
+// The section adding those columns failed, yet set its version: each login runs
+// it again, telling the error, until the columns are there; the version stays.
+TEST_F(Programa, ASectionThatFailedToAddThePaymentColumnsRunsAgainAtLogin)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(QStringLiteral("ALTER TABLE RECEBIMENTO DROP FL_PAGOBANCO_RECB"));
+    usarBanco(db);
+    const auto colunas = [&] {
+        TcustomDados dados;
+        dados.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                     "'RECEBIMENTO' AND RDB$FIELD_NAME IN ('VL_PAGOBANCO_RECB', 'DT_PAGOBANCO_RECB', "
+                                     "'FL_PAGOBANCO_RECB')"));
+        const int n = dados.AsInteger(QStringLiteral("N"));
+        dados.CloseQuery();
+        return n;
+    };
+    const QByteArray a8("\xA8");
+    QFile original(QStringLiteral(PROJECT_SOURCE_DIR "/schema/skema.sbh"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const struct
+    {
+        QByteArray script;
+        bool erro;
+        int colunas;
+    } logins[] = {
+        {"[122]\r\n" + a8 + "ALTER TABLE NADA ADD X INTEGER" + a8 + "\r\n[123]\r\n", true, 2},
+        {original.readAll(), false, 3},
+        {"[122]\r\n" + a8 + "ALTER TABLE NADA ADD X INTEGER" + a8 + "\r\n[123]\r\n", false, 3},
+    };
+    for (const auto &l : logins) {
+        SCOPED_TRACE(l.erro);
+        gravar(caminho(QStringLiteral("skema.sbh")), l.script);
+        ScriptedDialogs::current().reset();
+        TUsuario usuario;
+        ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
+                  QString());
+        const QStringList ditos = ScriptedDialogs::current().texts();
+        EXPECT_EQ(ditos, l.erro ? QStringList{QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão "
+                                                             "122 para versão 123. 1 erro(s) encontrado(s).")}
+                                : QStringList{});
+        EXPECT_EQ(versaoDoBanco(), 123);
+        EXPECT_EQ(usuario.versao(), 123);
+        EXPECT_EQ(colunas(), l.colunas);
+        usuario.desconectar();
+    }
 }
 
 TEST_F(Programa, ErrorFileKeepsEarlierRuns)
