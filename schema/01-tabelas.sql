@@ -377,6 +377,8 @@ CREATE TABLE RECEBIMENTO (
     -- what that payment is now: 1 paid twice, 2 reversed by the bank, 3 the bank's
     -- settlement reversed here, 4 paid while settled here (to be checked)
     FL_PAGOBANCO_RECB              SMALLINT,
+    -- the standing at the bank that payment replaced, given back when it is undone
+    FL_REMESSAANTERIOR_RECB        SMALLINT,
     CONSTRAINT PK_RECEBIMENTO PRIMARY KEY (ID_RECEBIMENTO_RECB)
 );
 

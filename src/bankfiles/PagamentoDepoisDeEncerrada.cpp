@@ -24,6 +24,7 @@ enum class PagamentoDeEncerrada {
     JaGravado,
     OutroJaGravado,
     JaEstornado,
+    EstornoJaLido,
     MesmoPagamento,
     DoProprioBanco,
     Reaberta,
@@ -51,7 +52,8 @@ std::optional<CobrancaGuardada> ler(qint64 idCobranca)
                                         "COALESCE(NM_REMESSA_RECB, 0) AS NM, COALESCE(ID_FORMAPAGAMENTO_RECB, -1) "
                                         "AS FORMA, ")
                          + SituacaoBanco::expressaoPagamentoGuardado()
-                         + QStringLiteral(" AS TIPO, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB FROM RECEBIMENTO WHERE "
+                         + QStringLiteral(" AS TIPO, VL_PAGOBANCO_RECB, DT_PAGOBANCO_RECB, FL_REMESSAANTERIOR_RECB FROM "
+                                          "RECEBIMENTO WHERE "
                                           "ID_RECEBIMENTO_RECB = ?"))
             .consultar({ValorSql::inteiro(idCobranca)});
     CobrancaGuardada c;
@@ -59,6 +61,8 @@ std::optional<CobrancaGuardada> ler(qint64 idCobranca)
     c.situacao = SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS"))));
     c.remessa = r.inteiro(0, QStringLiteral("NM"));
     c.forma = int(r.inteiro(0, QStringLiteral("FORMA")));
+    if (!r.texto(0, QStringLiteral("FL_REMESSAANTERIOR_RECB")).isEmpty())
+        c.anterior = SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("FL_REMESSAANTERIOR_RECB"))));
     PagamentoNaCobranca &g = c.pagamento;
     g.tipo = SituacaoBanco::PagamentoGuardado(r.inteiro(0, QStringLiteral("TIPO")));
     g.comValor = !r.texto(0, QStringLiteral("VL_PAGOBANCO_RECB")).isEmpty();
@@ -125,6 +129,18 @@ PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca, const TLinhaRetorno &linha, 
                                                             : PagamentoDeEncerrada::JaGravado);
         if (SituacaoBanco::pagoDepoisDeEncerrada(guardado.tipo) && guardado.comValor)
             return fim(PagamentoDeEncerrada::OutroJaGravado);
+        if (guardado.tipo == Tipo::EstornadoPeloBanco && !guardado.comValor) {
+            // The bank's reversal, read first, named no amount: this payment may be the
+            // one it took back. The write-off stays as it is (the bank may hold the
+            // slip) and the payment is kept as taken back, so its file read again is
+            // known; the clerk checks with the bank.
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ? "
+                                            "WHERE ID_RECEBIMENTO_RECB = ?"))
+                .executar({ValorSql::dinheiro(linha.valorPago), ValorSql::data(linha.liquidacao),
+                           ValorSql::inteiro(idCobranca)});
+            guardado = {linha.valorPago, linha.liquidacao, Tipo::EstornadoPeloBanco, true};
+            return fim(PagamentoDeEncerrada::EstornoJaLido);
+        }
         if (lido->situacao == Estado::LiquidadaPeloBanco
             && !SituacaoBanco::pagoDepoisDeEncerrada(guardado.tipo))
             return fim(PagamentoDeEncerrada::DoProprioBanco);
@@ -137,7 +153,8 @@ PagamentoDeEncerrada pagoNoBanco(qint64 idCobranca, const TLinhaRetorno &linha, 
                             + SituacaoBanco::expressaoStatus(Evento::Pagamento),
                         QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::Pagamento),
                         QStringLiteral(", TX_REMESSAMSG_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?,"
-                                       " FL_PAGOBANCO_RECB = ?"),
+                                       " FL_PAGOBANCO_RECB = ?, FL_REMESSAANTERIOR_RECB = "
+                                       "COALESCE(FL_REMESSASTATUS_RECB, 0)"),
                         QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ?")}
                 .join(Crlf);
         ComandoPreparado(gravar).executar({ValorSql::texto(SituacaoBanco::marcaPagoDepoisDeEncerrada()),
@@ -197,6 +214,16 @@ void liquidar(TLinhaRetorno &linha, qint64 idCobranca, bool liquidada, TResumoRe
         linha.mensagem = textoJaEstornado(guardado);
         avisar();
         return;
+    case PagamentoDeEncerrada::EstornoJaLido:
+        linha.mensagem = encerrada + QStringLiteral(": o banco informou o pagamento de ")
+                         + textoPagamento(guardado.valor, guardado.data)
+                         + QStringLiteral(", mas já havia informado o estorno de um pagamento deste boleto: a baixa "
+                                          "segue para o banco. Confira com o banco se esse pagamento foi o estornado; "
+                                          "se não foi, o cliente pagou duas vezes: devolva ou credite o valor ao "
+                                          "cliente.");
+        contarEncerrada();
+        avisar();
+        return;
     case PagamentoDeEncerrada::MesmoPagamento:
         linha.mensagem = encerrada + QStringLiteral(": o pagamento de ") + textoPagamento(guardado.valor, guardado.data)
                          + QStringLiteral(" é o mesmo que liquidou a cobrança pelo banco, liquidação estornada aqui "
@@ -245,20 +272,29 @@ std::optional<bool> desfazer(const TLinhaRetorno &linha, qint64 idCobranca, QStr
             transacao.commit();
             return std::nullopt;
         }
-        // Not paid by this file, the slip is the bank's again as far as anyone here
-        // knows: one a remittance carried gets its write-off queued again (the bank
-        // answers it, also if it let the slip go meanwhile); one never sent stays so.
-        const QString fila = QString::number(SituacaoBanco::statusGravado(Estado::BaixaNaFila));
-        const QString nunca = QString::number(SituacaoBanco::statusGravado(Estado::NuncaEnviada));
-        const bool comRemessa = lido->remessa > 0;
+        // Not paid by this file, the charge goes back to the standing the payment
+        // replaced, one the table's payment leaves for settled by the bank. A row
+        // kept before that standing was stored: one a remittance carried gets its
+        // write-off queued again (the bank answers it, also if it let the slip go
+        // meanwhile); one never sent stays so.
+        const auto tomada = [](Estado e) {
+            const SituacaoBanco::Resultado r = SituacaoBanco::depois(e, SituacaoBanco::Evento::Pagamento, false);
+            return e != Estado::LiquidadaPeloBanco && r.aceito && r.para == Estado::LiquidadaPeloBanco;
+        };
+        const Estado volta = lido->anterior && tomada(*lido->anterior) ? *lido->anterior
+                             : lido->remessa > 0                      ? Estado::BaixaNaFila
+                                                                      : Estado::NuncaEnviada;
         texto = QStringLiteral("Pagamento de ") + textoPagamento(pagamento.valor, pagamento.data)
                 + QStringLiteral(" que este arquivo registrou com a cobrança já encerrada desfeito: a cobrança segue "
                                  "encerrada")
-                + (comRemessa ? QStringLiteral(" e a baixa vai de novo na próxima remessa.") : QStringLiteral("."));
+                + (SituacaoBanco::comando(volta) == SituacaoBanco::Comando::Baixa
+                       ? QStringLiteral(" e a baixa vai de novo na próxima remessa.")
+                       : QStringLiteral("."));
         ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB = ?, FL_PAGOBANCO_RECB = NULL, "
-                                        "VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL, TX_REMESSAMSG_RECB = ? "
+                                        "VL_PAGOBANCO_RECB = NULL, DT_PAGOBANCO_RECB = NULL, "
+                                        "FL_REMESSAANTERIOR_RECB = NULL, TX_REMESSAMSG_RECB = ? "
                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
-            .executar({ValorSql::inteiro((comRemessa ? fila : nunca).toLongLong()), ValorSql::texto(texto),
+            .executar({ValorSql::inteiro(SituacaoBanco::statusGravado(volta)), ValorSql::texto(texto),
                        ValorSql::inteiro(idCobranca)});
         transacao.commit();
         return true;

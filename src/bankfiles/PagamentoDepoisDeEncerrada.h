@@ -40,6 +40,8 @@ struct CobrancaGuardada
     SituacaoBanco::Estado situacao = SituacaoBanco::Estado::NuncaEnviada; // FL_REMESSASTATUS_RECB
     qint64 remessa = 0;                                                 // NM_REMESSA_RECB
     int forma = -1;                                                     // ID_FORMAPAGAMENTO_RECB (-1: none)
+    // FL_REMESSAANTERIOR_RECB: the standing the kept payment replaced (empty: not known)
+    std::optional<SituacaoBanco::Estado> anterior;
     PagamentoNaCobranca pagamento;
 };
 

@@ -515,16 +515,20 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             != 1)
             return std::nullopt;
         const EstadoNoBanco antes = lerEstado();
-        // A reversal naming the payment the charge keeps as taken back is that
-        // reversal read again: whatever the bank did since (a write-off it
-        // confirmed) stands.
-        if (evento == EventoBanco::BaixaOuLiquidacaoEstornada && linha && linha->valorPago > Currency()) {
-            const auto lido = PagamentoDepoisDeEncerrada::ler(cobranca.id);
-            if (lido && lido->pagamento.mesmo(*linha)
-                && lido->pagamento.tipo == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco) {
-                transacao.commit();
-                return DesfechoBanco::Ultrapassada;
-            }
+        const auto guardado = PagamentoDepoisDeEncerrada::ler(cobranca.id);
+        const SituacaoBanco::PagamentoGuardado tipoGuardado =
+            guardado ? guardado->pagamento.tipo : SituacaoBanco::PagamentoGuardado::Nenhum;
+        // The bank writes a reversal with no amount and no date. On a closed charge
+        // whose kept payment is taken back, and not settled by the bank since, it is
+        // that reversal read again (or late): whatever the bank did since (a
+        // write-off it confirmed) stands.
+        if (evento == EventoBanco::BaixaOuLiquidacaoEstornada
+            && tipoGuardado == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco
+            && ((antes.status != 0 && antes.status != 3
+                 && SituacaoBanco::estado(antes.statusRemessa) != SituacaoBanco::Estado::LiquidadaPeloBanco)
+                || (linha && guardado->pagamento.mesmo(*linha)))) {
+            transacao.commit();
+            return DesfechoBanco::Ultrapassada;
         }
         DecisaoBanco decisao = decidirRespostaDoBanco(evento, antes);
         const DesfechoBanco desfecho = decisao.desfecho;
@@ -575,13 +579,17 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila) {
                 campos << QStringLiteral("FL_PAGOBANCO_RECB = ?");
                 valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco));
-            } else if (desfecho == DesfechoBanco::BaixaEstornadaNaFila && linha && linha->valorPago > Currency()
-                       && linha->liquidacao.isValid() && !antes.pagoDepoisDeEncerrada) {
+            } else if (desfecho == DesfechoBanco::BaixaEstornadaNaFila
+                       && tipoGuardado == SituacaoBanco::PagamentoGuardado::Nenhum) {
                 // The bank took back a payment this program never read (its file comes
-                // later, or never): the amount and date it names stay known as reversed.
+                // later, or never): kept as taken back, with no amount nor date when the
+                // line names none, so that file read later keeps the write-off going.
+                const bool comValor = linha && linha->valorPago > Currency();
+                const bool comData = linha && linha->liquidacao.isValid();
                 campos << QStringLiteral("FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?");
                 valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco))
-                        << ValorSql::dinheiro(linha->valorPago) << ValorSql::data(linha->liquidacao);
+                        << (comValor ? ValorSql::dinheiro(linha->valorPago) : ValorSql::nulo())
+                        << (comData ? ValorSql::data(linha->liquidacao) : ValorSql::nulo());
             }
             valores << ValorSql::inteiro(cobranca.id);
             ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ") + campos.join(QStringLiteral(", "))

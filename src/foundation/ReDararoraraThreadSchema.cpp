@@ -287,7 +287,7 @@ void TUsuario::ajustarGenerator(const QString &generator, const QString &tabela,
 
 bool TUsuario::colunasDoPagamentoNoBanco()
 {
-    for (const char *coluna : {"VL_PAGOBANCO_RECB", "DT_PAGOBANCO_RECB", "FL_PAGOBANCO_RECB"})
+    for (const char *coluna : {"VL_PAGOBANCO_RECB", "DT_PAGOBANCO_RECB", "FL_PAGOBANCO_RECB", "FL_REMESSAANTERIOR_RECB"})
         if (!colunaExiste(QStringLiteral("RECEBIMENTO"), QLatin1String(coluna)))
             return false;
     return true;

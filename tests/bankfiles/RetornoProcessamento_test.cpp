@@ -251,22 +251,24 @@ TEST_F(RetornoTest, ASecondPaymentIsKeptOnceAndGoesWithTheBanksReversal)
     EXPECT_EQ(pagoDepois(), QStringLiteral("1"));
 }
 
-// Every order of the bank's payment of a charge closed here (file A), the bank's
-// reversal of that payment (file B, naming it) and the return window's Estornar of
-// file A, each read any number of times, on a charge settled by hand in cash or
-// cancelled: after each step the stored charge is read back against a model of
-// what the bank holds. Paid and not taken back: settled by the bank, told once as
-// paid twice, nothing to send. Otherwise the write-off goes in the next remittance,
-// and a payment taken back is kept as such, never told as paid twice again.
+// Every sequence of up to four steps: the bank's payment of the slip (file A), the
+// bank's reversal (file B, as the bank writes it: no amount, no date), the
+// write-off sent and confirmed by the bank (C) and the return window's Estornar of
+// file A, on a charge settled by hand in cash or cancelled, whose write-off is
+// queued. After each step the stored charge is read back against a model of what
+// the bank holds: paid and not taken back, settled by the bank, told once as paid
+// twice, nothing to send; a payment taken back (the reversal read first or last)
+// never told as paid twice and never drops the write-off; Estornar gives back the
+// standing the payment replaced.
 TEST_F(RetornoTest, APaymentReversedOrUndoneIsNeverAssertedAgainInAnyOrder)
 {
-    enum Passo { A, B, E };
+    enum Passo { A, B, C, E };
     QList<QList<Passo>> sequencias{{}};
     QList<QList<Passo>> todas;
     for (int n = 1; n <= 4; ++n) {
         QList<QList<Passo>> novas;
         for (const QList<Passo> &s : sequencias)
-            for (Passo p : {A, B, E})
+            for (Passo p : {A, B, C, E})
                 novas << (QList<Passo>(s) << p);
         todas << novas;
         sequencias = novas;
@@ -277,7 +279,7 @@ TEST_F(RetornoTest, APaymentReversedOrUndoneIsNeverAssertedAgainInAnyOrder)
         for (const QList<Passo> &sequencia : todas) {
             QString nome = status == 1 ? QStringLiteral("dinheiro:") : QStringLiteral("cancelada:");
             for (Passo p : sequencia)
-                nome += QLatin1Char("ABE"[p]);
+                nome += QLatin1Char("ABCE"[p]);
             SCOPED_TRACE(nome.toStdString());
             const QString nosso = QStringLiteral("77%1").arg(++numero, 6, 10, QLatin1Char('0'));
             const int id = nova(nosso, QStringLiteral("150"), status,
@@ -288,50 +290,82 @@ TEST_F(RetornoTest, APaymentReversedOrUndoneIsNeverAssertedAgainInAnyOrder)
             banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=6, NM_REMESSA_RECB=5 WHERE "
                                       "ID_RECEBIMENTO_RECB=%1")
                            .arg(id));
-            TLinhaRetorno estorno = paga(nosso, "150", dia);
-            estorno.operacao = int(OperacaoRetorno::BaixaOuLiquidacaoEstornada);
-            bool pago = false, estornado = false;
+            const auto doBanco = [&](OperacaoRetorno operacao) {
+                TLinhaRetorno l = paga(nosso, "0");
+                l.valorPago = Currency();
+                l.liquidacao = l.credito = QDate();
+                l.operacao = int(operacao);
+                return l;
+            };
+            // the model: standing, the payment kept (0 none, 1 paid twice, 2 taken
+            // back) and whether its amount is known, the standing it replaced
+            int situacao = 6, tipo = 0, antes = 6;
+            bool comValor = false;
             for (Passo p : sequencia) {
-                QList<TLinhaRetorno> linhas{p == B ? estorno : paga(nosso, "150", dia)};
+                QList<TLinhaRetorno> linhas{p == B   ? doBanco(OperacaoRetorno::BaixaOuLiquidacaoEstornada)
+                                            : p == C ? doBanco(OperacaoRetorno::BaixaConfirmada)
+                                                     : paga(nosso, "150", dia)};
+                const QString &mensagem = linhas.at(0).mensagem;
                 if (p == E) {
+                    const bool pago = tipo == 1;
                     const TResumoRetorno r = TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(linhas);
-                    EXPECT_EQ(r.sucesso, pago ? 1 : 0) << linhas.at(0).mensagem.toStdString();
+                    EXPECT_EQ(r.sucesso, pago ? 1 : 0) << mensagem.toStdString();
                     // (a cancelled charge is not reopened: a failure, as for any cancelled row)
-                    EXPECT_EQ(r.falhas, status == 2 && !pago ? 1 : 0) << linhas.at(0).mensagem.toStdString();
-                    pago = false;
+                    EXPECT_EQ(r.falhas, status == 2 && !pago ? 1 : 0) << mensagem.toStdString();
+                    if (pago) {
+                        EXPECT_EQ(mensagem.endsWith(QStringLiteral("a baixa vai de novo na próxima remessa.")),
+                                  antes == 6)
+                            << mensagem.toStdString();
+                        situacao = antes;
+                        tipo = 0;
+                        comValor = false;
+                    }
                 } else {
+                    if (p == C && situacao == 6) // the remittance carried the write-off
+                        banco.exec(
+                            QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1")
+                                .arg(id));
                     const TResumoRetorno r = liquidar(linhas);
-                    const bool novo = p == A && !pago && !estornado;
-                    EXPECT_EQ(r.pagosEmDuplicidade, novo ? 1 : 0) << linhas.at(0).mensagem.toStdString();
-                    EXPECT_EQ(linhas.at(0).mensagem.contains(QStringLiteral("Devolva")), novo)
-                        << linhas.at(0).mensagem.toStdString();
-                    if (p == A && estornado)
-                        EXPECT_TRUE(linhas.at(0).mensagem.contains(QStringLiteral("já estornado pelo banco")))
-                            << linhas.at(0).mensagem.toStdString();
-                    if (p == A)
-                        pago = pago || novo;
-                    else {
-                        pago = false;
-                        estornado = true;
+                    const bool novo = p == A && tipo == 0;
+                    EXPECT_EQ(r.pagosEmDuplicidade, novo ? 1 : 0) << mensagem.toStdString();
+                    EXPECT_EQ(mensagem.contains(QStringLiteral("Devolva")), novo) << mensagem.toStdString();
+                    if (p == A && tipo == 2)
+                        EXPECT_TRUE(mensagem.contains(comValor ? QStringLiteral("já estornado pelo banco")
+                                                               : QStringLiteral("Confira com o banco")))
+                            << mensagem.toStdString();
+                    if (p == B && tipo == 2)
+                        EXPECT_EQ(mensagem, QStringLiteral("Ocorrência anterior à situação atual da cobrança no "
+                                                           "banco: status mantido."));
+                    if (p == A && tipo == 0) {
+                        antes = situacao;
+                        situacao = 8;
+                        tipo = 1;
+                        comValor = true;
+                    } else if (p == A && tipo == 2) {
+                        comValor = true;
+                    } else if (p == B && tipo != 2) {
+                        situacao = 6;
+                        tipo = 2;
+                    } else if (p == C && situacao == 6) {
+                        situacao = 5;
                     }
                 }
                 // read back: the charge's own closing, the standing, what the next
                 // remittance carries, and the bank's payment the charge keeps
                 EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), QString::number(status));
-                const int situacao = daCobranca(id, "FL_REMESSASTATUS_RECB").toInt();
-                EXPECT_EQ(situacao, pago ? 8 : 6);
-                EXPECT_EQ(SituacaoBanco::comando(SituacaoBanco::estado(situacao)),
-                          pago ? SituacaoBanco::Comando::Nenhum : SituacaoBanco::Comando::Baixa);
+                const int gravada = daCobranca(id, "FL_REMESSASTATUS_RECB").toInt();
+                EXPECT_EQ(gravada, situacao);
+                EXPECT_EQ(SituacaoBanco::comando(SituacaoBanco::estado(gravada)),
+                          situacao == 6 ? SituacaoBanco::Comando::Baixa : SituacaoBanco::Comando::Nenhum);
                 EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1 AND ")
                                     .arg(id)
                                 + SituacaoBanco::condicaoPagoDepoisDeEncerrada()),
-                          QLatin1String(pago ? "1" : "0"));
+                          QLatin1String(tipo == 1 ? "1" : "0"));
                 EXPECT_EQ(daCobranca(id, "COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
                                          "COALESCE(CAST(DT_PAGOBANCO_RECB AS VARCHAR(10)), '-') || '/' || "
                                          "COALESCE(FL_PAGOBANCO_RECB, 0)"),
-                          pago        ? QStringLiteral("150.0000/2024-03-25/1")
-                          : estornado ? QStringLiteral("150.0000/2024-03-25/2")
-                                      : QStringLiteral("-/-/0"));
+                          (comValor ? QStringLiteral("150.0000/2024-03-25/") : QStringLiteral("-/-/"))
+                              + QString::number(tipo));
                 if (status == 1)
                     EXPECT_EQ(dataDaCobranca(id, "DT_LIQUIDACAO_RECB"), QDate(2024, 3, 24));
             }
@@ -347,6 +381,11 @@ TEST_F(RetornoTest, AReversalOrItsPaymentReadAgainLateMovesNothing)
     const auto linha = [](const QString &numero, OperacaoRetorno operacao) {
         TLinhaRetorno l = paga(numero, "150", QDate(2024, 3, 25));
         l.operacao = int(operacao);
+        // the bank names an amount and dates on its payments alone
+        if (operacao != OperacaoRetorno::Liquidar) {
+            l.valorPago = Currency();
+            l.liquidacao = l.credito = QDate();
+        }
         return l;
     };
     const auto ler = [&](const TLinhaRetorno &l) {
@@ -369,9 +408,7 @@ TEST_F(RetornoTest, AReversalOrItsPaymentReadAgainLateMovesNothing)
     ler(estorno);
     ASSERT_EQ(estado(id), QStringLiteral("2/6/2"));
     banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
-    TLinhaRetorno baixa = linha(cancelada, OperacaoRetorno::BaixaConfirmada);
-    baixa.valorPago = Currency();
-    ler(baixa);
+    ler(linha(cancelada, OperacaoRetorno::BaixaConfirmada));
     ASSERT_EQ(estado(id), QStringLiteral("2/5/2"));
     EXPECT_EQ(ler(estorno), QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido."));
     EXPECT_EQ(estado(id), QStringLiteral("2/5/2"));
