@@ -414,6 +414,86 @@ TEST_F(ArqRetornoTest, APaymentTheBankTookBackReadAgainMovesNothing)
               QStringLiteral("100.0000/2024-03-25/2"));
 }
 
+// Caixa at 400 columns, the reversal (33) read before the payment (21) it took
+// back: the reversal names no amount, so the payment read later is told to be
+// checked, never as paid twice, and the write-off still goes; either file read
+// again, also after the bank confirmed the write-off (02), moves nothing. Estornar
+// of a second payment recorded on a slip the bank had written off gives that
+// standing back: no write-off follows.
+TEST_F(ArqRetornoTest, AReversalReadBeforeItsPaymentKeepsTheWriteOffGoing)
+{
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    const int idConta = conta();
+    const auto cancelada = [&](const QString &nossoNumero, const char *situacao) {
+        return cobranca(cliente, idConta, 2, QStringLiteral("2024-03-30"), QStringLiteral("100"),
+                        {QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(nossoNumero),
+                         QStringLiteral("FL_REMESSASTATUS_RECB=%1").arg(QLatin1String(situacao)),
+                         QStringLiteral("NM_REMESSA_RECB=5")});
+    };
+    const auto arquivoDe = [&](const QString &nossoNumero, const char *nome, const char *codigo, qint64 pago) {
+        LinhaFixa linha(400);
+        linha.em(1, "1").em(63, nossoNumero.toLatin1()).em(109, codigo).em(111, "250324").valor(153, 13, 10000);
+        linha.valor(176, 13, 0).valor(254, 13, pago).em(294, pago ? "270324" : "000000");
+        return arquivo(QLatin1String(nome), {Cnab400::cabecalho("104"), QByteArray(linha), Cnab400::fim()});
+    };
+    const auto pagamento = [&](int id) {
+        return valor(QStringLiteral("SELECT COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
+                                    "COALESCE(CAST(DT_PAGOBANCO_RECB AS VARCHAR(10)), '-') || '/' || "
+                                    "COALESCE(FL_PAGOBANCO_RECB, 0) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(id));
+    };
+    const QString nossoNumero = QStringLiteral("12399000002");
+    const int id = cancelada(nossoNumero, "6");
+    const QString pago = arquivoDe(nossoNumero, "pago.ret", "21", 10000);
+    const QString estorno = arquivoDe(nossoNumero, "estorno.ret", "33", 0);
+    const QString baixa = arquivoDe(nossoNumero, "baixa.ret", "02", 0);
+    const QString ultrapassada =
+        QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.");
+
+    EXPECT_TRUE(processar(estorno, &TFormArqRetorno::Button2).value(0).startsWith(
+        QStringLiteral("Baixa estornada pelo banco")));
+    EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/6/"))) << estado(id).toStdString();
+    EXPECT_EQ(pagamento(id), QStringLiteral("-/-/2"));
+
+    QString resumo;
+    EXPECT_EQ(processar(pago, &TFormArqRetorno::Button2, &resumo),
+              QStringList{QStringLiteral("Cancelado: o banco informou o pagamento de 100,00 em 25/03/2024, mas já havia "
+                                         "informado o estorno de um pagamento deste boleto: a baixa segue para o "
+                                         "banco. Confira com o banco se esse pagamento foi o estornado; se não foi, o "
+                                         "cliente pagou duas vezes: devolva ou credite o valor ao cliente.")});
+    EXPECT_FALSE(resumo.contains(QStringLiteral("duplicidade"))) << resumo.toStdString();
+    EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/6/"))) << estado(id).toStdString();
+    EXPECT_EQ(pagamento(id), QStringLiteral("100.0000/2024-03-25/2"));
+
+    EXPECT_EQ(processar(pago, &TFormArqRetorno::Button2),
+              QStringList{QStringLiteral("Pagamento de 100,00 em 25/03/2024 já estornado pelo banco (retorno lido "
+                                         "antes): nada alterado.")});
+    EXPECT_EQ(processar(estorno, &TFormArqRetorno::Button2), QStringList{ultrapassada});
+    EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/6/"))) << estado(id).toStdString();
+
+    // the remittance carried the write-off and the bank confirmed it
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+    processar(baixa, &TFormArqRetorno::Button2);
+    EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/5/"))) << estado(id).toStdString();
+    EXPECT_EQ(processar(estorno, &TFormArqRetorno::Button2), QStringList{ultrapassada});
+    processar(pago, &TFormArqRetorno::Button2);
+    processar(pago, &TFormArqRetorno::Button3);
+    EXPECT_TRUE(estado(id).startsWith(QStringLiteral("2/5/"))) << estado(id).toStdString();
+    EXPECT_EQ(pagamento(id), QStringLiteral("100.0000/2024-03-25/2"));
+
+    // written off by the bank, then paid: Estornar gives the written-off slip back
+    const QString outroNumero = QStringLiteral("12399000003");
+    const int baixada = cancelada(outroNumero, "5");
+    const QString outroPago = arquivoDe(outroNumero, "outro.ret", "21", 10000);
+    EXPECT_TRUE(processar(outroPago, &TFormArqRetorno::Button2).value(0).contains(QStringLiteral("Devolva")));
+    EXPECT_TRUE(estado(baixada).startsWith(QStringLiteral("2/8/"))) << estado(baixada).toStdString();
+    EXPECT_EQ(processar(outroPago, &TFormArqRetorno::Button3),
+              QStringList{QStringLiteral("Pagamento de 100,00 em 25/03/2024 que este arquivo registrou com a cobrança "
+                                         "já encerrada desfeito: a cobrança segue encerrada.")});
+    EXPECT_TRUE(estado(baixada).startsWith(QStringLiteral("2/5/"))) << estado(baixada).toStdString();
+    EXPECT_EQ(pagamento(baixada), QStringLiteral("-/-/0"));
+}
+
 // "Estornar" undoes only what the file settled or recorded: the charge paid in
 // cash and settled by hand, whose second payment and whose confirmation sit in the
 // same file, stays settled with its lines; the second payment the file recorded is
@@ -481,10 +561,10 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
     EXPECT_EQ(valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                         .arg(peloArquivo)),
               QStringLiteral("0"));
-    // the one the file said the bank paid as well has its write-off queued again,
-    // and keeps no payment of the bank; the other's write-off waits for a slip the
-    // bank confirmed
-    EXPECT_EQ(estado(aMao), QStringLiteral("1/6/") + desfeito);
+    // the one the file said the bank paid as well gets back the standing the payment
+    // replaced (its write-off queued, the entry not answered yet) and keeps no
+    // payment of the bank; the other's write-off waits for a slip the bank confirmed
+    EXPECT_EQ(estado(aMao), QStringLiteral("1/7/") + desfeito);
     EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAST(VL_PAGOBANCO_RECB AS VARCHAR(30)), '-') || '/' || "
                                    "COALESCE(FL_PAGOBANCO_RECB, 0) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
                         .arg(aMao)),
