@@ -515,15 +515,15 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             != 1)
             return std::nullopt;
         const EstadoNoBanco antes = lerEstado();
-        const auto guardado = PagamentoDepoisDeEncerrada::ler(cobranca.id);
+        const bool estorno = evento == EventoBanco::BaixaOuLiquidacaoEstornada;
+        const auto guardado = estorno ? PagamentoDepoisDeEncerrada::ler(cobranca.id) : std::nullopt;
         const SituacaoBanco::PagamentoGuardado tipoGuardado =
             guardado ? guardado->pagamento.tipo : SituacaoBanco::PagamentoGuardado::Nenhum;
         // The bank writes a reversal with no amount and no date. On a closed charge
         // whose kept payment is taken back, and not settled by the bank since, it is
         // that reversal read again (or late): whatever the bank did since (a
         // write-off it confirmed) stands.
-        if (evento == EventoBanco::BaixaOuLiquidacaoEstornada
-            && tipoGuardado == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco
+        if (estorno && tipoGuardado == SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco
             && ((antes.status != 0 && antes.status != 3
                  && SituacaoBanco::estado(antes.statusRemessa) != SituacaoBanco::Estado::LiquidadaPeloBanco)
                 || (linha && guardado->pagamento.mesmo(*linha)))) {
