@@ -466,13 +466,10 @@ void TFormLiquidarBoletos::imprimirRecibo(const _TDado &gravada)
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.modeloPorAplicacao(QStringLiteral("Recibo para Boleto"));
     // the money is recorded: a receipt that could not be made is the clerk's to know
-    if (modelo.id == 0)
-        Dialogs::warning(QStringLiteral("A cobrança #%1 foi liquidada, mas nenhum modelo de texto está associado a "
-                                        "\"Recibo para Boleto\": o recibo não foi impresso.")
-                             .arg(gravada.idRecebimento));
-    else if (!modelos.gerarCartas(modelo, gravada.idSacado, &variaveis, true, 0, 0, true))
+    if (modelo.id == 0 || !modelos.gerarCartas(modelo, gravada.idSacado, &variaveis, true, 0, 0, true))
         Dialogs::warning(QStringLiteral("A cobrança #%1 foi liquidada, mas não foi possível gerar o recibo.")
-                             .arg(gravada.idRecebimento));
+                             .arg(gravada.idRecebimento)
+                         + (modelo.id == 0 ? QLatin1Char(' ') + modelo.status : QString()));
 }
 
 bool TFormLiquidarBoletos::autenticacaoConfigurada()
