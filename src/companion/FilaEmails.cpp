@@ -108,10 +108,11 @@ QString arquivoTrava()
     return caminho(QStringLiteral("envio.lock"));
 }
 
-Resultado enviarUm(const QString &nome, const ConfigCompanheiro &config, const Envio &enviar)
+// mensagem takes the bytes tried.
+Resultado enviarUm(const QString &nome, const ConfigCompanheiro &config, const Envio &enviar, QByteArray &mensagem)
 {
     Resultado r{nome, false, QString(), QString()};
-    QByteArray mensagem;
+    mensagem.clear();
     try {
         QFile arquivo(caminho(nome));
         if (!arquivo.open(QIODevice::ReadOnly))
@@ -141,30 +142,27 @@ Resultado enviarUm(const QString &nome, const ConfigCompanheiro &config, const E
 }
 
 // What this run tried: a failed message waits for the next run; a sent one that
-// could not leave the queue is not sent again, while its file holds the same
-// message (a new one queued under its freed name is another message).
+// could not leave the queue is not sent again while its file holds the message
+// sent (a new one queued under its freed name is another message).
 struct Tentados
 {
     QSet<QString> falharam;
-    QHash<QString, QString> enviadosNaFila; // name, print of the bytes sent
+    QHash<QString, QString> enviados; // name, print of the bytes sent
 
-    void anotar(const Resultado &r)
+    void anotar(const Resultado &r, const QByteArray &mensagem)
     {
-        if (!r.enviado) {
+        if (r.enviado)
+            enviados.insert(r.arquivo, impressao(mensagem));
+        else
             falharam.insert(r.arquivo);
-            return;
-        }
-        QFile arquivo(caminho(r.arquivo));
-        if (arquivo.open(QIODevice::ReadOnly))
-            enviadosNaFila.insert(r.arquivo, impressao(arquivo.readAll()));
     }
 
     bool contem(const QString &nome) const
     {
         if (falharam.contains(nome))
             return true;
-        const auto enviado = enviadosNaFila.constFind(nome);
-        if (enviado == enviadosNaFila.cend())
+        const auto enviado = enviados.constFind(nome);
+        if (enviado == enviados.cend())
             return false;
         QFile arquivo(caminho(nome));
         return !arquivo.open(QIODevice::ReadOnly) || impressao(arquivo.readAll()) == *enviado;
@@ -227,8 +225,9 @@ QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio
         // until the queue holds none left to try, also those queued meanwhile
         for (QStringList lista = naoTentados(tentados); !lista.isEmpty(); lista = naoTentados(tentados))
             for (const QString &nome : std::as_const(lista)) {
-                resultados << enviarUm(nome, config, enviar);
-                tentados.anotar(resultados.last());
+                QByteArray mensagem;
+                resultados << enviarUm(nome, config, enviar, mensagem);
+                tentados.anotar(resultados.last(), mensagem);
             }
         // A run started while this one held the lock left its messages to this
         // one: looked at again once the lock is free.
