@@ -122,9 +122,9 @@ QList<CobrancaLiquidar> ServicosPrincipal::cobrancasMarcadas() const
     return marcadas;
 }
 
-bool ServicosPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido)
+bool ServicosPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido, _TDado *ultima)
 {
-    return m_principal.liquidarCobrancas(pedido);
+    return m_principal.liquidarCobrancas(pedido, ultima);
 }
 
 QString ServicosPrincipal::textoComposicao(const QString &idCobranca)

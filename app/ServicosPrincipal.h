@@ -39,7 +39,7 @@ public:
 
     // The settlement dialog's view of the marked charges.
     QList<CobrancaLiquidar> cobrancasMarcadas() const override;
-    bool liquidarCobrancas(const PedidoLiquidacao &pedido) override;
+    bool liquidarCobrancas(const PedidoLiquidacao &pedido, _TDado *ultima) override;
     QString textoComposicao(const QString &idCobranca) override;
     void atualizarCobrancas() override;
 

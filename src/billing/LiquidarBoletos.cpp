@@ -268,6 +268,7 @@ void TFormLiquidarBoletos::preparar()
         recalcularEncargos();
         nossoNumeroCobranca = c.nossoNumero;
         EdComplemto->setText(c.observacao);
+        m_complementoCarregado = c.observacao;
         static const QStringList formas{QStringLiteral("Boleto"), QStringLiteral("Cheque"),
                                         QStringLiteral("Dinheiro"), QStringLiteral("Cartão")};
         CbFormaPagamento->setCurrentIndex(
@@ -276,6 +277,9 @@ void TFormLiquidarBoletos::preparar()
     } else {
         liquidacaoMultipla = true;
         linhaCobranca = -1;
+        // an observation typed here goes to every charge; left empty, each keeps its own
+        EdComplemto->clear();
+        m_complementoCarregado.clear();
         bloquearEncargos();
         m_recalculando = true;
         Edliquidacao->setText(hoje.toString(FormatoData));
@@ -461,7 +465,11 @@ void TFormLiquidarBoletos::imprimirRecibo(const _TDado &gravada)
     };
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.modeloPorAplicacao(QStringLiteral("Recibo para Boleto"));
-    modelos.gerarCartas(modelo, gravada.idSacado, &variaveis, true, 0, 0, true);
+    // the money is recorded: a receipt that could not be made is the clerk's to know
+    if (modelo.id == 0 || !modelos.gerarCartas(modelo, gravada.idSacado, &variaveis, true, 0, 0, true))
+        Dialogs::warning(QStringLiteral("A cobrança #%1 foi liquidada, mas não foi possível gerar o recibo.")
+                             .arg(gravada.idRecebimento)
+                         + (modelo.id == 0 ? QLatin1Char(' ') + modelo.status : QString()));
 }
 
 bool TFormLiquidarBoletos::autenticacaoConfigurada()
@@ -509,23 +517,29 @@ void TFormLiquidarBoletos::autenticar(const _TDado &gravada)
     }
 }
 
-void TFormLiquidarBoletos::imprimirComprovantes()
+void TFormLiquidarBoletos::imprimirComprovantes(const _TDado &liquidada)
 {
-    const CobrancaLiquidar *c = cobranca();
     const bool recibo = CBImprimir->isChecked(), autenticacao = CbAutenticar->isChecked();
-    if (!c || (!recibo && !autenticacao))
+    if (!cobranca() || (!recibo && !autenticacao))
         return;
-    const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c->id);
-    if (!gravada || gravada->status != 1) {
-        Dialogs::warning(QStringLiteral("A cobrança #%1 foi liquidada, mas não foi possível lê-la para imprimir o "
-                                        "recibo e a autenticação.")
-                             .arg(c->id));
+    // What is printed is this settlement as it was stored. The clerk may have sat on
+    // the run's summary while another reversed the charge (and settled it again):
+    // a receipt for a payment no longer recorded is not printed.
+    const std::optional<_TDado> agora = TCobranca::lerGravada(nullptr, liquidada.idRecebimento);
+    const bool valePorEsta = agora && agora->status == 1 && agora->valorPago == liquidada.valorPago
+                             && agora->dataLiquidacao == liquidada.dataLiquidacao
+                             && agora->dataCredito == liquidada.dataCredito
+                             && agora->formaPagamento == liquidada.formaPagamento;
+    if (!valePorEsta) {
+        Dialogs::warning(QStringLiteral("A liquidação da cobrança #%1 foi estornada por outro usuário depois de "
+                                        "gravada: o recibo e a autenticação não foram impressos.")
+                             .arg(liquidada.idRecebimento));
         return;
     }
     if (recibo)
-        imprimirRecibo(*gravada);
+        imprimirRecibo(liquidada);
     if (autenticacao)
-        autenticar(*gravada);
+        autenticar(liquidada);
 }
 
 void TFormLiquidarBoletos::BTContinuarClick()
@@ -555,11 +569,13 @@ void TFormLiquidarBoletos::BTContinuarClick()
     pedido.desconto = valorDe(EdDesconto);
     pedido.idConta = CbContaBancaria->currentData().toInt();
     pedido.formaPagamento = qMax(CbFormaPagamento->currentIndex(), 0);
-    pedido.complemento = EdComplemto->text();
+    if (EdComplemto->text() != m_complementoCarregado)
+        pedido.complemento = EdComplemto->text();
     pedido.valorDevido = valorDevido;
-    if (!m_principal.liquidarCobrancas(pedido))
+    _TDado liquidada;
+    if (!m_principal.liquidarCobrancas(pedido, &liquidada))
         return;
-    imprimirComprovantes();
+    imprimirComprovantes(liquidada);
     m_principal.atualizarCobrancas();
     accept();
 }

@@ -44,8 +44,9 @@ public:
     virtual ~IPrincipalLiquidacao() = default;
     // The marked charges, in list order.
     virtual QList<CobrancaLiquidar> cobrancasMarcadas() const = 0;
-    // Settles every marked charge; true when the last one was settled.
-    virtual bool liquidarCobrancas(const PedidoLiquidacao &pedido) = 0;
+    // Settles every marked charge; true when the last one was settled, and then
+    // ultima (when given) takes it as its settlement stored it.
+    virtual bool liquidarCobrancas(const PedidoLiquidacao &pedido, _TDado *ultima) = 0;
     // The charge's composition as a text block.
     virtual QString textoComposicao(const QString &idCobranca) = 0;
     // The list's "Atualizar".
@@ -112,7 +113,7 @@ private:
     void aplicarSpread();
     int spread() const;
     // The receipt and the stamp of the settlement as stored, when the clerk asked for them.
-    void imprimirComprovantes();
+    void imprimirComprovantes(const _TDado &liquidada);
     void imprimirRecibo(const _TDado &gravada);
     bool autenticacaoConfigurada();
     void autenticar(const _TDado &gravada);
@@ -120,5 +121,6 @@ private:
 
     IPrincipalLiquidacao &m_principal;
     QList<CobrancaLiquidar> m_cobrancas;
+    QString m_complementoCarregado; // the observation the box was filled with
     bool m_recalculando = false;
 };

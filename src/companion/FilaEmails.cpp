@@ -9,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
@@ -106,10 +108,11 @@ QString arquivoTrava()
     return caminho(QStringLiteral("envio.lock"));
 }
 
-Resultado enviarUm(const QString &nome, const ConfigCompanheiro &config, const Envio &enviar)
+// mensagem takes the bytes tried.
+Resultado enviarUm(const QString &nome, const ConfigCompanheiro &config, const Envio &enviar, QByteArray &mensagem)
 {
     Resultado r{nome, false, QString(), QString()};
-    QByteArray mensagem;
+    mensagem.clear();
     try {
         QFile arquivo(caminho(nome));
         if (!arquivo.open(QIODevice::ReadOnly))
@@ -138,45 +141,97 @@ Resultado enviarUm(const QString &nome, const ConfigCompanheiro &config, const E
     return r;
 }
 
-// The queued files not yet tried by this run: a sent one left the queue, a failed
-// one waits for the next run.
-QStringList naoTentados(const QSet<QString> &falharam)
+// What this run tried: a failed message waits for the next run; a sent one that
+// could not leave the queue is not sent again while its file holds the message
+// sent (a new one queued under its freed name is another message).
+struct Tentados
+{
+    QSet<QString> falharam;
+    QHash<QString, QString> enviados; // name, print of the bytes sent
+
+    void anotar(const Resultado &r, const QByteArray &mensagem)
+    {
+        if (r.enviado)
+            enviados.insert(r.arquivo, impressao(mensagem));
+        else
+            falharam.insert(r.arquivo);
+    }
+
+    bool contem(const QString &nome) const
+    {
+        if (falharam.contains(nome))
+            return true;
+        const auto enviado = enviados.constFind(nome);
+        if (enviado == enviados.cend())
+            return false;
+        QFile arquivo(caminho(nome));
+        return !arquivo.open(QIODevice::ReadOnly) || impressao(arquivo.readAll()) == *enviado;
+    }
+};
+
+// The queued files not yet tried by this run.
+QStringList naoTentados(const Tentados &tentados)
 {
     QStringList lista;
     for (const QString &nome : pendentes())
-        if (!falharam.contains(nome))
+        if (!tentados.contem(nome))
             lista << nome;
     return lista;
 }
 
+// Who holds the queue, for the clerk: a run left behind on another computer, or
+// whose process number now belongs to another program, holds it until its file
+// is deleted.
+QString outroEnvio(const QLockFile &trava)
+{
+    qint64 processo = 0;
+    QString computador, programa;
+    if (!trava.getLockInfo(&processo, &computador, &programa))
+        return QStringLiteral("Outro envio da fila está em andamento: os e-mails serão enviados por ele.");
+    return QStringLiteral("Outro envio da fila está em andamento (computador %1, processo %2, desde %3): os e-mails "
+                          "serão enviados por ele. Se esse envio não estiver mais em andamento, apague o arquivo "
+                          "\"%4\" e envie novamente.")
+        .arg(computador, QString::number(processo),
+             QFileInfo(arquivoTrava()).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+             QDir::toNativeSeparators(arquivoTrava()));
+}
+
 } // namespace
 
-QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio)
+QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio, QString *ocupada)
 {
     QDir().mkpath(pasta());
     ClienteSmtp cliente(config);
     const Envio enviar = envio ? envio : [&](const MensagemFila &m) { cliente.enviar(m); };
     QList<Resultado> resultados;
-    QSet<QString> falharam;
+    Tentados tentados;
     do {
         QLockFile trava(arquivoTrava());
         trava.setStaleLockTime(0); // a long run is never taken for a dead one
-        if (!trava.tryLock(0))
-            return resultados; // another run is sending: it takes these too
+        if (!trava.tryLock(0)) {
+            if (trava.error() != QLockFile::LockFailedError)
+                throw FileError(QStringLiteral("Não foi possível criar o arquivo \"%1\" que reserva a fila de "
+                                               "e-mails para este envio.")
+                                    .arg(QDir::toNativeSeparators(arquivoTrava())));
+            // another run is sending: it takes these too
+            if (ocupada)
+                *ocupada = outroEnvio(trava);
+            return resultados;
+        }
         // the failures of messages taken out of the queue by hand go with them
         for (const QString &falha : QDir(pasta()).entryList({QStringLiteral("*.eml.falha")}, QDir::Files))
             if (!QFile::exists(caminho(falha.chopped(6))))
                 QFile::remove(caminho(falha));
         // until the queue holds none left to try, also those queued meanwhile
-        for (QStringList lista = naoTentados(falharam); !lista.isEmpty(); lista = naoTentados(falharam))
+        for (QStringList lista = naoTentados(tentados); !lista.isEmpty(); lista = naoTentados(tentados))
             for (const QString &nome : std::as_const(lista)) {
-                resultados << enviarUm(nome, config, enviar);
-                if (!resultados.last().enviado)
-                    falharam.insert(nome);
+                QByteArray mensagem;
+                resultados << enviarUm(nome, config, enviar, mensagem);
+                tentados.anotar(resultados.last(), mensagem);
             }
         // A run started while this one held the lock left its messages to this
         // one: looked at again once the lock is free.
-    } while (!naoTentados(falharam).isEmpty());
+    } while (!naoTentados(tentados).isEmpty());
     return resultados;
 }
 

@@ -56,7 +56,9 @@ using Envio = std::function<void(const MensagemFila &)>;
 // Sends every queued file through envio (by default the SMTP client on the
 // configuration) and answers one result per file; each failure is kept with its
 // message. One run at a time: while another run sends, this one answers nothing
-// and leaves the queue to it (it also takes the messages queued meanwhile).
-QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio = {});
+// and leaves the queue to it (it also takes the messages queued meanwhile), and
+// ocupada, when given, takes the clerk's text naming that run. Raises FileError
+// when the queue cannot be reserved for a reason other than another run.
+QList<Resultado> enviarTodos(const ConfigCompanheiro &config, const Envio &envio = {}, QString *ocupada = nullptr);
 
 } // namespace FilaEmails

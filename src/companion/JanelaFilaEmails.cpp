@@ -1,6 +1,7 @@
 #include "JanelaFilaEmails.h"
 
 #include "Dialogs.h"
+#include "Errors.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -108,13 +109,18 @@ void JanelaFilaEmails::mostrarDetalhe()
 void JanelaFilaEmails::enviar()
 {
     QList<FilaEmails::Resultado> resultados;
-    {
+    QString outroEnvio;
+    try {
         BusyCursor ocupado;
-        resultados = FilaEmails::enviarTodos(ConfigCompanheiro::ler(), m_envio);
+        resultados = FilaEmails::enviarTodos(ConfigCompanheiro::ler(), m_envio, &outroEnvio);
+    } catch (const KxError &e) {
+        atualizar();
+        Dialogs::error(e.message());
+        return;
     }
     atualizar();
-    if (resultados.isEmpty() && !FilaEmails::pendentes().isEmpty()) {
-        Dialogs::information(QStringLiteral("Outro envio da fila está em andamento: os e-mails serão enviados por ele."));
+    if (resultados.isEmpty() && !outroEnvio.isEmpty()) {
+        Dialogs::information(outroEnvio);
         return;
     }
     int enviados = 0;

@@ -8,6 +8,7 @@
 #include "ComandoCompanheiro.h"
 #include "ConfigCompanheiro.h"
 #include "Dialogs.h"
+#include "Errors.h"
 #include "FilaEmails.h"
 #include "JanelaConfigEmails.h"
 #include "JanelaFilaEmails.h"
@@ -33,7 +34,14 @@ QStringList argumentos(int argc, char **argv)
 int enviarFila()
 {
     int falhas = 0;
-    for (const FilaEmails::Resultado &r : FilaEmails::enviarTodos(ConfigCompanheiro::ler()))
+    QList<FilaEmails::Resultado> resultados;
+    try {
+        resultados = FilaEmails::enviarTodos(ConfigCompanheiro::ler());
+    } catch (const KxError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    for (const FilaEmails::Resultado &r : std::as_const(resultados))
         if (!r.enviado) {
             ++falhas;
             // kept with the message too: the queue window shows it

@@ -365,6 +365,16 @@ void TCobranca::lerDado(_TDado &dado)
 
 std::optional<_TDado> TCobranca::lerGravada(ConexaoDados *conexao, int idCobranca)
 {
+    _TDado dado;
+    dado.idRecebimento = idCobranca;
+    if (!relerGravada(conexao, dado))
+        return std::nullopt;
+    return dado;
+}
+
+bool TCobranca::relerGravada(ConexaoDados *conexao, _TDado &dado)
+{
+    const int idCobranca = dado.idRecebimento;
     TCobranca cobranca(conexao);
     cobranca.OpenSql(QStringList{QStringLiteral("SELECT RECEBIMENTO.*, SACADO.*, CONTA_BANCO.*"),
                                  QStringLiteral("FROM RECEBIMENTO"),
@@ -373,10 +383,9 @@ std::optional<_TDado> TCobranca::lerGravada(ConexaoDados *conexao, int idCobranc
                                  QStringLiteral("WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB = ") + QString::number(idCobranca)}
                          .join(Crlf));
     if (cobranca.Eof())
-        return std::nullopt;
-    _TDado dado;
+        return false;
     cobranca.lerDado(dado);
-    return dado;
+    return true;
 }
 
 void TCobranca::copiarCedente(const _TDado &de, _TDado &para)

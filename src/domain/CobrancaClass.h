@@ -149,6 +149,9 @@ public:
     // leaves the program about a charge is built from this, not from a list's copy
     // read earlier.
     static std::optional<_TDado> lerGravada(ConexaoDados *conexao, int idCobranca);
+    // The same into the record of dado.idRecebimento, which keeps the company's fields;
+    // false, the record untouched, when the charge is gone.
+    static bool relerGravada(ConexaoDados *conexao, _TDado &dado);
     // The company's fields, which the list fills and the charge's row does not hold.
     static void copiarCedente(const _TDado &de, _TDado &para);
 
@@ -275,6 +278,9 @@ public:
     // when given, with VL_TXJUROS_RECB and VL_TXMULTA_RECB (decimals with a point,
     // empty for none), are what the interest and fine were computed from: a charge
     // stored with others since is answered the same way (encargosAlterados).
+    // ST_COMPLEMENTO_RECB, the observation, is written only with COMPLEMENTO_ALTERADO
+    // "1", and only while the stored one is still ST_COMPLEMENTO_LIDO, the text the
+    // clerk replaced (else encargosAlterados); without it the charge keeps its own.
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
     static constexpr int ErroValorAlterado = 8;

@@ -78,8 +78,9 @@ int statusAtual(ConexaoDados *conexao, const QString &id, bool *existe)
 
 // Why a settlement found the charge no longer open, or no longer issued for the
 // amount the caller settled on (comEmitido), or no longer due on the day and at the
-// rates its interest and fine were computed from (comEncargos). emConflito: another
-// user was changing the row at that very moment.
+// rates its interest and fine were computed from, or no longer with the observation
+// the clerk replaced (comEncargos). emConflito: another user was changing the row
+// at that very moment.
 QStringList recusaDoEstado(ConexaoDados *conexao, const QString &id, bool emConflito, bool comEmitido,
                            bool comEncargos = false, const QString &emitidoLido = QString())
 {
@@ -154,7 +155,7 @@ TKxParams TCobranca::liquidarCobrancaGp(TDadosSeguranca *usuario)
                        "DT_LIQUIDACAO_RECB*;VALOR_TAXA;ID_CONTA_CB;ST_CONTA_CB;ST_AGENCIABANCO_CB;ST_BANCO_CB;"
                        "CONTA_DIFERENTE;VALOR_PAGAMENTO_MAIOR;VALOR_PAGAMENTO_MENOR;VALOR_CONSUMO_MAIOR;"
                        "VALOR_CONSUMO_MENOR;BAIXA_REMESSA;VL_EMITIDO_RECB;DT_VENCIMENTO_RECB;VL_TXJUROS_RECB;"
-                       "VL_TXMULTA_RECB"),
+                       "VL_TXMULTA_RECB;COMPLEMENTO_ALTERADO;ST_COMPLEMENTO_LIDO"),
         usuario);
 }
 
@@ -177,6 +178,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         const qint64 idCobranca = id.toLongLong();
         const bool confirmacao = KxUteis::ToBool(param(params, "CONFIRMACAO_REMESSA"));
         const bool outraConta = KxUteis::ToBool(param(params, "CONTA_DIFERENTE"));
+        const bool comComplemento = !confirmacao && KxUteis::ToBool(param(params, "COMPLEMENTO_ALTERADO"));
         const auto texto = [&](const char *nome) { return ValorSql::texto(param(params, nome)); };
 
         // The statement's text depends only on which columns change; the values are bound.
@@ -226,9 +228,13 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 sql += situacao(SituacaoBanco::Evento::Pagamento, QString())
                        + QStringLiteral(", TX_REMESSAMSG_RECB=NULLIF(TX_REMESSAMSG_RECB, ")
                        + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada()) + QStringLiteral(")") + Crlf;
-            sql += QStringLiteral(", ST_COMPLEMENTO_RECB=?, ID_FORMAPAGAMENTO_RECB=?") + Crlf;
-            valores << texto("ST_COMPLEMENTO_RECB")
-                    << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());
+            sql += QStringLiteral(", ID_FORMAPAGAMENTO_RECB=?") + Crlf;
+            valores << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());
+            // The observation is the charge's own: only a text the clerk typed replaces it.
+            if (comComplemento) {
+                sql += QStringLiteral(", ST_COMPLEMENTO_RECB=?") + Crlf;
+                valores << texto("ST_COMPLEMENTO_RECB");
+            }
         }
         QList<ValorSql> conta;
         std::optional<ValorSql> contaEscolhida;
@@ -288,6 +294,12 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             conferidos << ValorSql::data(Conversion::toDate(vencimentoLido)) << taxa("VL_TXJUROS_RECB")
                        << taxa("VL_TXMULTA_RECB");
         }
+        // The typed observation replaces the one the clerk saw, not one another clerk wrote since.
+        if (comComplemento) {
+            condicaoEncargos += Crlf + QStringLiteral("AND COALESCE(ST_COMPLEMENTO_RECB, '') = ?");
+            conferidos << texto("ST_COMPLEMENTO_LIDO");
+        }
+        const bool comConferidos = comEncargos || comComplemento;
         const QString condicaoAberta =
             Crlf + QStringLiteral("AND FL_STATUS_RECB IN (0, 3)") + condicaoEmitido + condicaoEncargos;
         const QString condicaoSubstituida =
@@ -311,7 +323,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                 if (!ErrosServidor::conflito(e))
                     throw;
                 transacao.rollback();
-                return recusaDoEstado(conexao(), id, true, comEmitido, comEncargos, emitidoLido);
+                return recusaDoEstado(conexao(), id, true, comEmitido, comConferidos, emitidoLido);
             }
             if (aberta) {
                 if (outraConta) {
@@ -337,7 +349,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             }
         }
         if (!aberta)
-            return recusaDoEstado(conexao(), id, false, comEmitido, comEncargos, emitidoLido);
+            return recusaDoEstado(conexao(), id, false, comEmitido, comConferidos, emitidoLido);
         if (substituida)
             return TKxParams::ReturnResult(-1, avisoAcordo(conexao(), idCobranca));
     } catch (const std::exception &) {

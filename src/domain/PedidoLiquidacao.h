@@ -6,6 +6,7 @@
 #include "Currency.h"
 
 #include <QString>
+#include <optional>
 
 struct PedidoLiquidacao
 {
@@ -20,7 +21,9 @@ struct PedidoLiquidacao
     Currency juros, multa, atualizacao, desconto, honorarios;
     int idConta = 0;
     int formaPagamento = 0; // 0 "Boleto", 1 "Cheque", 2 "Dinheiro", 3 "Cartão"
-    QString complemento;    // the observation written to the charge
+    // The observation the clerk typed, written to every charge settled; none when
+    // the clerk left it as loaded: each charge keeps its own.
+    std::optional<QString> complemento;
     // The amount due the dialog computed; an amount paid below it is an
     // under-payment, above it an over-payment.
     Currency valorDevido;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QRegularExpression>
 
 namespace {
@@ -136,25 +137,25 @@ QString QueueEmail(const QString &nomeDestinatario, const QString &listaEndereco
     // A missing queue folder would lose the message: it is made.
     const QString fila = pasta.filePath(pastaFila);
     QDir().mkpath(fila);
+    // A sending run may list the queue at any moment: the message is written whole
+    // under a name it does not take (not ".eml") and only then given its queue name.
+    QTemporaryFile arquivo(QDir(fila).filePath(QStringLiteral("email-XXXXXX.tmp")));
+    if (!arquivo.open() || arquivo.write(bytes) != bytes.size() || !arquivo.flush())
+        throw FileError(QStringLiteral("Não foi possível gravar o e-mail na fila ") + fila + QStringLiteral(": ")
+                        + arquivo.errorString());
     for (int numero = 1; numero <= 999999; ++numero) {
         const QString nome = QDir(fila).filePath(QStringLiteral("email-%1.eml").arg(numero, 6, 10, QLatin1Char('0')));
         if (QFile::exists(nome))
             continue;
-        QFile arquivo(nome);
-        // NewOnly: another program filling the queue at the same moment takes the
-        // number first and this one moves on.
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFile::exists(nome))
-                continue;
+        // The rename never replaces a file: another program filling the queue at the
+        // same moment takes the number first and this one moves on.
+        if (arquivo.rename(nome)) {
+            arquivo.setAutoRemove(false);
+            return nome;
+        }
+        if (!QFile::exists(nome))
             throw FileError(QStringLiteral("Não foi possível gravar o e-mail ") + nome + QStringLiteral(": ")
                             + arquivo.errorString());
-        }
-        if (arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
-            const QString erro = arquivo.errorString();
-            arquivo.remove();
-            throw FileError(QStringLiteral("Não foi possível gravar o e-mail ") + nome + QStringLiteral(": ") + erro);
-        }
-        return nome;
     }
     throw FileError(QStringLiteral("A fila de e-mails está cheia: ") + fila);
 }

@@ -198,7 +198,12 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                     params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), pedido.dataCredito.trimmed());
                     params.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), pedido.dataLiquidacao.trimmed());
                     params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
-                    params.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), pedido.complemento);
+                    if (pedido.complemento) {
+                        // replacing the observation the list showed, not one written since
+                        params.SetParam(QStringLiteral("COMPLEMENTO_ALTERADO"), QStringLiteral("1"));
+                        params.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), *pedido.complemento);
+                        params.SetParam(QStringLiteral("ST_COMPLEMENTO_LIDO"), dado.observacao);
+                    }
                     params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pedido.juros));
                     params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(pedido.multa));
                     params.SetParam(QStringLiteral("VALOR_ATUALIZACAO"), dinheiro(pedido.atualizacao));
@@ -220,14 +225,14 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                     const QStringList resposta = operacoes.liquidarCobranca(params.CheckParams());
                     const QString erro = Principal::valorDaLista(QStringLiteral("msg_erro"), resposta).trimmed();
                     if (erro.isEmpty()) {
+                        // The row shows the settlement as this transaction stored it, which a
+                        // reversal compares and the receipt prints: once committed, another
+                        // clerk may reverse and settle it again before anyone reads it.
+                        if (!TCobranca::relerGravada(m_conexao, dado)) {
+                            dado.status = 1;
+                            dado.formaPagamento = QString::number(pedido.formaPagamento);
+                        }
                         transacao.commit();
-                        dado.status = 1;
-                        // the row shows the settlement it made, which a reversal compares
-                        dado.formaPagamento = QString::number(pedido.formaPagamento);
-                        if (ehData(pedido.dataLiquidacao))
-                            dado.dataLiquidacao = QDateTime(
-                                QDate::fromString(pedido.dataLiquidacao.trimmed(), QStringLiteral("dd/MM/yyyy")),
-                                QTime(0, 0));
                         // an original an agreement replaced: its instalments are still due
                         mensagem = Principal::valorDaLista(QStringLiteral("alerta"), resposta).trimmed();
                         if (!mensagem.isEmpty())

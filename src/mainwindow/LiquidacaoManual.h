@@ -40,7 +40,7 @@ public:
     std::function<void(int)> progresso;
 
     // Settles the records in order on the chosen account; a settled record takes
-    // the paid amount, credit date and account it was settled with, a refused one
+    // the charge as its settlement stored it (read before the commit), a refused one
     // stays as it was. falhasAnteriores starts the count of failures.
     Resumo liquidar(QList<_TDado> &registros, const PedidoLiquidacao &pedido, int falhasAnteriores = 0);
 

@@ -30,7 +30,7 @@ void TFormPrincipal::Liquidar1Click()
     abrirJanela(QStringLiteral("LiquidarBoletos"));
 }
 
-bool TFormPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido)
+bool TFormPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido, _TDado *ultima)
 {
     const QList<int> linhas = MarcacaoCobrancas::linhas(*modeloCobrancas, dadosCobrancas());
     QList<_TDado> registros;
@@ -58,6 +58,8 @@ bool TFormPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido)
     // the rows show what was settled until the list reloads
     for (qsizetype i = 0; i < registros.size() && i < linhas.size(); ++i)
         cobrancas.dadosCobrancas[linhas.at(i)] = registros.at(i);
+    if (ultima && resumo.ultimaLiquidada && !registros.isEmpty())
+        *ultima = registros.last();
     if (!resumo.interrompida)
         Dialogs::information(resumo.mensagem());
 

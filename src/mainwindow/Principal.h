@@ -192,8 +192,9 @@ public:
     // "Liquidar cobrança(s) marcada(s)": only open charges stay marked; then the
     // settlement dialog.
     void Liquidar1Click();
-    // Settles every marked charge for the dialog; true when the last one was settled.
-    bool liquidarCobrancas(const PedidoLiquidacao &pedido);
+    // Settles every marked charge for the dialog; true when the last one was settled,
+    // and then ultima (when given) takes it as its settlement stored it.
+    bool liquidarCobrancas(const PedidoLiquidacao &pedido, _TDado *ultima);
     // Failures of this settlement session: marked rows that were not open, then
     // every refused settlement.
     int qtdFalhasLiquidacao = 0;

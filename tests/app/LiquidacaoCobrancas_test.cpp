@@ -316,6 +316,146 @@ TEST_F(LiquidacaoManualTest, DifferencesBecomeCompositionLines)
     }
 }
 
+// The observation is the charge's own: a settlement writes one only when the clerk
+// typed it, and only over the one the list showed; several charges settled at once
+// keep each its own.
+TEST_F(LiquidacaoManualTest, TheObservationIsWrittenOnlyWhenTheClerkTypedOne)
+{
+    const struct {
+        const char *nome;
+        int cobrancas;
+        const char *outroCaixa;  // the other clerk's observation of the first charge, written after the list loaded
+        const char *digitada;    // what the clerk types in the box; nullptr leaves it as loaded
+        const char *status;      // of the first charge afterwards
+        QStringList observacoes; // stored afterwards, in charge order
+    } casos[] = {
+        {"one, the other clerk's note kept", 1, "NOTA DE B", nullptr, "1", {QStringLiteral("NOTA DE B")}},
+        {"one, the clerk's own text written", 1, nullptr, "PAGO NO CAIXA", "1", {QStringLiteral("PAGO NO CAIXA")}},
+        {"one, typed over a note written since: refused", 1, "NOTA DE B", "PAGO NO CAIXA", "0",
+         {QStringLiteral("NOTA DE B")}},
+        {"several, each keeps its own", 2, nullptr, nullptr, "1", {QStringLiteral("OBS 0"), QStringLiteral("OBS 1")}},
+        {"several, the other clerk's note kept", 2, "NOTA DE B", nullptr, "1",
+         {QStringLiteral("NOTA DE B"), QStringLiteral("OBS 1")}},
+        {"several, the typed text for each", 2, nullptr, "LOTE", "1", {QStringLiteral("LOTE"), QStringLiteral("LOTE")}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"));
+        exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
+        QList<int> ids;
+        for (int i = 0; i < caso.cobrancas; ++i)
+            ids << cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
+                            {QStringLiteral("ST_COMPLEMENTO_RECB='OBS %1'").arg(i)});
+        carregarTodas();
+        marcar(ids);
+        if (caso.outroCaixa) {
+            ConexaoDados outra;
+            ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+            TKxBDados(&outra).exe(QStringLiteral("UPDATE RECEBIMENTO SET ST_COMPLEMENTO_RECB='%1' WHERE "
+                                                 "ID_RECEBIMENTO_RECB=%2")
+                                      .arg(QLatin1String(caso.outroCaixa))
+                                      .arg(ids.first()));
+            outra.fechar();
+        }
+        ScriptedDialogs::current().reset();
+        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+            EXPECT_EQ(d->EdComplemto->text(), caso.cobrancas == 1 ? QStringLiteral("OBS 0") : QString());
+            if (caso.digitada)
+                d->EdComplemto->setText(QLatin1String(caso.digitada));
+            d->BTContinuar->click();
+        }));
+        EXPECT_EQ(daCobranca(ids.first(), "FL_STATUS_RECB"), QLatin1String(caso.status));
+        QStringList observacoes;
+        for (int id : ids)
+            observacoes << daCobranca(id, "ST_COMPLEMENTO_RECB");
+        EXPECT_EQ(observacoes, caso.observacoes);
+    }
+}
+
+// The receipt and the stamp print this settlement as it stored it. Another clerk who
+// reverses the charge (and settles it again, for another amount on another day)
+// while this one reads the run's summary gets no receipt printed for a payment no
+// longer recorded: the clerk is told it was reversed.
+TEST_F(LiquidacaoManualTest, TheReceiptIsOfThisSettlementOrTellsItWasReversed)
+{
+    const QString porta = programa.filePath(QStringLiteral("porta.txt"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("1"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"), true, QStringLiteral("AUT"));
+    Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"), true, porta);
+    const QString estornada = QStringLiteral("A liquidação da cobrança #%1 foi estornada por outro usuário depois de "
+                                             "gravada: o recibo e a autenticação não foram impressos.");
+    const struct {
+        const char *nome;
+        const char *outroCaixa; // while the summary is open; "%1" the charge
+        bool modelo;            // a model is linked to the receipt
+        QString aviso;          // among the texts shown, "%1" the charge
+    } casos[] = {
+        {"untouched, no receipt model", nullptr, false,
+         QStringLiteral("A cobrança #%1 foi liquidada, mas não foi possível gerar o recibo. Aplicação \"Recibo para "
+                        "Boleto\" invalida. Contate o suporte.")},
+        {"reversed", "UPDATE RECEBIMENTO SET FL_STATUS_RECB=0, VL_TOTAL_RECB=100, DT_LIQUIDACAO_RECB=NULL, "
+                     "DT_RECEBIMENTO_RECB=NULL WHERE ID_RECEBIMENTO_RECB=%1",
+         true, estornada},
+        {"reversed and settled again", "UPDATE RECEBIMENTO SET FL_STATUS_RECB=1, VL_TOTAL_RECB=80, "
+                                       "DT_LIQUIDACAO_RECB='2024-03-10', DT_RECEBIMENTO_RECB='2024-03-11', "
+                                       "ID_FORMAPAGAMENTO_RECB=1 WHERE ID_RECEBIMENTO_RECB=%1",
+         true, estornada},
+        {"untouched", nullptr, true, QStringLiteral("Autenticar Boleto!")},
+    };
+    bool modeloLigado = false;
+    exec(QStringLiteral("DELETE FROM MODELOS_PADRAO WHERE ST_APLICACAO_MOP='Recibo para Boleto'"));
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QFile::remove(porta);
+        if (caso.modelo && !modeloLigado) {
+            TModeloTexto modelos;
+            modelos.definirAplicacao(QStringLiteral("Recibo para Boleto"),
+                                     modelos.inserirModelo(QStringLiteral("Recibo"), QStringLiteral("Recibo"), QString(),
+                                                           KxUteis::BytesToHex("{\\rtf1\\ansi Recebemos %valor%.}")));
+            modeloLigado = true;
+        }
+        const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));
+        carregarTodas();
+        marcar({id});
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().setAutoOk(false);
+        // the run's summary, then what follows it
+        for (int i = caso.modelo ? 2 : 3; i > 0; --i)
+            ScriptedDialogs::current().answer(Dialogs::Ok);
+        if (caso.outroCaixa)
+            ScriptedDialogs::current().whileNextAsked([&] {
+                ConexaoDados outra;
+                ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+                TKxBDados(&outra).exe(QString::fromLatin1(caso.outroCaixa).arg(id));
+                outra.fechar();
+            });
+        TKxXmlGravador biblioteca;
+        kxxml::Instalacao instalacao{&biblioteca};
+        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+            d->CBImprimir->setChecked(true);
+            d->CbAutenticar->setChecked(true);
+            d->BTContinuar->click();
+        }));
+        ScriptedDialogs::current().setAutoOk(true);
+        EXPECT_TRUE(ScriptedDialogs::current().texts().contains(QString(caso.aviso).replace(
+            QLatin1String("%1"), QString::number(id))))
+            << ScriptedDialogs::current().texts().join(QLatin1Char('|')).toStdString();
+        QStringList valores;
+        for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
+            if (chamada.argumentos.size() == 2 && chamada.argumentos.first() == QLatin1String("valor"))
+                valores << chamada.argumentos.last();
+        if (caso.outroCaixa) {
+            EXPECT_TRUE(valores.isEmpty());
+            EXPECT_FALSE(QFile::exists(porta));
+            continue;
+        }
+        EXPECT_EQ(valores, caso.modelo ? QStringList{QStringLiteral("100,00")} : QStringList());
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT100,0015/03/2024\r\n"));
+    }
+}
+
 TEST_F(LiquidacaoManualTest, SeveralChargesAreSettledEachForItsOwnAmount)
 {
     const int a = cobranca(idSacado, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"));

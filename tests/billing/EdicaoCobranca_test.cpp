@@ -138,11 +138,12 @@ TEST_F(EdicaoCobranca, CobrancaLiquidadaPorOutroBalconistaDuranteAEdicaoNaoESobr
                                          .arg(id));
     EXPECT_NE(janela->result(), QDialog::Accepted);
     gravarJanela(*janela, QStringLiteral("EdicaoCobrancaRecusada"));
-    // the settlement stands: status, total, its interest and fine lines; nothing of the edit
+    // the settlement stands: status, total, its interest and fine lines, the charge's
+    // own observation (the settlement brought none); nothing of the edit
     EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || ' ' || CAST(VL_TOTAL_RECB AS NUMERIC(18,2)) || ' ' || "
                                    "COALESCE(ST_COMPLEMENTO_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
                         .arg(id)),
-              QStringLiteral("1 103.00 "));
+              QStringLiteral("1 103.00 antes"));
     EXPECT_EQ(gravadas(), liquidada);
 }
 

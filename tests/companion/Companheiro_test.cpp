@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QPrintDialog>
@@ -285,6 +286,76 @@ TEST_F(Companheiro, FilaQueFalhaContinuaNaFila)
     r = FilaEmails::enviarTodos(c);
     EXPECT_EQ(r.first().erro, QStringLiteral("Configure o servidor e o endereço do remetente antes de enviar."));
     EXPECT_EQ(FilaEmails::pendentes(), QStringList{QStringLiteral("email-000001.eml")});
+}
+
+// A run sends what is whole and each message once: a message still being written
+// (under its temporary name) waits, and a message sent that could not leave the
+// queue (here: its file put back, as if the move had failed) is not sent again,
+// while a new message under the freed name is.
+TEST_F(Companheiro, FilaEnviaCadaMensagemInteiraUmaVez)
+{
+    QByteArray outra = mensagem;
+    outra.replace("Subject: Boleto", "Subject: Outro boleto");
+    const struct {
+        const char *nome;
+        QByteArray devolvida; // written under the first name while the second goes
+        int envios;
+        QStringList restantes;
+    } casos[] = {
+        {"a mesma mensagem", mensagem, 2, {QStringLiteral("email-000001.eml")}},
+        {"uma nova mensagem", outra, 3, {}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QDir(pasta.filePath(QStringLiteral("enviar-emails"))).removeRecursively();
+        gravar(QStringLiteral("enviar-emails/email-000001.eml"), mensagem);
+        gravar(QStringLiteral("enviar-emails/email-000002.eml"), outra);
+        gravar(QStringLiteral("enviar-emails/email-Xq3k9Z.tmp"), mensagem.left(30));
+        QStringList assuntos;
+        const QList<FilaEmails::Resultado> r = FilaEmails::enviarTodos(config(25), [&](const MensagemFila &m) {
+            assuntos << MensagemFila::resumir(m.conteudo).assunto;
+            if (assuntos.size() == 2)
+                gravar(QStringLiteral("enviar-emails/email-000001.eml"), caso.devolvida);
+        });
+        EXPECT_EQ(assuntos.size(), caso.envios) << assuntos.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.size(), caso.envios);
+        EXPECT_EQ(FilaEmails::pendentes(), caso.restantes);
+        EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("enviar-emails/email-Xq3k9Z.tmp"))));
+    }
+}
+
+// The queue reserved by another run names it, so that a run left behind on another
+// computer can be cleared; a queue that cannot be reserved at all is an error.
+TEST_F(Companheiro, JanelaDaFilaDizQuemEstaEnviandoOuPorQueNaoEnvia)
+{
+    gravar(QStringLiteral("enviar-emails/email-000001.eml"), mensagem);
+    gravar(QStringLiteral("enviar-emails/envio.lock"), "4242\ncompanheiro\nOUTRO-PC\n");
+    const QString trava = pasta.filePath(QStringLiteral("enviar-emails/envio.lock"));
+    int envios = 0;
+    {
+        JanelaFilaEmails janela([&](const MensagemFila &) { ++envios; });
+        janela.botaoEnviar()->click();
+    }
+    EXPECT_EQ(envios, 0);
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("Outro envio da fila está em andamento (computador OUTRO-PC, processo 4242, desde %1): os "
+                             "e-mails serão enviados por ele. Se esse envio não estiver mais em andamento, apague o "
+                             "arquivo \"%2\" e envie novamente.")
+                  .arg(QFileInfo(trava).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                       QDir::toNativeSeparators(trava)));
+    EXPECT_EQ(FilaEmails::pendentes(), QStringList{QStringLiteral("email-000001.eml")});
+
+    // the queue's folder is a file: nothing can reserve it
+    QDir(pasta.filePath(QStringLiteral("enviar-emails"))).removeRecursively();
+    gravar(QStringLiteral("enviar-emails"), "x");
+    try {
+        FilaEmails::enviarTodos(config(25), [&](const MensagemFila &) { ++envios; });
+        ADD_FAILURE() << "a fila sem reserva foi tida como ocupada";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Não foi possível criar o arquivo \"%1\" que reserva a fila de e-mails para este envio.")
+                      .arg(QDir::toNativeSeparators(trava)));
+    }
 }
 
 TEST_F(Companheiro, JanelaDaFilaMostraOQueFalhou)

@@ -120,6 +120,45 @@ TEST_F(LiquidacaoTest, SettlementWritesTheSpecialLinesAndReversalRemovesExactlyT
               QStringLiteral("1"));
 }
 
+// The observation is the charge's own: a settlement that brings none (the bank's
+// return, the API) keeps it, and one that brings the clerk's text writes it only
+// over the observation the clerk saw.
+TEST_F(LiquidacaoTest, TheObservationIsReplacedOnlyOverTheOneRead)
+{
+    const struct {
+        const char *nome;
+        const char *alterado; // COMPLEMENTO_ALTERADO; nullptr not given
+        const char *lido;     // ST_COMPLEMENTO_LIDO
+        const char *status;
+        const char *observacao;
+    } casos[] = {
+        {"none brought", nullptr, nullptr, "1", "NOTA DE B"},
+        {"a text without the flag", "0", "NOTA DE B", "1", "NOTA DE B"},
+        {"typed over the one read", "1", "NOTA DE B", "1", "PAGO NO CAIXA"},
+        {"typed over one changed since", "1", "NOTA DE A", "0", "NOTA DE B"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        id = novaCobranca();
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_COMPLEMENTO_RECB='NOTA DE B' WHERE ID_RECEBIMENTO_RECB=")
+                   + id);
+        TCobranca c;
+        TKxParams p = liquidacao(c);
+        p.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), QStringLiteral("PAGO NO CAIXA"));
+        if (caso.alterado) {
+            p.SetParam(QStringLiteral("COMPLEMENTO_ALTERADO"), QLatin1String(caso.alterado));
+            p.SetParam(QStringLiteral("ST_COMPLEMENTO_LIDO"), QLatin1String(caso.lido));
+        }
+        const std::string resposta = lista(c.liquidarCobranca(p));
+        EXPECT_EQ(daCobranca("FL_STATUS_RECB"), QLatin1String(caso.status)) << resposta;
+        EXPECT_EQ(daCobranca("ST_COMPLEMENTO_RECB"), QLatin1String(caso.observacao));
+        if (QLatin1String(caso.status) == QLatin1String("0"))
+            EXPECT_EQ(resposta, (QStringLiteral("id_erro=%1|msg_erro=").arg(TCobranca::ErroValorAlterado)
+                                 + TCobranca::encargosAlterados(id.toLongLong()))
+                                    .toStdString());
+    }
+}
+
 TEST_F(LiquidacaoTest, RefusalsWriteNothing)
 {
     banco.exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "

@@ -129,10 +129,16 @@ TEST_F(FilaEmailTest, QueueTakesTheFirstFreeNumber)
 {
     gravar(QStringLiteral("enviar-emails/email-000001.eml"), "x");
     gravar(QStringLiteral("enviar-emails/email-000003.eml"), "x");
+    // another program's message still being written
+    gravar(QStringLiteral("enviar-emails/email-Xq3k9Z.tmp"), "From: ");
     EXPECT_EQ(KxXMLUteis::QueueEmail({}, {}, QStringLiteral("a"), {}, {}, {}, {}, QStringLiteral("b")),
               fila(QStringLiteral("email-000002.eml")));
     EXPECT_EQ(KxXMLUteis::QueueEmail({}, {}, QStringLiteral("a"), {}, {}, {}, {}, QStringLiteral("b")),
               fila(QStringLiteral("email-000004.eml")));
+    // each written whole before it took its name, and no temporary of its own left behind
+    EXPECT_EQ(QDir(fila(QString())).entryList(QDir::Files),
+              (QStringList{"email-000001.eml", "email-000002.eml", "email-000003.eml", "email-000004.eml",
+                           "email-Xq3k9Z.tmp"}));
     // No addresses: no recipients; no HTML: the alternative part holds the text only.
     const Parte m = separar(ler(fila(QStringLiteral("email-000002.eml"))));
     EXPECT_FALSE(m.cabecalhos.contains("To:"));
