@@ -289,8 +289,15 @@ bool mudaCobrancas(const QString &acao)
         // slips numbered and counted as printed, on paper or attached to e-mails
         QStringLiteral("Imprimirmarcados1Click"), QStringLiteral("ImprimirLote1Click"),
         QStringLiteral("Notificarporemail1Click"),
+        // the company's default rates, shown on the rows that have none of their own
+        QStringLiteral("Configuracoes1Click"),
     };
     return acoes.contains(acao);
+}
+
+bool mudaEmpresa(const QString &acao)
+{
+    return acao == QLatin1String("Configuracoes1Click") || acao == QLatin1String("Assistente1Click");
 }
 
 bool permitido(const Entrada &entrada)

@@ -56,6 +56,11 @@ bool precisaEmpresa(const QString &acao);
 // operations of the menu "Cobranças" on the marked charges too.)
 bool mudaCobrancas(const QString &acao);
 
+// True for the windows that write the company's own record (its rates, name and
+// document): the session's copy is read again when they close, so the slips,
+// letters and the list that follow state what was saved.
+bool mudaEmpresa(const QString &acao);
+
 // True when the session may use the entry; the refusal is the caller's to show.
 bool permitido(const Entrada &entrada);
 

@@ -347,8 +347,12 @@ void TFormPrincipal::executar(const QString &nome)
 
 int TFormPrincipal::abrirJanela(const QString &nome)
 {
-    if (const auto janela = janelas().constFind(nome); janela != janelas().constEnd())
-        return (*janela)(*this);
+    if (const auto janela = janelas().constFind(nome); janela != janelas().constEnd()) {
+        const int resultado = (*janela)(*this);
+        if (MenuPrincipal::mudaEmpresa(nome))
+            relerEmpresa();
+        return resultado;
+    }
     Dialogs::information(MenuPrincipal::Indisponivel);
     return -1;
 }
@@ -615,6 +619,18 @@ void TFormPrincipal::Configuracoes1Click()
     if (Principal::bancoConectado())
         m_usuario->carregarIniDoBanco();
     abrirJanela(QStringLiteral("Configuracoes1Click"));
+}
+
+// The company as stored now, over the copy the session read at login.
+void TFormPrincipal::relerEmpresa()
+{
+    if (!m_empresa || !Principal::bancoConectado())
+        return;
+    try {
+        m_empresa->carregarEmpresa(m_empresa->idEmpresa() > 0 ? m_empresa->idEmpresa() : 1);
+    } catch (const KxError &e) {
+        Dialogs::error(e.message());
+    }
 }
 
 void TFormPrincipal::ArqRetornoClick()

@@ -6,6 +6,7 @@
 #include "CadCentroCusto.h"
 #include "CadPlanoContas.h"
 #include "ConexaoDados.h"
+#include "ConfiguracoesEx.h"
 #include "ImportarCobrancas.h"
 #include "IniFile.h"
 #include "Login.h"
@@ -34,7 +35,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -289,6 +292,26 @@ TEST_F(ListaAposJanelas, TheRowShowsWhatTheWindowSavedWithoutReloading)
          },
          QStringLiteral("20/03/2024|%1/Dora|150,00|0,00|Não enviada ao banco||marcada"),
          QStringLiteral("20/03/2024|%1/Dora|150,00|3,00|Não enviada ao banco||marcada")},
+        {"Configurações: the company's interest rate, on a charge with none of its own",
+         [this] {
+             return cobranca(sacado(QStringLiteral("Eva")), 0, QStringLiteral("2024-03-20"), QStringLiteral("150"),
+                             {QStringLiteral("VL_TXJUROS_RECB=NULL")});
+         },
+         "Configuracoes1Click",
+         [](int) {
+             naJanela<TFormConfiguracoesEx>([](TFormConfiguracoesEx &conf) {
+                 const int r = conf.linhaDoTitulo(QStringLiteral("Juros: Taxa de juros (%)"));
+                 conf.editarLinha(r);
+                 conf.Grade->item(r, TFormConfiguracoesEx::ColValor)->setText(QStringLiteral("2,5"));
+                 conf.BtSalvar->click();
+                 conf.terminarAnimacao();
+                 EXPECT_EQ(conf.LbSalvando->text(), QStringLiteral("Configurações salvas com sucesso."))
+                     << ScriptedDialogs::current().texts().join(" | ").toStdString();
+                 conf.BtFechar->click();
+             });
+         },
+         QStringLiteral("20/03/2024|%1/Eva|150,00|0,00|Não enviada ao banco||marcada"),
+         QStringLiteral("20/03/2024|%1/Eva|150,00|2,50|Não enviada ao banco||marcada")},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.janela);
