@@ -56,32 +56,52 @@ struct Grupo
 // the transaction before the month's charges are asked for it: a clerk generating
 // the same month at once waits for the other's charge and then finds it, instead of
 // billing the customer again. The row taken is the one billed: a line another clerk
-// ended or changed since the list was read is billed as stored, or not at all.
+// ended or changed since the list was read is billed as stored, or not at all; one
+// moved to another customer or account meanwhile is left for the next generation,
+// which bills it where it is then (its month is not marked billed).
 class GeracaoReservada
 {
 public:
     GeracaoReservada(ConexaoDados *conexao, const QDate &mes, const QString &condicao)
         : m_mes(mes),
-          m_trava(QStringLiteral("SELECT ID_MENSALIDADE_MENS, ID_PRODUTO_PRD, ST_VALOR_MENS, ST_QNTD_MENS, "
-                                 "ST_DESCRICAO_MENS, ST_COMPLEMENTO_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = ? AND ")
+          m_trava(QStringLiteral("SELECT ID_MENSALIDADE_MENS, ID_CLIENTE_MENS, ID_CONTA_CB, ID_PRODUTO_PRD, "
+                                 "ST_VALOR_MENS, ST_QNTD_MENS, ST_DESCRICAO_MENS, ST_COMPLEMENTO_MENS "
+                                 "FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS = ? AND ")
                       + condicao + QStringLiteral(" WITH LOCK"),
                   conexao),
           m_gerada(QStringLiteral("SELECT FIRST 1 ID_COMPOSICAO_COMP FROM COMPO_RECEBIMENTO "
                                   "WHERE ID_MENSALIDADE_COMP = ? AND ST_MESANO_COMP = ?"),
+                   conexao),
+          m_sacado(QStringLiteral("SELECT ST_DIAVENCIMENTO_SAC FROM SACADO WHERE ID_SACADO_SAC = ? "
+                                  "AND (DT_DESATIVACAO_SAC IS NULL OR DT_DESATIVACAO_SAC >= ?)"),
                    conexao)
     {
     }
 
-    // The lines to bill, as stored; geradas counts those already billed for the month.
-    QList<Linha> aindaNaoGeradas(const QList<Linha> &linhas, int &geradas)
+    // The customer's due day as stored, 0 when the customer no longer takes the
+    // month's charges (deactivated before it, or without a due day).
+    int diaDoSacado(int idSacado)
+    {
+        const ResultadoSql r = m_sacado.consultar({ValorSql::inteiro(idSacado), ValorSql::data(m_mes)});
+        return r.vazio() ? 0 : std::max(0, int(r.inteiro(0, QStringLiteral("ST_DIAVENCIMENTO_SAC"))));
+    }
+
+    // The group's lines to bill, as stored; geradas counts those already billed for
+    // the month, mudadas those now on another customer or account.
+    QList<Linha> aindaNaoGeradas(const Grupo &grupo, int &geradas, int &mudadas)
     {
         QList<Linha> livres;
-        for (const Linha &lida : linhas) {
+        for (const Linha &lida : grupo.linhas) {
             const ResultadoSql guardada = travar(lida.id);
             if (guardada.vazio())
                 continue; // no longer due this month
             if (!m_gerada.consultar({ValorSql::inteiro(lida.id), ValorSql::data(m_mes)}).vazio()) {
                 ++geradas;
+                continue;
+            }
+            if (guardada.inteiro(0, QStringLiteral("ID_CLIENTE_MENS")) != grupo.idSacado
+                || guardada.inteiro(0, QStringLiteral("ID_CONTA_CB")) != grupo.idConta) {
+                ++mudadas;
                 continue;
             }
             Linha l = lida;
@@ -113,6 +133,7 @@ private:
     QDate m_mes;
     ComandoPreparado m_trava;
     ComandoPreparado m_gerada;
+    ComandoPreparado m_sacado;
 };
 
 // Issues the group's charge and writes its lines, in the caller's transaction;
@@ -222,6 +243,7 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
     const QString mesAno = primeiro.toString(QStringLiteral("MM/yyyy"));
     int feitos = 0;
     int geradasPorOutro = 0;
+    int mudadas = 0;
     for (const Grupo &grupo : grupos) {
         try {
             // The charge and its lines stand or fall together; clerks issuing on one
@@ -229,7 +251,13 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
             TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Fila);
             Grupo g = grupo;
             int geradas = 0;
-            g.linhas = reserva.aindaNaoGeradas(g.linhas, geradas);
+            // the customer as stored now: deactivated meanwhile, it is not billed
+            g.dia = reserva.diaDoSacado(g.idSacado);
+            if (g.dia <= 0) {
+                mudadas += g.linhas.size();
+                g.linhas.clear();
+            }
+            g.linhas = reserva.aindaNaoGeradas(g, geradas, mudadas);
             geradasPorOutro += geradas;
             resultado.jaGeradas += geradas;
             if (!g.linhas.isEmpty() && gerarCobranca(cobrancas, linha, g, primeiro, mesAno, usuario, resultado)) {
@@ -254,6 +282,11 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
         resultado.erros << QStringLiteral("%1 mensalidades foram geradas por outro usuário enquanto esta geração "
                                           "corria; não foram cobradas de novo.")
                                .arg(geradasPorOutro);
+    if (mudadas)
+        resultado.erros << QStringLiteral("%1 mensalidades mudaram de cliente ou de conta, ou tiveram o cliente "
+                                          "desativado, enquanto esta geração corria; não foram cobradas. Gere o mês "
+                                          "de novo para cobrá-las como estão gravadas agora.")
+                               .arg(mudadas);
     return resultado;
 }
 

@@ -326,4 +326,67 @@ TEST_F(MensalidadeTest, AlterarInicioSemDireitoGravaAuditoria)
     EXPECT_EQ(auditoria().size(), 1);
 }
 
+// The month's run bills each customer in turn, one transaction each. A line another
+// clerk moves to another customer or account, or whose customer is deactivated,
+// while the run has not reached it yet is not billed where the run's list had it:
+// the clerk is told, and the next run bills it where it is stored then.
+TEST_F(MensalidadeTest, GeracaoCobraCadaLinhaOndeEstaGravadaQuandoChegaSuaVez)
+{
+    const int caio = sacado(QStringLiteral("Caio"));
+    const int dora = sacado(QStringLiteral("Dora"));
+    const int eva = sacado(QStringLiteral("Eva"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_DIAVENCIMENTO_SAC = 10"));
+    const int outraConta = conta();
+    inserir(ana, QStringLiteral("Aula de Ana"), QDate(2024, 1, 1));
+    const int deBeto = inserir(beto, QStringLiteral("Aula de Beto"), QDate(2024, 1, 1));
+    inserir(caio, QStringLiteral("Aula de Caio"), QDate(2024, 1, 1));
+    const int deDora = inserir(dora, QStringLiteral("Aula de Dora"), QDate(2024, 1, 1));
+    inserir(eva, QStringLiteral("Aula de Eva"), QDate(2024, 1, 1));
+
+    TDadosSeguranca usuario;
+    usuario.setRight(10, true);
+    TMensalidadeClass m;
+    bool mudou = false;
+    // after Ana's charge, before the run reaches the others
+    const auto outroBalconista = [&](int feitos, int) {
+        if (feitos != 1 || mudou)
+            return;
+        mudou = true;
+        banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ID_CLIENTE_MENS=%1 WHERE ID_MENSALIDADE_MENS=%2")
+                       .arg(caio)
+                       .arg(deBeto));
+        banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ID_CONTA_CB=%1 WHERE ID_MENSALIDADE_MENS=%2")
+                       .arg(outraConta)
+                       .arg(deDora));
+        banco.exec(QStringLiteral("UPDATE SACADO SET DT_DESATIVACAO_SAC='2024-03-31' WHERE ID_SACADO_SAC=%1").arg(eva));
+    };
+    const auto cobradas = [this] {
+        return coluna(QStringLiteral("SELECT S.ST_NOME_SAC || '|' || R.ID_CONTA_CB || '|' || C.ST_DESCRICAO_COMP "
+                                     "FROM COMPO_RECEBIMENTO C JOIN RECEBIMENTO R ON "
+                                     "R.ID_RECEBIMENTO_RECB = C.ID_BOLETO_COMP JOIN SACADO S ON "
+                                     "S.ID_SACADO_SAC = R.ID_SACADO_SAC WHERE C.ST_MESANO_COMP = '2024-04-01' "
+                                     "ORDER BY 1"));
+    };
+    const QString conta1 = QString::number(idConta), conta2 = QString::number(outraConta);
+
+    TMensalidadeClass::ResultadoGeracao g = m.gerarCobrancasDoMes(QDate(2024, 4, 1), &usuario, outroBalconista);
+    ASSERT_TRUE(mudou);
+    EXPECT_EQ(cobradas(), (QStringList{"Ana|" + conta1 + "|Aula de Ana", "Caio|" + conta1 + "|Aula de Caio"}));
+    EXPECT_EQ(g.cobrancas, 2);
+    EXPECT_EQ(g.erros, QStringList{QStringLiteral(
+                           "3 mensalidades mudaram de cliente ou de conta, ou tiveram o cliente desativado, enquanto "
+                           "esta geração corria; não foram cobradas. Gere o mês de novo para cobrá-las como estão "
+                           "gravadas agora.")});
+
+    // the next run: Beto's former line to Caio, Dora's on her new account, Eva not at all
+    g = m.gerarCobrancasDoMes(QDate(2024, 4, 1), &usuario);
+    EXPECT_TRUE(g.erros.isEmpty()) << g.erros.join(' ').toStdString();
+    EXPECT_EQ(g.cobrancas, 2);
+    EXPECT_EQ(g.jaGeradas, 2);
+    EXPECT_EQ(cobradas(), (QStringList{"Ana|" + conta1 + "|Aula de Ana", "Caio|" + conta1 + "|Aula de Beto",
+                                       "Caio|" + conta1 + "|Aula de Caio", "Dora|" + conta2 + "|Aula de Dora"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ID_SACADO_SAC IN (%1, %2)").arg(beto).arg(eva)),
+              QStringLiteral("0"));
+}
+
 } // namespace
