@@ -44,8 +44,10 @@ const Banco Bancos400[] = {
 const CamposRetorno Comum400{{111, F::DDMMAA}, {296, F::DDMMAA}, 81, 2, false, 0};
 
 // 240 columns: the dates of the U segment (occurrence 138-145, credit 146-153), the
-// reason of the T segment at 214-223.
+// reason of the T segment at 214-223, five codes of the common layout's table.
 const Banco Bancos240[] = {
+    // Itaú numbers its 240 codes as its 400 ones, its errors its own way.
+    {"341", 0, {{138, F::DDMMAAAA}, {146, F::DDMMAAAA}, 214, 10, true, 0}},
     {"151", 0, {{141, F::DDMMAAAA}, {149, F::DDMMAAAA}, 214, 10, false, 0}},
     // Santander identifies rejections, tariffs and write-offs at 209-218 in its own codes.
     {"033", 0, {{138, F::DDMMAAAA}, {146, F::DDMMAAAA}, 209, 10, true, 0}},

@@ -410,6 +410,7 @@ void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, 
             const CamposRetorno campos = camposRetorno240(banco);
             t.motivo = a.motivo(linha, campos);
             t.motivoDoBanco = campos.motivoDoBanco;
+            t.motivoFebraban = !campos.motivoDoBanco;
             const TOcorrenciaRetorno o = ocorrencia240(codigoNumerico(linha, 16, 2, t.codMov), banco, linha);
             t.mensagem = o.mensagem;
             t.operacao = o.operacao;

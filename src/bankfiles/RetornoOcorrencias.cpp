@@ -230,6 +230,10 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     case 21:
         return so({"104"}, {aguardando, 1}, naoSuportada);
     case 22:
+        // Bradesco: "Título com pagamento cancelado": the payment it told may be gone.
+        if (b237)
+            return {QStringLiteral("22-Título com pagamento cancelado pelo banco: confira a cobrança e o recebimento"),
+                    0, false, false, true};
         return so({"104"}, cartorio, {});
     case 23:
         return so({"104"}, baixa, {});
@@ -243,9 +247,19 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         return b104 ? estornada() : TOcorrenciaRetorno{};
     case 38:
         return so({"399"}, {aguardando, 1}, {});
+    case 40:
+        // Bradesco: "Estorno de pagamento".
+        if (b237)
+            return {QStringLiteral("40-Estorno de pagamento pelo banco: confira a cobrança e o recebimento"), 0, false,
+                    false, true};
+        return {};
     case 99:
         if (b237)
             return naoSuportadaPonto;
+        // Caixa's "Rejeição do título" answers whatever it was sent: the entry, or the
+        // write-off once it went out.
+        if (b104)
+            return {rejeitado.mensagem, rejeitado.operacao, true};
         return so({"756"}, {aguardando, 1}, rejeitado);
     default:
         return {};

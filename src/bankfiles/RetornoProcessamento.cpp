@@ -13,6 +13,7 @@
 #include "NumeroDoBanco.h"
 #include "PagamentoDepoisDeEncerrada.h"
 #include "PrincipalUteis.h"
+#include "RetornoPadrao.h"
 #include "SituacaoBanco.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -614,6 +615,20 @@ QString TProcessadorRetorno::motivoRejeicao(const TLinhaRetorno &linha)
     const QString motivo = linha.motivo.trimmed();
     if (linha.motivoDoBanco)
         return motivo.isEmpty() ? QString() : QStringLiteral("Motivo informado pelo banco: ") + motivo;
+    if (linha.motivoFebraban) {
+        // up to five codes of two characters; "00" and blanks fill the rest
+        QStringList motivos;
+        for (qsizetype p = 0; p + 2 <= motivo.size(); p += 2) {
+            const QString codigo = motivo.mid(p, 2);
+            if (codigo == QLatin1String("00") || codigo.trimmed().isEmpty())
+                continue;
+            bool numerico = false;
+            const char *texto = RetornoPadrao::TextoMotivoFebraban240(codigo.toInt(&numerico));
+            motivos << (numerico && texto ? codigo + QStringLiteral(" - ") + QString::fromUtf8(texto)
+                                          : QStringLiteral("Motivo informado pelo banco: ") + codigo);
+        }
+        return motivos.join(QStringLiteral("; "));
+    }
     QString texto = motivo;
     bool numerico = false;
     const int codigo = motivo.left(2).toInt(&numerico);

@@ -399,6 +399,79 @@ QByteArray TextoData(const QDate &data)
     return textoData(data);
 }
 
+// The common 240-column layout's reasons for the occurrences 02, 03, 26 and 30.
+const char *const kMotivosFebraban240[] = {
+    "Código do banco inválido",
+    "Código do registro detalhe inválido",
+    "Código do segmento inválido",
+    "Código de movimento não permitido para a carteira",
+    "Código de movimento inválido",
+    "Tipo/número de inscrição do beneficiário inválidos",
+    "Agência/conta/DV inválido",
+    "Nosso número inválido",
+    "Nosso número duplicado",
+    "Carteira inválida",
+    "Forma de cadastramento do título inválida",
+    "Tipo de documento inválido",
+    "Identificação da emissão do boleto inválida",
+    "Identificação da distribuição do boleto inválida",
+    "Características da cobrança incompatíveis",
+    "Data de vencimento inválida",
+    "Data de vencimento anterior à data de emissão",
+    "Vencimento fora do prazo de operação",
+    "Título a cargo de banco correspondente com vencimento inferior ao prazo",
+    "Valor do título inválido",
+    "Espécie do título inválida",
+    "Espécie do título não permitida para a carteira",
+    "Aceite inválido",
+    "Data da emissão inválida",
+    "Data da emissão posterior à data de entrada",
+    "Código de juros de mora inválido",
+    "Valor/taxa de juros de mora inválido",
+    "Código do desconto inválido",
+    "Valor do desconto maior ou igual ao valor do título",
+    "Desconto a conceder não confere",
+    "Concessão de desconto: já existe desconto anterior",
+    "Valor do IOF inválido",
+    "Valor do abatimento inválido",
+    "Valor do abatimento maior ou igual ao valor do título",
+    "Valor a conceder não confere",
+    "Concessão de abatimento: já existe abatimento anterior",
+    "Código para protesto inválido",
+    "Prazo para protesto inválido",
+    "Pedido de protesto não permitido para o título",
+    "Título com ordem de protesto emitida",
+    "Pedido de cancelamento/sustação para título sem instrução de protesto",
+    "Código para baixa/devolução inválido",
+    "Prazo para baixa/devolução inválido",
+    "Código da moeda inválido",
+    "Nome do pagador não informado",
+    "Tipo/número de inscrição do pagador inválidos",
+    "Endereço do pagador não informado",
+    "CEP inválido",
+    "CEP sem praça de cobrança",
+    "CEP referente a um banco correspondente",
+    "CEP incompatível com a unidade da federação",
+    "Unidade da federação inválida",
+    "Tipo/número de inscrição do sacador/avalista inválidos",
+    "Sacador/avalista não informado",
+    "Nosso número no banco correspondente não informado",
+    "Código do banco correspondente não informado",
+    "Código da multa inválido",
+    "Data da multa inválida",
+    "Valor/percentual da multa inválido",
+    "Movimento para título não cadastrado",
+    "Alteração da agência cobradora/DV inválida",
+    "Tipo de impressão inválido",
+    "Entrada para título já cadastrado",
+};
+
+const char *TextoMotivoFebraban240(int codigo)
+{
+    constexpr int total = int(sizeof(kMotivosFebraban240) / sizeof(kMotivosFebraban240[0]));
+    return codigo >= 1 && codigo <= total ? kMotivosFebraban240[codigo - 1] : nullptr;
+}
+
 const char *TextoMotivoRejeicao(int codigo)
 {
     if (codigo >= 1 && codigo <= 66)

@@ -42,6 +42,10 @@ QByteArray MotivoRejeicaoPadrao(int codigo);
 // The text of a rejection code without the code (UTF-8); null for 0 and codes
 // without a text. The charge class words its descriptions from it too.
 const char *TextoMotivoRejeicao(int codigo);
+// The reason of a rejected entry or instruction in the common 240-column layout
+// (two digits each, segment T 214-223), without the code (UTF-8); null for a code
+// without a text.
+const char *TextoMotivoFebraban240(int codigo);
 
 // A field of cents as money text: "0000000012345" gives "123,45", blanks "0,00".
 QByteArray ValorEmReais(const QByteArray &centavos);

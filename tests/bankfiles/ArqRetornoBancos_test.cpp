@@ -185,6 +185,8 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
          {{linha400("104", "01", ++n), {}, "Sucesso", "0/3/"},
           {linha400("104", "99", ++n).em(80, "015"), {}, "Cobrança rejeitada pelo banco.",
            "0/-1/Motivo informado pelo banco: 015"},
+          // "Rejeição do título" of the write-off it was sent: the write-off goes again
+          {linha400("104", "99", ++n).em(80, "048"), {}, RECUSADA("048"), "2/6/" RECUSADA("048"), true},
           // the payment names its payer at 300-314
           {linha400("104", "21", ++n).em(111, "250324").em(294, "270324").em(300, "2").em(301, "11222333000181")
                .valor(254, 13, 10000),
@@ -218,6 +220,11 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
          d27},
         {"Bradesco 400", "237", 400,
          {{linha400("237", "28", ++n).valor(176, 13, 180), {}, "", "0/2/"},
+          // a payment cancelled or taken back by the bank: the clerk looks, nothing moves
+          {linha400("237", "22", ++n), {},
+           "22-Título com pagamento cancelado pelo banco: confira a cobrança e o recebimento", "0/2/"},
+          {linha400("237", "40", ++n), {}, "40-Estorno de pagamento pelo banco: confira a cobrança e o recebimento",
+           "0/2/"},
           // "Baixado Automaticamente via Arquivo": the write-off sent, confirmed
           {linha400("237", "09", ++n), {}, "Sucesso", "2/5/", true},
           // "Baixado conforme instruções da Agência": the same
@@ -244,6 +251,9 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
          d27, 2149},
         {"Caixa 240", "104", 240,
          {{t240("104", "02", ++n), u240("104"), "Sucesso", "0/3/"},
+          // the common layout's reasons, two digits each
+          {t240("104", "03", ++n).em(214, "0948"), u240("104"), "Cobrança rejeitada pelo banco.",
+           "0/-1/09 - Nosso número duplicado; 48 - CEP inválido"},
           {t240("104", "06", ++n), u240("104", "25032024", "27032024", 10000), "Liquidado", "1/8/"}},
          d27},
         {"Santander 240", "033", 240,

@@ -143,11 +143,9 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
     EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(paga, "VL_TOTAL_RECB")), reais("100"));
     EXPECT_EQ(dataDaCobranca(paga, "DT_LIQUIDACAO_RECB"), QDate(2024, 3, 25));
     EXPECT_EQ(dataDaCobranca(paga, "DT_RECEBIMENTO_RECB"), QDate(2024, 3, 27));
-    QString motivo;
-    TCobranca::descricaoMotivoRejeicao(9, motivo);
-    EXPECT_FALSE(motivo.isEmpty());
+    // the reason from the common 240-column table, not from a bank's 400 one
     EXPECT_EQ(daCobranca(rejeitada, "FL_REMESSASTATUS_RECB"), QStringLiteral("-1"));
-    EXPECT_EQ(daCobranca(rejeitada, "TX_REMESSAMSG_RECB"), motivo);
+    EXPECT_EQ(daCobranca(rejeitada, "TX_REMESSAMSG_RECB"), QStringLiteral("09 - Nosso número duplicado"));
     EXPECT_EQ(daCobranca(rejeitada, "FL_STATUS_RECB"), QStringLiteral("0"));
     // written off by the bank: it holds the slip no more
     EXPECT_EQ(daCobranca(baixada, "FL_REMESSASTATUS_RECB"), QStringLiteral("5"));
