@@ -531,7 +531,15 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             transacao.commit();
             return DesfechoBanco::Ultrapassada;
         }
-        DecisaoBanco decisao = decidirRespostaDoBanco(evento, antes);
+        // The bank's settlement undone here left the charge as never sent; the bank
+        // taking that payment back holds the slip again all the same.
+        const bool estornoDoPagamentoDesfeito = estorno && tipoGuardado == SituacaoBanco::PagamentoGuardado::EstornadoAqui
+                                                && SituacaoBanco::estado(antes.statusRemessa)
+                                                       == SituacaoBanco::Estado::NuncaEnviada;
+        EstadoNoBanco visto = antes;
+        if (estornoDoPagamentoDesfeito)
+            visto.statusRemessa = SituacaoBanco::statusGravado(SituacaoBanco::Estado::Registrada);
+        DecisaoBanco decisao = decidirRespostaDoBanco(evento, visto);
         const DesfechoBanco desfecho = decisao.desfecho;
         if (decisao.estornarLiquidacao) {
             estornando = true;
@@ -577,7 +585,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             }
             // The bank took back the second payment: the customer paid once again. The
             // payment stays known as reversed, so its file read again moves nothing.
-            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila) {
+            if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila || estornoDoPagamentoDesfeito) {
                 campos << QStringLiteral("FL_PAGOBANCO_RECB = ?");
                 valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco));
             } else if (desfecho == DesfechoBanco::BaixaEstornadaNaFila
@@ -585,6 +593,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                 // The bank took back a payment this program never read (its file comes
                 // later, or never): kept as taken back, with no amount nor date when the
                 // line names none, so that file read later keeps the write-off going.
+                // (After a write-off the bank confirmed, the same line may undo that
+                // write-off instead: a payment read later is then told to be checked
+                // with the bank, not taken as the customer paying twice.)
                 const bool comValor = linha && linha->valorPago > Currency();
                 const bool comData = linha && linha->liquidacao.isValid();
                 campos << QStringLiteral("FL_PAGOBANCO_RECB = ?, VL_PAGOBANCO_RECB = ?, DT_PAGOBANCO_RECB = ?");

@@ -426,6 +426,48 @@ TEST_F(RetornoTest, AReversalOrItsPaymentReadAgainLateMovesNothing)
     EXPECT_EQ(estado(outra), reaberta);
 }
 
+// The bank taking back a payment whose settlement was undone here holds the slip
+// again: open, it is registered; closed since, its write-off is queued.
+TEST_F(RetornoTest, TheBanksReversalOfASettlementUndoneHereLeavesTheSlipAtTheBank)
+{
+    const auto linha = [](const QString &numero, OperacaoRetorno operacao) {
+        TLinhaRetorno l = paga(numero, "150", QDate(2024, 3, 25));
+        l.operacao = int(operacao);
+        if (operacao != OperacaoRetorno::Liquidar) {
+            l.valorPago = Currency();
+            l.liquidacao = l.credito = QDate();
+        }
+        return l;
+    };
+    const auto ler = [&](const TLinhaRetorno &l) {
+        QList<TLinhaRetorno> linhas{l};
+        liquidar(linhas);
+        return linhas.at(0).mensagem;
+    };
+    const auto estado = [&](int id) {
+        return daCobranca(id, "FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || COALESCE(FL_PAGOBANCO_RECB, 0)");
+    };
+    const auto estorno = [&](const QString &numero) {
+        return linha(numero, OperacaoRetorno::BaixaOuLiquidacaoEstornada);
+    };
+
+    for (const bool fechada : {false, true}) {
+        SCOPED_TRACE(fechada ? "closed since" : "open");
+        const QString numero = fechada ? QStringLiteral("79000003") : QStringLiteral("79000002");
+        const int id = nova(numero, QStringLiteral("150"));
+        QList<TLinhaRetorno> pagamento{linha(numero, OperacaoRetorno::Liquidar)};
+        liquidar(pagamento);
+        ASSERT_EQ(estado(id), QStringLiteral("1/8/0"));
+        pagamento = {linha(numero, OperacaoRetorno::Liquidar)};
+        TProcessadorRetorno(&usuario, configuracaoEmpresa).estornar(pagamento);
+        ASSERT_EQ(estado(id), QStringLiteral("0/0/3"));
+        if (fechada)
+            banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        ler(estorno(numero));
+        EXPECT_EQ(estado(id), fechada ? QStringLiteral("2/6/2") : QStringLiteral("0/3/2"));
+    }
+}
+
 TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
 {
     struct Caso
