@@ -230,10 +230,9 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     case 21:
         return so({"104"}, {aguardando, 1}, naoSuportada);
     case 22:
-        // Bradesco: "Título com pagamento cancelado": the payment it told may be gone.
+        // Bradesco: "Título com pagamento cancelado": the slip is the bank's again.
         if (b237)
-            return {QStringLiteral("22-Título com pagamento cancelado pelo banco: confira a cobrança e o recebimento"),
-                    0, false, false, true};
+            return estornada();
         return so({"104"}, cartorio, {});
     case 23:
         return so({"104"}, baixa, {});
@@ -249,10 +248,7 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         return so({"399"}, {aguardando, 1}, {});
     case 40:
         // Bradesco: "Estorno de pagamento".
-        if (b237)
-            return {QStringLiteral("40-Estorno de pagamento pelo banco: confira a cobrança e o recebimento"), 0, false,
-                    false, true};
-        return {};
+        return b237 ? estornada() : TOcorrenciaRetorno{};
     case 99:
         if (b237)
             return naoSuportadaPonto;

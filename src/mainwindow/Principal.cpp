@@ -348,9 +348,13 @@ void TFormPrincipal::executar(const QString &nome)
 int TFormPrincipal::abrirJanela(const QString &nome)
 {
     if (const auto janela = janelas().constFind(nome); janela != janelas().constEnd()) {
+        if (!MenuPrincipal::mudaEmpresa(nome) || !m_empresa)
+            return (*janela)(*this);
+        // these windows read the company back on their own, without the selector's
+        // nicknames the online services name it by
+        const QStringList apelidos = m_empresa->apelidos;
         const int resultado = (*janela)(*this);
-        if (MenuPrincipal::mudaEmpresa(nome))
-            relerEmpresa();
+        relerEmpresa(apelidos);
         return resultado;
     }
     Dialogs::information(MenuPrincipal::Indisponivel);
@@ -621,13 +625,21 @@ void TFormPrincipal::Configuracoes1Click()
     abrirJanela(QStringLiteral("Configuracoes1Click"));
 }
 
-// The company as stored now, over the copy the session read at login.
-void TFormPrincipal::relerEmpresa()
+// The company as stored now, over the copy the session read, made current as the
+// company selector makes it, with the selector's nicknames, one per company.
+void TFormPrincipal::relerEmpresa(const QStringList &apelidos)
 {
     if (!m_empresa || !Principal::bancoConectado())
         return;
     try {
-        m_empresa->carregarEmpresa(m_empresa->idEmpresa() > 0 ? m_empresa->idEmpresa() : 1);
+        const int i = empresaSelecionada();
+        const QString id = i >= 0 && i < idsEmpresas.size()
+                               ? idsEmpresas.at(i)
+                               : QString::number(m_empresa->idEmpresa() > 0 ? m_empresa->idEmpresa() : 1);
+        tornarEmpresaAtual(*m_empresa, id);
+        if (!apelidos.isEmpty())
+            m_empresa->apelidos = apelidos;
+        atualizarTitulo();
     } catch (const KxError &e) {
         Dialogs::error(e.message());
     }

@@ -170,7 +170,7 @@ public:
     // The page read again after a window wrote charges or customers, the marks and
     // the current row kept on the charges still listed; a failure is shown.
     void relerCobrancas();
-    void relerEmpresa();
+    void relerEmpresa(const QStringList &apelidos);
     void carregarGrupos();
     // "Buscar cobrança pelo código": the next load shows that charge alone.
     void Encontrarboleto1Click();

@@ -7,6 +7,7 @@
 #include "CadPlanoContas.h"
 #include "ConexaoDados.h"
 #include "ConfiguracoesEx.h"
+#include "EmpresaClass.h"
 #include "ImportarCobrancas.h"
 #include "IniFile.h"
 #include "Login.h"
@@ -313,6 +314,8 @@ TEST_F(ListaAposJanelas, TheRowShowsWhatTheWindowSavedWithoutReloading)
          QStringLiteral("20/03/2024|%1/Eva|150,00|0,00|Não enviada ao banco||marcada"),
          QStringLiteral("20/03/2024|%1/Eva|150,00|2,50|Não enviada ao banco||marcada")},
     };
+    // (the company read again keeps the selector's nicknames)
+    const QStringList apelidos = empresaGlobal->apelidos;
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.janela);
         const int id = caso.cobranca();
@@ -328,6 +331,7 @@ TEST_F(ListaAposJanelas, TheRowShowsWhatTheWindowSavedWithoutReloading)
         caso.naJanela(id);
         acionar(QLatin1String(caso.acao));
         EXPECT_EQ(linha(id), caso.depois.arg(codigo)) << ScriptedDialogs::current().texts().join(" | ").toStdString();
+        EXPECT_EQ(empresaGlobal->apelidos, apelidos);
     }
     gravarJanela(*janela, QStringLiteral("lista-apos-janelas"));
 }

@@ -149,6 +149,7 @@ LinhaFixa linha120(const char *codigo, int n, const char *data, qint64 pago)
 }
 
 #define RECUSADA(m) "Baixa recusada pelo banco: Motivo informado pelo banco: " m "; a baixa vai de novo na próxima remessa."
+#define ESTORNADA "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
 #define SEM_DATA(n) "Linha " n ": a data do pagamento (posições 111 a 116) não foi informada: nada foi liquidado."
 
 TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCreditDate)
@@ -220,11 +221,9 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
          d27},
         {"Bradesco 400", "237", 400,
          {{linha400("237", "28", ++n).valor(176, 13, 180), {}, "", "0/2/"},
-          // a payment cancelled or taken back by the bank: the clerk looks, nothing moves
-          {linha400("237", "22", ++n), {},
-           "22-Título com pagamento cancelado pelo banco: confira a cobrança e o recebimento", "0/2/"},
-          {linha400("237", "40", ++n), {}, "40-Estorno de pagamento pelo banco: confira a cobrança e o recebimento",
-           "0/2/"},
+          // a payment cancelled or taken back by the bank: the slip is the bank's again
+          {linha400("237", "22", ++n), {}, ESTORNADA, "0/3/" ESTORNADA},
+          {linha400("237", "40", ++n), {}, ESTORNADA, "0/3/" ESTORNADA},
           // "Baixado Automaticamente via Arquivo": the write-off sent, confirmed
           {linha400("237", "09", ++n), {}, "Sucesso", "2/5/", true},
           // "Baixado conforme instruções da Agência": the same
@@ -391,6 +390,7 @@ TEST_F(ArqRetornoTest, ASantanderRefusedWriteOffGoesAgainInTheNextRemittance)
 }
 
 #undef RECUSADA
+#undef ESTORNADA
 #undef SEM_DATA
 
 } // namespace
