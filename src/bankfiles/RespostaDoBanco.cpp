@@ -136,9 +136,11 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
         const SituacaoBanco::Resultado fila = SituacaoBanco::depois(r.para, Evento::Cancelar, false);
         // A settlement here is often made on the customer's bank receipt: the clerk
         // must know the bank took that payment back.
-        return mudar(de == Estado::LiquidadaPeloBanco && e.pagoDepoisDeEncerrada
-                         ? DesfechoBanco::PagamentoEstornadoNaFila
-                         : DesfechoBanco::BaixaEstornadaNaFila,
+        // The clerk's own settlement may rest on the payment the bank undid (a cheque
+        // that bounced): the clerk is asked to look at it.
+        return mudar(de == Estado::LiquidadaPeloBanco && e.pagoDepoisDeEncerrada ? DesfechoBanco::PagamentoEstornadoNaFila
+                     : e.status == 1                                           ? DesfechoBanco::EstornoComLiquidacaoAqui
+                                                                                : DesfechoBanco::BaixaEstornadaNaFila,
                      fila.para);
     }
     }

@@ -49,6 +49,7 @@ enum class DesfechoBanco {
     LiquidacaoEstornada,  // the settlement is reversed, the slip registered again
     BaixaEstornada,       // the open charge's slip is registered again
     BaixaEstornadaNaFila, // the same for a closed charge, whose write-off goes out again
+    EstornoComLiquidacaoAqui, // the same for a charge settled here, maybe on the payment taken back
     PagamentoEstornadoNaFila, // the bank took back its payment of a charge settled here too
     NadaAlterado,         // the answer concerns no slip the program has at the bank
     Ultrapassada,         // a later answer, or the clerk, moved the charge past this one

@@ -407,6 +407,7 @@ bool precisaDoBalconista(DesfechoBanco desfecho)
     case DesfechoBanco::LiquidacaoEstornada:
     case DesfechoBanco::BaixaEstornada:
     case DesfechoBanco::BaixaEstornadaNaFila:
+    case DesfechoBanco::EstornoComLiquidacaoAqui:
     case DesfechoBanco::PagamentoEstornadoNaFila:
         return true;
     default:
@@ -450,6 +451,11 @@ QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QStri
     case DesfechoBanco::BaixaEstornadaNaFila:
         return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai "
                               "de novo na próxima remessa.");
+    case DesfechoBanco::EstornoComLiquidacaoAqui:
+        return QStringLiteral("Baixa ou pagamento estornado pelo banco: o boleto voltou a ficar registrado no banco e "
+                              "a baixa vai de novo na próxima remessa. A cobrança foi liquidada aqui: se foi por um "
+                              "pagamento deste boleto que o banco desfez (cheque devolvido, pagamento cancelado), "
+                              "confira o recebimento.");
     case DesfechoBanco::PagamentoEstornadoNaFila:
         return QStringLiteral("Pagamento estornado pelo banco: o boleto desta cobrança, já encerrada aqui, foi pago e o "
                               "banco desfez o pagamento; a baixa vai de novo na próxima remessa. Se a cobrança foi "
@@ -588,7 +594,8 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             if (desfecho == DesfechoBanco::PagamentoEstornadoNaFila || estornoDoPagamentoDesfeito) {
                 campos << QStringLiteral("FL_PAGOBANCO_RECB = ?");
                 valores << ValorSql::inteiro(int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco));
-            } else if (desfecho == DesfechoBanco::BaixaEstornadaNaFila
+            } else if ((desfecho == DesfechoBanco::BaixaEstornadaNaFila
+                        || desfecho == DesfechoBanco::EstornoComLiquidacaoAqui)
                        && tipoGuardado == SituacaoBanco::PagamentoGuardado::Nenhum) {
                 // The bank took back a payment this program never read (its file comes
                 // later, or never): kept as taken back, with no amount nor date when the

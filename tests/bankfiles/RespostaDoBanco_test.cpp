@@ -86,9 +86,11 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         // clerk's, and the clerk is told it was a payment
         {"liquidada à mão e paga no banco, estornada", E::BaixaOuLiquidacaoEstornada, {1, 8, 5, true},
          D::PagamentoEstornadoNaFila, 6, Igual},
-        {"liquidada à mão, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {1, 5, 5}, D::BaixaEstornadaNaFila, 6,
+        // settled by hand: the clerk is asked whether that settlement rests on the payment undone
+        {"liquidada à mão, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {1, 5, 5}, D::EstornoComLiquidacaoAqui, 6,
          Igual},
-        {"liquidada à mão, baixa enviada", E::BaixaOuLiquidacaoEstornada, {1, 4, 5}, D::BaixaEstornadaNaFila, 6, Igual},
+        {"liquidada à mão, baixa enviada", E::BaixaOuLiquidacaoEstornada, {1, 4, 5}, D::EstornoComLiquidacaoAqui, 6,
+         Igual},
         {"cancelada, baixa confirmada", E::BaixaOuLiquidacaoEstornada, {2, 5, 5}, D::BaixaEstornadaNaFila, 6, Igual},
         {"cancelada, baixa na fila", E::BaixaOuLiquidacaoEstornada, {2, 6, 5}, D::BaixaEstornadaNaFila, 6, Igual},
         {"liquidada sem nunca ir ao banco", E::BaixaOuLiquidacaoEstornada, {1, 0, 0}, D::NadaAlterado, Igual, Igual},

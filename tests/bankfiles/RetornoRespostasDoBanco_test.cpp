@@ -196,7 +196,8 @@ TEST_F(RespostasDoBancoTest, Bank104sReversedSettlementIsReversed)
 // Caixa's 400-column 33 takes back the write-off of a cancelled charge: the slip is
 // live at the bank again, so the write-off goes out again in the next remittance.
 // The same 33 of a charge settled by hand does the same and leaves the settlement,
-// money the company received, as it is.
+// money the company received, as it is; the clerk is asked to look at it, as it may
+// rest on the payment the bank undid.
 TEST_F(RespostasDoBancoTest, AReversedWriteOffSendsTheWriteOffAgain)
 {
     const int idConta = contaBB();
@@ -216,7 +217,12 @@ TEST_F(RespostasDoBancoTest, AReversedWriteOffSendsTheWriteOffAgain)
     const QString caixa = arquivo(QStringLiteral("caixa33.ret"), {Cnab400::cabecalho("104"),
                                                                   detalhe400("104", "33", "12300000077"),
                                                                   Cnab400::fim()});
-    EXPECT_EQ(processar(caixa, &TFormArqRetorno::Button2), QStringList{texto});
+    const QString conferir = QStringLiteral(
+        "Baixa ou pagamento estornado pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai de novo na "
+        "próxima remessa. A cobrança foi liquidada aqui: se foi por um pagamento deste boleto que o banco desfez "
+        "(cheque devolvido, pagamento cancelado), confira o recebimento.");
+    EXPECT_EQ(processar(caixa, &TFormArqRetorno::Button2, &resumo), QStringList{conferir});
+    EXPECT_TRUE(resumo.endsWith(QStringLiteral("Cobrança #%1: ").arg(aMao) + conferir)) << resumo.toStdString();
     EXPECT_EQ(noBanco(aMao), QStringLiteral("1/6/5"));
 }
 
