@@ -95,6 +95,33 @@ protected:
         return TProcessadorRetorno(&usuario, configuracaoEmpresa).liquidar(linhas);
     }
 
+    // A line of 150,00 paid on 25/03/2024, or of another operation: the bank names
+    // an amount and dates on its payments alone.
+    static TLinhaRetorno linha(const QString &numero, OperacaoRetorno operacao)
+    {
+        TLinhaRetorno l = paga(numero, "150", QDate(2024, 3, 25));
+        l.operacao = int(operacao);
+        if (operacao != OperacaoRetorno::Liquidar) {
+            l.valorPago = Currency();
+            l.liquidacao = l.credito = QDate();
+        }
+        return l;
+    }
+
+    // The line read alone through "Liquidar": its row's message.
+    QString ler(const TLinhaRetorno &l)
+    {
+        QList<TLinhaRetorno> linhas{l};
+        liquidar(linhas);
+        return linhas.at(0).mensagem;
+    }
+
+    // status / standing at the bank / kind of the bank's payment kept
+    QString estado(int id)
+    {
+        return daCobranca(id, "FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || COALESCE(FL_PAGOBANCO_RECB, 0)");
+    }
+
     QStringList mensagens(const QList<TLinhaRetorno> &linhas)
     {
         QStringList m;
@@ -376,24 +403,6 @@ TEST_F(RetornoTest, APaymentReversedOrUndoneIsNeverAssertedAgainInAnyOrder)
 // read again, settles nothing.
 TEST_F(RetornoTest, AReversalOrItsPaymentReadAgainLateMovesNothing)
 {
-    const auto linha = [](const QString &numero, OperacaoRetorno operacao) {
-        TLinhaRetorno l = paga(numero, "150", QDate(2024, 3, 25));
-        l.operacao = int(operacao);
-        // the bank names an amount and dates on its payments alone
-        if (operacao != OperacaoRetorno::Liquidar) {
-            l.valorPago = Currency();
-            l.liquidacao = l.credito = QDate();
-        }
-        return l;
-    };
-    const auto ler = [&](const TLinhaRetorno &l) {
-        QList<TLinhaRetorno> linhas{l};
-        liquidar(linhas);
-        return linhas.at(0).mensagem;
-    };
-    const auto estado = [&](int id) {
-        return daCobranca(id, "FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || COALESCE(FL_PAGOBANCO_RECB, 0)");
-    };
 
     // cancelled, paid at the bank, the payment taken back, the write-off confirmed
     const QString cancelada = QStringLiteral("78000001");
@@ -430,26 +439,6 @@ TEST_F(RetornoTest, AReversalOrItsPaymentReadAgainLateMovesNothing)
 // again: open, it is registered; closed since, its write-off is queued.
 TEST_F(RetornoTest, TheBanksReversalOfASettlementUndoneHereLeavesTheSlipAtTheBank)
 {
-    const auto linha = [](const QString &numero, OperacaoRetorno operacao) {
-        TLinhaRetorno l = paga(numero, "150", QDate(2024, 3, 25));
-        l.operacao = int(operacao);
-        if (operacao != OperacaoRetorno::Liquidar) {
-            l.valorPago = Currency();
-            l.liquidacao = l.credito = QDate();
-        }
-        return l;
-    };
-    const auto ler = [&](const TLinhaRetorno &l) {
-        QList<TLinhaRetorno> linhas{l};
-        liquidar(linhas);
-        return linhas.at(0).mensagem;
-    };
-    const auto estado = [&](int id) {
-        return daCobranca(id, "FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || COALESCE(FL_PAGOBANCO_RECB, 0)");
-    };
-    const auto estorno = [&](const QString &numero) {
-        return linha(numero, OperacaoRetorno::BaixaOuLiquidacaoEstornada);
-    };
 
     for (const bool fechada : {false, true}) {
         SCOPED_TRACE(fechada ? "closed since" : "open");
@@ -463,7 +452,7 @@ TEST_F(RetornoTest, TheBanksReversalOfASettlementUndoneHereLeavesTheSlipAtTheBan
         ASSERT_EQ(estado(id), QStringLiteral("0/0/3"));
         if (fechada)
             banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
-        ler(estorno(numero));
+        ler(linha(numero, OperacaoRetorno::BaixaOuLiquidacaoEstornada));
         EXPECT_EQ(estado(id), fechada ? QStringLiteral("2/6/2") : QStringLiteral("0/3/2"));
     }
 }
