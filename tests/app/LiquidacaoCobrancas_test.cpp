@@ -9,9 +9,8 @@
 #include "GravarJanela.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
-#include "KxXmlGravador.h"
+#include "KxXmlPadrao.h"
 #include "ModeloTextoClass.h"
-#include "kxxml.h"
 #include "PrincipalUteis.h"
 #include "TesourariaClass.h"
 
@@ -19,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -27,6 +27,34 @@
 #include <thread>
 
 namespace {
+
+// Prints what the document library is given into the PDF file while it lives; the
+// text of that file as a PDF reader extracts it, spaces and lines folded to one
+// space, empty when nothing was printed.
+class ReciboEmPdf
+{
+public:
+    explicit ReciboEmPdf(const QString &arquivo)
+        : m_arquivo(arquivo)
+    {
+        QFile::remove(m_arquivo);
+        TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"), m_arquivo);
+    }
+    ~ReciboEmPdf() { TKxXmlPadrao::definirSaidaPadrao(QString()); }
+
+    QString texto() const
+    {
+        if (!QFile::exists(m_arquivo))
+            return QString();
+        QProcess leitor;
+        leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), m_arquivo, QStringLiteral("-")});
+        leitor.waitForFinished(60000);
+        return QString::fromUtf8(leitor.readAllStandardOutput()).simplified();
+    }
+
+private:
+    QString m_arquivo;
+};
 
 // The receipt and the authentication stamp tell a settlement that was stored, as it
 // was stored: another clerk who moved the due date or changed the amount after the
@@ -38,8 +66,11 @@ TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
 {
     exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=1 WHERE ID_EMPRESA_EMP=1"));
     TModeloTexto modelos;
-    const int recibo = modelos.inserirModelo(QStringLiteral("Recibo"), QStringLiteral("Recibo"), QString(),
-                                             KxUteis::BytesToHex("{\\rtf1\\ansi Recebemos de %sacado%.}"));
+    const int recibo = modelos.inserirModelo(
+        QStringLiteral("Recibo"), QStringLiteral("Recibo"), QString(),
+        KxUteis::BytesToHex("{\\rtf1\\ansi Recebemos de %sacado% R$ %valor% em %data%, credito %credito%, pela "
+                            "cobranca %codigo%, nosso numero %nossonumero%, vencimento %vencimento%. "
+                            "Composicao: %composicao% Fim.}"));
     modelos.definirAplicacao(QStringLiteral("Recibo para Boleto"), recibo);
     const QString porta = programa.filePath(QStringLiteral("porta.txt"));
     Principal::gravarIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias"), true, QStringLiteral("1"));
@@ -71,24 +102,22 @@ TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
         outra.fechar();
 
         ScriptedDialogs::current().reset();
-        TKxXmlGravador biblioteca;
-        kxxml::Instalacao instalacao{&biblioteca};
-        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
-            d->CBImprimir->setChecked(true);
-            d->CbAutenticar->setChecked(true);
-            d->BTContinuar->click();
-            EXPECT_EQ(d->isVisible(), !caso.liquidada);
-        }));
+        QString impresso;
+        {
+            const ReciboEmPdf pdf(programa.filePath(QStringLiteral("recibo-%1.pdf").arg(id)));
+            ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+                d->CBImprimir->setChecked(true);
+                d->CbAutenticar->setChecked(true);
+                d->BTContinuar->click();
+                EXPECT_EQ(d->isVisible(), !caso.liquidada);
+            }));
+            impresso = pdf.texto();
+        }
         EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB"), caso.liquidada ? QStringLiteral("1") : QStringLiteral("0"));
         EXPECT_EQ(ScriptedDialogs::current().texts().count(QStringLiteral("Autenticar Boleto!")),
                   caso.liquidada ? 1 : 0);
-        // the value a variable was set to last is the one the receipt prints
-        QHash<QString, QString> variaveis;
-        for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
-            if (chamada.argumentos.size() == 2)
-                variaveis.insert(chamada.argumentos.first(), chamada.argumentos.last());
         if (!caso.liquidada) {
-            EXPECT_TRUE(variaveis.isEmpty());
+            EXPECT_EQ(impresso, QString());
             EXPECT_FALSE(QFile::exists(porta));
             continue;
         }
@@ -96,15 +125,14 @@ TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
         QFile f(porta);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT109/00000042-1103,4015/03/2024\r\n"));
-        EXPECT_EQ(variaveis.value(QStringLiteral("sacado")), QStringLiteral("MARIA SOUZA LIMA"));
-        EXPECT_EQ(variaveis.value(QStringLiteral("vencimento")), QStringLiteral("01/03/2024"));
-        EXPECT_EQ(variaveis.value(QStringLiteral("nossonumero")), QStringLiteral("109/00000042-1"));
-        EXPECT_EQ(variaveis.value(QStringLiteral("valor")), QStringLiteral("103,40"));
-        EXPECT_EQ(variaveis.value(QStringLiteral("data")), QStringLiteral("15/03/2024"));
-        EXPECT_EQ(variaveis.value(QStringLiteral("credito")), QStringLiteral("17/03/2024"));
-        EXPECT_EQ(variaveis.value(QStringLiteral("codigo")), QString::number(id));
+        // the receipt as printed, read back from its PDF
+        EXPECT_TRUE(impresso.contains(
+            QStringLiteral("Recibo Recebemos de MARIA SOUZA LIMA R$ 103,40 em 15/03/2024, credito 17/03/2024, pela "
+                           "cobranca %1, nosso numero 109/00000042-1, vencimento 01/03/2024. Composicao: ")
+                .arg(id)))
+            << impresso.toStdString();
         // the settlement's lines, once each
-        const QString composicao = variaveis.value(QStringLiteral("composicao"));
+        const QString composicao = impresso.section(QStringLiteral("Composicao: "), 1).section(QStringLiteral(" Fim."), 0, 0);
         EXPECT_EQ(composicao.count(QStringLiteral("Juros")), 1) << composicao.toStdString();
         EXPECT_EQ(composicao.count(QStringLiteral("Multa")), 1) << composicao.toStdString();
         EXPECT_TRUE(composicao.contains(QStringLiteral("1,40"))) << composicao.toStdString();
@@ -429,27 +457,29 @@ TEST_F(LiquidacaoManualTest, TheReceiptIsOfThisSettlementOrTellsItWasReversed)
                 TKxBDados(&outra).exe(QString::fromLatin1(caso.outroCaixa).arg(id));
                 outra.fechar();
             });
-        TKxXmlGravador biblioteca;
-        kxxml::Instalacao instalacao{&biblioteca};
-        ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
-            d->CBImprimir->setChecked(true);
-            d->CbAutenticar->setChecked(true);
-            d->BTContinuar->click();
-        }));
+        QString impresso;
+        {
+            const ReciboEmPdf pdf(programa.filePath(QStringLiteral("recibo-%1.pdf").arg(id)));
+            ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
+                d->CBImprimir->setChecked(true);
+                d->CbAutenticar->setChecked(true);
+                d->BTContinuar->click();
+            }));
+            impresso = pdf.texto();
+        }
         ScriptedDialogs::current().setAutoOk(true);
         EXPECT_TRUE(ScriptedDialogs::current().texts().contains(QString(caso.aviso).replace(
             QLatin1String("%1"), QString::number(id))))
             << ScriptedDialogs::current().texts().join(QLatin1Char('|')).toStdString();
-        QStringList valores;
-        for (const auto &chamada : biblioteca.de(QStringLiteral("SetVar")))
-            if (chamada.argumentos.size() == 2 && chamada.argumentos.first() == QLatin1String("valor"))
-                valores << chamada.argumentos.last();
         if (caso.outroCaixa) {
-            EXPECT_TRUE(valores.isEmpty());
+            EXPECT_EQ(impresso, QString());
             EXPECT_FALSE(QFile::exists(porta));
             continue;
         }
-        EXPECT_EQ(valores, caso.modelo ? QStringList{QStringLiteral("100,00")} : QStringList());
+        // the company's heading, then the receipt of this settlement
+        EXPECT_EQ(impresso.section(QStringLiteral(" Recibo "), 1),
+                  caso.modelo ? QStringLiteral("Recebemos 100,00.") : QString())
+            << impresso.toStdString();
         QFile f(porta);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("\r\nAUT100,0015/03/2024\r\n"));
