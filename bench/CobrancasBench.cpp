@@ -4,7 +4,8 @@
 // the same statements through bare QSqlQuery, the first page of every month with
 // all statuses, marking every row of a 1,000-row page of the main window's list
 // and opening the new-charge dialog (offscreen), the list read again as after a
-// save (query, records and rows; 100 and 1,000 rows, first and last page),
+// save (query, records and rows; 100 and 1,000 rows, first and last page) against
+// the same page through bare QSqlQuery,
 // settlements through TCobranca::liquidarCobranca, the list's PLAN and the
 // process's peak memory. The
 // charges are issued as one batch (TCobranca::LoteEmissao), as the monthly generation
@@ -303,8 +304,14 @@ void medirJanelas(TCobranca &cobrancas, TDadosSeguranca &usuario)
                 linhas.definir(releitura.dadosCobrancas, QStringLiteral("1"), QStringLiteral("2"));
                 return int(releitura.dadosCobrancas.size());
             });
-            std::printf("reading the list again after a save, %d-row page at row %d of %d: %.1f ms (median %.1f)\n",
-                        t.linhas, indice + 1, total, t.melhor, t.mediana);
+            // the floor: the same page's statement through bare QtSql
+            const QString sql = TCobranca::sqlListarCobrancas(
+                filtroPadrao(cobrancas, usuario, QString(), indice, false, QStringLiteral("0"), pagina));
+            const Tempo pura = medir([&] { return paginaPura(sql); });
+            std::printf("reading the list again after a save, %d-row page at row %d of %d: %.1f ms (median %.1f); "
+                        "bare QSqlQuery of the page %.1f ms (median %.1f); ratio %.2f\n",
+                        t.linhas, indice + 1, total, t.melhor, t.mediana, pura.melhor, pura.mediana,
+                        t.mediana / std::max(pura.mediana, 0.001));
         }
     }
 }
