@@ -74,20 +74,6 @@ QString daConfirmacao(const QString &banco, const QString &emissao, const QStrin
     return sequencia;
 }
 
-QString daConfirmacao(qint64 idCobranca, const QString &numero)
-{
-    const ResultadoSql conta =
-        ComandoPreparado(QStringLiteral("SELECT C.ST_BANCO_CB, C.NM_EMISSAO_CB, C.ST_CARTEIRA_CB, C.NM_CNAB_CB, "
-                                        "C.ST_CAMPOEXTRA_CB FROM RECEBIMENTO R JOIN CONTA_BANCO C ON "
-                                        "C.ID_CONTA_CB = R.ID_CONTA_CB WHERE R.ID_RECEBIMENTO_RECB = ?"))
-            .consultar({ValorSql::inteiro(idCobranca)});
-    if (conta.vazio())
-        return QString();
-    const auto col = [&conta](const char *nome) { return conta.texto(0, QLatin1String(nome)); };
-    return daConfirmacao(col("ST_BANCO_CB"), col("NM_EMISSAO_CB"), col("ST_CARTEIRA_CB"), col("NM_CNAB_CB"),
-                         col("ST_CAMPOEXTRA_CB"), numero);
-}
-
 Espera espera(TcustomDados &linha)
 {
     const auto col = [&linha](const char *nome) { return linha.AsString(QLatin1String(nome)); };
@@ -108,11 +94,6 @@ Espera espera(TcustomDados &linha)
                    && paraInstrucao(col("ST_BANCO_CB"), col("ST_CAMPOEXTRA_CB"), guardado).contains(algarismo)
                ? Espera::Nenhuma
                : Espera::NumeroInutil;
-}
-
-bool aguardaNumero(TcustomDados &linha)
-{
-    return espera(linha) != Espera::Nenhuma;
 }
 
 QString motivoEspera(Espera espera)

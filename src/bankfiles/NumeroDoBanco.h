@@ -27,9 +27,6 @@ QString paraInstrucao(const QString &banco, const QString &campoExtra, const QSt
 // carteira and digit. paraInstrucao gives the bank's whole number back from it.
 QString daConfirmacao(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab,
                       const QString &campoExtra, const QString &numero);
-// The same for the charge, read from its account as stored now (inside the
-// caller's transaction).
-QString daConfirmacao(qint64 idCobranca, const QString &numero);
 
 // Why a write-off of a bank-numbered slip cannot go yet.
 enum class Espera {
@@ -42,9 +39,6 @@ enum class Espera {
 // row carries the account's ST_BANCO_CB, NM_EMISSAO_CB, ST_CARTEIRA_CB, NM_CNAB_CB and
 // ST_CAMPOEXTRA_CB and the charge's FL_REMESSASTATUS_RECB and ST_DOCUMENTOEX_RECB.
 Espera espera(TcustomDados &linha);
-// A write-off of a bank-numbered slip whose number the program does not know: only
-// a confirmed entry gives it.
-bool aguardaNumero(TcustomDados &linha);
 
 // What the clerk reads of a write-off that waits.
 QString motivoEspera(Espera espera = Espera::Confirmacao);

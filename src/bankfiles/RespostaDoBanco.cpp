@@ -146,3 +146,71 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
     }
     return manter(DesfechoBanco::NadaAlterado);
 }
+
+QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
+{
+    const QString comMotivo = motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo;
+    switch (desfecho) {
+    case DesfechoBanco::Gravado:
+        return QStringLiteral("Sucesso");
+    case DesfechoBanco::Rejeitada:
+        return QStringLiteral("Cobrança rejeitada pelo banco.");
+    case DesfechoBanco::BaixaPendente:
+        return QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
+    case DesfechoBanco::BaixaSemResposta:
+        return QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status mantido.");
+    case DesfechoBanco::BaixaRecusada:
+        return QStringLiteral("Baixa recusada pelo banco") + comMotivo
+               + QStringLiteral("; a baixa vai de novo na próxima remessa.");
+    case DesfechoBanco::BaixaRecusadaEmAberto:
+        return QStringLiteral("Baixa recusada pelo banco") + comMotivo
+               + QStringLiteral("; a cobrança foi reaberta e o boleto segue registrado no banco.");
+    case DesfechoBanco::InstrucaoRecusada:
+        return QStringLiteral("Instrução recusada pelo banco") + comMotivo
+               + QStringLiteral("; nada foi alterado.");
+    case DesfechoBanco::BaixadaEmAberto:
+        return QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de "
+                              "novo.");
+    case DesfechoBanco::BaixadaEntradaMarcada:
+        return QStringLiteral("Baixada pelo banco: a nova entrada já está marcada para a remessa.");
+    case DesfechoBanco::LiquidacaoEstornada:
+        return QStringLiteral("Liquidação estornada pelo banco: a cobrança voltou em aberto e o boleto segue "
+                              "registrado no banco.");
+    case DesfechoBanco::BaixaEstornada:
+        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco.");
+    case DesfechoBanco::BaixaEstornadaNaFila:
+        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai "
+                              "de novo na próxima remessa.");
+    case DesfechoBanco::EstornoComLiquidacaoAqui:
+        return QStringLiteral("Baixa ou pagamento estornado pelo banco: o boleto voltou a ficar registrado no banco e "
+                              "a baixa vai de novo na próxima remessa. A cobrança foi liquidada aqui: se foi por um "
+                              "pagamento deste boleto que o banco desfez (cheque devolvido, pagamento cancelado), "
+                              "confira o recebimento.");
+    case DesfechoBanco::PagamentoEstornadoNaFila:
+        return QStringLiteral("Pagamento estornado pelo banco: o boleto desta cobrança, já encerrada aqui, foi pago e o "
+                              "banco desfez o pagamento; a baixa vai de novo na próxima remessa. Se a cobrança foi "
+                              "liquidada aqui por esse pagamento, confira o recebimento.");
+    case DesfechoBanco::NadaAlterado:
+        return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");
+    case DesfechoBanco::Ultrapassada:
+        return QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.");
+    }
+    return QString();
+}
+
+bool precisaDoBalconista(DesfechoBanco desfecho)
+{
+    switch (desfecho) {
+    case DesfechoBanco::BaixaRecusada:
+    case DesfechoBanco::BaixaRecusadaEmAberto:
+    case DesfechoBanco::BaixadaEmAberto:
+    case DesfechoBanco::LiquidacaoEstornada:
+    case DesfechoBanco::BaixaEstornada:
+    case DesfechoBanco::BaixaEstornadaNaFila:
+    case DesfechoBanco::EstornoComLiquidacaoAqui:
+    case DesfechoBanco::PagamentoEstornadoNaFila:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -6,6 +6,8 @@
 // No SQL here; the return run reads the row and writes the decision in one
 // transaction.
 
+#include <QString>
+
 #include <optional>
 
 // The bank's word on one charge.
@@ -69,3 +71,8 @@ struct DecisaoBanco
 };
 
 DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &estado);
+
+// What the row and the charge's message say of the outcome; motivo: the bank's reason.
+QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo);
+// The outcome asks the clerk to act: it goes to the summary too.
+bool precisaDoBalconista(DesfechoBanco desfecho);

@@ -50,6 +50,7 @@ struct TProcessadorRetorno::Cobranca
     QDate vencimento; // a day: no local time built per charge
     QString taxaJuros;
     QString taxaMulta;
+    int pagoBanco = 0; // FL_PAGOBANCO_RECB as searched
 };
 
 QString TResumoRetorno::mensagemLiquidacao() const
@@ -109,6 +110,7 @@ TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Co
         c.vencimento = achadas.data(i, QStringLiteral("DT_VENCIMENTO_RECB"));
         c.taxaJuros = achadas.textoNumerico(i, QStringLiteral("VL_TXJUROS_RECB"));
         c.taxaMulta = achadas.textoNumerico(i, QStringLiteral("VL_TXMULTA_RECB"));
+        c.pagoBanco = int(achadas.inteiro(i, QStringLiteral("PAGOBANCO")));
         if (armazenado == chave)
             igual = igual == -1 ? int(encontradas.size()) : -2;
         encontradas << c;
@@ -239,7 +241,9 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
             } else if (cobranca.status == 1 || cobranca.status == 2) {
                 PagamentoDepoisDeEncerrada::liquidar(linha, cobranca.id, cobranca.status == 1, resumo);
             } else if (PagamentoDepoisDeEncerrada::PagamentoNaCobranca estornado;
-                       PagamentoDepoisDeEncerrada::estornadoPeloBanco(cobranca.id, linha, estornado)) {
+                       // only a charge keeping a payment the bank took back is read again for it
+                       cobranca.pagoBanco == int(SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco)
+                       && PagamentoDepoisDeEncerrada::estornadoPeloBanco(cobranca.id, linha, estornado)) {
                 linha.mensagem = PagamentoDepoisDeEncerrada::textoJaEstornado(estornado);
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else {
@@ -398,75 +402,7 @@ std::optional<EventoBanco> eventoDaLinha(const TLinhaRetorno &linha)
     }
 }
 
-bool precisaDoBalconista(DesfechoBanco desfecho)
-{
-    switch (desfecho) {
-    case DesfechoBanco::BaixaRecusada:
-    case DesfechoBanco::BaixaRecusadaEmAberto:
-    case DesfechoBanco::BaixadaEmAberto:
-    case DesfechoBanco::LiquidacaoEstornada:
-    case DesfechoBanco::BaixaEstornada:
-    case DesfechoBanco::BaixaEstornadaNaFila:
-    case DesfechoBanco::EstornoComLiquidacaoAqui:
-    case DesfechoBanco::PagamentoEstornadoNaFila:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
-
-QString TProcessadorRetorno::textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
-{
-    const QString comMotivo = motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo;
-    switch (desfecho) {
-    case DesfechoBanco::Gravado:
-        return QStringLiteral("Sucesso");
-    case DesfechoBanco::Rejeitada:
-        return QStringLiteral("Cobrança rejeitada pelo banco.");
-    case DesfechoBanco::BaixaPendente:
-        return QStringLiteral("Baixa aguardando a próxima remessa: status mantido.");
-    case DesfechoBanco::BaixaSemResposta:
-        return QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status mantido.");
-    case DesfechoBanco::BaixaRecusada:
-        return QStringLiteral("Baixa recusada pelo banco") + comMotivo
-               + QStringLiteral("; a baixa vai de novo na próxima remessa.");
-    case DesfechoBanco::BaixaRecusadaEmAberto:
-        return QStringLiteral("Baixa recusada pelo banco") + comMotivo
-               + QStringLiteral("; a cobrança foi reaberta e o boleto segue registrado no banco.");
-    case DesfechoBanco::InstrucaoRecusada:
-        return QStringLiteral("Instrução recusada pelo banco") + comMotivo
-               + QStringLiteral("; nada foi alterado.");
-    case DesfechoBanco::BaixadaEmAberto:
-        return QStringLiteral("Baixada pelo banco com a cobrança em aberto: marque-a para remessa para registrá-la de "
-                              "novo.");
-    case DesfechoBanco::BaixadaEntradaMarcada:
-        return QStringLiteral("Baixada pelo banco: a nova entrada já está marcada para a remessa.");
-    case DesfechoBanco::LiquidacaoEstornada:
-        return QStringLiteral("Liquidação estornada pelo banco: a cobrança voltou em aberto e o boleto segue "
-                              "registrado no banco.");
-    case DesfechoBanco::BaixaEstornada:
-        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco.");
-    case DesfechoBanco::BaixaEstornadaNaFila:
-        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai "
-                              "de novo na próxima remessa.");
-    case DesfechoBanco::EstornoComLiquidacaoAqui:
-        return QStringLiteral("Baixa ou pagamento estornado pelo banco: o boleto voltou a ficar registrado no banco e "
-                              "a baixa vai de novo na próxima remessa. A cobrança foi liquidada aqui: se foi por um "
-                              "pagamento deste boleto que o banco desfez (cheque devolvido, pagamento cancelado), "
-                              "confira o recebimento.");
-    case DesfechoBanco::PagamentoEstornadoNaFila:
-        return QStringLiteral("Pagamento estornado pelo banco: o boleto desta cobrança, já encerrada aqui, foi pago e o "
-                              "banco desfez o pagamento; a baixa vai de novo na próxima remessa. Se a cobrança foi "
-                              "liquidada aqui por esse pagamento, confira o recebimento.");
-    case DesfechoBanco::NadaAlterado:
-        return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");
-    case DesfechoBanco::Ultrapassada:
-        return QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.");
-    }
-    return QString();
-}
 
 void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &cobranca, TResumoRetorno &resumo)
 {
@@ -495,14 +431,22 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                                                   QString &erro, const TLinhaRetorno *linha)
 {
     const QString id = QString::number(cobranca.id);
+    // the account's columns that tell how the bank numbers the slip
+    QStringList conta;
     const auto lerEstado = [&]() {
         const ResultadoSql r = ComandoPreparado(
                                    QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
                                                   "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN ")
                                        + SituacaoBanco::condicaoPagoDepoisDeEncerrada()
-                                       + QStringLiteral(" THEN 1 ELSE 0 END AS PDE FROM RECEBIMENTO "
+                                       + QStringLiteral(" THEN 1 ELSE 0 END AS PDE, C.ST_BANCO_CB, C.NM_EMISSAO_CB, "
+                                                        "C.ST_CARTEIRA_CB, C.NM_CNAB_CB, C.ST_CAMPOEXTRA_CB "
+                                                        "FROM RECEBIMENTO LEFT JOIN CONTA_BANCO C ON "
+                                                        "C.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
                                    .consultar({ValorSql::inteiro(cobranca.id)});
+        conta.clear();
+        for (const char *coluna : {"ST_BANCO_CB", "NM_EMISSAO_CB", "ST_CARTEIRA_CB", "NM_CNAB_CB", "ST_CAMPOEXTRA_CB"})
+            conta << r.texto(0, QLatin1String(coluna));
         EstadoNoBanco e;
         e.status = int(r.inteiro(0, QStringLiteral("FL_STATUS_RECB")));
         e.statusRemessa = int(r.inteiro(0, QStringLiteral("RS")));
@@ -565,7 +509,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             decisao = decidirRespostaDoBanco(evento, estornada);
         }
         // Only a slip the bank numbers keeps the bank's number, as its sequence.
-        const QString numero = decisao.gravarNumero ? NumeroDoBanco::daConfirmacao(cobranca.id, documento) : QString();
+        const QString numero = decisao.gravarNumero ? NumeroDoBanco::daConfirmacao(conta.at(0), conta.at(1), conta.at(2),
+                                                                                  conta.at(3), conta.at(4), documento)
+                                                    : QString();
         if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty()) {
             QStringList campos;
             QList<ValorSql> valores;
@@ -634,12 +580,9 @@ QString TProcessadorRetorno::motivoRejeicao(const TLinhaRetorno &linha)
     if (linha.motivoDoBanco)
         return motivo.isEmpty() ? QString() : QStringLiteral("Motivo informado pelo banco: ") + motivo;
     if (linha.motivoFebraban) {
-        // up to five codes of two characters; "00" and blanks fill the rest
+        // up to five codes, as the reader listed them
         QStringList motivos;
-        for (qsizetype p = 0; p + 2 <= motivo.size(); p += 2) {
-            const QString codigo = motivo.mid(p, 2);
-            if (codigo == QLatin1String("00") || codigo.trimmed().isEmpty())
-                continue;
+        for (const QString &codigo : motivo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             bool numerico = false;
             const char *texto = RetornoPadrao::TextoMotivoFebraban240(codigo.toInt(&numerico));
             motivos << (numerico && texto ? codigo + QStringLiteral(" - ") + QString::fromUtf8(texto)

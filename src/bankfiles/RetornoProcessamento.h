@@ -79,7 +79,6 @@ private:
     std::optional<DesfechoBanco> aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
                                                  const QString &documento, const QString &motivo, QString &erro,
                                                  const TLinhaRetorno *linha = nullptr);
-    static QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo);
     // ForaDoBanco: reversed, and the bank, which settled the slip, holds it no more.
     // Substituida: an original whose agreement stands, replaced again.
     enum class Estorno { Feito, ForaDoBanco, Substituida, DeOutraLiquidacao, Falhou };

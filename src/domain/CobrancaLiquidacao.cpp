@@ -549,7 +549,8 @@ ResultadoSql TCobranca::buscarParaLiquidacao(const QString &numero)
     // that did not answer found nothing.
     return ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
                                            "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
-                                           "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO "
+                                           "VL_TXMULTA_RECB, ID_EMPRESA_EMP, COALESCE(FL_PAGOBANCO_RECB, 0) AS PAGOBANCO "
+                                           "FROM RECEBIMENTO "
                                            "WHERE ST_NOSSONUMERO_RECB STARTING WITH ? "
                                            "AND ST_NOSSONUMERO_RECB <> ''"),
                             conexao())
