@@ -48,12 +48,12 @@ const CamposRetorno Comum400{{111, F::DDMMAA}, {296, F::DDMMAA}, 81, 2, false, 0
 const Banco Bancos240[] = {
     // Itaú numbers its 240 codes as its 400 ones, its errors its own way.
     {"341", 0, {{138, F::DDMMAAAA}, {146, F::DDMMAAAA}, 214, 10, true, 0}},
-    {"151", 0, {{141, F::DDMMAAAA}, {149, F::DDMMAAAA}, 214, 10, false, 0}},
+    {"151", 0, {{141, F::DDMMAAAA}, {149, F::DDMMAAAA}, 214, 10, false, 2}},
     // Santander identifies rejections, tariffs and write-offs at 209-218 in its own codes.
     {"033", 0, {{138, F::DDMMAAAA}, {146, F::DDMMAAAA}, 209, 10, true, 0}},
 };
 
-const CamposRetorno Comum240{{138, F::DDMMAAAA}, {146, F::DDMMAAAA}, 214, 10, false, 0};
+const CamposRetorno Comum240{{138, F::DDMMAAAA}, {146, F::DDMMAAAA}, 214, 10, false, 2};
 
 template<size_t N>
 CamposRetorno procurar(const Banco (&bancos)[N], const QString &banco, char tipoRegistro,

@@ -40,7 +40,7 @@ struct TLinhaRetorno
     QString motivo;
     // The reason codes are the bank's own, not those of the common table.
     bool motivoDoBanco = false;
-    // The reasons of the common 240-column layout, two digits each.
+    // The reasons of the common 240-column layout (two characters each, listed apart).
     bool motivoFebraban = false;
     // A rejection that answers any instruction, not only the entry: the stored
     // charge tells whether it was its entry or its write-off that the bank refused.
