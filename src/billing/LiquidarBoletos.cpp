@@ -36,13 +36,6 @@
 
 namespace {
 
-// The charge's nosso número as stored, written as the charges list writes it; the
-// list's own text when the charge is gone.
-QString nossoNumeroAtual(const std::optional<_TDado> &gravada, const QString &daLista)
-{
-    return gravada ? ListaCobrancas::textoNossoNumero(*gravada) : daLista;
-}
-
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
 QString dinheiro(Currency valor)
@@ -266,7 +259,6 @@ void TFormLiquidarBoletos::preparar()
         linhaCobranca = 0;
         idCobranca = c.id;
         recalcularEncargos();
-        nossoNumeroCobranca = c.nossoNumero;
         EdComplemto->setText(c.observacao);
         m_complementoCarregado = c.observacao;
         static const QStringList formas{QStringLiteral("Boleto"), QStringLiteral("Cheque"),
@@ -453,7 +445,7 @@ void TFormLiquidarBoletos::imprimirRecibo(const _TDado &gravada)
     const Currency pago = KxUteis::SqlDecimalToCurrency(gravada.valorPago);
     const QStringList variaveis{
         QStringLiteral("valor=") + dinheiro(pago),
-        QStringLiteral("nossonumero=") + nossoNumeroAtual(gravada, nossoNumeroCobranca),
+        QStringLiteral("nossonumero=") + ListaCobrancas::textoNossoNumero(gravada),
         QStringLiteral("valorex=") + ValorExtenso::ValorPorExtenso(pago.toDouble()),
         QStringLiteral("composicao=") + KxUteis::EscapeTokens(composicao),
         QStringLiteral("forma=") + (forma.isEmpty() ? CbFormaPagamento->currentText() : forma),
@@ -501,7 +493,7 @@ void TFormLiquidarBoletos::autenticar(const _TDado &gravada)
     // the settlement date
     const int vias = KxUteis::ToInt(Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("vias")));
     const QString linha = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("prefixo"))
-                          + nossoNumeroAtual(gravada, nossoNumeroCobranca)
+                          + ListaCobrancas::textoNossoNumero(gravada)
                           + dinheiro(KxUteis::SqlDecimalToCurrency(gravada.valorPago))
                           + gravada.dataLiquidacao.date().toString(FormatoData);
     const QString porta = Principal::lerIniGlobal(QStringLiteral("autenticar"), QStringLiteral("porta"));

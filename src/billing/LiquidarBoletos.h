@@ -76,7 +76,6 @@ public:
 
     int idCobranca = 0;
     int linhaCobranca = -1;
-    QString nossoNumeroCobranca;
     bool liquidacaoMultipla = false;
     Currency valorDevido;
 
