@@ -285,12 +285,16 @@ void TUsuario::ajustarGenerator(const QString &generator, const QString &tabela,
                       + QString::number(maximo));
 }
 
+// One catalog question at each login: are the four columns there?
 bool TUsuario::colunasDoPagamentoNoBanco()
 {
-    for (const char *coluna : {"VL_PAGOBANCO_RECB", "DT_PAGOBANCO_RECB", "FL_PAGOBANCO_RECB", "FL_REMESSAANTERIOR_RECB"})
-        if (!colunaExiste(QStringLiteral("RECEBIMENTO"), QLatin1String(coluna)))
-            return false;
-    return true;
+    TcustomDados dados(conexao());
+    dados.OpenSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='RECEBIMENTO' AND "
+                                 "RDB$FIELD_NAME IN ('VL_PAGOBANCO_RECB', 'DT_PAGOBANCO_RECB', 'FL_PAGOBANCO_RECB', "
+                                 "'FL_REMESSAANTERIOR_RECB')"));
+    const bool todas = !dados.Eof() && dados.AsIntegerAt(0) == 4;
+    dados.CloseQuery();
+    return todas;
 }
 
 bool TUsuario::colunaExiste(const QString &tabela, const QString &coluna)
