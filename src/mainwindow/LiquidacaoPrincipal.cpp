@@ -9,6 +9,8 @@
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 
+#include <QDialog>
+
 void TFormPrincipal::Liquidar1Click()
 {
     if (contarCobrancasMarcadas() == 0) {
@@ -27,7 +29,10 @@ void TFormPrincipal::Liquidar1Click()
         if (contarCobrancasMarcadas() == 0)
             return;
     }
-    abrirJanela(QStringLiteral("LiquidarBoletos"));
+    // A whole run reloads the list itself; one the clerk left after a refusal may
+    // have settled some of the charges, which the list must show.
+    if (abrirJanela(QStringLiteral("LiquidarBoletos")) != QDialog::Accepted && Principal::bancoConectado())
+        relerCobrancas();
 }
 
 bool TFormPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido, _TDado *ultima)

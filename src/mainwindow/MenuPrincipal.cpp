@@ -281,8 +281,6 @@ bool mudaCobrancas(const QString &acao)
         QStringLiteral("Gerarremessa2Click"), QStringLiteral("ArqRetornoClick"), QStringLiteral("Acordos1Click"),
         QStringLiteral("InadimplenciaClick"), QStringLiteral("Mensalidades1Click"),
         QStringLiteral("ToolButton11Click"), QStringLiteral("Caixa1Click"),
-        // a settlement run the clerk left after a refusal (a whole run reloads itself)
-        QStringLiteral("Liquidar1Click"),
         // rates and the nosso número setting of the marked charges
         QStringLiteral("alterarJurosDasMarcadasClick"), QStringLiteral("Alterarmultadascobranasmarcadas1Click"),
         QStringLiteral("NalterarNNClick"), QStringLiteral("Semprealterarnossonumdascobmarcadas1Click"),
