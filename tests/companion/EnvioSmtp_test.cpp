@@ -2,7 +2,8 @@
 // queue sends them to a real SMTP server on 127.0.0.1 (aiosmtpd, started here) and
 // Python's e-mail parser reads what arrived.
 
-#include "../domain/support/CobrancaFixture.h"
+#include "../app/support/LeituraBoletos.h"
+#include "../app/support/PrincipalAberto.h"
 #include "ClienteSmtp.h"
 #include "ConfigCompanheiro.h"
 #include "EmailCartas.h"
@@ -30,56 +31,38 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-// Readable failures of QString comparisons.
-inline void PrintTo(const QString &texto, std::ostream *saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
 using ServidorReal = ServidorSmtpReal;
 
-class EnvioSmtp : public CobrancaFixture
+// The main window logged in, the program's own e-mail services installed: the queue
+// of the integration layer and the main window's print job for the slips. Only the
+// companion is not started: each test sends the queue itself.
+class EnvioSmtp : public PrincipalAberto
 {
 protected:
     void SetUp() override
     {
-        CobrancaFixture::SetUp();
-        ASSERT_TRUE(programa.isValid() && caixa.isValid());
-        Paths::setProgramDir(programa.path());
+        PrincipalAberto::SetUp();
+        ASSERT_TRUE(caixa.isValid());
         ScriptedDialogs::current().reset();
         ScriptedDialogs::current().setAutoOk(true);
         QFile logo(programa.filePath(QStringLiteral("logo.png")));
         ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
         logo.write(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
         logo.close();
-        // As the program installs them: the queue of the integration layer.
-        EmailCartas::Servicos s;
-        s.enfileirar = [](const EmailCartas::Mensagem &m) {
-            QString html;
-            KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
-            KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
-                                            QString(), html, m.texto, m.anexos);
-            return true;
-        };
-        // The slip as the print job leaves it: a small PDF of the charge.
-        s.boletoPdf = [this](int idCobranca) {
-            const QString arquivo = programa.filePath(QStringLiteral("boleto-%1.pdf").arg(idCobranca));
-            QFile pdf(arquivo);
-            if (!pdf.open(QIODevice::WriteOnly))
-                return QString();
-            pdf.write("%PDF-1.4\n%%EOF\n");
-            return arquivo;
-        };
+        // the account as the slip tests of the print job have it, with its second-copy key
+        exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CODIGOACENTE_CB='', ST_MD5_CB='abc123' WHERE ID_CONTA_CB=%1")
+                 .arg(idConta));
+        anteriores = EmailCartas::servicos();
+        EmailCartas::Servicos s = anteriores;
         s.executarEnvio = [] {};
         EmailCartas::instalar(s);
     }
     void TearDown() override
     {
-        EmailCartas::instalar({});
-        Paths::setProgramDir(QString());
-        CobrancaFixture::TearDown();
+        EmailCartas::instalar(anteriores);
+        PrincipalAberto::TearDown();
     }
 
     ConfigCompanheiro config(quint16 porta) const
@@ -106,20 +89,19 @@ protected:
     }
     // One checked charge as the main window's list holds it, its customer stored
     // with that name and address (the messages are made from the stored rows).
-    _TDado linha(int idSacado, const QString &nome, const QString &email, int idConta, const QString &valor)
+    _TDado linha(int idSacado, const QString &nome, const QString &email, const QString &valor)
     {
-        banco.exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='%1', ST_EMAIL_SAC='%2' WHERE ID_SACADO_SAC=%3")
-                       .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''")), email)
-                       .arg(idSacado));
-        banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_MD5_CB='abc123' WHERE ID_CONTA_CB=%1").arg(idConta));
+        exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='%1', ST_EMAIL_SAC='%2' WHERE ID_SACADO_SAC=%3")
+                 .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''")), email)
+                 .arg(idSacado));
         _TDado d;
-        d.idRecebimento = cobranca(idSacado, idConta, 0, QStringLiteral("2024-04-10"), valor);
+        d.idRecebimento = cobranca(idSacado, 0, QStringLiteral("2024-04-10"), valor);
         d.idSacado = QString::number(idSacado);
         d.codigoSacado = d.idSacado;
         d.sacadoNome = nome;
         d.sacadoEmail = email;
         // as the list reads the column
-        d.valorPago = CobrancaFixture::valor(
+        d.valorPago = PrincipalAberto::valor(
             QStringLiteral("SELECT VL_EMITIDO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(d.idRecebimento));
         d.vencimento = QStringLiteral("10/04/2024");
         d.md5Conta = QStringLiteral("abc123");
@@ -127,24 +109,24 @@ protected:
     }
     QStringList pendentes() const { return FilaEmails::pendentes(); }
 
-    QTemporaryDir programa, caixa;
+    EmailCartas::Servicos anteriores;
+    QTemporaryDir caixa;
 };
 
 } // namespace
 
 TEST_F(EnvioSmtp, TenSlipsArriveAndParseWithAccentsLinkAndInlineLogo)
 {
-    const int idConta = conta();
     const QStringList nomes{QStringLiteral("José Ávila"), QStringLiteral("Márcia Conceição"), QStringLiteral("Ana"),
                             QStringLiteral("João d'Ângelo")};
     QList<_TDado> marcadas;
     for (int i = 0; i < 10; ++i) {
         const QString &nome = nomes.at(i % nomes.size());
         marcadas << linha(sacado(QStringLiteral("Cliente %1").arg(i)), nome,
-                          QStringLiteral("cliente%1@exemplo.com.br").arg(i), idConta, QStringLiteral("%1.50").arg(100 + i));
+                          QStringLiteral("cliente%1@exemplo.com.br").arg(i), QStringLiteral("%1.50").arg(100 + i));
     }
     // A customer without an address is counted as a failure and named.
-    marcadas << linha(sacado(QStringLiteral("Sem e-mail")), QStringLiteral("Sem e-mail"), QString(), idConta,
+    marcadas << linha(sacado(QStringLiteral("Sem e-mail")), QStringLiteral("Sem e-mail"), QString(),
                       QStringLiteral("9.00"));
 
     TFormEnviarBoletos janela([&marcadas] { return marcadas; });
@@ -195,14 +177,20 @@ TEST_F(EnvioSmtp, TenSlipsArriveAndParseWithAccentsLinkAndInlineLogo)
         EXPECT_EQ(imagens.first().toObject().value(QStringLiteral("tipo")).toString(), QStringLiteral("image/png"));
         EXPECT_GT(imagens.first().toObject().value(QStringLiteral("bytes")).toInt(), 0);
         EXPECT_TRUE(m.value(QStringLiteral("defeitos")).toArray().isEmpty());
+        // the slip attached, as the print job made it: its bar code read from the
+        // PDF that arrived states the charge's amount
+        const QJsonArray anexos = m.value(QStringLiteral("anexos")).toArray();
+        ASSERT_EQ(anexos.size(), 1);
+        const QStringList codigos = lerCodigos(anexos.first().toObject().value(QStringLiteral("arquivo")).toString());
+        ASSERT_EQ(codigos.size(), 1) << codigos.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(codigos.first().mid(9, 10), QStringLiteral("%1").arg((100 + i) * 100 + 50, 10, 10, QLatin1Char('0')));
     }
 }
 
 TEST_F(EnvioSmtp, RefusedSendsStayQueuedAndTheQueueWindowTellsWhyUntilTheMessageGoesOnce)
 {
-    const int idConta = conta();
     const QList<_TDado> marcadas{linha(sacado(QStringLiteral("Ana")), QStringLiteral("Ana Lúcia"),
-                                       QStringLiteral("ana@exemplo.com.br"), idConta, QStringLiteral("10.00"))};
+                                       QStringLiteral("ana@exemplo.com.br"), QStringLiteral("10.00"))};
     TFormEnviarBoletos janela([&marcadas] { return marcadas; });
     janela.EdTitulo[0]->setText(QStringLiteral("Boleto de março – condomínio"));
     janela.MemoCarta[0]->setPlainText(QStringLiteral("%endereco_boleto%"));

@@ -39,6 +39,7 @@ class Caixa:
         msg = BytesParser(policy=policy.default).parsebytes(envelope.content)
         texto = html = None
         imagens = []
+        anexos = []
         for parte in msg.walk():
             tipo = parte.get_content_type()
             if tipo == "text/plain" and texto is None:
@@ -50,6 +51,12 @@ class Caixa:
                                 "tipo": tipo,
                                 "disposicao": str(parte.get("Content-Disposition", "")).split(";")[0],
                                 "bytes": len(parte.get_content())})
+            elif tipo == "application/pdf":
+                # each attachment as it arrived, decoded, for the test to read
+                arquivo = os.path.join(pasta, "msg-%03d-anexo-%d.pdf" % (self.contagem + 1, len(anexos) + 1))
+                with open(arquivo, "wb") as f:
+                    f.write(parte.get_content())
+                anexos.append({"nome": parte.get_filename(), "arquivo": arquivo})
         self.contagem += 1
         registro = {
             "assunto": str(msg["subject"]),
@@ -59,6 +66,7 @@ class Caixa:
             "texto": texto,
             "html": html,
             "imagens": imagens,
+            "anexos": anexos,
             "defeitos": [type(d).__name__ for p in msg.walk() for d in p.defects],
         }
         with open(os.path.join(pasta, "msg-%03d.json" % self.contagem), "w", encoding="utf-8") as f:
