@@ -322,38 +322,6 @@ private:
     }
 };
 
-// The letter windows' way to the e-mail queue and the companion program.
-EmailCartas::Servicos servicosEmail()
-{
-    EmailCartas::Servicos s;
-    s.enfileirar = [](const EmailCartas::Mensagem &m) {
-        try {
-            QString html;
-            KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
-            KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
-                                            QString(), html, m.texto, m.anexos);
-            return true;
-        } catch (const std::exception &) {
-            return false;
-        }
-    };
-    // The slip through the main window's print job, into the program's temporary folder.
-    s.boletoPdf = [](int idCobranca) {
-        if (!FormPrincipal)
-            return QString();
-        const QString pasta = Paths::resolve(QStringLiteral("TEMP\\"));
-        QDir().mkpath(pasta);
-        const QString arquivo = QDir(pasta).filePath(QStringLiteral("boleto-%1.pdf").arg(idCobranca));
-        return FormPrincipal->gravarBoletoPdf(QString::number(idCobranca), arquivo) ? arquivo : QString();
-    };
-    s.executarEnvio = KxXMLUteis::executarEnvioEmails;
-    s.abrirConfiguracao = KxXMLUteis::abrirConfiguracaoEmails;
-    s.abrirFila = KxXMLUteis::abrirFilaEmails;
-    s.nomeRemetente = KxXMLUteis::lerNomeRemetente;
-    s.emailRemetente = KxXMLUteis::lerEmailRemetente;
-    s.gravarRemetente = KxXMLUteis::gravarRemetenteEmail;
-    return s;
-}
 
 // "Migrar para financeiro": the special lines of the charges (interest, fine,
 // discounts...) get their accounts and cost centres, once, so that the treasury
@@ -485,6 +453,39 @@ void instalarSeletoresRelatorio()
 }
 
 } // namespace
+
+// The letter windows' way to the e-mail queue and the companion program.
+EmailCartas::Servicos servicosEmail()
+{
+    EmailCartas::Servicos s;
+    s.enfileirar = [](const EmailCartas::Mensagem &m) {
+        try {
+            QString html;
+            KxXMLUteis::MergeEmailTemplate(m.texto, m.rodape, QStringLiteral("template-email.html"), html);
+            KxXMLUteis::enfileirarEmailHtml(m.nomeDestinatario, m.enderecos, m.assunto, QString(), m.copiaOculta,
+                                            QString(), html, m.texto, m.anexos);
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    // The slip through the main window's print job, into the program's temporary folder.
+    s.boletoPdf = [](int idCobranca) {
+        if (!FormPrincipal)
+            return QString();
+        const QString pasta = Paths::resolve(QStringLiteral("TEMP\\"));
+        QDir().mkpath(pasta);
+        const QString arquivo = QDir(pasta).filePath(QStringLiteral("boleto-%1.pdf").arg(idCobranca));
+        return FormPrincipal->gravarBoletoPdf(QString::number(idCobranca), arquivo) ? arquivo : QString();
+    };
+    s.executarEnvio = KxXMLUteis::executarEnvioEmails;
+    s.abrirConfiguracao = KxXMLUteis::abrirConfiguracaoEmails;
+    s.abrirFila = KxXMLUteis::abrirFilaEmails;
+    s.nomeRemetente = KxXMLUteis::lerNomeRemetente;
+    s.emailRemetente = KxXMLUteis::lerEmailRemetente;
+    s.gravarRemetente = KxXMLUteis::gravarRemetenteEmail;
+    return s;
+}
 
 void registrar()
 {

@@ -9,7 +9,7 @@
 #include "GravarJanela.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
-#include "KxXmlPadrao.h"
+#include "ImpressaoEmPdf.h"
 #include "ModeloTextoClass.h"
 #include "PrincipalUteis.h"
 #include "TesourariaClass.h"
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -27,34 +26,6 @@
 #include <thread>
 
 namespace {
-
-// Prints what the document library is given into the PDF file while it lives; the
-// text of that file as a PDF reader extracts it, spaces and lines folded to one
-// space, empty when nothing was printed.
-class ReciboEmPdf
-{
-public:
-    explicit ReciboEmPdf(const QString &arquivo)
-        : m_arquivo(arquivo)
-    {
-        QFile::remove(m_arquivo);
-        TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"), m_arquivo);
-    }
-    ~ReciboEmPdf() { TKxXmlPadrao::definirSaidaPadrao(QString()); }
-
-    QString texto() const
-    {
-        if (!QFile::exists(m_arquivo))
-            return QString();
-        QProcess leitor;
-        leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), m_arquivo, QStringLiteral("-")});
-        leitor.waitForFinished(60000);
-        return QString::fromUtf8(leitor.readAllStandardOutput()).simplified();
-    }
-
-private:
-    QString m_arquivo;
-};
 
 // The receipt and the authentication stamp tell a settlement that was stored, as it
 // was stored: another clerk who moved the due date or changed the amount after the
@@ -104,7 +75,7 @@ TEST_F(LiquidacaoManualTest, ReceiptTellsTheChargeAndCustomerAsStored)
         ScriptedDialogs::current().reset();
         QString impresso;
         {
-            const ReciboEmPdf pdf(programa.filePath(QStringLiteral("recibo-%1.pdf").arg(id)));
+            const ImpressaoEmPdf pdf(programa.filePath(QStringLiteral("recibo-%1.pdf").arg(id)));
             ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
                 d->CBImprimir->setChecked(true);
                 d->CbAutenticar->setChecked(true);
@@ -459,7 +430,7 @@ TEST_F(LiquidacaoManualTest, TheReceiptIsOfThisSettlementOrTellsItWasReversed)
             });
         QString impresso;
         {
-            const ReciboEmPdf pdf(programa.filePath(QStringLiteral("recibo-%1.pdf").arg(id)));
+            const ImpressaoEmPdf pdf(programa.filePath(QStringLiteral("recibo-%1.pdf").arg(id)));
             ASSERT_TRUE(liquidar([&](TFormLiquidarBoletos *d) {
                 d->CBImprimir->setChecked(true);
                 d->CbAutenticar->setChecked(true);

@@ -11,6 +11,10 @@
 #include "PrincipalUteis.h"
 #include "ReajusteMens.h"
 #include "EmailCartas.h"
+#include "FilaEmails.h"
+#include "ImpressaoEmPdf.h"
+#include "JanelasDoPrograma.h"
+#include "LeituraEmail.h"
 #include "KxXmlGravador.h"
 #include "ModeloTextoClass.h"
 #include "NotificarCliente.h"
@@ -39,6 +43,29 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 
 namespace {
+
+// The messages the program's queue holds, each as a mail reader reads it.
+QList<MensagemLida> filaLida()
+{
+    QList<MensagemLida> lidas;
+    for (const QString &nome : FilaEmails::pendentes())
+        lidas << lerArquivo(QFileInfo(nome).isAbsolute() ? nome : QDir(FilaEmails::pasta()).filePath(nome));
+    return lidas;
+}
+
+void esvaziarFila()
+{
+    for (const QString &nome : FilaEmails::pendentes())
+        QFile::remove(QFileInfo(nome).isAbsolute() ? nome : QDir(FilaEmails::pasta()).filePath(nome));
+}
+
+// The program's own e-mail services; the companion is not started.
+void instalarFilaDoPrograma()
+{
+    EmailCartas::Servicos servicos = JanelasDoPrograma::servicosEmail();
+    servicos.executarEnvio = [] {};
+    EmailCartas::instalar(servicos);
+}
 
 // Saves a picture of the window when GRAVAR_JANELAS names a folder.
 void fotografar(QWidget &janela, const char *nome)
@@ -592,16 +619,7 @@ TEST_F(ListaMensalidades, ReadjustmentNoticesTellWhatIsStoredWhenTheyGo)
     const int modelo = modelos.inserirModelo(QStringLiteral("Reajuste"), QStringLiteral("Aviso de reajuste"), QString(),
                                              KxUteis::BytesToHex("{\\rtf1\\ansi Prezado %nome% (%email%), de %vl.antigo% "
                                                                  "para %valor.atual%.}"));
-    QList<EmailCartas::Mensagem> fila;
-    EmailCartas::Servicos servicos;
-    servicos.enfileirar = [&fila](const EmailCartas::Mensagem &m) {
-        fila << m;
-        return true;
-    };
-    servicos.executarEnvio = [] {};
-    EmailCartas::instalar(servicos);
-    TKxXmlGravador biblioteca;
-    kxxml::Instalacao instalacao{&biblioteca};
+    instalarFilaDoPrograma();
 
     TFormReajusteMens r(nullptr, &usuario);
     r.EdDtInicio->setData(QDate(2024, 1, 1));
@@ -638,26 +656,32 @@ TEST_F(ListaMensalidades, ReadjustmentNoticesTellWhatIsStoredWhenTheyGo)
         SCOPED_TRACE(depois ? "depois de processar" : "antes de processar");
         if (depois)
             r.BTProcessar->click();
-        fila.clear();
+        esvaziarFila();
         cartas(false);
         EXPECT_EQ(dialogos().lastText(),
                   QStringLiteral("E-mails enviados com sucesso.\r\n\r\nNão foram enviados") + alterada
                       + QStringLiteral("\r\n\r\nNão foram enviados, pois os clientes não têm e-mail cadastrado:\r\n"
                                        "Mensalidade #%1 (Aluno 03)")
                             .arg(aluno));
+        const QList<MensagemLida> fila = filaLida();
         ASSERT_EQ(fila.size(), 1);
-        EXPECT_EQ(fila.at(0).nomeDestinatario, QStringLiteral("Zeca Souza"));
-        EXPECT_EQ(fila.at(0).enderecos, QStringLiteral("zeca@novo.com.br"));
-        EXPECT_TRUE(fila.at(0).texto.startsWith(
+        EXPECT_EQ(fila.at(0).para, QStringList{QStringLiteral("Zeca Souza <zeca@novo.com.br>")});
+        EXPECT_TRUE(fila.at(0).texto().startsWith(
             QStringLiteral("Prezado Zeca Souza (zeca@novo.com.br), de 100,00 para 110,00.")))
-            << fila.at(0).texto.toStdString();
+            << fila.at(0).texto().toStdString();
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT ST_VALOR_MENS FROM MENSALIDADE WHERE ID_MENSALIDADE_MENS=%1").arg(vizinho)),
               QStringLiteral("120"));
 
     // printed letters: Zeca's and Aluno 03's, not Vizinho's
-    cartas(true);
-    EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), 2);
+    {
+        const ImpressaoEmPdf pdf(programa.filePath(QStringLiteral("cartas.pdf")));
+        cartas(true);
+        const QString impresso = pdf.texto();
+        EXPECT_EQ(impresso.count(QStringLiteral("Prezado ")), 2) << impresso.toStdString();
+        EXPECT_TRUE(impresso.contains(QStringLiteral("Prezado Zeca Souza (zeca@novo.com.br)"))) << impresso.toStdString();
+        EXPECT_TRUE(impresso.contains(QStringLiteral("Prezado Aluno 03"))) << impresso.toStdString();
+    }
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não foram geradas cartas") + alterada);
 
     outra.fechar();
@@ -689,17 +713,7 @@ TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
     TModeloTexto modelos;
     const int modelo = modelos.inserirModelo(QStringLiteral("Reajuste"), QStringLiteral("Aviso de reajuste"), QString(),
                                              KxUteis::BytesToHex("{\\rtf1\\ansi Prezado %nome%, total %valor.total.atual%.}"));
-    QList<EmailCartas::Mensagem> fila;
-    bool recusar = false;
-    EmailCartas::Servicos servicos;
-    servicos.enfileirar = [&](const EmailCartas::Mensagem &m) {
-        if (recusar)
-            return false;
-        fila << m;
-        return true;
-    };
-    servicos.executarEnvio = [] {};
-    EmailCartas::instalar(servicos);
+    instalarFilaDoPrograma();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ST_VALOR_MENS=100, ST_QNTD_MENS='2', DT_FIM_MENS=NULL, "
@@ -718,9 +732,8 @@ TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
         if (c.outro)
             banco.exec(QString::fromUtf8(c.outro).arg(mens).arg(doGrupo.at(1)));
         for (const bool imprimir : {false, true}) {
-            fila.clear();
-            TKxXmlGravador biblioteca;
-            kxxml::Instalacao instalacao{&biblioteca};
+            esvaziarFila();
+            const ImpressaoEmPdf pdf(programa.filePath(QStringLiteral("aviso.pdf")));
             naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) {
                 const int indice = d.cbModelos->findData(modelo);
                 ASSERT_GT(indice, 0);
@@ -731,14 +744,17 @@ TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
             r.BTGerarCarta->click();
             const QString aviso = QStringLiteral(", pois as mensalidades foram alteradas por outro usuário depois que a "
                                                  "lista foi carregada:\r\nMensalidade #%1 (Zeca)").arg(mens);
+            const QList<MensagemLida> fila = filaLida();
             if (imprimir) {
-                EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), c.vai ? 1 : 0);
+                const QString impresso = pdf.texto();
+                EXPECT_EQ(impresso.count(QStringLiteral("Prezado Zeca, total 220,00.")), c.vai ? 1 : 0)
+                    << impresso.toStdString();
                 if (!c.vai)
                     EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não foram geradas cartas") + aviso);
             } else if (c.vai) {
                 ASSERT_EQ(fila.size(), 1);
-                EXPECT_TRUE(fila.at(0).texto.startsWith(QStringLiteral("Prezado Zeca, total 220,00.")))
-                    << fila.at(0).texto.toStdString();
+                EXPECT_TRUE(fila.at(0).texto().startsWith(QStringLiteral("Prezado Zeca, total 220,00.")))
+                    << fila.at(0).texto().toStdString();
             } else {
                 EXPECT_TRUE(fila.isEmpty());
                 EXPECT_EQ(dialogos().lastText(),
@@ -746,7 +762,13 @@ TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
             }
         }
         if (c.vai) {
-            recusar = true;
+            // the queue's folder taken by a file: nothing can be written there
+            esvaziarFila();
+            ASSERT_TRUE(QDir(FilaEmails::pasta()).removeRecursively());
+            {
+                QFile ocupada(FilaEmails::pasta());
+                ASSERT_TRUE(ocupada.open(QIODevice::WriteOnly));
+            }
             naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) {
                 const int indice = d.cbModelos->findData(modelo);
                 d.cbModelos->setCurrentIndex(indice);
@@ -754,7 +776,7 @@ TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
                 d.Button1->click();
             });
             r.BTGerarCarta->click();
-            recusar = false;
+            ASSERT_TRUE(QFile::remove(FilaEmails::pasta()));
             EXPECT_EQ(dialogos().lastText(),
                       QStringLiteral("Nem todos os e-mails foram adicionados na fila de envio.\r\n\r\nNão foram "
                                      "enviados, pois não foi possível gravá-los na fila de envio:\r\nMensalidade #%1 (Zeca)")
