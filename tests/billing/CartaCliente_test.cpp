@@ -4,7 +4,9 @@
 #include "KxXmlGravador.h"
 #include "ModeloTextoClass.h"
 #include "NotificarCliente.h"
+#include "ImpressaoEmPdf.h"
 #include "Paths.h"
+#include "support/FilaDoPrograma.h"
 #include "PrincipalUteis.h"
 #include "Sacado.h"
 #include "support/JanelasFixture.h"
@@ -134,18 +136,18 @@ TEST_F(CartaCliente, EmailedLettersAreMergedPerCustomerAndCancelledNewModelsLeav
 // queue refuses the message (which the clerk is told).
 TEST_F(CartaCliente, LettersThatDidNotGoRecordNoOccurrence)
 {
-    struct BibliotecaQueFalha : TKxXmlGravador
-    {
-        void Visualizar() override { throw std::runtime_error("impressora"); }
-    };
     const int ana = sacado(QStringLiteral("Ana"));
     banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='ana@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(ana));
     const int id = modelo(QStringLiteral("Lembrete"), "{\\rtf1\\ansi Prezado %contato%, pague.}");
-    EmailCartas::Servicos recusa = EmailCartas::servicos();
-    recusa.enfileirar = [](const EmailCartas::Mensagem &) { return false; };
-    EmailCartas::instalar(recusa);
-    BibliotecaQueFalha biblioteca;
-    kxxml::Instalacao instalacao{&biblioteca};
+    // the program's own queue, its folder taken by a file
+    instalarFilaDoPrograma();
+    ASSERT_TRUE(ocuparFila());
+    // the document library's own output, a PDF in a folder that is a file
+    {
+        QFile ocupada(programa.filePath(QStringLiteral("ocupada")));
+        ASSERT_TRUE(ocupada.open(QIODevice::WriteOnly));
+    }
+    const ImpressaoEmPdf impressao(programa.filePath(QStringLiteral("ocupada/carta.pdf")));
 
     TFormSacado lista(nullptr, &usuario);
     lista.show();
@@ -164,6 +166,7 @@ TEST_F(CartaCliente, LettersThatDidNotGoRecordNoOccurrence)
     }
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("0 de 1 e-mail(s) adicionado(s) à fila de envio.\r\n\r\n"
                                                     "Não foi possível gravar na fila de envio os e-mails de:\r\nAna"));
+    EXPECT_TRUE(liberarFila());
 }
 
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the dialog as the clerk sees it.

@@ -11,10 +11,7 @@
 #include "PrincipalUteis.h"
 #include "ReajusteMens.h"
 #include "EmailCartas.h"
-#include "FilaEmails.h"
 #include "ImpressaoEmPdf.h"
-#include "JanelasDoPrograma.h"
-#include "LeituraEmail.h"
 #include "KxXmlGravador.h"
 #include "ModeloTextoClass.h"
 #include "NotificarCliente.h"
@@ -23,6 +20,7 @@
 #include "kxxml.h"
 #include "xml2rel.h"
 
+#include "support/FilaDoPrograma.h"
 #include "support/JanelasFixture.h"
 
 #include <QComboBox>
@@ -44,28 +42,6 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 namespace {
 
-// The messages the program's queue holds, each as a mail reader reads it.
-QList<MensagemLida> filaLida()
-{
-    QList<MensagemLida> lidas;
-    for (const QString &nome : FilaEmails::pendentes())
-        lidas << lerArquivo(QFileInfo(nome).isAbsolute() ? nome : QDir(FilaEmails::pasta()).filePath(nome));
-    return lidas;
-}
-
-void esvaziarFila()
-{
-    for (const QString &nome : FilaEmails::pendentes())
-        QFile::remove(QFileInfo(nome).isAbsolute() ? nome : QDir(FilaEmails::pasta()).filePath(nome));
-}
-
-// The program's own e-mail services; the companion is not started.
-void instalarFilaDoPrograma()
-{
-    EmailCartas::Servicos servicos = JanelasDoPrograma::servicosEmail();
-    servicos.executarEnvio = [] {};
-    EmailCartas::instalar(servicos);
-}
 
 // Saves a picture of the window when GRAVAR_JANELAS names a folder.
 void fotografar(QWidget &janela, const char *nome)
@@ -762,13 +738,7 @@ TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
             }
         }
         if (c.vai) {
-            // the queue's folder taken by a file: nothing can be written there
-            esvaziarFila();
-            ASSERT_TRUE(QDir(FilaEmails::pasta()).removeRecursively());
-            {
-                QFile ocupada(FilaEmails::pasta());
-                ASSERT_TRUE(ocupada.open(QIODevice::WriteOnly));
-            }
+            ASSERT_TRUE(ocuparFila());
             naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &d) {
                 const int indice = d.cbModelos->findData(modelo);
                 d.cbModelos->setCurrentIndex(indice);
@@ -776,7 +746,7 @@ TEST_F(ListaMensalidades, ReadjustmentNoticeOnlyWhileTheStoredChargeMatches)
                 d.Button1->click();
             });
             r.BTGerarCarta->click();
-            ASSERT_TRUE(QFile::remove(FilaEmails::pasta()));
+            ASSERT_TRUE(liberarFila());
             EXPECT_EQ(dialogos().lastText(),
                       QStringLiteral("Nem todos os e-mails foram adicionados na fila de envio.\r\n\r\nNão foram "
                                      "enviados, pois não foi possível gravá-los na fila de envio:\r\nMensalidade #%1 (Zeca)")

@@ -3,6 +3,8 @@
 #include "CampoData.h"
 #include "ConexaoDados.h"
 #include "EmailCartas.h"
+#include "Paths.h"
+#include "support/FilaDoPrograma.h"
 #include "KxBDados.h"
 #include "KxXmlGravador.h"
 #include "Ocorrencias.h"
@@ -284,26 +286,19 @@ TEST_F(Ocorrencias, LetterByEmailGoesToTheAddressStoredWhenItGoes)
         {"cadastrado depois", "", "ana.nova@exemplo.com.br"},
         {"fila recusa", "ana@exemplo.com.br", "ana@exemplo.com.br", true},
     };
-    QList<EmailCartas::Mensagem> fila;
-    bool recusar = false;
+    QTemporaryDir programa;
+    Paths::setProgramDir(programa.path());
     int envios = 0;
-    EmailCartas::Servicos servicos;
-    servicos.enfileirar = [&](const EmailCartas::Mensagem &m) {
-        if (recusar)
-            return false;
-        fila << m;
-        return true;
-    };
-    servicos.executarEnvio = [&envios] { ++envios; };
-    EmailCartas::instalar(servicos);
+    instalarFilaDoPrograma([&envios] { ++envios; });
     const int ana = sacado(QStringLiteral("Ana"));
     ConexaoDados outra;
     ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nome);
-        fila.clear();
+        esvaziarFila();
         envios = 0;
-        recusar = caso.recusada;
+        if (caso.recusada)
+            ASSERT_TRUE(ocuparFila());
         dialogos().reset();
         banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='%1', ST_NOME_SAC='Ana' WHERE ID_SACADO_SAC=%2")
                        .arg(QString::fromUtf8(caso.lido))
@@ -322,22 +317,24 @@ TEST_F(Ocorrencias, LetterByEmailGoesToTheAddressStoredWhenItGoes)
         editor.Button6->click();
         if (!*caso.depois) {
             EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não existe um e-mail cadastrado para este cliente."));
-            EXPECT_TRUE(fila.isEmpty());
+            EXPECT_TRUE(filaLida().isEmpty());
             continue;
         }
         if (caso.recusada) {
             EXPECT_EQ(dialogos().lastText(), QStringLiteral("Não foi possível adicionar o e-mail na fila de envio."));
             EXPECT_EQ(envios, 0);
+            ASSERT_TRUE(liberarFila());
             continue;
         }
         EXPECT_EQ(dialogos().lastText(), QStringLiteral("E-mail foi adicionado na fila de envio."));
+        const QList<MensagemLida> fila = filaLida();
         ASSERT_EQ(fila.size(), 1);
-        EXPECT_EQ(fila.first().enderecos, QString::fromUtf8(caso.depois));
-        EXPECT_EQ(fila.first().nomeDestinatario, QStringLiteral("Ana Souza"));
-        EXPECT_EQ(fila.first().texto, QStringLiteral("Sr. Ana Souza, procure-nos."));
+        EXPECT_EQ(fila.first().para, QStringList{QStringLiteral("Ana Souza <%1>").arg(QString::fromUtf8(caso.depois))});
+        EXPECT_EQ(fila.first().texto().trimmed(), QStringLiteral("Sr. Ana Souza, procure-nos."));
     }
     outra.fechar();
     EmailCartas::instalar({});
+    Paths::setProgramDir(QString());
 }
 
 TEST_F(Ocorrencias, ModelRegisterCreatesEditsAndDeletes)
