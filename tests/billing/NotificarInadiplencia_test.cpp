@@ -1,4 +1,5 @@
 #include "EnviarBoletos.h"
+#include "ImpressaoEmPdf.h"
 #include "KxXmlGravador.h"
 #include "NotificarInadiplencia.h"
 #include "Paths.h"
@@ -6,6 +7,7 @@
 #include "support/JanelasFixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,22 +97,16 @@ TEST_F(NotificarInadiplencia, OccurrenceNamesTheCustomerAsStored)
     const int id = cobranca(ana, conta(), 0, QStringLiteral("2024-02-10"), QStringLiteral("100"));
     const QList<CobrancaMarcada> marcadas{{id, QString::number(ana), QStringLiteral("Ana")}};
     banco.exec(QStringLiteral("UPDATE SACADO SET ST_NOME_SAC='Ana Maria Prado' WHERE ID_SACADO_SAC=%1").arg(ana));
-    TKxXmlGravador biblioteca;
-    kxxml::Instalacao instalacao{&biblioteca};
+    const ImpressaoEmPdf impressao(programa.filePath(QStringLiteral("carta.pdf")));
     TFormNotificarInadiplencia janela(marcadas, nullptr, &usuario);
     if (!janela.ChBoxOcorrencia->isChecked())
         janela.ChBoxOcorrencia->click();
     janela.Button1->click();
     EXPECT_EQ(coluna(QStringLiteral("SELECT ID_CLIENTE_SAC || '|' || ST_TITULO_UOC FROM OCORRENCIAS")),
               QStringList{QStringLiteral("%1|Notificação de inadimplência: Ana Maria Prado").arg(ana)});
+    // the letter printed names her as stored too
+    EXPECT_TRUE(impressao.texto().contains(QStringLiteral("Ana Maria Prado"))) << impressao.texto().toStdString();
 }
-
-// A library whose document fails when shown: no letter went out.
-class BibliotecaQueFalha : public TKxXmlGravador
-{
-public:
-    void Visualizar() override { throw std::runtime_error("impressora"); }
-};
 
 // No letter, no occurrence: the checked charges are settled, cancelled or deleted
 // (the list still shows them open), or the document could not be shown.
@@ -121,15 +117,19 @@ TEST_F(NotificarInadiplencia, NoLetterNoOccurrence)
         const char *nome;
         int status;      // as stored
         bool apagada;    // deleted since the list read it
-        bool falha;      // the document fails
-        int cartas;      // letters added to the document
+        bool falha;      // the document cannot be written
     };
     const Caso casos[] = {
-        {"liquidada", 1, false, false, 0},
-        {"cancelada", 2, false, false, 0},
-        {"apagada", 0, true, false, 0},
-        {"falha ao imprimir", 0, false, true, 1},
+        {"liquidada", 1, false, false},
+        {"cancelada", 2, false, false},
+        {"apagada", 0, true, false},
+        {"falha ao imprimir", 0, false, true},
     };
+    // a folder that is a file: the document library cannot write its PDF there
+    {
+        QFile ocupada(programa.filePath(QStringLiteral("ocupada")));
+        ASSERT_TRUE(ocupada.open(QIODevice::WriteOnly));
+    }
     const int idConta = conta();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -138,15 +138,13 @@ TEST_F(NotificarInadiplencia, NoLetterNoOccurrence)
         const int id = cobranca(ana, idConta, c.status, QStringLiteral("2024-02-10"), QStringLiteral("100"));
         if (c.apagada)
             banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
-        TKxXmlGravador gravador;
-        BibliotecaQueFalha quebrada;
-        TKxXmlGravador &biblioteca = c.falha ? quebrada : gravador;
-        kxxml::Instalacao instalacao{&biblioteca};
+        const ImpressaoEmPdf impressao(programa.filePath(c.falha ? QStringLiteral("ocupada/carta.pdf")
+                                                                  : QStringLiteral("carta.pdf")));
         TFormNotificarInadiplencia janela({{id, QString::number(ana), QStringLiteral("Ana")}}, nullptr, &usuario);
         if (!janela.ChBoxOcorrencia->isChecked())
             janela.ChBoxOcorrencia->click();
         janela.Button1->click();
-        EXPECT_EQ(biblioteca.de(QStringLiteral("Adicionar")).size(), c.cartas);
+        EXPECT_EQ(impressao.texto(), QString());
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QStringLiteral("0"));
     }
 }
