@@ -626,23 +626,27 @@ TEST_F(RemessaCamposBancos, TotalsCountTheWriteOffTheConfirmationFreedBeforeTheB
     ASSERT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
               QStringLiteral("6"));
 
-    TKxXmlGravador gravador;
-    kxxml::Instalacao instalacao(&gravador);
-    const TResultadoRemessa r = TGeracaoRemessa(o, &usuario).exportar();
+    // the file as the bank reads it
+    const TResultadoRemessa r = TGeracaoRemessa(o, &usuario).gerar();
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.cobrancas, 2);
-    QMap<QString, QString> globais;
-    int itens = 0;
-    for (const auto &c : gravador.chamadas) {
-        if (c.funcao == QLatin1String("SetGlobalVar"))
-            globais[c.argumentos.at(0)] = c.argumentos.at(1);
-        itens += c.funcao == QLatin1String("Adicionar");
-    }
-    EXPECT_EQ(itens, 2);
-    EXPECT_EQ(globais.value(QStringLiteral("numeroboletos")), QStringLiteral("2"));
-    EXPECT_EQ(globais.value(QStringLiteral("numeroregistros")), QStringLiteral("4"));
-    EXPECT_EQ(globais.value(QStringLiteral("valor.total")), QStringLiteral("300,00"));
-    EXPECT_EQ(globais.value(QStringLiteral("NunLinhaTrailler")), QStringLiteral("6"));
+    const QDir dir(o.diretorio);
+    ASSERT_EQ(dir.entryList(QDir::Files).size(), 1);
+    QFile arquivo(dir.filePath(dir.entryList(QDir::Files).first()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArrayList linhas = arquivo.readAll().split('\n');
+    linhas.removeLast();
+    for (QByteArray &l : linhas)
+        l.chop(1);
+    // Santander's layout: the command at 109-110 and the amount at 127-139 of each
+    // slip; the trailer's count of lines at 2-7, total at 8-20, sequence at 395-400
+    ASSERT_EQ(linhas.size(), 4);
+    for (const QByteArray &l : linhas)
+        EXPECT_EQ(l.size(), 400);
+    EXPECT_EQ(linhas.at(1).mid(108, 2) + '/' + linhas.at(1).mid(126, 13), "02/0000000015000");
+    EXPECT_EQ(linhas.at(2).mid(108, 2) + '/' + linhas.at(2).mid(126, 13), "01/0000000015000");
+    EXPECT_EQ(linhas.at(3).left(20), "90000040000000030000");
+    EXPECT_EQ(linhas.at(3).mid(394, 6), "000004");
 }
 
 // A write-off the bank confirmed the entry of, but whose stored number names no slip
