@@ -356,7 +356,6 @@ void TCobranca::lerDado(_TDado &dado)
     dado.pagamentoNoBanco = SituacaoBanco::pagamentoGuardado(
         s("FL_PAGOBANCO_RECB").isEmpty() ? -1 : AsInteger(QStringLiteral("FL_PAGOBANCO_RECB")),
         !dado.valorPagoNoBanco.isEmpty(), s("TX_REMESSAMSG_RECB"));
-    dado.pagoEmDuplicidade = SituacaoBanco::pagoDepoisDeEncerrada(dado.pagamentoNoBanco);
     dado.impressoes = AsInteger(QStringLiteral("NM_IMPRESSOES_RECB"));
     dado.dataCredito = AsDateTime(QStringLiteral("DT_RECEBIMENTO_RECB"));
     dado.dataLiquidacao = AsDateTime(QStringLiteral("DT_LIQUIDACAO_RECB"));
