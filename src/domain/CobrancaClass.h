@@ -153,6 +153,9 @@ public:
     // The same into the record of dado.idRecebimento, which keeps the company's fields;
     // false, the record untouched, when the charge is gone.
     static bool relerGravada(ConexaoDados *conexao, _TDado &dado);
+    // The charges of those ids as lerGravada reads each, by id, in a few statements
+    // instead of one per charge; a charge that is gone is not in the answer.
+    static QHash<int, _TDado> lerGravadas(ConexaoDados *conexao, const QList<int> &ids);
     // The company's fields, which the list fills and the charge's row does not hold.
     static void copiarCedente(const _TDado &de, _TDado &para);
 
