@@ -50,10 +50,15 @@ QString marca(bool ligado)
 // in list order: a settled, cancelled or deleted one gets no letter.
 QList<CobrancaMarcada> abertasGravadas(const QList<CobrancaMarcada> &marcadas)
 {
+    QList<int> ids;
+    ids.reserve(marcadas.size());
+    for (const CobrancaMarcada &c : marcadas)
+        ids << c.idRecebimento;
+    const QHash<int, _TDado> gravadas = TCobranca::lerGravadas(nullptr, ids);
     QList<CobrancaMarcada> abertas;
     for (const CobrancaMarcada &c : marcadas) {
-        const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, c.idRecebimento);
-        if (gravada && (gravada->status == 0 || gravada->status == 3))
+        const auto gravada = gravadas.constFind(c.idRecebimento);
+        if (gravada != gravadas.cend() && (gravada->status == 0 || gravada->status == 3))
             abertas.append({c.idRecebimento, QString::number(gravada->idSacado.toInt()), gravada->sacadoNome});
     }
     return abertas;

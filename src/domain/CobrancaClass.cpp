@@ -6,6 +6,8 @@
 #include "OperacaoDominio.h"
 #include "SqlTexto.h"
 
+#include <QSet>
+
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
@@ -356,7 +358,6 @@ void TCobranca::lerDado(_TDado &dado)
     dado.pagamentoNoBanco = SituacaoBanco::pagamentoGuardado(
         s("FL_PAGOBANCO_RECB").isEmpty() ? -1 : AsInteger(QStringLiteral("FL_PAGOBANCO_RECB")),
         !dado.valorPagoNoBanco.isEmpty(), s("TX_REMESSAMSG_RECB"));
-    dado.pagoEmDuplicidade = SituacaoBanco::pagoDepoisDeEncerrada(dado.pagamentoNoBanco);
     dado.impressoes = AsInteger(QStringLiteral("NM_IMPRESSOES_RECB"));
     dado.dataCredito = AsDateTime(QStringLiteral("DT_RECEBIMENTO_RECB"));
     dado.dataLiquidacao = AsDateTime(QStringLiteral("DT_LIQUIDACAO_RECB"));
@@ -372,20 +373,62 @@ std::optional<_TDado> TCobranca::lerGravada(ConexaoDados *conexao, int idCobranc
     return dado;
 }
 
+namespace {
+
+// The stored charges of the condition, with their customer and account: what
+// lerDado reads.
+QString sqlGravadas(const QString &condicao)
+{
+    return QStringList{QStringLiteral("SELECT RECEBIMENTO.*, SACADO.*, CONTA_BANCO.*"),
+                       QStringLiteral("FROM RECEBIMENTO"),
+                       QStringLiteral("JOIN SACADO ON (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)"),
+                       QStringLiteral("JOIN CONTA_BANCO ON (CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB)"),
+                       QStringLiteral("WHERE ") + condicao}
+        .join(Crlf);
+}
+
+} // namespace
+
 bool TCobranca::relerGravada(ConexaoDados *conexao, _TDado &dado)
 {
     const int idCobranca = dado.idRecebimento;
     TCobranca cobranca(conexao);
-    cobranca.OpenSql(QStringList{QStringLiteral("SELECT RECEBIMENTO.*, SACADO.*, CONTA_BANCO.*"),
-                                 QStringLiteral("FROM RECEBIMENTO"),
-                                 QStringLiteral("JOIN SACADO ON (SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC)"),
-                                 QStringLiteral("JOIN CONTA_BANCO ON (CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB)"),
-                                 QStringLiteral("WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB = ") + QString::number(idCobranca)}
-                         .join(Crlf));
+    cobranca.OpenSql(sqlGravadas(QStringLiteral("RECEBIMENTO.ID_RECEBIMENTO_RECB = ") + QString::number(idCobranca)));
     if (cobranca.Eof())
         return false;
     cobranca.lerDado(dado);
     return true;
+}
+
+QHash<int, _TDado> TCobranca::lerGravadas(ConexaoDados *conexao, const QList<int> &ids)
+{
+    // Firebird takes at most 1500 values in an IN list.
+    constexpr qsizetype PorComando = 500;
+    QList<int> unicos;
+    unicos.reserve(ids.size());
+    QSet<int> vistos;
+    for (int id : ids)
+        if (!vistos.contains(id)) {
+            vistos.insert(id);
+            unicos << id;
+        }
+    QHash<int, _TDado> gravadas;
+    gravadas.reserve(unicos.size());
+    TCobranca cobranca(conexao);
+    for (qsizetype inicio = 0; inicio < unicos.size(); inicio += PorComando) {
+        QStringList lista;
+        for (int id : unicos.mid(inicio, PorComando))
+            lista << QString::number(id);
+        cobranca.OpenSql(sqlGravadas(QStringLiteral("RECEBIMENTO.ID_RECEBIMENTO_RECB IN (") + lista.join(QLatin1Char(','))
+                                     + QLatin1Char(')')));
+        while (!cobranca.Eof()) {
+            _TDado dado;
+            cobranca.lerDado(dado);
+            gravadas.insert(dado.idRecebimento, std::move(dado));
+            cobranca.Next();
+        }
+    }
+    return gravadas;
 }
 
 void TCobranca::copiarCedente(const _TDado &de, _TDado &para)

@@ -92,15 +92,16 @@ struct _TDado
     int idOnline = 0;               // ID_ONLINE_RECB
     int proRata = 0;                // the company's FL_PRORATADIA_EMP
     int statusRemessa = 0;          // FL_REMESSASTATUS_RECB
-    // The bank paid the slip after the charge was closed here (the customer paid
-    // twice, or to be checked against the settlement made here).
-    bool pagoEmDuplicidade = false;
     SituacaoBanco::PagamentoGuardado pagamentoNoBanco = SituacaoBanco::PagamentoGuardado::Nenhum; // FL_PAGOBANCO_RECB
     QString valorPagoNoBanco;       // VL_PAGOBANCO_RECB
     QDate dataPagoNoBanco;          // DT_PAGOBANCO_RECB
     int impressoes = 0;             // NM_IMPRESSOES_RECB
     int tipoOnline = 0;             // FL_ONLINE_RECB
     QDateTime dataCredito, dataLiquidacao, dataCancelamento;
+
+    // The bank paid the slip after the charge was closed here (the customer paid
+    // twice, or to be checked against the settlement made here).
+    bool pagoEmDuplicidade() const { return SituacaoBanco::pagoDepoisDeEncerrada(pagamentoNoBanco); }
 };
 
 // The data object of charges. Operations come in pairs: X takes the set that XGp
@@ -152,6 +153,9 @@ public:
     // The same into the record of dado.idRecebimento, which keeps the company's fields;
     // false, the record untouched, when the charge is gone.
     static bool relerGravada(ConexaoDados *conexao, _TDado &dado);
+    // The charges of those ids as lerGravada reads each, by id, in a few statements
+    // instead of one per charge; a charge that is gone is not in the answer.
+    static QHash<int, _TDado> lerGravadas(ConexaoDados *conexao, const QList<int> &ids);
     // The company's fields, which the list fills and the charge's row does not hold.
     static void copiarCedente(const _TDado &de, _TDado &para);
 

@@ -39,21 +39,28 @@ void TFormPrincipal::exportarCobrancas()
     QList<_TDado> dados;
     QStringList excluidas;
     QDate inicio, fim;
-    for (const _TDado &lida : MarcacaoCobrancas::marcadas(*modeloCobrancas, dadosCobrancas())) {
-        std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, lida.idRecebimento);
-        if (!gravada) {
+    const QList<_TDado> marcadas = MarcacaoCobrancas::marcadas(*modeloCobrancas, dadosCobrancas());
+    QList<int> ids;
+    ids.reserve(marcadas.size());
+    for (const _TDado &lida : marcadas)
+        ids << lida.idRecebimento;
+    const QHash<int, _TDado> gravadas = TCobranca::lerGravadas(nullptr, ids);
+    for (const _TDado &lida : marcadas) {
+        const auto lidaAgora = gravadas.constFind(lida.idRecebimento);
+        if (lidaAgora == gravadas.cend()) {
             excluidas << TCobranca::avisoSemBoleto(lida.idRecebimento, QStringLiteral("excluída"));
             continue;
         }
-        TCobranca::copiarCedente(lida, *gravada);
-        const QDate vencimento = QDate::fromString(gravada->vencimento, QStringLiteral("dd/MM/yyyy"));
+        _TDado gravada = *lidaAgora;
+        TCobranca::copiarCedente(lida, gravada);
+        const QDate vencimento = QDate::fromString(gravada.vencimento, QStringLiteral("dd/MM/yyyy"));
         if (vencimento.isValid()) {
             if (!inicio.isValid() || vencimento < inicio)
                 inicio = vencimento;
             if (!fim.isValid() || vencimento > fim)
                 fim = vencimento;
         }
-        dados << std::move(*gravada);
+        dados << std::move(gravada);
     }
     if (dados.isEmpty()) {
         Dialogs::information(QStringLiteral("Nenhuma cobrança marcada."));

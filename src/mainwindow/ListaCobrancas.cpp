@@ -221,7 +221,7 @@ QStringList ListaCobrancas::textosLinha(const _TDado &d, const QString &jurosEmp
 
 QString ListaCobrancas::situacaoNoBanco(const _TDado &d)
 {
-    if (d.pagoEmDuplicidade)
+    if (d.pagoEmDuplicidade())
         return SituacaoBanco::descricaoPagoDepoisDeEncerrada(
             d.pagamentoNoBanco,
             d.valorPagoNoBanco.isEmpty() ? QString()
@@ -236,7 +236,7 @@ int ListaCobrancas::imagem(const _TDado &d)
     // or credited. Then what the clerk must follow at the bank: an entry sent, a
     // write-off waiting or sent, and an open charge the bank wrote off or rejected,
     // which needs a new entry to be collected through it.
-    if (d.pagoEmDuplicidade)
+    if (d.pagoEmDuplicidade())
         return ImagemPagoEmDuplicidade;
     using SituacaoBanco::Estado;
     switch (SituacaoBanco::estado(d.statusRemessa)) {

@@ -500,7 +500,7 @@ TEST_F(RetornoBaixaPendente, TheBanksSettlementReversedHereAndSettledByHandIsNot
     carregarTodas();
     for (const _TDado &d : janela->dadosCobrancas())
         if (d.idRecebimento == id)
-            EXPECT_FALSE(d.pagoEmDuplicidade);
+            EXPECT_FALSE(d.pagoEmDuplicidade());
 
     noMenu(id, "Desfazer1Click");
     EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(

@@ -255,6 +255,70 @@ TEST_F(ListaCobrancas, RegistroDaLinhaListada)
     EXPECT_EQ(d.impressoes, 2);
 }
 
+// Many charges read at once answer each as reading it alone does, in statements of
+// a bounded list of ids: a replaced or left-out charge too, a deleted one not at all.
+TEST_F(ListaCobrancas, VariasGravadasLidasComoCadaUmaSozinha)
+{
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_PAGOBANCO_RECB=1, VL_PAGOBANCO_RECB=150, "
+                              "DT_PAGOBANCO_RECB='03/16/2024' WHERE ID_RECEBIMENTO_RECB=%1").arg(cancelada));
+    banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(vencida));
+    const QList<int> guardadas{aberta, paga, cancelada, acordo, excluida, online, pagaMarco};
+
+    // More ids than Firebird takes in one IN list, most with no charge, so that the
+    // charges fall into several statements; an id asked twice.
+    QList<int> pedidas;
+    for (int i = 0; i < 1700; ++i)
+        pedidas << 900000 + i;
+    pedidas.insert(0, aberta);
+    pedidas.insert(499, paga);
+    pedidas.insert(500, cancelada);
+    pedidas.insert(700, vencida);
+    pedidas.insert(999, acordo);
+    pedidas.insert(1000, excluida);
+    pedidas.insert(1600, online);
+    pedidas << pagaMarco << paga;
+
+    const QHash<int, _TDado> lidas = TCobranca::lerGravadas(nullptr, pedidas);
+    QList<int> respondidas = lidas.keys();
+    std::sort(respondidas.begin(), respondidas.end());
+    QList<int> esperadas = guardadas;
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(respondidas, esperadas);
+    EXPECT_FALSE(TCobranca::lerGravada(nullptr, vencida));
+
+    for (int id : guardadas) {
+        SCOPED_TRACE(id);
+        const std::optional<_TDado> sozinha = TCobranca::lerGravada(nullptr, id);
+        ASSERT_TRUE(sozinha);
+        ASSERT_TRUE(lidas.contains(id));
+        const _TDado &d = lidas.value(id);
+        EXPECT_EQ(d.idRecebimento, id);
+        EXPECT_EQ(d.status, sozinha->status);
+        EXPECT_EQ(d.sacadoNome, sozinha->sacadoNome);
+        EXPECT_EQ(d.idSacado, sozinha->idSacado);
+        EXPECT_EQ(d.sacadoEndereco, sozinha->sacadoEndereco);
+        EXPECT_EQ(d.agencia, sozinha->agencia);
+        EXPECT_EQ(d.numeroConta, sozinha->numeroConta);
+        EXPECT_EQ(d.vencimento, sozinha->vencimento);
+        EXPECT_EQ(d.valorEmitido, sozinha->valorEmitido);
+        EXPECT_EQ(d.valorPago, sozinha->valorPago);
+        EXPECT_EQ(d.nossoNumero, sozinha->nossoNumero);
+        EXPECT_EQ(d.online, sozinha->online);
+        EXPECT_EQ(d.idOnline, sozinha->idOnline);
+        EXPECT_EQ(d.pagamentoNoBanco, sozinha->pagamentoNoBanco);
+        EXPECT_EQ(d.valorPagoNoBanco, sozinha->valorPagoNoBanco);
+        EXPECT_EQ(d.dataPagoNoBanco, sozinha->dataPagoNoBanco);
+        EXPECT_EQ(d.dataCredito, sozinha->dataCredito);
+        EXPECT_EQ(d.dataCancelamento, sozinha->dataCancelamento);
+    }
+    EXPECT_EQ(lidas.value(paga).sacadoNome, QStringLiteral("Bia"));
+    EXPECT_EQ(lidas.value(acordo).status, 4);
+    EXPECT_EQ(lidas.value(excluida).status, -1);
+    EXPECT_TRUE(lidas.value(cancelada).pagoEmDuplicidade());
+    EXPECT_EQ(lidas.value(cancelada).dataPagoNoBanco, QDate(2024, 3, 16));
+    EXPECT_TRUE(TCobranca::lerGravadas(nullptr, {}).isEmpty());
+}
+
 TEST_F(CobrancaFixture, ComposicaoAgrupadaDaCobrancaEPendentes)
 {
     banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD) VALUES (1, 'Mensalidade')"));

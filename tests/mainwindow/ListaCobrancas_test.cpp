@@ -190,7 +190,7 @@ TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHin
         d.status = c.status;
         d.statusRemessa = c.statusRemessa;
         if (c.pagoEmDuplicidade) {
-            d.pagoEmDuplicidade = true;
+            d.pagamentoNoBanco = SituacaoBanco::PagamentoGuardado::EmDuplicidade;
             d.valorPagoNoBanco = QStringLiteral("150,0000");
             d.dataPagoNoBanco = QDate(2024, 3, 16);
         }

@@ -43,7 +43,8 @@ TEST(MarcacaoCobrancas, BySettlementDateAChargePaidTwiceIsStillSettled)
         d.idRecebimento = i + 10;
         d.status = 1;
         d.statusRemessa = i == 2 ? 4 : 8;
-        d.pagoEmDuplicidade = i == 1;
+        if (i == 1)
+            d.pagamentoNoBanco = SituacaoBanco::PagamentoGuardado::EmDuplicidade;
         d.dataLiquidacao = QDateTime(QDate(2024, 5, 10), QTime(0, 0));
         d.vencimento = QStringLiteral("01/05/2024");
         dados << d;
