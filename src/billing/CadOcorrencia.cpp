@@ -552,7 +552,7 @@ void TFormCadOcorrencia::Button6Click()
     } catch (const std::exception &) {
         // read as without an address
     }
-    if (c.email.trimmed().isEmpty()) {
+    if (!EmailCartas::temEndereco(c.email)) {
         Dialogs::error(QStringLiteral("Não existe um e-mail cadastrado para este cliente."));
         return;
     }

@@ -124,12 +124,17 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
     if (EmailCartas::servicos().gravarRemetente)
         EmailCartas::servicos().gravarRemetente(e.nomeRef, e.email);
     int enfileiradas = 0;
-    QStringList recusadas;
+    QStringList recusadas, semEndereco;
     QString erro;
     TSacado sacado;
     try {
         for (const QString &id : idsSacados) {
             const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
+            // a letter to nowhere is neither queued nor recorded as sent
+            if (!EmailCartas::temEndereco(c.email)) {
+                semEndereco << c.nome;
+                continue;
+            }
             const QString texto = textoMesclado(carta.textoEmail, id, e.nomeRef);
             // only a message that went into the queue is recorded as sent
             if (!EmailCartas::enfileirar({c.nome, c.email, carta.tituloCarta, QString(), texto, e.bloco})) {
@@ -148,7 +153,7 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
         erro = QString::fromUtf8(falha.what());
     }
     EmailCartas::executarEnvio();
-    if (recusadas.isEmpty() && erro.isEmpty()) {
+    if (recusadas.isEmpty() && semEndereco.isEmpty() && erro.isEmpty()) {
         Dialogs::information(QStringLiteral("E-mail adicionado à fila de envio."));
         return enfileiradas;
     }
@@ -156,6 +161,9 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
     if (!recusadas.isEmpty())
         aviso += QStringLiteral("\r\n\r\nNão foi possível gravar na fila de envio os e-mails de:\r\n")
                  + recusadas.join(QStringLiteral("\r\n"));
+    if (!semEndereco.isEmpty())
+        aviso += QStringLiteral("\r\n\r\nNão foram enviados, pois os clientes não têm e-mail cadastrado:\r\n")
+                 + semEndereco.join(QStringLiteral("\r\n"));
     if (!erro.isEmpty())
         aviso += QStringLiteral("\r\n\r\nO envio foi interrompido por um erro: ") + erro;
     Dialogs::warning(aviso);

@@ -20,8 +20,19 @@ const Servicos &servicos()
     return instalados();
 }
 
+bool temEndereco(const QString &enderecos)
+{
+    for (const QString &item : QString(enderecos).replace(QLatin1Char(','), QLatin1Char(';')).split(QLatin1Char(';')))
+        if (!item.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 bool enfileirar(const Mensagem &mensagem)
 {
+    // a message without a recipient would sit in the queue as if it had gone
+    if (!temEndereco(mensagem.enderecos))
+        return false;
     return instalados().enfileirar && instalados().enfileirar(mensagem);
 }
 

@@ -40,6 +40,10 @@ struct Servicos
 void instalar(Servicos servicos);
 const Servicos &servicos();
 
+// True when the list ("," or ";" between addresses) holds an address: a customer
+// without one gets no message, and is told apart from a message the queue refused.
+bool temEndereco(const QString &enderecos);
+// False, queueing nothing, for a message without an address or without the service.
 bool enfileirar(const Mensagem &mensagem);
 void executarEnvio();
 void abrirConfiguracao();

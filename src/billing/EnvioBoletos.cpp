@@ -109,7 +109,7 @@ EnvioBoletos::Desfecho EnvioBoletos::enviarUma(int idCobranca, Resumo &resumo)
             return Desfecho::SemBoleto;
         }
         const _TDado &c = *lida;
-        if (c.sacadoEmail.trimmed().isEmpty()) {
+        if (!EmailCartas::temEndereco(c.sacadoEmail)) {
             resumo.semEmail << TCobranca::avisoSemBoleto(idCobranca, c.sacadoNome);
             return Desfecho::SemEmail;
         }

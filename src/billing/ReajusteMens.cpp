@@ -469,7 +469,7 @@ void TFormReajusteMens::enviarCartas()
             const ClienteOcorrencia cliente = OcorrenciasDados::cliente(gravada->idCliente);
             const QString email = cliente.email;
             const QString nome = cliente.nome;
-            if (email.trimmed().isEmpty()) {
+            if (!EmailCartas::temEndereco(email)) {
                 semEmail << linhaDoAviso(item, nome);
                 continue;
             }

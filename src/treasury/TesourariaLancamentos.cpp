@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "ErroServidor.h"
+#include "OcorrenciasGuardadas.h"
 #include "TesourariaComum.h"
 #include "TransacaoDados.h"
 
@@ -466,12 +467,11 @@ QStringList TTesourariaClass::excluirLancamento(const TKxParams &params)
         QString vencimento = linha.AsString(QStringLiteral("DT_VENCIMENTO_MOV"));
 
         if (linha.AsString(QStringLiteral("FL_VIRTUAL_MOV")) == QLatin1String("1")) {
-            TKxBDados ultima(conexao());
-            ultima.OpenSql(QStringLiteral("SELECT MAX(DT_VENCIMENTO_MOV) AS DT_VENCIMENTO_MOV FROM CONTABANCO_MOV "
-                                          "WHERE ID_ORIGEMVIRTUAL_MOV = ")
-                           + id);
-            const QString fim = ultima.AsString(QStringLiteral("DT_VENCIMENTO_MOV"));
-            if (!fim.isEmpty()) {
+            // It ends with the last period a stored row stands for, not at a due date
+            // one of them was postponed to: no later period stays payable.
+            const QDate ultima = OcorrenciasGuardadas::ultimaData(conexao(), id);
+            if (ultima.isValid()) {
+                const QString fim = ultima.toString(QStringLiteral("dd/MM/yyyy"));
                 executar(QStringLiteral("UPDATE CONTABANCO_MOV SET DT_PERIODICIDADEFIM_MOV = ") + data(fim)
                          + QStringLiteral(" WHERE ID_CONTABANCO_MOV = ") + id);
                 vencimento = fim;

@@ -3,6 +3,7 @@
 
 #include "TesourariaClass.h"
 
+#include "OcorrenciasGuardadas.h"
 #include "TesourariaComum.h"
 #include "TransacaoDados.h"
 
@@ -265,11 +266,8 @@ QString TTesourariaClass::ocorrenciaGuardada(const QString &origem, const QDate 
           + QStringLiteral(" WITH LOCK"));
     if (Eof())
         throw ErroDados(QStringLiteral("Lançamento de origem não encontrado."));
-    const QDate inicio(vencimento.year(), vencimento.month(), 1);
     abrir(QStringLiteral("SELECT FIRST 1 ID_CONTABANCO_MOV, FL_STATUS_MOV FROM CONTABANCO_MOV") + Crlf
-          + QStringLiteral("WHERE ID_ORIGEMVIRTUAL_MOV = ") + origem
-          + QStringLiteral(" AND DT_VENCIMENTOORIGINAL_MOV BETWEEN ") + SqlTexto::literal(KxUteis::SqlDate(inicio))
-          + QStringLiteral(" AND ") + SqlTexto::literal(KxUteis::SqlDate(inicio.addMonths(1).addDays(-1))) + Crlf
+          + QStringLiteral("WHERE ") + OcorrenciasGuardadas::condicaoDoMes(origem, vencimento) + Crlf
           + QStringLiteral("ORDER BY FL_STATUS_MOV DESC, ID_CONTABANCO_MOV"));
     if (Eof())
         return {};

@@ -3,6 +3,7 @@
 
 #include "TesourariaClass.h"
 
+#include "OcorrenciasGuardadas.h"
 #include "Recorrencia.h"
 #include "TesourariaComum.h"
 
@@ -118,12 +119,7 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
 
         etapa = 4;
         if (status != QLatin1String("1")) {
-            QSet<QString> suprimidas;
-            abrir(QStringLiteral("SELECT ID_ORIGEMVIRTUAL_MOV, DT_VENCIMENTOORIGINAL_MOV FROM CONTABANCO_MOV") + Crlf
-                  + QStringLiteral("WHERE ID_ORIGEMVIRTUAL_MOV IS NOT NULL AND DT_VENCIMENTOORIGINAL_MOV <= ") + data);
-            for (; !Eof(); Next())
-                suprimidas.insert(Recorrencia::chave(AsInteger(QStringLiteral("ID_ORIGEMVIRTUAL_MOV")),
-                                                     AsDateTime(QStringLiteral("DT_VENCIMENTOORIGINAL_MOV")).date()));
+            const QSet<QString> suprimidas = OcorrenciasGuardadas::chaves(conexao(), QDate(), dia);
             QString modelos = QStringLiteral("SELECT * FROM CONTABANCO_MOV") + Crlf
                               + QStringLiteral("WHERE FL_PERIODICIDADE_MOV is not nulL and FL_VIRTUAL_MOV IS NOT NULL")
                               + Crlf;
@@ -158,8 +154,9 @@ TKxParams TTesourariaClass::movimentoCaixaGp(TDadosSeguranca *usuario)
                      usuario);
 }
 
-// The one statement of the cash book: entries, stored occurrences settled outside
-// the period, transfers and charges, in the same 23 columns (24 with DETALHADO).
+// The one statement of the cash book: entries, transfers and charges, in the same
+// 23 columns (24 with DETALHADO). Which periods of templates have their stored
+// occurrence is asked apart (OcorrenciasGuardadas), whatever this listing reads.
 QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QString &status)
 {
     const QString inicio = data(param(params, "DT_INICIO"));
@@ -221,17 +218,7 @@ QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QStri
     else
         throw ErroDados(QStringLiteral("Situação inválida: ") + status);
 
-    // b. Stored occurrences settled outside the period standing for one inside it.
-    sql += QStringLiteral("UNION ALL") + Crlf
-           + colunasMov(QStringLiteral("CONTABANCO_MOV.DT_LIQUIDACAO_MOV"), QStringLiteral("CAST(0 AS INTEGER)"))
-           + QStringLiteral("WHERE FL_PERIODICIDADE_MOV IS NULL") + Crlf + QStringLiteral("AND FL_VIRTUAL_MOV IS NULL")
-           + Crlf + QStringLiteral("AND ID_ORIGEMVIRTUAL_MOV IS NOT NULL") + Crlf
-           + QStringLiteral("AND DT_VENCIMENTOORIGINAL_MOV IS NOT NULL") + Crlf
-           + QStringLiteral("AND DT_LIQUIDACAO_MOV IS NOT NULL") + Crlf
-           + QStringLiteral("AND DT_LIQUIDACAO_MOV NOT BETWEEN ") + periodo + Crlf
-           + QStringLiteral("AND DT_VENCIMENTOORIGINAL_MOV BETWEEN ") + periodo + Crlf;
-
-    // c. Transfers of one account.
+    // b. Transfers of one account.
     if (conta > 0 && status != QLatin1String("2")) {
         sql += QStringLiteral("UNION ALL") + Crlf
                + QStringLiteral("SELECT ID_TRANSFERENCIA_TRANS AS ID, VL_VALOR_TRANS AS TotalApro, DT_DATA_TRANS, "
@@ -252,7 +239,7 @@ QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QStri
         sql += QStringLiteral("AND DT_DATA_TRANS between ") + periodo + Crlf;
     }
 
-    // d. Charges, one row per day (per charge with DETALHADO).
+    // c. Charges, one row per day (per charge with DETALHADO).
     if (KxUteis::ToInt(fornecedor) == 0) {
         const auto cobrancas = [&](bool recebidas) {
             const QString dia = recebidas ? QStringLiteral("DT_RECEBIMENTO_RECB") : QStringLiteral("DT_VENCIMENTO_RECB");
@@ -319,7 +306,6 @@ QStringList TTesourariaClass::movimentoCaixa(const TKxParams &params)
             return semDataInicial;
 
         std::vector<TRegistroCaixa> registros;
-        QSet<QString> suprimidas;
         for (; !Eof(); Next()) {
             // The asked account's own rows say whether it has an opening date, wherever
             // the order put them.
@@ -336,10 +322,7 @@ QStringList TTesourariaClass::movimentoCaixa(const TKxParams &params)
                 else if (destino != conta)
                     continue;
             }
-            const QDateTime original = AsDateTime(QStringLiteral("dt_vencimentooriginal_mov"));
             const bool ocorrenciaGuardada = !AsString(QStringLiteral("ID_ORIGEMVIRTUAL_MOV")).isEmpty();
-            if (ocorrenciaGuardada && original.isValid())
-                suprimidas.insert(Recorrencia::chave(AsInteger(QStringLiteral("ID_ORIGEMVIRTUAL_MOV")), original.date()));
             const int situacao = AsInteger(QStringLiteral("FL_STATUS_MOV"));
             if (status == QLatin1String("2") && ocorrenciaGuardada && situacao == 1)
                 continue;
@@ -363,6 +346,8 @@ QStringList TTesourariaClass::movimentoCaixa(const TKxParams &params)
         }
 
         if (status != QLatin1String("1")) {
+            // Every period standing in a stored row, wherever its dates put that row.
+            const QSet<QString> suprimidas = OcorrenciasGuardadas::chaves(conexao(), inicio, fim);
             try {
                 const QString tipo = param(params, "TIPO").trimmed();
                 const QString fornecedor = param(params, "CODFORNECEDOR").trimmed();

@@ -169,6 +169,45 @@ TEST_F(CartaCliente, LettersThatDidNotGoRecordNoOccurrence)
     EXPECT_TRUE(liberarFila());
 }
 
+// A letter by e-mail to a customer without a stored address goes nowhere: it is not
+// queued, no occurrence says it went, and the clerk is told whose letters did not
+// go and why; the letters of the others go as usual.
+TEST_F(CartaCliente, ALetterToACustomerWithoutAnAddressIsNamedAsNotSent)
+{
+    const int ana = sacado(QStringLiteral("Ana"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='ana@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(ana));
+    sacado(QStringLiteral("Bia"));
+    const int caio = sacado(QStringLiteral("Caio"));
+    // an address field left with only separators holds no address either
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC=' ; ' WHERE ID_SACADO_SAC=%1").arg(caio));
+    const int id = modelo(QStringLiteral("Lembrete"), "{\\rtf1\\ansi Prezado %contato%, pague.}");
+    instalarFilaDoPrograma();
+    esvaziarFila();
+
+    TFormSacado lista(nullptr, &usuario);
+    lista.show();
+    for (const char *nome : {"Ana", "Bia", "Caio"})
+        marcar(lista, QLatin1String(nome));
+    naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &dialogo) {
+        const int indice = dialogo.cbModelos->findData(id);
+        dialogo.cbModelos->setCurrentIndex(indice);
+        emit dialogo.cbModelos->activated(indice);
+        dialogo.CheckBox1->setChecked(true);
+        dialogo.Button1->click();
+    });
+    lista.Emitircartas1Click();
+
+    const QList<MensagemLida> fila = filaLida();
+    ASSERT_EQ(fila.size(), 1);
+    EXPECT_EQ(fila.first().para, QStringList({QStringLiteral("Ana <ana@exemplo.com.br>")}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_CLIENTE_SAC || '|' || ST_TITULO_UOC FROM OCORRENCIAS")),
+              QStringList({QStringLiteral("%1|Notificação: Ana").arg(ana)}));
+    EXPECT_EQ(dialogos().lastText(), QStringLiteral("1 de 3 e-mail(s) adicionado(s) à fila de envio.\r\n\r\n"
+                                                    "Não foram enviados, pois os clientes não têm e-mail cadastrado:"
+                                                    "\r\nBia\r\nCaio"));
+    esvaziarFila();
+}
+
 // Set OCORRENCIAS_CAPTURAS to a folder to look at the dialog as the clerk sees it.
 TEST_F(CartaCliente, Captura)
 {
