@@ -96,10 +96,23 @@ void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSegu
     modelo.titulo = carta.tituloCarta;
     modelo.subtitulo = carta.subtituloCarta;
     modelo.status = QStringLiteral("1");
+    // a letter with no address to go to is not printed, nor recorded as sent
+    QStringList comEndereco, semEndereco;
+    for (const QString &id : idsSacados) {
+        const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
+        if (c.temEnderecoPostal())
+            comEndereco << id;
+        else
+            semEndereco << c.nome;
+    }
     TModeloTexto modelos;
     QMap<QString, QString> impressas;
-    modelos.gerarCartas(modelo, idsSacados.join(QLatin1Char(',')) + QLatin1Char(','), nullptr, true, 0, 1, false,
-                        &impressas);
+    if (!comEndereco.isEmpty())
+        modelos.gerarCartas(modelo, comEndereco.join(QLatin1Char(',')) + QLatin1Char(','), nullptr, true, 0, 1, false,
+                            &impressas);
+    if (!semEndereco.isEmpty())
+        Dialogs::warning(QStringLiteral("Não foram impressas, pois os clientes não têm endereço cadastrado:\r\n")
+                         + semEndereco.join(QStringLiteral("\r\n")));
     // recorded for the customers whose letter printed, none when the document failed
     if (carta.gravarOcorrencia && !impressas.isEmpty()) {
         TSacado sacado;

@@ -3,8 +3,10 @@
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "Constantes.h"
+#include "Dialogs.h"
 #include "KxUteis.h"
 #include "ModeloTextoClass.h"
+#include "OcorrenciasDados.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "SacadoClass.h"
@@ -173,15 +175,26 @@ void TFormNotificarInadiplencia::imprimir()
     gravar(QStringLiteral("Pendentes"), marca(cbxMostrarPendente->isChecked()));
 
     const QList<CobrancaMarcada> abertas = abertasGravadas(m_marcadas);
+    // a notice with no address to go to is not printed, nor recorded as sent
     QString lista;
-    for (const QString &id : clientes(abertas))
-        lista += QLatin1Char(',') + id;
+    QStringList semEndereco;
+    for (const QString &id : clientes(abertas)) {
+        const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
+        if (c.temEnderecoPostal())
+            lista += QLatin1Char(',') + id;
+        else
+            semEndereco << c.nome;
+    }
 
     TModeloTexto modelos;
     const TDadosModelo modelo = modelos.modeloPorAplicacao(TModeloTexto::CartaInadimplencia);
     QMap<QString, QString> cartas;
-    modelos.gerarCartas(modelo, lista, nullptr, true, Oficio->isChecked() ? 1 : 0, CxFrenteVerso->isChecked() ? 1 : 0,
-                        false, &cartas);
+    if (!lista.isEmpty())
+        modelos.gerarCartas(modelo, lista, nullptr, true, Oficio->isChecked() ? 1 : 0,
+                            CxFrenteVerso->isChecked() ? 1 : 0, false, &cartas);
+    if (!semEndereco.isEmpty())
+        Dialogs::warning(QStringLiteral("Não foram impressas, pois os clientes não têm endereço cadastrado:\r\n")
+                         + semEndereco.join(QStringLiteral("\r\n")));
     if (m_usuario)
         m_usuario->registrarAuditoria(
             (QStringLiteral("Impressa carta de inadimplência dos clientes: ") + lista.mid(1)).left(255).trimmed());

@@ -43,6 +43,8 @@ struct ClienteOcorrencia
 
     // Name, street and number, complement, postcode and town: the addressee block.
     QString blocoDestinatario() const;
+    // A printed letter goes by post: without a street it goes nowhere.
+    bool temEnderecoPostal() const { return !endereco.trimmed().isEmpty(); }
 };
 
 namespace OcorrenciasDados {

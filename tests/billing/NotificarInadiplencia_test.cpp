@@ -108,6 +108,30 @@ TEST_F(NotificarInadiplencia, OccurrenceNamesTheCustomerAsStored)
     EXPECT_TRUE(impressao.texto().contains(QStringLiteral("Ana Maria Prado"))) << impressao.texto().toStdString();
 }
 
+// A notice goes by post: a customer without a stored street gets none, no
+// occurrence says one went, and the clerk is told whose notices were not printed.
+TEST_F(NotificarInadiplencia, ACustomerWithoutAnAddressGetsNoNoticeAndIsNamed)
+{
+    const int ana = sacado(QStringLiteral("Ana")), bia = sacado(QStringLiteral("Bia"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_ENDERECO_SAC='  ' WHERE ID_SACADO_SAC=%1").arg(bia));
+    const QList<CobrancaMarcada> marcadas{
+        {cobranca(ana, conta(), 0, QStringLiteral("2024-02-10"), QStringLiteral("100")), QString::number(ana),
+         QStringLiteral("Ana")},
+        {cobranca(bia, conta(), 0, QStringLiteral("2024-02-10"), QStringLiteral("100")), QString::number(bia),
+         QStringLiteral("Bia")}};
+    const ImpressaoEmPdf impressao(programa.filePath(QStringLiteral("carta.pdf")));
+    TFormNotificarInadiplencia janela(marcadas, nullptr, &usuario);
+    if (!janela.ChBoxOcorrencia->isChecked())
+        janela.ChBoxOcorrencia->click();
+    janela.Button1->click();
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_CLIENTE_SAC || '|' || ST_TITULO_UOC FROM OCORRENCIAS")),
+              QStringList{QStringLiteral("%1|Notificação de inadimplência: Ana").arg(ana)});
+    EXPECT_TRUE(impressao.texto().contains(QStringLiteral("Ana"))) << impressao.texto().toStdString();
+    EXPECT_FALSE(impressao.texto().contains(QStringLiteral("Bia"))) << impressao.texto().toStdString();
+    EXPECT_EQ(dialogos().lastText(),
+              QStringLiteral("Não foram impressas, pois os clientes não têm endereço cadastrado:\r\nBia"));
+}
+
 // No letter, no occurrence: the checked charges are settled, cancelled or deleted
 // (the list still shows them open), or the document could not be shown.
 TEST_F(NotificarInadiplencia, NoLetterNoOccurrence)
