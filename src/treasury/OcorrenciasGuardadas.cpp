@@ -30,15 +30,20 @@ QString condicao()
 {
     // FL_VIRTUAL_MOV is left out on purpose: the editor stores 0, the settle window
     // leaves it empty, and both rows stand for their period alike.
-    return QStringLiteral("FL_PERIODICIDADE_MOV IS NULL AND ID_ORIGEMVIRTUAL_MOV IS NOT NULL "
-                          "AND DT_VENCIMENTOORIGINAL_MOV IS NOT NULL");
+    return QStringLiteral("FL_PERIODICIDADE_MOV IS NULL AND ID_ORIGEMVIRTUAL_MOV IS NOT NULL");
+}
+
+QString dataDoPeriodo()
+{
+    // a row stored without its original date stands where it was due
+    return QStringLiteral("COALESCE(DT_VENCIMENTOORIGINAL_MOV, DT_VENCIMENTO_MOV)");
 }
 
 QString condicaoDoMes(const QString &idModelo, const QDate &mes)
 {
-    return condicao() + QStringLiteral(" AND ID_ORIGEMVIRTUAL_MOV = ") + idModelo
-           + QStringLiteral(" AND DT_VENCIMENTOORIGINAL_MOV BETWEEN ") + dataSql(primeiroDia(mes))
-           + QStringLiteral(" AND ") + dataSql(ultimoDia(mes));
+    return condicao() + QStringLiteral(" AND ID_ORIGEMVIRTUAL_MOV = ") + idModelo + QStringLiteral(" AND ")
+           + dataDoPeriodo() + QStringLiteral(" BETWEEN ") + dataSql(primeiroDia(mes)) + QStringLiteral(" AND ")
+           + dataSql(ultimoDia(mes));
 }
 
 QSet<QString> chaves(ConexaoDados *conexao, const QDate &de, const QDate &ate)
@@ -46,22 +51,24 @@ QSet<QString> chaves(ConexaoDados *conexao, const QDate &de, const QDate &ate)
     QSet<QString> resultado;
     if (!ate.isValid())
         return resultado;
-    QString sql = QStringLiteral("SELECT ID_ORIGEMVIRTUAL_MOV, DT_VENCIMENTOORIGINAL_MOV FROM CONTABANCO_MOV WHERE ")
-                  + condicao() + QStringLiteral(" AND DT_VENCIMENTOORIGINAL_MOV <= ") + dataSql(ultimoDia(ate));
+    QString sql = QStringLiteral("SELECT ID_ORIGEMVIRTUAL_MOV, ") + dataDoPeriodo()
+                  + QStringLiteral(" AS PERIODO FROM CONTABANCO_MOV WHERE ") + condicao() + QStringLiteral(" AND ")
+                  + dataDoPeriodo() + QStringLiteral(" <= ") + dataSql(ultimoDia(ate));
     if (de.isValid())
-        sql += QStringLiteral(" AND DT_VENCIMENTOORIGINAL_MOV >= ") + dataSql(primeiroDia(de));
+        sql += QStringLiteral(" AND ") + dataDoPeriodo() + QStringLiteral(" >= ") + dataSql(primeiroDia(de));
     TKxBDados d(conexao);
     d.OpenSql(sql);
     for (; !d.Eof(); d.Next())
         resultado.insert(Recorrencia::chave(d.AsInteger(QStringLiteral("ID_ORIGEMVIRTUAL_MOV")),
-                                            d.AsDateTime(QStringLiteral("DT_VENCIMENTOORIGINAL_MOV")).date()));
+                                            d.AsDateTime(QStringLiteral("PERIODO")).date()));
     return resultado;
 }
 
 QDate ultimaData(ConexaoDados *conexao, const QString &idModelo)
 {
     TKxBDados d(conexao);
-    d.OpenSql(QStringLiteral("SELECT MAX(DT_VENCIMENTOORIGINAL_MOV) AS ULTIMA FROM CONTABANCO_MOV WHERE ") + condicao()
+    d.OpenSql(QStringLiteral("SELECT MAX(") + dataDoPeriodo() + QStringLiteral(") AS ULTIMA FROM CONTABANCO_MOV WHERE ")
+              + condicao()
               + QStringLiteral(" AND ID_ORIGEMVIRTUAL_MOV = ") + idModelo);
     return d.Eof() ? QDate() : d.AsDateTime(QStringLiteral("ULTIMA")).date();
 }

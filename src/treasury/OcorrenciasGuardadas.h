@@ -18,6 +18,9 @@ namespace OcorrenciasGuardadas {
 // The condition on CONTABANCO_MOV that makes a row a stored occurrence.
 QString condicao();
 
+// The date whose month such a row stands for.
+QString dataDoPeriodo();
+
 // The same, for the template's occurrence of the month of mes.
 QString condicaoDoMes(const QString &idModelo, const QDate &mes);
 

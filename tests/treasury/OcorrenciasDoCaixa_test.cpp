@@ -57,8 +57,6 @@ protected:
         ScriptedDialogs::current().answer(resposta);
         aoAbrir<TFormCadDespesas>(std::move(acao));
         caixa->btEditar->click();
-        delete FormCadDespesas;
-        FormCadDespesas = nullptr;
     }
 
     // Stores the occurrence of that date as the editor does: "Não", an invoice
