@@ -32,18 +32,17 @@ protected:
                        .arg(modelo));
     }
 
-    // The rent lines of the month's cash book of the account, then its closing balance.
-    QStringList mes(const QString &inicio, const QString &fim)
+    // The rent lines of the month's cash flow, then its opening and closing balances.
+    QString mes(const QString &inicio, const QString &fim)
     {
-        const QStringList linhas = executar(QStringLiteral("118B"), QStringLiteral("Conta_bancária=1;Período_inicio=%1;"
-                                                                                   "Período_fim=%2")
-                                                                        .arg(inicio, fim));
+        const QStringList linhas =
+            executar(QStringLiteral("118L"), QStringLiteral("Período_inicio=%1;Período_fim=%2").arg(inicio, fim));
         QStringList vistas;
         for (const QString &l : linhas)
             if (l.contains(QStringLiteral("<Aluguel[50]")) || l.startsWith(QStringLiteral("- | <Saldo Inicial"))
                 || l.startsWith(QStringLiteral("- | <Saldo Final")))
                 vistas << l;
-        return vistas;
+        return vistas.join(QLatin1Char('\n'));
     }
 
     int modelo = 0;
@@ -74,11 +73,12 @@ TEST_F(CaixaComOcorrencias, AStoredOccurrenceMovedOrPaidIntoMayIsCountedOnceInMa
         SCOPED_TRACE(c.nome);
         banco.exec(QStringLiteral("DELETE FROM CONTABANCO_MOV WHERE ID_ORIGEMVIRTUAL_MOV = %1").arg(modelo));
         ocorrencia(QLatin1String(c.virtualFlag), QLatin1String(c.vencimento), QLatin1String(c.liquidacao));
-        EXPECT_EQ(mes(QStringLiteral("01/04/2024"), QStringLiteral("30/04/2024")),
-                  QStringList({QStringLiteral("- | <Saldo Inicial[50] | >1.250,00[50]"),
-                               QStringLiteral("- | <Saldo Final[50] | >1.250,00[50]")}));
-        EXPECT_EQ(mes(QStringLiteral("01/05/2024"), QStringLiteral("31/05/2024")),
-                  QStringList(c.maio) << QStringLiteral("- | <Saldo Inicial[50] | >1.250,00[50]")
-                                      << QStringLiteral("- | <Saldo Final[50] | >1.010,00[50]"));
+        const QString abril = mes(QStringLiteral("01/04/2024"), QStringLiteral("30/04/2024"));
+        EXPECT_EQ(abril.toStdString(), "- | <Saldo Inicial[50] | >1.250,00[50]\n- | <Saldo Final[50] | >1.250,00[50]");
+        const QString maio = mes(QStringLiteral("01/05/2024"), QStringLiteral("31/05/2024"));
+        EXPECT_EQ(maio.toStdString(), (QStringList(c.maio) << QStringLiteral("- | <Saldo Inicial[50] | >1.250,00[50]")
+                                                           << QStringLiteral("- | <Saldo Final[50] | >1.010,00[50]"))
+                                          .join(QLatin1Char('\n'))
+                                          .toStdString());
     }
 }

@@ -1,3 +1,4 @@
+#include "CampoData.h"
 #include "LiquidarLancamento.h"
 #include "support/JanelasCaixaFixture.h"
 
