@@ -89,7 +89,7 @@ protected:
     // "date D/C value" of each rent row of the month, then the month's closing
     // balance as the grid shows it, which must be the balance the next month
     // opens with.
-    QStringList mostrado(const char *mesAno, const QString &ultimoDia)
+    std::string mostrado(const char *mesAno, const QString &ultimoDia)
     {
         mes(mesAno);
         QStringList linhas;
@@ -99,9 +99,9 @@ protected:
                               + QLatin1Char(' ') + caixa->celula(i, TFormCaixa::ColValor);
         const QString fechamento = ultimoSaldo(*caixa);
         const auto dinheiro = [](const QString &t) { return KxUteis::CurrencyToText(KxUteis::ToCurrency(t)); };
-        EXPECT_EQ(dinheiro(fechamento), dinheiro(saldoEm(a, ultimoDia))) << mesAno;
+        EXPECT_EQ(dinheiro(fechamento).toStdString(), dinheiro(saldoEm(a, ultimoDia)).toStdString()) << mesAno;
         linhas << QStringLiteral("Saldo ") + fechamento;
-        return linhas;
+        return linhas.join(QStringLiteral(" | ")).toStdString();
     }
 
     int modelo = 0;
@@ -119,15 +119,14 @@ TEST_F(OcorrenciasDoCaixaTest, AStoredOccurrenceIsCountedOnceWhereverItWasMovedO
         const char *nome;
         const char *vencimento; // empty: kept on 10/02
         const char *pagoEm;     // empty: left open
-        QStringList fevereiro, marco;
+        const char *fevereiro, *marco;
     } casos[] = {
-        {"salva", "", "", {"10/02/2024 D 120,00", "Saldo 994,56"}, {"10/03/2024 D 120,00", "Saldo 874,56"}},
-        {"adiada para março", "15/03/2024", "", {"Saldo 1.114,56"},
-         {"10/03/2024 D 120,00", "15/03/2024 D 120,00", "Saldo 874,56"}},
-        {"paga no mês", "", "20/02/2024", {"20/02/2024 D 120,00", "Saldo 994,56"},
-         {"10/03/2024 D 120,00", "Saldo 874,56"}},
-        {"paga no mês seguinte", "", "05/03/2024", {"Saldo 1.114,56"},
-         {"05/03/2024 D 120,00", "10/03/2024 D 120,00", "Saldo 874,56"}},
+        {"salva", "", "", "10/02/2024 D 120,00 | Saldo 994,56", "10/03/2024 D 120,00 | Saldo 874,56"},
+        {"adiada para março", "15/03/2024", "", "Saldo 1.114,56",
+         "10/03/2024 D 120,00 | 15/03/2024 D 120,00 | Saldo 874,56"},
+        {"paga no mês", "", "20/02/2024", "20/02/2024 D 120,00 | Saldo 994,56", "10/03/2024 D 120,00 | Saldo 874,56"},
+        {"paga no mês seguinte", "", "05/03/2024", "Saldo 1.114,56",
+         "05/03/2024 D 120,00 | 10/03/2024 D 120,00 | Saldo 874,56"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -148,8 +147,7 @@ TEST_F(OcorrenciasDoCaixaTest, AStoredOccurrenceIsCountedOnceWhereverItWasMovedO
             EXPECT_EQ(linhaMov(ocorrencia.toInt(), QStringLiteral("FL_STATUS_MOV")), QStringLiteral("FL_STATUS_MOV=1"));
         }
 
-        EXPECT_EQ(mostrado("01/2024", QStringLiteral("31/01/2024")),
-                  QStringList({"10/01/2024 D 120,00", "Saldo 1.114,56"}));
+        EXPECT_EQ(mostrado("01/2024", QStringLiteral("31/01/2024")), "10/01/2024 D 120,00 | Saldo 1.114,56");
         EXPECT_EQ(mostrado("02/2024", QStringLiteral("29/02/2024")), c.fevereiro);
         EXPECT_EQ(mostrado("03/2024", QStringLiteral("31/03/2024")), c.marco);
     }
@@ -172,10 +170,10 @@ TEST_F(OcorrenciasDoCaixaTest, ATemplateEndedAfterAPostponementLeavesNothingPaya
     EXPECT_EQ(linhaMov(modelo, QStringLiteral("DT_PERIODICIDADEFIM_MOV")),
               QStringLiteral("DT_PERIODICIDADEFIM_MOV=10/02/2024"));
 
-    EXPECT_EQ(mostrado("02/2024", QStringLiteral("29/02/2024")), QStringList({"Saldo 1.114,56"}));
-    EXPECT_EQ(mostrado("03/2024", QStringLiteral("31/03/2024")), QStringList({"15/03/2024 D 120,00", "Saldo 994,56"}));
-    EXPECT_EQ(mostrado("04/2024", QStringLiteral("30/04/2024")), QStringList({"Saldo 994,56"}));
-    EXPECT_EQ(mostrado("12/2024", QStringLiteral("31/12/2024")), QStringList({"Saldo 994,56"}));
+    EXPECT_EQ(mostrado("02/2024", QStringLiteral("29/02/2024")), "Saldo 1.114,56");
+    EXPECT_EQ(mostrado("03/2024", QStringLiteral("31/03/2024")), "15/03/2024 D 120,00 | Saldo 994,56");
+    EXPECT_EQ(mostrado("04/2024", QStringLiteral("30/04/2024")), "Saldo 994,56");
+    EXPECT_EQ(mostrado("12/2024", QStringLiteral("31/12/2024")), "Saldo 994,56");
 }
 
 } // namespace
