@@ -71,12 +71,12 @@ QByteArray detalheDaRemessa(const Linhas &remessa, int colunas)
 }
 
 // Segment U of a payment as the common 240 layout places it.
-QByteArray u240(const QByteArray &banco)
+QByteArray u240(const QByteArray &banco, const QByteArray &codigo = "06")
 {
     return LinhaFixa(240)
         .em(1, banco + "00013")
         .em(14, "U")
-        .em(16, "06")
+        .em(16, codigo)
         .valor(18, 15, 0)
         .valor(33, 15, 0)
         .valor(48, 15, 0)
@@ -236,6 +236,23 @@ QList<Caso> casos()
                       .em(70, "30032024").valor(78, 15, kFace).em(93, "033").em(96, "01234")
                       .em(126, "09").valor(194, 15, kTarifa).em(209, "0000000000");
                   return arquivo240("033", t, u240("033"));
+              }};
+    // Sicredi 240 (the slip marked sent): the number (year, byte, sequence, digit) at
+    // 38-46 of segment T; its payment after a write-off is 17, as the common 240 layout
+    // numbers it and as Sicredi numbers it at 400 columns.
+    c << Caso{"Sicredi 240 liquidação após baixa", "748", 240,
+              {QStringLiteral("ST_AGENCIABANCO_CB='0123-0'"), QStringLiteral("ST_CONTA_CB='12345-0'"),
+               QStringLiteral("ST_CODIGOACENTE_CB='12345'"), QStringLiteral("ST_CARTEIRA_CB='A'"),
+               QStringLiteral("ST_CAMPOEXTRA_CB='01'"), QStringLiteral("NM_CNAB_CB='240'")},
+              false, [](const Linhas &, const QByteArray &impresso) {
+                  // "YY/BNNNNN-D", as the slip prints it
+                  LinhaFixa t(240);
+                  t.em(1, "74800013").em(14, "T").em(16, "17").em(18, "001230").em(24, "000000012345").em(36, "0 ")
+                      .em(38, impresso.left(2) + impresso.mid(3, 6) + impresso.right(1) + "           ").em(58, "1")
+                      .em(59, "               ").em(74, "30032024").valor(82, 15, kFace).em(97, "748").em(100, "01230")
+                      .em(105, " ").em(106, QByteArray(25, ' ')).em(131, "09").valor(199, 15, kTarifa)
+                      .em(214, "0000000000");
+                  return arquivo240("748", t, u240("748", "17"));
               }};
     // Bradesco, which the program sends no remittance to (the slip marked sent): the
     // carteira at 22-24 within the company's identification (21-37), the number and
