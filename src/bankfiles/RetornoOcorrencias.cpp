@@ -320,8 +320,9 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
     case 9:
         return {QStringLiteral("Baixa Confirmada: aguardando processamento "), 4};
     case 17:
-        // Bank 104 numbers its payments 06 and 17.
-        if (bancoEntre(banco, {"237", "033", "399", "041", "001", "104"}))
+        // Bank 104 numbers its payments 06 and 17. Sicredi's 17 is its payment after
+        // the write-off, at 240 columns as at 400.
+        if (bancoEntre(banco, {"237", "033", "399", "041", "001", "104"}) || banco == QLatin1String("748"))
             return {liquidacao, 1};
         if (banco == QLatin1String("356"))
             return {QStringLiteral("Baixa de título não registrado: Liquide manualmente"), 0};
