@@ -202,22 +202,24 @@ bool mostraDinheiro(const TLinhaRetorno &r)
     return r.operacao == int(OperacaoRetorno::Nenhuma) && r.avisar && r.valorPago > Currency();
 }
 
-// A row carrying money that no operation of the program takes is named, with its
-// amount, in its row and in the summary: the bank's words where its table has the
-// code, else the code itself.
+// A row carrying money that no operation of the program takes is not dropped in
+// silence: a code the program does not handle is named with its amount, in its row
+// and in the summary; a code the clerk must look at gives the amount after the
+// bank's words. A code the bank's table knows as no payment keeps its words.
 void avisarDinheiro(TLinhaRetorno &r)
 {
     if (r.operacao != int(OperacaoRetorno::Nenhuma) || r.valorPago <= Currency())
         return;
     const QString valor = KxUteis::CurrencyToText(r.valorPago);
     const QString mensagem = r.mensagem.trimmed();
-    if (mensagem.isEmpty() || mensagem.startsWith(QStringLiteral("Operação não suportada")))
-        r.mensagem = QStringLiteral("%1-Ocorrência fora da tabela do banco, com valor pago de %2: nada foi alterado; "
+    if (mensagem.isEmpty() || mensagem.startsWith(QStringLiteral("Operação não suportada"))) {
+        r.mensagem = QStringLiteral("%1-Ocorrência não tratada pelo programa, com valor pago de %2: nada foi alterado; "
                                     "confira com o banco.")
                          .arg(r.codMov.trimmed(), valor);
-    else if (!mensagem.contains(valor))
+        r.avisar = true;
+    } else if (r.avisar && !mensagem.contains(valor)) {
         r.mensagem = mensagem + QStringLiteral(" Valor pago: %1.").arg(valor);
-    r.avisar = true;
+    }
 }
 
 // The line's date field, or the header's where the bank gives it once per file.

@@ -274,7 +274,7 @@ TEST_F(RetornoLayoutsBancos, EachBanksLineIsReadAtItsOwnLayoutAndNothingCarrying
         // a code the bank's table does not have, carrying money
         {"Banrisul codigo fora da tabela", contaDe("041", "01234", "123456789-0", "123456789", "ccb26", "0", "400"),
          false, {banrisul("41", false)},
-         "41-Ocorrência fora da tabela do banco, com valor pago de 150,00: nada foi alterado; confira com o banco.", 0,
+         "41-Ocorrência não tratada pelo programa, com valor pago de 150,00: nada foi alterado; confira com o banco.", 0,
          {}, {}, true, true},
     };
     for (const Caso &caso : casos) {
