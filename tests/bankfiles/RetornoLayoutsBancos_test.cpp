@@ -59,7 +59,7 @@ struct Caso
     QDate liquidacao;       // the payment's date and credit date, where settled
     QDate credito;
     bool noResumo = false;  // the summary names the charge and the row's words
-    bool mostraValor = false; // the row shows the amount the bank took in
+    const char *mostrado = nullptr; // the row shows the amount the bank took in, on this date
 };
 
 const QDate d25(2024, 3, 25);
@@ -129,6 +129,18 @@ Linhas sicoob400(const char *codigo)
         l.em(1, "1").em(2, "02").em(67, n.numero).em(74, n.digito).em(109, codigo).em(111, "250324")
             .valor(153, 13, kValor).em(176, "270324").valor(182, 7, 0).valor(254, 13, kValor);
         return QList<QByteArray>{cabecalho400("756"), l, Cnab400::fim()};
+    };
+}
+
+// Banco do Brasil's record 7 (7-digit agreements): the 17 digits at 64-80, the
+// credit date at 176-181, the tariff at 182-188.
+Linhas bancoDoBrasil(const char *codigo, const char *data, const char *credito)
+{
+    return [=](const Cobranca &c) {
+        LinhaFixa l(400);
+        l.em(1, "7").em(39, QByteArray::number(c.id)).em(64, c.nossoNumero.toLatin1()).em(109, codigo).em(111, data)
+            .valor(153, 13, kValor).em(176, credito).valor(182, 7, 0).valor(254, 13, kValor);
+        return QList<QByteArray>{cabecalho400("001"), l, Cnab400::fim()};
     };
 }
 
@@ -267,7 +279,7 @@ TEST_F(RetornoLayoutsBancos, EachBanksLineIsReadAtItsOwnLayoutAndNothingCarrying
          {sicoob400("15")},
          "15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e liquide a cobrança à "
          "mão. Valor pago: 150,00.",
-         0, {}, {}, true, true},
+         0, {}, {}, true, "25/03/2024"},
         // the bank settled on a cheque that came back
         {"Itau cheque devolvido", contaDe("341", "0123-4", "12345-6", "12345", "109", "0", "400"), true,
          {itau("06", "250324", "270324"), itau("69", "280324", "000000")}, nullptr, 0, {}, {}, true},
@@ -275,7 +287,13 @@ TEST_F(RetornoLayoutsBancos, EachBanksLineIsReadAtItsOwnLayoutAndNothingCarrying
         {"Banrisul codigo fora da tabela", contaDe("041", "01234", "123456789-0", "123456789", "ccb26", "0", "400"),
          false, {banrisul("41", false)},
          "41-Ocorrência não tratada pelo programa, com valor pago de 150,00: nada foi alterado; confira com o banco.", 0,
-         {}, {}, true, true},
+         {}, {}, true, "25/03/2024"},
+        // Banco do Brasil settles a cheque once it cleared: a cheque that came back after
+        // its settlement is the clerk's to look at, with its amount
+        {"Banco do Brasil cheque devolvido", contaDe("001", "0123-4", "12345-6", "777-1", "18", "1234567", "400"), true,
+         {bancoDoBrasil("06", "250324", "270324"), bancoDoBrasil("44", "280324", "000000")},
+         "44-Título pago com cheque devolvido: confira a cobrança Valor pago: 150,00.", 1, d25, d27, true,
+         "28/03/2024"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -295,8 +313,8 @@ TEST_F(RetornoLayoutsBancos, EachBanksLineIsReadAtItsOwnLayoutAndNothingCarrying
         EXPECT_EQ(mensagens.at(0), mensagem);
         if (caso.noResumo)
             EXPECT_TRUE(resumo.contains(QStringLiteral("Cobrança #%1: ").arg(c.id) + mensagem)) << resumo.toStdString();
-        if (caso.mostraValor) {
-            EXPECT_EQ(colunas.at(0), QStringLiteral("25/03/2024"));
+        if (caso.mostrado) {
+            EXPECT_EQ(colunas.at(0), QString::fromLatin1(caso.mostrado));
             EXPECT_EQ(colunas.at(1), QStringLiteral("150,00"));
         }
         const QString id = QString::number(c.id);

@@ -323,6 +323,22 @@ TEST_F(LeituraRetornoTest, EachBankReadsItsDatesAndReasonFromItsOwnFields)
          "Linha 4: a data do pagamento (posições 138 a 145) não foi informada: nada foi liquidado."},
         {"237 120 pagamento", a120("06", "250324"), d25, d25, 1},
         {"237 120 rejeitado", a120("03", "000000"), {}, {}, 0},
+        // Banco do Nordeste: 296-301 the credit date of a settlement, or flags of its
+        // table of errors (280-394), which name the reasons of a rejected entry
+        {"004 pagamento com data de crédito",
+         a400("004", l400("06").em(111, "250324").em(280, QByteArray(115, '0')).em(296, "270324")), d25, d27, 1},
+        {"004 pagamento com sinais", a400("004", l400("06").em(111, "250324").em(280, QByteArray(115, '0')).em(296, "011110")),
+         d25, d28, 1},
+        {"004 entrada rejeitada",
+         a400("004", l400("51").em(111, "250324").valor(254, 13, 0).em(280, QByteArray(115, '0')).em(282, "1").em(296, "1")),
+         {}, {}, 3, "erros 3, 17 da tabela do banco"},
+        // HSBC dates the credit in the header: none there, the payment plus the spread
+        {"399 pagamento", a400("399", l400("06").em(111, "250324").em(296, "270324")), d25, d28, 1},
+        {"399 pagamento parcial", a400("399", l400("33").em(111, "250324")), d25, d28, 7},
+        // a cheque that came back after the payment was reported: the settlement is undone
+        {"341 cheque devolvido", a400("341", l400("69").em(111, "280324").em(296, "000000")), {}, {}, 8},
+        {"240 cheque devolvido", a240("001", "44", "0000000000000000"), {}, {}, 8},
+        {"Banrisul em trânsito", a400("041", l400("30").em(111, "250324").valor(254, 13, 0)), {}, {}, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.caso);
