@@ -397,8 +397,10 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
         nossoNumero = QStringLiteral("0");
     if (banco == QLatin1String("041")) {
         nossoNumero = formatar(nossoNumero + duploDigito041(nossoNumero), 20, true, '0');
-    } else if ((banco == QLatin1String("341") || banco == QLatin1String("237"))
+    } else if ((banco == QLatin1String("341") || banco == QLatin1String("237") || banco == QLatin1String("756"))
                && nossoNumeroBruto.contains(QLatin1Char('-'))) {
+        // The slip's number without its check digit, which the bank's record adds
+        // itself (Sicoob's "2400042-0" goes as its 7 digits).
         const qsizetype barra = nossoNumeroBruto.indexOf(QLatin1Char('/'));
         const QString resto = nossoNumeroBruto.mid(barra + 1);
         nossoNumero = resto.left(resto.indexOf(QLatin1Char('-')));

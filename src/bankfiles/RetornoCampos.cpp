@@ -37,8 +37,14 @@ const Banco Bancos400[] = {
     {"341", 0, {{111, F::DDMMAA}, {296, F::DDMMAA}, 378, 8, true, 0}},
     // Unibanco: the occurrence date at 293-298 (YYMMDD), the credit date at 111-116.
     {"409", 0, {{293, F::AAMMDD}, {111, F::DDMMAA}, 81, 2, false, 0}},
-    // BRB: one date, at 300-307; the credit is that date plus the spread.
-    {"070", 0, {{300, F::DDMMAAAA}, {}, 81, 2, false, 0}},
+    // BRB: the payment date at 111-118 and the credit date at 119-126, both DDMMAAAA;
+    // 81-82 end its number (71-82), no reason.
+    {"070", 0, {{111, F::DDMMAAAA}, {119, F::DDMMAAAA}, 0, 0, false, 0}},
+    // Banco do Nordeste: 280-394 flag the errors of its table; 296-301 carry the
+    // credit date of a normal settlement, or flags.
+    {"004", 0, {{111, F::DDMMAA}, {296, F::DDMMAA}, 280, 115, true, 0, true, true}},
+    // HSBC: no credit date in the detail; the header gives it at 120-125.
+    {"399", 0, {{111, F::DDMMAA}, {120, F::DDMMAA, true}, 81, 2, false, 0}},
 };
 
 const CamposRetorno Comum400{{111, F::DDMMAA}, {296, F::DDMMAA}, 81, 2, false, 0};

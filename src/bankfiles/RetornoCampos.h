@@ -19,6 +19,8 @@ struct CampoData
 {
     int posicao = 0; // 0: the layout has no such date
     FormatoData formato = FormatoData::DDMMAA;
+    // In the file's header, once for every line, not in the line.
+    bool doCabecalho = false;
 
     bool existe() const { return posicao > 0; }
     int tamanho() const
@@ -38,6 +40,13 @@ struct CamposRetorno
     bool motivoDoBanco = false;
     // Several codes side by side in the reason field, each this long (0: one code).
     int tamanhoCodigoMotivo = 0;
+    // The credit date's field holds something else on some lines (flags of a table
+    // of errors): it is a credit date only where it reads as a date on or after the
+    // event; else the event date plus the spread.
+    bool creditoIncerto = false;
+    // The reason field is a row of flags, one per error of the bank's table: the
+    // reason names the flags set, by their number in the row.
+    bool motivoEmSinais = false;
 };
 
 // A 400-column detail line of the bank (trimmed code), by its record type ('1' or '7').

@@ -195,27 +195,69 @@ void diferenca(TLinhaRetorno &r)
         r.desconto = r.original - r.valorPago;
 }
 
+// A row that moves nothing but tells the clerk of money the bank took in: it keeps
+// the amount and the dates the bank gave, to be seen, never booked.
+bool mostraDinheiro(const TLinhaRetorno &r)
+{
+    return r.operacao == int(OperacaoRetorno::Nenhuma) && r.avisar && r.valorPago > Currency();
+}
+
+// A row carrying money that no operation of the program takes is not dropped in
+// silence: a code the program does not handle is named with its amount, in its row
+// and in the summary; a code the clerk must look at gives the amount after the
+// bank's words. A code the bank's table knows as no payment keeps its words.
+void avisarDinheiro(TLinhaRetorno &r)
+{
+    if (r.operacao != int(OperacaoRetorno::Nenhuma) || r.valorPago <= Currency())
+        return;
+    const QString valor = KxUteis::CurrencyToText(r.valorPago);
+    const QString mensagem = r.mensagem.trimmed();
+    if (mensagem.isEmpty() || mensagem.startsWith(QStringLiteral("Operação não suportada"))) {
+        r.mensagem = QStringLiteral("%1-Ocorrência não tratada pelo programa, com valor pago de %2: nada foi alterado; "
+                                    "confira com o banco.")
+                         .arg(r.codMov.trimmed(), valor);
+        r.avisar = true;
+    } else if (r.avisar && !mensagem.contains(valor)) {
+        r.mensagem = mensagem + QStringLiteral(" Valor pago: %1.").arg(valor);
+    }
+}
+
+// The line's date field, or the header's where the bank gives it once per file.
+DataLida lerData(const QByteArray &linha, const QByteArray &cabecalho, const CampoData &c)
+{
+    return lerData(c.doCabecalho ? cabecalho : linha, c);
+}
+
 // The row's dates as its operation needs them. A payment needs the date of its
 // event, and the credit date where the bank gave one (else the event plus the
 // spread): without them it is refused alone. Any other row paid nothing: it shows
-// no dates and no amount paid, whatever the bank left in those fields.
-void datasDaLinha(TLinhaRetorno &r, const QByteArray &linha, qsizetype indice, const CamposRetorno &campos,
-                  int spread, bool comDiferenca = true)
+// no dates and no amount paid, whatever the bank left in those fields, unless it
+// tells the clerk of money taken in, whose dates it shows as far as they read.
+void datasDaLinha(TLinhaRetorno &r, const QByteArray &linha, const QByteArray &cabecalho, qsizetype indice,
+                  const CamposRetorno &campos, int spread, bool comDiferenca = true)
 {
     if (!pagaAlgo(r.operacao)) {
         r.liquidacao = QDate();
         r.credito = QDate();
-        r.valorPago = Currency();
         r.acrescimo = Currency();
         r.desconto = Currency();
+        if (!mostraDinheiro(r)) {
+            r.valorPago = Currency();
+            return;
+        }
+        r.liquidacao = lerData(linha, cabecalho, campos.evento).data;
+        r.credito = lerData(linha, cabecalho, campos.credito).data;
         return;
     }
-    const DataLida evento = lerData(linha, campos.evento);
+    const DataLida evento = lerData(linha, cabecalho, campos.evento);
     if (!evento.data.isValid()) {
         recusar(r, indice, dataRecusada("data do pagamento", evento, campos.evento));
         return;
     }
-    const DataLida credito = lerData(linha, campos.credito);
+    DataLida credito = lerData(linha, cabecalho, campos.credito);
+    // Flags where a credit date may stand: no credit date given.
+    if (campos.creditoIncerto && (credito.invalida() || (credito.data.isValid() && credito.data < evento.data)))
+        credito = DataLida{QDate(), true, credito.texto};
     if (credito.invalida()) {
         recusar(r, indice, dataRecusada("data do crédito", credito, campos.credito));
         return;
@@ -234,6 +276,8 @@ struct TLeitorRetorno::Arquivo
     QString banco;
     QString codigoBanco; // banco trimmed
     QString extra;
+    // The header line: some banks date every line's credit there.
+    QByteArray cabecalho;
     bool de400 = false;
     bool de120 = false;
     // Both numbers of a line in one reading, the bank's reader found once per file.
@@ -268,6 +312,17 @@ struct TLeitorRetorno::Arquivo
     // apart, the empty ones left out.
     QString motivo(const QByteArray &linha, const CamposRetorno &c)
     {
+        if (c.posicaoMotivo <= 0)
+            return QString();
+        if (c.motivoEmSinais) {
+            // the number of each flag set in the row
+            const QByteArrayView t = trecho(linha, c.posicaoMotivo, c.tamanhoMotivo);
+            QStringList sinais;
+            for (qsizetype p = 0; p < t.size(); ++p)
+                if (t[p] != '0' && t[p] != ' ')
+                    sinais << QString::number(p + 1);
+            return sinais.isEmpty() ? QString() : QStringLiteral("erros %1 da tabela do banco").arg(sinais.join(QStringLiteral(", ")));
+        }
         if (c.tamanhoCodigoMotivo <= 0)
             return codigo(linha, c.posicaoMotivo, c.tamanhoMotivo);
         QStringList codigos;
@@ -333,7 +388,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
     Arquivo a;
     a.nome = nomeArquivo;
     LinhasDoArquivo arquivo(nomeArquivo);
-    QByteArray cabecalho;
+    QByteArray &cabecalho = a.cabecalho;
     if (!arquivo.proxima(cabecalho))
         throw KxError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 
@@ -434,7 +489,8 @@ void TLeitorRetorno::linha240(Arquivo &a, const QByteArray &linha, qsizetype i, 
                 linhas << std::move(r);
                 return;
             }
-            datasDaLinha(r, linha, i, camposRetorno240(banco), m_spread);
+            avisarDinheiro(r);
+            datasDaLinha(r, linha, a.cabecalho, i, camposRetorno240(banco), m_spread);
             linhas << std::move(r);
         }
     }
@@ -503,9 +559,10 @@ void TLeitorRetorno::linha400(Arquivo &a, const QByteArray &linha, qsizetype i, 
             linhas << std::move(r);
             return;
         }
+        avisarDinheiro(r);
 
         // Bank 070 reads no difference: its increase and discount stay 0.
-        datasDaLinha(r, linha, i, campos, m_spread, banco != QLatin1String("070"));
+        datasDaLinha(r, linha, a.cabecalho, i, campos, m_spread, banco != QLatin1String("070"));
         linhas << std::move(r);
     }
 }
@@ -537,7 +594,7 @@ void TLeitorRetorno::linha120(Arquivo &a, const QByteArray &linha, qsizetype i, 
         const TOcorrenciaRetorno o = ocorrencia120(numero(campo(linha, 24, 2)), banco);
         r.mensagem = o.mensagem;
         r.operacao = o.operacao;
-        datasDaLinha(r, linha, i, camposRetorno120(banco), m_spread);
+        datasDaLinha(r, linha, a.cabecalho, i, camposRetorno120(banco), m_spread);
         linhas << std::move(r);
     }
 }

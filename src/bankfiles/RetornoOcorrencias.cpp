@@ -121,6 +121,38 @@ const Codigo Tabela341[] = {
     {16, "16-Instruções rejeitadas", Op::Nenhuma},
     {17, "17-Alteração de dados rejeitada", Op::Nenhuma},
     {61, "Tarifa: Movimentação de titulo", Op::Nenhuma},
+    // "Cheque devolvido": the cheque of a payment the bank had reported settled
+    // (its 06) came back; the settlement is undone and the slip is the bank's again.
+    {69, "Cheque devolvido: aguardando processamento", Op::BaixaOuLiquidacaoEstornada},
+};
+
+// Banco do Nordeste. Its 07 pays part of the charge ("liquidação por conta"); it
+// rejects an entry with 51, the errors flagged in its table at 280-394.
+const Codigo Tabela004[] = {
+    {2, Confirmada, Op::EntradaConfirmada},
+    {6, Aguardando, Op::Liquidar},
+    {7, Parcial, Op::LiquidacaoParcial},
+    {8, Cartorio, Op::Liquidar},
+    {9, Baixa, Op::BaixaConfirmada},
+    {51, Rejeitado, Op::Rejeitado},
+};
+
+// Banrisul. Its 08 pays the balance a partial payment left; 30 and 31 tell of a
+// payment whose money is still on its way to the bank: nothing is settled until
+// the bank settles it, and the clerk hears of it.
+const Codigo Tabela041[] = {
+    {2, Confirmada, Op::EntradaConfirmada},
+    {3, Rejeitado, Op::Rejeitado},
+    {6, Aguardando, Op::Liquidar},
+    {7, Parcial, Op::LiquidacaoParcial},
+    {8, PorSaldo, Op::Liquidar, false, true},
+    {15, Cartorio, Op::Liquidar},
+    {30, "30-Liquidação em trânsito: o valor ainda não chegou ao banco; nada foi liquidado; aguarde a liquidação do "
+         "banco.",
+     Op::Nenhuma, false, false, true},
+    {31, "31-Liquidação em trânsito: o valor ainda não chegou ao banco; nada foi liquidado; aguarde a liquidação do "
+         "banco.",
+     Op::Nenhuma, false, false, true},
 };
 
 // Sicredi. Its 15 and 17 are payments (at the notary, after the write-off) and its
@@ -150,6 +182,10 @@ std::span<const Codigo> tabelaDoBanco(const QString &banco)
         return Tabela341;
     if (banco == QLatin1String("748"))
         return Tabela748;
+    if (banco == QLatin1String("004"))
+        return Tabela004;
+    if (banco == QLatin1String("041"))
+        return Tabela041;
     return {};
 }
 
@@ -166,6 +202,12 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
                         TOcorrenciaRetorno nao) { return bancoEntre(banco, bancos) ? sim : nao; };
     const bool b104 = banco == QLatin1String("104");
     const TOcorrenciaRetorno baixa{QString::fromUtf8(Baixa), 4};
+    // HSBC settles with 06, 15, 16, 31, 32, 36, 38 and 39, and pays part with 07 and 33.
+    const bool b399 = banco == QLatin1String("399");
+    const TOcorrenciaRetorno parcial{QString::fromUtf8(Parcial), int(OperacaoRetorno::LiquidacaoParcial)};
+    // BRB: "liquidação regularizada", a payment credited after a rejection.
+    const bool b070 = banco == QLatin1String("070");
+    const TOcorrenciaRetorno regularizada{QStringLiteral("Liquidação regularizada: aguardando processamento"), 1};
     // Bradesco's return numbers no 01 and no 99.
     const bool b237 = banco == QLatin1String("237");
     // Sicoob reads Banco do Brasil's positions but numbers its own codes; those not
@@ -195,6 +237,9 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // Bank 104's 06 tells of a changed field, not of a payment.
         return b104 ? naoSuportadaPonto : TOcorrenciaRetorno{aguardando, 1};
     case 7:
+        // HSBC: a payment of part of the charge.
+        if (b399)
+            return parcial;
         return so({"151"}, {cheque, 1}, naoSuportada);
     case 8:
         return so({"151"}, {cheque, 1}, naoSuportada);
@@ -216,6 +261,10 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // Bradesco: "Liquidação em Cartório".
         if (b237)
             return cartorio;
+        if (b399)
+            return {aguardando, 1};
+        if (b070)
+            return regularizada;
         if (b756)
             return sicoob("15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e "
                           "liquide a cobrança à mão.");
@@ -224,6 +273,10 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // Bradesco's 16 is a payment by a cheque not yet cleared: nothing is paid until it is.
         if (b237)
             return {QStringLiteral("16-Título pago em cheque vinculado: nada foi liquidado"), 0, false, false, true};
+        if (b399)
+            return {aguardando, 1};
+        if (b070)
+            return regularizada;
         return so({"047", "027"}, {aguardando, 1}, naoSuportada);
     case 17:
         return so({"237", "745"}, {aguardando, 1}, naoSuportada);
@@ -242,7 +295,14 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         return so({"237"}, {QStringLiteral("Entrada Rejeitada."), 3}, {});
     case 27:
         return so({"237"}, {QStringLiteral("Baixa Rejeitada."), int(OperacaoRetorno::InstrucaoRecusada)}, {});
+    case 31:
+    case 32:
+    case 36:
+    case 39:
+        return b399 ? TOcorrenciaRetorno{aguardando, 1} : TOcorrenciaRetorno{};
     case 33:
+        if (b399)
+            return parcial;
         return b104 ? estornada() : TOcorrenciaRetorno{};
     case 38:
         return so({"399"}, {aguardando, 1}, {});
@@ -362,7 +422,15 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
             return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};
         return naoSuportada;
     case 44:
-        if (banco == QLatin1String("104"))
+        // "Título pago com cheque devolvido": the common layout reports the payment
+        // (06) before the cheque clears and this code when it comes back; the
+        // settlement is undone. Itaú numbers its 240 codes as its 400 ones.
+        if (b341)
+            return {QStringLiteral("Operação não suportada."), 0};
+        return estornada();
+    case 69:
+        // Itaú's "cheque devolvido", as in its 400 layout.
+        if (b341)
             return estornada();
         return {QStringLiteral("Operação não suportada."), 0};
     default:

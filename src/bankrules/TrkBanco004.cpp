@@ -48,8 +48,12 @@ public:
 
     static bool AjustarRetorno(TrkValores &lista, const QByteArray &cabecalho, const QByteArray &detalhe)
     {
-        if (cabecalho.size() == 400)
+        if (cabecalho.size() == 400) {
             lista.definir("contacorrentecob", Aparar(rkCobranca::Trecho(detalhe, 23, 8)));
+            // The 7 digits of the slip's number at 63-69, its check digit at 70; the
+            // contract follows at 71-80 and is no part of it.
+            lista.definir("nossonumero", rkCobranca::Trecho(detalhe, 63, 7));
+        }
         return true;
     }
 };

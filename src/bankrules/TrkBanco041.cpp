@@ -90,7 +90,9 @@ public:
             }
             lista.definir("nossonumero", Trecho(detalhe, 38, 8));
         } else if (cabecalho.size() == 400) {
-            lista.definir("nossonumero", Trecho(detalhe, 127, 8));
+            // "Identificação do título para o banco": 8 digits and the two check
+            // digits, as the slip's number is kept.
+            lista.definir("nossonumero", Trecho(detalhe, 63, 10));
             lista.definir("agencia", Aparar(Trecho(detalhe, 18, 12)));
             lista.definir("contacorrentecob", Aparar(Trecho(detalhe, 169, 5)));
         }

@@ -94,7 +94,9 @@ public:
             return true;
         lista.definir("nossonumero", rkCobranca::Trecho(detalhe, 71, 12));
         lista.definir("valorpago", RetornoPadrao::ValorEmReais(rkCobranca::Trecho(detalhe, 258, 13)));
-        lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 300, 8, 1));
+        // The payment date at 111-118 and the credit date at 119-126, DDMMAAAA.
+        lista.definir("dtliquidacao", RetornoPadrao::LerDataRetornoPadrao(detalhe, 111, 8, 0));
+        lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 119, 8, 0));
         // The fee as money text, as every other amount; none when it is zero.
         const QByteArray taxa = rkCobranca::Trecho(detalhe, 193, 13);
         if (KxUteis::ToCurrency(Win1252::toUnicode(taxa)).isZero())

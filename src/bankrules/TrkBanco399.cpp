@@ -69,8 +69,10 @@ public:
                 lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 146, 8, 0));
             }
         } else if (cabecalho.size() == 400) {
-            lista.definir("nossonumero", rkCobranca::Trecho(detalhe, 63, 13));
-            lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(detalhe, 83, 6, 0));
+            // 11 digits at 63-73; 74-79 hold a second discount date. The detail has
+            // no credit date: the header gives it at 120-125.
+            lista.definir("nossonumero", rkCobranca::Trecho(detalhe, 63, 11));
+            lista.definir("dtcredito", RetornoPadrao::LerDataRetornoPadrao(cabecalho, 120, 6, 0));
             lista.definir("testado", "1");
         }
         return true;

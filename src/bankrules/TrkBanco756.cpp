@@ -170,8 +170,15 @@ void TrkBanco756::LerValoresRetorno(const QByteArray &cabecalho, const QByteArra
     case 120:
         break;
     case 240:
-        if (Trecho(detalhe, 14, 1) == "T")
-            lidos.remover("nossonumero");
+        if (Trecho(detalhe, 14, 1) == "T") {
+            // The number and its check digit at 38-47 (parcela, modalidade and the
+            // kind of form follow): the number as the slip prints it, without the
+            // zeros the field pads it with.
+            QByteArray numero = Trecho(detalhe, 38, 9);
+            while (numero.size() > 7 && numero.startsWith('0'))
+                numero.remove(0, 1);
+            lidos.definir("nossonumero", numero);
+        }
         break;
     case 400:
         if (Aparar(Trecho(detalhe, 2, 19)) != "0") {

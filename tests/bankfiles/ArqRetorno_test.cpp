@@ -179,9 +179,10 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #define INSTRUCAO "Instrução recusada pelo banco; nada foi alterado."
 #define ESTORNO "Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco."
 #define RECUSADA "Baixa recusada pelo banco; a baixa vai de novo na próxima remessa."
-#define ITAU10 "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado"
+#define ITAU10 "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado Valor pago: 100,00."
 #define ZEROF "Liquidação sem valor pago (0,00): nada foi alterado; confira o retorno com o banco."
 #define ZERO "Liquidação sem valor pago (0,00): a cobrança não foi liquidada e segue em aberto; confira o retorno com o banco."
+#define NAO_TRATADA(c) c "-Ocorrência não tratada pelo programa, com valor pago de 100,00: nada foi alterado; confira com o banco."
     const QList<Banco> bancos{
         {"341", 378, {{"02", "", "0/3/", "Sucesso"},
                       {"03", "0304    ", "0/-1/Motivo informado pelo banco: 0304", "Cobrança rejeitada pelo banco."},
@@ -209,7 +210,8 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                      {"23", "", "0/2/", "23-Encaminhado a cartório"},
                      {"24", "", "0/2/", "24-Sustação de protesto"},
                      {"33", "", "0/2/", "33-Desconto retificado"},
-                     {"46", "", "0/2/", "46-Título pago com cheque aguardando compensação: nada foi liquidado", 10000,
+                     {"46", "", "0/2/",
+                      "46-Título pago com cheque aguardando compensação: nada foi liquidado Valor pago: 100,00.", 10000,
                       false, true},
                      {"06", "", "0/2/", ZERO, 0}}},
         {"033", 137, {{"02", "", "0/3/", "Sucesso"},
@@ -219,7 +221,9 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
                       {"10", "", "0/5/" BAIXADA, BAIXADA},
                       {"15", "", "0/2/",
-                       "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", 10000,
+                       "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado Valor "
+                       "pago: 100,00.",
+                       10000,
                        false, true},
                       {"17", "", "1/8/", "Liquidado"},
                       // an instruction refused on a charge whose write-off is not out: nothing moves
@@ -233,8 +237,9 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                      {"23", "", "0/5/" BAIXADA, BAIXADA},
                      {"24", "", "0/5/" BAIXADA, BAIXADA},
                      {"33", "", "0/3/" ESTORNO, ESTORNO},
-                     {"03", "", "0/2/", "Operação não suportada."},
-                     {"06", "", "0/2/", "Operação não suportada."}}},
+                     // codes the program does not handle, carrying money: named with it
+                     {"03", "", "0/2/", NAO_TRATADA("03"), 10000, false, true},
+                     {"06", "", "0/2/", NAO_TRATADA("06"), 10000, false, true}}},
     };
 #undef BAIXADA
 #undef INSTRUCAO
@@ -243,6 +248,7 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
 #undef ZERO
 #undef ZEROF
 #undef ITAU10
+#undef NAO_TRATADA
     int serie = 0;
     for (const Banco &b : bancos) {
         const QByteArray banco(b.banco);

@@ -144,12 +144,20 @@ TEST_F(LeituraRetornoTest, Cnab400RulesOfOtherBanks)
     r = ler({Cnab400::cabecalho("275"), d.outros(), Cnab400::fim()}, 0, QStringLiteral("3,20"));
     EXPECT_EQ(r[0].taxa, reais("3,20"));
 
-    // Code 45 is none of the table's: no message, nothing to do.
+    // Code 45 is none of the table's: it does nothing, but the money it carries is
+    // named, with the code, for the clerk; without money it says nothing.
     Cnab400::Detalhe baixa = d;
     baixa.codigo = "45";
     r = ler({Cnab400::cabecalho("237"), baixa.outros(), Cnab400::fim()});
-    EXPECT_EQ(r[0].mensagem, QString());
+    EXPECT_EQ(r[0].mensagem, QStringLiteral("45-Ocorrência não tratada pelo programa, com valor pago de 100,00: nada "
+                                            "foi alterado; confira com o banco."));
     EXPECT_EQ(r[0].operacao, 0);
+    EXPECT_TRUE(r[0].avisar);
+    EXPECT_EQ(r[0].valorPago, reais("100,00"));
+    baixa.pago = 0;
+    r = ler({Cnab400::cabecalho("237"), baixa.outros(), Cnab400::fim()});
+    EXPECT_EQ(r[0].mensagem, QString());
+    EXPECT_FALSE(r[0].avisar);
 
     // Two-digit years: above 69 the 1900s, else the 2000s; no credit date gives event + spread.
     Cnab400::Detalhe setenta = d;
@@ -300,7 +308,10 @@ TEST_F(LeituraRetornoTest, EachBankReadsItsDatesAndReasonFromItsOwnFields)
         {"033 26", a400("033", l400("26").em(137, "081000000").valor(254, 13, 0)), {}, {}, 6, "081"},
         {"237 pagamento", a400("237", l400("06").em(111, "250324").em(296, "270324")), d25, d27, 1},
         {"409 pagamento", a400("409", l400("06").em(293, "240325").em(111, "270324")), d25, d27, 1},
-        {"070 pagamento", a400("070", l400("06").valor(258, 13, 10000).em(300, "25032024")), d25, d28, 1},
+        // BRB: the payment date at 111-118 and the credit date at 119-126, DDMMAAAA
+        {"070 pagamento", a400("070", l400("06").valor(258, 13, 10000).em(111, "2503202428032024")), d25, d28, 1},
+        {"070 pagamento sem data de crédito",
+         a400("070", l400("06").valor(258, 13, 10000).em(111, "2503202400000000")), d25, d28, 1},
         {"341 pagamento sem data", a400("341", l400("06").em(111, "000000")), {}, {}, 0, "",
          "Linha 2: a data do pagamento (posições 111 a 116) não foi informada: nada foi liquidado."},
         {"237 crédito que não é data", a400("237", l400("06").em(111, "250324").em(296, "310224")), {}, {}, 0, "",
@@ -312,6 +323,22 @@ TEST_F(LeituraRetornoTest, EachBankReadsItsDatesAndReasonFromItsOwnFields)
          "Linha 4: a data do pagamento (posições 138 a 145) não foi informada: nada foi liquidado."},
         {"237 120 pagamento", a120("06", "250324"), d25, d25, 1},
         {"237 120 rejeitado", a120("03", "000000"), {}, {}, 0},
+        // Banco do Nordeste: 296-301 the credit date of a settlement, or flags of its
+        // table of errors (280-394), which name the reasons of a rejected entry
+        {"004 pagamento com data de crédito",
+         a400("004", l400("06").em(111, "250324").em(280, QByteArray(115, '0')).em(296, "270324")), d25, d27, 1},
+        {"004 pagamento com sinais", a400("004", l400("06").em(111, "250324").em(280, QByteArray(115, '0')).em(296, "011110")),
+         d25, d28, 1},
+        {"004 entrada rejeitada",
+         a400("004", l400("51").em(111, "250324").valor(254, 13, 0).em(280, QByteArray(115, '0')).em(282, "1").em(296, "1")),
+         {}, {}, 3, "erros 3, 17 da tabela do banco"},
+        // HSBC dates the credit in the header: none there, the payment plus the spread
+        {"399 pagamento", a400("399", l400("06").em(111, "250324").em(296, "270324")), d25, d28, 1},
+        {"399 pagamento parcial", a400("399", l400("33").em(111, "250324")), d25, d28, 7},
+        // a cheque that came back after the payment was reported: the settlement is undone
+        {"341 cheque devolvido", a400("341", l400("69").em(111, "280324").em(296, "000000")), {}, {}, 8},
+        {"240 cheque devolvido", a240("001", "44", "0000000000000000"), {}, {}, 8},
+        {"Banrisul em trânsito", a400("041", l400("30").em(111, "250324").valor(254, 13, 0)), {}, {}, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.caso);

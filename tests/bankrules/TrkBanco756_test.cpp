@@ -205,8 +205,9 @@ TEST(Banco756, ReturnLineParser)
         return valores;
     };
     const QByteArray cab240(240, '0');
-    QByteArray v = ler(cab240, Linha(240, {{14, "T"}, {16, "06"}, {38, "NOSSO"}}));
-    EXPECT_EQ(ValorDe(v, "nossonumero"), "<ausente>");
+    // The T segment's number and its check digit at 38-47, parcela and modalidade after.
+    QByteArray v = ler(cab240, Linha(240, {{14, "T"}, {16, "06"}, {38, "0024000425"}, {48, "01"}, {50, "01"}, {52, "4"}}));
+    EXPECT_EQ(ValorDe(v, "nossonumero"), "2400042");
     EXPECT_EQ(ValorDe(v, "codmovremessa"), "06");
     v = ler(cab240, Linha(240, {{14, "U"}, {138, "15032026"}}));
     EXPECT_EQ(ValorDe(v, "dtliquidacao"), "15/03/2026");

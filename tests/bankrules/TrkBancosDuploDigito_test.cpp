@@ -258,8 +258,8 @@ TEST(BancosDuploDigito, ReturnLineParsersOf400Columns)
     const QByteArray cabecalho = Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, " 4567"}, {32, "000045678"}});
     const QByteArray detalhe =
         Linha(400, {{1, "1"}, {18, " 01234567890"}, {38, "0000000001001123"}, {63, "00001001"}, {71, "000000001001"},
-                    {109, "06"}, {111, "150324"}, {127, "20100199"}, {169, "45678"}, {193, "0000000000150"},
-                    {258, "0000000123456"}, {300, "15032024"}, {329, "20240316"}});
+                    {109, "06"}, {111, "15032024"}, {119, "16032024"}, {127, "20100199"}, {169, "45678"},
+                    {193, "0000000000150"}, {258, "0000000123456"}, {329, "20240316"}});
 
     EXPECT_EQ(ValorDe(LerLinha("021", cabecalho, detalhe), "nossonumero"), "00001001");
 
@@ -267,13 +267,17 @@ TEST(BancosDuploDigito, ReturnLineParsersOf400Columns)
     EXPECT_EQ(ValorDe(texto, "nossonumero"), "000000001001");
     EXPECT_EQ(ValorDe(texto, "valorpago"), "1.234,56");
     EXPECT_EQ(ValorDe(texto, "dtliquidacao"), "15/03/2024");
+    EXPECT_EQ(ValorDe(texto, "dtcredito"), "16/03/2024");
     EXPECT_EQ(ValorDe(texto, "taxa"), "1,50");
     QByteArray semTaxa = detalhe;
     semTaxa.replace(192, 13, "0000000000000");
     EXPECT_EQ(ValorDe(LerLinha("070", cabecalho, semTaxa), "taxa"), "<ausente>");
 
-    texto = LerLinha("041", cabecalho, detalhe);
-    EXPECT_EQ(ValorDe(texto, "nossonumero"), "20100199");
+    // Banrisul's number at 63-72: 8 digits and its two check digits.
+    QByteArray banrisul = detalhe;
+    banrisul.replace(62, 10, "2010019945");
+    texto = LerLinha("041", cabecalho, banrisul);
+    EXPECT_EQ(ValorDe(texto, "nossonumero"), "2010019945");
     EXPECT_EQ(ValorDe(texto, "agencia"), "01234567890");
     EXPECT_EQ(ValorDe(texto, "contacorrentecob"), "45678");
 

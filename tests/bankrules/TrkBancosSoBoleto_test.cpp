@@ -394,14 +394,15 @@ TEST(BancosSoBoleto, ReturnLineParsers)
     EXPECT_EQ(ValorDe(texto, "dtliquidacao"), "15/03/2024");
     EXPECT_EQ(ValorDe(texto, "dtcredito"), "16/03/2024");
     EXPECT_EQ(LerLinha("399", cabecalho240, y240), padrao(cabecalho240, y240));
-    texto = LerLinha("399", cabecalho400, detalhe400);
-    EXPECT_EQ(ValorDe(texto, "nossonumero"), "ABCDEFGHIJKLM");
+    // 400 columns: 11 characters at 63-73; the credit date is the header's, at 120-125.
+    const QByteArray cabecalho399 = QByteArray(cabecalho400).replace(119, 6, "020324");
+    texto = LerLinha("399", cabecalho399, detalhe400);
+    EXPECT_EQ(ValorDe(texto, "nossonumero"), "ABCDEFGHIJK");
     EXPECT_EQ(ValorDe(texto, "dtcredito"), "02/03/2024");
     EXPECT_EQ(ValorDe(texto, "testado"), "1");
-    EXPECT_EQ(ValorDe(LerLinha("399", cabecalho400, QByteArray(detalhe400).replace(82, 6, "010170")), "dtcredito"),
+    EXPECT_EQ(ValorDe(LerLinha("399", QByteArray(cabecalho399).replace(119, 6, "010170"), detalhe400), "dtcredito"),
               "01/01/2070");
-    EXPECT_EQ(ValorDe(LerLinha("399", cabecalho400, QByteArray(detalhe400).replace(82, 6, "000000")), "dtcredito"),
-              "<ausente>");
+    EXPECT_EQ(ValorDe(LerLinha("399", cabecalho400, detalhe400), "dtcredito"), "<ausente>");
 
     // Bank 745: 400 columns only; its own dates.
     EXPECT_EQ(LerLinha("745", cabecalho120, detalhe120), "");

@@ -1,0 +1,339 @@
+// Charges issued by the program on the accounts of banks with layouts of their own,
+// sent by the remittance where the program writes one for the bank, then answered
+// by returns written as each bank writes them and read through the return window:
+// each payment settles on the bank's amount and dates, and a line carrying money
+// that settles nothing is named with its amount in its row and in the summary.
+
+#include "CobrancaClass.h"
+#include "KxUteis.h"
+#include "RespostaDoBanco.h"
+#include "support/ArqRetornoFixture.h"
+
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+using arqretorno::ArqRetornoTest;
+
+constexpr qint64 kValor = 15000; // the charge's 150,00
+constexpr int kSpread = 5;
+
+// The slip's number as the program kept it at issue, split where the bank's
+// layout splits it: the number, and the check digit after the "-" (if any).
+struct Numero
+{
+    QByteArray numero;
+    QByteArray digito;
+};
+
+Numero separar(const QString &guardado)
+{
+    const QByteArray t = guardado.toLatin1();
+    const qsizetype traco = t.lastIndexOf('-');
+    if (traco < 0)
+        return {t, {}};
+    return {t.left(traco), t.mid(traco + 1)};
+}
+
+QByteArray zeros(int n) { return QByteArray(n, '0'); }
+
+// What one return line (a T and U pair at 240 columns) needs of the charge.
+struct Cobranca
+{
+    int id = 0;
+    QString nossoNumero;
+};
+
+using Linhas = std::function<QList<QByteArray>(const Cobranca &)>;
+
+struct Caso
+{
+    const char *nome;
+    QStringList conta;     // the account's columns
+    bool remessa = false;  // the program writes the bank's remittance: the charge goes by it
+    QList<Linhas> retornos; // one file each, read and settled in turn
+    const char *mensagem;   // the row of the last file after "Liquidar"
+    int status;             // FL_STATUS_RECB afterwards
+    QDate liquidacao;       // the payment's date and credit date, where settled
+    QDate credito;
+    bool noResumo = false;  // the summary names the charge and the row's words
+    const char *mostrado = nullptr; // the row shows the amount the bank took in, on this date
+};
+
+const QDate d25(2024, 3, 25);
+const QDate d27(2024, 3, 27);
+
+QByteArray cabecalho400(const char *banco) { return Cnab400::cabecalho(banco, "280324"); }
+
+LinhaFixa detalhe400() { return LinhaFixa(400).em(1, "1").valor(153, 13, kValor).valor(176, 13, 0); }
+
+// Banco do Nordeste: the number at 63-69 and its digit at 70, the contract at
+// 71-80 (zeros in simple collection), the table of error flags at 280-394.
+Linhas bnb(const char *codigo, const char *sinais296)
+{
+    return [=](const Cobranca &c) {
+        const Numero n = separar(c.nossoNumero);
+        LinhaFixa l = detalhe400();
+        l.em(63, n.numero.right(7).rightJustified(7, '0')).em(70, n.digito.left(1)).em(71, zeros(10))
+            .em(109, codigo).em(111, "250324").valor(254, 13, kValor).em(280, zeros(115)).em(296, sinais296);
+        return QList<QByteArray>{cabecalho400("004"), l, Cnab400::fim()};
+    };
+}
+
+// Banrisul: "identificação do título para o banco" at 63-72, 8 digits and the two
+// check digits; the credit date at 296-301 where money was credited.
+Linhas banrisul(const char *codigo, bool pago)
+{
+    return [=](const Cobranca &c) {
+        LinhaFixa l = detalhe400();
+        l.em(63, c.nossoNumero.toLatin1()).em(109, codigo).em(111, "250324").valor(254, 13, kValor)
+            .em(296, pago ? "270324" : "000000");
+        return QList<QByteArray>{cabecalho400("041"), l, Cnab400::fim()};
+    };
+}
+
+// HSBC: 11 digits at 63-73 (74-79 a second discount date, none here); the credit
+// date in the header at 120-125.
+Linhas hsbc(const char *codigo)
+{
+    return [=](const Cobranca &c) {
+        LinhaFixa l = detalhe400();
+        l.em(63, c.nossoNumero.toLatin1()).em(74, "000000").em(109, codigo).em(111, "250324").valor(254, 13, kValor);
+        return QList<QByteArray>{LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(77, "399").em(95, "280324")
+                                     .em(120, "270324"),
+                                 l, Cnab400::fim()};
+    };
+}
+
+// BRB: the number at 71-82; the payment date at 111-118 and the credit date at
+// 119-126, DDMMAAAA; the amount paid at 258-270.
+Linhas brb(const char *codigo)
+{
+    return [=](const Cobranca &c) {
+        LinhaFixa l = detalhe400();
+        l.em(71, c.nossoNumero.toLatin1()).em(109, codigo).em(111, "25032024").em(119, "27032024")
+            .valor(258, 13, kValor);
+        return QList<QByteArray>{cabecalho400("070"), l, Cnab400::fim()};
+    };
+}
+
+// Sicoob writes Banco do Brasil's record: the number at 67-73 and its digit at 74,
+// the credit date at 176-181, the tariff at 182-188.
+Linhas sicoob400(const char *codigo)
+{
+    return [=](const Cobranca &c) {
+        const Numero n = separar(c.nossoNumero);
+        LinhaFixa l(400);
+        l.em(1, "1").em(2, "02").em(67, n.numero).em(74, n.digito).em(109, codigo).em(111, "250324")
+            .valor(153, 13, kValor).em(176, "270324").valor(182, 7, 0).valor(254, 13, kValor);
+        return QList<QByteArray>{cabecalho400("756"), l, Cnab400::fim()};
+    };
+}
+
+// Banco do Brasil's record 7 (7-digit agreements): the 17 digits at 64-80, the
+// credit date at 176-181, the tariff at 182-188.
+Linhas bancoDoBrasil(const char *codigo, const char *data, const char *credito)
+{
+    return [=](const Cobranca &c) {
+        LinhaFixa l(400);
+        l.em(1, "7").em(39, QByteArray::number(c.id)).em(64, c.nossoNumero.toLatin1()).em(109, codigo).em(111, data)
+            .valor(153, 13, kValor).em(176, credito).valor(182, 7, 0).valor(254, 13, kValor);
+        return QList<QByteArray>{cabecalho400("001"), l, Cnab400::fim()};
+    };
+}
+
+// Sicoob's 240 columns: segment T carries the number and its digit at 38-47, then
+// parcela (48-49), modalidade (50-51), the kind of form (52) and blanks (53-57).
+Linhas sicoob240(const char *codigo)
+{
+    return [=](const Cobranca &c) {
+        const Numero n = separar(c.nossoNumero);
+        const LinhaFixa t = LinhaFixa(240).em(1, "75600013").em(14, "T").em(16, codigo)
+                                .em(38, n.numero.rightJustified(9, '0') + n.digito).em(48, "01").em(50, "01")
+                                .em(52, "4").valor(82, 15, kValor).valor(199, 15, 0);
+        const LinhaFixa u = LinhaFixa(240).em(1, "75600013").em(14, "U").valor(78, 15, kValor)
+                                .em(138, "25032024").em(146, "27032024");
+        return QList<QByteArray>{LinhaFixa(240).em(1, "75600000").em(143, "2"), LinhaFixa(240).em(1, "75600011"), t, u,
+                                 LinhaFixa(240).em(1, "75600015"), LinhaFixa(240).em(1, "75699999")};
+    };
+}
+
+// Itaú: carteira 83-85, number 86-93, digit 94; the charge id the remittance sent
+// echoed at 38-62; the amount credited, less the tariff, at 254-266.
+Linhas itau(const char *codigo, const char *data, const char *credito)
+{
+    return [=](const Cobranca &c) {
+        const QByteArray t = c.nossoNumero.toLatin1(); // "109/NNNNNNNN-D"
+        LinhaFixa l = detalhe400();
+        l.em(38, QByteArray::number(c.id)).em(83, t.left(3)).em(86, t.mid(4, 8)).em(94, t.right(1))
+            .em(109, codigo).em(111, data).valor(254, 13, kValor).em(296, credito);
+        return QList<QByteArray>{cabecalho400("341"), l, Cnab400::fim()};
+    };
+}
+
+QStringList contaDe(const char *banco, const char *agencia, const char *conta, const char *cedente,
+                    const char *carteira, const char *extra, const char *cnab, const char *empresa = "")
+{
+    return {QStringLiteral("ST_BANCO_CB='%1'").arg(QLatin1String(banco)),
+            QStringLiteral("ST_AGENCIABANCO_CB='%1'").arg(QLatin1String(agencia)),
+            QStringLiteral("ST_CONTA_CB='%1'").arg(QLatin1String(conta)),
+            QStringLiteral("ST_CODIGOACENTE_CB='%1'").arg(QLatin1String(cedente)),
+            QStringLiteral("ST_CARTEIRA_CB='%1'").arg(QLatin1String(carteira)),
+            QStringLiteral("ST_CAMPOEXTRA_CB='%1'").arg(QLatin1String(extra)),
+            QStringLiteral("ST_CODEMPRESA_CB='%1'").arg(QLatin1String(empresa)),
+            QStringLiteral("NM_CNAB_CB=%1").arg(QLatin1String(cnab)), QStringLiteral("NM_EMISSAO_CB=2")};
+}
+
+class RetornoLayoutsBancos : public ArqRetornoTest
+{
+protected:
+    // A charge of 150,00 issued on the account as the charge editor issues it.
+    Cobranca emitir(int idConta)
+    {
+        TCobranca cobrancas;
+        TKxParams p = cobrancas.gerarBoletoGp(&usuario);
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(sacado(QStringLiteral("Fulano"))));
+        p.SetParam(QStringLiteral("idContaBanco"), QString::number(idConta));
+        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("10/04/2024"));
+        p.SetParam(QStringLiteral("valor"), QStringLiteral("150,00"));
+        const QStringList r = cobrancas.gerarBoleto(p.CheckParams());
+        EXPECT_EQ(resultado(r, QStringLiteral("msg_erro")), QStringLiteral("<none>")) << r.join(QLatin1Char('|')).toStdString();
+        Cobranca c;
+        c.id = ultimoId(QStringLiteral("RECEBIMENTO"), QStringLiteral("ID_RECEBIMENTO_RECB"));
+        c.nossoNumero =
+            valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(c.id))
+                .trimmed();
+        return c;
+    }
+
+    // The charge marked for the remittance, as the "Remessa" menu marks it, and sent
+    // to the bank through the remittance of its account.
+    void enviar(int idConta, int idCobranca, const QStringList &colunas)
+    {
+        TCobranca cobrancas;
+        TKxParams marca = cobrancas.marcarRemessaGp(&usuario);
+        marca.SetParam(QStringLiteral("ID_BOLETO"), QString::number(idCobranca));
+        marca.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+        ASSERT_EQ(resultado(cobrancas.marcarRemessa(marca.CheckParams()), QStringLiteral("id_retorno")),
+                  QStringLiteral("1"));
+        const auto coluna = [&](const char *nome) {
+            for (const QString &c : colunas)
+                if (c.startsWith(QLatin1String(nome) + QLatin1Char('=')))
+                    return c.section(QLatin1Char('='), 1).remove(QLatin1Char('\'')).toLatin1();
+            return QByteArray();
+        };
+        const QByteArray banco = coluna("ST_BANCO_CB"), agencia = coluna("ST_AGENCIABANCO_CB"),
+                         conta = coluna("ST_CONTA_CB"), cedente = coluna("ST_CODIGOACENTE_CB"),
+                         extra = coluna("ST_CAMPOEXTRA_CB");
+        TOpcoesRemessa opcoes = opcoesRemessa(idConta, banco.constData(), agencia.constData(), conta.constData(),
+                                              cedente.constData(), extra.constData());
+        EXPECT_FALSE(primeiroDetalheDaRemessa(opcoes, QStringLiteral("remessa-%1").arg(idConta), "1").isEmpty());
+    }
+
+    // The file read and settled through the window: the rows' texts, columns 1 to 3
+    // of its row, and the summary.
+    QStringList liquidar(const QString &nome, const QList<QByteArray> &linhas, QStringList &colunas, QString &resumo)
+    {
+        auto &dialogos = ScriptedDialogs::current();
+        TFormArqRetorno janela(principal);
+        janela.SpDiaCredito->setValue(kSpread);
+        dialogos.answer(arquivo(nome, linhas));
+        janela.Button1->click();
+        janela.Button2->click();
+        gravarJanela(janela, QStringLiteral("arq-retorno-") + QFileInfo(nome).baseName());
+        resumo = dialogos.lastText();
+        QStringList mensagens;
+        colunas.clear();
+        for (int i = 0; i < janela.ListView1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = janela.ListView1->topLevelItem(i);
+            mensagens << item->text(3);
+            colunas << item->text(1) << item->text(2);
+        }
+        return mensagens;
+    }
+};
+
+TEST_F(RetornoLayoutsBancos, EachBanksLineIsReadAtItsOwnLayoutAndNothingCarryingMoneyGoesUnseen)
+{
+    const QString estornada = textoDoDesfecho(DesfechoBanco::LiquidacaoEstornada, QString());
+    const QList<Caso> casos{
+        {"Sicoob 240 liquidacao", contaDe("756", "3069-0", "12345-6", "1234567", "1", "01", "240"), false,
+         {sicoob240("06")}, "Liquidado", 1, d25, d27},
+        // flags where the credit date may stand: the payment's date plus the spread
+        {"BNB liquidacao com sinais", contaDe("004", "0123-4", "1234567-8", "1234567-8", "21", "0", "400"), false,
+         {bnb("06", "001110")}, "Liquidado", 1, d25, d25.addDays(kSpread)},
+        {"Banrisul liquidacao", contaDe("041", "01234", "123456789-0", "123456789", "ccb26", "0", "400"), false,
+         {banrisul("06", true)}, "Liquidado", 1, d25, d27},
+        {"Banrisul cartorio", contaDe("041", "01234", "123456789-0", "123456789", "ccb26", "0", "400"), false,
+         {banrisul("15", true)}, "Liquidado", 1, d25, d27},
+        {"HSBC liquidacao", contaDe("399", "1234-5", "123456-7", "123456-7", "CSB", "0", "400", "54321"), false,
+         {hsbc("06")}, "Liquidado", 1, d25, d27},
+        // "liquidação regularizada": credited after a rejection
+        {"BRB 16", contaDe("070", "123-4", "123456-7", "123456-7", "2", "2", "400"), false, {brb("16")}, "Liquidado", 1,
+         d25, d27},
+        // paid at the notary, says the bank: the clerk settles it by hand
+        {"Sicoob 400 cartorio", contaDe("756", "3069-0", "12345-6", "1234567", "1", "01", "400"), true,
+         {sicoob400("15")},
+         "15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e liquide a cobrança à "
+         "mão. Valor pago: 150,00.",
+         0, {}, {}, true, "25/03/2024"},
+        // the bank settled on a cheque that came back
+        {"Itau cheque devolvido", contaDe("341", "0123-4", "12345-6", "12345", "109", "0", "400"), true,
+         {itau("06", "250324", "270324"), itau("69", "280324", "000000")}, nullptr, 0, {}, {}, true},
+        // a code the bank's table does not have, carrying money
+        {"Banrisul codigo fora da tabela", contaDe("041", "01234", "123456789-0", "123456789", "ccb26", "0", "400"),
+         false, {banrisul("41", false)},
+         "41-Ocorrência não tratada pelo programa, com valor pago de 150,00: nada foi alterado; confira com o banco.", 0,
+         {}, {}, true, "25/03/2024"},
+        // Banco do Brasil settles a cheque once it cleared: a cheque that came back after
+        // its settlement is the clerk's to look at, with its amount
+        {"Banco do Brasil cheque devolvido", contaDe("001", "0123-4", "12345-6", "777-1", "18", "1234567", "400"), true,
+         {bancoDoBrasil("06", "250324", "270324"), bancoDoBrasil("44", "280324", "000000")},
+         "44-Título pago com cheque devolvido: confira a cobrança Valor pago: 150,00.", 1, d25, d27, true,
+         "28/03/2024"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int idConta = conta(caso.conta);
+        const Cobranca c = emitir(idConta);
+        ASSERT_FALSE(c.nossoNumero.isEmpty());
+        if (caso.remessa)
+            enviar(idConta, c.id, caso.conta);
+        QStringList mensagens, colunas;
+        QString resumo;
+        int arquivo = 0;
+        for (const Linhas &retorno : caso.retornos)
+            mensagens = liquidar(QStringLiteral("%1-%2.ret").arg(QString::fromLatin1(caso.nome).replace(QLatin1Char(' '), QLatin1Char('-'))).arg(++arquivo),
+                                 retorno(c), colunas, resumo);
+        ASSERT_EQ(mensagens.size(), 1);
+        const QString mensagem = caso.mensagem ? QString::fromUtf8(caso.mensagem) : estornada;
+        EXPECT_EQ(mensagens.at(0), mensagem);
+        if (caso.noResumo)
+            EXPECT_TRUE(resumo.contains(QStringLiteral("Cobrança #%1: ").arg(c.id) + mensagem)) << resumo.toStdString();
+        if (caso.mostrado) {
+            EXPECT_EQ(colunas.at(0), QString::fromLatin1(caso.mostrado));
+            EXPECT_EQ(colunas.at(1), QStringLiteral("150,00"));
+        }
+        const QString id = QString::number(c.id);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=") + id),
+                  QString::number(caso.status));
+        if (caso.status == 1) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT CAST(DT_LIQUIDACAO_RECB AS DATE) || '/' || "
+                                           "CAST(DT_RECEBIMENTO_RECB AS DATE) || '/' || CAST(VL_TOTAL_RECB AS INTEGER) FROM RECEBIMENTO "
+                                           "WHERE ID_RECEBIMENTO_RECB=")
+                            + id),
+                      caso.liquidacao.toString(Qt::ISODate) + QLatin1Char('/') + caso.credito.toString(Qt::ISODate)
+                          + QStringLiteral("/150"));
+        } else {
+            EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(CAST(DT_LIQUIDACAO_RECB AS VARCHAR(30)), '-') FROM "
+                                           "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=")
+                            + id),
+                      QStringLiteral("-"));
+        }
+    }
+}
+
+} // namespace
