@@ -91,7 +91,8 @@ qint64 idDoCampo(const QString &texto)
     return t.toLongLong();
 }
 
-// The search by nosso número among the charges whose number is the program's. The
+// The search by nosso número (a slip the program printed keeps the number the bank
+// confirms, even where the bank numbers its slips). The
 // bank may leave out the check digit, so the number is a prefix of the stored one;
 // when it is the prefix of several, only an exact match is safe. A stored number
 // longer than the check digit and its separator is another charge's number that
@@ -106,7 +107,7 @@ TBuscaRetorno::Busca porNossoNumero(const QList<Achada> &achadas, const QString 
     QList<const Achada *> encontradas;
     int igual = -1;
     for (const Achada &a : achadas) {
-        if (a.numeradaPeloBanco() || !a.nossoNumero.startsWith(c) || a.nossoNumero.trimmed().isEmpty())
+        if (!a.nossoNumero.startsWith(c) || a.nossoNumero.trimmed().isEmpty())
             continue;
         const QString armazenado = a.nossoNumero.trimmed();
         if (armazenado.size() > c.size() + 2)
