@@ -74,6 +74,29 @@ QString daConfirmacao(const QString &banco, const QString &emissao, const QStrin
     return sequencia;
 }
 
+bool informado(const QString &numero)
+{
+    static const QRegularExpression algarismo(QStringLiteral("[1-9]"));
+    return numero.contains(algarismo);
+}
+
+bool guardado(SituacaoBanco::Estado estado, const QString &banco, const QString &campoExtra,
+              const QString &numero)
+{
+    using SituacaoBanco::Estado;
+    switch (estado) {
+    case Estado::NuncaEnviada:
+    case Estado::EntradaNaFila:
+    case Estado::EntradaEnviada:
+    case Estado::BaixaNaFilaSemResposta:
+    case Estado::BaixaEnviadaSemResposta:
+    case Estado::Rejeitada:
+        return false;
+    default:
+        return informado(numero) && informado(paraInstrucao(banco, campoExtra, numero));
+    }
+}
+
 Espera espera(TcustomDados &linha)
 {
     const auto col = [&linha](const char *nome) { return linha.AsString(QLatin1String(nome)); };

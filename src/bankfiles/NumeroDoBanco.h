@@ -7,6 +7,8 @@
 // number: the bank finds no slip numbered zero. Until the number is known such an
 // instruction waits for the confirmation instead of going out as a refusal.
 
+#include "SituacaoBanco.h"
+
 #include <QString>
 
 class TcustomDados;
@@ -27,6 +29,16 @@ QString paraInstrucao(const QString &banco, const QString &campoExtra, const QSt
 // carteira and digit. paraInstrucao gives the bank's whole number back from it.
 QString daConfirmacao(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab,
                       const QString &campoExtra, const QString &numero);
+
+// The number stored on the charge is the bank's number of the slip it holds: the
+// bank answered the entry (a number stored before that, a range number or the
+// number of a slip written off since, names no slip the bank holds now) and an
+// instruction can name the slip by it (not zeros, nor cut short).
+bool guardado(SituacaoBanco::Estado estado, const QString &banco, const QString &campoExtra,
+              const QString &numero);
+
+// A number a return line carries names a slip: it has a digit other than zero.
+bool informado(const QString &numero);
 
 // Why a write-off of a bank-numbered slip cannot go yet.
 enum class Espera {

@@ -292,6 +292,11 @@ struct TLeitorRetorno::Arquivo
         const TKxLeitorNumeros::Numeros n = leitor->ler(linha);
         r.nossoNumero = n.nossoNumero.trimmed();
         r.seuNumero = n.seuNumero.trimmed();
+        r.banco = codigoBanco;
+        if (de400)
+            r.daEmpresa = QStringList{campo(linha, 38, 25).trimmed()};
+        else if (!de120)
+            r.daEmpresa = QStringList{campo(linha, 106, 25).trimmed(), campo(linha, 59, 15).trimmed()};
     }
 
     QString codigo(const QByteArray &linha, int posicao, int tamanho)

@@ -50,6 +50,11 @@ struct TLinhaRetorno
     // Moves nothing, but the clerk must decide on it: the summary tells it too.
     bool avisar = false;
     QString seuNumero;
+    // What the remittance wrote in the company's own fields, as the bank gives it
+    // back (the charge's id): 38-62 at 400 columns, the T segment's 106-130 and
+    // 59-73 at 240. With the file's bank, it finds the slip the bank numbers.
+    QStringList daEmpresa;
+    QString banco;
     QString codMov;
     QString arquivo;
     // Why the line cannot be acted on ("Linha N: ..."), empty when it can: an

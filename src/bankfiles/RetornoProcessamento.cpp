@@ -40,19 +40,6 @@ QString dinheiro(Currency valor)
 
 } // namespace
 
-struct TProcessadorRetorno::Cobranca
-{
-    int id = 0;
-    int status = 0;
-    Currency emitido;
-    // What the late charges are computed from.
-    int idEmpresa = 0;
-    QDate vencimento; // a day: no local time built per charge
-    QString taxaJuros;
-    QString taxaMulta;
-    int pagoBanco = 0; // FL_PAGOBANCO_RECB as searched
-};
-
 QString TResumoRetorno::mensagemLiquidacao() const
 {
     return QStringLiteral("%1 itens processados com sucesso.\r\n%2 itens falharam.\r\n"
@@ -61,11 +48,28 @@ QString TResumoRetorno::mensagemLiquidacao() const
         .arg(falhas)
         .arg(jaLiquidados)
         .arg(cancelados)
+           + respostasDoBanco()
            + (pagosEmDuplicidade > 0
                   ? QStringLiteral("\r\n%1 itens pagos em duplicidade: devolva ou credite o valor ao cliente.")
                         .arg(pagosEmDuplicidade)
                   : QString())
            + (avisos.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + avisos.join(QStringLiteral("\r\n")));
+}
+
+// What the bank answered on the slips, told with the counts so that a return that
+// only confirms entries does not read as nothing done.
+QString TResumoRetorno::respostasDoBanco() const
+{
+    QString texto;
+    const auto contar = [&texto](int quantos, const char *frase) {
+        if (quantos > 0)
+            texto += QStringLiteral("\r\n%1 ").arg(quantos) + QString::fromUtf8(frase);
+    };
+    contar(entradasConfirmadas, "entradas confirmadas pelo banco.");
+    contar(recusasDoBanco, "recusas do banco: veja o motivo em cada linha.");
+    contar(baixasDoBanco, "baixas informadas pelo banco.");
+    contar(estornosDoBanco, "estornos informados pelo banco.");
+    return texto;
 }
 
 QString TResumoRetorno::mensagemEstorno() const
@@ -76,89 +80,43 @@ QString TResumoRetorno::mensagemEstorno() const
 TProcessadorRetorno::TProcessadorRetorno(TDadosSeguranca *usuario, Configuracao configuracao)
     : m_usuario(usuario),
       m_configuracao(std::move(configuracao)),
-      m_busca(std::make_unique<TCobranca>()),
+      m_busca(usuario),
       m_operacoes(std::make_unique<TCobranca>())
 {
 }
 
 TProcessadorRetorno::~TProcessadorRetorno() = default;
 
-TProcessadorRetorno::Busca TProcessadorRetorno::buscar(const QString &numero, Cobranca &cobranca, bool &exata)
-{
-    exata = false;
-    const QString chave = TCobranca::filtrarNossoNumero(numero.trimmed()).trimmed();
-    // Without a digit the search would match every charge.
-    static const QRegularExpression algarismo(QStringLiteral("[0-9]"));
-    if (!chave.contains(algarismo))
-        return Busca::NaoEncontrada;
-    const ResultadoSql achadas = m_busca->buscarParaLiquidacao(chave);
-    // The bank may leave out the check digit, so the number is a prefix of the
-    // stored one; when it is the prefix of several, only an exact match is safe.
-    // A stored number longer than the check digit and its separator is another
-    // charge's number that merely begins the same way.
-    QList<Cobranca> encontradas;
-    int igual = -1;
-    for (int i = 0; i < achadas.linhas(); ++i) {
-        const QString armazenado = achadas.texto(i, QStringLiteral("ST_NOSSONUMERO_RECB")).trimmed();
-        if (armazenado.size() > chave.size() + 2)
-            continue;
-        Cobranca c;
-        c.id = int(achadas.inteiro(i, QStringLiteral("ID_RECEBIMENTO_RECB")));
-        c.status = int(achadas.inteiro(i, QStringLiteral("FL_STATUS_RECB")));
-        c.emitido = achadas.dinheiro(i, QStringLiteral("VL_EMITIDO_RECB"));
-        c.idEmpresa = int(achadas.inteiro(i, QStringLiteral("ID_EMPRESA_EMP")));
-        c.vencimento = achadas.data(i, QStringLiteral("DT_VENCIMENTO_RECB"));
-        c.taxaJuros = achadas.textoNumerico(i, QStringLiteral("VL_TXJUROS_RECB"));
-        c.taxaMulta = achadas.textoNumerico(i, QStringLiteral("VL_TXMULTA_RECB"));
-        c.pagoBanco = int(achadas.inteiro(i, QStringLiteral("PAGOBANCO")));
-        if (armazenado == chave)
-            igual = igual == -1 ? int(encontradas.size()) : -2;
-        encontradas << c;
-    }
-    if (encontradas.isEmpty())
-        return Busca::NaoEncontrada;
-    if (igual >= 0) {
-        cobranca = encontradas.at(igual);
-        exata = true;
-        return Busca::Encontrada;
-    }
-    if (encontradas.size() == 1) {
-        cobranca = encontradas.first();
-        return Busca::Encontrada;
-    }
-    return Busca::Ambigua;
-}
-
-TProcessadorRetorno::Busca TProcessadorRetorno::localizar(const QString &primeiro, const QString &segundo,
-                                                         Cobranca &cobranca)
-{
-    // A number equal to the stored one wins over one that only begins it.
-    bool exata = false;
-    const Busca busca = buscar(primeiro, cobranca, exata);
-    if (exata || segundo.trimmed() == primeiro.trimmed())
-        return busca;
-    Cobranca outra;
-    const Busca outraBusca = buscar(segundo, outra, exata);
-    if (exata || busca == Busca::NaoEncontrada) {
-        cobranca = outra;
-        return outraBusca;
-    }
-    return busca;
-}
-
 // A search the database could not answer is the row's failure, told as such:
-// never "Não encontrado".
-bool TProcessadorRetorno::localizarOuRelatar(TLinhaRetorno &linha, const QString &primeiro, const QString &segundo,
-                                             Cobranca &cobranca, Busca &busca, TResumoRetorno &resumo)
+// never "Não encontrado". A line whose company field names a charge keeping
+// another number of the bank is refused alone, and told.
+bool TProcessadorRetorno::localizarOuRelatar(TLinhaRetorno &linha, Cobranca &cobranca, TResumoRetorno &resumo)
 {
+    Busca busca = Busca::NaoEncontrada;
+    QString motivo;
     try {
-        busca = localizar(primeiro, segundo, cobranca);
-        return true;
+        busca = m_busca.localizar(linha, cobranca, motivo);
     } catch (const KxError &e) {
         linha.mensagem = QStringLiteral("Falha ao procurar a cobrança: ") + e.message();
         ++resumo.falhas;
         return false;
     }
+    switch (busca) {
+    case Busca::Encontrada:
+        return true;
+    case Busca::OutroNumero:
+        linha.mensagem = motivo;
+        resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(motivo);
+        break;
+    case Busca::Ambigua:
+        linha.mensagem = QStringLiteral("Nosso número em mais de uma cobrança");
+        break;
+    case Busca::NaoEncontrada:
+        linha.mensagem = QStringLiteral("Não encontrado");
+        break;
+    }
+    ++resumo.falhas;
+    return false;
 }
 
 namespace {
@@ -216,15 +174,23 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
             continue;
         }
         Cobranca cobranca;
-        // The seu número first; the bank's nosso número when it finds nothing.
-        Busca busca;
-        if (!localizarOuRelatar(linha, linha.seuNumero, linha.nossoNumero, cobranca, busca, resumo))
+        if (!localizarOuRelatar(linha, cobranca, resumo))
             continue;
-        if (busca != Busca::Encontrada) {
-            linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
-                                                     : QStringLiteral("Não encontrado");
-            ++resumo.falhas;
-            continue;
+        // The first line that gives the bank's number of a slip the bank numbers
+        // leaves it on the charge: the later lines and the write-off name it.
+        if (!cobranca.numeroNovo.isEmpty()) {
+            QString motivo;
+            bool guardado = false;
+            try {
+                guardado = m_busca.guardarNumero(linha, cobranca, motivo);
+            } catch (const KxError &e) {
+                motivo = QStringLiteral("Falha ao guardar o número do banco: ") + e.message();
+            }
+            if (!guardado) {
+                linha.mensagem = motivo;
+                ++resumo.falhas;
+                continue;
+            }
         }
         switch (linha.operacao) {
         case int(OperacaoRetorno::Liquidar):
@@ -422,6 +388,22 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
         return;
     }
     linha.mensagem = textoDoDesfecho(*desfecho, motivo);
+    switch (*evento) {
+    case EventoBanco::EntradaConfirmada:
+        ++resumo.entradasConfirmadas;
+        break;
+    case EventoBanco::EntradaRejeitada:
+    case EventoBanco::ComandoRecusado:
+    case EventoBanco::InstrucaoRecusada:
+        ++resumo.recusasDoBanco;
+        break;
+    case EventoBanco::Baixada:
+        ++resumo.baixasDoBanco;
+        break;
+    case EventoBanco::BaixaOuLiquidacaoEstornada:
+        ++resumo.estornosDoBanco;
+        break;
+    }
     if (precisaDoBalconista(*desfecho))
         resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
 }
@@ -614,16 +596,9 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             continue;
         }
         Cobranca cobranca;
-        Busca busca;
-        // The charge the settlement found: by the seu número first.
-        if (!localizarOuRelatar(linha, linha.seuNumero, linha.nossoNumero, cobranca, busca, resumo))
+        // The charge the settlement found.
+        if (!localizarOuRelatar(linha, cobranca, resumo))
             continue;
-        if (busca != Busca::Encontrada) {
-            linha.mensagem = busca == Busca::Ambigua ? QStringLiteral("Nosso número em mais de uma cobrança")
-                                                     : QStringLiteral("Não encontrado");
-            ++resumo.falhas;
-            continue;
-        }
         // What this file recorded as a payment after the charge was closed here is
         // undone: the charge stays closed, and the bank holds its slip again.
         if (cobranca.status == 1 || cobranca.status == 2) {

@@ -6,6 +6,7 @@
 
 #include "Currency.h"
 #include "RespostaDoBanco.h"
+#include "RetornoBusca.h"
 #include "RetornoLinha.h"
 
 #include <QDate>
@@ -29,6 +30,13 @@ struct TResumoRetorno
     // Payments the bank reported for charges already settled or cancelled here: the
     // customer paid twice (in none of the counts above).
     int pagosEmDuplicidade = 0;
+    // The bank's answers on the slips that pay nothing, by what the bank said:
+    // entries confirmed, refusals (of an entry or an instruction), write-offs and
+    // reversals the bank reported (in none of the counts above).
+    int entradasConfirmadas = 0;
+    int recusasDoBanco = 0;
+    int baixasDoBanco = 0;
+    int estornosDoBanco = 0;
     // A settlement the domain refused ended the run: nothing more was done.
     bool interrompido = false;
     // What the clerk must still see to, one line per settled charge (an original an
@@ -37,6 +45,9 @@ struct TResumoRetorno
 
     QString mensagemLiquidacao() const;
     QString mensagemEstorno() const;
+
+private:
+    QString respostasDoBanco() const;
 };
 
 class TProcessadorRetorno
@@ -57,15 +68,11 @@ public:
     static QString motivoRejeicao(const TLinhaRetorno &linha);
 
 private:
-    struct Cobranca;
-    enum class Busca { Encontrada, NaoEncontrada, Ambigua };
-    // exata: the stored number equals the one given.
-    Busca buscar(const QString &numero, Cobranca &cobranca, bool &exata);
-    // By the first number, else by the second; an exact match of either first.
-    Busca localizar(const QString &primeiro, const QString &segundo, Cobranca &cobranca);
-    // localizar; false, with the row's failure counted and told, when the search failed.
-    bool localizarOuRelatar(TLinhaRetorno &linha, const QString &primeiro, const QString &segundo,
-                            Cobranca &cobranca, Busca &busca, TResumoRetorno &resumo);
+    using Cobranca = CobrancaDoRetorno;
+    using Busca = TBuscaRetorno::Busca;
+    // The line's charge; false, with the row's failure counted and told, when the
+    // search failed or found none.
+    bool localizarOuRelatar(TLinhaRetorno &linha, Cobranca &cobranca, TResumoRetorno &resumo);
     // The domain's answer to the settlement.
     QStringList liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
                           Currency tolerancia);
@@ -87,7 +94,7 @@ private:
 
     TDadosSeguranca *m_usuario;
     Configuracao m_configuracao;
-    std::unique_ptr<TCobranca> m_busca;
+    TBuscaRetorno m_busca;
     std::unique_ptr<TCobranca> m_operacoes;
     // The correction indexes and company rates of one run, by settlement date.
     std::map<QDate, std::unique_ptr<EncargosEmLote>> m_encargos;

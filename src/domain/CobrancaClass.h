@@ -302,10 +302,23 @@ public:
                           QString *recusa = nullptr);
     // Opens the charges, with their accounts, whose nosso número begins with the number.
     bool buscarPorNossoNumero(const QString &numero);
-    // The same search with only what a settlement from a return file reads: id,
-    // status, nosso número, face value, due date, the charge's rates and its company;
-    // a prepared statement, as it runs once per row of the file.
-    ResultadoSql buscarParaLiquidacao(const QString &numero);
+    // What a settlement from a return file reads of the charges a line may be of, in
+    // one statement prepared once per shape, as it runs once per line: those whose
+    // nosso número begins with one of the numbers (filtered, each with a digit) and
+    // those whose id is one of the ids. Id, status, nosso número, face value, due
+    // date, the charge's rates and company, the bank's number it keeps
+    // (ST_DOCUMENTOEX_RECB), its standing at the bank (RS) and its account's columns
+    // that tell who numbers its slips (BANCOCONTA, NM_EMISSAO_CB, ST_CARTEIRA_CB,
+    // NM_CNAB_CB, ST_CAMPOEXTRA_CB). A failing search raises.
+    ResultadoSql buscarParaLiquidacao(const QStringList &numeros, const QList<qint64> &ids);
+    // The same columns of the charges of the account that keep the bank's number.
+    ResultadoSql buscarPorNumeroDoBanco(qint64 idConta, const QString &numero);
+    // The accounts of a bank (ID_CONTA_CB and the columns above).
+    ResultadoSql contasDoBanco(const QString &banco);
+    // Keeps the bank's number on the charge that still keeps `lido` there, with the
+    // audit line, in one transaction; false when the charge changed since it was read.
+    bool guardarNumeroDoBanco(qint64 idCobranca, const QString &lido, const QString &numero,
+                              TDadosSeguranca *usuario, const QString &auditoria);
     // Blanks, "-", "/" and digits, in their order.
     static QString filtrarNossoNumero(const QString &numero);
 

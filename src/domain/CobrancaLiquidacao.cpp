@@ -305,19 +305,29 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         const QString condicaoSubstituida =
             Crlf + QStringLiteral("AND FL_STATUS_RECB = 4") + condicaoEmitido + condicaoEncargos;
 
-        // Everything from here on stands or falls together.
+        // Everything from here on stands or falls together. The statement answers the
+        // account the money is booked on, as the row now stands; nothing when it
+        // changed no row.
         bool aberta = true;
         bool substituida = false;
+        const QString devolve = Crlf + QStringLiteral("RETURNING ID_RECEBIMENTO_RECB, ID_CONTA_CB");
+        QString contaGravada;
+        const auto gravar = [&](const QString &texto, const QList<ValorSql> &comValores) {
+            const ResultadoSql r = ComandoPreparado(texto + devolve, conexao()).consultar(comValores);
+            if (r.vazio() || r.texto(0, QStringLiteral("ID_RECEBIMENTO_RECB")).isEmpty())
+                return false;
+            contaGravada = r.texto(0, QStringLiteral("ID_CONTA_CB")).trimmed();
+            return true;
+        };
         {
             TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
             try {
                 if (confirmacao) {
-                    ComandoPreparado(sql, conexao()).executar(valores);
+                    gravar(sql, valores);
                 } else {
-                    aberta = ComandoPreparado(sql + condicaoAberta, conexao()).executar(conferidos) == 1;
+                    aberta = gravar(sql + condicaoAberta, conferidos);
                     if (!aberta)
-                        substituida = aberta =
-                            ComandoPreparado(sql + condicaoSubstituida, conexao()).executar(conferidos) == 1;
+                        substituida = aberta = gravar(sql + condicaoSubstituida, conferidos);
                 }
             } catch (const ErroDados &e) {
                 if (!ErrosServidor::conflito(e))
@@ -335,13 +345,6 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                         .executar(conta << ValorSql::inteiro(idCobranca) << *contaEscolhida);
                 }
                 gravarLinhasEspeciais(params, id);
-                // the account the money is booked on, as the row now stands
-                const QString contaGravada =
-                    ComandoPreparado(QStringLiteral("SELECT ID_CONTA_CB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"),
-                                     conexao())
-                        .consultar({ValorSql::inteiro(idCobranca)})
-                        .texto(0, QStringLiteral("ID_CONTA_CB"))
-                        .trimmed();
                 usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
                                            + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
                                            + QStringLiteral(" na conta ") + contaGravada);
@@ -541,20 +544,73 @@ QString condicaoNossoNumero(const QString &numero)
 
 } // namespace
 
-ResultadoSql TCobranca::buscarParaLiquidacao(const QString &numero)
+namespace {
+
+const QString ColunasParaRetorno = QStringLiteral(
+    "SELECT R.ID_RECEBIMENTO_RECB, R.FL_STATUS_RECB, R.ST_NOSSONUMERO_RECB, R.VL_EMITIDO_RECB, "
+    "R.DT_VENCIMENTO_RECB, R.VL_TXJUROS_RECB, R.VL_TXMULTA_RECB, R.ID_EMPRESA_EMP, "
+    "COALESCE(R.FL_PAGOBANCO_RECB, 0) AS PAGOBANCO, R.ST_DOCUMENTOEX_RECB, "
+    "COALESCE(R.FL_REMESSASTATUS_RECB, 0) AS RS, C.ST_BANCO_CB AS BANCOCONTA, C.NM_EMISSAO_CB, "
+    "C.ST_CARTEIRA_CB, C.NM_CNAB_CB, C.ST_CAMPOEXTRA_CB "
+    "FROM RECEBIMENTO R LEFT JOIN CONTA_BANCO C ON C.ID_CONTA_CB = R.ID_CONTA_CB ");
+
+} // namespace
+
+ResultadoSql TCobranca::buscarParaLiquidacao(const QStringList &numeros, const QList<qint64> &ids)
 {
-    // A few columns of one table, prepared once for the whole file; the filtered
-    // number holds no wildcard, so STARTING WITH is the LIKE n% the bank's number
-    // asks for, and it can walk the index. A failing search raises: a database
-    // that did not answer found nothing.
-    return ComandoPreparado(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, FL_STATUS_RECB, ST_NOSSONUMERO_RECB, "
-                                           "VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
-                                           "VL_TXMULTA_RECB, ID_EMPRESA_EMP, COALESCE(FL_PAGOBANCO_RECB, 0) AS PAGOBANCO "
-                                           "FROM RECEBIMENTO "
-                                           "WHERE ST_NOSSONUMERO_RECB STARTING WITH ? "
-                                           "AND ST_NOSSONUMERO_RECB <> ''"),
+    // The filtered numbers hold no wildcard, so STARTING WITH is the LIKE n% the
+    // bank's number asks for; each part walks its index (the nosso número's, the
+    // key's), and the statement's text depends only on how many of each there are.
+    QStringList partes;
+    QList<ValorSql> valores;
+    for (const QString &numero : numeros) {
+        partes << QStringLiteral("(R.ST_NOSSONUMERO_RECB STARTING WITH ? AND R.ST_NOSSONUMERO_RECB <> '')");
+        valores << ValorSql::texto(filtrarNossoNumero(numero));
+    }
+    for (const qint64 id : ids) {
+        partes << QStringLiteral("R.ID_RECEBIMENTO_RECB = ?");
+        valores << ValorSql::inteiro(id);
+    }
+    if (partes.isEmpty())
+        return ResultadoSql();
+    return ComandoPreparado(ColunasParaRetorno + QStringLiteral("WHERE ") + partes.join(QStringLiteral(" OR ")),
                             conexao())
-        .consultar({ValorSql::texto(filtrarNossoNumero(numero))});
+        .consultar(valores);
+}
+
+ResultadoSql TCobranca::buscarPorNumeroDoBanco(qint64 idConta, const QString &numero)
+{
+    return ComandoPreparado(ColunasParaRetorno
+                                + QStringLiteral("WHERE R.ID_CONTA_CB = ? AND R.ST_DOCUMENTOEX_RECB = ?"),
+                            conexao())
+        .consultar({ValorSql::inteiro(idConta), ValorSql::texto(numero)});
+}
+
+ResultadoSql TCobranca::contasDoBanco(const QString &banco)
+{
+    return ComandoPreparado(QStringLiteral("SELECT ID_CONTA_CB, ST_BANCO_CB AS BANCOCONTA, NM_EMISSAO_CB, "
+                                           "ST_CARTEIRA_CB, NM_CNAB_CB, ST_CAMPOEXTRA_CB FROM CONTA_BANCO "
+                                           "WHERE ST_BANCO_CB = ?"),
+                            conexao())
+        .consultar({ValorSql::texto(banco)});
+}
+
+bool TCobranca::guardarNumeroDoBanco(qint64 idCobranca, const QString &lido, const QString &numero,
+                                     TDadosSeguranca *usuario, const QString &auditoria)
+{
+    TransacaoDados transacao(conexao(), TransacaoDados::Tipo::Preparada);
+    if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET ST_DOCUMENTOEX_RECB = ? WHERE ID_RECEBIMENTO_RECB = ? "
+                                        "AND COALESCE(ST_DOCUMENTOEX_RECB, '') = ?"),
+                         conexao())
+            .executar({ValorSql::texto(numero), ValorSql::inteiro(idCobranca), ValorSql::texto(lido)})
+        != 1) {
+        transacao.rollback();
+        return false;
+    }
+    if (usuario)
+        usuario->registrarAuditoria(auditoria);
+    transacao.commit();
+    return true;
 }
 
 bool TCobranca::buscarNossoNumero(const QString &numero, const QString &selecao)

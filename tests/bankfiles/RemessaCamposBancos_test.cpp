@@ -514,8 +514,6 @@ TEST_F(RemessaCamposBancos, WriteOffOfABankNumberedSlipCarriesTheBanksNumber)
         ++n;
         banco.exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
         const int id = preparar(b.caso);
-        // the program's own number of the charge, which the bank's seu número finds
-        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
         const int largura = b.caso.cnab == QLatin1String("240") ? 240 : 400;
 
         QByteArrayList linhas = gerar(b.caso, QStringLiteral("e%1").arg(n));
@@ -561,7 +559,6 @@ TEST_F(RemessaCamposBancos, WriteOffWaitsForTheBanksNumber)
 {
     const NumeradoPeloBanco santander = numeradosPeloBanco().first();
     const int id = preparar(santander.caso);
-    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
     ASSERT_EQ(gerar(santander.caso, QStringLiteral("entrada")).size(), 3);
     const auto situacao = [&](int cobranca) {
         return valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
@@ -616,7 +613,6 @@ TEST_F(RemessaCamposBancos, TotalsCountTheWriteOffTheConfirmationFreedBeforeTheB
     const NumeradoPeloBanco santander = numeradosPeloBanco().first();
     const int id = preparar(santander.caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=7"),
                                              QStringLiteral("NM_REMESSA_RECB=5")});
-    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
     naConta(santander.caso);
     // as the window listed them: the write-off waits, only the entry's amount counts
     TOpcoesRemessa o = opcoes(santander.caso, QStringLiteral("total"));
@@ -681,8 +677,7 @@ TEST_F(RemessaCamposBancos, WriteOffWithNoUsableNumberWaitsUntilTheConfirmationI
         const int id = preparar(b.caso, {QStringLiteral("FL_STATUS_RECB=2"), QStringLiteral("FL_REMESSASTATUS_RECB=6"),
                                          QStringLiteral("NM_REMESSA_RECB=5"),
                                          QStringLiteral("ST_DOCUMENTOEX_RECB='%1'").arg(QLatin1String(guardado))});
-        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB='%1'").arg(id));
-        const auto situacao = [this] { return valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")); };
+            const auto situacao = [this] { return valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO")); };
 
         const TResultadoRemessa r = TGeracaoRemessa(opcoes(b.caso, QStringLiteral("z%1").arg(n)), &usuario).gerar();
         EXPECT_FALSE(r.ok);

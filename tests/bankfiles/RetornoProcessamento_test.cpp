@@ -162,7 +162,8 @@ TEST_F(RetornoTest, FileOfBank104SettlesConfirmsAndRejectsOnceOnly)
                                               QStringLiteral("Não encontrado")}));
     EXPECT_EQ(resumo.mensagemLiquidacao(),
               QStringLiteral("1 itens processados com sucesso.\r\n2 itens falharam.\r\n0 itens ja estavam liquidados.\r\n"
-                             "0 itens cancelados.\r\n\r\nCobrança #%1: ")
+                             "0 itens cancelados.\r\n1 recusas do banco: veja o motivo em cada linha.\r\n"
+                             "1 baixas informadas pelo banco.\r\n\r\nCobrança #%1: ")
                       .arg(baixada)
                   + baixadaEmAberto);
     EXPECT_EQ(daCobranca(paga, "FL_STATUS_RECB"), QStringLiteral("1"));
