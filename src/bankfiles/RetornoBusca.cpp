@@ -187,6 +187,23 @@ TBuscaRetorno::Busca TBuscaRetorno::localizar(const TLinhaRetorno &linha, Cobran
     // charge of this bank's account whose id it is. A company field that names no
     // such charge finds nothing this way.
     const QString daLinha = NumeroDoBanco::informado(linha.nossoNumero) ? linha.nossoNumero.trimmed() : QString();
+    // Two fields naming two such charges leave the line's charge in doubt: neither is
+    // taken, so the bank's number never lands on the wrong one.
+    QList<const Achada *> nomeadas;
+    for (const qint64 id : ids)
+        for (const Achada &a : achadas)
+            if (a.cobranca.id == id && a.bancoConta == banco && a.numeradaPeloBanco()) {
+                nomeadas << &a;
+                break;
+            }
+    if (nomeadas.size() > 1) {
+        cobranca = nomeadas.first()->cobranca;
+        motivo = QStringLiteral("Os campos da empresa desta linha nomeiam as cobranças #%1 e #%2: nada foi "
+                                "alterado; confira o retorno com o banco.")
+                     .arg(nomeadas.at(0)->cobranca.id)
+                     .arg(nomeadas.at(1)->cobranca.id);
+        return Busca::OutroNumero;
+    }
     for (const qint64 id : ids) {
         for (const Achada &a : achadas) {
             if (a.cobranca.id != id || a.bancoConta != banco || !a.numeradaPeloBanco())

@@ -44,7 +44,8 @@ public:
         Encontrada,
         NaoEncontrada,
         Ambigua,
-        // The company's field names a charge that keeps another number of the bank.
+        // The company's field names a charge that keeps another number of the bank,
+        // or the line's company fields name two charges: the line is refused.
         OutroNumero,
     };
 

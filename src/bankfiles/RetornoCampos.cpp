@@ -88,3 +88,8 @@ CamposRetorno camposRetorno120(const QString &)
     // The 120-column record has one date, at 26-31: the event's and the credit's.
     return {{26, F::DDMMAA20}, {26, F::DDMMAA20}, 0, 0, false, 0};
 }
+
+int posicaoDaEmpresa400(const QString &banco, char tipoRegistro)
+{
+    return banco == QLatin1String("001") && tipoRegistro == '7' ? 39 : 38;
+}

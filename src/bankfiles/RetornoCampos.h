@@ -51,6 +51,10 @@ struct CamposRetorno
 
 // A 400-column detail line of the bank (trimmed code), by its record type ('1' or '7').
 CamposRetorno camposRetorno400(const QString &banco, char tipoRegistro);
+// Where a 400-column detail line echoes the company's own field of the remittance
+// (25 characters): 38, or 39 on Banco do Brasil's type-7 record, whose 7-digit
+// agreement takes 32-38.
+int posicaoDaEmpresa400(const QString &banco, char tipoRegistro);
 // The U segment's dates and the T segment's reason of a 240-column file.
 CamposRetorno camposRetorno240(const QString &banco);
 // A 120-column line: one date for both.

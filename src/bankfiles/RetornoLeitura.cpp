@@ -294,7 +294,8 @@ struct TLeitorRetorno::Arquivo
         r.seuNumero = n.seuNumero.trimmed();
         r.banco = codigoBanco;
         if (de400)
-            r.daEmpresa = QStringList{campo(linha, 38, 25).trimmed()};
+            r.daEmpresa = QStringList{
+                campo(linha, posicaoDaEmpresa400(codigoBanco, linha.isEmpty() ? '\0' : linha.at(0)), 25).trimmed()};
         else if (!de120)
             r.daEmpresa = QStringList{campo(linha, 106, 25).trimmed(), campo(linha, 59, 15).trimmed()};
     }

@@ -262,3 +262,31 @@ TEST_F(RetornoNumeroDoBanco, TheBanksNumberFoundOnTheConfirmationCarriesThePayme
                         .arg(cancelada)),
               QStringLiteral("2/4"));
 }
+
+// A line whose company field and seu número name two different charges of the
+// account leaves the bank's number on neither: it is refused alone, and the right
+// confirmation that follows is still taken.
+TEST_F(RetornoNumeroDoBanco, ALineWhoseCompanyFieldsNameTwoChargesIsRefused)
+{
+    const int primeira = emitida();
+    const int segunda = emitida();
+    noMenu({primeira, segunda}, "Marcarcobranaspararemessa1Click", false);
+    const QList<DetalheRemessa> entradas = remessa();
+    ASSERT_EQ(entradas.size(), 2);
+    DetalheRemessa misturada = daCobranca(entradas, primeira);
+    misturada.seuNumero = daCobranca(entradas, segunda).seuNumero;
+
+    const QByteArray numero = numeroSantander(321);
+    const QStringList mensagens = retorno(QStringLiteral("misturada.ret"),
+                                          {linha(misturada, numero, "02"),
+                                           linha(daCobranca(entradas, segunda), numeroSantander(322), "02")});
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(mensagens.at(0), QStringLiteral("Os campos da empresa desta linha nomeiam as cobranças #%1 e #%2: nada "
+                                              "foi alterado; confira o retorno com o banco.")
+                                   .arg(primeira)
+                                   .arg(segunda));
+    EXPECT_EQ(mensagens.at(1), QStringLiteral("Sucesso"));
+    EXPECT_EQ(guardado(primeira).section(QLatin1Char('/'), 2), QString());
+    EXPECT_EQ(guardado(segunda).section(QLatin1Char('/'), 2).left(12), QStringLiteral("000000000322"));
+    EXPECT_EQ(auditoria(QStringLiteral("Número do banco 000000000321")), 0);
+}

@@ -122,6 +122,34 @@ TEST_F(LeituraRetornoTest, Cnab400OfBank001ReadsItsOwnPositionsAndCenturyTwenty)
     EXPECT_EQ(d[0].nossoNumero, QStringLiteral("14924402345670001"));
 }
 
+// The company's field the remittance filled comes back where each record puts it:
+// Banco do Brasil's type-7 record keeps its 7-digit agreement at 32-38, so the field
+// starts at 39; its type-1 record and the other banks start it at 38.
+TEST_F(LeituraRetornoTest, TheCompanysFieldIsReadWhereEachRecordEchoesIt)
+{
+    const QByteArray registro7 = LinhaFixa(400)
+                                     .em(1, "7")
+                                     .em(32, "1234567")
+                                     .em(39, "4321")
+                                     .em(64, "12345670000004321")
+                                     .em(109, "02")
+                                     .em(117, "4321");
+    const QByteArray registro1 =
+        LinhaFixa(400).em(1, "1").em(32, "000000").em(38, "4321").em(63, "12345678901").em(109, "02").em(117, "4321");
+    const QByteArray santander = LinhaFixa(400).em(1, "1").em(38, "4321").em(63, "00000279").em(109, "02");
+    struct Caso
+    {
+        const char *banco;
+        QByteArray linha;
+    };
+    for (const Caso &c : {Caso{"001", registro7}, Caso{"001", registro1}, Caso{"033", santander}}) {
+        const QList<TLinhaRetorno> r = ler({Cnab400::cabecalho(c.banco), c.linha, Cnab400::fim()});
+        ASSERT_EQ(r.size(), 1) << c.banco;
+        EXPECT_EQ(r[0].daEmpresa, QStringList{QStringLiteral("4321")}) << c.banco << " " << c.linha.left(1).data();
+        EXPECT_EQ(r[0].banco, QString::fromLatin1(c.banco));
+    }
+}
+
 TEST_F(LeituraRetornoTest, Cnab400RulesOfOtherBanks)
 {
     Cnab400::Detalhe d;
