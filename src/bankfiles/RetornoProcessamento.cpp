@@ -229,7 +229,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                     PagamentoDepoisDeEncerrada::liquidar(linha, cobranca.id, true, resumo);
                     break;
                 }
-                if (erro == QLatin1String("7")) {
+                if (erro == QLatin1String("7") || erro == QString::number(TCobranca::ErroValorAlterado)) {
                     linha.mensagem = recusa;
                     ++resumo.falhas;
                     break;
@@ -306,6 +306,18 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     TKxParams params = m_operacoes->liquidarCobrancaGp(m_usuario);
     params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(pago));
     params.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(cobranca.id));
+    // What is due was computed from the charge as the search read it: a charge
+    // another clerk re-issued, moved or gave other rates since is refused, not
+    // settled with a difference the stored row does not owe.
+    params.SetParam(QStringLiteral("VL_EMITIDO_RECB"), cobranca.emitido.toDecimalText());
+    if (cobranca.vencimento.isValid()) {
+        params.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), cobranca.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+        const auto taxa = [](const QString &lida) {
+            return lida.trimmed().isEmpty() ? QString() : KxUteis::ToCurrency(lida).toDecimalText();
+        };
+        params.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxa(cobranca.taxaJuros));
+        params.SetParam(QStringLiteral("VL_TXMULTA_RECB"), taxa(cobranca.taxaMulta));
+    }
     // Settled by the bank (no write-off asked): the settlement moves the standing as
     // the table's Pagamento does on the stored row; these values are not written.
     params.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"),
