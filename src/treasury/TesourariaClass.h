@@ -137,6 +137,8 @@ public:
     static inline const QString OcorrenciaLiquidadaNaoEditada =
         QStringLiteral("Esta ocorrência do lançamento periódico já foi liquidada por outro usuário. Feche o caixa "
                        "e abra-o novamente para vê-la; para alterá-la, estorne-a.");
+    static inline const QString OcorrenciaForaDoModelo =
+        QStringLiteral("O lançamento recorrente foi encerrado ou alterado por outro usuário: atualize o caixa.");
 
     // Right 72; refused in a closed month, when the shares do not total 100
     // (accounts) and 200 (cost centres), and when the stored entry is settled or no
@@ -199,7 +201,9 @@ private:
     // asked.
     bool confirmar(TransacaoDados &transacao, std::function<bool()> gravou, const QString &talvez,
                    QStringList *incerta);
-    QString ocorrenciaGuardada(const QString &origem, const QDate &vencimento, bool *liquidada);
+    // What storing the template's occurrence of a month finds.
+    enum class Ocorrencia { Nova, Guardada, Liquidada, ForaDoModelo };
+    Ocorrencia ocorrenciaGuardada(const QString &origem, const QDate &vencimento, QString *id);
     QString copiarLancamento(const QString &origem, const QString &vencimento, bool clone);
     void abrir(const QString &sql);
     // A listing: the right (0 for none), then the statement opened on the object.

@@ -4,6 +4,7 @@
 #include "TesourariaClass.h"
 
 #include "OcorrenciasGuardadas.h"
+#include "Recorrencia.h"
 #include "TesourariaComum.h"
 #include "TransacaoDados.h"
 
@@ -229,25 +230,28 @@ QStringList TTesourariaClass::materializarOcorrencia(const TKxParams &params)
         const bool liquidar = param(params, "IS_EDITAR").trimmed() != QLatin1String("1");
 
         QString novo;
-        bool jaLiquidada = false;
+        Ocorrencia achada = Ocorrencia::Nova;
         // Two clerks storing the same occurrence queue on the template's row; the one
         // who waited starts again and finds the other's row.
         TransacaoDados::repetirEmConflito(conexao(), [&] {
-            jaLiquidada = false;
+            achada = Ocorrencia::Nova;
+            novo.clear();
             // The row without its shares could not be settled: all or nothing.
             TransacaoDados transacao(conexao());
             if (!clone) {
-                novo = ocorrenciaGuardada(origem, Conversion::toDate(param(params, "DT_VENCIMENTO_MOV").trimmed()),
-                                          &jaLiquidada);
-                if (jaLiquidada || !novo.isEmpty())
+                achada = ocorrenciaGuardada(origem, Conversion::toDate(param(params, "DT_VENCIMENTO_MOV").trimmed()),
+                                            &novo);
+                if (achada != Ocorrencia::Nova)
                     return;
             }
             novo = copiarLancamento(origem, vencimento, clone);
             transacao.commit();
         });
         // nor handed to the editor: what it saved would reopen it
-        if (jaLiquidada)
+        if (achada == Ocorrencia::Liquidada)
             return TKxParams::ErrorResult(5, liquidar ? OcorrenciaJaLiquidada : OcorrenciaLiquidadaNaoEditada);
+        if (achada == Ocorrencia::ForaDoModelo)
+            return TKxParams::ErrorResult(6, OcorrenciaForaDoModelo);
         abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV, ST_MD5PARCELA_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ")
               + novo);
     } catch (const std::exception &) {
@@ -256,23 +260,44 @@ QStringList TTesourariaClass::materializarOcorrencia(const TKxParams &params)
     return TKxParams::ReturnResult(-1);
 }
 
-// The row already standing for the template's occurrence of that month (the cash
-// book and the balance match occurrences by month), or empty. The template's row
-// is locked first, so that no other clerk stores the same occurrence until this
-// transaction ends. *liquidada tells whether that row is settled.
-QString TTesourariaClass::ocorrenciaGuardada(const QString &origem, const QDate &vencimento, bool *liquidada)
+// What stands for the template's occurrence of the month of vencimento (the cash
+// book and the balance match occurrences by month): its stored row (*id), settled
+// or not; or nothing yet, when the template as stored still gives that month; or
+// ForaDoModelo, when another clerk ended, deleted or changed the template since the
+// caller's list was loaded. The template's row is locked first, so that no other
+// clerk stores the same occurrence, nor ends or changes the template, until this
+// transaction ends.
+TTesourariaClass::Ocorrencia TTesourariaClass::ocorrenciaGuardada(const QString &origem, const QDate &vencimento,
+                                                                  QString *id)
 {
-    abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = ") + origem
-          + QStringLiteral(" WITH LOCK"));
+    abrir(QStringLiteral("SELECT ID_CONTABANCO_MOV, FL_PERIODICIDADE_MOV, DT_VENCIMENTO_MOV, "
+                         "DT_PERIODICIDADEINICIO_MOV, DT_PERIODICIDADEFIM_MOV FROM CONTABANCO_MOV")
+          + Crlf + QStringLiteral("WHERE ID_CONTABANCO_MOV = ") + origem + QStringLiteral(" WITH LOCK"));
     if (Eof())
-        throw ErroDados(QStringLiteral("Lançamento de origem não encontrado."));
+        return Ocorrencia::ForaDoModelo;
+    Recorrencia::Modelo modelo;
+    modelo.id = AsInteger(QStringLiteral("ID_CONTABANCO_MOV"));
+    modelo.periodicidade = AsInteger(QStringLiteral("FL_PERIODICIDADE_MOV"));
+    modelo.vencimento = AsDateTime(QStringLiteral("DT_VENCIMENTO_MOV")).date();
+    modelo.inicio = AsDateTime(QStringLiteral("DT_PERIODICIDADEINICIO_MOV")).date();
+    modelo.fim = AsDateTime(QStringLiteral("DT_PERIODICIDADEFIM_MOV")).date();
+
+    // A row already stored for the month is answered whatever the template became:
+    // it is an entry of its own, which the cash book shows as such.
     abrir(QStringLiteral("SELECT FIRST 1 ID_CONTABANCO_MOV, FL_STATUS_MOV FROM CONTABANCO_MOV") + Crlf
           + QStringLiteral("WHERE ") + OcorrenciasGuardadas::condicaoDoMes(origem, vencimento) + Crlf
           + QStringLiteral("ORDER BY FL_STATUS_MOV DESC, ID_CONTABANCO_MOV"));
-    if (Eof())
-        return {};
-    *liquidada = AsInteger(QStringLiteral("FL_STATUS_MOV")) == 1;
-    return AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+    if (!Eof()) {
+        *id = AsString(QStringLiteral("ID_CONTABANCO_MOV"));
+        return AsInteger(QStringLiteral("FL_STATUS_MOV")) == 1 ? Ocorrencia::Liquidada : Ocorrencia::Guardada;
+    }
+    if (!vencimento.isValid())
+        return Ocorrencia::ForaDoModelo;
+    const QDate primeiro(vencimento.year(), vencimento.month(), 1);
+    const QDate ultimo = primeiro.addMonths(1).addDays(-1);
+    if (Recorrencia::ocorrencias(modelo, primeiro, ultimo, {}).isEmpty())
+        return Ocorrencia::ForaDoModelo;
+    return Ocorrencia::Nova;
 }
 
 // Copies the entry origem, with its shares, as a new row due on vencimento (a

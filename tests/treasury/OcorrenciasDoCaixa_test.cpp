@@ -1,8 +1,11 @@
 #include "CampoData.h"
+#include "ConexaoDados.h"
 #include "LiquidarLancamento.h"
 #include "support/JanelasCaixaFixture.h"
 
 #include <QPushButton>
+
+#include <ostream>
 
 namespace {
 
@@ -175,5 +178,121 @@ TEST_F(OcorrenciasDoCaixaTest, ATemplateEndedAfterAPostponementLeavesNothingPaya
     EXPECT_EQ(mostrado("04/2024", QStringLiteral("30/04/2024")), "Saldo 994,56");
     EXPECT_EQ(mostrado("12/2024", QStringLiteral("31/12/2024")), "Saldo 994,56");
 }
+
+// February's rent shown by this clerk's cash book, then, on another clerk's
+// connection, the lease ended (January's rent stored before, so it ends there),
+// the template deleted, made bimonthly or started in March, or left alone: this
+// clerk settles February or edits "somente esta" from the list as loaded. The
+// template as stored decides: what it no longer gives is refused and nothing is
+// stored; otherwise February is stored (and settled) as always.
+enum class MudancaDoOutro { Nada, Encerra, Exclui, Bimestral, ComecaEmMarco };
+enum class AcaoNoCaixa { Liquidar, EditarSomenteEsta };
+
+struct CasoModeloMudado
+{
+    const char *nome;
+    MudancaDoOutro outro;
+    AcaoNoCaixa acao;
+    QString mensagem;  // the last thing the clerk is told
+    QString fevereiro; // February's stored row, or empty for none
+};
+
+void PrintTo(const CasoModeloMudado &caso, std::ostream *saida)
+{
+    *saida << caso.nome;
+}
+
+class ModeloMudadoDepoisDoCaixa : public OcorrenciasDoCaixaTest,
+                                  public ::testing::WithParamInterface<CasoModeloMudado>
+{
+protected:
+    void outroMuda(MudancaDoOutro outro)
+    {
+        ConexaoDados outra;
+        ASSERT_TRUE(outra.abrir(banco.path()));
+        TTesourariaClass t(&outra);
+        if (outro == MudancaDoOutro::Encerra || outro == MudancaDoOutro::Exclui) {
+            TKxParams p = t.excluirLancamentoGp(&usuario);
+            p.SetParam(QStringLiteral("ID_CONTABANCO_MOV"), QString::number(modelo));
+            ASSERT_EQ(lista(t.excluirLancamento(p)), "id_retorno=-1|alerta=");
+        } else if (outro == MudancaDoOutro::Bimestral) {
+            TcustomDados(&outra).ExecSql(
+                QStringLiteral("UPDATE CONTABANCO_MOV SET FL_PERIODICIDADE_MOV = 2 WHERE ID_CONTABANCO_MOV = %1")
+                    .arg(modelo));
+        } else if (outro == MudancaDoOutro::ComecaEmMarco) {
+            TcustomDados(&outra).ExecSql(QStringLiteral("UPDATE CONTABANCO_MOV SET DT_PERIODICIDADEINICIO_MOV = "
+                                                        "'2024-03-10' WHERE ID_CONTABANCO_MOV = %1")
+                                             .arg(modelo));
+        }
+    }
+
+    // February's stored rows, as linhaMov reads them.
+    QString guardadoEmFevereiro()
+    {
+        QStringList linhas;
+        for (const QString &id : coluna(QStringLiteral("SELECT ID_CONTABANCO_MOV FROM CONTABANCO_MOV WHERE "
+                                                       "ID_ORIGEMVIRTUAL_MOV = %1 AND DT_VENCIMENTOORIGINAL_MOV = "
+                                                       "'2024-02-10' ORDER BY 1")
+                                            .arg(modelo)))
+            linhas << linhaMov(id.toInt(), QStringLiteral("FL_STATUS_MOV, VL_VALOR_MOV, ST_DOCUMENTO_MOV"));
+        return linhas.join(QStringLiteral(" | "));
+    }
+};
+
+TEST_P(ModeloMudadoDepoisDoCaixa, DecideNoModeloComoGuardado)
+{
+    const CasoModeloMudado &c = GetParam();
+    if (c.outro == MudancaDoOutro::Encerra)
+        ASSERT_EQ(lista(materializar(modelo, QStringLiteral("10/01/2024"), {}, QStringLiteral("1"))),
+                  "id_retorno=-1|alerta=");
+    mes("02/2024");
+    ASSERT_GE(linhaDoAluguel(QStringLiteral("10/02/2024")), 0);
+    outroMuda(c.outro);
+    const int linhasAntes = contar(QStringLiteral("CONTABANCO_MOV"));
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().setAutoOk(true);
+
+    bool editorAberto = false;
+    if (c.acao == AcaoNoCaixa::Liquidar)
+        liquidar(QStringLiteral("10/02/2024"), QStringLiteral("12/02/2024"));
+    else
+        editar(QStringLiteral("10/02/2024"), Dialogs::No, [&](TFormCadDespesas &editor) {
+            editorAberto = true;
+            editor.EdDocumento->setText(QStringLiteral("NF 4471"));
+            editor.btSalvar->click();
+        });
+
+    EXPECT_EQ(ScriptedDialogs::current().lastText(), c.mensagem)
+        << ScriptedDialogs::current().texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(guardadoEmFevereiro(), c.fevereiro);
+    if (c.fevereiro.isEmpty()) {
+        EXPECT_EQ(contar(QStringLiteral("CONTABANCO_MOV")), linhasAntes);
+        EXPECT_FALSE(editorAberto);
+    }
+}
+
+const QString ForaDoModelo = TTesourariaClass::OcorrenciaForaDoModelo;
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ModeloMudadoDepoisDoCaixa,
+    ::testing::Values(
+        CasoModeloMudado{"InalteradoLiquidado", MudancaDoOutro::Nada, AcaoNoCaixa::Liquidar, QString(),
+                         QStringLiteral("FL_STATUS_MOV=1;VL_VALOR_MOV=-120;ST_DOCUMENTO_MOV=")},
+        CasoModeloMudado{"InalteradoEditado", MudancaDoOutro::Nada, AcaoNoCaixa::EditarSomenteEsta,
+                         QStringLiteral("Deseja editar todas as movimentações futuras?"),
+                         QStringLiteral("FL_STATUS_MOV=0;VL_VALOR_MOV=-120;ST_DOCUMENTO_MOV=NF 4471")},
+        CasoModeloMudado{"EncerradoLiquidado", MudancaDoOutro::Encerra, AcaoNoCaixa::Liquidar, ForaDoModelo, QString()},
+        CasoModeloMudado{"EncerradoEditado", MudancaDoOutro::Encerra, AcaoNoCaixa::EditarSomenteEsta, ForaDoModelo,
+                         QString()},
+        CasoModeloMudado{"ExcluidoLiquidado", MudancaDoOutro::Exclui, AcaoNoCaixa::Liquidar, ForaDoModelo, QString()},
+        CasoModeloMudado{"BimestralLiquidado", MudancaDoOutro::Bimestral, AcaoNoCaixa::Liquidar, ForaDoModelo,
+                         QString()},
+        CasoModeloMudado{"BimestralEditado", MudancaDoOutro::Bimestral, AcaoNoCaixa::EditarSomenteEsta, ForaDoModelo,
+                         QString()},
+        CasoModeloMudado{"ComecaEmMarcoLiquidado", MudancaDoOutro::ComecaEmMarco, AcaoNoCaixa::Liquidar,
+                         ForaDoModelo, QString()},
+        CasoModeloMudado{"ComecaEmMarcoEditado", MudancaDoOutro::ComecaEmMarco, AcaoNoCaixa::EditarSomenteEsta,
+                         ForaDoModelo, QString()}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace
