@@ -202,10 +202,13 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         };
         if (confirmacao) {
             const QString resposta = param(params, "FL_REMESSASTATUS_RECB").trimmed();
+            // The texts depend on the event alone: built once, not for every line of a return.
+            static const QString confirmada = situacao(SituacaoBanco::Evento::EntradaConfirmada, QString());
+            static const QString rejeitada = situacao(SituacaoBanco::Evento::EntradaRejeitada, QString());
             if (resposta == QLatin1String("3"))
-                sql += situacao(SituacaoBanco::Evento::EntradaConfirmada, QString()) + QStringLiteral(", ");
+                sql += confirmada + QStringLiteral(", ");
             else if (resposta == QLatin1String("-1"))
-                sql += situacao(SituacaoBanco::Evento::EntradaRejeitada, QString()) + QStringLiteral(", ");
+                sql += rejeitada + QStringLiteral(", ");
             // The message is the caller's; a payment the bank reported after the charge
             // was closed, which older rows tell by their message alone, stays known.
             sql += QStringLiteral("FL_PAGOBANCO_RECB=NULLIF(") + SituacaoBanco::expressaoPagamentoGuardado()
@@ -220,14 +223,15 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
             // whether the bank holds the slip and must hear of its write-off. An entry
             // still waiting is taken out: the bank never had the slip. A replaced
             // original already had its write-off queued or sent.
-            if (KxUteis::ToBool(param(params, "BAIXA_REMESSA")))
-                sql += situacao(SituacaoBanco::Evento::LiquidacaoManual, QStringLiteral("FL_STATUS_RECB = 4")) + Crlf;
-            else
-                // the bank's own settlement: a mark left by a payment of the slip
-                // while the charge was closed here no longer tells its story
-                sql += situacao(SituacaoBanco::Evento::Pagamento, QString())
-                       + QStringLiteral(", TX_REMESSAMSG_RECB=NULLIF(TX_REMESSAMSG_RECB, ")
-                       + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada()) + QStringLiteral(")") + Crlf;
+            static const QString manual =
+                situacao(SituacaoBanco::Evento::LiquidacaoManual, QStringLiteral("FL_STATUS_RECB = 4")) + Crlf;
+            // the bank's own settlement: a mark left by a payment of the slip
+            // while the charge was closed here no longer tells its story
+            static const QString doBanco = situacao(SituacaoBanco::Evento::Pagamento, QString())
+                                           + QStringLiteral(", TX_REMESSAMSG_RECB=NULLIF(TX_REMESSAMSG_RECB, ")
+                                           + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada())
+                                           + QStringLiteral(")") + Crlf;
+            sql += KxUteis::ToBool(param(params, "BAIXA_REMESSA")) ? manual : doBanco;
             sql += QStringLiteral(", ID_FORMAPAGAMENTO_RECB=?") + Crlf;
             valores << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());
             // The observation is the charge's own: only a text the clerk typed replaces it.
