@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Errors.h"
-#include "Win1252.h"
+#include "TextoImportado.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 // The lines of a file read block by block, so a large return is never whole in
@@ -39,7 +39,7 @@ public:
                 QByteArrayView bytes(linha);
                 if (primeira && bytes.startsWith("\xEF\xBB\xBF"))
                     bytes = bytes.sliced(3);
-                linha = Win1252::fromUnicode(QString::fromUtf8(bytes));
+                linha = TextoImportado::win1252PorCaractere(QString::fromUtf8(bytes));
             }
         }
         return true;
@@ -47,27 +47,15 @@ public:
 
 private:
     // Whether the whole file is valid UTF-8; read apart, only for a file with bytes
-    // beyond ASCII (for any other the two readings are the same).
+    // beyond ASCII (for any other the two readings are the same). A file that
+    // cannot be read again is taken as it stands.
     bool validoUtf8() const
     {
-        QFile f(m_arquivo.fileName());
-        if (!f.open(QIODevice::ReadOnly))
+        try {
+            return TextoImportado::arquivoUtf8(m_arquivo.fileName());
+        } catch (const FileError &) {
             return false;
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        bool inicio = true;
-        for (;;) {
-            const QByteArray bloco = f.read(1 << 20);
-            if (bloco.isEmpty())
-                break;
-            QByteArrayView v(bloco);
-            if (inicio && v.startsWith("\xEF\xBB\xBF"))
-                v = v.sliced(3);
-            inicio = false;
-            (void)utf8.decode(v);
-            if (utf8.hasError())
-                return false;
         }
-        return true;
     }
 
     bool lerBytes(QByteArray &linha)

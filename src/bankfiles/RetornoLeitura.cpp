@@ -385,7 +385,7 @@ QList<QByteArray> TLeitorRetorno::carregarLinhas(const QString &nomeArquivo)
     // positions in; CR LF, LF or CR alone end a line.
     QList<QByteArray> linhas;
     for (const QString &linha : TextoImportado::lerLinhas(nomeArquivo))
-        linhas << Win1252::fromUnicode(linha);
+        linhas << TextoImportado::win1252PorCaractere(linha);
     return linhas;
 }
 

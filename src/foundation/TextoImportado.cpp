@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 
 namespace TextoImportado {
@@ -49,6 +50,16 @@ QStringList lerLinhas(const QString &arquivo)
     return linhas(decodificar(f.readAll()));
 }
 
+QByteArray win1252PorCaractere(const QString &texto)
+{
+    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLowSurrogate(); }))
+        return Win1252::fromUnicode(texto);
+    QString semPares = texto;
+    // the high half of a pair stands for the character; the code page has none of them
+    semPares.removeIf([](QChar c) { return c.isLowSurrogate(); });
+    return Win1252::fromUnicode(semPares);
+}
+
 struct LeitorLinhas::Dados
 {
     QFile arquivo;
@@ -79,7 +90,7 @@ qsizetype corteUtf8(const QByteArray &bloco)
 }
 
 // Whether the whole file is valid UTF-8, read a block at a time.
-bool arquivoUtf8(QFile &f)
+bool utf8Inteiro(QFile &f)
 {
     QByteArray resto;
     for (;;) {
@@ -102,6 +113,14 @@ bool arquivoUtf8(QFile &f)
 
 } // namespace
 
+bool arquivoUtf8(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + arquivo);
+    return utf8Inteiro(f);
+}
+
 LeitorLinhas::LeitorLinhas(const QString &arquivo) : d(new Dados)
 {
     d->arquivo.setFileName(arquivo);
@@ -110,7 +129,7 @@ LeitorLinhas::LeitorLinhas(const QString &arquivo) : d(new Dados)
         throw FileError(QStringLiteral("Não foi possível abrir o arquivo ") + arquivo);
     }
     try {
-        d->utf8 = arquivoUtf8(d->arquivo);
+        d->utf8 = utf8Inteiro(d->arquivo);
     } catch (...) {
         delete d;
         throw;

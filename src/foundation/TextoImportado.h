@@ -25,6 +25,15 @@ QStringList linhas(const QString &texto);
 // The lines of a file, decoded as above. Raises FileError when it cannot be read.
 QStringList lerLinhas(const QString &arquivo);
 
+// Whether the whole file is valid UTF-8 (a sequence cut at its end is not), read a
+// block at a time. Raises FileError when it cannot be read.
+bool arquivoUtf8(const QString &arquivo);
+
+// The text in Windows-1252 one byte per character, as fixed-width layouts count
+// their positions: a character the code page lacks is "?", a pair of surrogates
+// one "?" as well.
+QByteArray win1252PorCaractere(const QString &texto);
+
 // The same lines, one at a time, for files too big to hold as text: a first pass
 // over the bytes decides the encoding as decodificar does, the second hands out the
 // lines. Memory stays at one line and one read buffer whatever the file's size.

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "KxUteis.h"
+#include "Win1252.h"
 #include "support/ArquivosRetorno.h"
 
 #include <QTemporaryDir>
@@ -148,6 +149,82 @@ TEST_F(LeituraRetornoTest, TheCompanysFieldIsReadWhereEachRecordEchoesIt)
         EXPECT_EQ(r[0].daEmpresa, QStringList{QStringLiteral("4321")}) << c.banco << " " << c.linha.left(1).data();
         EXPECT_EQ(r[0].banco, QString::fromLatin1(c.banco));
     }
+}
+
+// Each file in its own code page: UTF-8 only where the whole file is UTF-8, else
+// Windows-1252 byte for byte, so every field stays at the column the bank counts.
+TEST_F(LeituraRetornoTest, EachFileIsReadInItsOwnCodePage)
+{
+    // Sicoob's header: "COBRANÇA" at 12-19, the company's name at 47-76.
+    const QByteArray cabecalho1252 = LinhaFixa(400)
+                                         .em(1, "02RETORNO01COBRAN\xC7" "A")
+                                         .em(47, "PADARIA CONCEI\xC7\xC3O LTDA")
+                                         .em(77, "756BANCOOBCED")
+                                         .em(95, "280324");
+    // A payment of 123,45 on a face value of 120,00: the company's field holds a name
+    // saved garbled elsewhere, "S\xC3\xA9RGIO" in Windows-1252 bytes, which UTF-8
+    // would take for one "é".
+    const auto pagamento = [](const QByteArray &controle) {
+        return QByteArray(LinhaFixa(400)
+                              .em(1, "1")
+                              .em(2, "02")
+                              .em(38, controle)
+                              .em(67, "2400042")
+                              .em(74, "9")
+                              .em(109, "06")
+                              .em(111, "250324")
+                              .valor(153, 13, 12000)
+                              .em(176, "270324")
+                              .valor(182, 7, 150)
+                              .valor(254, 13, 12345));
+    };
+    const QByteArray utf8Bom = "\xEF\xBB\xBF";
+    const auto utf8 = [](const QByteArray &cp1252) { return Win1252::toUnicode(cp1252).toUtf8(); };
+    struct Caso
+    {
+        const char *nome;
+        QList<QByteArray> linhas;
+    };
+    const QList<Caso> casos{
+        {"Windows-1252 as Sicoob writes it", {cabecalho1252, pagamento("CONCEI\xC7\xC3O"), Cnab400::fim()}},
+        {"Windows-1252 with bytes that form a UTF-8 sequence",
+         {cabecalho1252, pagamento("S\xC3\xA9RGIO"), Cnab400::fim()}},
+        {"UTF-8", {utf8(cabecalho1252), utf8(pagamento("CONCEI\xC7\xC3O")), Cnab400::fim()}},
+        {"UTF-8 with a byte-order mark",
+         {utf8Bom + utf8(cabecalho1252), utf8(pagamento("S\xC3\xA9RGIO")), Cnab400::fim()}},
+        // valid UTF-8 up to a sequence its last byte leaves open: not UTF-8
+        {"Windows-1252 that only its last byte keeps from being UTF-8",
+         {Cnab400::cabecalho("756"), pagamento("S\xC3\xA9RGIO"), LinhaFixa(400).em(1, "9").em(400, "\xC3")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<TLinhaRetorno> r;
+        ASSERT_NO_THROW(r = ler(c.linhas));
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].recusa, QString());
+        EXPECT_EQ(r[0].banco, QStringLiteral("756"));
+        EXPECT_EQ(r[0].nossoNumero, QStringLiteral("2400042"));
+        EXPECT_EQ(r[0].operacao, 1);
+        EXPECT_EQ(r[0].valorPago, reais("123,45"));
+        EXPECT_EQ(r[0].original, reais("120,00"));
+        EXPECT_EQ(r[0].taxa, reais("1,50"));
+        EXPECT_EQ(r[0].liquidacao, QDate(2024, 3, 25));
+        EXPECT_EQ(r[0].credito, QDate(2024, 3, 27));
+    }
+    // What the company's field holds is read as the file's code page has it.
+    const auto controle = [&](const QList<QByteArray> &linhas) { return ler(linhas).value(0).daEmpresa.value(0); };
+    EXPECT_EQ(controle(casos.at(0).linhas), QStringLiteral("CONCEIÇÃO"));
+    EXPECT_EQ(controle(casos.at(1).linhas), QStringLiteral("SÃ©RGIO"));
+    EXPECT_EQ(controle(casos.at(2).linhas), QStringLiteral("CONCEIÇÃO"));
+    EXPECT_EQ(controle(casos.at(3).linhas), QStringLiteral("SÃ©RGIO"));
+    EXPECT_EQ(controle(casos.at(4).linhas), QStringLiteral("SÃ©RGIO"));
+
+    // The same lines for the archive, the file's lines as the bank counts them.
+    const QString arquivo = gravarArquivo(pasta.path(), QStringLiteral("arquivo.ret"), casos.at(3).linhas);
+    const QList<QByteArray> linhas = TLeitorRetorno::carregarLinhas(arquivo);
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas.at(0), cabecalho1252);
+    EXPECT_EQ(linhas.at(1), pagamento("S\xC3\xA9RGIO"));
 }
 
 TEST_F(LeituraRetornoTest, Cnab400RulesOfOtherBanks)
