@@ -172,6 +172,21 @@ const Codigo Tabela748[] = {
     {32, "32-Instrução rejeitada", Op::Nenhuma},
 };
 
+// Sicoob numbers its own codes ("comando/movimento" at 109-110) on Banco do
+// Brasil's positions: 02 confirms the entry; 05 (without registration) and 06 pay,
+// 15 pays at the notary; 09 writes the slip off, 10 is the write-off asked for,
+// done. Its 01 and 99 keep the meaning the program always gave them.
+const Codigo Tabela756[] = {
+    {1, "Confirmado: aguardando processamento", Op::EntradaConfirmada},
+    {2, Confirmada, Op::EntradaConfirmada},
+    {5, Aguardando, Op::Liquidar},
+    {6, Aguardando, Op::Liquidar},
+    {9, Baixa, Op::BaixaConfirmada},
+    {10, Baixa, Op::BaixaConfirmada},
+    {15, Cartorio, Op::Liquidar},
+    {99, Aguardando, Op::Liquidar},
+};
+
 std::span<const Codigo> tabelaDoBanco(const QString &banco)
 {
     if (banco == QLatin1String("001"))
@@ -186,6 +201,8 @@ std::span<const Codigo> tabelaDoBanco(const QString &banco)
         return Tabela004;
     if (banco == QLatin1String("041"))
         return Tabela041;
+    if (banco == QLatin1String("756"))
+        return Tabela756;
     return {};
 }
 
@@ -210,12 +227,6 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
     const TOcorrenciaRetorno regularizada{QStringLiteral("Liquidação regularizada: aguardando processamento"), 1};
     // Bradesco's return numbers no 01 and no 99.
     const bool b237 = banco == QLatin1String("237");
-    // Sicoob reads Banco do Brasil's positions but numbers its own codes; those not
-    // confirmed here move nothing and go to the clerk with what the bank means by them.
-    const bool b756 = banco == QLatin1String("756");
-    const auto sicoob = [](const char *texto) {
-        return TOcorrenciaRetorno{QString::fromUtf8(texto), 0, false, false, true};
-    };
     switch (codigo) {
     case 1:
         if (b237)
@@ -225,14 +236,12 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // Bank 104 confirms entries with 01; its 02 is the write-off.
         if (b104)
             return baixa;
-        if (b756)
-            return sicoob("02-Entrada do título confirmada pelo banco: nada foi alterado; confira a cobrança.");
         return so({"237", "356", "745"}, {QString::fromUtf8(Confirmada), 2}, naoSuportadaPonto);
     case 3:
         // Bank 104's 03 is a rebate granted; it rejects with 99.
         return so({"237", "356", "745"}, rejeitado, naoSuportadaPonto);
     case 5:
-        return so({"070", "756"}, {aguardando, 1}, naoSuportadaPonto);
+        return so({"070"}, {aguardando, 1}, naoSuportadaPonto);
     case 6:
         // Bank 104's 06 tells of a changed field, not of a payment.
         return b104 ? naoSuportadaPonto : TOcorrenciaRetorno{aguardando, 1};
@@ -247,15 +256,11 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // Bradesco: "Baixado Automaticamente via Arquivo", the write-off the file asked for.
         if (b237)
             return baixa;
-        if (b756)
-            return sicoob("09-Baixa do título pelo banco: nada foi alterado; confira a cobrança.");
         return {};
     case 10:
         // Bradesco: "Baixado conforme instruções da Agência".
         if (b237)
             return baixa;
-        if (b756)
-            return sicoob("10-Baixa solicitada, segundo o banco: nada foi alterado; confira a cobrança.");
         return naoSuportadaPonto;
     case 15:
         // Bradesco: "Liquidação em Cartório".
@@ -265,9 +270,6 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
             return {aguardando, 1};
         if (b070)
             return regularizada;
-        if (b756)
-            return sicoob("15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e "
-                          "liquide a cobrança à mão.");
         return {};
     case 16:
         // Bradesco's 16 is a payment by a cheque not yet cleared: nothing is paid until it is.
@@ -316,7 +318,7 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // write-off once it went out.
         if (b104)
             return {rejeitado.mensagem, rejeitado.operacao, true};
-        return so({"756"}, {aguardando, 1}, rejeitado);
+        return rejeitado;
     default:
         return {};
     }

@@ -194,9 +194,8 @@ TEST_F(ArqRetornoTest, EachBanksFileIsReadWholeAndItsPaymentSettledOnTheBanksCre
            {}, "Liquidado", "1/8/"}},
          d27},
         {"Sicoob 400", "756", 400,
-         {// not confirmed as an entry's confirmation here: moves nothing, the clerk told
-          {linha400("756", "02", ++n), {}, "02-Entrada do título confirmada pelo banco: nada foi alterado; confira a "
-                                             "cobrança.", "0/2/"},
+         {// "Confirmação entrada título": the entry registered
+          {linha400("756", "02", ++n), {}, "Sucesso", "0/3/"},
           // an amount at 293-305 holds what the common rule would read as a date
           {linha400("756", "06", ++n).em(111, "250324").em(176, "270324").valor(254, 13, 10000).valor(293, 13, 12345),
            {}, "Liquidado", "1/8/"}},

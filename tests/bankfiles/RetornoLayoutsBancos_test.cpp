@@ -190,11 +190,11 @@ class RetornoLayoutsBancos : public ArqRetornoTest
 {
 protected:
     // A charge of 150,00 issued on the account as the charge editor issues it.
-    Cobranca emitir(int idConta)
+    Cobranca emitir(int idConta, const QString &pagador = QStringLiteral("Fulano"))
     {
         TCobranca cobrancas;
         TKxParams p = cobrancas.gerarBoletoGp(&usuario);
-        p.SetParam(QStringLiteral("IdSacado"), QString::number(sacado(QStringLiteral("Fulano"))));
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(sacado(pagador)));
         p.SetParam(QStringLiteral("idContaBanco"), QString::number(idConta));
         p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
         p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("10/04/2024"));
@@ -209,16 +209,19 @@ protected:
         return c;
     }
 
-    // The charge marked for the remittance, as the "Remessa" menu marks it, and sent
-    // to the bank through the remittance of its account.
-    void enviar(int idConta, int idCobranca, const QStringList &colunas)
+    // The charges marked for the remittance, as the "Remessa" menu marks them, and
+    // sent to the bank in one remittance of their account: its detail lines.
+    QList<QByteArray> enviar(int idConta, const QList<int> &idsCobrancas, const QStringList &colunas,
+                             const char *sequencial = "1")
     {
         TCobranca cobrancas;
-        TKxParams marca = cobrancas.marcarRemessaGp(&usuario);
-        marca.SetParam(QStringLiteral("ID_BOLETO"), QString::number(idCobranca));
-        marca.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
-        ASSERT_EQ(resultado(cobrancas.marcarRemessa(marca.CheckParams()), QStringLiteral("id_retorno")),
-                  QStringLiteral("1"));
+        for (const int id : idsCobrancas) {
+            TKxParams marca = cobrancas.marcarRemessaGp(&usuario);
+            marca.SetParam(QStringLiteral("ID_BOLETO"), QString::number(id));
+            marca.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("1"));
+            EXPECT_EQ(resultado(cobrancas.marcarRemessa(marca.CheckParams()), QStringLiteral("id_retorno")),
+                      QStringLiteral("1"));
+        }
         const auto coluna = [&](const char *nome) {
             for (const QString &c : colunas)
                 if (c.startsWith(QLatin1String(nome) + QLatin1Char('=')))
@@ -230,8 +233,19 @@ protected:
                          extra = coluna("ST_CAMPOEXTRA_CB");
         TOpcoesRemessa opcoes = opcoesRemessa(idConta, banco.constData(), agencia.constData(), conta.constData(),
                                               cedente.constData(), extra.constData());
-        EXPECT_FALSE(primeiroDetalheDaRemessa(opcoes, QStringLiteral("remessa-%1").arg(idConta), "1").isEmpty());
+        opcoes.valoresListados = QStringList(idsCobrancas.size(), QStringLiteral("150,00"));
+        const QString pasta = QStringLiteral("remessa-%1-%2").arg(idConta).arg(QLatin1String(sequencial));
+        EXPECT_FALSE(primeiroDetalheDaRemessa(opcoes, pasta, sequencial).isEmpty());
+        QDir dir(programa.filePath(pasta));
+        QFile f(dir.filePath(dir.entryList(QDir::Files).value(0)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> detalhes;
+        for (const QByteArray &linha : f.readAll().split('\n'))
+            if (linha.startsWith('1') || linha.startsWith('7'))
+                detalhes << (linha.endsWith('\r') ? linha.chopped(1) : linha);
+        return detalhes;
     }
+    void enviar(int idConta, int idCobranca, const QStringList &colunas) { enviar(idConta, QList<int>{idCobranca}, colunas); }
 
     // The file read and settled through the window: the rows' texts, columns 1 to 3
     // of its row, and the summary.
@@ -274,12 +288,9 @@ TEST_F(RetornoLayoutsBancos, EachBanksLineIsReadAtItsOwnLayoutAndNothingCarrying
         // "liquidação regularizada": credited after a rejection
         {"BRB 16", contaDe("070", "123-4", "123456-7", "123456-7", "2", "2", "400"), false, {brb("16")}, "Liquidado", 1,
          d25, d27},
-        // paid at the notary, says the bank: the clerk settles it by hand
+        // "Liquidação em cartório": paid at the notary, settled on the bank's dates
         {"Sicoob 400 cartorio", contaDe("756", "3069-0", "12345-6", "1234567", "1", "01", "400"), true,
-         {sicoob400("15")},
-         "15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e liquide a cobrança à "
-         "mão. Valor pago: 150,00.",
-         0, {}, {}, true, "25/03/2024"},
+         {sicoob400("15")}, "Liquidado", 1, d25, d27},
         // the bank settled on a cheque that came back
         {"Itau cheque devolvido", contaDe("341", "0123-4", "12345-6", "12345", "109", "0", "400"), true,
          {itau("06", "250324", "270324"), itau("69", "280324", "000000")}, nullptr, 0, {}, {}, true},
@@ -334,6 +345,80 @@ TEST_F(RetornoLayoutsBancos, EachBanksLineIsReadAtItsOwnLayoutAndNothingCarrying
                       QStringLiteral("-"));
         }
     }
+}
+
+// Sicoob's CNAB 400 return as Sicoob writes it, in Windows-1252: "COBRANÇA" at 12-19
+// and the company's accented name in the header, each detail echoing what the
+// program's remittance sent at 38-74 (the company's number, the slip's number).
+// Its own table: 02 registers the entry, 06 pays, 15 pays at the notary, 09 and
+// 10 write the slip off. Every charge is read back.
+TEST_F(RetornoLayoutsBancos, ASicoobReturnAsSicoobWritesItIsReadWholeAtSicoobsOwnTable)
+{
+    const QStringList colunas = contaDe("756", "3069-0", "12345-6", "1234567", "1", "01", "400");
+    const int idConta = conta(colunas);
+    const QStringList pagadores{QStringLiteral("João Conceição"), QStringLiteral("Antônia Brandão"),
+                                QStringLiteral("Sérgio Araújo"), QStringLiteral("Inês Gonçalves"),
+                                QStringLiteral("Lúcia Ribeirão"), QStringLiteral("Cláudio Estêvão")};
+    QList<int> ids;
+    for (const QString &pagador : pagadores)
+        ids << emitir(idConta, pagador).id;
+    const QList<QByteArray> remessa = enviar(idConta, ids, colunas);
+    ASSERT_EQ(remessa.size(), ids.size());
+    // The clerk cancels the fourth charge: its write-off goes in the next remittance.
+    cancelarEnviada(ids.at(3));
+    enviar(idConta, QList<int>{}, colunas, "2");
+    ASSERT_EQ(estado(ids.at(3)).left(4), QStringLiteral("2/9/"));
+
+    const auto detalhe = [&](int i, const char *codigo, bool pago) {
+        const QByteArray enviada = remessa.at(i);
+        LinhaFixa l(400);
+        l.em(1, "1").em(2, "02").em(4, "11222333000181").em(18, "30690").em(23, "000123456").em(32, "000000")
+            .em(38, enviada.mid(37, 37)) // the company's number and the slip's number as sent
+            .em(75, "01").em(107, "01").em(109, codigo).em(111, pago ? "250324" : "000000")
+            .em(147, "100424").valor(153, 13, 15000).em(166, "756").em(169, "30690").em(174, "01")
+            .em(176, pago ? "270324" : "000000").valor(182, 7, pago ? 150 : 0).valor(189, 13, 0)
+            .valor(254, 13, pago ? 15235 : 0).valor(267, 13, pago ? 235 : 0)
+            .em(395, QByteArray::number(i + 2).rightJustified(6, '0'));
+        return QByteArray(l);
+    };
+    const QList<QByteArray> linhas{
+        LinhaFixa(400).em(1, "02RETORNO01COBRAN\xC7" "A").em(27, "30690").em(32, "012345670")
+            .em(47, "PADARIA CONCEI\xC7\xC3O LTDA").em(77, "756BANCOOBCED").em(95, "280324").em(101, "0000001")
+            .em(395, "000001"),
+        detalhe(0, "02", false),
+        detalhe(1, "06", true),
+        detalhe(2, "15", true),
+        detalhe(3, "10", false),
+        detalhe(4, "09", false),
+        LinhaFixa(400).em(1, "9").em(2, "201756").em(395, "000007"),
+    };
+    QStringList colunasLidas;
+    QString resumo;
+    const QStringList mensagens = liquidar(QStringLiteral("sicoob-cbr.ret"), linhas, colunasLidas, resumo);
+    ASSERT_EQ(mensagens.size(), 5) << resumo.toStdString();
+    const QString baixadaAberta = textoDoDesfecho(DesfechoBanco::BaixadaEmAberto, QString());
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Liquidado"), QStringLiteral("Liquidado"),
+                                      QStringLiteral("Sucesso"), baixadaAberta}));
+
+    // The entry registered; the payments settled on Sicoob's amount and dates; the
+    // write-off asked for done; the slip the bank wrote off on its own, open here,
+    // waits for the clerk; the charge the file does not name, untouched.
+    EXPECT_EQ(estado(ids.at(0)), QStringLiteral("0/3/"));
+    for (const int pago : {ids.at(1), ids.at(2)})
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(DT_LIQUIDACAO_RECB AS DATE) || '/' || "
+                                       "CAST(DT_RECEBIMENTO_RECB AS DATE) || '/' || CAST(VL_TOTAL_RECB * 100 AS "
+                                       "INTEGER) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(pago)),
+                  QStringLiteral("1/2024-03-25/2024-03-27/15235"))
+            << pago;
+    EXPECT_EQ(estado(ids.at(3)).left(4), QStringLiteral("2/5/"));
+    EXPECT_EQ(estado(ids.at(4)), QStringLiteral("0/5/") + baixadaAberta);
+    EXPECT_EQ(estado(ids.at(5)), QStringLiteral("0/2/"));
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(valor(QStringLiteral("SELECT S.ST_NOME_SAC FROM RECEBIMENTO R JOIN SACADO S ON S.ID_SACADO_SAC = "
+                                       "R.ID_SACADO_SAC WHERE R.ID_RECEBIMENTO_RECB=%1")
+                            .arg(ids.at(i))),
+                  pagadores.at(i));
 }
 
 } // namespace

@@ -640,16 +640,15 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {24, Op::Rejeitado, rejeitado},
           {27, Op::InstrucaoRecusada, "Baixa rejeitada: aguardando processamento"},
           {99, Op::Nenhuma, nao}}},
+        // Sicoob's own table: 02 registers, 05, 06 and 15 (at the notary) pay, 09 and 10 write off
         {QStringLiteral("756"),
-         {{2, Op::Nenhuma, "02-Entrada do título confirmada pelo banco: nada foi alterado; confira a cobrança.", Aviso},
+         {{2, Op::EntradaConfirmada, confirmada},
           {5, Op::Liquidar, aguardando},
           {6, Op::Liquidar, aguardando},
-          {9, Op::Nenhuma, "09-Baixa do título pelo banco: nada foi alterado; confira a cobrança.", Aviso},
-          {10, Op::Nenhuma, "10-Baixa solicitada, segundo o banco: nada foi alterado; confira a cobrança.", Aviso},
-          {15, Op::Nenhuma,
-           "15-Liquidação em cartório, segundo o banco: nada foi liquidado; confira o pagamento e liquide a "
-           "cobrança à mão.",
-           Aviso}}},
+          {9, Op::BaixaConfirmada, baixa},
+          {10, Op::BaixaConfirmada, baixa},
+          {15, Op::Liquidar, cartorio},
+          {3, Op::Nenhuma, nao}}},
     };
     for (const auto &[banco, casos] : bancos) {
         for (const Caso &c : casos) {
