@@ -93,3 +93,13 @@ int posicaoDaEmpresa400(const QString &banco, char tipoRegistro)
 {
     return banco == QLatin1String("001") && tipoRegistro == '7' ? 39 : 38;
 }
+
+CamposDaEmpresa240 camposDaEmpresa240(const QString &banco)
+{
+    // Santander: the seu número at 55-69 (its number ends at 53, the carteira at 54)
+    // and the company's identification at 101-125; at the common 59-73 and 106-130
+    // stand the due date and the currency. The other banks keep the common layout.
+    if (banco == QLatin1String("033"))
+        return {101, 55};
+    return {};
+}

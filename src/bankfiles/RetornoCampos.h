@@ -55,6 +55,15 @@ CamposRetorno camposRetorno400(const QString &banco, char tipoRegistro);
 // (25 characters): 38, or 39 on Banco do Brasil's type-7 record, whose 7-digit
 // agreement takes 32-38.
 int posicaoDaEmpresa400(const QString &banco, char tipoRegistro);
+// Where a 240-column T segment gives back the company's own fields of the
+// remittance: its identification of the title (25 characters) and the document
+// number, the seu número (15).
+struct CamposDaEmpresa240
+{
+    int identificacao = 106;
+    int documento = 59;
+};
+CamposDaEmpresa240 camposDaEmpresa240(const QString &banco);
 // The U segment's dates and the T segment's reason of a 240-column file.
 CamposRetorno camposRetorno240(const QString &banco);
 // A 120-column line: one date for both.

@@ -280,6 +280,8 @@ struct TLeitorRetorno::Arquivo
     QByteArray cabecalho;
     bool de400 = false;
     bool de120 = false;
+    // Where the bank's T segments give back the company's fields.
+    CamposDaEmpresa240 empresa240;
     // Both numbers of a line in one reading, the bank's reader found once per file.
     std::unique_ptr<TKxLeitorNumeros> leitor;
     // 240 columns: the T segment the next U segment completes.
@@ -297,7 +299,8 @@ struct TLeitorRetorno::Arquivo
             r.daEmpresa = QStringList{
                 campo(linha, posicaoDaEmpresa400(codigoBanco, linha.isEmpty() ? '\0' : linha.at(0)), 25).trimmed()};
         else if (!de120)
-            r.daEmpresa = QStringList{campo(linha, 106, 25).trimmed(), campo(linha, 59, 15).trimmed()};
+            r.daEmpresa = QStringList{campo(linha, empresa240.identificacao, 25).trimmed(),
+                                      campo(linha, empresa240.documento, 15).trimmed()};
     }
 
     QString codigo(const QByteArray &linha, int posicao, int tamanho)
@@ -410,6 +413,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 33, 3);
         a.codigoBanco = a.banco.trimmed();
+        a.empresa240 = camposDaEmpresa240(a.codigoBanco);
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         linhas.reserve(linhas.size() + arquivo.tamanho() / 242 / 2 + 1);
         // Details from the third line on; the batch and file trailers are not read.

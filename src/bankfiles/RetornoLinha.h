@@ -52,7 +52,8 @@ struct TLinhaRetorno
     QString seuNumero;
     // What the remittance wrote in the company's own fields, as the bank gives it
     // back (the charge's id): 38-62 at 400 columns, the T segment's 106-130 and
-    // 59-73 at 240. With the file's bank, it finds the slip the bank numbers.
+    // 59-73 at 240 (Santander's 101-125 and 55-69). With the file's bank, it finds
+    // the slip the bank numbers.
     QStringList daEmpresa;
     QString banco;
     QString codMov;

@@ -13,6 +13,8 @@ public:
     static constexpr const char *Nome = "BANESTES";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // Banestes writes its 8 digits and their two check digits from 38.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 8}, {"-", 46, 2}};
 
     // Two modulo-11 digits: over the nosso número, then over it and the first digit.
     static void CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray &digito)

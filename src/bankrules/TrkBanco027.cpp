@@ -26,6 +26,8 @@ public:
     static constexpr const char *Nome = "Banco Besc";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // Besc writes its 13 digits and the three of its digits from 38, as at 400 columns.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 13}, {".", 51, 3}};
 
     // The slip and bar code carry their own digits: the title has none.
     static void CalcularDigitoNossoNumero(const TrkTitulo &, QByteArray &digito) { digito.clear(); }

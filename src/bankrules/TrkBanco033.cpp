@@ -402,6 +402,10 @@ public:
             if (Trecho(detalhe, 14, 1) == "T") {
                 lista.definir("contacorrentecob", Aparar(Trecho(detalhe, 24, 13)));
                 lista.definir("nossonumero", Trecho(detalhe, 41, 12) + " " + Trecho(detalhe, 53, 1));
+                // Santander's seu número is at 55-69 (the due date follows at 70-77); the
+                // common layout's 106-130 holds the end of the company's own field
+                // (101-125), the currency and the payer's kind of document.
+                lista.definir("seunumero", Aparar(Trecho(detalhe, 55, 15)));
                 lista.definir("valoremitido", RetornoPadrao::ValorEmReais(Trecho(detalhe, 78, 15)));
                 lista.definir("taxa", RetornoPadrao::ValorEmReais(Trecho(detalhe, 194, 15)));
             } else if (Trecho(detalhe, 14, 1) == "U") {

@@ -14,6 +14,8 @@ public:
     static constexpr const char *Nome = "Banco Banese";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // Banese writes its 8 digits and the check digit from 38.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 8}, {"-", 46, 1}};
     static constexpr rkFormasComuns::PassosConselho Conselho = {
         .agenciaVazia = "Informar número da agência. É recomendado 2 caracteres e um digito.",
         .contaECedenteVazios = " Informar número da conta. É recomendado inserir o numero \"03\" no inicio, "

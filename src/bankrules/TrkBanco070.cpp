@@ -33,6 +33,8 @@ public:
     static constexpr const char *Codigo = "070";
     static constexpr const char *Nome = "BRB";
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // BRB writes its 12-character number (carteira, sequence, bank and two digits) from 38.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 12}};
 
     static void CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray &digito)
     {

@@ -11,6 +11,8 @@ public:
     static constexpr const char *Nome = "BRADESCO";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // Bradesco: the carteira at 38-40, zeros at 41-45, the number at 46-56, its digit at 57.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 3}, {"/", 46, 11}, {"-", 57, 1}};
     static constexpr rkFormasComuns::PassosConselho Conselho = {
         "Informar número da agência.É recomendado 4 caracteres e um digito.",
         " Informar número da conta. É recomendado 7 caracteres e um digito",

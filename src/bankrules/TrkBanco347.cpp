@@ -11,6 +11,8 @@ public:
     static constexpr const char *Nome = "SUDAMERIS";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Remessa;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // Sudameris writes its 13 digits from 38.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 13}};
     static constexpr rkFormasComuns::PassosConselho Conselho = {
         "Informar número da agência. É recomendado 4 caracteres e um digito.",
         " Informar número da conta. É recomendado 6 caracteres e um digito",

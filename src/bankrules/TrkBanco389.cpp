@@ -11,6 +11,8 @@ public:
     static constexpr const char *Nome = "Banco Mercantil Brasil";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // Mercantil writes its 10 digits and the check digit from 38.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 11}};
     static constexpr rkFormasComuns::PassosConselho Conselho = {
         "Informar número da agência. É recomendado 4 caracteres e um digito.",
         " Informar número da conta. É recomendado 6 caracteres e um digito",

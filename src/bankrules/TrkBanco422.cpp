@@ -10,6 +10,8 @@ public:
     static constexpr const char *Nome = "Banco Safra";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // Safra writes its 9 digits and the check digit from 38.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 9}, {"-", 47, 1}};
     static constexpr rkFormasComuns::PassosConselho Conselho = {
         .agenciaVazia = "Informar número da agência. É recomendado 4 caracteres e um digito.",
         .contaECedenteVazios = " Informar número da conta. É recomendado 8 caracteres e um digito.",

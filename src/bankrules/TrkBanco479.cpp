@@ -10,6 +10,8 @@ public:
     static constexpr const char *Nome = "ItauBank S/A";
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::SegmentoT;
+    // ItauBank writes its 14 digits and the check digit from 38.
+    static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 14}, {"-", 52, 1}};
     static constexpr rkFormasComuns::PassosConselho Conselho = {
         .agenciaVazia = "Informar número da agência. É recomendado 4 caracteres e um digito.",
         .contaECedenteVazios = " Informar número da conta. É recomendado 9 caracteres e um digito",

@@ -2,6 +2,8 @@
 
 #include "RetornoPadrao.h"
 
+#include <algorithm>
+
 using rkCnab::Aparar;
 
 namespace rkFormasComuns {
@@ -26,14 +28,28 @@ void RecusarRetorno(const char *codigo, const char *nome, Redacao redacao)
 }
 
 std::optional<TrkValores> LerLinha(FormaRetorno forma, const QByteArray &cabecalho,
-                                   const QByteArray &segunda, const QByteArray &detalhe)
+                                   const QByteArray &segunda, const QByteArray &detalhe,
+                                   std::span<const ParteNumero> numeroSegmentoT)
 {
     const qsizetype tamanho = cabecalho.size();
     if (tamanho != 120 && tamanho != 240 && tamanho != 400)
         return std::nullopt;
     TrkValores lista = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, segunda, detalhe);
-    if (forma == FormaRetorno::SegmentoT && tamanho == 240 && rkCobranca::Trecho(detalhe, 14, 1) == "T")
-        lista.remover("nossonumero");
+    if (forma == FormaRetorno::SegmentoT && tamanho == 240 && rkCobranca::Trecho(detalhe, 14, 1) == "T") {
+        // the common reading of 38-57 is not the number as the bank fills the field
+        QByteArray numero;
+        bool algarismo = false;
+        for (const ParteNumero &p : numeroSegmentoT) {
+            const QByteArray campo = rkCobranca::Trecho(detalhe, p.posicao, p.tamanho);
+            algarismo = algarismo
+                        || std::any_of(campo.cbegin(), campo.cend(), [](char c) { return c >= '1' && c <= '9'; });
+            numero += p.antes + campo;
+        }
+        if (algarismo)
+            lista.definir("nossonumero", Aparar(numero));
+        else
+            lista.remover("nossonumero");
+    }
     return lista;
 }
 

@@ -12,6 +12,8 @@
 //         static constexpr const char *Nome = "Banco do Nordeste";          // UTF-8
 //         static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Remessa;
 //         static constexpr auto Forma = rkFormasComuns::FormaRetorno::Padrao;
+//         // with FormaRetorno::SegmentoT: where its T segment carries the slip's number
+//         static constexpr rkFormasComuns::ParteNumero NumeroSegmentoT[] = {{"", 38, 13}};
 //         static constexpr rkFormasComuns::PassosConselho Conselho = {...};
 //         // optional: corrects the return-line values; false gives an empty result
 //         static bool AjustarRetorno(TrkValores &, const QByteArray &cabecalho,
@@ -23,6 +25,7 @@
 #include "rkCnab.h"
 
 #include <optional>
+#include <span>
 
 namespace rkFormasComuns {
 
@@ -30,8 +33,18 @@ namespace rkFormasComuns {
 enum class Redacao { Retorno, Remessa };
 
 // Standard: the default list for 120, 240 and 400 columns. SegmentoT: the same, but
-// a T segment of a 240-column file gives no "nossonumero".
+// a T segment of a 240-column file gives its "nossonumero" as the bank writes it in
+// its own way inside the common field (38-57): the bank's NumeroSegmentoT.
 enum class FormaRetorno { Padrao, SegmentoT };
+
+// One piece of the slip's number in a bank's T segment: a text (a separator as the
+// slip prints it), then the field of `tamanho` characters at `posicao`.
+struct ParteNumero
+{
+    const char *antes;
+    int posicao;
+    int tamanho;
+};
 
 // The advice texts of one bank, in the order the steps run. Texts are UTF-8; a text
 // with a leading blank follows the previous advice after one blank. A step advises
@@ -64,9 +77,12 @@ struct PassosConselho
 [[noreturn]] void RecusarRemessa(const char *codigo, const char *nome, const char *formato);
 [[noreturn]] void RecusarRetorno(const char *codigo, const char *nome, Redacao redacao);
 
-// The default values of the line, or nothing for a header of another length.
+// The default values of the line, or nothing for a header of another length. In the
+// T-segment form a T segment's "nossonumero" is the number the pieces compose,
+// trimmed; a field with no digit but zeros leaves the line without one.
 std::optional<TrkValores> LerLinha(FormaRetorno forma, const QByteArray &cabecalho,
-                                   const QByteArray &segunda, const QByteArray &detalhe);
+                                   const QByteArray &segunda, const QByteArray &detalhe,
+                                   std::span<const ParteNumero> numeroSegmentoT = {});
 
 QByteArray Conselho(const PassosConselho &passos, const QByteArray &numeroConta,
                     const QByteArray &codigoCedente, const QByteArray &agencia,
@@ -108,7 +124,11 @@ public:
     static void LerValoresRetorno(const QByteArray &cabecalho, const QByteArray &segunda,
                              const QByteArray &detalhe, TrkValores &resultado)
     {
-        std::optional<TrkValores> lista = LerLinha(Banco::Forma, cabecalho, segunda, detalhe);
+        std::optional<TrkValores> lista;
+        if constexpr (Banco::Forma == FormaRetorno::SegmentoT)
+            lista = LerLinha(Banco::Forma, cabecalho, segunda, detalhe, Banco::NumeroSegmentoT);
+        else
+            lista = LerLinha(Banco::Forma, cabecalho, segunda, detalhe);
         if (lista && Banco::AjustarRetorno(*lista, cabecalho, detalhe))
             resultado = std::move(*lista);
         else

@@ -124,12 +124,12 @@ QString impresso(const QByteArray &banco, int colunas, const QByteArray &l)
 }
 
 // Where the bank gives back the company's own field of the remittance, in which the
-// program sends the charge id: segment T 106-130, Itaú's 38-62 and Banco do Brasil's
-// 38-62 (record 1) or 39-63 (record 7).
+// program sends the charge id: segment T 106-130 (Santander's 101-125), Itaú's 38-62
+// and Banco do Brasil's 38-62 (record 1) or 39-63 (record 7).
 int ecoDoId(const QByteArray &banco, int colunas, const QByteArray &linha)
 {
     if (colunas == 240 && campo(linha, 14, 1) == "T")
-        return 106;
+        return banco == "033" ? 101 : 106;
     if (colunas == 400 && banco == "341")
         return 38;
     if (colunas == 400 && banco == "001")

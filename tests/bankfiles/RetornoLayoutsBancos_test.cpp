@@ -421,4 +421,123 @@ TEST_F(RetornoLayoutsBancos, ASicoobReturnAsSicoobWritesItIsReadWholeAtSicoobsOw
                   pagadores.at(i));
 }
 
+// A CNAB 240 return of each bank whose T segment carries the slip's number its own
+// way inside the common field (38-57), answering a charge the program issued: the
+// payment settles it on the bank's amount and dates, the account's other charge
+// untouched. (Besc's number, "NNNNNNNNNNNNN.DDD" as printed, is read the same way;
+// the search by nosso número does not yet compare numbers with a ".".)
+TEST_F(RetornoLayoutsBancos, EachBanks240PaymentFindsTheSlipByTheNumberInItsTSegment)
+{
+    struct Banco240
+    {
+        const char *nome;
+        QStringList conta;
+    };
+    const QList<Banco240> bancos{
+        {"Banestes", contaDe("021", "1234-5", "12345678901-2", "1234567", "11", "0", "240")},
+        {"Banese", contaDe("047", "12-3", "031234567-8", "1234567", "", "0", "240")},
+        {"BRB", contaDe("070", "123-4", "123456-7", "123456-7", "2", "2", "240")},
+        {"Bradesco", contaDe("237", "1234-5", "1234567-8", "1234567-8", "09", "0", "240")},
+        {"Sudameris", contaDe("347", "1234-5", "1234567-8", "1234567", "20", "0", "240")},
+        {"Mercantil", contaDe("389", "1234-5", "123456-7", "123456789", "01", "0", "240")},
+        {"Safra", contaDe("422", "12345", "12345678-9", "123456", "1", "123456", "240")},
+        {"ItauBank", contaDe("479", "1234", "123456789-0", "123456789", "RAP", "123", "240")},
+    };
+    for (const Banco240 &b : bancos) {
+        SCOPED_TRACE(b.nome);
+        const int idConta = conta(b.conta);
+        const QByteArray codigo = b.conta.first().section(QLatin1Char('\''), 1, 1).toLatin1();
+        const Cobranca paga = emitir(idConta);
+        const Cobranca vizinha = emitir(idConta);
+        ASSERT_FALSE(paga.nossoNumero.isEmpty());
+        // The number as the slip prints it, written from 38 as the bank writes it:
+        // Bradesco's carteira at 38-40, zeros at 41-45, the number at 46-56 and its
+        // digit at 57; the others' digits and check digits one after the other.
+        QByteArray numero = paga.nossoNumero.toLatin1();
+        if (codigo == "237")
+            numero = numero.left(3) + "00000" + numero.mid(4, 11) + numero.right(1);
+        else
+            numero = numero.replace('-', "").replace('.', "");
+        ASSERT_LE(numero.size(), 20) << numero.constData();
+        const QByteArray lote = codigo + "00013";
+        const LinhaFixa t = LinhaFixa(240).em(1, lote).em(14, "T").em(16, "06").em(18, "012345").em(38, numero)
+                                .em(59, "000000000000000").em(74, "10042024").valor(82, 15, kValor)
+                                .valor(199, 15, 150);
+        const LinhaFixa u = LinhaFixa(240).em(1, lote).em(14, "U").valor(78, 15, 15235).em(138, "25032024")
+                                .em(146, "27032024");
+        QStringList colunas;
+        QString resumo;
+        const QStringList mensagens =
+            liquidar(QStringLiteral("%1-240.ret").arg(QLatin1String(b.nome)),
+                     {LinhaFixa(240).em(1, codigo + "00000").em(143, "2").em(144, "28032024"),
+                      LinhaFixa(240).em(1, codigo + "00011"), t, u, LinhaFixa(240).em(1, codigo + "00015"),
+                      LinhaFixa(240).em(1, codigo + "99999")},
+                     colunas, resumo);
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_EQ(mensagens.at(0), QStringLiteral("Liquidado")) << paga.nossoNumero.toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(DT_LIQUIDACAO_RECB AS DATE) || '/' || "
+                                       "CAST(DT_RECEBIMENTO_RECB AS DATE) || '/' || CAST(VL_TOTAL_RECB * 100 AS "
+                                       "INTEGER) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(paga.id)),
+                  QStringLiteral("1/2024-03-25/2024-03-27/15235"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || COALESCE(CAST(DT_LIQUIDACAO_RECB AS "
+                                       "VARCHAR(30)), '-') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                            .arg(vizinha.id)),
+                  QStringLiteral("0/-"));
+    }
+}
+
+// Santander's 240 T segment: its number at 41-53, the seu número at 55-69, the due
+// date at 70-77 and the company's identification of the title at 101-125. A payment
+// of a slip the bank numbers is found by the charge id the company's field gives
+// back, never by the due date's day and month: charge #1004 stays open.
+TEST_F(RetornoLayoutsBancos, Santanders240CompanyFieldsAreReadWhereItsLayoutPutsThem)
+{
+    QStringList colunas = contaDe("033", "1234-5", "13001234-5", "1234567", "101", "00", "240");
+    colunas.last() = QStringLiteral("NM_EMISSAO_CB=1"); // the bank numbers the slips
+    const int idConta = conta(colunas);
+    banco.exec(QStringLiteral("ALTER SEQUENCE GEN_RECEBIMENTO_ID RESTART WITH 1003"));
+    const Cobranca dia1004 = emitir(idConta);
+    const Cobranca paga = emitir(idConta);
+    ASSERT_EQ(dia1004.id, 1004);
+
+    const LinhaFixa t = LinhaFixa(240)
+                            .em(1, "03300013")
+                            .em(14, "T")
+                            .em(16, "06")
+                            .em(18, "12345")
+                            .em(23, "013001234")
+                            .em(32, "5")
+                            .em(41, "000000000035")
+                            .em(53, "3")
+                            .em(54, "5")
+                            .em(70, "10042024") // due on 10 April 2024
+                            .valor(78, 15, kValor)
+                            .em(93, "033")
+                            .em(101, QByteArray::number(paga.id))
+                            .em(126, "09")
+                            .em(128, "1")
+                            .em(129, "000012345678909")
+                            .em(144, "FULANO")
+                            .valor(194, 15, 150);
+    const LinhaFixa u = LinhaFixa(240).em(1, "03300013").em(14, "U").valor(78, 15, kValor).em(138, "25032024")
+                            .em(146, "27032024");
+    QStringList lidas;
+    QString resumo;
+    const QStringList mensagens = liquidar(
+        QStringLiteral("santander-240.ret"),
+        {LinhaFixa(240).em(1, "03300000").em(143, "2").em(144, "28032024"), LinhaFixa(240).em(1, "03300011"), t, u,
+         LinhaFixa(240).em(1, "03300015"), LinhaFixa(240).em(1, "03399999")},
+        lidas, resumo);
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.at(0), QStringLiteral("Liquidado"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(DT_LIQUIDACAO_RECB AS DATE) || '/' || "
+                                   "CAST(DT_RECEBIMENTO_RECB AS DATE) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(paga.id)),
+              QStringLiteral("1/2024-03-25/2024-03-27"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || COALESCE(CAST(DT_LIQUIDACAO_RECB AS VARCHAR(30)), "
+                                   "'-') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=1004")),
+              QStringLiteral("0/-"));
+}
+
 } // namespace

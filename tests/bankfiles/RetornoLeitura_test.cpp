@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -148,6 +149,29 @@ TEST_F(LeituraRetornoTest, TheCompanysFieldIsReadWhereEachRecordEchoesIt)
         ASSERT_EQ(r.size(), 1) << c.banco;
         EXPECT_EQ(r[0].daEmpresa, QStringList{QStringLiteral("4321")}) << c.banco << " " << c.linha.left(1).data();
         EXPECT_EQ(r[0].banco, QString::fromLatin1(c.banco));
+    }
+    // 240 columns: the company's identification of the title and its document
+    // number at the common 106-130 and 59-73, the due date at 74-81 and the currency
+    // at 131-132; Santander's at 101-125 and 55-69, the due date at 70-77 and the
+    // currency at 126-127.
+    for (const auto &[banco, identificacao, documento, vencimento, moeda] :
+         {std::tuple{"104", 106, 59, 74, 131}, std::tuple{"237", 106, 59, 74, 131},
+          std::tuple{"033", 101, 55, 70, 126}}) {
+        const QByteArray t = LinhaFixa(240)
+                                 .em(1, QByteArray(banco) + "00013")
+                                 .em(14, "T")
+                                 .em(16, "02")
+                                 .em(documento, "SEU123")
+                                 .em(vencimento, "10042024")
+                                 .em(identificacao, "4321")
+                                 .em(moeda, "09");
+        const QByteArray u = LinhaFixa(240).em(1, QByteArray(banco) + "00013").em(14, "U");
+        const QList<TLinhaRetorno> r = ler({LinhaFixa(240).em(1, QByteArray(banco) + "00000").em(143, "2"),
+                                            LinhaFixa(240).em(1, QByteArray(banco) + "00011"), t, u,
+                                            LinhaFixa(240).em(1, QByteArray(banco) + "00015"),
+                                            LinhaFixa(240).em(1, QByteArray(banco) + "99999")});
+        ASSERT_EQ(r.size(), 1) << banco;
+        EXPECT_EQ(r[0].daEmpresa, (QStringList{QStringLiteral("4321"), QStringLiteral("SEU123")})) << banco;
     }
 }
 

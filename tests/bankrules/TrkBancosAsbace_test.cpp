@@ -194,12 +194,14 @@ TEST(BancosAsbace, ReturnLineParsers)
     for (const char *banco : {"035", "047", "453"})
         EXPECT_EQ(LerLinha(banco, QByteArray(399, ' '), detalhe400), "") << banco;
 
-    // Bank 047: a T segment without its nosso número, the rest as the default reading.
+    // Bank 047: a T segment gives its 8 digits and check digit from 38, the rest as
+    // the default reading.
     EXPECT_EQ(LerLinha("047", cabecalho120, detalhe120), Padrao(cabecalho120, detalhe120));
     EXPECT_EQ(LerLinha("047", cabecalho240, u240), Padrao(cabecalho240, u240));
-    TrkValores semNosso = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho240, {}, t240);
-    semNosso.remover("nossonumero");
-    EXPECT_EQ(LerLinha("047", cabecalho240, t240), semNosso.texto());
+    const QByteArray banese = QByteArray(t240).replace(37, 9, "000000327");
+    TrkValores comNosso = RetornoPadrao::LerLinhaRetornoPadrao(cabecalho240, {}, banese);
+    comNosso.definir("nossonumero", "00000032-7");
+    EXPECT_EQ(LerLinha("047", cabecalho240, banese), comNosso.texto());
 
     // 400 columns: its own account and nosso número, tested, and the compensated settlement.
     QByteArray texto = LerLinha("047", cabecalho400, detalhe400);

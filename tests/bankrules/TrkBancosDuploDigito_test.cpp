@@ -212,11 +212,18 @@ TEST(BancosDuploDigito, ReturnLineParsersOf240Columns)
     const QByteArray padraoT = Padrao(cabecalho, t);
     const QByteArray padraoU = Padrao(cabecalho, u);
 
-    // The T segment of 021, 070 and 027 gives no nosso número.
-    for (const char *banco : {"021", "070", "027"}) {
-        EXPECT_EQ(ValorDe(LerLinha(banco, cabecalho, t), "nossonumero"), "<ausente>") << banco;
+    // The T segment of 021, 070 and 027 gives the number where each bank writes it
+    // from 38: Banestes' 8 digits and two check digits, BRB's 12 characters, Besc's
+    // 13 digits and three digits after a ".".
+    for (const auto &[banco, numero] : {std::pair{"021", "24201001-9"}, std::pair{"070", "242010019"},
+                                        std::pair{"027", "242010019    ."}}) {
+        EXPECT_EQ(ValorDe(LerLinha(banco, cabecalho, t), "nossonumero"), numero) << banco;
         EXPECT_EQ(LerLinha(banco, cabecalho, u), padraoU) << banco;
     }
+    // A field the bank left without a number gives none.
+    const QByteArray semNumero = QByteArray(t).replace(37, 20, QByteArray(20, '0'));
+    for (const char *banco : {"021", "070", "027"})
+        EXPECT_EQ(ValorDe(LerLinha(banco, cabecalho, semNumero), "nossonumero"), "<ausente>") << banco;
     QByteArray texto = LerLinha("021", cabecalho, t);
     EXPECT_EQ(ValorDe(texto, "agencia"), "01234");
     EXPECT_EQ(ValorDe(texto, "contacorrentecob"), "242010019");

@@ -213,13 +213,19 @@ TEST(BancosSemArquivo, ReturnLineParsers)
                       RetornoPadrao::LerLinhaRetornoPadrao(cabecalho, {}, detalhe).texto())
                 << banco << " " << cabecalho.size();
 
-    // The T-segment form drops the nosso número of a T segment; the standard form keeps it.
-    for (const char *banco : kBancos) {
-        const bool semNossoNumero = QByteArray(banco) == "237" || QByteArray(banco) == "347";
-        EXPECT_EQ(ValorDe(LerLinha(banco, cabecalho240, t240), "nossonumero"),
-                  semNossoNumero ? "<ausente>" : "NN123")
-            << banco;
-    }
+    // The T-segment form reads the number of a T segment where the bank writes it;
+    // the standard form keeps the common reading of 38-57.
+    for (const char *banco : kBancos)
+        if (QByteArray(banco) != "237")
+            EXPECT_EQ(ValorDe(LerLinha(banco, cabecalho240, t240), "nossonumero"), "NN123") << banco;
+    // Bradesco: carteira 38-40, zeros 41-45, the number 46-56 and its digit 57, as
+    // its slips print them.
+    const QByteArray bradesco = Linha(240, {{14, "T"}, {16, "06"}, {38, "009"}, {41, "00000"},
+                                            {46, "00000000032"}, {57, "P"}});
+    EXPECT_EQ(ValorDe(LerLinha("237", cabecalho240, bradesco), "nossonumero"), "009/00000000032-P");
+    EXPECT_EQ(ValorDe(LerLinha("237", cabecalho240, QByteArray(bradesco).replace(37, 20, QByteArray(20, '0'))),
+                      "nossonumero"),
+              "<ausente>");
 
     EXPECT_EQ(ValorDe(LerLinha("004", cabecalho400, detalhe400), "contacorrentecob"), "09123456");
     EXPECT_EQ(ValorDe(LerLinha("291", cabecalho120, detalhe120), "agencia"), "12");

@@ -353,7 +353,13 @@ TEST(BancosSoBoleto, ReturnLineParsers)
                                              std::pair{cabecalho240, u240}, std::pair{cabecalho400, detalhe400}})
         EXPECT_EQ(LerLinha("641", cabecalho, detalhe), padrao(cabecalho, detalhe)) << cabecalho.size();
 
-    // The T-segment form: no nosso número from a T segment.
+    // The T-segment form: the number where each bank writes it from 38 (Mercantil's
+    // 10 digits and digit, Safra's 9 and ItauBank's 14 before a "-" and the digit);
+    // none from a field the bank left without one.
+    const QByteArray comNumero = QByteArray(t240).replace(37, 15, "123456789012345");
+    for (const auto &[banco, numero] : {std::pair{"389", "12345678901"}, std::pair{"422", "123456789-0"},
+                                        std::pair{"479", "12345678901234-5"}})
+        EXPECT_EQ(ValorDe(LerLinha(banco, cabecalho240, comNumero), "nossonumero"), numero) << banco;
     for (const char *banco : {"389", "422", "479"}) {
         EXPECT_EQ(ValorDe(LerLinha(banco, cabecalho240, t240), "nossonumero"), "<ausente>") << banco;
         EXPECT_EQ(LerLinha(banco, cabecalho120, detalhe120), padrao(cabecalho120, detalhe120)) << banco;
