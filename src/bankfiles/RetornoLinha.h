@@ -3,6 +3,7 @@
 // One event of a bank return file: the row the return dialog lists, and what the
 // settlement and the reversal act on.
 
+#include "ContaDoArquivo.h"
 #include "Currency.h"
 
 #include <QDate>
@@ -55,6 +56,8 @@ struct TLinhaRetorno
     // 59-73 at 240. With the file's bank, it finds the slip the bank numbers.
     QStringList daEmpresa;
     QString banco;
+    // The account the file's header names.
+    ContaDoArquivo conta;
     QString codMov;
     QString arquivo;
     // Why the line cannot be acted on ("Linha N: ..."), empty when it can: an

@@ -109,7 +109,8 @@ bool TProcessadorRetorno::localizarOuRelatar(TLinhaRetorno &linha, Cobranca &cob
         resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(motivo);
         break;
     case Busca::Ambigua:
-        linha.mensagem = QStringLiteral("Nosso número em mais de uma cobrança");
+        linha.mensagem = QStringLiteral("Nosso número em mais de uma cobrança")
+                         + (motivo.isEmpty() ? QString() : QStringLiteral(". ") + motivo);
         break;
     case Busca::NaoEncontrada:
         linha.mensagem = QStringLiteral("Não encontrado");
@@ -435,9 +436,11 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                        + QStringLiteral(" THEN 1 ELSE 0 END AS PDE, C.ST_BANCO_CB, C.NM_EMISSAO_CB, "
                                                         "C.ST_CARTEIRA_CB, C.NM_CNAB_CB, C.ST_CAMPOEXTRA_CB "
                                                         "FROM RECEBIMENTO LEFT JOIN CONTA_BANCO C ON "
-                                                        "C.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB "
+                                                        "C.ID_CONTA_CB = COALESCE(CAST(? AS INTEGER), RECEBIMENTO.ID_CONTA_CB) "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
-                                   .consultar({ValorSql::inteiro(cobranca.id)});
+                                   .consultar({cobranca.idContaRegistro > 0 ? ValorSql::inteiro(cobranca.idContaRegistro)
+                                                                            : ValorSql::nulo(),
+                                               ValorSql::inteiro(cobranca.id)});
         conta.clear();
         for (const char *coluna : {"ST_BANCO_CB", "NM_EMISSAO_CB", "ST_CARTEIRA_CB", "NM_CNAB_CB", "ST_CAMPOEXTRA_CB"})
             conta << r.texto(0, QLatin1String(coluna));
