@@ -173,6 +173,12 @@ QStringList chavesDeBusca(const QString &banco, const QString &daLinha, const QS
         chaves << filtrado;
     const Partes l = partes(banco, daLinha, true);
     const QString sequencia = semZeros(l.sequencia);
+    // A number the line gives with its carteira is kept with it (Itaú's "109/..."):
+    // the sequence alone begins none of its forms.
+    const qsizetype barra = daLinha.indexOf(QLatin1Char('/'));
+    QStringList comCarteira = carteiras;
+    if (barra > 0)
+        comCarteira << daLinha.left(barra).trimmed();
     if (!sequencia.isEmpty()) {
         QList<int> tamanhos = larguras(banco);
         tamanhos.prepend(int(l.sequencia.size()));
@@ -180,8 +186,9 @@ QStringList chavesDeBusca(const QString &banco, const QString &daLinha, const QS
             if (largura < sequencia.size())
                 continue;
             const QString base = sequencia.rightJustified(largura, QLatin1Char('0'));
-            chaves << base;
-            for (const QString &carteira : carteiras)
+            if (barra < 0)
+                chaves << base;
+            for (const QString &carteira : std::as_const(comCarteira))
                 if (!carteira.trimmed().isEmpty())
                     chaves << carteira.trimmed() + QLatin1Char('/') + base;
         }
