@@ -172,6 +172,48 @@ TEST_F(RetornoContaDoArquivoTest, EachAccountsFileSettlesOnlyTheSlipThatAccountR
     }
 }
 
+// Two accounts the header cannot tell apart (the same agency and account, another
+// carteira) each hold a slip of the number the line gives: the line is refused alone
+// and says so; the same number on an account of another agency is no candidate.
+TEST_F(RetornoContaDoArquivoTest, ALineTheHeaderLeavesBetweenTwoSlipsIsRefusedAlone)
+{
+    const int primeira = santander(2, "2222-2", "13002222-2", "2222222");
+    const int segunda = santander(2, "2222-2", "13002222-2", "2222222");
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_CARTEIRA_CB='102' WHERE ID_CONTA_CB=%1").arg(segunda));
+    const int outra = santander(2, "4444-4", "13004444-4", "4444444");
+    const int a = emitir(primeira);
+    const int b = emitir(segunda);
+    const int c = emitir(outra);
+    const int paga = emitir(outra);
+    for (const int id : {b, c})
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB=(SELECT ST_NOSSONUMERO_RECB FROM "
+                                  "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1) WHERE ID_RECEBIMENTO_RECB=%2")
+                       .arg(a)
+                       .arg(id));
+    banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=3"));
+    const QString numero = KxUteis::OnlyDigits(daCobranca(a, "ST_NOSSONUMERO_RECB"));
+    const QString numeroPaga = KxUteis::OnlyDigits(daCobranca(paga, "ST_NOSSONUMERO_RECB"));
+    const QString antes = situacao(a) + '|' + situacao(b) + '|' + situacao(c);
+
+    // Santander writes 7 digits and the check digit at 63-70
+    const auto pagamento = [](const QString &n) {
+        return linha033(QByteArray(400, ' '), n.right(8).toLatin1(), "06", 13000);
+    };
+    EXPECT_EQ(liquidar(QStringLiteral("duvida.ret"),
+                       {cabecalho033("2222", "13002222", "02222222"), pagamento(numero), fim400()}),
+              QStringList{QStringLiteral("Nosso número em mais de uma cobrança. A linha serve às cobranças #%1 e "
+                                         "#%2: nada foi alterado; confira o retorno com o banco.")
+                              .arg(a)
+                              .arg(b)});
+    EXPECT_EQ(situacao(a) + '|' + situacao(b) + '|' + situacao(c), antes);
+    // the other agency's file pays its own slip
+    EXPECT_EQ(liquidar(QStringLiteral("outra.ret"),
+                       {cabecalho033("4444", "13004444", "04444444"), pagamento(numeroPaga), fim400()}),
+              QStringList{QStringLiteral("Liquidado")});
+    EXPECT_EQ(situacao(paga), QStringLiteral("1 130.00 2024-03-25 2024-03-27 8"));
+    EXPECT_EQ(situacao(a) + '|' + situacao(b) + '|' + situacao(c), antes);
+}
+
 // X, a slip the bank numbers, is confirmed under the number the program printed on
 // W of the same account (W registered under another number of the bank). X is paid
 // at the counter and settled by hand on the petty cash; its write-off goes out under
