@@ -30,3 +30,5 @@ COMMIT;
 /* A return file finds each of its charges by the beginning of the nosso número
    (STARTING WITH walks this index); without it every line read every charge. */
 CREATE INDEX IX_RECEBIMENTO_NOSSONUMERO ON RECEBIMENTO (ST_NOSSONUMERO_RECB);
+/* ... and a slip the bank numbers by the beginning of the bank's number it keeps. */
+CREATE INDEX IX_RECEBIMENTO_DOCUMENTOEX ON RECEBIMENTO (ST_DOCUMENTOEX_RECB);

@@ -1,5 +1,6 @@
 #include "NumeroDoBanco.h"
 
+#include "CobrancaClass.h"
 #include "ComandoPreparado.h"
 #include "KxUteis.h"
 #include "SituacaoBanco.h"
@@ -78,6 +79,131 @@ bool informado(const QString &numero)
 {
     static const QRegularExpression algarismo(QStringLiteral("[1-9]"));
     return numero.contains(algarismo);
+}
+
+namespace {
+
+// A slip's number taken apart: its sequence and the check digits written after it.
+struct Partes
+{
+    QString sequencia;
+    QString digito;
+};
+
+// Check digits a bank writes joined to the number, without a separator, in its
+// return lines: Banrisul gives its 8 digits and both check digits at 63-72.
+int digitosJuntos(const QString &banco)
+{
+    return banco.trimmed() == QLatin1String("041") ? 2 : 0;
+}
+
+// The widths the program keeps a bank's sequence in (as issued or printed), where a
+// bank writes it padded wider: Santander's 7 (400) and 12 (240) digits under its 13
+// at the T segment and its 12 at 400, Banrisul's and Itaú's 8.
+QList<int> larguras(const QString &banco)
+{
+    const QString b = banco.trimmed();
+    if (b == QLatin1String("033") || b == QLatin1String("353"))
+        return {7, 12};
+    if (b == QLatin1String("041") || b == QLatin1String("341"))
+        return {8};
+    return {};
+}
+
+Partes partes(const QString &banco, const QString &numero, bool daLinha)
+{
+    QString t = numero.trimmed();
+    t = t.mid(t.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    qsizetype separador = t.lastIndexOf(QLatin1Char('-'));
+    if (separador < 0)
+        separador = t.lastIndexOf(QLatin1Char(' '));
+    Partes p;
+    if (separador > 0) {
+        p.sequencia = KxUteis::OnlyDigits(t.left(separador));
+        p.digito = KxUteis::OnlyDigits(t.mid(separador + 1));
+        return p;
+    }
+    p.sequencia = KxUteis::OnlyDigits(t);
+    const int juntos = daLinha ? digitosJuntos(banco) : 0;
+    if (juntos > 0 && p.sequencia.size() > juntos) {
+        p.digito = p.sequencia.right(juntos);
+        p.sequencia.chop(juntos);
+    }
+    return p;
+}
+
+QString semZeros(const QString &digitos)
+{
+    qsizetype i = 0;
+    while (i < digitos.size() && digitos.at(i) == QLatin1Char('0'))
+        ++i;
+    return digitos.mid(i);
+}
+
+} // namespace
+
+bool mesmoNumero(const QString &banco, const QString &guardado, const QString &daLinha)
+{
+    const Partes g = partes(banco, guardado, false);
+    const Partes l = partes(banco, daLinha, true);
+    if (semZeros(g.sequencia + g.digito).isEmpty() || semZeros(l.sequencia + l.digito).isEmpty())
+        return false;
+    const QString sequencia = semZeros(g.sequencia);
+    if (!g.digito.isEmpty() && !l.digito.isEmpty())
+        return sequencia == semZeros(l.sequencia) && g.digito == l.digito;
+    // the line leaves the check digit out
+    if (!g.digito.isEmpty())
+        return sequencia == semZeros(l.sequencia);
+    // kept without its check digit (a printed Banrisul slip), or with it joined
+    if (!l.digito.isEmpty())
+        return sequencia == semZeros(l.sequencia) || sequencia == semZeros(l.sequencia + l.digito);
+    // kept with one or two check digits joined, which the line leaves out
+    const QString daLinhaSemZeros = semZeros(l.sequencia);
+    return sequencia == daLinhaSemZeros
+           || (digitosJuntos(banco) == 0 && !daLinhaSemZeros.isEmpty() && sequencia.startsWith(daLinhaSemZeros)
+               && sequencia.size() - daLinhaSemZeros.size() <= 2);
+}
+
+QStringList chavesDeBusca(const QString &banco, const QString &daLinha, const QStringList &carteiras)
+{
+    static const QRegularExpression algarismo(QStringLiteral("[0-9]"));
+    QStringList chaves;
+    const QString filtrado = TCobranca::filtrarNossoNumero(daLinha.trimmed()).trimmed();
+    if (filtrado.contains(algarismo))
+        chaves << filtrado;
+    const Partes l = partes(banco, daLinha, true);
+    const QString sequencia = semZeros(l.sequencia);
+    // A number the line gives with its carteira is kept with it (Itaú's "109/..."):
+    // the sequence alone begins none of its forms.
+    const qsizetype barra = daLinha.indexOf(QLatin1Char('/'));
+    QStringList comCarteira = carteiras;
+    if (barra > 0)
+        comCarteira << daLinha.left(barra).trimmed();
+    if (!sequencia.isEmpty()) {
+        QList<int> tamanhos = larguras(banco);
+        tamanhos.prepend(int(l.sequencia.size()));
+        for (const int largura : std::as_const(tamanhos)) {
+            if (largura < sequencia.size())
+                continue;
+            const QString base = sequencia.rightJustified(largura, QLatin1Char('0'));
+            if (barra < 0)
+                chaves << base;
+            for (const QString &carteira : std::as_const(comCarteira))
+                if (!carteira.trimmed().isEmpty())
+                    chaves << carteira.trimmed() + QLatin1Char('/') + base;
+        }
+    }
+    // a key that begins with another finds nothing the shorter one misses
+    QStringList unicas;
+    for (const QString &c : std::as_const(chaves)) {
+        bool coberta = false;
+        for (const QString &outra : std::as_const(chaves))
+            if (outra != c && c.startsWith(outra))
+                coberta = true;
+        if (!coberta && !unicas.contains(c))
+            unicas << c;
+    }
+    return unicas;
 }
 
 bool guardado(SituacaoBanco::Estado estado, const QString &banco, const QString &campoExtra,

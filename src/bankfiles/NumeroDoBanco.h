@@ -10,6 +10,7 @@
 #include "SituacaoBanco.h"
 
 #include <QString>
+#include <QStringList>
 
 class TcustomDados;
 
@@ -39,6 +40,20 @@ bool guardado(SituacaoBanco::Estado estado, const QString &banco, const QString 
 
 // A number a return line carries names a slip: it has a digit other than zero.
 bool informado(const QString &numero);
+
+// Whether a number the program keeps for a slip (as issued, as printed, fixed by
+// the clerk, or as the bank's confirmation left it) and a number a bank's line
+// gives are the same slip's number. Every form is taken apart the same way: the
+// carteira before a "/" is left out, the check digits after a "-" or a blank (or,
+// where the bank writes them joined, its own count of last digits) are compared
+// only where both sides carry them, and leading zeros do not count.
+bool mesmoNumero(const QString &banco, const QString &guardado, const QString &daLinha);
+
+// The beginnings of the stored forms a line's number can match (for STARTING WITH):
+// the number as the line gives it, its sequence without the bank's check digits, at
+// the widths the program stores that bank's numbers in, and with each carteira in
+// front. mesmoNumero then tells which of the charges found are that slip.
+QStringList chavesDeBusca(const QString &banco, const QString &daLinha, const QStringList &carteiras = {});
 
 // Why a write-off of a bank-numbered slip cannot go yet.
 enum class Espera {

@@ -12,10 +12,33 @@ struct TBuscaRetorno::Conta
 {
     qint64 id = 0;
     QString banco;
+    QString agencia;
+    QString numero;
+    QStringList codigos;
     QString emissao;
     QString carteira;
     QString cnab;
     QString campoExtra;
+    bool numeradaPeloBanco = false;
+
+    // The bank's number a line gives, as a charge of this account keeps it.
+    QString numeroDoBanco(const QString &daLinha) const
+    {
+        return NumeroDoBanco::daConfirmacao(banco, emissao, carteira, cnab, campoExtra, daLinha).trimmed();
+    }
+};
+
+// The accounts a file's lines answer for: those its header names, or, where it names
+// none (or none of the company's), every account of its bank, and then a slip of any
+// account is found by the program's number, as it always was.
+struct TBuscaRetorno::Escopo
+{
+    QString banco;
+    ContaDoArquivo conta;
+    bool aberto = true;
+    QList<const Conta *> contas;
+
+    bool contem(const Conta *c) const { return c && contas.contains(c); }
 };
 
 namespace {
@@ -27,18 +50,10 @@ struct Achada
     QString nossoNumero;
     QString documento;
     SituacaoBanco::Estado estado = SituacaoBanco::Estado::NuncaEnviada;
-    QString bancoConta;
-    QString emissao;
-    QString carteira;
-    QString cnab;
-    QString campoExtra;
-
-    bool numeradaPeloBanco() const { return NumeroDoBanco::bancoNumera(bancoConta, emissao, carteira, cnab); }
-    // The bank's number the line gives, as this charge keeps it.
-    QString numeroDoBanco(const QString &daLinha) const
-    {
-        return NumeroDoBanco::daConfirmacao(bancoConta, emissao, carteira, cnab, campoExtra, daLinha).trimmed();
-    }
+    qint64 idConta = 0;
+    QString bancoRegistro;
+    QString agenciaRegistro;
+    QString contaRegistro;
 };
 
 QList<Achada> lerAchadas(const ResultadoSql &r)
@@ -60,18 +75,16 @@ QList<Achada> lerAchadas(const ResultadoSql &r)
         c.numeroLido = a.documento;
         a.nossoNumero = r.texto(i, QStringLiteral("ST_NOSSONUMERO_RECB"));
         a.estado = SituacaoBanco::estado(int(r.inteiro(i, QStringLiteral("RS"))));
-        a.bancoConta = r.texto(i, QStringLiteral("BANCOCONTA")).trimmed();
-        a.emissao = r.texto(i, QStringLiteral("NM_EMISSAO_CB"));
-        a.carteira = r.texto(i, QStringLiteral("ST_CARTEIRA_CB"));
-        a.cnab = r.texto(i, QStringLiteral("NM_CNAB_CB"));
-        a.campoExtra = r.texto(i, QStringLiteral("ST_CAMPOEXTRA_CB"));
+        a.idConta = r.inteiro(i, QStringLiteral("ID_CONTA_CB"));
+        a.bancoRegistro = r.texto(i, QStringLiteral("ST_BANCO_CB")).trimmed();
+        a.agenciaRegistro = r.texto(i, QStringLiteral("ST_AGENCIABANCO_CB")).trimmed();
+        a.contaRegistro = r.texto(i, QStringLiteral("ST_CONTA_CB")).trimmed();
         achadas << a;
     }
     return achadas;
 }
 
-// The number searched among the nossos números: without a digit it would match
-// every charge, so none.
+// The seu número is the program's own text, echoed: searched as it was written.
 QString chave(const QString &numero)
 {
     static const QRegularExpression algarismo(QStringLiteral("[0-9]"));
@@ -91,45 +104,6 @@ qint64 idDoCampo(const QString &texto)
     return t.toLongLong();
 }
 
-// The search by nosso número (a slip the program printed keeps the number the bank
-// confirms, even where the bank numbers its slips). The
-// bank may leave out the check digit, so the number is a prefix of the stored one;
-// when it is the prefix of several, only an exact match is safe. A stored number
-// longer than the check digit and its separator is another charge's number that
-// merely begins the same way.
-TBuscaRetorno::Busca porNossoNumero(const QList<Achada> &achadas, const QString &numero, CobrancaDoRetorno &cobranca,
-                                    bool &exata)
-{
-    exata = false;
-    const QString c = chave(numero);
-    if (c.isEmpty())
-        return TBuscaRetorno::Busca::NaoEncontrada;
-    QList<const Achada *> encontradas;
-    int igual = -1;
-    for (const Achada &a : achadas) {
-        if (!a.nossoNumero.startsWith(c) || a.nossoNumero.trimmed().isEmpty())
-            continue;
-        const QString armazenado = a.nossoNumero.trimmed();
-        if (armazenado.size() > c.size() + 2)
-            continue;
-        if (armazenado == c)
-            igual = igual == -1 ? int(encontradas.size()) : -2;
-        encontradas << &a;
-    }
-    if (encontradas.isEmpty())
-        return TBuscaRetorno::Busca::NaoEncontrada;
-    if (igual >= 0) {
-        cobranca = encontradas.at(igual)->cobranca;
-        exata = true;
-        return TBuscaRetorno::Busca::Encontrada;
-    }
-    if (encontradas.size() == 1) {
-        cobranca = encontradas.first()->cobranca;
-        return TBuscaRetorno::Busca::Encontrada;
-    }
-    return TBuscaRetorno::Busca::Ambigua;
-}
-
 } // namespace
 
 TBuscaRetorno::TBuscaRetorno(TDadosSeguranca *usuario) : m_usuario(usuario), m_cobranca(std::make_unique<TCobranca>())
@@ -138,40 +112,82 @@ TBuscaRetorno::TBuscaRetorno(TDadosSeguranca *usuario) : m_usuario(usuario), m_c
 
 TBuscaRetorno::~TBuscaRetorno() = default;
 
-const QList<TBuscaRetorno::Conta> &TBuscaRetorno::contasNumeradasPeloBanco(const QString &banco)
+const QList<TBuscaRetorno::Conta> &TBuscaRetorno::contas()
 {
-    auto it = m_contas.find(banco);
-    if (it != m_contas.end())
-        return *it;
-    QList<Conta> contas;
-    const ResultadoSql r = m_cobranca->contasDoBanco(banco);
+    if (m_contas)
+        return *m_contas;
+    m_contas = std::make_unique<QList<Conta>>();
+    const ResultadoSql r = m_cobranca->contasParaRetorno();
     for (int i = 0; i < r.linhas(); ++i) {
         Conta c;
+        const auto texto = [&](const char *coluna) { return r.texto(i, QLatin1String(coluna)).trimmed(); };
         c.id = r.inteiro(i, QStringLiteral("ID_CONTA_CB"));
-        c.banco = r.texto(i, QStringLiteral("BANCOCONTA")).trimmed();
+        c.banco = texto("ST_BANCO_CB");
+        c.agencia = texto("ST_AGENCIABANCO_CB");
+        c.numero = texto("ST_CONTA_CB");
+        c.codigos = QStringList{texto("ST_CODIGOACENTE_CB"), texto("ST_CODEMPRESA_CB"), texto("ST_CAMPOEXTRA_CB")};
         c.emissao = r.texto(i, QStringLiteral("NM_EMISSAO_CB"));
         c.carteira = r.texto(i, QStringLiteral("ST_CARTEIRA_CB"));
         c.cnab = r.texto(i, QStringLiteral("NM_CNAB_CB"));
         c.campoExtra = r.texto(i, QStringLiteral("ST_CAMPOEXTRA_CB"));
-        if (NumeroDoBanco::bancoNumera(c.banco, c.emissao, c.carteira, c.cnab))
-            contas << c;
+        c.numeradaPeloBanco = NumeroDoBanco::bancoNumera(c.banco, c.emissao, c.carteira, c.cnab);
+        *m_contas << c;
     }
-    return *m_contas.insert(banco, contas);
+    return *m_contas;
+}
+
+const TBuscaRetorno::Escopo &TBuscaRetorno::escopo(const TLinhaRetorno &linha)
+{
+    const QString banco = linha.banco.trimmed();
+    for (const Escopo &e : std::as_const(m_escopos))
+        if (e.banco == banco && e.conta == linha.conta)
+            return e;
+    Escopo e;
+    e.banco = banco;
+    e.conta = linha.conta;
+    QList<const Conta *> doBanco;
+    for (const Conta &c : contas())
+        if (c.banco == banco)
+            doBanco << &c;
+    if (!linha.conta.aberta())
+        for (const Conta *c : std::as_const(doBanco))
+            if (linha.conta.confere(c->agencia, c->numero, c->codigos))
+                e.contas << c;
+    e.aberto = e.contas.isEmpty();
+    if (e.aberto)
+        e.contas = doBanco;
+    m_escopos << e;
+    return m_escopos.last();
 }
 
 TBuscaRetorno::Busca TBuscaRetorno::localizar(const TLinhaRetorno &linha, CobrancaDoRetorno &cobranca,
                                               QString &motivo)
 {
-    const QString seu = chave(linha.seuNumero);
-    const QString nosso = chave(linha.nossoNumero);
+    const QString banco = linha.banco.trimmed();
+    const Escopo &esc = escopo(linha);
+    const QList<Conta> &todas = contas();
+    // The number the line gives as the bank's, where the bank numbers the slip.
+    const QString daLinha = NumeroDoBanco::informado(linha.nossoNumero) ? linha.nossoNumero.trimmed() : QString();
+
+    // The program's numbers: the seu número as written, the bank's nosso número in
+    // each form the program may keep it in.
     QStringList chaves;
+    const QString seu = chave(linha.seuNumero);
     if (!seu.isEmpty())
         chaves << seu;
-    if (!nosso.isEmpty() && nosso != seu)
-        chaves << nosso;
+    for (const QString &c : NumeroDoBanco::chavesDeBusca(banco, linha.nossoNumero))
+        if (!chaves.contains(c))
+            chaves << c;
+    // The bank's number, as each of the file's accounts that the bank numbers keeps it.
+    QStringList documentos;
+    if (!daLinha.isEmpty())
+        for (const Conta *c : esc.contas)
+            if (c->numeradaPeloBanco)
+                for (const QString &d : NumeroDoBanco::chavesDeBusca(banco, c->numeroDoBanco(daLinha), {c->carteira}))
+                    if (!documentos.contains(d))
+                        documentos << d;
     // The ids the remittance wrote for the company, where the bank gives them back.
     QList<qint64> ids;
-    const QString banco = linha.banco.trimmed();
     if (!banco.isEmpty()) {
         QStringList campos = linha.daEmpresa;
         // a seu número the reader took from the nosso número is no field of the company's
@@ -181,80 +197,185 @@ TBuscaRetorno::Busca TBuscaRetorno::localizar(const TLinhaRetorno &linha, Cobran
             if (const qint64 id = idDoCampo(campo); id > 0 && !ids.contains(id))
                 ids << id;
     }
-    const QList<Achada> achadas = lerAchadas(m_cobranca->buscarParaLiquidacao(chaves, ids));
+    const QList<Achada> achadas = lerAchadas(m_cobranca->buscarParaLiquidacao(chaves, ids, documentos));
 
-    // A slip the bank numbers, by what the remittance wrote for the company: the
-    // charge of this bank's account whose id it is. A company field that names no
-    // such charge finds nothing this way.
-    const QString daLinha = NumeroDoBanco::informado(linha.nossoNumero) ? linha.nossoNumero.trimmed() : QString();
-    // Two fields naming two such charges leave the line's charge in doubt: neither is
-    // taken, so the bank's number never lands on the wrong one.
-    QList<const Achada *> nomeadas;
+    // The account that registered each charge's slip: the bank data the charge keeps
+    // from the registration, or, where it keeps none, the account it is on.
+    const auto registro = [&](const Achada &a) -> const Conta * {
+        const Conta *achada = nullptr;
+        if (!a.bancoRegistro.isEmpty() || !a.contaRegistro.isEmpty()) {
+            for (const Conta &c : todas)
+                if (c.banco == a.bancoRegistro && c.agencia == a.agenciaRegistro && c.numero == a.contaRegistro) {
+                    if (c.id == a.idConta)
+                        return &c;
+                    if (!achada)
+                        achada = &c;
+                }
+            return achada;
+        }
+        for (const Conta &c : todas)
+            if (c.id == a.idConta)
+                return &c;
+        return nullptr;
+    };
+    // A slip of the file's account (of its bank, where the header names none).
+    const auto daConta = [&](const Conta *c) { return c && esc.contem(c); };
+    const auto doArquivo = [&](const Conta *c) { return esc.aberto || daConta(c); };
+    // A charge with the account that registered its slip, as the search weighs it.
+    struct Candidata
+    {
+        const Achada *achada;
+        const Conta *conta;
+    };
+    QList<Candidata> candidatas;
+    candidatas.reserve(achadas.size());
+    for (const Achada &a : achadas)
+        candidatas << Candidata{&a, registro(a)};
+    const auto contaDe = [](const Candidata &c) { return c.conta; };
+    // Two slips answer the line: neither is taken, and the clerk hears which.
+    const auto duvida = [&](const Achada &uma, const Achada &outra) {
+        cobranca = uma.cobranca;
+        motivo = QStringLiteral("A linha serve às cobranças #%1 e #%2: nada foi alterado; confira o retorno com "
+                                "o banco.")
+                     .arg(uma.cobranca.id)
+                     .arg(outra.cobranca.id);
+        return Busca::Ambigua;
+    };
+    const auto encontrada = [&](const Achada &a, const Conta *conta) {
+        cobranca = a.cobranca;
+        cobranca.idContaRegistro = conta ? conta->id : 0;
+        return Busca::Encontrada;
+    };
+    // The program's number the line gives agrees with the charge's.
+    const auto numeroConfere = [&](const Achada &a) {
+        if (!NumeroDoBanco::informado(linha.nossoNumero) && chave(linha.seuNumero).isEmpty())
+            return true;
+        return NumeroDoBanco::mesmoNumero(banco, a.nossoNumero, linha.nossoNumero)
+               || (!seu.isEmpty() && a.nossoNumero.trimmed().startsWith(seu)
+                   && a.nossoNumero.trimmed().size() <= seu.size() + 2);
+    };
+
+    // 1. The charge a company field names, its slip of the file's account and the line's
+    // number agreeing. Two fields naming two such charges leave the line in doubt.
+    QList<const Candidata *> nomeadas;
     for (const qint64 id : ids)
-        for (const Achada &a : achadas)
-            if (a.cobranca.id == id && a.bancoConta == banco && a.numeradaPeloBanco()) {
-                nomeadas << &a;
+        for (const Candidata &c : candidatas)
+            if (c.achada->cobranca.id == id && daConta(contaDe(c))
+                && (contaDe(c)->numeradaPeloBanco || numeroConfere(*c.achada))) {
+                nomeadas << &c;
                 break;
             }
     if (nomeadas.size() > 1) {
-        cobranca = nomeadas.first()->cobranca;
+        cobranca = nomeadas.first()->achada->cobranca;
         motivo = QStringLiteral("Os campos da empresa desta linha nomeiam as cobranças #%1 e #%2: nada foi "
                                 "alterado; confira o retorno com o banco.")
-                     .arg(nomeadas.at(0)->cobranca.id)
-                     .arg(nomeadas.at(1)->cobranca.id);
+                     .arg(nomeadas.at(0)->achada->cobranca.id)
+                     .arg(nomeadas.at(1)->achada->cobranca.id);
         return Busca::OutroNumero;
     }
-    for (const qint64 id : ids) {
-        for (const Achada &a : achadas) {
-            if (a.cobranca.id != id || a.bancoConta != banco || !a.numeradaPeloBanco())
-                continue;
-            cobranca = a.cobranca;
-            const QString numero = daLinha.isEmpty() ? QString() : a.numeroDoBanco(daLinha);
-            if (!NumeroDoBanco::informado(numero) || numero == a.documento.trimmed())
-                return Busca::Encontrada;
-            if (NumeroDoBanco::guardado(a.estado, a.bancoConta, a.campoExtra, a.documento)) {
-                motivo = QStringLiteral("O número do banco %1 não é o da cobrança #%2, que guarda o número %3 do "
-                                        "banco: nada foi alterado; confira o retorno com o banco.")
-                             .arg(numero, QString::number(a.cobranca.id), a.documento.trimmed());
-                return Busca::OutroNumero;
-            }
-            cobranca.numeroNovo = numero;
+    if (nomeadas.size() == 1) {
+        const Achada &a = *nomeadas.first()->achada;
+        const Conta *conta = contaDe(*nomeadas.first());
+        if (!conta->numeradaPeloBanco)
+            return encontrada(a, conta);
+        encontrada(a, conta);
+        const QString numero = daLinha.isEmpty() ? QString() : conta->numeroDoBanco(daLinha);
+        if (!NumeroDoBanco::informado(numero) || NumeroDoBanco::mesmoNumero(banco, a.documento, numero))
             return Busca::Encontrada;
+        if (NumeroDoBanco::guardado(a.estado, conta->banco, conta->campoExtra, a.documento)) {
+            motivo = QStringLiteral("O número do banco %1 não é o da cobrança #%2, que guarda o número %3 do "
+                                    "banco: nada foi alterado; confira o retorno com o banco.")
+                         .arg(numero, QString::number(a.cobranca.id), a.documento.trimmed());
+            return Busca::OutroNumero;
         }
+        cobranca.numeroNovo = numero;
+        return Busca::Encontrada;
     }
 
-    // By the bank's number a charge of such an account keeps.
-    if (!daLinha.isEmpty() && !banco.isEmpty()) {
-        QList<Achada> porNumero;
-        for (const Conta &conta : contasNumeradasPeloBanco(banco)) {
-            const QString numero =
-                NumeroDoBanco::daConfirmacao(conta.banco, conta.emissao, conta.carteira, conta.cnab, conta.campoExtra,
-                                             daLinha)
-                    .trimmed();
-            if (NumeroDoBanco::informado(numero))
-                porNumero << lerAchadas(m_cobranca->buscarPorNumeroDoBanco(conta.id, numero));
+    // 2. The charge whose slip, of an account the bank numbers, keeps the bank's number.
+    if (!daLinha.isEmpty()) {
+        QList<const Candidata *> porNumero;
+        for (const Candidata &c : candidatas) {
+            const Conta *conta = contaDe(c);
+            if (daConta(conta) && conta->numeradaPeloBanco
+                && NumeroDoBanco::mesmoNumero(banco, c.achada->documento, conta->numeroDoBanco(daLinha)))
+                porNumero << &c;
         }
-        if (porNumero.size() == 1) {
-            cobranca = porNumero.first().cobranca;
-            return Busca::Encontrada;
-        }
+        if (porNumero.size() == 1)
+            return encontrada(*porNumero.first()->achada, contaDe(*porNumero.first()));
         if (porNumero.size() > 1)
-            return Busca::Ambigua;
+            return duvida(*porNumero.at(0)->achada, *porNumero.at(1)->achada);
     }
 
-    // The program's number: the seu número first, the bank's nosso número when it
-    // finds nothing; a number equal to the stored one wins over one that only begins it.
-    bool exata = false;
-    const Busca busca = porNossoNumero(achadas, linha.seuNumero, cobranca, exata);
-    if (exata || linha.nossoNumero.trimmed() == linha.seuNumero.trimmed())
-        return busca;
-    CobrancaDoRetorno outra;
-    const Busca outraBusca = porNossoNumero(achadas, linha.nossoNumero, outra, exata);
-    if (exata || busca == Busca::NaoEncontrada) {
-        cobranca = outra;
-        return outraBusca;
+    // 3. The program's number: the seu número first, the bank's nosso número when it
+    // finds nothing; a number equal to the stored one wins over one that only agrees.
+    // A slip the bank numbered under another number of its own is not the line's,
+    // whatever number the program printed on it.
+    QList<const Candidata *> programa;
+    for (const Candidata &c : candidatas) {
+        const Conta *conta = contaDe(c);
+        if (!doArquivo(conta) || c.achada->nossoNumero.trimmed().isEmpty())
+            continue;
+        if (conta && conta->numeradaPeloBanco && !daLinha.isEmpty()
+            && NumeroDoBanco::guardado(c.achada->estado, conta->banco, conta->campoExtra, c.achada->documento)
+            && !NumeroDoBanco::mesmoNumero(banco, c.achada->documento, conta->numeroDoBanco(daLinha)))
+            continue;
+        programa << &c;
     }
-    return busca;
+    struct Resultado
+    {
+        Busca busca = Busca::NaoEncontrada;
+        const Candidata *candidata = nullptr;
+        bool exata = false;
+        QList<const Achada *> varias;
+    };
+    const auto procurar = [&](bool peloSeu) {
+        Resultado r;
+        const QString numero = peloSeu ? seu : linha.nossoNumero.trimmed();
+        if (peloSeu ? seu.isEmpty() : !NumeroDoBanco::informado(numero))
+            return r;
+        const QString filtrado = chave(numero);
+        QList<const Candidata *> encontradas;
+        const Candidata *igual = nullptr;
+        int iguais = 0;
+        for (const Candidata *c : std::as_const(programa)) {
+            const QString armazenado = c->achada->nossoNumero.trimmed();
+            const bool confere = peloSeu ? armazenado.startsWith(seu) && armazenado.size() <= seu.size() + 2
+                                         : NumeroDoBanco::mesmoNumero(banco, armazenado, numero);
+            if (!confere)
+                continue;
+            if (armazenado == filtrado) {
+                igual = c;
+                ++iguais;
+            }
+            encontradas << c;
+        }
+        if (encontradas.isEmpty())
+            return r;
+        if (iguais == 1 || encontradas.size() == 1) {
+            r.busca = Busca::Encontrada;
+            r.candidata = iguais == 1 ? igual : encontradas.first();
+            r.exata = iguais == 1;
+            return r;
+        }
+        r.busca = Busca::Ambigua;
+        r.varias = {encontradas.at(0)->achada, encontradas.at(1)->achada};
+        return r;
+    };
+    const auto concluir = [&](const Resultado &r) {
+        if (r.busca == Busca::Encontrada)
+            return encontrada(*r.candidata->achada, contaDe(*r.candidata));
+        if (r.busca == Busca::Ambigua)
+            return duvida(*r.varias.at(0), *r.varias.at(1));
+        return r.busca;
+    };
+    const Resultado peloSeu = procurar(true);
+    if (peloSeu.exata || linha.nossoNumero.trimmed() == linha.seuNumero.trimmed())
+        return concluir(peloSeu);
+    const Resultado peloNosso = procurar(false);
+    if (peloNosso.exata || peloSeu.busca == Busca::NaoEncontrada)
+        return concluir(peloNosso);
+    return concluir(peloSeu);
 }
 
 bool TBuscaRetorno::guardarNumero(const TLinhaRetorno &linha, const CobrancaDoRetorno &cobranca, QString &motivo)

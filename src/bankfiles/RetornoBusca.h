@@ -1,10 +1,13 @@
 #pragma once
 
-// Which charge a return line is of. A slip the program numbers is found by its
-// nosso número (the seu número first, as the bank may give either). A slip the bank
-// numbers carries no number of the program's: it is found by what the remittance
-// wrote in the company's own fields (the charge's id), and by the bank's number the
-// charge keeps once a line gave it.
+// Which charge a return line is of. A line answers a slip of the account the file
+// is for (its header names it; a header that names none leaves every account open),
+// and a slip is of the account that registered it at the bank: the bank data the
+// charge keeps from its registration, whatever account its money was booked to
+// since. Among those slips: the charge a company field names, its number agreeing,
+// first; then, where the bank numbers the slips, the charge keeping the bank's
+// number; then the program's number (the seu número first, as the bank may give
+// either). Numbers are compared through NumeroDoBanco::mesmoNumero.
 
 #include "Currency.h"
 #include "RetornoLinha.h"
@@ -35,6 +38,8 @@ struct CobrancaDoRetorno
     // does not keep it yet: guardarNumero stores it.
     QString numeroNovo;
     QString numeroLido; // ST_DOCUMENTOEX_RECB as searched
+    // The account that registered the slip (0: none known).
+    qint64 idContaRegistro = 0;
 };
 
 class TBuscaRetorno
@@ -62,10 +67,14 @@ public:
 
 private:
     struct Conta;
-    const QList<Conta> &contasNumeradasPeloBanco(const QString &banco);
+    struct Escopo;
+    const QList<Conta> &contas();
+    const Escopo &escopo(const TLinhaRetorno &linha);
 
     TDadosSeguranca *m_usuario;
     std::unique_ptr<TCobranca> m_cobranca;
-    // The accounts whose slips the bank numbers, by bank, read once per run.
-    QHash<QString, QList<Conta>> m_contas;
+    // Every account, read once per search object (one settlement run), and the
+    // accounts each file's header names.
+    std::unique_ptr<QList<Conta>> m_contas;
+    QList<Escopo> m_escopos;
 };

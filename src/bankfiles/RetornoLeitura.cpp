@@ -276,6 +276,7 @@ struct TLeitorRetorno::Arquivo
     QString banco;
     QString codigoBanco; // banco trimmed
     QString extra;
+    ContaDoArquivo conta;
     // The header line: some banks date every line's credit there.
     QByteArray cabecalho;
     bool de400 = false;
@@ -295,6 +296,7 @@ struct TLeitorRetorno::Arquivo
         r.nossoNumero = n.nossoNumero.trimmed();
         r.seuNumero = n.seuNumero.trimmed();
         r.banco = codigoBanco;
+        r.conta = conta;
         if (de400)
             r.daEmpresa = QStringList{
                 campo(linha, posicaoDaEmpresa400(codigoBanco, linha.isEmpty() ? '\0' : linha.at(0)), 25).trimmed()};
@@ -414,6 +416,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
             a.extra = campo(cabecalho, 33, 3);
         a.codigoBanco = a.banco.trimmed();
         a.empresa240 = camposDaEmpresa240(a.codigoBanco);
+        a.conta = ContaDoArquivo::doCabecalho(a.codigoBanco, cabecalho);
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120);
         linhas.reserve(linhas.size() + arquivo.tamanho() / 242 / 2 + 1);
         // Details from the third line on; the batch and file trailers are not read.
@@ -425,6 +428,7 @@ void TLeitorRetorno::lerArquivoRetorno(const QString &nomeArquivo, QList<TLinhaR
         if (a.banco.trimmed() == QLatin1String("399"))
             a.extra = campo(cabecalho, 21, 3);
         a.codigoBanco = a.banco.trimmed();
+        a.conta = ContaDoArquivo::doCabecalho(a.codigoBanco, cabecalho);
         a.leitor = kxxml::leitorNumerosCnab(a.banco, a.extra, a.de400, a.de120, cabecalho);
         linhas.reserve(linhas.size() + arquivo.tamanho() / 402 + 1);
         lerDetalhes(arquivo, 0, 1, [&](const QByteArray &linha, qsizetype i) { linha400(a, linha, i, linhas); });

@@ -3,6 +3,7 @@
 // One event of a bank return file: the row the return dialog lists, and what the
 // settlement and the reversal act on.
 
+#include "ContaDoArquivo.h"
 #include "Currency.h"
 
 #include <QDate>
@@ -56,6 +57,8 @@ struct TLinhaRetorno
     // the slip the bank numbers.
     QStringList daEmpresa;
     QString banco;
+    // The account the file's header names.
+    ContaDoArquivo conta;
     QString codMov;
     QString arquivo;
     // Why the line cannot be acted on ("Linha N: ..."), empty when it can: an

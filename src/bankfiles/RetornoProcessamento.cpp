@@ -109,7 +109,8 @@ bool TProcessadorRetorno::localizarOuRelatar(TLinhaRetorno &linha, Cobranca &cob
         resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(motivo);
         break;
     case Busca::Ambigua:
-        linha.mensagem = QStringLiteral("Nosso número em mais de uma cobrança");
+        linha.mensagem = QStringLiteral("Nosso número em mais de uma cobrança")
+                         + (motivo.isEmpty() ? QString() : QStringLiteral(". ") + motivo);
         break;
     case Busca::NaoEncontrada:
         linha.mensagem = QStringLiteral("Não encontrado");
@@ -433,13 +434,17 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                                   "COALESCE(NM_REMESSA_RECB, 0) AS NM, CASE WHEN ")
                                        + SituacaoBanco::condicaoPagoDepoisDeEncerrada()
                                        + QStringLiteral(" THEN 1 ELSE 0 END AS PDE, C.ST_BANCO_CB, C.NM_EMISSAO_CB, "
-                                                        "C.ST_CARTEIRA_CB, C.NM_CNAB_CB, C.ST_CAMPOEXTRA_CB "
+                                                        "C.ST_CARTEIRA_CB, C.NM_CNAB_CB, C.ST_CAMPOEXTRA_CB, "
+                                                        "RECEBIMENTO.ST_DOCUMENTOEX_RECB "
                                                         "FROM RECEBIMENTO LEFT JOIN CONTA_BANCO C ON "
-                                                        "C.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB "
+                                                        "C.ID_CONTA_CB = COALESCE(CAST(? AS INTEGER), RECEBIMENTO.ID_CONTA_CB) "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
-                                   .consultar({ValorSql::inteiro(cobranca.id)});
+                                   .consultar({cobranca.idContaRegistro > 0 ? ValorSql::inteiro(cobranca.idContaRegistro)
+                                                                            : ValorSql::nulo(),
+                                               ValorSql::inteiro(cobranca.id)});
         conta.clear();
-        for (const char *coluna : {"ST_BANCO_CB", "NM_EMISSAO_CB", "ST_CARTEIRA_CB", "NM_CNAB_CB", "ST_CAMPOEXTRA_CB"})
+        for (const char *coluna : {"ST_BANCO_CB", "NM_EMISSAO_CB", "ST_CARTEIRA_CB", "NM_CNAB_CB", "ST_CAMPOEXTRA_CB",
+                                   "ST_DOCUMENTOEX_RECB"})
             conta << r.texto(0, QLatin1String(coluna));
         EstadoNoBanco e;
         e.status = int(r.inteiro(0, QStringLiteral("FL_STATUS_RECB")));
@@ -503,9 +508,14 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             decisao = decidirRespostaDoBanco(evento, estornada);
         }
         // Only a slip the bank numbers keeps the bank's number, as its sequence.
-        const QString numero = decisao.gravarNumero ? NumeroDoBanco::daConfirmacao(conta.at(0), conta.at(1), conta.at(2),
-                                                                                  conta.at(3), conta.at(4), documento)
-                                                    : QString();
+        // A usable number kept already in another form of the same (printed, or fixed
+        // by the clerk) stays as it is.
+        QString numero = decisao.gravarNumero ? NumeroDoBanco::daConfirmacao(conta.at(0), conta.at(1), conta.at(2),
+                                                                            conta.at(3), conta.at(4), documento)
+                                              : QString();
+        if (!numero.isEmpty() && NumeroDoBanco::mesmoNumero(conta.at(0), conta.at(5), numero)
+            && NumeroDoBanco::informado(NumeroDoBanco::paraInstrucao(conta.at(0), conta.at(4), conta.at(5))))
+            numero.clear();
         if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty()) {
             QStringList campos;
             QList<ValorSql> valores;

@@ -304,17 +304,18 @@ public:
     bool buscarPorNossoNumero(const QString &numero);
     // What a settlement from a return file reads of the charges a line may be of, in
     // one statement prepared once per shape, as it runs once per line: those whose
-    // nosso número begins with one of the numbers (filtered, each with a digit) and
-    // those whose id is one of the ids. Id, status, nosso número, face value, due
-    // date, the charge's rates and company, the bank's number it keeps
-    // (ST_DOCUMENTOEX_RECB), its standing at the bank (RS) and its account's columns
-    // that tell who numbers its slips (BANCOCONTA, NM_EMISSAO_CB, ST_CARTEIRA_CB,
-    // NM_CNAB_CB, ST_CAMPOEXTRA_CB). A failing search raises.
-    ResultadoSql buscarParaLiquidacao(const QStringList &numeros, const QList<qint64> &ids);
-    // The same columns of the charges of the account that keep the bank's number.
-    ResultadoSql buscarPorNumeroDoBanco(qint64 idConta, const QString &numero);
-    // The accounts of a bank (ID_CONTA_CB and the columns above).
-    ResultadoSql contasDoBanco(const QString &banco);
+    // nosso número begins with one of the numbers, those whose id is one of the ids,
+    // and those whose kept bank's number (ST_DOCUMENTOEX_RECB) begins with one of the
+    // documents (each filtered, with a digit). Id, status, nosso número, face value,
+    // due date, the charge's rates and company, the bank's number it keeps, its
+    // standing at the bank (RS), the account it is booked to (ID_CONTA_CB) and the
+    // bank data its slip was registered with (ST_BANCO_CB, ST_AGENCIABANCO_CB,
+    // ST_CONTA_CB). A failing search raises.
+    ResultadoSql buscarParaLiquidacao(const QStringList &numeros, const QList<qint64> &ids,
+                                      const QStringList &documentos = {});
+    // Every bank account of every company, with what tells which account a return
+    // file is for and who numbers its slips.
+    ResultadoSql contasParaRetorno();
     // Keeps the bank's number on the charge that still keeps `lido` there, with the
     // audit line, in one transaction; false when the charge changed since it was read.
     bool guardarNumeroDoBanco(qint64 idCobranca, const QString &lido, const QString &numero,

@@ -554,17 +554,18 @@ const QString ColunasParaRetorno = QStringLiteral(
     "SELECT R.ID_RECEBIMENTO_RECB, R.FL_STATUS_RECB, R.ST_NOSSONUMERO_RECB, R.VL_EMITIDO_RECB, "
     "R.DT_VENCIMENTO_RECB, R.VL_TXJUROS_RECB, R.VL_TXMULTA_RECB, R.ID_EMPRESA_EMP, "
     "COALESCE(R.FL_PAGOBANCO_RECB, 0) AS PAGOBANCO, R.ST_DOCUMENTOEX_RECB, "
-    "COALESCE(R.FL_REMESSASTATUS_RECB, 0) AS RS, C.ST_BANCO_CB AS BANCOCONTA, C.NM_EMISSAO_CB, "
-    "C.ST_CARTEIRA_CB, C.NM_CNAB_CB, C.ST_CAMPOEXTRA_CB "
-    "FROM RECEBIMENTO R LEFT JOIN CONTA_BANCO C ON C.ID_CONTA_CB = R.ID_CONTA_CB ");
+    "COALESCE(R.FL_REMESSASTATUS_RECB, 0) AS RS, R.ID_CONTA_CB, R.ST_BANCO_CB, R.ST_AGENCIABANCO_CB, "
+    "R.ST_CONTA_CB FROM RECEBIMENTO R ");
 
 } // namespace
 
-ResultadoSql TCobranca::buscarParaLiquidacao(const QStringList &numeros, const QList<qint64> &ids)
+ResultadoSql TCobranca::buscarParaLiquidacao(const QStringList &numeros, const QList<qint64> &ids,
+                                             const QStringList &documentos)
 {
     // The filtered numbers hold no wildcard, so STARTING WITH is the LIKE n% the
     // bank's number asks for; each part walks its index (the nosso número's, the
-    // key's), and the statement's text depends only on how many of each there are.
+    // bank's number's, the key's), and the statement's text depends only on how many
+    // of each there are.
     QStringList partes;
     QList<ValorSql> valores;
     for (const QString &numero : numeros) {
@@ -575,6 +576,10 @@ ResultadoSql TCobranca::buscarParaLiquidacao(const QStringList &numeros, const Q
         partes << QStringLiteral("R.ID_RECEBIMENTO_RECB = ?");
         valores << ValorSql::inteiro(id);
     }
+    for (const QString &documento : documentos) {
+        partes << QStringLiteral("(R.ST_DOCUMENTOEX_RECB STARTING WITH ? AND R.ST_DOCUMENTOEX_RECB <> '')");
+        valores << ValorSql::texto(filtrarNossoNumero(documento));
+    }
     if (partes.isEmpty())
         return ResultadoSql();
     return ComandoPreparado(ColunasParaRetorno + QStringLiteral("WHERE ") + partes.join(QStringLiteral(" OR ")),
@@ -582,21 +587,14 @@ ResultadoSql TCobranca::buscarParaLiquidacao(const QStringList &numeros, const Q
         .consultar(valores);
 }
 
-ResultadoSql TCobranca::buscarPorNumeroDoBanco(qint64 idConta, const QString &numero)
+ResultadoSql TCobranca::contasParaRetorno()
 {
-    return ComandoPreparado(ColunasParaRetorno
-                                + QStringLiteral("WHERE R.ID_CONTA_CB = ? AND R.ST_DOCUMENTOEX_RECB = ?"),
-                            conexao())
-        .consultar({ValorSql::inteiro(idConta), ValorSql::texto(numero)});
-}
-
-ResultadoSql TCobranca::contasDoBanco(const QString &banco)
-{
-    return ComandoPreparado(QStringLiteral("SELECT ID_CONTA_CB, ST_BANCO_CB AS BANCOCONTA, NM_EMISSAO_CB, "
+    return ComandoPreparado(QStringLiteral("SELECT ID_CONTA_CB, ID_EMPRESA_EMP, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
+                                           "ST_CONTA_CB, ST_CODIGOACENTE_CB, ST_CODEMPRESA_CB, NM_EMISSAO_CB, "
                                            "ST_CARTEIRA_CB, NM_CNAB_CB, ST_CAMPOEXTRA_CB FROM CONTA_BANCO "
-                                           "WHERE ST_BANCO_CB = ?"),
+                                           "ORDER BY ID_CONTA_CB"),
                             conexao())
-        .consultar({ValorSql::texto(banco)});
+        .consultar({});
 }
 
 bool TCobranca::guardarNumeroDoBanco(qint64 idCobranca, const QString &lido, const QString &numero,

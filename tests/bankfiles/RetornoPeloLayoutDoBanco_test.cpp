@@ -279,63 +279,10 @@ QList<Caso> casos()
 class RetornoPeloLayoutDoBancoTest : public ArqRetornoTest
 {
 protected:
-    // Issued as the charge editor issues it: the library numbers the slip.
-    int emitir(int idConta)
-    {
-        TCobranca cobrancas;
-        TKxParams p = cobrancas.gerarBoletoGp(&usuario);
-        p.SetParam(QStringLiteral("IdSacado"), QString::number(sacado(QStringLiteral("Fulano"))));
-        p.SetParam(QStringLiteral("idContaBanco"), QString::number(idConta));
-        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-        p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("30/03/2024"));
-        p.SetParam(QStringLiteral("valor"), QStringLiteral("150,00"));
-        const QStringList r = cobrancas.gerarBoleto(p.CheckParams());
-        EXPECT_EQ(resultado(r, QStringLiteral("msg_erro")), QStringLiteral("<none>")) << r.join(' ').toStdString();
-        return valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
-    }
-
-    // "Marcar" (status 1) queues it for the remittance; status 2 marks it sent.
-    void marcar(int id, const char *status)
-    {
-        TCobranca cobrancas;
-        TKxParams m = cobrancas.marcarRemessaGp(&usuario);
-        m.SetParam(QStringLiteral("ID_BOLETO"), QString::number(id));
-        m.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QLatin1String(status));
-        EXPECT_EQ(Principal::valorDaLista(QStringLiteral("id_retorno"), cobrancas.marcarRemessa(m.CheckParams())),
-                  QStringLiteral("1"));
-    }
-
     Linhas remessa(int idConta, const Caso &caso)
     {
-        TOpcoesRemessa opcoes;
-        opcoes.idEmpresa = QStringLiteral("1");
-        opcoes.conta.id = QString::number(idConta);
-        opcoes.conta.banco = QString::fromLatin1(caso.banco);
-        opcoes.conta.agencia = valor(QStringLiteral("SELECT ST_AGENCIABANCO_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(idConta));
-        opcoes.conta.numeroConta = valor(QStringLiteral("SELECT ST_CONTA_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(idConta));
-        opcoes.conta.codigoCedente =
-            valor(QStringLiteral("SELECT ST_CODIGOACENTE_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(idConta));
-        opcoes.conta.campoExtra = valor(QStringLiteral("SELECT ST_CAMPOEXTRA_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(idConta));
-        opcoes.conta.carteira = valor(QStringLiteral("SELECT ST_CARTEIRA_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(idConta));
-        opcoes.conta.cnab = QString::number(caso.colunas);
-        opcoes.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
-        opcoes.nomeEmpresa = QStringLiteral("Empresa");
-        opcoes.valoresListados = QStringList{QStringLiteral("150,00")};
-        opcoes.diretorio = programa.filePath(QStringLiteral("remessa-") + QString::fromLatin1(caso.banco)
-                                             + QString::number(caso.colunas));
-        opcoes.sequencialDigitado = QStringLiteral("5");
-        const TResultadoRemessa r = TGeracaoRemessa(opcoes, &usuario).gerar();
-        EXPECT_TRUE(r.ok) << r.erro.toStdString();
-        QFile f(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        Linhas linhas;
-        for (QByteArray l : f.readAll().split('\n')) {
-            if (l.endsWith('\r'))
-                l.chop(1);
-            if (!l.isEmpty())
-                linhas << l;
-        }
-        return linhas;
+        return remessaDaConta(idConta, caso.colunas,
+                              QStringLiteral("remessa-") + QString::fromLatin1(caso.banco) + QString::number(caso.colunas));
     }
 
     QString daCobranca(int id, const char *coluna)

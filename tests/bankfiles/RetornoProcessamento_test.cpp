@@ -554,7 +554,11 @@ TEST_F(RetornoTest, OnlyAnUnambiguousChargeIsSettled)
     QList<TLinhaRetorno> linhas{paga(QStringLiteral("555000"), "100,00"), paga(QStringLiteral("5550001"), "100,00"),
                                 paga(QStringLiteral("6660001"), "100,00"), paga(QStringLiteral(" - "), "100,00")};
     const TResumoRetorno resumo = liquidar(linhas);
-    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Nosso número em mais de uma cobrança"),
+    EXPECT_EQ(mensagens(linhas), (QStringList{QStringLiteral("Nosso número em mais de uma cobrança. A linha serve às "
+                                                             "cobranças #%1 e #%2: nada foi alterado; confira o "
+                                                             "retorno com o banco.")
+                                                  .arg(exata)
+                                                  .arg(maior),
                                               QStringLiteral("Liquidado"), QStringLiteral("Liquidado"),
                                               QStringLiteral("Não encontrado")}));
     EXPECT_EQ(resumo.falhas, 2);

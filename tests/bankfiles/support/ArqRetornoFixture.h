@@ -10,6 +10,7 @@
 #include "ConexaoDados.h"
 #include "GeracaoRemessa.h"
 #include "OperacoesCobrancas.h"
+#include "PrincipalUteis.h"
 #include "GravarJanela.h"
 #include "Paths.h"
 #include "ReDararoraraThread.h"
@@ -147,6 +148,71 @@ protected:
         QFile f(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll().split('\n').value(1);
+    }
+
+    // Issued as the charge editor issues it (the library numbers the slip): 150,00 due
+    // 30/03/2024.
+    int emitir(int idConta)
+    {
+        TCobranca cobrancas;
+        TKxParams p = cobrancas.gerarBoletoGp(&usuario);
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(sacado(QStringLiteral("Fulano"))));
+        p.SetParam(QStringLiteral("idContaBanco"), QString::number(idConta));
+        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("30/03/2024"));
+        p.SetParam(QStringLiteral("valor"), QStringLiteral("150,00"));
+        const QStringList r = cobrancas.gerarBoleto(p.CheckParams());
+        EXPECT_EQ(resultado(r, QStringLiteral("msg_erro")), QStringLiteral("<none>")) << r.join(' ').toStdString();
+        return valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+    }
+
+    // "Marcar" (status 1) queues it for the remittance; status 2 marks it sent.
+    void marcar(int id, const char *status)
+    {
+        TCobranca cobrancas;
+        TKxParams m = cobrancas.marcarRemessaGp(&usuario);
+        m.SetParam(QStringLiteral("ID_BOLETO"), QString::number(id));
+        m.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QLatin1String(status));
+        EXPECT_EQ(Principal::valorDaLista(QStringLiteral("id_retorno"), cobrancas.marcarRemessa(m.CheckParams())),
+                  QStringLiteral("1"));
+    }
+
+    // The account's remittance, as the remittance window generates it into the
+    // program's folder `pasta`: every line.
+    QList<QByteArray> remessaDaConta(int idConta, int colunas, const QString &pasta, const char *sequencial = "5")
+    {
+        const auto daConta = [&](const char *coluna) {
+            return valor(QStringLiteral("SELECT %1 FROM CONTA_BANCO WHERE ID_CONTA_CB=%2")
+                             .arg(QLatin1String(coluna))
+                             .arg(idConta));
+        };
+        TOpcoesRemessa opcoes;
+        opcoes.idEmpresa = daConta("ID_EMPRESA_EMP");
+        opcoes.conta.id = QString::number(idConta);
+        opcoes.conta.banco = daConta("ST_BANCO_CB");
+        opcoes.conta.agencia = daConta("ST_AGENCIABANCO_CB");
+        opcoes.conta.numeroConta = daConta("ST_CONTA_CB");
+        opcoes.conta.codigoCedente = daConta("ST_CODIGOACENTE_CB");
+        opcoes.conta.campoExtra = daConta("ST_CAMPOEXTRA_CB");
+        opcoes.conta.carteira = daConta("ST_CARTEIRA_CB");
+        opcoes.conta.cnab = QString::number(colunas);
+        opcoes.cnpjEmpresa = QStringLiteral("11.222.333/0001-81");
+        opcoes.nomeEmpresa = QStringLiteral("Empresa");
+        opcoes.valoresListados = QStringList{QStringLiteral("150,00")};
+        opcoes.diretorio = programa.filePath(pasta);
+        opcoes.sequencialDigitado = QString::fromLatin1(sequencial);
+        const TResultadoRemessa r = TGeracaoRemessa(opcoes, &usuario).gerar();
+        EXPECT_TRUE(r.ok) << r.erro.toStdString();
+        QFile f(QDir(opcoes.diretorio).filePath(QDir(opcoes.diretorio).entryList(QDir::Files).value(0)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> linhas;
+        for (QByteArray l : f.readAll().split('\n')) {
+            if (l.endsWith('\r'))
+                l.chop(1);
+            if (!l.isEmpty())
+                linhas << l;
+        }
+        return linhas;
     }
 
     QTemporaryDir programa;
