@@ -108,8 +108,7 @@ QStringList TTesourariaClass::balancete(const TKxParams &params)
                       + QStringLiteral("where DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV AND DT_SALDOFINAL_CB IS NULL")
                       + Crlf + QStringLiteral("AND FL_STATUS_MOV = 1 ") + Crlf
                       + QStringLiteral("AND DT_LIQUIDACAO_MOV between ") + periodo + Crlf;
-        if (conta >= 1)
-            sql += QStringLiteral("AND  conta_banco.id_conta_cb = ") + QString::number(conta) + Crlf;
+        sql += daConta(QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"), conta);
         if (tipo == QLatin1String("1"))
             sql += QStringLiteral(" AND VL_VALOR_MOV > 0") + Crlf;
         else if (tipo == QLatin1String("2"))
@@ -158,8 +157,7 @@ QStringList TTesourariaClass::balancete(const TKxParams &params)
                + QStringLiteral("AND DT_SALDOINICIAL_CB <= DT_RECEBIMENTO_RECB") + Crlf
                + QStringLiteral("AND DT_SALDOFINAL_CB IS NULL ") + Crlf
                + QStringLiteral("AND DT_RECEBIMENTO_RECB between ") + periodo + Crlf;
-        if (conta >= 1)
-            sql += QStringLiteral("AND RECEBIMENTO.ID_CONTA_CB =") + QString::number(conta) + Crlf;
+        sql += daConta(QStringLiteral("RECEBIMENTO.ID_CONTA_CB"), conta);
         if (tipo == QLatin1String("1"))
             sql += QStringLiteral(" AND ST_VALOR_COMP > 0") + Crlf;
         else if (tipo == QLatin1String("2"))
