@@ -105,7 +105,7 @@ QStringList TTesourariaClass::balancete(const TKxParams &params)
                       + QStringLiteral("INNER JOIN CENTRO_CUSTO D2 ON D2.ID_CENTRO_CUSTO_CC = C2.ID_CENTROCUSTO_CC AND "
                                        "D2.FL_TIPO_CC = 1")
                       + Crlf
-                      + QStringLiteral("where DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV AND DT_SALDOFINAL_CB IS NULL")
+                      + QStringLiteral("where ") + liquidadoDesdeAbertura() + QStringLiteral(" AND DT_SALDOFINAL_CB IS NULL")
                       + Crlf + QStringLiteral("AND FL_STATUS_MOV = 1 ") + Crlf
                       + QStringLiteral("AND DT_LIQUIDACAO_MOV between ") + periodo + Crlf;
         sql += daConta(QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"), conta);

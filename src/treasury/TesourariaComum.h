@@ -38,6 +38,15 @@ inline QString transferenciasDaConta(int conta)
                       : QString();
 }
 
+// A settled entry counts from its account's opening date on: what was settled
+// before it stands in the opening balance, as the charges received before it do.
+// The balance and the cash book take it alike, so that a month closes where the
+// next one opens.
+inline QString liquidadoDesdeAbertura()
+{
+    return QStringLiteral("DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV");
+}
+
 // A value typed as money ("1.234,56", "-10") as a plain decimal for SQL; empty
 // stays empty (null).
 inline QString decimal(const QString &texto)

@@ -65,12 +65,14 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
                                   : QStringLiteral("WHERE DT_SALDOFINAL_CB is null"))
                       + Crlf + QStringLiteral("UNION ALL") + Crlf
                       + QStringLiteral("SELECT VL_VALOR_MOV as SALDO FROM CONTABANCO_MOV") + Crlf
-                      + QStringLiteral("WHERE FL_PERIODICIDADE_MOV IS NULL") + Crlf;
+                      + QStringLiteral("LEFT JOIN CONTA_BANCO ON CONTA_BANCO.ID_CONTA_CB = CONTABANCO_MOV.ID_CONTA_CB")
+                      + Crlf + QStringLiteral("WHERE FL_PERIODICIDADE_MOV IS NULL") + Crlf;
         if (status == QLatin1String("1"))
             sql += QStringLiteral("AND DT_LIQUIDACAO_MOV IS NOT NULL AND DT_LIQUIDACAO_MOV <=") + data
-                   + QStringLiteral(" AND FL_STATUS_MOV= 1") + Crlf;
+                   + QStringLiteral(" AND FL_STATUS_MOV= 1 AND ") + liquidadoDesdeAbertura() + Crlf;
         else
             sql += QStringLiteral("AND ((DT_LIQUIDACAO_MOV IS NOT NULL AND DT_LIQUIDACAO_MOV <=") + data
+                   + QStringLiteral(" AND ") + liquidadoDesdeAbertura()
                    + QStringLiteral(") OR ((DT_LIQUIDACAO_MOV IS NULL) AND (DT_VENCIMENTO_MOV <= ") + data
                    + QStringLiteral(")))") + Crlf;
         if (status == QLatin1String("2"))
@@ -206,12 +208,12 @@ QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QStri
                + Crlf + QStringLiteral("AND DT_VENCIMENTO_MOV between ") + periodo + Crlf;
     else if (status == QLatin1String("1"))
         sql += QStringLiteral("AND FL_STATUS_MOV = 1") + Crlf
-               + QStringLiteral("AND DT_LIQUIDACAO_MOV IS NOT NULL AND DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV") + Crlf
+               + QStringLiteral("AND DT_LIQUIDACAO_MOV IS NOT NULL AND ") + liquidadoDesdeAbertura() + Crlf
                + QStringLiteral("AND DT_LIQUIDACAO_MOV between ") + periodo + Crlf;
     else if (status == QLatin1String("0"))
         sql += QStringLiteral(" AND ( (FL_STATUS_MOV = 0 AND DT_VENCIMENTO_MOV between ") + periodo
-               + QStringLiteral(")  or  (DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV AND DT_LIQUIDACAO_MOV IS NOT NULL AND "
-                                "FL_STATUS_MOV = 1 AND DT_LIQUIDACAO_MOV between ")
+               + QStringLiteral(")  or  (") + liquidadoDesdeAbertura()
+               + QStringLiteral(" AND DT_LIQUIDACAO_MOV IS NOT NULL AND FL_STATUS_MOV = 1 AND DT_LIQUIDACAO_MOV between ")
                + periodo + QStringLiteral("))") + Crlf;
     else
         throw ErroDados(QStringLiteral("Situação inválida: ") + status);

@@ -31,7 +31,9 @@ const QString Formato = QStringLiteral("dd/MM/yyyy");
 //  - C2: "C2 Serviço" 200,00 settled on 10/05 with "C2 ISS retido" 15,00 settled
 //    on 20/05; "C2 Consultoria" 400,00 due on 10/06 with "C2 IRRF retido" 6,00
 //    due on 20/06, both open; "C2 Tarifa" 30,00 every 25th from April, June's
-//    settled on 25/06; and a transfer of 300,00 to account 1 on 25/05.
+//    settled on 25/06; a transfer of 300,00 to account 1 on 25/05; and "C2 Antes
+//    da abertura" 40,00 settled on 10/12/2023, before the account's opening date,
+//    which its opening balance holds already.
 class CaixaDeDuasContas : public TesourariaRelatorioFixture
 {
 protected:
@@ -78,6 +80,10 @@ protected:
                 {{"ID_CONTA_CB", "2"}, {"DT_VENCIMENTO_MOV", "20/06/2024"}, {"VL_VALOR_MOV", "-6,00"},
                  {"ST_HISTORICO_MOV", "C2 IRRF retido"}, {"ID_RET_COD_IMP", "1"},
                  {"VL_RET_VALORRETIDO_MOV", "-6,00"}}});
+        lancar({{{"ID_CONTA_CB", "2"}, {"DT_VENCIMENTO_MOV", "10/12/2023"}, {"VL_VALOR_MOV", "-40,00"},
+                 {"ST_HISTORICO_MOV", "C2 Antes da abertura"}}});
+        liquidar(id(QStringLiteral("C2 Antes da abertura"), QStringLiteral("2023-12-10")), QStringLiteral("-40,00"), 2,
+                 QStringLiteral("10/12/2023"));
         const int tarifa = lancar({{{"ID_CONTA_CB", "2"}, {"DT_VENCIMENTO_MOV", "25/04/2024"}, {"VL_VALOR_MOV", "-30,00"},
                                     {"ST_HISTORICO_MOV", "C2 Tarifa"}, {"FL_VIRTUAL_MOV", "1"},
                                     {"FL_PERIODICIDADE_MOV", "1"}, {"DT_PERIODICIDADEINICIO_MOV", "25/04/2024"}}});
@@ -242,8 +248,13 @@ protected:
     }
 };
 
-const QList<QDate> Meses{QDate(2024, 4, 1), QDate(2024, 5, 1), QDate(2024, 6, 1), QDate(2024, 7, 1),
-                         QDate(2024, 8, 1)};
+// From the month before the accounts open to the last one with movements.
+const QList<QDate> Meses = [] {
+    QList<QDate> meses;
+    for (QDate m(2023, 12, 1); m <= QDate(2024, 8, 1); m = m.addMonths(1))
+        meses << m;
+    return meses;
+}();
 
 } // namespace
 
