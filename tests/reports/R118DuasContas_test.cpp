@@ -327,7 +327,7 @@ static QStringList valores(const QString &texto)
 }
 
 // The running balance of a month below zero keeps its sign in every output: the
-// document, text, CSV, HTML and the companion's print.
+// document, text, CSV, RTF, HTML and the companion's print.
 TEST_F(CaixaDeDuasContas, SaldoNegativoComSinalEmTodasAsSaidas)
 {
     const QString params = QStringLiteral("Conta_bancária=2;Período_inicio=01/05/2024;Período_fim=31/05/2024");
@@ -343,12 +343,14 @@ TEST_F(CaixaDeDuasContas, SaldoNegativoComSinalEmTodasAsSaidas)
         return rel;
     };
     const QString txt = caminho(QStringLiteral("caixa.txt")), csv = caminho(QStringLiteral("caixa.csv")),
-                  html = caminho(QStringLiteral("caixa.html"));
+                  html = caminho(QStringLiteral("caixa.html")), rtf = caminho(QStringLiteral("caixa.rtf"));
     relatorio()->SaveTXT(100, txt);
     relatorio()->SaveCSV(csv);
+    relatorio()->SaveRTF(rtf);
     relatorio()->SaveHTML(html);
     EXPECT_EQ(valores(Win1252::toUnicode(ler(txt))), esperados) << Win1252::toUnicode(ler(txt)).toStdString();
     EXPECT_EQ(valores(Win1252::toUnicode(ler(csv))), esperados);
+    EXPECT_EQ(valores(Win1252::toUnicode(ler(rtf))), esperados);
     QTextDocument paginaHtml;
     paginaHtml.setHtml(Win1252::toUnicode(ler(html)));
     EXPECT_EQ(valores(paginaHtml.toPlainText()), esperados);
