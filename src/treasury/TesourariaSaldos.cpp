@@ -154,8 +154,9 @@ TKxParams TTesourariaClass::movimentoCaixaGp(TDadosSeguranca *usuario)
 
 // The one statement of the cash book: entries, transfers and charges, in the same
 // 23 columns (24 with DETALHADO). For one account every part keeps to that
-// account's rows by their own account column, whatever their group key. Which periods of templates have their stored
-// occurrence is asked apart (OcorrenciasGuardadas), whatever this listing reads.
+// account's rows by their own account column, whatever their group key. Which
+// periods of templates have their stored occurrence is asked apart
+// (OcorrenciasGuardadas), whatever this listing reads.
 QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QString &status)
 {
     const QString inicio = data(param(params, "DT_INICIO"));
