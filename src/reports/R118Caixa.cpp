@@ -147,7 +147,8 @@ void TR118::executar(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const
         coluna(rel, 50, descricao);
         coluna(rel, 4, a >= Currency() ? QStringLiteral("C") : QStringLiteral("D"), TKxColuna::Centro);
         dinheiro(rel, 18, a.abs());
-        dinheiro(rel, 18, corrente.abs());
+        // signed, as the cash book window shows it: a balance below zero is money the company lacks
+        dinheiro(rel, 18, corrente);
         linha(rel);
     }
 

@@ -105,11 +105,10 @@ QStringList TTesourariaClass::balancete(const TKxParams &params)
                       + QStringLiteral("INNER JOIN CENTRO_CUSTO D2 ON D2.ID_CENTRO_CUSTO_CC = C2.ID_CENTROCUSTO_CC AND "
                                        "D2.FL_TIPO_CC = 1")
                       + Crlf
-                      + QStringLiteral("where DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV AND DT_SALDOFINAL_CB IS NULL")
+                      + QStringLiteral("where ") + liquidadoDesdeAbertura() + QStringLiteral(" AND DT_SALDOFINAL_CB IS NULL")
                       + Crlf + QStringLiteral("AND FL_STATUS_MOV = 1 ") + Crlf
                       + QStringLiteral("AND DT_LIQUIDACAO_MOV between ") + periodo + Crlf;
-        if (conta >= 1)
-            sql += QStringLiteral("AND  conta_banco.id_conta_cb = ") + QString::number(conta) + Crlf;
+        sql += daConta(QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"), conta);
         if (tipo == QLatin1String("1"))
             sql += QStringLiteral(" AND VL_VALOR_MOV > 0") + Crlf;
         else if (tipo == QLatin1String("2"))
@@ -158,8 +157,7 @@ QStringList TTesourariaClass::balancete(const TKxParams &params)
                + QStringLiteral("AND DT_SALDOINICIAL_CB <= DT_RECEBIMENTO_RECB") + Crlf
                + QStringLiteral("AND DT_SALDOFINAL_CB IS NULL ") + Crlf
                + QStringLiteral("AND DT_RECEBIMENTO_RECB between ") + periodo + Crlf;
-        if (conta >= 1)
-            sql += QStringLiteral("AND RECEBIMENTO.ID_CONTA_CB =") + QString::number(conta) + Crlf;
+        sql += daConta(QStringLiteral("RECEBIMENTO.ID_CONTA_CB"), conta);
         if (tipo == QLatin1String("1"))
             sql += QStringLiteral(" AND ST_VALOR_COMP > 0") + Crlf;
         else if (tipo == QLatin1String("2"))

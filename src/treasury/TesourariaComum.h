@@ -18,6 +18,35 @@ inline const QString Crlf = QStringLiteral("\r\n");
 // The treasury keeps every movement under company 1, as the billing side does.
 constexpr int Empresa = 1;
 
+// The one condition that keeps a listing to one bank account (conta 1 or above;
+// below 1 stands for every account): the account column of the row itself. An
+// entry, an instalment, a retention, a stored occurrence, a template and a charge
+// each name their account there, whatever their group key says.
+inline QString daConta(const QString &coluna, int conta)
+{
+    return conta >= 1 ? QStringLiteral("AND ") + coluna + QStringLiteral(" = ") + QString::number(conta) + Crlf
+                      : QString();
+}
+
+// The same for transfers, which touch two accounts: the money leaves the origin and
+// enters the destination.
+inline QString transferenciasDaConta(int conta)
+{
+    const QString id = QString::number(conta);
+    return conta >= 1 ? QStringLiteral("AND ((ID_CONTABANCOORIGEM_CB =") + id
+                            + QStringLiteral(") OR (ID_CONTABANCODESTINO_CB =") + id + QStringLiteral("))") + Crlf
+                      : QString();
+}
+
+// A settled entry counts from its account's opening date on: what was settled
+// before it stands in the opening balance, as the charges received before it do.
+// The balance and the cash book take it alike, so that a month closes where the
+// next one opens.
+inline QString liquidadoDesdeAbertura()
+{
+    return QStringLiteral("DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV");
+}
+
 // A value typed as money ("1.234,56", "-10") as a plain decimal for SQL; empty
 // stays empty (null).
 inline QString decimal(const QString &texto)

@@ -65,18 +65,19 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
                                   : QStringLiteral("WHERE DT_SALDOFINAL_CB is null"))
                       + Crlf + QStringLiteral("UNION ALL") + Crlf
                       + QStringLiteral("SELECT VL_VALOR_MOV as SALDO FROM CONTABANCO_MOV") + Crlf
-                      + QStringLiteral("WHERE FL_PERIODICIDADE_MOV IS NULL") + Crlf;
+                      + QStringLiteral("LEFT JOIN CONTA_BANCO ON CONTA_BANCO.ID_CONTA_CB = CONTABANCO_MOV.ID_CONTA_CB")
+                      + Crlf + QStringLiteral("WHERE FL_PERIODICIDADE_MOV IS NULL") + Crlf;
         if (status == QLatin1String("1"))
             sql += QStringLiteral("AND DT_LIQUIDACAO_MOV IS NOT NULL AND DT_LIQUIDACAO_MOV <=") + data
-                   + QStringLiteral(" AND FL_STATUS_MOV= 1") + Crlf;
+                   + QStringLiteral(" AND FL_STATUS_MOV= 1 AND ") + liquidadoDesdeAbertura() + Crlf;
         else
             sql += QStringLiteral("AND ((DT_LIQUIDACAO_MOV IS NOT NULL AND DT_LIQUIDACAO_MOV <=") + data
+                   + QStringLiteral(" AND ") + liquidadoDesdeAbertura()
                    + QStringLiteral(") OR ((DT_LIQUIDACAO_MOV IS NULL) AND (DT_VENCIMENTO_MOV <= ") + data
                    + QStringLiteral(")))") + Crlf;
         if (status == QLatin1String("2"))
             sql += QStringLiteral("AND FL_STATUS_MOV = 0") + Crlf;
-        if (umaConta)
-            sql += QStringLiteral("AND ID_CONTA_CB = ") + idConta + Crlf;
+        sql += daConta(QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"), conta);
         sql += QStringLiteral("UNION ALL") + Crlf + QStringLiteral("SELECT VL_TOTAL_RECB as SALDO FROM RECEBIMENTO")
                + Crlf
                + QStringLiteral("INNER JOIN CONTA_BANCO ON CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB") + Crlf
@@ -96,8 +97,7 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
                    + QStringLiteral("    or (DT_VENCIMENTO_RECB >= DT_SALDOINICIAL_CB  and FL_STATUS_RECB =0 and "
                                     "DT_VENCIMENTO_RECB <= ")
                    + data + QStringLiteral(") )") + Crlf;
-        if (umaConta)
-            sql += QStringLiteral("AND RECEBIMENTO.ID_CONTA_CB = ") + idConta + Crlf;
+        sql += daConta(QStringLiteral("RECEBIMENTO.ID_CONTA_CB"), conta);
         abrir(sql);
         for (; !Eof(); Next())
             total += AsCurrency(QStringLiteral("SALDO"));
@@ -106,8 +106,7 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
         if (umaConta) {
             abrir(QStringLiteral("SELECT VL_VALOR_TRANS as SALDO, ID_CONTABANCOORIGEM_CB, ID_CONTABANCODESTINO_CB")
                   + Crlf + QStringLiteral("FROM TRANSFERENCIA") + Crlf + QStringLiteral("WHERE DT_DATA_TRANS<=") + data
-                  + Crlf + QStringLiteral("AND ((ID_CONTABANCOORIGEM_CB =") + idConta
-                  + QStringLiteral(") OR (ID_CONTABANCODESTINO_CB =") + idConta + QStringLiteral("))"));
+                  + Crlf + transferenciasDaConta(conta));
             for (; !Eof(); Next()) {
                 const Currency valor = AsCurrency(QStringLiteral("SALDO"));
                 if (AsInteger(QStringLiteral("ID_CONTABANCOORIGEM_CB")) == conta)
@@ -123,8 +122,7 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
             QString modelos = QStringLiteral("SELECT * FROM CONTABANCO_MOV") + Crlf
                               + QStringLiteral("WHERE FL_PERIODICIDADE_MOV is not nulL and FL_VIRTUAL_MOV IS NOT NULL")
                               + Crlf;
-            if (umaConta)
-                modelos += QStringLiteral("AND contabanco_mov.id_conta_cb= ") + idConta + Crlf;
+            modelos += daConta(QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"), conta);
             abrir(modelos + QStringLiteral("AND DT_PERIODICIDADEINICIO_MOV <=") + data);
             for (; !Eof(); Next()) {
                 const auto datas = Recorrencia::ocorrencias(modeloDaLinha(*this, QStringLiteral("ID_CONTABANCO_MOV")),
@@ -155,8 +153,10 @@ TKxParams TTesourariaClass::movimentoCaixaGp(TDadosSeguranca *usuario)
 }
 
 // The one statement of the cash book: entries, transfers and charges, in the same
-// 23 columns (24 with DETALHADO). Which periods of templates have their stored
-// occurrence is asked apart (OcorrenciasGuardadas), whatever this listing reads.
+// 23 columns (24 with DETALHADO). For one account every part keeps to that
+// account's rows by their own account column, whatever their group key. Which
+// periods of templates have their stored occurrence is asked apart
+// (OcorrenciasGuardadas), whatever this listing reads.
 QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QString &status)
 {
     const QString inicio = data(param(params, "DT_INICIO"));
@@ -199,7 +199,8 @@ QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QStri
     sql += colunasMov(status == QLatin1String("2") ? QStringLiteral("DT_VENCIMENTO_MOV")
                                                    : QStringLiteral("CONTABANCO_MOV.DT_LIQUIDACAO_MOV"),
                       QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"))
-           + QStringLiteral("where FL_PERIODICIDADE_MOV IS NULL") + Crlf + restricaoMov;
+           + QStringLiteral("where FL_PERIODICIDADE_MOV IS NULL") + Crlf
+           + daConta(QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"), conta) + restricaoMov;
     if (status == QLatin1String("2"))
         sql += QStringLiteral("AND ( (DT_LIQUIDACAO_MOV IS NULL) OR (DT_LIQUIDACAO_MOV IS NOT NULL AND "
                               "ID_ORIGEMVIRTUAL_MOV IS NOT NULL) ) ")
@@ -208,12 +209,12 @@ QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QStri
                + Crlf + QStringLiteral("AND DT_VENCIMENTO_MOV between ") + periodo + Crlf;
     else if (status == QLatin1String("1"))
         sql += QStringLiteral("AND FL_STATUS_MOV = 1") + Crlf
-               + QStringLiteral("AND DT_LIQUIDACAO_MOV IS NOT NULL AND DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV") + Crlf
+               + QStringLiteral("AND DT_LIQUIDACAO_MOV IS NOT NULL AND ") + liquidadoDesdeAbertura() + Crlf
                + QStringLiteral("AND DT_LIQUIDACAO_MOV between ") + periodo + Crlf;
     else if (status == QLatin1String("0"))
         sql += QStringLiteral(" AND ( (FL_STATUS_MOV = 0 AND DT_VENCIMENTO_MOV between ") + periodo
-               + QStringLiteral(")  or  (DT_SALDOINICIAL_CB <= DT_LIQUIDACAO_MOV AND DT_LIQUIDACAO_MOV IS NOT NULL AND "
-                                "FL_STATUS_MOV = 1 AND DT_LIQUIDACAO_MOV between ")
+               + QStringLiteral(")  or  (") + liquidadoDesdeAbertura()
+               + QStringLiteral(" AND DT_LIQUIDACAO_MOV IS NOT NULL AND FL_STATUS_MOV = 1 AND DT_LIQUIDACAO_MOV between ")
                + periodo + QStringLiteral("))") + Crlf;
     else
         throw ErroDados(QStringLiteral("Situação inválida: ") + status);
@@ -231,7 +232,8 @@ QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QStri
                                 "CAST(NULL AS INTEGER), CAST(NULL AS DATE), CAST(NULL AS INTEGER), CAST(0 AS INTEGER),")
                + Crlf + QStringLiteral("CAST(NULL AS DATE), CAST(0 AS INTEGER), CAST(NULL AS DATE)")
                + (detalhado ? QStringLiteral(", CAST(NULL AS VARCHAR(100))") : QString()) + Crlf
-               + QStringLiteral("FROM transferencia") + Crlf + QStringLiteral("WHERE 1=1") + Crlf;
+               + QStringLiteral("FROM transferencia") + Crlf + QStringLiteral("WHERE 1=1") + Crlf
+               + transferenciasDaConta(conta);
         if (tipo == QLatin1String("1"))
             sql += QStringLiteral(" AND ID_CONTABANCODESTINO_CB = ") + idConta + Crlf;
         else if (tipo == QLatin1String("2"))
@@ -269,8 +271,7 @@ QString TTesourariaClass::sqlMovimentoCaixa(const TKxParams &params, const QStri
                                  + QStringLiteral("AND DT_SALDOINICIAL_CB <= DT_VENCIMENTO_RECB") + Crlf;
             s += QStringLiteral("AND DT_SALDOFINAL_CB IS NULL") + Crlf + QStringLiteral("AND ") + dia
                  + QStringLiteral(" between ") + periodo + Crlf;
-            if (conta > 0)
-                s += QStringLiteral("AND  RECEBIMENTO.ID_CONTA_CB = ") + idConta + Crlf;
+            s += daConta(QStringLiteral("RECEBIMENTO.ID_CONTA_CB"), conta);
             s += QStringLiteral("group by  ") + dia + QStringLiteral(",")
                  + (detalhado ? QStringLiteral("ID_RECEBIMENTO_RECB, SACADO.ST_NOME_SAC,") : QString())
                  + QStringLiteral(" FL_REMESSASTATUS_RECB, FL_STATUS_RECB") + Crlf;
@@ -330,8 +331,6 @@ QStringList TTesourariaClass::movimentoCaixa(const TKxParams &params)
             if (dia.isValid() && (dia.date() < inicio || dia.date() > fim))
                 continue;
             const QString md5 = AsString(QStringLiteral("MD5"));
-            if (conta > 0 && !md5.isEmpty() && AsInteger(QStringLiteral("ID_CONTA_CB")) != conta)
-                continue;
 
             const int recebimento = AsInteger(QStringLiteral("IsRecebimento"));
             QString historico = AsString(QStringLiteral("ST_HISTORICO_MOV"));
@@ -359,8 +358,7 @@ QStringList TTesourariaClass::movimentoCaixa(const TKxParams &params)
                               + QStringLiteral("FROM CONTABANCO_MOV") + Crlf
                               + QStringLiteral("WHERE FL_PERIODICIDADE_MOV IS NOT NULL AND FL_VIRTUAL_MOV IS NOT NULL")
                               + Crlf;
-                if (conta > 0)
-                    sql += QStringLiteral("AND contabanco_mov.id_conta_cb= ") + QString::number(conta) + Crlf;
+                sql += daConta(QStringLiteral("CONTABANCO_MOV.ID_CONTA_CB"), conta);
                 if (!fornecedor.isEmpty())
                     sql += QStringLiteral("AND ID_FAVORECIDO_FAV=") + OperacaoDominio::chaveInteira(fornecedor) + Crlf;
                 if (tipo == QLatin1String("1"))

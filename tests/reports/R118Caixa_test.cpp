@@ -28,8 +28,8 @@ TEST_F(Caixa, CaixaDeTodasAsContas)
              QStringLiteral("118A.txt"));
 }
 
-// 100,00, then -150,00 and +20,00: the balance column drops the sign, the summary
-// keeps it.
+// 100,00, then -150,00 and +20,00: the balance column keeps its sign below zero, as
+// the summary does.
 TEST_F(Caixa, MovimentacaoDeUmaContaComTransferencia)
 {
     conferir(executar(QStringLiteral("118B"),
