@@ -7,6 +7,7 @@
 #include "NotificarInadiplencia.h"
 #include "ImpressaoEmPdf.h"
 #include "Paths.h"
+#include "support/CorpoCarta.h"
 #include "support/FilaDoPrograma.h"
 #include "PrincipalUteis.h"
 #include "Sacado.h"
@@ -56,20 +57,23 @@ protected:
                 lista.ListViewSacado->topLevelItem(i)->setCheckState(0, Qt::Checked);
     }
 
+    // The model's letters to the checked customers through the letter dialog.
+    static void cartas(TFormSacado &lista, int idModelo, bool imprimir, bool gravarOcorrencia = false)
+    {
+        naJanela<TFormNotificarCliente>([=](TFormNotificarCliente &dialogo) {
+            const int indice = dialogo.cbModelos->findData(idModelo);
+            dialogo.cbModelos->setCurrentIndex(indice);
+            emit dialogo.cbModelos->activated(indice);
+            dialogo.CheckBox1->setChecked(gravarOcorrencia);
+            (imprimir ? dialogo.BTImprimir : dialogo.Button1)->click();
+        });
+        lista.Emitircartas1Click();
+    }
+
     QTemporaryDir programa;
     QList<EmailCartas::Mensagem> fila;
     int envios = 0;
 };
-
-// The letter's body as a reader takes it, blanks and lines folded: from the
-// greeting up to the signature.
-QString corpo(const QString &texto)
-{
-    const QString t = texto.simplified();
-    const qsizetype inicio = t.indexOf(QStringLiteral("Prezado"));
-    const qsizetype fim = t.indexOf(QStringLiteral("Atenciosamente"));
-    return inicio < 0 || fim < inicio ? QString() : t.mid(inicio, fim - inicio);
-}
 
 } // namespace
 
@@ -199,14 +203,7 @@ TEST_F(CartaCliente, ALetterToACustomerWithoutAnAddressIsNamedAsNotSent)
     lista.show();
     for (const char *nome : {"Ana", "Bia", "Caio"})
         marcar(lista, QLatin1String(nome));
-    naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &dialogo) {
-        const int indice = dialogo.cbModelos->findData(id);
-        dialogo.cbModelos->setCurrentIndex(indice);
-        emit dialogo.cbModelos->activated(indice);
-        dialogo.CheckBox1->setChecked(true);
-        dialogo.Button1->click();
-    });
-    lista.Emitircartas1Click();
+    cartas(lista, id, false, true);
 
     const QList<MensagemLida> fila = filaLida();
     ASSERT_EQ(fila.size(), 1);
@@ -246,32 +243,23 @@ TEST_F(CartaCliente, ADunningLetterByEmailListsTheChargesItsPrintedLetterLists)
     TFormSacado lista(nullptr, &usuario);
     lista.show();
     marcar(lista, QStringLiteral("Ana"));
-    const auto escolher = [&](bool imprimir) {
-        naJanela<TFormNotificarCliente>([&, imprimir](TFormNotificarCliente &dialogo) {
-            const int indice = dialogo.cbModelos->findData(id);
-            dialogo.cbModelos->setCurrentIndex(indice);
-            emit dialogo.cbModelos->activated(indice);
-            (imprimir ? dialogo.BTImprimir : dialogo.Button1)->click();
-        });
-        lista.Emitircartas1Click();
-    };
-    escolher(false);
+    cartas(lista, id, false);
     const QList<MensagemLida> fila = filaLida();
     ASSERT_EQ(fila.size(), 1);
     EXPECT_EQ(fila.first().para, QStringList({QStringLiteral("Ana <ana@exemplo.com.br>")}));
-    const QString email = corpo(fila.first().texto());
+    const QString email = corpoDaCarta(fila.first().texto());
 
     QString impressas[2];
     {
         const ImpressaoEmPdf impressao(programa.filePath(QStringLiteral("carta.pdf")));
-        escolher(true);
-        impressas[0] = corpo(impressao.texto());
+        cartas(lista, id, true);
+        impressas[0] = corpoDaCarta(impressao.texto());
     }
     {
         const ImpressaoEmPdf impressao(programa.filePath(QStringLiteral("aviso.pdf")));
         TFormNotificarInadiplencia aviso({{c1, QString::number(ana), QStringLiteral("Ana")}}, nullptr, &usuario);
         aviso.Button1->click();
-        impressas[1] = corpo(impressao.texto());
+        impressas[1] = corpoDaCarta(impressao.texto());
     }
 
     // The statement: both open charges with their fine, none paid, and the total.
@@ -320,15 +308,7 @@ TEST_F(CartaCliente, AMessageLeftWithAKnownPlaceholderIsNotQueued)
         SCOPED_TRACE(c.rtf);
         esvaziarFila();
         banco.exec(QStringLiteral("DELETE FROM OCORRENCIAS"));
-        const int id = modelo(QStringLiteral("Aviso"), c.rtf);
-        naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &dialogo) {
-            const int indice = dialogo.cbModelos->findData(id);
-            dialogo.cbModelos->setCurrentIndex(indice);
-            emit dialogo.cbModelos->activated(indice);
-            dialogo.CheckBox1->setChecked(true);
-            dialogo.Button1->click();
-        });
-        lista.Emitircartas1Click();
+        cartas(lista, modelo(QStringLiteral("Aviso"), c.rtf), false, true);
         EXPECT_EQ(filaLida().size(), c.enfileiradas);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QString::number(c.enfileiradas));
         EXPECT_EQ(dialogos().lastText(), QString::fromUtf8(c.aviso));
