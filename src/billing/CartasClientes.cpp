@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "EmailCartas.h"
 #include "KxUteis.h"
+#include "ModelosCarta.h"
 #include "ModeloTextoClass.h"
 #include "OcorrenciasDados.h"
 #include "PrincipalTipos.h"
@@ -45,6 +46,37 @@ QString nomeUsuario(TDadosSeguranca *usuario)
     return usuario ? usuario->usuario() : QString();
 }
 
+QStringList variaveisEmail(const TDadosModelo &modelo, const QString &idSacado, const QString &nomeEmpresa)
+{
+    TModeloTexto modelos;
+    QStringList variaveis = modelos.variaveisDaCarta(KxUteis::ToInt(idSacado), modelo);
+    // The message's own names come after the letter's: a name the printed letter
+    // fills keeps its value, so that the two read alike.
+    TcustomDados d;
+    d.OpenSql(QStringLiteral("SELECT * FROM SACADO WHERE ID_SACADO_SAC=") + QString::number(KxUteis::ToInt(idSacado)));
+    const ClienteOcorrencia c = OcorrenciasDados::cliente(idSacado);
+    const QList<QPair<QString, QString>> proprias{
+        {QStringLiteral("destinatario"), c.blocoDestinatario()},
+        {QStringLiteral("condominio"), nomeEmpresa},
+        {QStringLiteral("unidade"), c.cgc},
+        {QStringLiteral("contato"), c.nome},
+        {QStringLiteral("cep"), c.cep},
+        {QStringLiteral("email"), c.email},
+        {QStringLiteral("cliente"), c.nome},
+        {QStringLiteral("fantasia"), d.AsString(QStringLiteral("ST_NOMEREF_SAC"))},
+        {QStringLiteral("documento"), c.cgc},
+        {QStringLiteral("telefone"), c.telefone},
+        {QStringLiteral("complemento"), c.complemento},
+        {QStringLiteral("cidade"), c.cidade},
+        {QStringLiteral("estado"), c.estado},
+        {QStringLiteral("inscricao"), d.AsString(QStringLiteral("ST_INSCRICAO_SAC"))},
+        {QStringLiteral("vencimento"), d.AsString(QStringLiteral("ST_DIAVENCIMENTO_SAC"))},
+    };
+    for (const auto &[nome, valor] : proprias)
+        variaveis << nome + QLatin1Char('=') + KxUteis::EscapeTokens(valor);
+    return variaveis;
+}
+
 } // namespace
 
 bool excluirModelo(int idModelo)
@@ -52,43 +84,7 @@ bool excluirModelo(int idModelo)
     return Principal::executarSQL(QStringLiteral("DELETE FROM MODELOS WHERE ID_MODELO_MOD=") + QString::number(idModelo));
 }
 
-QString textoMesclado(const QString &texto, const QString &idSacado, const QString &nomeEmpresa)
-{
-    TcustomDados d;
-    d.OpenSql(QStringLiteral("SELECT * FROM SACADO WHERE ID_SACADO_SAC=") + QString::number(KxUteis::ToInt(idSacado)));
-    const ClienteOcorrencia c = OcorrenciasDados::cliente(idSacado);
-    QString t = texto;
-    const QList<QPair<QString, QString>> trocas{
-        {QStringLiteral("%destinatario%"), c.blocoDestinatario()},
-        {QStringLiteral("%condominio%"), nomeEmpresa},
-        {QStringLiteral("%unidade%"), c.cgc},
-        {QStringLiteral("%contato%"), c.nome},
-        {QStringLiteral("%cep%"), c.cep},
-        {QStringLiteral("%email%"), c.email},
-        {QStringLiteral("%cliente%"), c.nome},
-        {QStringLiteral("%fantasia%"), d.AsString(QStringLiteral("ST_NOMEREF_SAC"))},
-        {QStringLiteral("%documento%"), c.cgc},
-        {QStringLiteral("%telefone%"), c.telefone},
-        {QStringLiteral("%complemento%"), c.complemento},
-        {QStringLiteral("%cidade%"), c.cidade},
-        {QStringLiteral("%estado%"), c.estado},
-        {QStringLiteral("%inscricao%"), d.AsString(QStringLiteral("ST_INSCRICAO_SAC"))},
-        {QStringLiteral("%vencimento%"), d.AsString(QStringLiteral("ST_DIAVENCIMENTO_SAC"))},
-    };
-    for (const auto &[de, para] : trocas)
-        t.replace(de, para, Qt::CaseInsensitive);
-    TModeloTexto modelos;
-    for (const QString &linha : modelos.variaveisSacado(KxUteis::ToInt(idSacado))) {
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (igual <= 0)
-            continue;
-        t.replace(QLatin1Char('%') + linha.left(igual) + QLatin1Char('%'), KxUteis::UnescapeTokens(linha.mid(igual + 1)),
-                  Qt::CaseInsensitive);
-    }
-    return t;
-}
-
-void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
+TDadosModelo modeloDaCarta(const TFormCarta &carta)
 {
     TDadosModelo modelo;
     modelo.id = carta.idModeloCarta;
@@ -96,6 +92,16 @@ void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSegu
     modelo.titulo = carta.tituloCarta;
     modelo.subtitulo = carta.subtituloCarta;
     modelo.status = QStringLiteral("1");
+    // The application the model serves decides what its letters carry: a dunning
+    // letter its statement, printed or e-mailed alike.
+    if (modelo.id != 0)
+        modelo.aplicacao = TModeloTexto().carregarModelo(modelo.id, QString()).aplicacao;
+    return modelo;
+}
+
+void imprimir(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguranca *usuario)
+{
+    const TDadosModelo modelo = modeloDaCarta(carta);
     // a letter with no address to go to is not printed, nor recorded as sent
     QStringList comEndereco, semEndereco;
     for (const QString &id : idsSacados) {
@@ -137,9 +143,10 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
     if (EmailCartas::servicos().gravarRemetente)
         EmailCartas::servicos().gravarRemetente(e.nomeRef, e.email);
     int enfileiradas = 0;
-    QStringList recusadas, semEndereco;
+    QStringList recusadas, semEndereco, semValor;
     QString erro;
     TSacado sacado;
+    const TDadosModelo modelo = modeloDaCarta(carta);
     try {
         for (const QString &id : idsSacados) {
             const ClienteOcorrencia c = OcorrenciasDados::cliente(id);
@@ -148,7 +155,14 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
                 semEndereco << c.nome;
                 continue;
             }
-            const QString texto = textoMesclado(carta.textoEmail, id, e.nomeRef);
+            const QStringList variaveis = variaveisEmail(modelo, id, e.nomeRef);
+            const QString texto = TModeloTexto::mesclarCarta(TModeloTexto::textoDaCarta(modelo), variaveis);
+            // a message the customer would read with a placeholder in it stays here
+            const QStringList pendentes = ModelosCarta::variaveisSemValor(texto, variaveis);
+            if (!pendentes.isEmpty()) {
+                semValor << c.nome + QStringLiteral(": %") + pendentes.join(QStringLiteral("%, %")) + QLatin1Char('%');
+                continue;
+            }
             // only a message that went into the queue is recorded as sent
             if (!EmailCartas::enfileirar({c.nome, c.email, carta.tituloCarta, QString(), texto, e.bloco})) {
                 recusadas << c.nome;
@@ -166,7 +180,7 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
         erro = QString::fromUtf8(falha.what());
     }
     EmailCartas::executarEnvio();
-    if (recusadas.isEmpty() && semEndereco.isEmpty() && erro.isEmpty()) {
+    if (recusadas.isEmpty() && semEndereco.isEmpty() && semValor.isEmpty() && erro.isEmpty()) {
         Dialogs::information(QStringLiteral("E-mail adicionado à fila de envio."));
         return enfileiradas;
     }
@@ -177,6 +191,9 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
     if (!semEndereco.isEmpty())
         aviso += QStringLiteral("\r\n\r\nNão foram enviados, pois os clientes não têm e-mail cadastrado:\r\n")
                  + semEndereco.join(QStringLiteral("\r\n"));
+    if (!semValor.isEmpty())
+        aviso += QStringLiteral("\r\n\r\nNão foram enviados, pois o texto ficaria com variáveis sem valor:\r\n")
+                 + semValor.join(QStringLiteral("\r\n"));
     if (!erro.isEmpty())
         aviso += QStringLiteral("\r\n\r\nO envio foi interrompido por um erro: ") + erro;
     Dialogs::warning(aviso);

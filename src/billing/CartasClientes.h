@@ -5,6 +5,8 @@
 // merged and put into the e-mail queue, optionally with one occurrence per
 // customer in the occurrence book.
 
+#include "ModeloTextoClass.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +24,7 @@ int enviar(const TFormCarta &carta, const QStringList &idsSacados, TDadosSeguran
 // Deletes a user model (one just created and then cancelled).
 bool excluirModelo(int idModelo);
 
-// The model's plain text with the customer's variables filled in, as the e-mail
-// carries it.
-QString textoMesclado(const QString &texto, const QString &idSacado, const QString &nomeEmpresa);
+// The model the letter fields name, with the application it serves.
+TDadosModelo modeloDaCarta(const TFormCarta &carta);
 
 } // namespace CartasClientes

@@ -1,6 +1,7 @@
 #include "ReajusteMens.h"
 
 #include "CampoData.h"
+#include "CartasClientes.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "EmailCartas.h"
@@ -8,6 +9,7 @@
 #include "KxRelatorio.h"
 #include "KxUteis.h"
 #include "ModeloTextoClass.h"
+#include "ModelosCarta.h"
 #include "NotificarCliente.h"
 #include "OcorrenciasDados.h"
 #include "Paths.h"
@@ -105,6 +107,23 @@ QString linhaDoAviso(const QTreeWidgetItem *item, const QString &nome)
 }
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// The variables of one row's letter, printed or e-mailed alike: the new values,
+// the customer's name and address as "nome" and "email", then the letter's own
+// for the customer (the overdue statement too, when the model names it).
+QStringList variaveisReajuste(TModeloTexto &modelos, const TDadosModelo &modelo, const Valores &v,
+                              const QString &idCliente)
+{
+    const QStringList carta = modelos.variaveisCarta(idCliente.toInt(), modelo);
+    QStringList lista{QStringLiteral("vl.antigo=") + decimal(v.antigo),
+                      QStringLiteral("valor.total.antigo=") + decimal(v.totalAntigo),
+                      QStringLiteral("valor.atual=") + decimal(v.novo),
+                      QStringLiteral("valor.total.atual=") + decimal(v.totalNovo),
+                      QStringLiteral("reajuste=") + v.reajuste,
+                      QStringLiteral("nome=") + Principal::valorDaLista(QStringLiteral("sacado"), carta),
+                      QStringLiteral("email=") + Principal::valorDaLista(QStringLiteral("sacado.email"), carta)};
+    return lista + carta;
+}
 
 QString avisoAlteradas(const QString &inicio, const QStringList &linhas)
 {
@@ -393,7 +412,8 @@ void TFormReajusteMens::imprimirCartas()
         kxxml::SetGlobalVar(QStringLiteral("bins"), QStringLiteral("texto,"));
         kxxml::SetGlobalVar(QStringLiteral("parse"), QStringLiteral("texto,"));
         kxxml::SetGlobalVar(QStringLiteral("frenteeverso"), QStringLiteral("1"));
-        kxxml::SetGlobalVar(QStringLiteral("texto"), textoCarta);
+        const TDadosModelo modelo = CartasClientes::modeloDaCarta(*this);
+        kxxml::SetGlobalVar(QStringLiteral("texto"), TModeloTexto::textoDaCarta(modelo));
         TModeloTexto modelos;
         for (int i = 0; i < ListViewMens->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = ListViewMens->topLevelItem(i);
@@ -407,23 +427,10 @@ void TFormReajusteMens::imprimirCartas()
             // totals and recipient from the stored row
             const Valores v = valores(item, gravada->quantidade);
             const QString idCliente = gravada->idCliente;
-            kxxml::SetVar(QStringLiteral("vl.antigo"), decimal(v.antigo));
-            kxxml::SetVar(QStringLiteral("valor.total.antigo"), decimal(v.totalAntigo));
-            kxxml::SetVar(QStringLiteral("valor.atual"), decimal(v.novo));
-            kxxml::SetVar(QStringLiteral("valor.total.atual"), decimal(v.totalNovo));
-            kxxml::SetVar(QStringLiteral("reajuste"), v.reajuste);
-            for (const QString &linha : modelos.variaveisSacado(idCliente.toInt())) {
+            for (const QString &linha : variaveisReajuste(modelos, modelo, v, idCliente)) {
                 const qsizetype igual = linha.indexOf(QLatin1Char('='));
-                if (igual <= 0)
-                    continue;
-                const QString nome = linha.left(igual);
-                const QString valor = KxUteis::UnescapeTokens(linha.mid(igual + 1));
-                const QString chave = nome.trimmed().toLower();
-                if (chave == QLatin1String("sacado"))
-                    kxxml::SetVar(QStringLiteral("nome"), valor);
-                else if (chave == QLatin1String("sacado.email"))
-                    kxxml::SetVar(QStringLiteral("email"), valor);
-                kxxml::SetVar(nome, valor);
+                if (igual > 0)
+                    kxxml::SetVar(linha.left(igual), KxUteis::UnescapeTokens(linha.mid(igual + 1)));
             }
             kxxml::SetVar(QStringLiteral("destinatario"), Principal::enderecoSacado(idCliente));
             kxxml::SetVar(QStringLiteral("carta_modelo"), QStringLiteral("texto"));
@@ -451,9 +458,10 @@ void TFormReajusteMens::enviarCartas()
                            + e("ST_COMPLEMENTO_EMP") + QStringLiteral("\r\n") + e("ST_CEP_EMP") + QLatin1Char(' ')
                            + e("ST_CIDADE_EMP") + QLatin1Char('/') + e("ST_ESTADO_EMP");
     // the customer as registered when the message is made, not as the list read it
-    QStringList alteradas, semEmail, recusadas, interrompidas;
+    QStringList alteradas, semEmail, recusadas, interrompidas, semValor;
     QString erro;
     int i = 0;
+    const TDadosModelo modelo = CartasClientes::modeloDaCarta(*this);
     try {
         TModeloTexto modelos;
         for (; i < ListViewMens->topLevelItemCount(); ++i) {
@@ -473,24 +481,15 @@ void TFormReajusteMens::enviarCartas()
                 semEmail << linhaDoAviso(item, nome);
                 continue;
             }
-            QString corpo = textoEmail;
-            for (const QString &linha : modelos.variaveisSacado(gravada->idCliente.toInt())) {
-                const qsizetype igual = linha.indexOf(QLatin1Char('='));
-                if (igual > 0)
-                    corpo = KxUteis::ReplaceAll(corpo, QLatin1Char('%') + linha.left(igual) + QLatin1Char('%'),
-                                                linha.mid(igual + 1));
+            const QStringList variaveis = variaveisReajuste(modelos, modelo, v, gravada->idCliente);
+            const QString corpo = TModeloTexto::mesclarCarta(TModeloTexto::textoDaCarta(modelo), variaveis);
+            // a message the customer would read with a placeholder in it stays here
+            const QStringList pendentes = ModelosCarta::variaveisSemValor(corpo, variaveis);
+            if (!pendentes.isEmpty()) {
+                semValor << linhaDoAviso(item, nome) + QStringLiteral(": %") + pendentes.join(QStringLiteral("%, %"))
+                                + QLatin1Char('%');
+                continue;
             }
-            const QList<QPair<QString, QString>> trocas{
-                {QStringLiteral("%email%"), email},
-                {QStringLiteral("%nome%"), nome},
-                {QStringLiteral("%vl.antigo%"), decimal(v.antigo)},
-                {QStringLiteral("%valor.total.antigo%"), decimal(v.totalAntigo)},
-                {QStringLiteral("%valor.atual%"), decimal(v.novo)},
-                {QStringLiteral("%valor.total.atual%"), decimal(v.totalNovo)},
-                {QStringLiteral("%reajuste%"), v.reajuste},
-            };
-            for (const auto &[de, para] : trocas)
-                corpo = KxUteis::ReplaceAll(corpo, de, para);
             if (!EmailCartas::enfileirar({nome, email, tituloCarta, QString(), corpo, rodape, {}}))
                 recusadas << linhaDoAviso(item, nome);
         }
@@ -502,7 +501,7 @@ void TFormReajusteMens::enviarCartas()
                 interrompidas << QStringLiteral("Mensalidade #%1").arg(ListViewMens->topLevelItem(i)->text(CodMens));
     }
     EmailCartas::executarEnvio();
-    QString resumo = recusadas.isEmpty() && interrompidas.isEmpty()
+    QString resumo = recusadas.isEmpty() && interrompidas.isEmpty() && semValor.isEmpty()
                          ? QStringLiteral("E-mails enviados com sucesso.")
                          : QStringLiteral("Nem todos os e-mails foram adicionados na fila de envio.");
     if (!recusadas.isEmpty())
@@ -511,12 +510,15 @@ void TFormReajusteMens::enviarCartas()
     if (!interrompidas.isEmpty())
         resumo += CRLF + CRLF + QStringLiteral("Não foram enviados, pois o envio foi interrompido por um erro (%1):").arg(erro)
                   + CRLF + interrompidas.join(CRLF);
+    if (!semValor.isEmpty())
+        resumo += CRLF + CRLF + QStringLiteral("Não foram enviados, pois o texto ficaria com variáveis sem valor:") + CRLF
+                  + semValor.join(CRLF);
     if (!alteradas.isEmpty())
         resumo += CRLF + CRLF + avisoAlteradas(QStringLiteral("Não foram enviados"), alteradas);
     if (!semEmail.isEmpty())
         resumo += CRLF + CRLF + QStringLiteral("Não foram enviados, pois os clientes não têm e-mail cadastrado:") + CRLF
                   + semEmail.join(CRLF);
-    if (recusadas.isEmpty() && interrompidas.isEmpty())
+    if (recusadas.isEmpty() && interrompidas.isEmpty() && semValor.isEmpty())
         Dialogs::information(resumo);
     else
         Dialogs::warning(resumo);

@@ -425,17 +425,71 @@ QStringList variaveisDosModelos(const QStringList &doSacado)
 
 } // namespace
 
+// The statement lines and the names the standard models use for them.
+static QStringList variaveisDoExtrato(ConexaoDados *conexao, int idSacado)
+{
+    QStringList extrato = TCobranca(conexao).extratoInadimplencia(idSacado);
+    extrato << QStringLiteral("cobrancas=") + Principal::valorDaLista(QStringLiteral("extrato"), extrato);
+    return extrato;
+}
+
 QStringList TModeloTexto::variaveisCarta(int idSacado, const TDadosModelo &modelo)
 {
     QStringList lista = variaveisSacado(idSacado);
     lista += variaveisDosModelos(lista);
     if (levaExtrato(modelo)) {
-        const QStringList extrato = TCobranca(conexao()).extratoInadimplencia(idSacado);
-        lista += extrato;
-        lista << QStringLiteral("cobrancas=") + Principal::valorDaLista(QStringLiteral("extrato"), extrato)
-              << QStringLiteral("extrato.vencimentos=") + Principal::valorDaLista(QStringLiteral("vencimento"), extrato);
+        lista += variaveisDoExtrato(conexao(), idSacado);
+        lista << QStringLiteral("extrato.vencimentos=") + Principal::valorDaLista(QStringLiteral("vencimento"), lista);
     }
     return lista;
+}
+
+QStringList TModeloTexto::variaveisDaCarta(int idSacado, const TDadosModelo &modelo, const QStringList *extras)
+{
+    // The caller's variables come before the statement, as they always did.
+    QStringList lista = variaveisSacado(idSacado);
+    lista += variaveisDosModelos(lista);
+    if (extras)
+        lista += *extras;
+    if (levaExtrato(modelo))
+        lista += variaveisDoExtrato(conexao(), idSacado);
+    lista << QStringLiteral("contato=1") << QStringLiteral("telefone=1")
+          << QStringLiteral("extrato.vencimentos=") + Principal::valorDaLista(QStringLiteral("vencimento"), lista);
+    const bool trocarContato = modelo.aplicacao == CartaInadimplencia || modelo.aplicacao.isEmpty();
+    QStringList carta;
+    for (const QString &linha : std::as_const(lista)) {
+        const auto [nome, valor] = nomeValor(linha);
+        // The dates go as "extrato.vencimentos": a letter never gets "vencimento".
+        if (nome == QLatin1String("vencimento"))
+            continue;
+        if (trocarContato && nome.compare(QLatin1String("contato"), Qt::CaseInsensitive) == 0)
+            carta << nome + QLatin1Char('=') + Principal::valorDaLista(QStringLiteral("sacado"), lista);
+        else if (trocarContato && nome.compare(QLatin1String("telefone"), Qt::CaseInsensitive) == 0)
+            carta << nome + QLatin1Char('=') + Principal::valorDaLista(QStringLiteral("cedente.telefone"), lista);
+        else
+            carta << linha;
+    }
+    return carta;
+}
+
+QString TModeloTexto::textoDaCarta(const TDadosModelo &modelo)
+{
+    QString carta = KxUteis::HexRtfCourierFont(
+        KxUteis::HexRtfCourierFont(modelo.texto, QStringLiteral("%composicao%")), QStringLiteral("%extrato%"));
+    if (modelo.aplicacao == CartaInadimplencia)
+        carta = KxUteis::BytesToHex(KxUteis::HexToBytes(carta).replace("%vencimento%", "%extrato.vencimentos%"));
+    return carta;
+}
+
+QString TModeloTexto::mesclarCarta(const QString &carta, const QStringList &variaveis)
+{
+    // Each value as the document library gets it; the text itself stays as typed.
+    QStringList valores;
+    for (const QString &linha : variaveis) {
+        const auto [nome, valor] = nomeValor(linha);
+        valores << nome + QLatin1Char('=') + KxUteis::UnescapeTokens(valor);
+    }
+    return KxUteis::HexRtfToText(KxUteis::MergeHexRtf(carta, valores));
 }
 
 std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, const QString &idsSacados,
@@ -449,17 +503,10 @@ std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, con
     if (modelo.id == 0)
         return std::nullopt;
 
-    const bool inadimplencia = modelo.aplicacao == CartaInadimplencia;
-    QString carta = KxUteis::HexRtfCourierFont(
-        KxUteis::HexRtfCourierFont(modelo.texto, QStringLiteral("%composicao%")), QStringLiteral("%extrato%"));
-    if (inadimplencia)
-        carta = KxUteis::BytesToHex(KxUteis::HexToBytes(carta).replace("%vencimento%", "%extrato.vencimentos%"));
-
+    const QString carta = textoDaCarta(modelo);
     // The lines handed to the library for the last letter: the answer is merged with them.
     QStringList ultima;
-    const auto mesclada = [&carta](const QStringList &linhas) {
-        return KxUteis::UnescapeTokens(KxUteis::HexRtfToText(KxUteis::MergeHexRtf(carta, linhas)));
-    };
+    const auto mesclada = [&carta](const QStringList &linhas) { return mesclarCarta(carta, linhas); };
     QMap<QString, QString> feitas;
     try {
         kxxml::Nova(layout == 0 ? 23 : 26, 1, Paths::resolve(QStringLiteral("logo.png")));
@@ -475,38 +522,15 @@ std::optional<QString> TModeloTexto::gerarCartas(const TDadosModelo &modelo, con
         kxxml::SetGlobalVar(QStringLiteral("texto"), carta);
 
         if (!cartaUnica) {
-            const bool trocarContato = inadimplencia || modelo.aplicacao.isEmpty();
             for (const QString &item : idsSacados.split(QLatin1Char(','))) {
                 const QString id = item.trimmed();
                 if (id.isEmpty())
                     continue;
                 if (definirVariaveis) {
-                    // The caller's variables come after the letter's own: a name
-                    // set twice takes the later value.
-                    QStringList lista = variaveis.variaveisSacado(KxUteis::ToInt(id));
-                    lista += variaveisDosModelos(lista);
-                    if (extras)
-                        lista += *extras;
-                    if (levaExtrato(modelo)) {
-                        const QStringList extrato = TCobranca(conexao()).extratoInadimplencia(KxUteis::ToInt(id));
-                        lista += extrato;
-                        lista << QStringLiteral("cobrancas=") + Principal::valorDaLista(QStringLiteral("extrato"), extrato);
-                    }
-                    lista << QStringLiteral("contato=1") << QStringLiteral("telefone=1")
-                          << QStringLiteral("extrato.vencimentos=")
-                                 + Principal::valorDaLista(QStringLiteral("vencimento"), lista);
-                    ultima.clear();
-                    for (const QString &linha : lista) {
-                        auto [nome, valor] = nomeValor(linha);
-                        // The dates go as "extrato.vencimentos": a letter never gets "vencimento".
-                        if (nome == QLatin1String("vencimento"))
-                            continue;
-                        if (trocarContato && nome.compare(QLatin1String("contato"), Qt::CaseInsensitive) == 0)
-                            valor = Principal::valorDaLista(QStringLiteral("sacado"), lista);
-                        else if (trocarContato && nome.compare(QLatin1String("telefone"), Qt::CaseInsensitive) == 0)
-                            valor = Principal::valorDaLista(QStringLiteral("cedente.telefone"), lista);
+                    ultima = variaveis.variaveisDaCarta(KxUteis::ToInt(id), modelo, extras);
+                    for (const QString &linha : std::as_const(ultima)) {
+                        const auto [nome, valor] = nomeValor(linha);
                         passarVariavel(nome, valor);
-                        ultima << nome + QLatin1Char('=') + valor;
                     }
                 }
                 kxxml::SetVar(QStringLiteral("destinatario"), Principal::enderecoSacado(id));

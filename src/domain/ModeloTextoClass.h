@@ -90,6 +90,18 @@ public:
     // prints the statement, the overdue statement ("extrato", "pendencia",
     // "cobranca", "cobrancas", "extrato.total", "extrato.vencimentos").
     QStringList variaveisCarta(int idSacado, const TDadosModelo &modelo);
+    // The variables of one customer's letter of the model as the letter is merged
+    // with them, printed or e-mailed: the lines above with the caller's own
+    // (extras) before the statement, "contato" and "telefone" named as the letters
+    // name them, and no "vencimento" (its dates go as "extrato.vencimentos").
+    QStringList variaveisDaCarta(int idSacado, const TDadosModelo &modelo, const QStringList *extras = nullptr);
+    // The model's text (hex RTF) as every letter of it is merged: the statement and
+    // the composition in the fixed font, and in a dunning letter "%vencimento%"
+    // naming the statement's due dates.
+    static QString textoDaCarta(const TDadosModelo &modelo);
+    // The letter's text (textoDaCarta) merged with escaped name=value lines, as
+    // plain text: what the document library prints, and what an e-mail carries.
+    static QString mesclarCarta(const QString &carta, const QStringList &variaveis);
 
     // Marks the cache for rebuilding by the next object (after the customers'
     // additional fields changed).

@@ -6,6 +6,7 @@
 #include "Win1252.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace ModelosCarta {
 
@@ -97,6 +98,25 @@ QStringList variaveisDesconhecidas(const QString &texto, const QStringList &conh
         if (achadas.contains(nome, Qt::CaseInsensitive) || nomesConhecidos.contains(nome, Qt::CaseInsensitive))
             continue;
         achadas << nome;
+    }
+    return achadas;
+}
+
+QStringList variaveisSemValor(const QString &texto, const QStringList &variaveis)
+{
+    QStringList conhecidas = variaveis;
+    for (const QString &aplicacao : aplicacoes())
+        conhecidas += variaveisAplicacao(aplicacao);
+    QStringList nomes;
+    for (const QString &linha : std::as_const(conhecidas))
+        nomes << linha.section(QLatin1Char('='), 0, 0).trimmed();
+    // A placeholder holds no blank, as the letters' own merge reads them.
+    static const QRegularExpression marcador(QStringLiteral("%([^%\\s]+)%"));
+    QStringList achadas;
+    for (auto it = marcador.globalMatch(texto); it.hasNext();) {
+        const QString nome = it.next().captured(1);
+        if (nomes.contains(nome, Qt::CaseInsensitive) && !achadas.contains(nome, Qt::CaseInsensitive))
+            achadas << nome;
     }
     return achadas;
 }

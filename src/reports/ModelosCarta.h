@@ -29,5 +29,9 @@ void migrarCartaInadimplencia(TModeloTexto &modelos);
 // (name=value lines), once each without regard to case; a name with a blank at
 // either end is not a variable.
 QStringList variaveisDesconhecidas(const QString &texto, const QStringList &conhecidas);
+// The placeholders still in a merged text that name a variable the program fills
+// in its letters (the given name=value lines and those the applications offer):
+// a reader would get them as typed. Once each, in text order.
+QStringList variaveisSemValor(const QString &texto, const QStringList &variaveis);
 
 } // namespace ModelosCarta

@@ -101,9 +101,11 @@ public:
             rel.conf.tituloP.clear();
             rel.conf.descricao.clear();
             tituloAdd(rel, sessao);
-            const QString texto = KxUteis::MergeHexRtf(
-                modelo.texto, modelos.variaveisSacado(sacados.AsInteger(QStringLiteral("ID_SACADO_SAC"))));
-            celula(rel, KxUteis::UnescapeTokens(KxUteis::HexRtfToText(texto)), 100);
+            // The letter as it prints on its own: its "%codigo%" and "%senha%" are
+            // the customer's site access.
+            const QString texto = TModeloTexto::mesclarCarta(
+                modelo.texto, modelos.variaveisDaCarta(sacados.AsInteger(QStringLiteral("ID_SACADO_SAC")), modelo));
+            celula(rel, texto, 100);
             rel.linha.autoAjuste = true;
             linha(rel, QStringLiteral("grande"));
         }

@@ -4,8 +4,10 @@
 #include "KxXmlGravador.h"
 #include "ModeloTextoClass.h"
 #include "NotificarCliente.h"
+#include "NotificarInadiplencia.h"
 #include "ImpressaoEmPdf.h"
 #include "Paths.h"
+#include "support/CorpoCarta.h"
 #include "support/FilaDoPrograma.h"
 #include "PrincipalUteis.h"
 #include "Sacado.h"
@@ -53,6 +55,19 @@ protected:
         for (int i = 0; i < lista.ListViewSacado->topLevelItemCount(); ++i)
             if (lista.ListViewSacado->topLevelItem(i)->text(TFormSacado::ColNome) == nome)
                 lista.ListViewSacado->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+
+    // The model's letters to the checked customers through the letter dialog.
+    static void cartas(TFormSacado &lista, int idModelo, bool imprimir, bool gravarOcorrencia = false)
+    {
+        naJanela<TFormNotificarCliente>([=](TFormNotificarCliente &dialogo) {
+            const int indice = dialogo.cbModelos->findData(idModelo);
+            dialogo.cbModelos->setCurrentIndex(indice);
+            emit dialogo.cbModelos->activated(indice);
+            dialogo.CheckBox1->setChecked(gravarOcorrencia);
+            (imprimir ? dialogo.BTImprimir : dialogo.Button1)->click();
+        });
+        lista.Emitircartas1Click();
     }
 
     QTemporaryDir programa;
@@ -188,14 +203,7 @@ TEST_F(CartaCliente, ALetterToACustomerWithoutAnAddressIsNamedAsNotSent)
     lista.show();
     for (const char *nome : {"Ana", "Bia", "Caio"})
         marcar(lista, QLatin1String(nome));
-    naJanela<TFormNotificarCliente>([&](TFormNotificarCliente &dialogo) {
-        const int indice = dialogo.cbModelos->findData(id);
-        dialogo.cbModelos->setCurrentIndex(indice);
-        emit dialogo.cbModelos->activated(indice);
-        dialogo.CheckBox1->setChecked(true);
-        dialogo.Button1->click();
-    });
-    lista.Emitircartas1Click();
+    cartas(lista, id, false, true);
 
     const QList<MensagemLida> fila = filaLida();
     ASSERT_EQ(fila.size(), 1);
@@ -205,6 +213,106 @@ TEST_F(CartaCliente, ALetterToACustomerWithoutAnAddressIsNamedAsNotSent)
     EXPECT_EQ(dialogos().lastText(), QStringLiteral("1 de 3 e-mail(s) adicionado(s) à fila de envio.\r\n\r\n"
                                                     "Não foram enviados, pois os clientes não têm e-mail cadastrado:"
                                                     "\r\nBia\r\nCaio"));
+    esvaziarFila();
+}
+
+// A dunning letter reads the same on paper and by e-mail: the overdue charges,
+// their due dates and the totals of the statement, whichever way it goes out
+// (the customer list's letters, or the default notice of the charges list).
+TEST_F(CartaCliente, ADunningLetterByEmailListsTheChargesItsPrintedLetterLists)
+{
+    const int ana = sacado(QStringLiteral("Ana"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='ana@exemplo.com.br', ST_DIAVENCIMENTO_SAC='10' "
+                              "WHERE ID_SACADO_SAC=%1").arg(ana));
+    const int idConta = conta();
+    const int c1 = cobranca(ana, idConta, 0, QStringLiteral("2024-02-10"), QStringLiteral("100"),
+                            {QStringLiteral("VL_TXMULTA_RECB=2")});
+    const int c2 = cobranca(ana, idConta, 0, QStringLiteral("2024-02-20"), QStringLiteral("50"),
+                            {QStringLiteral("VL_TXMULTA_RECB=2")});
+    // paid: in no statement
+    cobranca(ana, idConta, 1, QStringLiteral("2024-01-10"), QStringLiteral("70"));
+    TModeloTexto modelos;
+    const int id = modelo(QStringLiteral("Cobrança amigável"),
+                          "{\\rtf1\\ansi Prezado %contato%,\\par n\\'e3o identificamos o pagamento das cobran\\'e7as "
+                          "abaixo:\\par %extrato%\\par Cobran\\'e7as %cobranca% vencidas em %vencimento%, "
+                          "total %pendencia%.\\par Atenciosamente, %cedente.nome%}");
+    modelos.definirAplicacao(TModeloTexto::CartaInadimplencia, id);
+    instalarFilaDoPrograma();
+    esvaziarFila();
+
+    TFormSacado lista(nullptr, &usuario);
+    lista.show();
+    marcar(lista, QStringLiteral("Ana"));
+    cartas(lista, id, false);
+    const QList<MensagemLida> fila = filaLida();
+    ASSERT_EQ(fila.size(), 1);
+    EXPECT_EQ(fila.first().para, QStringList({QStringLiteral("Ana <ana@exemplo.com.br>")}));
+    const QString email = corpoDaCarta(fila.first().texto());
+
+    QString impressas[2];
+    {
+        const ImpressaoEmPdf impressao(programa.filePath(QStringLiteral("carta.pdf")));
+        cartas(lista, id, true);
+        impressas[0] = corpoDaCarta(impressao.texto());
+    }
+    {
+        const ImpressaoEmPdf impressao(programa.filePath(QStringLiteral("aviso.pdf")));
+        TFormNotificarInadiplencia aviso({{c1, QString::number(ana), QStringLiteral("Ana")}}, nullptr, &usuario);
+        aviso.Button1->click();
+        impressas[1] = corpoDaCarta(impressao.texto());
+    }
+
+    // The statement: both open charges with their fine, none paid, and the total.
+    for (const QString &esperado :
+         {QStringLiteral("Prezado Ana, não identificamos o pagamento das cobranças abaixo:"),
+          QStringLiteral("%1 10/02/24 100,00 2,00 0,00 0,00 0,00 102,00").arg(c1),
+          QStringLiteral("%1 20/02/24 50,00 1,00 0,00 0,00 0,00 51,00").arg(c2),
+          QStringLiteral("Total inadimplente 153,00"),
+          QStringLiteral("Cobranças %1, %2 vencidas em 10\\02\\2024, 20\\02\\2024, total 153,00.").arg(c1).arg(c2)})
+        EXPECT_TRUE(email.contains(esperado)) << esperado.toStdString() << "\n" << email.toStdString();
+    EXPECT_FALSE(email.contains(QStringLiteral("70,00"))) << email.toStdString();
+    EXPECT_FALSE(email.contains(QLatin1Char('%'))) << email.toStdString();
+    // Paper and e-mail side by side: the same text.
+    for (const QString &impressa : impressas)
+        EXPECT_EQ(impressa, email);
+}
+
+// A message that would reach the customer with a placeholder the program fills
+// in other letters (here the composition of a charge and a readjustment's value)
+// is not queued, nor recorded as sent; the clerk is told whose and which.
+TEST_F(CartaCliente, AMessageLeftWithAKnownPlaceholderIsNotQueued)
+{
+    const int ana = sacado(QStringLiteral("Ana")), bia = sacado(QStringLiteral("Bia"));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='ana@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(ana));
+    banco.exec(QStringLiteral("UPDATE SACADO SET ST_EMAIL_SAC='bia@exemplo.com.br' WHERE ID_SACADO_SAC=%1").arg(bia));
+    struct Caso
+    {
+        const char *rtf;
+        int enfileiradas;
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        {"{\\rtf1\\ansi Prezado %cliente%, segue: %composicao%\\par Novo valor: %valor.atual% (%VALOR.ATUAL%)}", 0,
+         "0 de 2 e-mail(s) adicionado(s) à fila de envio.\r\n\r\n"
+         "Não foram enviados, pois o texto ficaria com variáveis sem valor:\r\n"
+         "Ana: %composicao%, %valor.atual%\r\nBia: %composicao%, %valor.atual%"},
+        // a name the program does not know is the writer's own text, and goes
+        {"{\\rtf1\\ansi Prezado %cliente%, desconto de 10% at\\'e9 %prazo%.}", 2, "E-mail adicionado à fila de envio."},
+    };
+    instalarFilaDoPrograma();
+    TFormSacado lista(nullptr, &usuario);
+    lista.show();
+    marcar(lista, QStringLiteral("Ana"));
+    marcar(lista, QStringLiteral("Bia"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.rtf);
+        esvaziarFila();
+        banco.exec(QStringLiteral("DELETE FROM OCORRENCIAS"));
+        cartas(lista, modelo(QStringLiteral("Aviso"), c.rtf), false, true);
+        EXPECT_EQ(filaLida().size(), c.enfileiradas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), QString::number(c.enfileiradas));
+        EXPECT_EQ(dialogos().lastText(), QString::fromUtf8(c.aviso));
+    }
     esvaziarFila();
 }
 

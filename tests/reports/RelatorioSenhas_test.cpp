@@ -53,6 +53,10 @@ TEST_F(RelatorioSenhas, UmaCartaPorSacadoComIdentificador)
     ASSERT_EQ(cartas.size(), 2);
     EXPECT_TRUE(cartas.at(0).contains(QStringLiteral("Bruno"))) << cartas.at(0).toStdString();
     EXPECT_TRUE(cartas.at(1).contains(QStringLiteral("Ana"))) << cartas.at(1).toStdString();
+    // each letter carries its customer's site code and password, as the letter
+    // of the same model printed on its own does
+    for (const QString &carta : cartas)
+        EXPECT_FALSE(carta.contains(QLatin1Char('%'))) << carta.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("relatorio | c.titulo=senhas do site da empresa | "
                                           "c.tituloC=senhas do site da empresa | c.subtitulo=Acesso à segunda via | "
                                           "c.codigo=113B | c.condominio=Empresa Teste")))
