@@ -204,6 +204,8 @@ public:
     // checked inside the writing transaction: any other is left as stored and
     // answered with id_erro 3 and the reason. With carregado (the editor's columns
     // as it loaded them), only while the stored row still holds every one of them.
+    // A charge the bank holds (SituacaoBanco::bancoDetem, read on the stored row) is
+    // not moved to another account: id_erro 3, saying how to move it.
     QStringList editarCobranca(const TKxParams &params, const ValoresCarregados &carregado = {});
     // The columns of a charge the charge editor loads and writes back.
     static const QStringList &colunasDoEditor();
