@@ -219,6 +219,13 @@ public:
     static QString situacaoSemBoleto(std::optional<int> status);
     static QString semBoleto(ConexaoDados *conexao, int idCobranca);
     static QString avisoSemBoleto(int idCobranca, const QString &situacao);
+    // Why the slip of the charge as read may not go out yet on any path (printed,
+    // e-mailed, put online, second copy): the bank numbers its account's slips and
+    // its number is not stored yet (NumeroDoBanco::semNumero); empty when it may go.
+    static QString semNumeroDoBanco(const _TDado &cobranca);
+    // What the clerk is told of the slips left out for that reason: naoForam as
+    // "Não foram impressos", linhas as avisoSemBoleto gives them.
+    static QString avisoSemNumeroDoBanco(const QString &naoForam, const QStringList &linhas);
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted
