@@ -405,9 +405,12 @@ int abrirSelTipoImpressao(TFormPrincipal &principal)
     // "&XML Sincronização": the second-copy document of the selected company's open charges
     principal.opcoesImpressao.gerarArquivoSegundaVia = [&principal](const QString &nome) {
         QString arquivo;
-        const int boletos =
-            SegundaViaOnline::gerarArquivoSegundaVia(ServicosPrincipal(principal).idEmpresaSelecionada(), nome, arquivo);
+        QStringList semNumeroDoBanco;
+        const int boletos = SegundaViaOnline::gerarArquivoSegundaVia(
+            ServicosPrincipal(principal).idEmpresaSelecionada(), nome, arquivo, &semNumeroDoBanco);
         Dialogs::information(QStringLiteral("Arquivo gerado com %1 boleto(s):\r\n%2").arg(boletos).arg(arquivo));
+        if (!semNumeroDoBanco.isEmpty())
+            Dialogs::warning(SegundaViaOnline::avisoSemNumeroDoBanco(semNumeroDoBanco));
     };
     TFormSelTipoImpressao dialogo(principal.opcoesImpressao, &principal);
     return dialogo.exec() == QDialog::Accepted ? 1 : 2;

@@ -252,10 +252,7 @@ void registrar()
         // customer since the list was read
         const _TDado &lida = principal.dadosCobrancas().at(atual.row());
         const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, lida.idRecebimento);
-        QString link;
-        SegundaViaOnline::linkSegundaViaCobranca(gravada.value_or(lida), link);
-        Principal::abrirEndereco(link);
-        return 1;
+        return SegundaViaOnline::abrirSegundaVia(gravada.value_or(lida)) ? 1 : 0;
     });
 }
 

@@ -45,6 +45,8 @@ QString EnvioBoletos::Resumo::mensagem() const
     if (!semBoleto.isEmpty())
         texto += CRLF + CRLF + QStringLiteral("Não foram enviados, pois as cobranças não estão mais em aberto:") + CRLF
                  + semBoleto.join(CRLF);
+    if (!semNumeroDoBanco.isEmpty())
+        texto += CRLF + CRLF + TCobranca::avisoSemNumeroDoBanco(QStringLiteral("Não foram enviados"), semNumeroDoBanco);
     if (!semEmail.isEmpty())
         texto += CRLF + CRLF + QStringLiteral("Não foram enviados, pois os clientes não têm e-mail cadastrado:") + CRLF
                  + semEmail.join(CRLF);
@@ -109,6 +111,10 @@ EnvioBoletos::Desfecho EnvioBoletos::enviarUma(int idCobranca, Resumo &resumo)
             return Desfecho::SemBoleto;
         }
         const _TDado &c = *lida;
+        if (const QString motivo = TCobranca::semNumeroDoBanco(c); !motivo.isEmpty()) {
+            resumo.semNumeroDoBanco << TCobranca::avisoSemBoleto(idCobranca, motivo);
+            return Desfecho::SemBoleto;
+        }
         if (!EmailCartas::temEndereco(c.sacadoEmail)) {
             resumo.semEmail << TCobranca::avisoSemBoleto(idCobranca, c.sacadoNome);
             return Desfecho::SemEmail;

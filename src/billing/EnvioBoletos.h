@@ -31,6 +31,7 @@ public:
         int falhas = 0;         // the customers without e-mail among them
         QStringList semEmail;   // "Cobrança #id (customer)" of those without e-mail
         QStringList semBoleto;  // the charges no longer open
+        QStringList semNumeroDoBanco; // the slips whose bank has not given their number yet
         QStringList naoEnviadas; // "Cobrança #id (customer): why" of the other failures
         // What the clerk is told at the end.
         QString mensagem() const;

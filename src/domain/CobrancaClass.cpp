@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "KxUteis.h"
+#include "NumeroDoBanco.h"
 #include "OperacaoDominio.h"
 #include "SqlTexto.h"
 
@@ -470,6 +471,24 @@ QString TCobranca::semBoleto(ConexaoDados *conexao, int idCobranca)
             .consultar({ValorSql::inteiro(idCobranca)});
     return situacaoSemBoleto(linha.vazio() ? std::nullopt
                                            : std::optional<int>(int(linha.inteiro(0, QStringLiteral("FL_STATUS_RECB")))));
+}
+
+QString TCobranca::semNumeroDoBanco(const _TDado &c)
+{
+    return NumeroDoBanco::semNumero(c.banco, c.emissao, c.carteira, c.cnab, c.campoExtra, c.statusRemessa,
+                                    c.seuNumero);
+}
+
+QString TCobranca::avisoSemNumeroDoBanco(const QString &naoForam, const QStringList &linhas)
+{
+    if (linhas.isEmpty())
+        return {};
+    return naoForam
+           + QStringLiteral(", pois o banco numera estes boletos e ainda não informou o número deles (o boleto "
+                            "sairia com um número que o banco não tem):\r\n")
+           + linhas.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\nCada boleto sai com o número do banco depois de lido o retorno que confirma a "
+                            "entrada.");
 }
 
 QString TCobranca::avisoSemBoleto(int idCobranca, const QString &situacao)

@@ -204,6 +204,8 @@ public:
     // checked inside the writing transaction: any other is left as stored and
     // answered with id_erro 3 and the reason. With carregado (the editor's columns
     // as it loaded them), only while the stored row still holds every one of them.
+    // A charge the bank holds (SituacaoBanco::bancoDetem, read on the stored row) is
+    // not moved to another account: id_erro 3, saying how to move it.
     QStringList editarCobranca(const TKxParams &params, const ValoresCarregados &carregado = {});
     // The columns of a charge the charge editor loads and writes back.
     static const QStringList &colunasDoEditor();
@@ -217,6 +219,13 @@ public:
     static QString situacaoSemBoleto(std::optional<int> status);
     static QString semBoleto(ConexaoDados *conexao, int idCobranca);
     static QString avisoSemBoleto(int idCobranca, const QString &situacao);
+    // Why the slip of the charge as read may not go out yet on any path (printed,
+    // e-mailed, put online, second copy): the bank numbers its account's slips and
+    // its number is not stored yet (NumeroDoBanco::semNumero); empty when it may go.
+    static QString semNumeroDoBanco(const _TDado &cobranca);
+    // What the clerk is told of the slips left out for that reason: naoForam as
+    // "Não foram impressos", linhas as avisoSemBoleto gives them.
+    static QString avisoSemNumeroDoBanco(const QString &naoForam, const QStringList &linhas);
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted

@@ -157,8 +157,14 @@ QStringList TContaBanco::novaConta(const TKxParams &params)
         adicionar(*this, params,
                   {{"ST_DESCRICAO_CB"}, {"ST_CODIGOACENTE_CB"}, {"ST_CARTEIRA_CB"}, {"ST_ESPECIEDOC_CB"},
                    {"ST_USODOBANCO_CB"}, {"ST_LOCALPAGAMENTO_CB"}, {"ST_CAMPOEXTRA_CB"}, {"NM_CNAB_CB"},
-                   {"NM_REMESSACARTEIRA_CB"}, {"NM_TIPOPROTESTO_CB"}, {"NM_DIAPROTESTO_CB"}, {"NM_EMISSAO_CB"},
-                   {"NM_DISTRIBUICAO_CB"}, {"DT_ALTERACAO_SINCRO", Tipo::Data}});
+                   {"NM_REMESSACARTEIRA_CB"}, {"NM_TIPOPROTESTO_CB"}, {"NM_DIAPROTESTO_CB"}});
+        // Unless told otherwise, the company issues and sends its slips: the program
+        // numbers them, and the remittance tells the bank so.
+        for (const char *coluna : {"NM_EMISSAO_CB", "NM_DISTRIBUICAO_CB"}) {
+            const QString valor = param(params, coluna).trimmed();
+            AddField(QLatin1String(coluna), valor.isEmpty() ? QString::number(EmissaoPelaEmpresa) : valor);
+        }
+        adicionar(*this, params, {{"DT_ALTERACAO_SINCRO", Tipo::Data}});
         AddField(QStringLiteral("FL_FECHADA_CB"), QStringLiteral("0"));
         adicionar(*this, params,
                   {{"FL_GERARONLINE_CB"}, {"ST_NOSSONUMERO_CB"}, {"ID_CONTA_CB"}, {"ST_CODEMPRESA_CB"},

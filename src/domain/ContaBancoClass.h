@@ -25,6 +25,12 @@ public:
     static inline const QString FaixaInsuficiente =
         QStringLiteral("Impossível continuar. Faixa de Nosso Número excedida, cadastre uma nova faixa");
 
+    // NM_EMISSAO_CB / NM_DISTRIBUICAO_CB: the bank issues (numbers, prints and mails)
+    // the slips, or the company does, the program numbering and printing them. A
+    // new account starts with the company.
+    static constexpr int EmissaoPeloBanco = 1;
+    static constexpr int EmissaoPelaEmpresa = 2;
+
     // nullptr means the shared connection.
     explicit TContaBanco(ConexaoDados *conexao = nullptr);
 
@@ -32,7 +38,8 @@ public:
 
     TKxParams novaContaGp(TDadosSeguranca *usuario);
     // A closing date stores the account deactivated. The id_retorno is the id the
-    // database gave the account, which replaces the ID_CONTA_CB given.
+    // database gave the account, which replaces the ID_CONTA_CB given. Without an
+    // emission or a distribution the company issues and sends the slips.
     QStringList novaConta(const TKxParams &params);
     TKxParams editarContaGp(TDadosSeguranca *usuario);
     // Opens the account's row on the object.

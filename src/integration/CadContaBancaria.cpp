@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "EmpresaClass.h"
 #include "LinhaBotoes.h"
+#include "NumeroDoBanco.h"
 #include "FaixaNN.h"
 #include "ImpressaoBoletos.h"
 #include "KxParams.h"
@@ -184,6 +185,7 @@ void TFormCadContaBancaria::montarGeral()
         identidadeEditada();
         if (m_camposBanco)
             m_camposBanco->renomear(bancoDosCampos());
+        atualizarEmissao();
     });
     connect(edConta, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
     connect(edAgencia, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
@@ -269,6 +271,12 @@ void TFormCadContaBancaria::montarRemessa()
     lbDiasProtesto = new QLabel(QStringLiteral("Protestar depois de(dias)"), tsRemessa);
     cbEmissao = lista(tsRemessa, {QStringLiteral("1.Banco"), QStringLiteral("2.Cliente / Cedente")});
     cbDistribuicao = lista(tsRemessa, {QStringLiteral("1.Banco"), QStringLiteral("2.Cliente / Cedente")});
+    // A new account: the company issues and sends the slips the program numbers.
+    cbEmissao->setCurrentIndex(TContaBanco::EmissaoPelaEmpresa - 1);
+    cbDistribuicao->setCurrentIndex(TContaBanco::EmissaoPelaEmpresa - 1);
+    lbEmissao = new QLabel(tsRemessa);
+    lbEmissao->setObjectName(QStringLiteral("lbEmissao"));
+    lbEmissao->setWordWrap(true);
     edCodEmpresa = edit(tsRemessa, "edCodEmpresa", QStringLiteral("[0-9]*"));
     edCodEmpresa->setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -278,10 +286,34 @@ void TFormCadContaBancaria::montarRemessa()
     form->addRow(QStringLiteral("Protestar"), cbProtestar);
     form->addRow(lbDiasProtesto, edDiasProtesto);
     form->addRow(s("Emissão"), cbEmissao);
+    form->addRow(QString(), lbEmissao);
     form->addRow(s("Distribuição"), cbDistribuicao);
     form->addRow(s("Código da empresa"), edCodEmpresa);
     connect(cbProtestar, &QComboBox::currentIndexChanged, this, &TFormCadContaBancaria::protestarMudou);
+    connect(cbEmissao, &QComboBox::currentIndexChanged, this, &TFormCadContaBancaria::atualizarEmissao);
+    connect(cbCnab, &QComboBox::currentIndexChanged, this, &TFormCadContaBancaria::atualizarEmissao);
+    connect(edCarteira, &QLineEdit::textChanged, this, &TFormCadContaBancaria::atualizarEmissao);
+    atualizarEmissao();
     connect(edCodEmpresa, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
+}
+
+void TFormCadContaBancaria::atualizarEmissao()
+{
+    if (!lbEmissao)
+        return;
+    if (cbEmissao->currentIndex() + 1 != TContaBanco::EmissaoPeloBanco) {
+        lbEmissao->setText(s("A empresa emite os boletos: o ReDararorara numera e imprime cada boleto, e a remessa "
+                             "informa ao banco o número dele."));
+        return;
+    }
+    QString texto = s("O banco numera, emite e envia o boleto ao cliente. O ReDararorara só imprime, envia por "
+                      "e-mail ou publica o boleto depois que o retorno do banco confirmar a entrada e informar o "
+                      "número que o banco deu a ele.");
+    if (!NumeroDoBanco::bancoNumera(m_banco, QString::number(TContaBanco::EmissaoPeloBanco), edCarteira->text(),
+                                    cbCnab->currentText()))
+        texto += s(" Com este banco e esta carteira o ReDararorara não recebe o número do banco: se é a empresa que "
+                   "imprime os boletos, escolha \"2.Cliente / Cedente\".");
+    lbEmissao->setText(texto);
 }
 
 void TFormCadContaBancaria::carregarBancos()

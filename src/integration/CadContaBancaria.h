@@ -79,6 +79,8 @@ public:
     // Remessa
     QComboBox *cbCnab, *cbCarteira, *cbProtestar, *cbEmissao, *cbDistribuicao;
     QLabel *lbDiasProtesto;
+    // What the chosen emission means for the account's slips.
+    QLabel *lbEmissao = nullptr;
     QLineEdit *edDiasProtesto, *edCodEmpresa;
     QPushButton *btSalvar, *btFechar;
 
@@ -99,6 +101,7 @@ private:
     void sequenciaClick();
     void usarFaixaClick(bool marcado);
     void protestarMudou(int indice);
+    void atualizarEmissao();
     void identidadeEditada();
     QString bancoEscolhido() const;
     void naoTenhoClick();

@@ -161,7 +161,8 @@ void filtrar(TCobranca &cobrancas)
 
 } // namespace
 
-int gerarArquivoSegundaVia(const QString &idEmpresa, const QString &nome, QString &arquivo)
+int gerarArquivoSegundaVia(const QString &idEmpresa, const QString &nome, QString &arquivo,
+                           QStringList *semNumeroDoBanco)
 {
     Principal::Progresso &progresso = Principal::progresso();
     TCobranca cobrancas;
@@ -185,6 +186,13 @@ int gerarArquivoSegundaVia(const QString &idEmpresa, const QString &nome, QStrin
         if (lista.AsString(QStringLiteral("FL_TIPOCOD_EMP")).trimmed() == QLatin1String("1")
             && lista.AsString(QStringLiteral("ST_SINCRO_SAC")).trimmed().isEmpty())
             continue;
+        _TDado dado;
+        lista.lerDado(dado);
+        if (const QString motivo = TCobranca::semNumeroDoBanco(dado); !motivo.isEmpty()) {
+            if (semNumeroDoBanco)
+                *semNumeroDoBanco << TCobranca::avisoSemBoleto(dado.idRecebimento, motivo);
+            continue;
+        }
         texto += linhaCobranca(lista, cedenteComCnpj, comComposicao) + Crlf;
         progresso.atualizar(++escritas);
         progresso.desenhar();
@@ -200,6 +208,11 @@ int gerarArquivoSegundaVia(const QString &idEmpresa, const QString &nome, QStrin
     progresso.atualizar(0);
     progresso.desenhar();
     return escritas;
+}
+
+QString avisoSemNumeroDoBanco(const QStringList &semNumeroDoBanco)
+{
+    return TCobranca::avisoSemNumeroDoBanco(QStringLiteral("Não foram publicados para 2. via"), semNumeroDoBanco);
 }
 
 QString compactarArquivo(const QString &arquivo)
@@ -219,7 +232,7 @@ Publicacao publicarSegundaVia(QWidget *dono)
     QString arquivo;
     QString gz;
     try {
-        p.boletos = gerarArquivoSegundaVia(idEmpresa, idEmpresa, arquivo);
+        p.boletos = gerarArquivoSegundaVia(idEmpresa, idEmpresa, arquivo, &p.semNumeroDoBanco);
         gz = compactarArquivo(arquivo);
     } catch (const KxError &erro) {
         Dialogs::error(erro.message());
@@ -272,6 +285,18 @@ void linkSegundaViaCobranca(const _TDado &dado, QString &link)
                              QString::number(dado.idRecebimento));
 }
 
+bool abrirSegundaVia(const _TDado &dado)
+{
+    if (const QString motivo = TCobranca::semNumeroDoBanco(dado); !motivo.isEmpty()) {
+        Dialogs::warning(avisoSemNumeroDoBanco({TCobranca::avisoSemBoleto(dado.idRecebimento, motivo)}));
+        return false;
+    }
+    QString link;
+    linkSegundaViaCobranca(dado, link);
+    Principal::abrirEndereco(link);
+    return true;
+}
+
 void Sincronizacaodeboletos(QWidget *dono)
 {
     if (Principal::privacidadeAtivada()) {
@@ -302,6 +327,8 @@ void Sincronizacaodeboletos(QWidget *dono)
             QStringLiteral("Sincronização concluída com sucesso! %1 boletos disponíveis para 2. via.").arg(p.boletos));
     else
         Dialogs::warning(NaoConcluida);
+    if (!p.semNumeroDoBanco.isEmpty())
+        Dialogs::warning(avisoSemNumeroDoBanco(p.semNumeroDoBanco));
 }
 
 void AcessoAdministrativo(const std::function<void()> &abrirConfiguracoes, QWidget *dono)

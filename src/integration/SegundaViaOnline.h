@@ -5,6 +5,7 @@
 // gzipped, posted to the online slip service and the service is asked to read it.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -19,8 +20,13 @@ inline const QString NaoConcluida =
     QStringLiteral("A sincronização de boletos não foi concluída. Nenhum boleto foi publicado para 2. via.");
 
 // Writes "$" + nome + "$.xml" in the program folder for the company; answers the
-// number of charge lines and hands back the file's name.
-int gerarArquivoSegundaVia(const QString &idEmpresa, const QString &nome, QString &arquivo);
+// number of charge lines and hands back the file's name. A slip whose bank has not
+// given its number yet is left out (TCobranca::semNumeroDoBanco), its line for the
+// clerk added to semNumeroDoBanco.
+int gerarArquivoSegundaVia(const QString &idEmpresa, const QString &nome, QString &arquivo,
+                           QStringList *semNumeroDoBanco = nullptr);
+// What the clerk is told of those slips; empty when there are none.
+QString avisoSemNumeroDoBanco(const QStringList &semNumeroDoBanco);
 // gzip of the file beside it (".gz" appended, an older one replaced); empty on failure.
 QString compactarArquivo(const QString &arquivo);
 
@@ -28,12 +34,17 @@ struct Publicacao
 {
     int boletos = 0;      // the charges sent; 0 when the upload failed
     bool enviado = false; // the service took the file
+    QStringList semNumeroDoBanco; // the slips left out, waiting for their bank's number
 };
 // The whole upload for the main window's selected company.
 Publicacao publicarSegundaVia(QWidget *dono = nullptr);
 
 // The second-copy web link of a listed charge.
 void linkSegundaViaCobranca(const _TDado &dado, QString &link);
+// The charge's second copy opened in the browser, read as stored: a slip whose
+// bank has not given its number yet is not offered, and the clerk is told why.
+// False when nothing was opened.
+bool abrirSegundaVia(const _TDado &dado);
 
 // "Sincronização de boletos" (and its "completa"): privacy, right 19, the upload
 // with the main window's controls off, and its outcome.

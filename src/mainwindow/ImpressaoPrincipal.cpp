@@ -19,14 +19,16 @@
 #include "ReDararoraraThread.h"
 #include "Win1252.h"
 #include "kxxml.h"
-#include "kxxml.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
+
+#include <utility>
 
 namespace {
 
@@ -236,6 +238,9 @@ bool TFormPrincipal::gravarBoletoPdf(const QString &idCobranca, const QString &a
     kxxml::SetGlobalVar(QStringLiteral("saida"), QStringLiteral("pdf"));
     kxxml::SetGlobalVar(QStringLiteral("arquivopdf"), arquivo);
     kxxml::SetGlobalVar(QStringLiteral("numeroboletos"), QStringLiteral("1"));
+    // Whoever asked for the file tells the clerk why it did not come out.
+    m_semNumeroDoBanco.clear();
+    const auto esquecer = qScopeGuard([this] { m_semNumeroDoBanco.clear(); });
     try {
         // a payable slip only of a charge open as stored now
         QString semBoleto;
@@ -259,6 +264,8 @@ bool TFormPrincipal::iniciarImpressao(bool semDialogo)
     else
         confirmado = abrirJanela(QStringLiteral("TFormSelTipoImpressao")) == 1;
     m_impressaoSilenciosa = semDialogo;
+    m_semNumeroDoBanco.clear();
+    m_boletosNaSessao = 0;
     // The export belongs to the print the dialog confirmed, and to that one only:
     // the option is taken over by this session and cleared.
     m_arquivoXmlSessao = confirmado && !semDialogo && opcoesImpressao.exportarXml ? opcoesImpressao.arquivoXml : QString();
@@ -291,6 +298,17 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
         *semBoleto = TCobranca::situacaoSemBoleto(cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB")));
         if (!semBoleto->isEmpty())
             return false;
+    }
+
+    // No copy leaves before the bank's number is known: it would carry a number the
+    // bank does not hold. A silent session only renumbers; it outputs nothing.
+    if (!m_impressaoSilenciosa) {
+        _TDado dado;
+        cobranca.lerDado(dado);
+        if (const QString motivo = TCobranca::semNumeroDoBanco(dado); !motivo.isEmpty()) {
+            m_semNumeroDoBanco << TCobranca::avisoSemBoleto(KxUteis::ToInt(idCobranca), motivo);
+            return false;
+        }
     }
 
     const bool numeroFixo = KxUteis::ToBool(col("FL_NOSSONUMEROFIXO_RECB"));
@@ -437,6 +455,7 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
     b.codigoEmpresa = col("ST_CODEMPRESA_CB");
     const QString nossoNumero = ImpressaoPrincipal::ajustarNossoNumero(kxxml::AdicionarBoleto(b), banco, carteira);
     kxxml::Adicionar();
+    ++m_boletosNaSessao;
 
     // Write-back of the number (and, when printing, of the print counter).
     const QString id = aspas(idCobranca);
@@ -462,11 +481,24 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
     return true;
 }
 
+bool TFormPrincipal::avisarSemNumeroDoBanco()
+{
+    const QStringList linhas = std::exchange(m_semNumeroDoBanco, {});
+    if (!linhas.isEmpty())
+        Dialogs::warning(TCobranca::avisoSemNumeroDoBanco(QStringLiteral("Não foram impressos"), linhas));
+    return !linhas.isEmpty();
+}
+
 void TFormPrincipal::finalizarImpressao()
 {
     const QString arquivoXml = m_arquivoXmlSessao;
     m_arquivoXmlSessao.clear();
     if (m_impressaoSilenciosa) {
+        kxxml::Fim();
+        return;
+    }
+    // a session whose every slip waits for its bank's number has nothing to show
+    if (avisarSemNumeroDoBanco() && m_boletosNaSessao == 0 && arquivoXml.isEmpty()) {
         kxxml::Fim();
         return;
     }
@@ -552,11 +584,12 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
             try {
                 // one the list showed open must be open still when its slip is made
                 QString semBoleto;
+                const qsizetype semNumeroAntes = m_semNumeroDoBanco.size();
                 if (adicionarBoleto(id, abertas.contains(id.toInt()) ? &semBoleto : nullptr))
                     ++adicionados;
                 else if (!semBoleto.isEmpty())
                     fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);
-                else
+                else if (m_semNumeroDoBanco.size() == semNumeroAntes)
                     ++recusados;
             } catch (const KxError &) {
                 // a charge that fails is left out; the others go on
@@ -577,6 +610,7 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                              + CRLF + QStringLiteral("sem nosso número. Verifique as configurações no menu: ") + CRLF
                              + QStringLiteral("\"cobranças -> configurações -> visualizar cobranças ") + CRLF
                              + QStringLiteral("sem nosso número\"."));
+        avisarSemNumeroDoBanco();
         if (adicionados > 0) {
             // Prints, or writes the XML file when the dialog asked for it.
             finalizarImpressao();

@@ -121,7 +121,11 @@ public:
     // False when the charge is refused (a fixed nosso número). With semBoleto, a
     // charge whose stored status, read with the row, is no longer open gets no slip:
     // false, and *semBoleto says what it is now (TCobranca::situacaoSemBoleto).
+    // Outside a silent session a slip whose bank has not given its number yet
+    // (TCobranca::semNumeroDoBanco) gets none either: false, and the session keeps
+    // it to tell the clerk when it ends.
     bool adicionarBoleto(const QString &idCobranca, QString *semBoleto = nullptr);
+    // Tells the clerk of the slips left out for lack of the bank's number first.
     void finalizarImpressao();
     // The slip of one charge written to a PDF file, as the last print laid it out
     // (a sheet layout: carnets and labels give model A), without the dialog; the
@@ -284,6 +288,13 @@ private:
     void abrirDocumentoBoletos(int modelo);
     // "Salvar em XML" of the session being printed: the file, empty for none.
     QString m_arquivoXmlSessao;
+    // The session's slips left out until their bank gives their number
+    // (TCobranca::avisoSemBoleto lines); told once, then forgotten.
+    QStringList m_semNumeroDoBanco;
+    // Tells them; true when there were any.
+    bool avisarSemNumeroDoBanco();
+    // The slips the session took.
+    int m_boletosNaSessao = 0;
 
     std::unique_ptr<TUsuario> m_usuario;
     std::unique_ptr<TKxBDados> m_dados;

@@ -423,8 +423,9 @@ QList<QByteArray> confirmacaoDoBanco(const QByteArray &banco, const QByteArray &
 } // namespace
 
 // After the bank confirmed the entry through the return window, the slip prints
-// again with the number it had: the program's own, or on an account the bank
-// numbers, the bank's, whose write-off names it whole.
+// again with the number it had: the program's own; or on an account the bank
+// numbers, where nothing was printed before the confirmation, the bank's, whose
+// write-off names it whole.
 TEST_F(ImpressaoBoletos, BoletoConfirmadoPeloBancoImprimeDeNovoComOMesmoNumero)
 {
     struct Caso
@@ -483,15 +484,18 @@ TEST_F(ImpressaoBoletos, BoletoConfirmadoPeloBancoImprimeDeNovoComOMesmoNumero)
         const QString daCobranca = QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
 
         const SlipImpresso primeiro = imprimir(id);
-        ASSERT_EQ(primeiro.falha, QString());
-        ASSERT_FALSE(primeiro.nossoNumero.isEmpty());
+        // a slip the bank numbers waits for the bank's number; the others print
+        ASSERT_EQ(primeiro.nossoNumero.isEmpty(), c.bancoNumera) << primeiro.falha.toStdString();
+        ASSERT_EQ(primeiro.codigo.isEmpty(), c.bancoNumera);
+        // the number the bank's confirmation gives: the printed one, or the bank's own
+        const QString numeroDoBanco = c.bancoNumera ? v[4] + QStringLiteral("0000000987") : primeiro.nossoNumero;
         // its entry sent by remittance 5; the bank confirms it under that number
         db.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2, NM_REMESSA_RECB=5 WHERE "
                                "ID_RECEBIMENTO_RECB=%1")
                     .arg(id));
         const QString arquivo =
             gravarArquivo(pasta.path(), QStringLiteral("%1.ret").arg(id),
-                          confirmacaoDoBanco(c.banco, c.tipo, QByteArray::number(id), primeiro.nossoNumero));
+                          confirmacaoDoBanco(c.banco, c.tipo, QByteArray::number(id), numeroDoBanco));
         QStringList mensagens;
         AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
                            ScriptedDialogs::current().answer(arquivo);
@@ -508,12 +512,16 @@ TEST_F(ImpressaoBoletos, BoletoConfirmadoPeloBancoImprimeDeNovoComOMesmoNumero)
 
         const SlipImpresso depois = imprimir(id);
         EXPECT_EQ(depois.falha, QString());
-        EXPECT_EQ(depois.nossoNumero, primeiro.nossoNumero);
-        EXPECT_EQ(depois.codigo, primeiro.codigo);
+        EXPECT_EQ(depois.nossoNumero, numeroDoBanco);
+        if (c.bancoNumera)
+            // Banco do Brasil's free field of an agreement of 7: six zeros, the number
+            EXPECT_EQ(depois.codigo.mid(25, 17), numeroDoBanco) << depois.codigo.toStdString();
+        else
+            EXPECT_EQ(depois.codigo, primeiro.codigo);
         const QString guardado = valor(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB") + daCobranca);
         if (c.bancoNumera)
             // the write-off names the slip by the bank's whole number
-            EXPECT_EQ(NumeroDoBanco::paraInstrucao(v[0], v[4], guardado), primeiro.nossoNumero);
+            EXPECT_EQ(NumeroDoBanco::paraInstrucao(v[0], v[4], guardado), numeroDoBanco);
         else
             EXPECT_EQ(guardado, QString());
     }

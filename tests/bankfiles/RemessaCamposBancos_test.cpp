@@ -8,8 +8,10 @@
 
 #include "CobrancaFixture.h"
 #include "ConexaoDados.h"
+#include "ContaBancoClass.h"
 #include "KxUteis.h"
 #include "KxXmlGravador.h"
+#include "PrincipalUteis.h"
 #include "kxxml.h"
 #include "rkCobranca.h"
 #include "support/ArquivosRetorno.h"
@@ -264,6 +266,58 @@ TEST_F(RemessaCamposBancos, EachBankFieldWhereItsLayoutPutsIt)
         banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2"));
         preparar(c);
         const QByteArrayList linhas = gerar(c, QStringLiteral("r%1").arg(++n));
+        ASSERT_FALSE(linhas.isEmpty());
+        conferir(linhas, c.campos, c.cnab == QLatin1String("240") ? 240 : 400);
+    }
+}
+
+// An account registered without an emission or a distribution, the register's
+// default for a new account, tells each bank that the company issues and sends the
+// slip the program numbered: Banco do Brasil and CAIXA in segment P at 61 (issue)
+// and 62 (distribution), "2" the beneficiary; CAIXA SIGCB 400 at 28 (issue, "2"
+// the beneficiary) and 29 (delivery, "0" the beneficiary posts it); Sicoob 400 at
+// 106 (issue) and 173 (distribution), "2" the beneficiary.
+TEST_F(RemessaCamposBancos, ANewAccountTellsTheBankTheCompanyIssuesTheSlip)
+{
+    const QStringList sigcb = {QStringLiteral("ST_BANCO_CB='104'"), QStringLiteral("ST_AGENCIABANCO_CB='1234-5'"),
+                               QStringLiteral("ST_CONTA_CB='1234567-8'"), QStringLiteral("ST_CODIGOACENTE_CB='123456'"),
+                               QStringLiteral("ST_CAMPOEXTRA_CB='SIGCB'"), QStringLiteral("ST_CARTEIRA_CB='RG'")};
+    const QStringList sicoob = {QStringLiteral("ST_BANCO_CB='756'"), QStringLiteral("ST_AGENCIABANCO_CB='3069-1'"),
+                                QStringLiteral("ST_CONTA_CB='12345-6'"), QStringLiteral("ST_CODIGOACENTE_CB='1234567-8'"),
+                                QStringLiteral("ST_CARTEIRA_CB='1'"), QStringLiteral("ST_CAMPOEXTRA_CB='01'")};
+    const QList<Caso> casos{
+        {"001 CNAB 240", QStringLiteral("240"),
+         {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+          QStringLiteral("ST_CONTA_CB='12345-6'"), QStringLiteral("ST_CAMPOEXTRA_CB='1234567'"),
+          QStringLiteral("ST_CARTEIRA_CB='18'")},
+         QStringLiteral("12345670000000041"),
+         {{2, 14, "P"}, {2, 61, "22"}}},
+        {"104 SIGCB CNAB 240", QStringLiteral("240"), sigcb, QStringLiteral("14000000000000041-3"),
+         {{2, 14, "P"}, {2, 61, "22"}}},
+        {"104 SIGCB CNAB 400", QStringLiteral("400"), sigcb, QStringLiteral("14000000000000041-3"),
+         {{1, 28, "2"}, {1, 29, "0"}}},
+        {"756 CNAB 400", QStringLiteral("400"), sicoob, QStringLiteral("2400041"), {{1, 106, "2"}, {1, 173, "2"}}},
+    };
+    usuario.setRight(3, true);
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_REMESSASTATUS_RECB=2"));
+        TContaBanco contas;
+        TKxParams p = contas.novaContaGp(&usuario);
+        for (const QString &ajuste : c.conta) {
+            const QString coluna = ajuste.section(QLatin1Char('='), 0, 0);
+            p.SetParam(coluna, col(c.conta, coluna));
+        }
+        p.SetParam(QStringLiteral("NM_CNAB_CB"), c.cnab);
+        p.SetParam(QStringLiteral("ST_DESCRICAO_CB"), QStringLiteral("Nova"));
+        p.SetParam(QStringLiteral("DT_SALDOINICIAL_CB"), QStringLiteral("01/03/2024"));
+        p.SetParam(QStringLiteral("DT_ALTERACAO_SINCRO"), QStringLiteral("15/03/2024"));
+        const QStringList r = contas.novaConta(p);
+        idConta = Principal::valorDaLista(QStringLiteral("id_retorno"), r).toInt();
+        ASSERT_GT(idConta, 0) << r.join(QLatin1Char('|')).toStdString();
+        naConta(c);
+        const QByteArrayList linhas = gerar(c, QStringLiteral("nova%1").arg(++n));
         ASSERT_FALSE(linhas.isEmpty());
         conferir(linhas, c.campos, c.cnab == QLatin1String("240") ? 240 : 400);
     }

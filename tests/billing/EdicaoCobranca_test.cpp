@@ -47,6 +47,20 @@ protected:
         return janela;
     }
 
+    // Ana's charge of 100,00 due 20/03/2024 on the account with one line of "Aula",
+    // its columns set as `extras` says.
+    int cobrancaDeAula(const QStringList &extras)
+    {
+        const int id = cobranca(ana, idConta, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"), extras);
+        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
+                                  "ST_VALOR_COMP, ID_CONTA_CB, FL_ESPECIAL_COMP, ST_MESANO_COMP) "
+                                  "VALUES (%1, %2, 1, 100, %3, 0, '2024-03-01')")
+                       .arg(id)
+                       .arg(ana)
+                       .arg(idConta));
+        return id;
+    }
+
     int idConta = 0, ana = 0;
 };
 
@@ -168,16 +182,9 @@ TEST_F(EdicaoCobranca, AEdicaoGravaSoSobreACobrancaComoFoiAberta)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         dialogos().reset();
-        const int id = cobranca(ana, idConta, 0, QStringLiteral("2024-03-20"), QStringLiteral("100"),
-                                {QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CONTA_CB='12345-6'"),
-                                 QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
-                                 QStringLiteral("ST_COMPLEMENTO_RECB='antes'")});
-        banco.exec(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_BOLETO_COMP, ID_SACADO_COMP, ID_PRODUTO_PRD, "
-                                  "ST_VALOR_COMP, ID_CONTA_CB, FL_ESPECIAL_COMP, ST_MESANO_COMP) "
-                                  "VALUES (%1, %2, 1, 100, %3, 0, '2024-03-01')")
-                       .arg(id)
-                       .arg(ana)
-                       .arg(idConta));
+        const int id = cobrancaDeAula({QStringLiteral("ST_BANCO_CB='001'"), QStringLiteral("ST_CONTA_CB='12345-6'"),
+                                       QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                                       QStringLiteral("ST_COMPLEMENTO_RECB='antes'")});
         auto janela = editar(id);
         if (c.outro)
             TcustomDados(&outra).ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET %1 WHERE ID_RECEBIMENTO_RECB = %2")
@@ -199,4 +206,78 @@ TEST_F(EdicaoCobranca, AEdicaoGravaSoSobreACobrancaComoFoiAberta)
     outra.fechar();
 }
 
-} // namespace} // namespace
+// A charge the bank holds stays on the account of that bank: changing its account
+// is refused and the clerk is told how to move it; one never sent, or only queued,
+// moves. The stored row decides, as it is when the edit is saved: an entry another
+// clerk sent after the window opened the charge keeps it where it is. Changing
+// something else of a registered charge still saves.
+TEST_F(EdicaoCobranca, UmaCobrancaQueOBancoTemNaoMudaDeConta)
+{
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_BANCO_CB='033', ST_AGENCIABANCO_CB='0123-4', "
+                              "ST_CONTA_CB='13001234-5', ST_DESCRICAO_CB='Santander' WHERE ID_CONTA_CB=%1")
+                   .arg(idConta));
+    const int itau = conta({QStringLiteral("ST_DESCRICAO_CB='Itaú'"), QStringLiteral("ST_BANCO_CB='341'"),
+                            QStringLiteral("ST_AGENCIABANCO_CB='0057-1'"), QStringLiteral("ST_CONTA_CB='12345-7'")});
+    const struct
+    {
+        const char *caso;
+        int remessa;          // FL_REMESSASTATUS_RECB when the window opens the charge
+        const char *depois;   // what another clerk's remittance sets meanwhile
+        bool trocaConta;
+        bool salva;
+    } casos[] = {
+        {"nunca enviada", 0, nullptr, true, true},
+        {"entrada aguardando a remessa", 1, nullptr, true, true},
+        {"entrada enviada", 2, nullptr, true, false},
+        {"registrada", 3, nullptr, true, false},
+        {"baixa aguardando a remessa", 6, nullptr, true, false},
+        {"enviada por outro balconista depois de aberta", 1, "FL_REMESSASTATUS_RECB = 2, NM_REMESSA_RECB = 5", true,
+         false},
+        {"registrada, só o complemento muda", 3, nullptr, false, true},
+    };
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(banco.path()));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        dialogos().reset();
+        const int id = cobrancaDeAula({QStringLiteral("ST_BANCO_CB='033'"), QStringLiteral("ST_CONTA_CB='13001234-5'"),
+                                       QStringLiteral("ST_AGENCIABANCO_CB='0123-4'"),
+                                       QStringLiteral("ST_COMPLEMENTO_RECB='antes'"),
+                                       QStringLiteral("FL_REMESSASTATUS_RECB=%1").arg(c.remessa)});
+        auto janela = editar(id);
+        ASSERT_EQ(janela->CbConta->currentText(), QStringLiteral("Santander"));
+        if (c.depois)
+            TcustomDados(&outra).ExecSql(QStringLiteral("UPDATE RECEBIMENTO SET %1 WHERE ID_RECEBIMENTO_RECB = %2")
+                                             .arg(QLatin1String(c.depois))
+                                             .arg(id));
+        if (c.trocaConta)
+            janela->CbConta->setCurrentIndex(janela->CbConta->findText(QStringLiteral("Itaú")));
+        janela->EdComplemento->setText(QStringLiteral("depois"));
+        janela->BTSalvarClick();
+        EXPECT_EQ(janela->result() == QDialog::Accepted, c.salva) << dialogos().lastText().toStdString();
+        const QString guardada =
+            valor(QStringLiteral("SELECT ID_CONTA_CB || ' ' || ST_BANCO_CB || ' ' || ST_COMPLEMENTO_RECB FROM "
+                                 "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                      .arg(id));
+        if (c.salva) {
+            EXPECT_EQ(guardada, c.trocaConta ? QStringLiteral("%1 341 depois").arg(itau)
+                                             : QStringLiteral("%1 033 depois").arg(idConta));
+            continue;
+        }
+        EXPECT_EQ(guardada, QStringLiteral("%1 033 antes").arg(idConta));
+        const QString aviso = dialogos().lastText();
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("A cobrança #%1 não pode passar para outra conta: o banco 033 da "
+                                                    "conta \"Santander\" tem o boleto (")
+                                         .arg(id)))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(QStringLiteral("Para cobrar pela outra conta, cancele esta cobrança (a baixa vai "
+                                                  "para o banco que tem o boleto) e gere uma nova cobrança na outra "
+                                                  "conta.")))
+            << aviso.toStdString();
+        if (c.remessa == 3)
+            gravarJanela(*janela, QStringLiteral("EdicaoCobrancaContaDoBanco"));
+    }
+    outra.fechar();
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 #include "CadContaBancaria.h"
 #include "CobrancaClass.h"
 #include "ContaBancaria.h"
+#include "ContaBancoClass.h"
+#include "GravarJanela.h"
+#include "PrincipalUteis.h"
 
 #include "KxXmlGravador.h"
 #include "KxXmlPadrao.h"
@@ -181,6 +184,74 @@ TEST_F(CadastroConta, ANewAccountIsKnownByItsOwnId)
     EXPECT_EQ(cadastro.idConta(), 3);
     EXPECT_EQ(daConta("ST_DESCRICAO_CB", 3), QStringLiteral("Nova"));
     EXPECT_EQ(daConta("ST_DESCRICAO_CB", 4), QStringLiteral("Do outro"));
+}
+
+// A new account starts with the company issuing its slips, whatever the bank: the
+// program numbers and prints them, and the remittance tells the bank so. Choosing
+// the bank's emission says what it means, and where the program cannot learn the
+// bank's number from this bank, says that too.
+TEST_F(CadastroConta, ANewAccountStartsWithTheCompanyIssuingItsSlips)
+{
+    const struct
+    {
+        const char *banco;
+        const char *carteira, *cedente, *extra, *empresa; // what the bank's slips need
+        bool bancoInformaNumero; // the program learns the bank's number from its confirmation
+    } casos[] = {{"033", "101", "1234567", "00", "", true},
+                 {"001", "11-019", "", "1234567", "", true},
+                 {"104", "RG", "123456", "SIGCB", "", false},
+                 {"756", "1", "1234567-8", "01", "", false},
+                 {"237", "09", "", "", "1234567", false}};
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.banco);
+        TFormCadContaBancaria cadastro(&usuario);
+        cadastro.NewAccount(1);
+        preencher(cadastro, QStringLiteral("Nova %1").arg(++n));
+        cadastro.cbBanco->setCurrentIndex(cadastro.cbBanco->findText(QLatin1String(c.banco), Qt::MatchStartsWith));
+        cadastro.edCarteira->setText(QLatin1String(c.carteira));
+        cadastro.edCodigoCedente->setText(QLatin1String(c.cedente));
+        cadastro.edCampoExtra->setText(QLatin1String(c.extra));
+        cadastro.edCodEmpresa->setText(QLatin1String(c.empresa));
+        EXPECT_EQ(cadastro.cbEmissao->currentText(), QStringLiteral("2.Cliente / Cedente"));
+        EXPECT_EQ(cadastro.cbDistribuicao->currentText(), QStringLiteral("2.Cliente / Cedente"));
+        EXPECT_EQ(cadastro.lbEmissao->text(), QStringLiteral("A empresa emite os boletos: o ReDararorara numera e "
+                                                             "imprime cada boleto, e a remessa informa ao banco o "
+                                                             "número dele."));
+
+        cadastro.cbEmissao->setCurrentIndex(0);
+        const QString banco = QStringLiteral("O banco numera, emite e envia o boleto ao cliente. O ReDararorara só "
+                                             "imprime, envia por e-mail ou publica o boleto depois que o retorno do "
+                                             "banco confirmar a entrada e informar o número que o banco deu a ele.");
+        EXPECT_EQ(cadastro.lbEmissao->text(),
+                  c.bancoInformaNumero ? banco
+                                       : banco + QStringLiteral(" Com este banco e esta carteira o ReDararorara não "
+                                                                "recebe o número do banco: se é a empresa que "
+                                                                "imprime os boletos, escolha \"2.Cliente / "
+                                                                "Cedente\"."));
+        if (n == 1) {
+            cadastro.PageControl1->setCurrentWidget(cadastro.tsRemessa);
+            gravarJanela(cadastro, QStringLiteral("ContaEmissaoPeloBanco"));
+        }
+        cadastro.cbEmissao->setCurrentIndex(1);
+        ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+        EXPECT_EQ(daConta("NM_EMISSAO_CB", cadastro.idConta()), QStringLiteral("2"));
+        EXPECT_EQ(daConta("NM_DISTRIBUICAO_CB", cadastro.idConta()), QStringLiteral("2"));
+    }
+
+    // an account written without either, as an import or a plug-in may write it
+    TContaBanco contas;
+    TKxParams p = contas.novaContaGp(&usuario);
+    p.SetParam(QStringLiteral("ST_BANCO_CB"), QStringLiteral("033"));
+    p.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), QStringLiteral("0123-4"));
+    p.SetParam(QStringLiteral("ST_CONTA_CB"), QStringLiteral("13001234-5"));
+    p.SetParam(QStringLiteral("DT_SALDOINICIAL_CB"), QStringLiteral("01/02/2024"));
+    p.SetParam(QStringLiteral("DT_ALTERACAO_SINCRO"), QStringLiteral("01/02/2024"));
+    const QStringList r = contas.novaConta(p);
+    const int id = Principal::valorDaLista(QStringLiteral("id_retorno"), r).toInt();
+    ASSERT_GT(id, 0) << r.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(daConta("NM_EMISSAO_CB", id), QStringLiteral("2"));
+    EXPECT_EQ(daConta("NM_DISTRIBUICAO_CB", id), QStringLiteral("2"));
 }
 
 TEST_F(CadastroConta, LoadsTheAccountAndStoresNoProtestDaysWhenNotProtesting)

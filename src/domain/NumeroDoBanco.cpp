@@ -223,6 +223,31 @@ bool guardado(SituacaoBanco::Estado estado, const QString &banco, const QString 
     }
 }
 
+QString semNumero(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab,
+                  const QString &campoExtra, int statusRemessa, const QString &numero)
+{
+    if (!bancoNumera(banco, emissao, carteira, cnab))
+        return {};
+    using SituacaoBanco::Estado;
+    const Estado estado = SituacaoBanco::estado(statusRemessa);
+    if (guardado(estado, banco, campoExtra, numero))
+        return {};
+    switch (estado) {
+    case Estado::NuncaEnviada:
+    case Estado::EntradaNaFila:
+        return QStringLiteral("a entrada ainda não foi enviada ao banco");
+    case Estado::EntradaEnviada:
+        return QStringLiteral("o banco ainda não confirmou a entrada");
+    case Estado::Rejeitada:
+        return QStringLiteral("o banco recusou a entrada");
+    case Estado::BaixaNaFilaSemResposta:
+    case Estado::BaixaEnviadaSemResposta:
+        return QStringLiteral("a entrada não foi confirmada pelo banco");
+    default:
+        return QStringLiteral("o número guardado não é o do banco; leia de novo o retorno que confirmou a entrada");
+    }
+}
+
 Espera espera(TcustomDados &linha)
 {
     const auto col = [&linha](const char *nome) { return linha.AsString(QLatin1String(nome)); };

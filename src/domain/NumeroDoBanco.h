@@ -38,6 +38,15 @@ QString daConfirmacao(const QString &banco, const QString &emissao, const QStrin
 bool guardado(SituacaoBanco::Estado estado, const QString &banco, const QString &campoExtra,
               const QString &numero);
 
+// Why the slip of a charge may not go out yet, printed, e-mailed, put online or as a
+// second copy: its account's slips are numbered by the bank, and the number stored
+// is not yet the one the bank gave it in the entry's confirmation. Any copy made
+// now would carry a number the bank does not hold. Empty when the slip may go (the
+// program numbers the account's slips, or the bank's number is stored).
+// statusRemessa is FL_REMESSASTATUS_RECB, guardado ST_DOCUMENTOEX_RECB.
+QString semNumero(const QString &banco, const QString &emissao, const QString &carteira, const QString &cnab,
+                  const QString &campoExtra, int statusRemessa, const QString &guardado);
+
 // A number a return line carries names a slip: it has a digit other than zero.
 bool informado(const QString &numero);
 
