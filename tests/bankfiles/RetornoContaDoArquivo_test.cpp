@@ -328,6 +328,35 @@ TEST_F(RetornoContaDoArquivoTest, ASlipSettledByHandElsewhereStaysFindableByItsB
     }
 }
 
+// The clerk rewrote the account's number with a leading zero after the slips went
+// out, the account's row changed and the slips' copies left as they were registered:
+// the bank's payment still finds its slip, and only it.
+TEST_F(RetornoContaDoArquivoTest, ASlipOfAnAccountWhoseNumberWasRewrittenIsStillFound)
+{
+    const int contaA = santander(2, "2222-2", "13002222-2", "2222222");
+    const int paga = emitir(contaA);
+    const int vizinha = emitir(contaA);
+    marcar(paga, "1");
+    marcar(vizinha, "1");
+    const QByteArray enviada = detalhe(remessaDaConta(contaA, 400, QStringLiteral("r")), paga);
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='02222-2', ST_CONTA_CB='013002222-2' "
+                              "WHERE ID_CONTA_CB=%1")
+                   .arg(contaA));
+    const QByteArray numero = KxUteis::OnlyDigits(daCobranca(paga, "ST_NOSSONUMERO_RECB")).right(8).toLatin1();
+    const QString vizinhaAntes = situacao(vizinha);
+    // by the company's field and by the number alone
+    for (const QByteArray &linha : {linha033(enviada, numero, "06", 13000),
+                                    linha033(QByteArray(400, ' '), numero, "06", 13000)}) {
+        EXPECT_EQ(liquidar(QStringLiteral("pago%1.ret").arg(linha.mid(37, 25).trimmed().isEmpty() ? 2 : 1),
+                           {cabecalho033("2222", "13002222", "02222222"), linha, fim400()})
+                      .value(0),
+                  linha.mid(37, 25).trimmed().isEmpty() ? QStringLiteral("Cobrança já Liquidada")
+                                                        : QStringLiteral("Liquidado"));
+        EXPECT_EQ(situacao(paga), QStringLiteral("1 130.00 2024-03-25 2024-03-27 8"));
+        EXPECT_EQ(situacao(vizinha), vizinhaAntes);
+    }
+}
+
 // Slips printed before their payment: Itaú's carteira 112, whose number the bank gave
 // and the clerk fixed ("Nunca alterar"), printed as "112/NNNNNNNN-D"; Banrisul's,
 // printed as its 8 digits, paid with both check digits at 63-72.
