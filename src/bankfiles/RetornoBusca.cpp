@@ -1,6 +1,7 @@
 #include "RetornoBusca.h"
 
 #include "CobrancaClass.h"
+#include "KxUteis.h"
 #include "NumeroDoBanco.h"
 #include "SituacaoBanco.h"
 #include "ValorSql.h"
@@ -201,17 +202,40 @@ TBuscaRetorno::Busca TBuscaRetorno::localizar(const TLinhaRetorno &linha, Cobran
 
     // The account that registered each charge's slip: the bank data the charge keeps
     // from the registration, or, where it keeps none, the account it is on.
+    // An account whose agency or number the clerk rewrote since ("12345-6" as
+    // "012345-6") is still the one its slips were registered with: the texts are
+    // compared as the header's are, digits without leading zeros, and, failing that,
+    // the charge's own account of the same bank registered them.
+    const auto digitos = [](const QString &texto) {
+        const QString d = KxUteis::OnlyDigits(texto);
+        qsizetype i = 0;
+        while (i < d.size() && d.at(i) == QLatin1Char('0'))
+            ++i;
+        return d.mid(i);
+    };
     const auto registro = [&](const Achada &a) -> const Conta * {
-        const Conta *achada = nullptr;
         if (!a.bancoRegistro.isEmpty() || !a.contaRegistro.isEmpty()) {
-            for (const Conta &c : todas)
-                if (c.banco == a.bancoRegistro && c.agencia == a.agenciaRegistro && c.numero == a.contaRegistro) {
-                    if (c.id == a.idConta)
-                        return &c;
-                    if (!achada)
-                        achada = &c;
-                }
-            return achada;
+            const auto procurar = [&](const auto &mesma) -> const Conta * {
+                const Conta *achada = nullptr;
+                for (const Conta &c : todas)
+                    if (c.banco == a.bancoRegistro && mesma(c)) {
+                        if (c.id == a.idConta)
+                            return &c;
+                        if (!achada)
+                            achada = &c;
+                    }
+                return achada;
+            };
+            if (const Conta *c = procurar([&](const Conta &c) {
+                    return c.agencia == a.agenciaRegistro && c.numero == a.contaRegistro;
+                }))
+                return c;
+            if (const Conta *c = procurar([&](const Conta &c) {
+                    return digitos(c.agencia) == digitos(a.agenciaRegistro)
+                           && digitos(c.numero) == digitos(a.contaRegistro);
+                }))
+                return c;
+            return procurar([&](const Conta &c) { return c.id == a.idConta; });
         }
         for (const Conta &c : todas)
             if (c.id == a.idConta)

@@ -244,24 +244,29 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         std::optional<ValorSql> contaEscolhida;
         if (outraConta) {
             // A settlement books the money on the chosen account (ID_CONTA_CB), whatever
-            // account the stored charge is on: a charge already on it keeps its copies,
-            // whatever the caller's copy of the charge said. The bank data of a slip the
-            // bank holds stay those it was registered with, so that its write-off goes
-            // out to that bank (TCobranca::condicaoRemessaDaConta). A confirmation is the
-            // bank's own word on where the slip is.
+            // account the stored charge is on. The bank data the charge keeps are those
+            // of the account that registered its slip: the bank may still answer for it
+            // (a late confirmation of a refused entry, a payment of a slip never sent or
+            // written off by the bank, a reversal), its answers are searched among that
+            // account's slips and its write-off goes out to that bank
+            // (TCobranca::condicaoRemessaDaConta). Only a confirmation, the bank's own
+            // word on where the slip is, moves them, where the charge is not on the
+            // chosen account already.
             contaEscolhida = ValorSql::inteiro(inteiroSql(param(params, "ID_CONTA_CB")).toLongLong());
-            const QString registrada =
-                (confirmacao ? QStringLiteral("1 = 0") : SituacaoBanco::condicao(SituacaoBanco::detidos()))
-                + QStringLiteral(" OR ID_CONTA_CB IS NOT DISTINCT FROM ?");
-            const auto copia = [&](const char *coluna, int tamanho) {
-                return QStringLiteral("%1=CASE WHEN %2 THEN %1 ELSE CAST(? AS VARCHAR(%3)) END")
-                    .arg(QLatin1String(coluna), registrada)
-                    .arg(tamanho);
-            };
-            sql += QStringLiteral(", ") + copia("ST_CONTA_CB", 25) + QStringLiteral(", ") + copia("ST_AGENCIABANCO_CB", 45)
-                   + QStringLiteral(", ") + copia("ST_BANCO_CB", 3) + QStringLiteral(", ID_CONTA_CB=?") + Crlf;
-            valores << *contaEscolhida << texto("ST_CONTA_CB") << *contaEscolhida << texto("ST_AGENCIABANCO_CB")
-                    << *contaEscolhida << texto("ST_BANCO_CB") << *contaEscolhida;
+            if (confirmacao) {
+                const auto copia = [&](const char *coluna, int tamanho) {
+                    return QStringLiteral("%1=CASE WHEN ID_CONTA_CB IS NOT DISTINCT FROM ? THEN %1 ELSE "
+                                          "CAST(? AS VARCHAR(%2)) END, ")
+                        .arg(QLatin1String(coluna))
+                        .arg(tamanho);
+                };
+                sql += QStringLiteral(", ") + copia("ST_CONTA_CB", 25) + copia("ST_AGENCIABANCO_CB", 45)
+                       + copia("ST_BANCO_CB", 3).chopped(2);
+                valores << *contaEscolhida << texto("ST_CONTA_CB") << *contaEscolhida << texto("ST_AGENCIABANCO_CB")
+                        << *contaEscolhida << texto("ST_BANCO_CB");
+            }
+            sql += QStringLiteral(", ID_CONTA_CB=?") + Crlf;
+            valores << *contaEscolhida;
             conta << *contaEscolhida << texto("ST_CONTA_CB") << texto("ST_AGENCIABANCO_CB") << texto("ST_BANCO_CB");
         }
         sql += QStringLiteral("WHERE ID_RECEBIMENTO_RECB = ?");
@@ -387,11 +392,15 @@ void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id
     if (!alguma)
         return;
 
-    // The copies as the charge holds them now, after an account change.
+    // The lines go where the charge's money is now, with that account's bank data (the
+    // charge's own copies name the account that registered its slip).
     const qint64 idCobranca = id.toLongLong();
     const ResultadoSql copias =
-        ComandoPreparado(QStringLiteral("SELECT ID_SACADO_SAC, ST_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, "
-                                        "ID_EMPRESA_EMP, ID_CONTA_CB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"),
+        ComandoPreparado(QStringLiteral("SELECT R.ID_SACADO_SAC, COALESCE(CB.ST_CONTA_CB, R.ST_CONTA_CB) AS ST_CONTA_CB, "
+                                        "COALESCE(CB.ST_BANCO_CB, R.ST_BANCO_CB) AS ST_BANCO_CB, "
+                                        "COALESCE(CB.ST_AGENCIABANCO_CB, R.ST_AGENCIABANCO_CB) AS ST_AGENCIABANCO_CB, "
+                                        "R.ID_EMPRESA_EMP, R.ID_CONTA_CB FROM RECEBIMENTO R LEFT JOIN CONTA_BANCO CB "
+                                        "ON CB.ID_CONTA_CB = R.ID_CONTA_CB WHERE R.ID_RECEBIMENTO_RECB = ?"),
                          conexao())
             .consultar({ValorSql::inteiro(idCobranca)});
     const auto copia = [&](const char *coluna) { return ValorSql::textoOuNulo(copias.texto(0, QLatin1String(coluna))); };

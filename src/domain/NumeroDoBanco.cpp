@@ -91,10 +91,23 @@ struct Partes
 };
 
 // Check digits a bank writes joined to the number, without a separator, in its
-// return lines: Banrisul gives its 8 digits and both check digits at 63-72.
-int digitosJuntos(const QString &banco)
+// return lines: Banrisul gives its 8 digits and both check digits at 63-72 of its
+// 400-column return, the 8 digits alone in its 240-column T segment.
+int digitosJuntos(const QString &banco, const QString &digitos)
 {
-    return banco.trimmed() == QLatin1String("041") ? 2 : 0;
+    return banco.trimmed() == QLatin1String("041") && digitos.size() == 10 ? 2 : 0;
+}
+
+// The separator before the check digits: Besc writes its 13 digits, a "." and its
+// three digits, on the slip and in its return lines alike.
+qsizetype separadorDoDigito(const QString &banco, const QString &numero)
+{
+    qsizetype separador = numero.lastIndexOf(QLatin1Char('-'));
+    if (separador < 0)
+        separador = numero.lastIndexOf(QLatin1Char(' '));
+    if (separador < 0 && banco.trimmed() == QLatin1String("027"))
+        separador = numero.lastIndexOf(QLatin1Char('.'));
+    return separador;
 }
 
 // The widths the program keeps a bank's sequence in (as issued or printed), where a
@@ -110,13 +123,11 @@ QList<int> larguras(const QString &banco)
     return {};
 }
 
-Partes partes(const QString &banco, const QString &numero, bool daLinha)
+Partes partes(const QString &banco, const QString &numero)
 {
     QString t = numero.trimmed();
     t = t.mid(t.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
-    qsizetype separador = t.lastIndexOf(QLatin1Char('-'));
-    if (separador < 0)
-        separador = t.lastIndexOf(QLatin1Char(' '));
+    const qsizetype separador = separadorDoDigito(banco, t);
     Partes p;
     if (separador > 0) {
         p.sequencia = KxUteis::OnlyDigits(t.left(separador));
@@ -124,7 +135,7 @@ Partes partes(const QString &banco, const QString &numero, bool daLinha)
         return p;
     }
     p.sequencia = KxUteis::OnlyDigits(t);
-    const int juntos = daLinha ? digitosJuntos(banco) : 0;
+    const int juntos = digitosJuntos(banco, p.sequencia);
     if (juntos > 0 && p.sequencia.size() > juntos) {
         p.digito = p.sequencia.right(juntos);
         p.sequencia.chop(juntos);
@@ -144,24 +155,38 @@ QString semZeros(const QString &digitos)
 
 bool mesmoNumero(const QString &banco, const QString &guardado, const QString &daLinha)
 {
-    const Partes g = partes(banco, guardado, false);
-    const Partes l = partes(banco, daLinha, true);
+    const Partes g = partes(banco, guardado);
+    const Partes l = partes(banco, daLinha);
     if (semZeros(g.sequencia + g.digito).isEmpty() || semZeros(l.sequencia + l.digito).isEmpty())
         return false;
     const QString sequencia = semZeros(g.sequencia);
     if (!g.digito.isEmpty() && !l.digito.isEmpty())
         return sequencia == semZeros(l.sequencia) && g.digito == l.digito;
-    // the line leaves the check digit out
-    if (!g.digito.isEmpty())
-        return sequencia == semZeros(l.sequencia);
+    // the line leaves the check digit out, or writes it joined at the same width
+    if (!g.digito.isEmpty()) {
+        const qsizetype largura = l.sequencia.size() - g.digito.size();
+        return sequencia == semZeros(l.sequencia)
+               || ((largura == g.sequencia.size() || larguras(banco).contains(int(largura)))
+                   && semZeros(l.sequencia) == semZeros(g.sequencia + g.digito));
+    }
     // kept without its check digit (a printed Banrisul slip), or with it joined
     if (!l.digito.isEmpty())
         return sequencia == semZeros(l.sequencia) || sequencia == semZeros(l.sequencia + l.digito);
-    // kept with one or two check digits joined, which the line leaves out
-    const QString daLinhaSemZeros = semZeros(l.sequencia);
-    return sequencia == daLinhaSemZeros
-           || (digitosJuntos(banco) == 0 && !daLinhaSemZeros.isEmpty() && sequencia.startsWith(daLinhaSemZeros)
-               && sequencia.size() - daLinhaSemZeros.size() <= 2);
+    // kept with one or two check digits joined, which the line leaves out: only at the
+    // end of the sequence as wide as the line writes it, or as the program keeps that
+    // bank's; numbers of another magnitude are other slips
+    if (sequencia == semZeros(l.sequencia))
+        return true;
+    const QList<int> tamanhos = larguras(banco);
+    for (int juntos = 1; juntos <= 2; ++juntos) {
+        if (g.sequencia.size() <= juntos)
+            break;
+        const QString semDigito = g.sequencia.chopped(juntos);
+        if ((semDigito.size() == l.sequencia.size() || tamanhos.contains(int(semDigito.size())))
+            && semZeros(semDigito) == semZeros(l.sequencia))
+            return true;
+    }
+    return false;
 }
 
 QStringList chavesDeBusca(const QString &banco, const QString &daLinha, const QStringList &carteiras)
@@ -171,7 +196,7 @@ QStringList chavesDeBusca(const QString &banco, const QString &daLinha, const QS
     const QString filtrado = TCobranca::filtrarNossoNumero(daLinha.trimmed()).trimmed();
     if (filtrado.contains(algarismo))
         chaves << filtrado;
-    const Partes l = partes(banco, daLinha, true);
+    const Partes l = partes(banco, daLinha);
     const QString sequencia = semZeros(l.sequencia);
     // A number the line gives with its carteira is kept with it (Itaú's "109/..."):
     // the sequence alone begins none of its forms.

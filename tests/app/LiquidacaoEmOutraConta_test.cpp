@@ -160,7 +160,7 @@ TEST_F(LiquidacaoEmOutraConta, AReversalPutsTheChargeBackOnItsSlipsAccount)
 // stored charge deciding inside the settlement whether it moves: not the list's
 // copy, which a refused try in the same dialog or another clerk's move left behind.
 // The charge, its lines (the interest and fine among them), the account's balance
-// and the audit line all name the account chosen.
+// and the audit line all name the account chosen; the charge's bank data stay its slip's.
 TEST_F(LiquidacaoEmOutraConta, TheMoneyGoesToTheChosenAccountWhateverTheListsCopySays)
 {
     exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=1 WHERE ID_EMPRESA_EMP=1"));
@@ -247,8 +247,9 @@ TEST_F(LiquidacaoEmOutraConta, TheMoneyGoesToTheChosenAccountWhateverTheListsCop
                                                       "0 item(s) falhou(ram) pois o mês está fechado.")
                                            .arg(caso.recusadaAntes ? 1 : 0));
         EXPECT_EQ(daCobranca(cobranca_, "ID_CONTA_CB"), QString::number(idDe(escolhida)));
+        // the charge keeps the bank data of its slip, wherever its money went
         EXPECT_EQ(daCobranca(cobranca_, "ST_BANCO_CB || '/' || ST_AGENCIABANCO_CB || '/' || ST_CONTA_CB"),
-                  dados.value(escolhida));
+                  dados.value(caso.outroCaixa ? QString::fromUtf8(caso.outroCaixa) : naLista));
         // the charge's line, then the interest and the fine
         const QString ali = QStringLiteral(":%1:%2").arg(idDe(escolhida)).arg(dados.value(escolhida));
         EXPECT_EQ(coluna(QStringLiteral("SELECT ID_PRODUTO_PRD || ':' || ID_CONTA_CB || ':' || ST_BANCO_CB || '/' || "

@@ -104,6 +104,28 @@ protected:
                          .arg(id));
     }
 
+    // Paid at the counter and settled by hand on the account `caixa`; `baixa` asks the
+    // bank to write the slip off.
+    void liquidarAMao(int id, int caixa, bool baixa)
+    {
+        TCobranca cobrancas;
+        TKxParams p = cobrancas.liquidarCobrancaGp(sessao.get());
+        p.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(id));
+        p.SetParam(QStringLiteral("VL_TOTAL_RECB"), QStringLiteral("150,00"));
+        p.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("2"));
+        p.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), QStringLiteral("20/03/2024"));
+        p.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), QStringLiteral("20/03/2024"));
+        p.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
+        p.SetParam(QStringLiteral("BAIXA_REMESSA"), baixa ? QStringLiteral("1") : QStringLiteral("0"));
+        p.SetParam(QStringLiteral("CONTA_DIFERENTE"), QStringLiteral("1"));
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(caixa));
+        p.SetParam(QStringLiteral("ST_BANCO_CB"), QStringLiteral("000"));
+        EXPECT_EQ(resultado(cobrancas.liquidarCobranca(p.CheckParams()), QStringLiteral("msg_erro")),
+                  QStringLiteral("<none>"));
+        EXPECT_EQ(daCobranca(id, "ID_CONTA_CB"), QString::number(caixa));
+    }
+
     QString daCobranca(int id, const char *coluna)
     {
         return valor(QStringLiteral("SELECT %1 FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%2")
@@ -237,22 +259,7 @@ TEST_F(RetornoContaDoArquivoTest, TheWriteOffAnswerOfASlipSettledByHandElsewhere
               (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Sucesso")}));
 
     // paid at the counter, settled by hand on the petty cash
-    TCobranca cobrancas;
-    TKxParams p = cobrancas.liquidarCobrancaGp(sessao.get());
-    p.SetParam(QStringLiteral("ID_RECEBIMENTO_RECB"), QString::number(x));
-    p.SetParam(QStringLiteral("VL_TOTAL_RECB"), QStringLiteral("150,00"));
-    p.SetParam(QStringLiteral("FL_REMESSASTATUS_RECB"), QStringLiteral("0"));
-    p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QStringLiteral("2"));
-    p.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), QStringLiteral("20/03/2024"));
-    p.SetParam(QStringLiteral("DT_LIQUIDACAO_RECB"), QStringLiteral("20/03/2024"));
-    p.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
-    p.SetParam(QStringLiteral("BAIXA_REMESSA"), QStringLiteral("1"));
-    p.SetParam(QStringLiteral("CONTA_DIFERENTE"), QStringLiteral("1"));
-    p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(caixa));
-    p.SetParam(QStringLiteral("ST_BANCO_CB"), QStringLiteral("000"));
-    EXPECT_EQ(resultado(cobrancas.liquidarCobranca(p.CheckParams()), QStringLiteral("msg_erro")),
-              QStringLiteral("<none>"));
-    ASSERT_EQ(daCobranca(x, "ID_CONTA_CB"), QString::number(caixa));
+    liquidarAMao(x, caixa, true);
 
     // the write-off goes out under the bank's number
     const QList<QByteArray> baixas = remessaDaConta(contaA, 400, QStringLiteral("baixas"), "6");
@@ -269,6 +276,85 @@ TEST_F(RetornoContaDoArquivoTest, TheWriteOffAnswerOfASlipSettledByHandElsewhere
     EXPECT_EQ(situacao(w) + daCobranca(w, "ST_DOCUMENTOEX_RECB"), wAntes);
     EXPECT_EQ(situacao(x).left(30), xAntes.left(30)); // still settled as the clerk settled it
     EXPECT_NE(daCobranca(x, "FL_REMESSASTATUS_RECB"), xAntes.section(QLatin1Char(' '), 4));
+}
+
+// A slip settled by hand on the petty cash from a standing the bank can still answer
+// from: its entry refused (then confirmed late), never sent (a portfolio the bank
+// registers itself, paid at the bank), written off by the bank (then paid). The bank's
+// answer is searched among the slips of the account that registered it and finds it.
+TEST_F(RetornoContaDoArquivoTest, ASlipSettledByHandElsewhereStaysFindableByItsBanksLateAnswers)
+{
+    const int contaA = santander(2, "2222-2", "13002222-2", "2222222");
+    santander(1, "1111-1", "13001111-1", "1111111"); // the neighbour the bank numbers
+    const int caixa = conta({QStringLiteral("ST_BANCO_CB='000'"), QStringLiteral("ST_DESCRICAO_CB='Caixa'")});
+    const QByteArray cabecalho = cabecalho033("2222", "13002222", "02222222");
+    struct Caso
+    {
+        const char *nome;
+        QList<const char *> antes; // the bank's answers before the hand settlement
+        const char *depois;        // its answer after it
+    };
+    const QList<Caso> casos{
+        {"refused then confirmed", {"03"}, "02"},
+        {"never sent then paid", {}, "06"},
+        {"written off by the bank then paid", {"02", "09"}, "06"},
+    };
+    int arquivo = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int slip = emitir(contaA);
+        const int vizinha = emitir(contaA);
+        const QByteArray numero = KxUteis::OnlyDigits(daCobranca(slip, "ST_NOSSONUMERO_RECB")).right(8).toLatin1();
+        QByteArray enviada(400, ' ');
+        if (!caso.antes.isEmpty()) {
+            marcar(slip, "1");
+            enviada = detalhe(remessaDaConta(contaA, 400, QStringLiteral("r%1").arg(++arquivo)), slip);
+        }
+        for (const char *codigo : caso.antes)
+            liquidar(QStringLiteral("antes%1.ret").arg(++arquivo),
+                     {cabecalho, linha033(enviada, numero, codigo), fim400()});
+        liquidarAMao(slip, caixa, false);
+        EXPECT_EQ(daCobranca(slip, "ST_BANCO_CB"), QStringLiteral("033"));
+        const QString vizinhaAntes = situacao(vizinha) + daCobranca(vizinha, "ST_DOCUMENTOEX_RECB");
+        const QString slipAntes = situacao(slip).left(30);
+        const QStringList mensagens =
+            liquidar(QStringLiteral("depois%1.ret").arg(++arquivo),
+                     {cabecalho, linha033(enviada, numero, caso.depois, QByteArray(caso.depois) == "06" ? 13000 : 0),
+                      fim400()});
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_NE(mensagens.first(), QStringLiteral("Não encontrado"));
+        EXPECT_EQ(situacao(slip).left(30), slipAntes); // still settled as the clerk settled it
+        EXPECT_EQ(situacao(vizinha) + daCobranca(vizinha, "ST_DOCUMENTOEX_RECB"), vizinhaAntes);
+    }
+}
+
+// The clerk rewrote the account's number with a leading zero after the slips went
+// out, the account's row changed and the slips' copies left as they were registered:
+// the bank's payment still finds its slip, and only it.
+TEST_F(RetornoContaDoArquivoTest, ASlipOfAnAccountWhoseNumberWasRewrittenIsStillFound)
+{
+    const int contaA = santander(2, "2222-2", "13002222-2", "2222222");
+    const int paga = emitir(contaA);
+    const int vizinha = emitir(contaA);
+    marcar(paga, "1");
+    marcar(vizinha, "1");
+    const QByteArray enviada = detalhe(remessaDaConta(contaA, 400, QStringLiteral("r")), paga);
+    banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='02222-2', ST_CONTA_CB='013002222-2' "
+                              "WHERE ID_CONTA_CB=%1")
+                   .arg(contaA));
+    const QByteArray numero = KxUteis::OnlyDigits(daCobranca(paga, "ST_NOSSONUMERO_RECB")).right(8).toLatin1();
+    const QString vizinhaAntes = situacao(vizinha);
+    // by the company's field and by the number alone
+    for (const QByteArray &linha : {linha033(enviada, numero, "06", 13000),
+                                    linha033(QByteArray(400, ' '), numero, "06", 13000)}) {
+        EXPECT_EQ(liquidar(QStringLiteral("pago%1.ret").arg(linha.mid(37, 25).trimmed().isEmpty() ? 2 : 1),
+                           {cabecalho033("2222", "13002222", "02222222"), linha, fim400()})
+                      .value(0),
+                  linha.mid(37, 25).trimmed().isEmpty() ? QStringLiteral("Cobrança já Liquidada")
+                                                        : QStringLiteral("Liquidado"));
+        EXPECT_EQ(situacao(paga), QStringLiteral("1 130.00 2024-03-25 2024-03-27 8"));
+        EXPECT_EQ(situacao(vizinha), vizinhaAntes);
+    }
 }
 
 // Slips printed before their payment: Itaú's carteira 112, whose number the bank gave

@@ -290,7 +290,7 @@ TEST_F(LiquidacaoTest, TheAuditNamesTheAccountTheMoneyIsBookedOn)
     } casos[] = {
         {"", false, "conta", "001"},       // a bank's return file
         {"outra", false, "conta", "001"},  // a stale copy naming another account
-        {"outra", true, "outra", "341"},   // moved to the account given
+        {"outra", true, "outra", "001"},   // moved to the account given; the slip's bank stays
         {"conta", true, "conta", "001"},   // already there: its copies stay
     };
     for (const auto &caso : casos) {
