@@ -249,10 +249,16 @@ void registrar()
             return 0;
         }
         // the charge as stored now: another clerk may have moved it to another
-        // customer since the list was read
-        const _TDado &lida = principal.dadosCobrancas().at(atual.row());
-        const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, lida.idRecebimento);
-        return SegundaViaOnline::abrirSegundaVia(gravada.value_or(lida)) ? 1 : 0;
+        // customer, or deleted it, since the list was read
+        const int idCobranca = principal.dadosCobrancas().at(atual.row()).idRecebimento;
+        const std::optional<_TDado> gravada = TCobranca::lerGravada(nullptr, idCobranca);
+        if (!gravada) {
+            Dialogs::information(QStringLiteral("A cobrança #%1 não existe mais: foi excluída por outro usuário. "
+                                                "Atualize a lista de cobranças.")
+                                     .arg(idCobranca));
+            return 0;
+        }
+        return SegundaViaOnline::abrirSegundaVia(*gravada) ? 1 : 0;
     });
 }
 

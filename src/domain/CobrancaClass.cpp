@@ -479,6 +479,12 @@ QString TCobranca::semNumeroDoBanco(const _TDado &c)
                                     c.seuNumero);
 }
 
+QString TCobranca::condicaoRenumeravel(const QString &prefixo)
+{
+    return QStringLiteral("(%1FL_STATUS_RECB IN (0, 3) AND COALESCE(%1FL_NOSSONUMEROFIXO_RECB, 0) <> 1 AND %2)")
+        .arg(prefixo, SituacaoBanco::condicao(SituacaoBanco::semEntradaNoBanco(), prefixo));
+}
+
 QString TCobranca::avisoSemNumeroDoBanco(const QString &naoForam, const QStringList &linhas)
 {
     if (linhas.isEmpty())

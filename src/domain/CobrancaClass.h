@@ -226,6 +226,10 @@ public:
     // What the clerk is told of the slips left out for that reason: naoForam as
     // "Não foram impressos", linhas as avisoSemBoleto gives them.
     static QString avisoSemNumeroDoBanco(const QString &naoForam, const QStringList &linhas);
+    // SQL condition on the stored row: the charge's number may be computed again
+    // (its account's data changed). Open, not a number the clerk fixed, and never
+    // received by the bank: a slip sent or confirmed keeps the number the bank knows.
+    static QString condicaoRenumeravel(const QString &prefixo = QString());
 
     TKxParams excluirCobrancaGp(TDadosSeguranca *usuario);
     // Deletes the charge; its composition lines become pending again, or are deleted

@@ -3,7 +3,9 @@
 #include "ComandoPreparado.h"
 #include "Conversion.h"
 #include "KxUteis.h"
+#include "NumeroDoBanco.h"
 #include "OperacaoDominio.h"
+#include "SituacaoBanco.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 
@@ -269,6 +271,8 @@ QStringList TContaBanco::alterarConta(const TKxParams &params)
         // All or nothing: copies rewritten for an account that then fails to change
         // would tell another bank than their account's.
         TransacaoDados transacao(conexao());
+        if (const QString recusa = recusaMudarEmissao(params, id); !recusa.isEmpty())
+            return TKxParams::ErrorResult(1, recusa);
         if (param(params, "MD5ContaBanco").isEmpty()) {
             const QString condicao = param(params, "EditConta");
             if (!SqlTexto::fragmentoSeguro(condicao))
@@ -291,6 +295,44 @@ QStringList TContaBanco::alterarConta(const TKxParams &params)
         return TKxParams::ErrorResult(2, falha("Alterar", id));
     }
     return TKxParams::ReturnResult(-1);
+}
+
+QString TContaBanco::recusaMudarEmissao(const TKxParams &params, const QString &id)
+{
+    // The account's row is locked first (an issuing session writes it too), then
+    // its charges are counted as stored now.
+    ExecSql(QStringLiteral("UPDATE CONTA_BANCO SET NM_EMISSAO_CB = NM_EMISSAO_CB WHERE ID_CONTA_CB=") + chave(id));
+    OpenSql(QStringLiteral("SELECT ST_BANCO_CB, NM_EMISSAO_CB, ST_CARTEIRA_CB, NM_CNAB_CB FROM CONTA_BANCO "
+                           "WHERE ID_CONTA_CB=")
+            + chave(id));
+    if (Eof())
+        return QString();
+    const QString banco = AsString(QStringLiteral("ST_BANCO_CB"));
+    const QString emissao = AsString(QStringLiteral("NM_EMISSAO_CB"));
+    const bool numeravaBanco = NumeroDoBanco::bancoNumera(banco, emissao, AsString(QStringLiteral("ST_CARTEIRA_CB")),
+                                                          AsString(QStringLiteral("NM_CNAB_CB")));
+    const QString novoBanco = param(params, "BANCO").isEmpty() ? banco : param(params, "BANCO");
+    const QString novaEmissao = param(params, "NM_EMISSAO_CB");
+    const bool numeraBanco = NumeroDoBanco::bancoNumera(novoBanco, novaEmissao, param(params, "ST_CARTEIRA_CB"),
+                                                        param(params, "NM_CNAB_CB"));
+    // Who issues (1 the bank, anything else the company) and who numbers the slips.
+    const bool mesmaEmissao = (KxUteis::ToInt(emissao) == 1) == (KxUteis::ToInt(novaEmissao) == 1);
+    if (mesmaEmissao && numeravaBanco == numeraBanco)
+        return QString();
+    // booked to the account, or issued by it and settled by hand onto another
+    const QString daConta = QStringLiteral("RECEBIMENTO.ID_CONTA_CB = ") + chave(id);
+    OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM RECEBIMENTO WHERE (") + daConta + QStringLiteral(" OR ")
+            + emitidasPelaConta(daConta, chave(id)) + QStringLiteral(") AND ")
+            + SituacaoBanco::condicao(SituacaoBanco::naRemessaOuNoBanco(), QStringLiteral("RECEBIMENTO.")));
+    const int n = AsInteger(QStringLiteral("N"));
+    if (n == 0)
+        return QString();
+    return QStringLiteral("A emissão desta conta não foi alterada: o banco tem %1 boleto(s) desta conta, enviados "
+                          "na remessa e numerados %2. Mudar a emissão, a carteira ou o CNAB mudaria quem numera "
+                          "esses boletos, e o banco não os encontraria mais pelo número. Conclua ou dê baixa nesses "
+                          "boletos antes, ou abra uma conta nova para emitir da outra forma.")
+        .arg(n)
+        .arg(numeravaBanco ? QStringLiteral("pelo banco") : QStringLiteral("pelo ReDararorara"));
 }
 
 TKxParams TContaBanco::excluirContaGp(TDadosSeguranca *usuario)

@@ -48,6 +48,12 @@ public:
     // Updates the account and, while MD5ContaBanco is empty, the copies on the rows
     // EditConta selects; all or nothing.
     QStringList alterarConta(const TKxParams &params);
+    // Why the change may not be saved: it changes who issues or who numbers the
+    // account's slips (NM_EMISSAO_CB, or the bank, carteira or CNAB as
+    // NumeroDoBanco::bancoNumera reads them) while the bank has slips of the account
+    // numbered the current way. Empty when it may. Runs inside the writing
+    // transaction, on the stored rows.
+    QString recusaMudarEmissao(const TKxParams &params, const QString &id);
     TKxParams excluirContaGp(TDadosSeguranca *usuario);
     // Refuses an account that still has charges.
     QStringList excluirConta(const TKxParams &params);

@@ -324,6 +324,20 @@ QList<Estado> detidos()
     return r;
 }
 
+QList<Estado> semEntradaNoBanco()
+{
+    return {E::NuncaEnviada, E::EntradaNaFila, E::Rejeitada};
+}
+
+QList<Estado> naRemessaOuNoBanco()
+{
+    QList<Estado> r;
+    for (Estado e : Todos)
+        if (e != E::NuncaEnviada && e != E::Rejeitada && !foraDoBanco(e))
+            r << e;
+    return r;
+}
+
 bool bancoDetem(Estado e)
 {
     return e == E::EntradaEnviada || e == E::Registrada || e == E::BaixaNaFila || e == E::BaixaNaFilaSemResposta

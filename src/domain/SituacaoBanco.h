@@ -111,6 +111,13 @@ QList<Estado> naFila();
 QList<Estado> comComando(Comando c);
 // The states in which the bank holds the slip, or may.
 QList<Estado> detidos();
+// The bank never received the entry: never sent, only queued, or rejected. Only
+// such a slip may still change its number.
+QList<Estado> semEntradaNoBanco();
+// The entry is queued or went out, or the bank holds the slip: every state but
+// never sent, rejected, and the two in which the bank let it go (written off,
+// settled by the bank).
+QList<Estado> naRemessaOuNoBanco();
 
 // SQL condition on the row's columns for the states; prefixo as "RECEBIMENTO.".
 QString condicao(const QList<Estado> &estados, const QString &prefixo = QString());

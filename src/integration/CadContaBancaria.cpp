@@ -3,6 +3,7 @@
 #include "CamposBancoConta.h"
 #include "CampoData.h"
 #include "CampoMoeda.h"
+#include "CobrancaClass.h"
 #include "Clock.h"
 #include "ContaBancoClass.h"
 #include "Conversion.h"
@@ -301,9 +302,13 @@ void TFormCadContaBancaria::atualizarEmissao()
 {
     if (!lbEmissao)
         return;
+    // The save refuses the change while the bank has slips of the account.
+    const QString fixa = s(" A emissão não muda enquanto o banco tiver boletos desta conta: para emitir de outra "
+                           "forma, abra uma conta nova.");
     if (cbEmissao->currentIndex() + 1 != TContaBanco::EmissaoPeloBanco) {
         lbEmissao->setText(s("A empresa emite os boletos: o ReDararorara numera e imprime cada boleto, e a remessa "
-                             "informa ao banco o número dele."));
+                             "informa ao banco o número dele.")
+                           + fixa);
         return;
     }
     QString texto = s("O banco numera, emite e envia o boleto ao cliente. O ReDararorara só imprime, envia por "
@@ -313,7 +318,7 @@ void TFormCadContaBancaria::atualizarEmissao()
                                     cbCnab->currentText()))
         texto += s(" Com este banco e esta carteira o ReDararorara não recebe o número do banco: se é a empresa que "
                    "imprime os boletos, escolha \"2.Cliente / Cedente\".");
-    lbEmissao->setText(texto);
+    lbEmissao->setText(texto + fixa);
 }
 
 void TFormCadContaBancaria::carregarBancos()
@@ -602,8 +607,8 @@ void TFormCadContaBancaria::salvarClick()
     }
     const bool salvou = SaveAccount();
     // The charges of an account not (or no longer) known to the online service
-    // take their nosso número from the account's data: renumber them.
-    if (m_editando && m_md5.isEmpty())
+    // take their nosso número from the account's saved data: renumber them.
+    if (salvou && m_editando && m_md5.isEmpty())
         renumerarCobrancas();
     Principal::gravarIniGlobal(SecaoCobrancas, ChaveCedenteCNPJ, true,
                                ckCedenteCNPJ->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -619,8 +624,9 @@ void TFormCadContaBancaria::renumerarCobrancas()
     QList<int> ids;
     try {
         TKxBDados cobrancas;
+        // only those whose number may still change; the print job checks it again as it writes
         cobrancas.OpenSimple(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ID_CONTA_CB =")
-                             + QString::number(m_idConta));
+                             + QString::number(m_idConta) + QStringLiteral(" AND ") + TCobranca::condicaoRenumeravel());
         for (cobrancas.First(); !cobrancas.Eof(); cobrancas.Next())
             ids << cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB"));
     } catch (const KxError &) {

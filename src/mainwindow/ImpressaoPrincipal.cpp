@@ -462,9 +462,15 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
     const QString numero = aspas(nossoNumero);
     const bool fixo = !col("ST_DOCUMENTOEX_RECB").trimmed().isEmpty() && KxUteis::ToInt(col("FL_NOSSONUMEROFIXO_RECB")) == 1;
     if (m_impressaoSilenciosa) {
-        Principal::executarSQL((fixo ? QStringLiteral("UPDATE RECEBIMENTO SET ST_DOCUMENTOEX_RECB=")
-                                     : QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB="))
-                               + numero + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + id);
+        // Renumbering changes only a number the bank never received, and only the
+        // one read here: a slip sent, confirmed or fixed meanwhile (another clerk, a
+        // return) keeps its number. A number the clerk fixed is never recomputed.
+        if (!numeroFixo && !fixo)
+            Principal::executarSQL(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB=") + numero
+                                   + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + id
+                                   + QStringLiteral(" AND COALESCE(ST_NOSSONUMERO_RECB, '') = ")
+                                   + aspas(col("ST_NOSSONUMERO_RECB")) + QStringLiteral(" AND ")
+                                   + TCobranca::condicaoRenumeravel());
         return true;
     }
     if (fixo) {

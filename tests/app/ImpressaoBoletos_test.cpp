@@ -526,3 +526,87 @@ TEST_F(ImpressaoBoletos, BoletoConfirmadoPeloBancoImprimeDeNovoComOMesmoNumero)
             EXPECT_EQ(guardado, QString());
     }
 }
+
+// Saving the account renumbers only the open slips the bank never received, and
+// never a number the clerk fixed; a save that fails renumbers nothing. Every
+// silent session writes under the same rule, whoever opens it.
+TEST_F(ImpressaoBoletos, ContaAlteradaRenumeraSoOQueOBancoNuncaRecebeu)
+{
+    const struct
+    {
+        const char *nome;
+        QStringList extras;
+        bool renumera;
+    } casos[] = {
+        {"never sent", {}, true},
+        {"entry queued", {QStringLiteral("FL_REMESSASTATUS_RECB=1")}, true},
+        {"rejected", {QStringLiteral("FL_REMESSASTATUS_RECB=-1"), QStringLiteral("NM_REMESSA_RECB=3")}, true},
+        {"entry sent", {QStringLiteral("FL_REMESSASTATUS_RECB=2"), QStringLiteral("NM_REMESSA_RECB=3")}, false},
+        {"registered", {QStringLiteral("FL_REMESSASTATUS_RECB=3"), QStringLiteral("NM_REMESSA_RECB=3")}, false},
+        {"write-off queued", {QStringLiteral("FL_REMESSASTATUS_RECB=6"), QStringLiteral("NM_REMESSA_RECB=3")}, false},
+        {"write-off sent", {QStringLiteral("FL_REMESSASTATUS_RECB=4"), QStringLiteral("NM_REMESSA_RECB=3")}, false},
+        {"written off by the bank", {QStringLiteral("FL_REMESSASTATUS_RECB=5"), QStringLiteral("NM_REMESSA_RECB=3")}, false},
+        {"settled by the bank",
+         {QStringLiteral("FL_REMESSASTATUS_RECB=8"), QStringLiteral("NM_REMESSA_RECB=3"), QStringLiteral("FL_STATUS_RECB=1")},
+         false},
+        {"settled here, never sent", {QStringLiteral("FL_STATUS_RECB=1")}, false},
+        {"number fixed by the clerk",
+         {QStringLiteral("FL_NOSSONUMEROFIXO_RECB=1"), QStringLiteral("ST_DOCUMENTOEX_RECB='777'")},
+         false},
+    };
+    QList<int> ids;
+    for (const auto &c : casos)
+        ids << cobrancas(1, QStringList(c.extras) << QStringLiteral("ST_NOSSONUMERO_RECB='antigo'")).first();
+    const auto nossoNumero = [](int id) {
+        return valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+    };
+    ASSERT_NO_FATAL_FAILURE(abrirPrincipal());
+    TFormPrincipal &janela = *principal;
+
+    {
+        // refused for want of a name: the account keeps its data, the charges their numbers
+        TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
+        ASSERT_TRUE(cadastro.LoadAccount(1, conta));
+        cadastro.edAgencia->setText(QStringLiteral("4321-0"));
+        emit cadastro.edAgencia->textEdited(cadastro.edAgencia->text());
+        cadastro.edDescricao->clear();
+        ScriptedDialogs::current().answer(Dialogs::No);
+        cadastro.btSalvar->click();
+        EXPECT_NE(cadastro.result(), QDialog::Accepted);
+        for (int id : ids)
+            EXPECT_EQ(nossoNumero(id), QStringLiteral("antigo")) << id;
+        ScriptedDialogs::current().reset();
+    }
+
+    TFormCadContaBancaria cadastro(usuarioGlobal, &janela);
+    ASSERT_TRUE(cadastro.LoadAccount(1, conta));
+    cadastro.edAgencia->setText(QStringLiteral("4321-0"));
+    emit cadastro.edAgencia->textEdited(cadastro.edAgencia->text());
+    ScriptedDialogs::current().answer(Dialogs::No);
+    cadastro.btSalvar->click();
+    EXPECT_EQ(cadastro.result(), QDialog::Accepted);
+    ScriptedDialogs::current().reset();
+    for (int i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        const QString numero = nossoNumero(ids.at(i));
+        if (casos[i].renumera) {
+            EXPECT_NE(numero, QStringLiteral("antigo"));
+            EXPECT_FALSE(numero.isEmpty());
+        } else {
+            EXPECT_EQ(numero, QStringLiteral("antigo"));
+        }
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT ST_DOCUMENTOEX_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(ids.last())),
+              QStringLiteral("777"));
+
+    // the same rule in the write-back itself, for any silent session
+    ASSERT_TRUE(janela.iniciarImpressao(true));
+    for (int id : ids)
+        janela.adicionarBoleto(QString::number(id));
+    janela.finalizarImpressao();
+    for (int i = 0; i < ids.size(); ++i)
+        if (!casos[i].renumera)
+            EXPECT_EQ(nossoNumero(ids.at(i)), QStringLiteral("antigo")) << casos[i].nome;
+    EXPECT_EQ(biblioteca.documento(), nullptr);
+}

@@ -294,3 +294,31 @@ TEST_F(PrincipalAberto, SecondCopyFromTheListIsOfTheChargeAsStored)
     ASSERT_NE(daBia, daAna);
     EXPECT_EQ(paginas.abertas, QStringList{QUrl(daBia).toString()});
 }
+
+// A charge another clerk deleted after the list was read opens no second copy
+// from the list's copy: the clerk is told it no longer exists.
+TEST_F(PrincipalAberto, SecondCopyOfAChargeDeletedSinceTheListWasReadIsRefused)
+{
+    const int ana = sacado(QStringLiteral("Ana"));
+    const int id = cobranca(ana, 0, QStringLiteral("2024-03-28"), QStringLiteral("150.00"));
+    Principal::gravarIniGlobal(QStringLiteral("2viaseusite"), QStringLiteral("link"), true,
+                               QStringLiteral("https://sol.exemplo.com.br/boleto.php"));
+    carregarTodas();
+    ASSERT_EQ(janela->dadosCobrancas().size(), 1);
+    janela->ListViewBoletos->setCurrentIndex(janela->modeloCobrancas->index(0, 0));
+
+    ConexaoDados outra;
+    ASSERT_TRUE(outra.abrir(ConexaoDados::compartilhada().banco()));
+    TKxBDados(&outra).exe(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+    outra.fechar();
+
+    ScriptedDialogs::current().reset();
+    PaginasAbertas paginas;
+    acionar(QStringLiteral("SegundaViaClick"));
+    EXPECT_TRUE(paginas.abertas.isEmpty()) << paginas.abertas.join(' ').toStdString();
+    EXPECT_EQ(ScriptedDialogs::current().lastText(),
+              QStringLiteral("A cobrança #%1 não existe mais: foi excluída por outro usuário. Atualize a lista de "
+                             "cobranças.")
+                  .arg(id));
+    ScriptedDialogs::current().reset();
+}

@@ -215,20 +215,24 @@ TEST_F(CadastroConta, ANewAccountStartsWithTheCompanyIssuingItsSlips)
         cadastro.edCodEmpresa->setText(QLatin1String(c.empresa));
         EXPECT_EQ(cadastro.cbEmissao->currentText(), QStringLiteral("2.Cliente / Cedente"));
         EXPECT_EQ(cadastro.cbDistribuicao->currentText(), QStringLiteral("2.Cliente / Cedente"));
+        const QString fixa = QStringLiteral(" A emissão não muda enquanto o banco tiver boletos desta conta: para "
+                                            "emitir de outra forma, abra uma conta nova.");
         EXPECT_EQ(cadastro.lbEmissao->text(), QStringLiteral("A empresa emite os boletos: o ReDararorara numera e "
                                                              "imprime cada boleto, e a remessa informa ao banco o "
-                                                             "número dele."));
+                                                             "número dele.")
+                                                  + fixa);
 
         cadastro.cbEmissao->setCurrentIndex(0);
         const QString banco = QStringLiteral("O banco numera, emite e envia o boleto ao cliente. O ReDararorara só "
                                              "imprime, envia por e-mail ou publica o boleto depois que o retorno do "
                                              "banco confirmar a entrada e informar o número que o banco deu a ele.");
         EXPECT_EQ(cadastro.lbEmissao->text(),
-                  c.bancoInformaNumero ? banco
-                                       : banco + QStringLiteral(" Com este banco e esta carteira o ReDararorara não "
-                                                                "recebe o número do banco: se é a empresa que "
-                                                                "imprime os boletos, escolha \"2.Cliente / "
-                                                                "Cedente\"."));
+                  (c.bancoInformaNumero ? banco
+                                        : banco + QStringLiteral(" Com este banco e esta carteira o ReDararorara não "
+                                                                 "recebe o número do banco: se é a empresa que "
+                                                                 "imprime os boletos, escolha \"2.Cliente / "
+                                                                 "Cedente\"."))
+                      + fixa);
         if (n == 1) {
             cadastro.PageControl1->setCurrentWidget(cadastro.tsRemessa);
             gravarJanela(cadastro, QStringLiteral("ContaEmissaoPeloBanco"));
