@@ -393,8 +393,11 @@ TBuscaRetorno::Busca TBuscaRetorno::localizar(const TLinhaRetorno &linha, Cobran
             return duvida(*r.varias.at(0), *r.varias.at(1));
         return r.busca;
     };
+    // A seu número the reader copied from the nosso número is searched as written
+    // first; the nosso número's own forms (a printed number without the check digits
+    // the bank writes joined) are still tried when that finds nothing.
     const Resultado peloSeu = procurar(true);
-    if (peloSeu.exata || linha.nossoNumero.trimmed() == linha.seuNumero.trimmed())
+    if (peloSeu.exata)
         return concluir(peloSeu);
     const Resultado peloNosso = procurar(false);
     if (peloNosso.exata || peloSeu.busca == Busca::NaoEncontrada)

@@ -5,6 +5,7 @@
 // dates, every other untouched.
 
 #include "CobrancaClass.h"
+#include "ImpressaoPrincipal.h"
 #include "KxUteis.h"
 
 #include <functional>
@@ -394,7 +395,10 @@ TEST_F(RetornoContaDoArquivoTest, APrintedSlipsPaymentIsFoundByTheBanksForm)
           QStringLiteral("ST_CONTA_CB='12345-6'"), QStringLiteral("ST_CODIGOACENTE_CB='1234567'"),
           QStringLiteral("ST_CARTEIRA_CB='1'"), QStringLiteral("NM_CNAB_CB='400'")},
          [](int, const QString &emitido) {
-             return QStringLiteral("ST_NOSSONUMERO_RECB='%1'").arg(emitido.left(emitido.indexOf(QLatin1Char('-'))));
+             // the slip prints "NNNNNNNN-DD" and its print keeps what comes before the "-"
+             const QString impresso = emitido.left(8) + QLatin1Char('-') + emitido.mid(8);
+             return QStringLiteral("ST_NOSSONUMERO_RECB='%1'")
+                 .arg(ImpressaoPrincipal::ajustarNossoNumero(impresso, QStringLiteral("041"), QStringLiteral("1")));
          },
          [](const QList<QByteArray> &, int, const QString &emitido) {
              LinhaFixa l(400);
