@@ -379,6 +379,8 @@ CREATE TABLE RECEBIMENTO (
     FL_PAGOBANCO_RECB              SMALLINT,
     -- the standing at the bank that payment replaced, given back when it is undone
     FL_REMESSAANTERIOR_RECB        SMALLINT,
+    -- the due date the bank holds while a new one waits for it or for its answer
+    DT_VENCIMENTOBANCO_RECB        DATE,
     CONSTRAINT PK_RECEBIMENTO PRIMARY KEY (ID_RECEBIMENTO_RECB)
 );
 

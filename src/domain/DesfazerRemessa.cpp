@@ -28,6 +28,7 @@ TDesfazerRemessa::Destino TDesfazerRemessa::aoDesfazer(int statusCobranca, int s
     switch (de) {
     case Estado::Registrada:       // confirmed
     case Estado::BaixaNaFila:      // confirmed, or its write-off answered, before it was closed
+    case Estado::VencimentoNaFila: // confirmed before its new due date was queued
     case Estado::BaixadaPeloBanco: // its write-off confirmed
     case Estado::Rejeitada:
         return {Efeito::Respondida, statusRemessa, true};
@@ -50,6 +51,9 @@ TDesfazerRemessa::Destino TDesfazerRemessa::aoDesfazer(int statusCobranca, int s
         return {Efeito::BaixaAguarda, status, true};
     case Estado::NuncaEnviada:
         return {Efeito::SemBaixa, status, false};
+    case Estado::VencimentoNaFila:
+    case Estado::VencimentoNaFilaSemResposta:
+        return {Efeito::VencimentoAguarda, status, true};
     default:
         return {Efeito::SegueRegistrada, status, true};
     }
@@ -90,7 +94,8 @@ QString TDesfazerRemessa::recusa(int numero, const Cobrancas &c)
             .arg(numero)
             .arg(lista(c.ids.value(Efeito::Respondida)));
     if (c.ids.value(Efeito::EntradaAguarda).isEmpty() && c.ids.value(Efeito::BaixaAguarda).isEmpty()
-        && c.ids.value(Efeito::SemBaixa).isEmpty() && c.ids.value(Efeito::SegueRegistrada).isEmpty())
+        && c.ids.value(Efeito::SemBaixa).isEmpty() && c.ids.value(Efeito::SegueRegistrada).isEmpty()
+        && c.ids.value(Efeito::VencimentoAguarda).isEmpty())
         return QStringLiteral("Nenhuma cobrança da remessa %1 aguarda a resposta do banco: não há o que desfazer.")
             .arg(numero);
     return {};
@@ -107,6 +112,9 @@ QString TDesfazerRemessa::efeitos(const Cobrancas &c, bool feitos)
                                          : QStringLiteral("entradas de título voltam a aguardar a próxima remessa"));
     linha(Efeito::BaixaAguarda, feitos ? QStringLiteral("baixas de título que voltaram a aguardar a próxima remessa")
                                        : QStringLiteral("baixas de título voltam a aguardar a próxima remessa"));
+    linha(Efeito::VencimentoAguarda,
+          feitos ? QStringLiteral("alterações de vencimento que voltaram a aguardar a próxima remessa")
+                 : QStringLiteral("alterações de vencimento voltam a aguardar a próxima remessa"));
     linha(Efeito::SemBaixa, feitos ? QStringLiteral("cobranças encerradas que o banco nunca registrou e saíram da "
                                                     "remessa")
                                    : QStringLiteral("cobranças encerradas que o banco nunca registrou saem da remessa, "

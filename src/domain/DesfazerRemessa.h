@@ -28,6 +28,7 @@ public:
         SegueRegistrada,// reopened since its write-off went out: the bank still holds the slip
         Respondida,     // the bank answered for it: it received the remittance
         Mantida,        // nothing the remittance did to it is left: stays as it is
+        VencimentoAguarda, // its new due date waits for the next remittance again
     };
     struct Destino
     {

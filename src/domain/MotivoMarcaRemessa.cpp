@@ -28,6 +28,10 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
     const QString baixaEnviada = QStringLiteral("baixa enviada ao banco pela remessa %1").arg(numero) + desfazer;
     const QString registrada = QStringLiteral("registrada no banco pela remessa %1").arg(numero);
     const QString baixaNaFila = QStringLiteral("a baixa aguarda a próxima remessa: o banco tem o boleto");
+    const QString vencimentoNaFila =
+        QStringLiteral("a alteração de vencimento aguarda a próxima remessa: o banco tem o boleto");
+    const QString vencimentoEnviado =
+        QStringLiteral("alteração de vencimento enviada ao banco pela remessa %1").arg(numero) + desfazer;
     const QString baixaSemResposta =
         QStringLiteral("a baixa aguarda a próxima remessa: a entrada foi enviada pela remessa %1 e o banco ainda não "
                        "a confirmou")
@@ -55,6 +59,12 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
             return baixaNaFila;
         case Estado::BaixaNaFilaSemResposta:
             return baixaSemResposta;
+        case Estado::VencimentoNaFila:
+        case Estado::VencimentoNaFilaSemResposta:
+            return vencimentoNaFila;
+        case Estado::VencimentoEnviado:
+        case Estado::VencimentoEnviadoSemResposta:
+            return vencimentoEnviado;
         case Estado::Registrada:
         case Estado::LiquidadaPeloBanco:
             return registrada;
@@ -72,6 +82,12 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
     case Estado::BaixaEnviada:
     case Estado::BaixaEnviadaSemResposta:
         return baixaEnviada;
+    case Estado::VencimentoNaFila:
+    case Estado::VencimentoNaFilaSemResposta:
+        return vencimentoNaFila;
+    case Estado::VencimentoEnviado:
+    case Estado::VencimentoEnviadoSemResposta:
+        return vencimentoEnviado;
     case Estado::Registrada:
         return registrada;
     default:

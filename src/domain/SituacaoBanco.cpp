@@ -17,7 +17,8 @@ using V = Evento;
 const QList<Estado> Todos = {E::NuncaEnviada,     E::EntradaNaFila,      E::EntradaEnviada,
                              E::Registrada,       E::BaixaNaFila,        E::BaixaNaFilaSemResposta,
                              E::BaixaEnviada,     E::BaixaEnviadaSemResposta, E::BaixadaPeloBanco,
-                             E::LiquidadaPeloBanco, E::Rejeitada};
+                             E::LiquidadaPeloBanco, E::Rejeitada, E::VencimentoNaFila, E::VencimentoEnviado,
+                             E::VencimentoNaFilaSemResposta, E::VencimentoEnviadoSemResposta};
 
 void linhas(QList<Transicao> &t, Evento ev, std::initializer_list<std::pair<Estado, Estado>> pares,
             Cobranca cobranca = Cobranca::Qualquer)
@@ -56,7 +57,31 @@ QList<Transicao> montar()
     linhas(t, V::RemessaGerada,
            {{E::EntradaNaFila, E::EntradaEnviada},
             {E::BaixaNaFila, E::BaixaEnviada},
-            {E::BaixaNaFilaSemResposta, E::BaixaEnviadaSemResposta}});
+            {E::BaixaNaFilaSemResposta, E::BaixaEnviadaSemResposta},
+            {E::VencimentoNaFila, E::VencimentoEnviado},
+            {E::VencimentoNaFilaSemResposta, E::VencimentoEnviadoSemResposta}});
+
+    // A new due date reaches only a slip the bank holds and keeps open: one the
+    // bank never received goes out once, as an entry with the date it has then.
+    // Moved again before the remittance, the one instruction carries the last date;
+    // moved after the instruction went out, a new one waits.
+    linhas(t, V::AlterarVencimento,
+           {{E::EntradaEnviada, E::VencimentoNaFilaSemResposta},
+            {E::Registrada, E::VencimentoNaFila},
+            {E::VencimentoNaFila, E::VencimentoNaFila},
+            {E::VencimentoNaFilaSemResposta, E::VencimentoNaFilaSemResposta},
+            {E::VencimentoEnviado, E::VencimentoNaFila},
+            {E::VencimentoEnviadoSemResposta, E::VencimentoNaFilaSemResposta}},
+           Cobranca::Aberta);
+    // The bank took the new date, and so holds the slip: registered. Read again
+    // later, the answer changes nothing.
+    linhas(t, V::VencimentoConfirmado,
+           {{E::Registrada, E::Registrada},
+            {E::VencimentoEnviado, E::Registrada},
+            {E::VencimentoEnviadoSemResposta, E::Registrada}});
+    // Refused, the slip stays at the bank with the date it had.
+    linhas(t, V::VencimentoRecusado,
+           {{E::VencimentoEnviado, E::Registrada}, {E::VencimentoEnviadoSemResposta, E::EntradaEnviada}});
 
     // The bank's answers move a charge only from a state that waits for them: an
     // old file read again never moves it back past a later answer.
@@ -78,14 +103,21 @@ QList<Transicao> montar()
            Cobranca::Fechada);
     // a write-off queued or sent since still goes or waits, now for a slip known to be there
     linhas(t, V::EntradaConfirmada,
-           {{E::BaixaNaFilaSemResposta, E::BaixaNaFila}, {E::BaixaEnviadaSemResposta, E::BaixaEnviada}});
+           {{E::BaixaNaFilaSemResposta, E::BaixaNaFila}, {E::BaixaEnviadaSemResposta, E::BaixaEnviada},
+            {E::VencimentoEnviadoSemResposta, E::VencimentoEnviado}});
+    // a new due date queued before the answer still goes; a charge closed since
+    // needs its write-off instead
+    linhas(t, V::EntradaConfirmada, {{E::VencimentoNaFilaSemResposta, E::VencimentoNaFila}}, Cobranca::Aberta);
+    linhas(t, V::EntradaConfirmada, {{E::VencimentoNaFilaSemResposta, E::BaixaNaFila}}, Cobranca::Fechada);
     // A write-off queued for an entry the bank refused has nothing to write off.
     linhas(t, V::EntradaRejeitada,
            {{E::NuncaEnviada, E::Rejeitada},
             {E::EntradaEnviada, E::Rejeitada},
             {E::Rejeitada, E::Rejeitada},
             {E::BaixaNaFilaSemResposta, E::Rejeitada},
-            {E::BaixaEnviadaSemResposta, E::Rejeitada}});
+            {E::BaixaEnviadaSemResposta, E::Rejeitada},
+            {E::VencimentoNaFilaSemResposta, E::Rejeitada},
+            {E::VencimentoEnviadoSemResposta, E::Rejeitada}});
     // The bank's word ends the slip, also before a queued write-off went out.
     for (Evento ev : {V::BaixaConfirmada, V::BaixaPeloBanco})
         linhas(t, ev,
@@ -95,7 +127,11 @@ QList<Transicao> montar()
                 {E::BaixaNaFilaSemResposta, E::BaixadaPeloBanco},
                 {E::BaixaEnviada, E::BaixadaPeloBanco},
                 {E::BaixaEnviadaSemResposta, E::BaixadaPeloBanco},
-                {E::BaixadaPeloBanco, E::BaixadaPeloBanco}});
+                {E::BaixadaPeloBanco, E::BaixadaPeloBanco},
+                {E::VencimentoNaFila, E::BaixadaPeloBanco},
+                {E::VencimentoEnviado, E::BaixadaPeloBanco},
+                {E::VencimentoNaFilaSemResposta, E::BaixadaPeloBanco},
+                {E::VencimentoEnviadoSemResposta, E::BaixadaPeloBanco}});
     // Refused, the write-off of a charge still closed goes out again; one reopened
     // since stays registered, as the bank still holds it.
     // (one sent before the bank answered the entry waits for that answer again)
@@ -120,7 +156,11 @@ QList<Transicao> montar()
             {E::BaixaEnviadaSemResposta, E::LiquidadaPeloBanco},
             {E::BaixadaPeloBanco, E::LiquidadaPeloBanco},
             {E::LiquidadaPeloBanco, E::LiquidadaPeloBanco},
-            {E::Rejeitada, E::LiquidadaPeloBanco}});
+            {E::Rejeitada, E::LiquidadaPeloBanco},
+            {E::VencimentoNaFila, E::LiquidadaPeloBanco},
+            {E::VencimentoEnviado, E::LiquidadaPeloBanco},
+            {E::VencimentoNaFilaSemResposta, E::LiquidadaPeloBanco},
+            {E::VencimentoEnviadoSemResposta, E::LiquidadaPeloBanco}});
     // The bank holds the slip again, whatever the program did with it meanwhile: a
     // new entry waiting would be a second slip, a write-off sent or queued must
     // reach it again (a closed charge queues it, as on leaving the open status).
@@ -134,7 +174,11 @@ QList<Transicao> montar()
             {E::BaixaEnviada, E::Registrada},
             {E::BaixaEnviadaSemResposta, E::Registrada},
             {E::BaixadaPeloBanco, E::Registrada},
-            {E::LiquidadaPeloBanco, E::Registrada}});
+            {E::LiquidadaPeloBanco, E::Registrada},
+            {E::VencimentoNaFila, E::VencimentoNaFila},
+            {E::VencimentoNaFilaSemResposta, E::VencimentoNaFila},
+            {E::VencimentoEnviado, E::VencimentoEnviado},
+            {E::VencimentoEnviadoSemResposta, E::VencimentoEnviado}});
 
     // Leaving the open status: a slip the bank holds, or may hold, gets its
     // write-off queued, remembering whether the bank answered the entry; an entry
@@ -147,7 +191,11 @@ QList<Transicao> montar()
                 {E::BaixaNaFila, E::BaixaNaFila},
                 {E::BaixaNaFilaSemResposta, E::BaixaNaFilaSemResposta},
                 {E::BaixaEnviada, E::BaixaNaFila},
-                {E::BaixaEnviadaSemResposta, E::BaixaNaFilaSemResposta}});
+                {E::BaixaEnviadaSemResposta, E::BaixaNaFilaSemResposta},
+                {E::VencimentoNaFila, E::BaixaNaFila},
+                {E::VencimentoEnviado, E::BaixaNaFila},
+                {E::VencimentoNaFilaSemResposta, E::BaixaNaFilaSemResposta},
+                {E::VencimentoEnviadoSemResposta, E::BaixaNaFilaSemResposta}});
         demais(t, ev);
     }
     // Open again: the bank still holds what it never said it released, and a
@@ -179,13 +227,19 @@ QList<Transicao> montar()
            {{E::EntradaEnviada, E::EntradaNaFila},
             {E::BaixaNaFilaSemResposta, E::EntradaNaFila},
             {E::BaixaEnviada, E::Registrada},
-            {E::BaixaEnviadaSemResposta, E::EntradaEnviada}},
+            {E::BaixaEnviadaSemResposta, E::EntradaEnviada},
+            {E::VencimentoEnviado, E::VencimentoNaFila},
+            {E::VencimentoEnviadoSemResposta, E::VencimentoNaFilaSemResposta},
+            {E::VencimentoNaFilaSemResposta, E::EntradaNaFila}},
            Cobranca::Aberta);
     linhas(t, V::RemessaDevolvida,
            {{E::EntradaEnviada, E::NuncaEnviada},
             {E::BaixaNaFilaSemResposta, E::NuncaEnviada},
             {E::BaixaEnviada, E::BaixaNaFila},
-            {E::BaixaEnviadaSemResposta, E::BaixaNaFilaSemResposta}},
+            {E::BaixaEnviadaSemResposta, E::BaixaNaFilaSemResposta},
+            {E::VencimentoEnviado, E::BaixaNaFila},
+            {E::VencimentoEnviadoSemResposta, E::BaixaNaFilaSemResposta},
+            {E::VencimentoNaFilaSemResposta, E::NuncaEnviada}},
            Cobranca::Fechada);
     return t;
 }
@@ -206,7 +260,7 @@ QString condicaoUm(Estado e, const QString &p)
     switch (e) {
     case E::NuncaEnviada: return QStringLiteral("COALESCE(%1, 0) = 0").arg(s);
     // a value no state writes counts as held: the safe side
-    case E::Registrada: return QStringLiteral("(%1 = 3 OR %1 < -1 OR %1 > 9)").arg(s);
+    case E::Registrada: return QStringLiteral("(%1 = 3 OR %1 < -1 OR %1 > 13)").arg(s);
     default: return QStringLiteral("%1 = %2").arg(s).arg(statusGravado(e));
     }
 }
@@ -298,12 +352,14 @@ Comando comando(Estado e)
         return Comando::Entrada;
     if (e == E::BaixaNaFila || e == E::BaixaNaFilaSemResposta)
         return Comando::Baixa;
+    if (e == E::VencimentoNaFila || e == E::VencimentoNaFilaSemResposta)
+        return Comando::Vencimento;
     return Comando::Nenhum;
 }
 
 QList<Estado> naFila()
 {
-    return comComando(Comando::Entrada) + comComando(Comando::Baixa);
+    return comComando(Comando::Entrada) + comComando(Comando::Baixa) + comComando(Comando::Vencimento);
 }
 
 QList<Estado> comComando(Comando c)
@@ -341,7 +397,19 @@ QList<Estado> naRemessaOuNoBanco()
 bool bancoDetem(Estado e)
 {
     return e == E::EntradaEnviada || e == E::Registrada || e == E::BaixaNaFila || e == E::BaixaNaFilaSemResposta
-           || e == E::BaixaEnviada || e == E::BaixaEnviadaSemResposta;
+           || e == E::BaixaEnviada || e == E::BaixaEnviadaSemResposta || alterandoVencimento(e);
+}
+
+bool alterandoVencimento(Estado e)
+{
+    return e == E::VencimentoNaFila || e == E::VencimentoEnviado || e == E::VencimentoNaFilaSemResposta
+           || e == E::VencimentoEnviadoSemResposta;
+}
+
+QList<Estado> comVencimentoNoBanco()
+{
+    return {E::VencimentoNaFila, E::VencimentoEnviado, E::VencimentoNaFilaSemResposta,
+            E::VencimentoEnviadoSemResposta};
 }
 
 bool foraDoBanco(Estado e)
@@ -363,6 +431,10 @@ int statusGravado(Estado e)
     case E::BaixadaPeloBanco: return 5;
     case E::LiquidadaPeloBanco: return 8;
     case E::Rejeitada: return -1;
+    case E::VencimentoNaFila: return 10;
+    case E::VencimentoEnviado: return 11;
+    case E::VencimentoNaFilaSemResposta: return 12;
+    case E::VencimentoEnviadoSemResposta: return 13;
     }
     return 0;
 }
@@ -430,6 +502,10 @@ QString nome(Estado e)
     case E::BaixadaPeloBanco: return QStringLiteral("BaixadaPeloBanco");
     case E::LiquidadaPeloBanco: return QStringLiteral("LiquidadaPeloBanco");
     case E::Rejeitada: return QStringLiteral("Rejeitada");
+    case E::VencimentoNaFila: return QStringLiteral("VencimentoNaFila");
+    case E::VencimentoEnviado: return QStringLiteral("VencimentoEnviado");
+    case E::VencimentoNaFilaSemResposta: return QStringLiteral("VencimentoNaFilaSemResposta");
+    case E::VencimentoEnviadoSemResposta: return QStringLiteral("VencimentoEnviadoSemResposta");
     }
     return QString();
 }
@@ -526,6 +602,15 @@ QString descricao(Estado e)
     case E::BaixadaPeloBanco: return QStringLiteral("Baixada pelo banco: o boleto não vale mais");
     case E::LiquidadaPeloBanco: return QStringLiteral("Liquidada pelo banco");
     case E::Rejeitada: return QStringLiteral("Rejeitada pelo banco");
+    case E::VencimentoNaFila:
+        return QStringLiteral("Alteração de vencimento aguardando a próxima remessa: o banco tem o boleto");
+    case E::VencimentoEnviado: return QStringLiteral("Alteração de vencimento enviada ao banco, sem resposta até agora");
+    case E::VencimentoNaFilaSemResposta:
+        return QStringLiteral("Alteração de vencimento aguardando a próxima remessa: a entrada ainda não foi "
+                              "confirmada pelo banco");
+    case E::VencimentoEnviadoSemResposta:
+        return QStringLiteral("Alteração de vencimento enviada ao banco antes de a entrada ser confirmada, sem "
+                              "resposta até agora");
     }
     return QString();
 }
@@ -551,6 +636,9 @@ QString nome(Evento v)
     case V::Estorno: return QStringLiteral("Estorno");
     case V::Excluir: return QStringLiteral("Excluir");
     case V::RemessaDevolvida: return QStringLiteral("RemessaDevolvida");
+    case V::AlterarVencimento: return QStringLiteral("AlterarVencimento");
+    case V::VencimentoConfirmado: return QStringLiteral("VencimentoConfirmado");
+    case V::VencimentoRecusado: return QStringLiteral("VencimentoRecusado");
     }
     return QString();
 }

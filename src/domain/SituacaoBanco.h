@@ -15,6 +15,10 @@
 //   registered            3          written off by the bank                     5
 //   rejected             -1          settled by the bank                         8
 //                                   write-off sent, entry not answered yet      9
+// new due date queued, the bank holds the slip                              10
+// new due date sent                                                         11
+// new due date queued, entry not answered yet                               12
+// new due date sent, entry not answered yet                                 13
 // Any other value reads as registered: the safe side. The state is read from the
 // column alone, never from the charge's own status, which an undo changes while
 // the bank still holds the slip. NM_REMESSA_RECB keeps the number of the last
@@ -42,6 +46,13 @@ enum class Estado {
     BaixadaPeloBanco,
     LiquidadaPeloBanco,
     Rejeitada,
+    // The clerk moved the due date of a slip the bank holds: the bank's instruction
+    // for the new date waits for, or went out in, a remittance. The date the bank
+    // holds meanwhile is in DT_VENCIMENTOBANCO_RECB.
+    VencimentoNaFila,
+    VencimentoEnviado,
+    VencimentoNaFilaSemResposta,  // the entry went out and the bank has not answered it yet
+    VencimentoEnviadoSemResposta, // the instruction went out before the bank answered the entry
 };
 
 enum class Evento {
@@ -65,10 +76,13 @@ enum class Evento {
     Estorno,
     Excluir,
     RemessaDevolvida,   // a remittance the bank never received, taken back
+    AlterarVencimento,  // the clerk moves the due date of an open charge
+    VencimentoConfirmado, // the bank took the new due date
+    VencimentoRecusado,   // the bank refused the new due date
 };
 
 // What the next remittance carries for the charge.
-enum class Comando { Nenhum, Entrada, Baixa };
+enum class Comando { Nenhum, Entrada, Baixa, Vencimento };
 
 // Whether a transition needs the charge open (status 0 or 3) or not; only the
 // bank's refusal of a write-off depends on it.
@@ -101,6 +115,9 @@ const QList<Estado> &estados();
 Comando comando(Estado estado);
 // The bank holds the slip, or may, since it has not answered yet.
 bool bancoDetem(Estado estado);
+// A new due date of the slip waits for the bank, or for its answer.
+bool alterandoVencimento(Estado estado);
+QList<Estado> comVencimentoNoBanco();
 // Reopened, the charge needs a new entry: the bank said it holds it no more.
 bool foraDoBanco(Estado estado);
 

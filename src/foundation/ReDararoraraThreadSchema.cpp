@@ -291,8 +291,8 @@ bool TUsuario::colunasDoPagamentoNoBanco()
     TcustomDados dados(conexao());
     dados.OpenSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='RECEBIMENTO' AND "
                                  "RDB$FIELD_NAME IN ('VL_PAGOBANCO_RECB', 'DT_PAGOBANCO_RECB', 'FL_PAGOBANCO_RECB', "
-                                 "'FL_REMESSAANTERIOR_RECB')"));
-    const bool todas = !dados.Eof() && dados.AsIntegerAt(0) == 4;
+                                 "'FL_REMESSAANTERIOR_RECB', 'DT_VENCIMENTOBANCO_RECB')"));
+    const bool todas = !dados.Eof() && dados.AsIntegerAt(0) == 5;
     dados.CloseQuery();
     return todas;
 }

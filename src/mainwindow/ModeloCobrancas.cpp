@@ -33,6 +33,11 @@ QVariant corRemessa(int status)
     case Estado::BaixaEnviada:
     case Estado::BaixaEnviadaSemResposta: return QColor(0, 128, 128);
     case Estado::BaixadaPeloBanco: return QColor(128, 128, 128);
+    // a new due date waiting, or on its way, as an entry would be
+    case Estado::VencimentoNaFila:
+    case Estado::VencimentoNaFilaSemResposta: return QColor(128, 0, 0);
+    case Estado::VencimentoEnviado:
+    case Estado::VencimentoEnviadoSemResposta: return QColor(0, 128, 0);
     case Estado::LiquidadaPeloBanco:
     case Estado::NuncaEnviada: break;
     }

@@ -22,12 +22,14 @@ using SituacaoBanco::Evento;
 const QList<Estado> Estados = {Estado::NuncaEnviada,     Estado::EntradaNaFila,      Estado::EntradaEnviada,
                                Estado::Registrada,       Estado::BaixaNaFila,        Estado::BaixaNaFilaSemResposta,
                                Estado::BaixaEnviada,     Estado::BaixaEnviadaSemResposta,
-                               Estado::BaixadaPeloBanco, Estado::LiquidadaPeloBanco, Estado::Rejeitada};
+                               Estado::BaixadaPeloBanco, Estado::LiquidadaPeloBanco, Estado::Rejeitada,
+                               Estado::VencimentoNaFila, Estado::VencimentoEnviado,
+                               Estado::VencimentoNaFilaSemResposta, Estado::VencimentoEnviadoSemResposta};
 
 // never sent, entry queued, entry sent, registered, write-off queued (the bank
 // holds the slip), write-off queued (entry not answered), write-off sent, write-off
-// sent (entry not answered), written off by the bank, settled by the bank, rejected; "-" leaves the charge alone (the
-// event is refused).
+// sent (entry not answered), written off by the bank, settled by the bank, rejected, new due date queued, new due
+// date sent, and those two before the bank answered the entry; "-" leaves the charge alone (the event is refused).
 Estado sigla(const char *s)
 {
     static const QHash<QString, Estado> siglas = {
@@ -35,7 +37,8 @@ Estado sigla(const char *s)
         {"R", Estado::Registrada},   {"BF", Estado::BaixaNaFila},        {"BS", Estado::BaixaNaFilaSemResposta},
         {"BE", Estado::BaixaEnviada}, {"BT", Estado::BaixaEnviadaSemResposta},
         {"BB", Estado::BaixadaPeloBanco}, {"LB", Estado::LiquidadaPeloBanco},
-        {"X", Estado::Rejeitada}};
+        {"X", Estado::Rejeitada},    {"VF", Estado::VencimentoNaFila}, {"VE", Estado::VencimentoEnviado},
+        {"VS", Estado::VencimentoNaFilaSemResposta}, {"VT", Estado::VencimentoEnviadoSemResposta}};
     return siglas.value(QLatin1String(s));
 }
 
@@ -43,39 +46,44 @@ struct Linha
 {
     Evento evento;
     bool aberta; // the charge's status when the event reaches its remittance columns
-    std::array<const char *, 11> para;
+    std::array<const char *, 15> para;
 };
 
 // clang-format off
 const QList<Linha> Tabela = {
-    //                                     N     EF    EE    R     BF    BS    BE    BT    BB    LB    X
-    {Evento::Marcar,               true,  {"EF", "EF", "-",  "-",  "-",  "-",  "-",  "-",  "EF", "-",  "EF"}},
-    {Evento::Desmarcar,            true,  {"-",  "N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-"}},
-    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "BT", "-",  "-",  "-",  "-",  "-"}},
-    {Evento::EntradaConfirmada,    true,  {"R",  "R",  "R",  "R",  "-",  "BF", "-",  "BE", "-",  "-",  "R"}},
-    {Evento::EntradaConfirmada,    false, {"BF", "BF", "BF", "BF", "-",  "BF", "-",  "BE", "-",  "-",  "BF"}},
-    {Evento::EntradaRejeitada,     true,  {"X",  "-",  "X",  "-",  "-",  "X",  "-",  "X",  "-",  "-",  "X"}},
-    {Evento::BaixaConfirmada,      false, {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-"}},
-    {Evento::BaixaPeloBanco,       true,  {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-"}},
-    {Evento::BaixaRecusada,        false, {"-",  "-",  "-",  "-",  "-",  "-",  "BF", "BS", "-",  "-",  "-"}},
-    {Evento::BaixaRecusada,        true,  {"-",  "-",  "-",  "-",  "-",  "-",  "R",  "EE", "-",  "-",  "-"}},
-    {Evento::Pagamento,            true,  {"LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
-    {Evento::Pagamento,            false, {"LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
-    {Evento::EstornoNoBanco,       true,  {"-",  "R",  "R",  "R",  "BF", "BF", "R",  "R",  "R",  "R",  "-"}},
-    {Evento::Cancelar,             false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X"}},
-    {Evento::Acordo,               false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X"}},
-    {Evento::LiquidacaoManual,     true,  {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X"}},
-    {Evento::DesfazerCancelamento, true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
-    {Evento::DesfazerAcordo,       true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
-    {Evento::Estorno,              true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X"}},
-    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "-",  "X"}},
-    {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "EE", "-",  "-",  "-"}},
-    {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "BS", "-",  "-",  "-"}},
+    //                                     N     EF    EE    R     BF    BS    BE    BT    BB    LB    X     VF    VE    VS    VT
+    {Evento::Marcar,               true,  {"EF", "EF", "-",  "-",  "-",  "-",  "-",  "-",  "EF", "-",  "EF", "-",  "-",  "-",  "-"}},
+    {Evento::Desmarcar,            true,  {"-",  "N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "-",  "-",  "-"}},
+    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "BT", "-",  "-",  "-",  "-",  "-", "VE", "-",  "VT", "-"}},
+    {Evento::EntradaConfirmada,    true,  {"R",  "R",  "R",  "R",  "-",  "BF", "-",  "BE", "-",  "-",  "R", "-",  "-",  "VF", "VE"}},
+    {Evento::EntradaConfirmada,    false, {"BF", "BF", "BF", "BF", "-",  "BF", "-",  "BE", "-",  "-",  "BF", "-",  "-",  "BF", "VE"}},
+    {Evento::EntradaRejeitada,     true,  {"X",  "-",  "X",  "-",  "-",  "X",  "-",  "X",  "-",  "-",  "X", "-",  "-",  "X",  "X"}},
+    {Evento::BaixaConfirmada,      false, {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-", "BB", "BB", "BB", "BB"}},
+    {Evento::BaixaPeloBanco,       true,  {"-",  "-",  "BB", "BB", "BB", "BB", "BB", "BB", "BB", "-",  "-", "BB", "BB", "BB", "BB"}},
+    {Evento::BaixaRecusada,        false, {"-",  "-",  "-",  "-",  "-",  "-",  "BF", "BS", "-",  "-",  "-", "-",  "-",  "-",  "-"}},
+    {Evento::BaixaRecusada,        true,  {"-",  "-",  "-",  "-",  "-",  "-",  "R",  "EE", "-",  "-",  "-", "-",  "-",  "-",  "-"}},
+    {Evento::Pagamento,            true,  {"LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
+    {Evento::Pagamento,            false, {"LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB", "LB"}},
+    {Evento::EstornoNoBanco,       true,  {"-",  "R",  "R",  "R",  "BF", "BF", "R",  "R",  "R",  "R",  "-", "VF", "VE", "VF", "VE"}},
+    {Evento::Cancelar,             false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X", "BF", "BF", "BS", "BS"}},
+    {Evento::Acordo,               false, {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X", "BF", "BF", "BS", "BS"}},
+    {Evento::LiquidacaoManual,     true,  {"N",  "N",  "BS", "BF", "BF", "BS", "BF", "BS", "BB", "LB", "X", "BF", "BF", "BS", "BS"}},
+    {Evento::DesfazerCancelamento, true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X", "VF", "VE", "VS", "VT"}},
+    {Evento::DesfazerAcordo,       true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X", "VF", "VE", "VS", "VT"}},
+    {Evento::Estorno,              true,  {"N",  "EF", "EE", "R",  "R",  "EE", "BE", "BT", "N",  "N",  "X", "VF", "VE", "VS", "VT"}},
+    {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "-",  "X", "-",  "-",  "-",  "-"}},
+    {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "EE", "-",  "-",  "-", "-",  "VF", "EF", "VS"}},
+    {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "BS", "-",  "-",  "-", "-",  "BF", "N",  "BS"}},
+    {Evento::AlterarVencimento,    true,  {"-",  "-",  "VS", "VF", "-",  "-",  "-",  "-",  "-",  "-",  "-", "VF", "VF", "VS", "VS"}},
+    {Evento::AlterarVencimento,    false, {"-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "-",  "-",  "-"}},
+    {Evento::VencimentoConfirmado, true,  {"-",  "-",  "-",  "R",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "R",  "-",  "R"}},
+    {Evento::VencimentoRecusado,   true,  {"-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "R",  "-",  "EE"}},
 };
 // What the next remittance carries for a charge in each state.
-const std::array<Comando, 11> Carrega = {Comando::Nenhum, Comando::Entrada, Comando::Nenhum, Comando::Nenhum,
-                                         Comando::Baixa,  Comando::Baixa,   Comando::Nenhum, Comando::Nenhum,
-                                         Comando::Nenhum, Comando::Nenhum,  Comando::Nenhum};
+const std::array<Comando, 15> Carrega = {Comando::Nenhum,     Comando::Entrada, Comando::Nenhum,     Comando::Nenhum,
+                                         Comando::Baixa,      Comando::Baixa,   Comando::Nenhum,     Comando::Nenhum,
+                                         Comando::Nenhum,     Comando::Nenhum,  Comando::Nenhum,     Comando::Vencimento,
+                                         Comando::Nenhum,     Comando::Vencimento, Comando::Nenhum};
 // clang-format on
 
 QString caso(const Linha &l, int coluna)
@@ -198,14 +206,16 @@ TEST_F(SituacaoBancoNaCobranca, EverySequenceOfEventsStoredAndReadBackGivesTheTa
         Evento::EntradaRejeitada, Evento::BaixaConfirmada, Evento::BaixaRecusada,    Evento::BaixaPeloBanco,
         Evento::Pagamento,      Evento::EstornoNoBanco, Evento::Cancelar,            Evento::DesfazerCancelamento,
         Evento::Acordo,         Evento::DesfazerAcordo, Evento::LiquidacaoManual,    Evento::Estorno,
-        Evento::Excluir,        Evento::RemessaDevolvida};
+        Evento::Excluir,        Evento::RemessaDevolvida, Evento::AlterarVencimento, Evento::VencimentoConfirmado,
+        Evento::VencimentoRecusado};
     // the row as stored, and whether the statements' own conditions take it as an
     // entry waiting, a write-off waiting, and each state
     QString leitura = QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB");
     const auto caso = [](const QList<Estado> &estados) {
         return QStringLiteral(" || '/' || CASE WHEN %1 THEN 1 ELSE 0 END").arg(SituacaoBanco::condicao(estados));
     };
-    leitura += caso(SituacaoBanco::comComando(Comando::Entrada)) + caso(SituacaoBanco::comComando(Comando::Baixa));
+    leitura += caso(SituacaoBanco::comComando(Comando::Entrada)) + caso(SituacaoBanco::comComando(Comando::Baixa))
+               + caso(SituacaoBanco::comComando(Comando::Vencimento));
     for (Estado e : SituacaoBanco::estados())
         leitura += caso({e});
     leitura += QStringLiteral(" FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id);
@@ -232,7 +242,7 @@ TEST_F(SituacaoBancoNaCobranca, EverySequenceOfEventsStoredAndReadBackGivesTheTa
             EXPECT_EQ(dados.exe(SituacaoBanco::sqlAplicar(ev, id, {}, 9)), r.aceito ? 1 : 0);
             ++passos;
             const QStringList gravado = valor(leitura).split(QLatin1Char('/'));
-            ASSERT_EQ(gravado.size(), 4 + SituacaoBanco::estados().size());
+            ASSERT_EQ(gravado.size(), 5 + SituacaoBanco::estados().size());
             const Estado lido = SituacaoBanco::estado(gravado[0].toInt());
             EXPECT_EQ(SituacaoBanco::nome(lido), SituacaoBanco::nome(r.para));
             // the number: none without an entry sent, the new remittance's, or kept
@@ -244,8 +254,9 @@ TEST_F(SituacaoBancoNaCobranca, EverySequenceOfEventsStoredAndReadBackGivesTheTa
             // what the next remittance carries, as its statements read the row
             EXPECT_EQ(gravado[2] == QLatin1String("1"), SituacaoBanco::comando(r.para) == Comando::Entrada);
             EXPECT_EQ(gravado[3] == QLatin1String("1"), SituacaoBanco::comando(r.para) == Comando::Baixa);
+            EXPECT_EQ(gravado[4] == QLatin1String("1"), SituacaoBanco::comando(r.para) == Comando::Vencimento);
             for (int i = 0; i < SituacaoBanco::estados().size(); ++i)
-                EXPECT_EQ(gravado[4 + i] == QLatin1String("1"), SituacaoBanco::estados().at(i) == r.para)
+                EXPECT_EQ(gravado[5 + i] == QLatin1String("1"), SituacaoBanco::estados().at(i) == r.para)
                     << SituacaoBanco::nome(SituacaoBanco::estados().at(i)).toStdString();
             if (::testing::Test::HasFailure())
                 return;
