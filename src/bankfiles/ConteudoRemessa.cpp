@@ -235,7 +235,9 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
         instrucoes = semAcentos(instrucoes); // bank 399 too: the instruction text
     var("instrucoes", instrucoes);
     var("Composicao", composicao);
-    var("codmovremessa", comando == SituacaoBanco::Comando::Baixa ? QStringLiteral("02") : QStringLiteral("01"));
+    var("codmovremessa", comando == SituacaoBanco::Comando::Baixa        ? QStringLiteral("02")
+                         : comando == SituacaoBanco::Comando::Vencimento ? QStringLiteral("06")
+                                                                         : QStringLiteral("01"));
     var("carteira", banco == QLatin1String("745")
                         ? cedente.mid(1, 6) + cedente.mid(1, 6) + QStringLiteral("0") + cedente.mid(7, 3)
                               + QStringLiteral("0") + carteira
@@ -409,9 +411,10 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
         nossoNumero = nossoNumero.left(nossoNumero.indexOf(QLatin1Char('-')));
     if (banco == QLatin1String("399") && emissaoNum == 1 && cnab == QLatin1String("240"))
         nossoNumero = QString(20, QLatin1Char('0'));
-    // The zeros above let the bank number a new slip; a write-off names the slip the
-    // bank numbered by the number its confirmation gave.
-    if (comando == SituacaoBanco::Comando::Baixa && NumeroDoBanco::bancoNumera(banco, emissao, carteira, cnab))
+    // The zeros above let the bank number a new slip; a write-off or a new due date
+    // names the slip the bank numbered by the number its confirmation gave.
+    if ((comando == SituacaoBanco::Comando::Baixa || comando == SituacaoBanco::Comando::Vencimento)
+        && NumeroDoBanco::bancoNumera(banco, emissao, carteira, cnab))
         nossoNumero = NumeroDoBanco::paraInstrucao(banco, campoExtra, str(d, "ST_DOCUMENTOEX_RECB"));
     var("nossonumero", nossoNumero);
     if (banco == QLatin1String("341") && m_opcoes.enviarTextoAdicional)

@@ -260,13 +260,18 @@ void TFormGerarRemessa::carregarCobrancas()
         auto *item = new QTreeWidgetItem(ListView1);
         item->setText(1, id);
         // what the file carries for it, as the standing at the bank decides it
-        const bool entrada = SituacaoBanco::comando(SituacaoBanco::estado(cobranca.AsInteger(
-                                 QStringLiteral("FL_REMESSASTATUS_RECB"))))
-                             == SituacaoBanco::Comando::Entrada;
+        const SituacaoBanco::Comando comando = SituacaoBanco::comando(
+            SituacaoBanco::estado(cobranca.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"))));
         const NumeroDoBanco::Espera espera = NumeroDoBanco::espera(cobranca);
         const bool aguarda = espera != NumeroDoBanco::Espera::Nenhuma;
-        item->setText(2, entrada ? s("Entrada de título")
-                                 : aguarda ? s("Baixa aguardando o número do banco") : s("Baixa de título"));
+        const bool vencimento = comando == SituacaoBanco::Comando::Vencimento;
+        item->setText(2, comando == SituacaoBanco::Comando::Entrada ? s("Entrada de título")
+                         : vencimento && aguarda ? s("Alteração de vencimento aguardando o número do banco")
+                         : vencimento            ? s("Alteração de vencimento para ")
+                                                  + cobranca.AsDate(QStringLiteral("DT_VENCIMENTO_RECB"))
+                                                        .toString(QStringLiteral("dd/MM/yyyy"))
+                         : aguarda               ? s("Baixa aguardando o número do banco")
+                                                 : s("Baixa de título"));
         if (aguarda) {
             item->setToolTip(2, NumeroDoBanco::motivoEspera(espera));
             item->setData(2, Qt::UserRole, true);

@@ -49,6 +49,17 @@ DecisaoBanco recusarBaixa(Estado de, bool aberta)
     return mudar(aberta ? DesfechoBanco::BaixaRecusadaEmAberto : DesfechoBanco::BaixaRecusada, r.para);
 }
 
+// The bank refused the new due date it was sent: the slip stays with the date it had.
+std::optional<DecisaoBanco> recusarVencimento(Estado de, bool aberta)
+{
+    const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::VencimentoRecusado, aberta);
+    if (!r.aceito)
+        return std::nullopt;
+    DecisaoBanco d = mudar(DesfechoBanco::VencimentoRecusado, r.para);
+    d.voltarAoVencimentoDoBanco = true;
+    return d;
+}
+
 } // namespace
 
 DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
@@ -73,9 +84,10 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
             d = manter(DesfechoBanco::BaixaSemResposta);
         else
             d = recusada(de);
-        // A write-off queued or sent names the slip by the bank's number: read again,
+        // A write-off or a new due date queued or sent names the slip by the bank's number: read again,
         // the confirmation gives it whole where an earlier reading did not.
-        d.gravarNumero = r.aceito || de == Estado::BaixaNaFila || de == Estado::BaixaEnviada;
+        d.gravarNumero = r.aceito || de == Estado::BaixaNaFila || de == Estado::BaixaEnviada
+                         || de == Estado::VencimentoNaFila || de == Estado::VencimentoEnviado;
         return d;
     }
 
@@ -85,11 +97,15 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
     case EventoBanco::ComandoRecusado:
         if (de == Estado::BaixaEnviada || de == Estado::BaixaEnviadaSemResposta)
             return recusarBaixa(de, aberta);
+        if (const auto d = recusarVencimento(de, aberta))
+            return *d;
         return rejeitarEntrada(de, aberta);
 
     case EventoBanco::InstrucaoRecusada:
         if (de == Estado::BaixaEnviada || de == Estado::BaixaEnviadaSemResposta)
             return recusarBaixa(de, aberta);
+        if (const auto d = recusarVencimento(de, aberta))
+            return *d;
         if (SituacaoBanco::comando(de) == SituacaoBanco::Comando::Baixa)
             return manter(DesfechoBanco::BaixaPendente);
         // The entry stands: an instruction the program never sends was refused.
@@ -112,6 +128,15 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
         if (de == Estado::Rejeitada)
             return manter(DesfechoBanco::NadaAlterado);
         return recusada(de);
+    }
+
+    case EventoBanco::VencimentoAlterado: {
+        const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::VencimentoConfirmado, aberta);
+        if (!r.aceito)
+            return recusada(de);
+        DecisaoBanco d = mudar(DesfechoBanco::VencimentoAlterado, r.para);
+        d.esquecerVencimentoDoBanco = true;
+        return d;
     }
 
     case EventoBanco::BaixaOuLiquidacaoEstornada: {
@@ -194,6 +219,11 @@ QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
         return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");
     case DesfechoBanco::Ultrapassada:
         return QStringLiteral("Ocorrência anterior à situação atual da cobrança no banco: status mantido.");
+    case DesfechoBanco::VencimentoAlterado:
+        return QStringLiteral("Vencimento alterado no banco.");
+    case DesfechoBanco::VencimentoRecusado:
+        return QStringLiteral("Banco recusou a alteração de vencimento") + comMotivo
+               + QStringLiteral(": mantido o vencimento que o banco tem.");
     }
     return QString();
 }
@@ -209,6 +239,7 @@ bool precisaDoBalconista(DesfechoBanco desfecho)
     case DesfechoBanco::BaixaEstornadaNaFila:
     case DesfechoBanco::EstornoComLiquidacaoAqui:
     case DesfechoBanco::PagamentoEstornadoNaFila:
+    case DesfechoBanco::VencimentoRecusado:
         return true;
     default:
         return false;

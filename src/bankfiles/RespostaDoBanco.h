@@ -22,6 +22,8 @@ enum class EventoBanco {
     Baixada,
     // The bank took back a settlement or a write-off of the slip.
     BaixaOuLiquidacaoEstornada,
+    // The bank took the new due date it was sent.
+    VencimentoAlterado,
 };
 
 // The stored charge as the decision reads it.
@@ -55,6 +57,8 @@ enum class DesfechoBanco {
     PagamentoEstornadoNaFila, // the bank took back its payment of a charge settled here too
     NadaAlterado,         // the answer concerns no slip the program has at the bank
     Ultrapassada,         // a later answer, or the clerk, moved the charge past this one
+    VencimentoAlterado,   // the bank took the new due date: the slip stays registered with it
+    VencimentoRecusado,   // the bank kept the old due date: the charge takes it back
 };
 
 struct DecisaoBanco
@@ -68,6 +72,11 @@ struct DecisaoBanco
     // (ST_DOCUMENTOEX_RECB, NumeroDoBanco::daConfirmacao), also where the standing
     // stays: a write-off waiting for it needs it.
     bool gravarNumero = false;
+    // The new due date reached the bank: the date it held is forgotten
+    // (DT_VENCIMENTOBANCO_RECB).
+    bool esquecerVencimentoDoBanco = false;
+    // The bank kept its date: the charge's due date goes back to it.
+    bool voltarAoVencimentoDoBanco = false;
 };
 
 DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &estado);

@@ -24,6 +24,8 @@ enum class OperacaoRetorno {
     LiquidacaoParcial = 7,
     // The bank took back a settlement or a write-off of the slip.
     BaixaOuLiquidacaoEstornada = 8,
+    // The bank took the new due date it was sent.
+    VencimentoAlterado = 9,
 };
 
 struct TLinhaRetorno

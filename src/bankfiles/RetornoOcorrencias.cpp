@@ -41,6 +41,8 @@ constexpr const char *Parcial = "Liquidação parcial: aguardando processamento"
 constexpr const char *PorSaldo = "Liquidação por saldo: aguardando processamento";
 constexpr const char *Cartorio = "Liquidação em cartório: aguardando processamento";
 constexpr const char *Baixa = "Baixa confirmada: aguardando processamento";
+constexpr const char *Vencimento = "Vencimento alterado: aguardando processamento";
+constexpr const char *InstrucaoRejeitada = "Instrução rejeitada: aguardando processamento";
 
 using Op = OperacaoRetorno;
 
@@ -58,6 +60,8 @@ const Codigo Tabela001[] = {
     {9, Baixa, Op::BaixaConfirmada},
     // the write-off the company asked for, done
     {10, Baixa, Op::BaixaConfirmada},
+    // "Alteração de vencimento": the new due date the company sent, taken
+    {14, Vencimento, Op::VencimentoAlterado},
     {15, Cartorio, Op::Liquidar},
     {21, "21-Alteração do nome do sacado", Op::Nenhuma},
     {22, "22-Alteração do endereço do sacado", Op::Nenhuma},
@@ -82,6 +86,7 @@ const Codigo Tabela033[] = {
     {8, PorSaldo, Op::Liquidar, false, true},
     {9, Baixa, Op::BaixaConfirmada},
     {10, Baixa, Op::BaixaConfirmada},
+    {14, Vencimento, Op::VencimentoAlterado},
     {15, "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", Op::Nenhuma,
      false, false, true},
     {16, "16-Título já baixado ou liquidado", Op::Nenhuma},
@@ -101,11 +106,13 @@ struct Variante
 
 const Variante Variantes400[] = {
     // Santander's 03 with "02" at 135-136 (the command it answers): the write-off was refused.
-    {"033", 3, 135, "02", {3, "Instrução rejeitada: aguardando processamento", Op::InstrucaoRecusada}},
+    {"033", 3, 135, "02", {3, InstrucaoRejeitada, Op::InstrucaoRecusada}},
+    // the same with "06": the new due date was refused
+    {"033", 3, 135, "06", {3, InstrucaoRejeitada, Op::InstrucaoRecusada}},
 };
 
-// Itaú. Its 15 refuses a write-off; 16 and 17 refuse other instructions and data
-// changes, which the program never sends.
+// Itaú. Its 14 takes a new due date; 15 refuses a write-off; 16 and 17 refuse other
+// instructions and data changes, the new due date among them.
 const Codigo Tabela341[] = {
     {2, Confirmada, Op::EntradaConfirmada},
     {3, Rejeitado, Op::Rejeitado},
@@ -117,9 +124,10 @@ const Codigo Tabela341[] = {
     // say how much; the clerk looks the payment up rather than enter the slip again
     {10, "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado", Op::Nenhuma, false,
      false, true},
+    {14, Vencimento, Op::VencimentoAlterado},
     {15, "Baixa rejeitada: aguardando processamento", Op::InstrucaoRecusada},
-    {16, "16-Instruções rejeitadas", Op::Nenhuma},
-    {17, "17-Alteração de dados rejeitada", Op::Nenhuma},
+    {16, "16-Instruções rejeitadas: aguardando processamento", Op::InstrucaoRecusada},
+    {17, "17-Alteração de dados rejeitada: aguardando processamento", Op::InstrucaoRecusada},
     {61, "Tarifa: Movimentação de titulo", Op::Nenhuma},
     // "Cheque devolvido": the cheque of a payment the bank had reported settled
     // (its 06) came back; the settlement is undone and the slip is the bank's again.
@@ -183,6 +191,8 @@ const Codigo Tabela756[] = {
     {6, Aguardando, Op::Liquidar},
     {9, Baixa, Op::BaixaConfirmada},
     {10, Baixa, Op::BaixaConfirmada},
+    // on Banco do Brasil's position: the new due date taken
+    {14, Vencimento, Op::VencimentoAlterado},
     {15, Cartorio, Op::Liquidar},
     {99, Aguardando, Op::Liquidar},
 };
@@ -241,6 +251,9 @@ TOcorrenciaRetorno ocorrencia400Comum(int codigo, const QString &banco)
         // Bank 104's 03 is a rebate granted; it rejects with 99.
         return so({"237", "356", "745"}, rejeitado, naoSuportadaPonto);
     case 5:
+        // Caixa's "vencimento alterado", the answer to its 05
+        if (b104)
+            return {QString::fromUtf8(Vencimento), int(OperacaoRetorno::VencimentoAlterado)};
         return so({"070"}, {aguardando, 1}, naoSuportadaPonto);
     case 6:
         // Bank 104's 06 tells of a changed field, not of a payment.
@@ -381,6 +394,12 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
         return naoSuportada;
     case 9:
         return {QStringLiteral("Baixa Confirmada: aguardando processamento "), 4};
+    case 14:
+        // "Confirmação do recebimento da instrução de alteração de vencimento";
+        // Itaú's 14 says the same. Sicredi's table numbers it otherwise.
+        if (banco == QLatin1String("748"))
+            return naoSuportada;
+        return {QString::fromUtf8(Vencimento), int(OperacaoRetorno::VencimentoAlterado)};
     case 17:
         // Bank 104 numbers its payments 06 and 17. Sicredi's 17 is its payment after
         // the write-off, at 240 columns as at 400.

@@ -1,5 +1,6 @@
 #include "RetornoProcessamento.h"
 
+#include "AlteracaoVencimento.h"
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
 #include "ComandoPreparado.h"
@@ -268,6 +269,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         case int(OperacaoRetorno::BaixaConfirmada):
         case int(OperacaoRetorno::InstrucaoRecusada):
         case int(OperacaoRetorno::BaixaOuLiquidacaoEstornada):
+        case int(OperacaoRetorno::VencimentoAlterado):
             alterarStatus(linha, cobranca, resumo);
             break;
         default:
@@ -376,6 +378,8 @@ std::optional<EventoBanco> eventoDaLinha(const TLinhaRetorno &linha)
         return EventoBanco::InstrucaoRecusada;
     case int(OperacaoRetorno::BaixaOuLiquidacaoEstornada):
         return EventoBanco::BaixaOuLiquidacaoEstornada;
+    case int(OperacaoRetorno::VencimentoAlterado):
+        return EventoBanco::VencimentoAlterado;
     default:
         return std::nullopt;
     }
@@ -394,13 +398,15 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     const QString documento =
         *evento == EventoBanco::EntradaConfirmada ? linha.nossoNumero.trimmed() : QString();
     QString erro;
-    const std::optional<DesfechoBanco> desfecho = aplicarResposta(cobranca, *evento, documento, motivo, erro, &linha);
+    QString texto;
+    const std::optional<DesfechoBanco> desfecho =
+        aplicarResposta(cobranca, *evento, documento, motivo, erro, &linha, &texto);
     if (!desfecho) {
         linha.mensagem = erro.isEmpty() ? QStringLiteral("Não foi possível alterar status.")
                                         : QStringLiteral("Falhou Estorno: ") + erro;
         return;
     }
-    linha.mensagem = textoDoDesfecho(*desfecho, motivo);
+    linha.mensagem = texto.isEmpty() ? textoDoDesfecho(*desfecho, motivo) : texto;
     switch (*evento) {
     case EventoBanco::EntradaConfirmada:
         ++resumo.entradasConfirmadas;
@@ -416,6 +422,8 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     case EventoBanco::BaixaOuLiquidacaoEstornada:
         ++resumo.estornosDoBanco;
         break;
+    case EventoBanco::VencimentoAlterado:
+        break;
     }
     if (precisaDoBalconista(*desfecho))
         resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
@@ -423,11 +431,14 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
 
 std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
                                                                   const QString &documento, const QString &motivo,
-                                                                  QString &erro, const TLinhaRetorno *linha)
+                                                                  QString &erro, const TLinhaRetorno *linha,
+                                                                  QString *texto)
 {
     const QString id = QString::number(cobranca.id);
     // the account's columns that tell how the bank numbers the slip
     QStringList conta;
+    // the due date stored, and the one the bank holds while a new one waits
+    QDate vencimento, vencimentoDoBanco;
     const auto lerEstado = [&]() {
         const ResultadoSql r = ComandoPreparado(
                                    QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
@@ -435,7 +446,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                                        + SituacaoBanco::condicaoPagoDepoisDeEncerrada()
                                        + QStringLiteral(" THEN 1 ELSE 0 END AS PDE, C.ST_BANCO_CB, C.NM_EMISSAO_CB, "
                                                         "C.ST_CARTEIRA_CB, C.NM_CNAB_CB, C.ST_CAMPOEXTRA_CB, "
-                                                        "RECEBIMENTO.ST_DOCUMENTOEX_RECB "
+                                                        "RECEBIMENTO.ST_DOCUMENTOEX_RECB, "
+                                                        "RECEBIMENTO.DT_VENCIMENTO_RECB, "
+                                                        "RECEBIMENTO.DT_VENCIMENTOBANCO_RECB "
                                                         "FROM RECEBIMENTO LEFT JOIN CONTA_BANCO C ON "
                                                         "C.ID_CONTA_CB = COALESCE(CAST(? AS INTEGER), RECEBIMENTO.ID_CONTA_CB) "
                                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
@@ -446,6 +459,8 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         for (const char *coluna : {"ST_BANCO_CB", "NM_EMISSAO_CB", "ST_CARTEIRA_CB", "NM_CNAB_CB", "ST_CAMPOEXTRA_CB",
                                    "ST_DOCUMENTOEX_RECB"})
             conta << r.texto(0, QLatin1String(coluna));
+        vencimento = r.data(0, QStringLiteral("DT_VENCIMENTO_RECB"));
+        vencimentoDoBanco = r.data(0, QStringLiteral("DT_VENCIMENTOBANCO_RECB"));
         EstadoNoBanco e;
         e.status = int(r.inteiro(0, QStringLiteral("FL_STATUS_RECB")));
         e.statusRemessa = int(r.inteiro(0, QStringLiteral("RS")));
@@ -516,9 +531,19 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         if (!numero.isEmpty() && NumeroDoBanco::mesmoNumero(conta.at(0), conta.at(5), numero)
             && NumeroDoBanco::informado(NumeroDoBanco::paraInstrucao(conta.at(0), conta.at(4), conta.at(5))))
             numero.clear();
+        // The bank kept its date: the charge takes it back, and says so.
+        QString mensagem;
+        if (decisao.voltarAoVencimentoDoBanco && vencimentoDoBanco.isValid())
+            mensagem = AlteracaoVencimento::recusadaPeloBanco(vencimento, vencimentoDoBanco, motivo);
+        if (texto)
+            *texto = mensagem;
         if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty()) {
             QStringList campos;
             QList<ValorSql> valores;
+            if (decisao.voltarAoVencimentoDoBanco)
+                campos << QStringLiteral("DT_VENCIMENTO_RECB = COALESCE(DT_VENCIMENTOBANCO_RECB, DT_VENCIMENTO_RECB)");
+            if (decisao.voltarAoVencimentoDoBanco || decisao.esquecerVencimentoDoBanco)
+                campos << QStringLiteral("DT_VENCIMENTOBANCO_RECB = NULL");
             if (decisao.statusRemessa) {
                 campos << QStringLiteral("FL_REMESSASTATUS_RECB = ?");
                 valores << ValorSql::inteiro(*decisao.statusRemessa);
@@ -534,10 +559,11 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             if (decisao.gravarMensagem) {
                 // What the clerk must know stays on the charge; a confirmation clears it.
                 campos << QStringLiteral("TX_REMESSAMSG_RECB = ?");
-                const QString texto = desfecho == DesfechoBanco::Gravado      ? QString()
-                                      : desfecho == DesfechoBanco::Rejeitada ? motivo
-                                                                             : textoDoDesfecho(desfecho, motivo);
-                valores << ValorSql::texto(texto);
+                const QString guardado = !mensagem.isEmpty()                   ? mensagem
+                                         : desfecho == DesfechoBanco::Gravado   ? QString()
+                                         : desfecho == DesfechoBanco::Rejeitada ? motivo
+                                                                                : textoDoDesfecho(desfecho, motivo);
+                valores << ValorSql::texto(guardado);
             }
             // The bank took back the second payment: the customer paid once again. The
             // payment stays known as reversed, so its file read again moves nothing.

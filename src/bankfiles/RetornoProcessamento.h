@@ -85,7 +85,7 @@ private:
     // paid amount and date a reversal names.
     std::optional<DesfechoBanco> aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
                                                  const QString &documento, const QString &motivo, QString &erro,
-                                                 const TLinhaRetorno *linha = nullptr);
+                                                 const TLinhaRetorno *linha = nullptr, QString *texto = nullptr);
     // ForaDoBanco: reversed, and the bank, which settled the slip, holds it no more.
     // Substituida: an original whose agreement stands, replaced again.
     enum class Estorno { Feito, ForaDoBanco, Substituida, DeOutraLiquidacao, Falhou };

@@ -603,6 +603,8 @@ bool TFormNovoBoleto::salvarCobranca()
     if (!m_edicao) {
         m_gerados << ids;
         m_criouCobrancas = true;
+    } else if (!m_dados.aviso().isEmpty()) {
+        Dialogs::information(m_dados.aviso());
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ErroServidor.h"
 #include "Errors.h"
 #include "KxUteis.h"
+#include "PrincipalUteis.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
 
@@ -287,6 +288,7 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
 
 QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados, QString *erro)
 {
+    m_aviso.clear();
     QString id = dados.idCobranca;
     const QString taxaJuros = dados.alterarTaxas ? dados.juros : QString();
     const QString taxaMulta = dados.alterarTaxas ? dados.multa : QString();
@@ -325,6 +327,7 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
         p.SetParam(QStringLiteral("FL_STATUS_RECB"), dados.statusCarregado);
         p.SetParam(QStringLiteral("VL_EMITIDO_RECB"), dados.emitidoCarregado);
         resultado = cobranca.editarCobranca(p.CheckParams(), dados.carregado);
+        m_aviso = Principal::valorDaLista(QStringLiteral("alerta"), resultado);
     }
     if (const QString msg = erroDe(resultado); !msg.isEmpty()) {
         *erro = msg;

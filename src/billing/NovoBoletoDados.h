@@ -106,6 +106,8 @@ public:
         QStringList vencimentos;
     };
     const QList<Incerta> &incertas() const { return m_incertas; }
+    // What the last saved edit tells the clerk (a new due date going to the bank).
+    const QString &aviso() const { return m_aviso; }
     // Asks the server about each charge in doubt; those it answers for leave the
     // list, the written ones' ids going to *gravadas. The clerk's text for each.
     QStringList conferirIncertas(QStringList *gravadas = nullptr);
@@ -128,4 +130,5 @@ private:
     // the new charge whose commit is on its way
     std::optional<Incerta> m_emConfirmacao;
     QList<Incerta> m_incertas;
+    QString m_aviso;
 };

@@ -131,8 +131,10 @@ void preencherTitulo(const Variaveis &v, const QString &codigoEmpresa, TrkTitulo
     sacado.Endereco.Estado = bytes(valor(v, "sacado.uf"));
     sacado.Endereco.CEP = bytes(KxUteis::OnlyDigits(valor(v, "sacado.cep")));
 
-    t.TipoOcorrencia = valor(v, "codmovremessa") == QLatin1String("02") ? toRemessaBaixar
-                                                                         : toRemessaRegistrar;
+    const QString movimento = valor(v, "codmovremessa");
+    t.TipoOcorrencia = movimento == QLatin1String("02")   ? toRemessaBaixar
+                       : movimento == QLatin1String("06") ? toRemessaAlterarVencimento
+                                                          : toRemessaRegistrar;
     t.NossoNumero = bytes(valor(v, "nossonumero").trimmed());
     t.NumeroDocumento = bytes(valor(v, "numerodocumento").trimmed());
     t.SeuNumero = t.NumeroDocumento;

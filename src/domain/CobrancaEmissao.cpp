@@ -2,6 +2,8 @@
 
 #include "CobrancaClass.h"
 
+#include "AlteracaoVencimento.h"
+
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "ContaBancoClass.h"
@@ -641,9 +643,20 @@ QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarr
             else
                 campoDecimal(*this, QLatin1String(coluna), taxa);
         }
+        // A new due date goes through the one rule of the main window's: a slip the
+        // bank holds gets the bank's instruction queued, or keeps its date.
+        const AlteracaoVencimento::Resultado vencimento = AlteracaoVencimento::aplicar(
+            *this, id.trimmed().toLongLong(), Conversion::toDate(param(params, "DT_VENCIMENTO_RECB").trimmed()));
+        if (vencimento.destino == AlteracaoVencimento::Destino::Recusada)
+            return TKxParams::ErrorResult(3, QStringLiteral("Cobrança #") + id.trimmed() + QStringLiteral(": ")
+                                                 + (vencimento.motivo.isEmpty()
+                                                        ? QStringLiteral("a cobrança foi alterada por outro usuário.")
+                                                        : vencimento.motivo));
         UpdateFields(QStringLiteral("RECEBIMENTO"),
                      QStringLiteral("ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id.trimmed()));
         transacao.commit();
+        if (vencimento.destino == AlteracaoVencimento::Destino::AoBanco)
+            return TKxParams::ReturnResult(-1, AlteracaoVencimento::avisoAoBanco({id.trimmed()}));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Impossível editar cobrança #") + id
                                              + QStringLiteral(" do cliente(") + param(params, "ID_SACADO_SAC")

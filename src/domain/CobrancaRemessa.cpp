@@ -168,7 +168,7 @@ QStringList TCobranca::listarMarcadasRemessa(const TKxParams &params)
     try {
         OpenSql(QStringList{
             QStringLiteral("SELECT RECEBIMENTO.FL_STATUS_RECB, RECEBIMENTO.ID_RECEBIMENTO_RECB, SACADO.ST_NOME_SAC, RECEBIMENTO.VL_TOTAL_RECB, "
-                           "RECEBIMENTO.FL_REMESSASTATUS_RECB, RECEBIMENTO.ST_DOCUMENTOEX_RECB, CONTA_BANCO.ST_BANCO_CB, "
+                           "RECEBIMENTO.DT_VENCIMENTO_RECB, RECEBIMENTO.FL_REMESSASTATUS_RECB, RECEBIMENTO.ST_DOCUMENTOEX_RECB, CONTA_BANCO.ST_BANCO_CB, "
                            "CONTA_BANCO.NM_EMISSAO_CB, CONTA_BANCO.ST_CARTEIRA_CB, CONTA_BANCO.NM_CNAB_CB, "
                            "CONTA_BANCO.ST_CAMPOEXTRA_CB"),
             QStringLiteral("FROM RECEBIMENTO, SACADO, CONTA_BANCO WHERE SACADO.ID_SACADO_SAC = RECEBIMENTO.ID_SACADO_SAC"),
@@ -509,8 +509,10 @@ QString TCobranca::condicaoRemessaDaConta()
                               "%1.ST_AGENCIABANCO_CB AND RECEBIMENTO.ST_CONTA_CB = %1.ST_CONTA_CB")
             .arg(QLatin1String(conta));
     };
-    const QString baixa = SituacaoBanco::condicao(SituacaoBanco::comComando(SituacaoBanco::Comando::Baixa),
-                                                    QStringLiteral("RECEBIMENTO."));
+    // a write-off or a new due date names the slip where the bank holds it
+    const QString baixa = SituacaoBanco::condicao(SituacaoBanco::comComando(SituacaoBanco::Comando::Baixa)
+                                                      + SituacaoBanco::comComando(SituacaoBanco::Comando::Vencimento),
+                                                  QStringLiteral("RECEBIMENTO."));
     return QStringLiteral("((RECEBIMENTO.ID_CONTA_CB = CONTA_BANCO.ID_CONTA_CB AND NOT (")
            + baixa + QStringLiteral(" AND NOT (") + mesmoBanco("CONTA_BANCO")
            + QStringLiteral(") AND EXISTS (SELECT 1 FROM CONTA_BANCO REGISTRO WHERE REGISTRO.ID_CONTA_CB <> "

@@ -280,11 +280,12 @@ Espera espera(TcustomDados &linha)
         return Espera::Nenhuma;
     const SituacaoBanco::Estado estado =
         SituacaoBanco::estado(linha.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")));
-    if (SituacaoBanco::comando(estado) != SituacaoBanco::Comando::Baixa)
+    const SituacaoBanco::Comando comando = SituacaoBanco::comando(estado);
+    if (comando != SituacaoBanco::Comando::Baixa && comando != SituacaoBanco::Comando::Vencimento)
         return Espera::Nenhuma;
     // Queued before the bank answered the entry, whatever the column holds (the
     // account's number range fills it too), the number is not the bank's yet.
-    if (estado != SituacaoBanco::Estado::BaixaNaFila)
+    if (estado != SituacaoBanco::Estado::BaixaNaFila && estado != SituacaoBanco::Estado::VencimentoNaFila)
         return Espera::Confirmacao;
     // The bank confirmed the entry: a number of zeros, or one cut short, names no slip.
     static const QRegularExpression algarismo(QStringLiteral("[1-9]"));

@@ -1,5 +1,6 @@
 #include "OperacoesCobrancas.h"
 
+#include "AlteracaoVencimento.h"
 #include "Errors.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
@@ -457,15 +458,34 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::alterarVencimento(const QList<_
                                                                   const QDate &vencimento, const Passo &passo)
 {
     return paraCada(marcadas, passo, [&](const _TDado &d, Contagem &c) {
-        executarNoStatus(d,
-                         QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB =") + q(KxUteis::SqlDate(vencimento))
-                             + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + q(QString::number(d.idRecebimento)),
-                         {}, std::nullopt, c);
+        AlteracaoVencimento::Resultado r;
+        // the row held from the status the list showed; the rest decided on it
+        const bool feita = executarNoStatusCom(
+            d,
+            QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB WHERE ID_RECEBIMENTO_RECB=")
+                + q(QString::number(d.idRecebimento)),
+            [&](TKxBDados &dados) {
+                r = AlteracaoVencimento::aplicar(dados, d.idRecebimento, vencimento);
+                if (r.destino == AlteracaoVencimento::Destino::Recusada)
+                    throw Recusada{r.motivo.isEmpty() ? QStringLiteral("A cobrança foi alterada por outro usuário.")
+                                                      : r.motivo};
+            },
+            std::nullopt, c);
+        if (feita && r.destino == AlteracaoVencimento::Destino::AoBanco)
+            c.aoBanco << QString::number(d.idRecebimento);
+        // what the bank holds kept the date: told in the summary, not as a conflict
+        if (!feita && !r.motivo.isEmpty() && !c.recusas.isEmpty())
+            c.mantidasNoBanco << c.recusas.takeLast();
     });
 }
 
 QString OperacoesCobrancas::resumoVencimento(const Contagem &c)
 {
-    return QStringLiteral("Cobranças com vencimento alterado: ") + QString::number(c.feitas) + Crlf
-           + QStringLiteral("Falharam: ") + QString::number(c.falhas);
+    QString texto = QStringLiteral("Cobranças com vencimento alterado: ") + QString::number(c.feitas) + Crlf
+                    + QStringLiteral("Falharam: ") + QString::number(c.falhas);
+    if (!c.aoBanco.isEmpty())
+        texto += Crlf + Crlf + AlteracaoVencimento::avisoAoBanco(c.aoBanco);
+    if (!c.mantidasNoBanco.isEmpty())
+        texto += Crlf + Crlf + QStringLiteral("Vencimento mantido:") + Crlf + c.mantidasNoBanco.join(Crlf);
+    return texto;
 }

@@ -53,6 +53,12 @@ public:
         QStringList baixadasPeloBanco;
         // Reversed originals replaced again by the agreement that stands.
         QStringList substituidas;
+        // Charges whose new due date waits for the next remittance, the bank holding
+        // their slips.
+        QStringList aoBanco;
+        // Charges left with their date because of what the bank holds ("Cobrança #12:
+        // ..."); counted in falhas.
+        QStringList mantidasNoBanco;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);
@@ -74,6 +80,8 @@ public:
     // charges of a closed month.
     Contagem estornar(const QList<_TDado> &marcadas, const Passo &passo = {});
     static QString resumoEstorno(const Contagem &c);
+    // The new date of each open charge, as AlteracaoVencimento decides it on the
+    // stored row: a slip the bank holds gets the bank's instruction queued.
     Contagem alterarVencimento(const QList<_TDado> &marcadas, const QDate &vencimento, const Passo &passo = {});
     static QString resumoVencimento(const Contagem &c);
 

@@ -97,6 +97,23 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         {"aberta depois da baixa do banco", E::BaixaOuLiquidacaoEstornada, {0, 5, 5}, D::BaixaEstornada, 3, Igual},
         {"aberta com nova entrada marcada", E::BaixaOuLiquidacaoEstornada, {0, 1, 0}, D::BaixaEstornada, 3, Igual},
         {"aberta e rejeitada", E::BaixaOuLiquidacaoEstornada, {0, -1, 5}, D::NadaAlterado, Igual, Igual},
+        // a new due date: taken, the slip stays registered; refused (as an instruction
+        // or as the command the line answers), the bank's date stays; a new date only
+        // queued was never refused; an old answer read again moves nothing
+        {"vencimento alterado", E::VencimentoAlterado, {0, 11, 6}, D::VencimentoAlterado, 3, Igual},
+        {"vencimento alterado antes da resposta da entrada", E::VencimentoAlterado, {0, 13, 6}, D::VencimentoAlterado,
+         3, Igual},
+        {"vencimento alterado lido de novo", E::VencimentoAlterado, {0, 3, 6}, D::VencimentoAlterado, 3, Igual},
+        {"vencimento alterado, outro na fila", E::VencimentoAlterado, {0, 10, 6}, D::Ultrapassada, Igual, Igual},
+        {"vencimento recusado", E::InstrucaoRecusada, {0, 11, 6}, D::VencimentoRecusado, 3, Igual},
+        {"vencimento recusado antes da resposta da entrada", E::InstrucaoRecusada, {0, 13, 6}, D::VencimentoRecusado,
+         2, Igual},
+        {"comando de vencimento recusado", E::ComandoRecusado, {0, 11, 6}, D::VencimentoRecusado, 3, Igual},
+        {"instrução recusada, vencimento na fila", E::InstrucaoRecusada, {0, 10, 6}, D::InstrucaoRecusada, Igual,
+         Igual},
+        {"entrada confirmada, vencimento na fila", E::EntradaConfirmada, {0, 12, 6}, D::Gravado, 10, Igual},
+        {"entrada rejeitada, vencimento enviado", E::EntradaRejeitada, {0, 13, 6}, D::Rejeitada, -1, Igual},
+        {"baixa do banco, vencimento enviado", E::Baixada, {0, 11, 6}, D::BaixadaEmAberto, 5, Igual},
     };
     for (const Caso &c : casos) {
         const DecisaoBanco d = decidirRespostaDoBanco(c.evento, c.antes);
@@ -106,6 +123,9 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         EXPECT_EQ(d.estornarLiquidacao, c.estornar) << c.nome;
         // what changes is told on the charge too
         EXPECT_EQ(d.gravarMensagem, d.statusRemessa.has_value()) << c.nome;
+        // the date the bank holds: forgotten once it took the new one, back on the charge when it refused it
+        EXPECT_EQ(d.esquecerVencimentoDoBanco, c.desfecho == D::VencimentoAlterado) << c.nome;
+        EXPECT_EQ(d.voltarAoVencimentoDoBanco, c.desfecho == D::VencimentoRecusado) << c.nome;
     }
 }
 

@@ -1,0 +1,42 @@
+#include "rkRemessaInstrucoes.h"
+
+namespace rkRemessaInstrucoes {
+
+namespace {
+
+struct Escritor
+{
+    const char *banco;
+    bool cnab400;
+    bool cnab240;
+    bool novoVencimento400;
+    bool novoVencimento240;
+};
+
+// The writers GerarRemessa has. Each maps toRemessaAlterarVencimento to its bank's
+// code: "06", Caixa's 400 table "05". Caixa's 240 writer shares Banco do Brasil's
+// table of movements, whose "06" is not Caixa's code for a new due date: there the
+// instruction is not sent. Itaú writes its 400 layout whatever the account names.
+constexpr Escritor Escritores[] = {
+    {"001", true, true, true, true},   {"033", true, false, true, false}, {"104", true, true, true, false},
+    {"151", false, true, false, true}, {"275", true, false, true, false}, {"341", true, true, true, true},
+    {"356", true, false, true, false}, {"409", true, false, true, false}, {"756", true, false, true, false},
+};
+
+} // namespace
+
+Remessa remessa(const QString &banco, const QString &cnab)
+{
+    const bool cnab400 = cnab.trimmed() == QLatin1String("400");
+    for (const Escritor &e : Escritores) {
+        if (banco.trimmed() != QLatin1String(e.banco))
+            continue;
+        if (!(cnab400 ? e.cnab400 : e.cnab240))
+            return Remessa::Nenhuma;
+        return (cnab400 ? e.novoVencimento400 : e.novoVencimento240) ? Remessa::ComNovoVencimento
+                                                                     : Remessa::SemNovoVencimento;
+    }
+    return Remessa::Nenhuma;
+}
+
+} // namespace rkRemessaInstrucoes

@@ -1,0 +1,115 @@
+#include "AlteracaoVencimento.h"
+
+#include "KxBDados.h"
+#include "KxUteis.h"
+#include "SituacaoBanco.h"
+#include "SqlTexto.h"
+#include "customDados.h"
+#include "rkRemessaInstrucoes.h"
+
+namespace AlteracaoVencimento {
+
+namespace {
+
+using SituacaoBanco::Evento;
+
+QString dataSql(const QDate &data)
+{
+    return SqlTexto::literal(KxUteis::SqlDate(data));
+}
+
+QString daCobranca(qint64 id, const QString &condicao)
+{
+    return QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ") + QString::number(id)
+           + (condicao.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + condicao + QStringLiteral(")"));
+}
+
+rkRemessaInstrucoes::Remessa remessaDaConta(TKxBDados &dados, qint64 id)
+{
+    TcustomDados leitura(dados.conexao());
+    leitura.OpenSql(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(RECEBIMENTO.ST_BANCO_CB), ''), CONTA_BANCO.ST_BANCO_CB) "
+                                   "AS BANCO, CONTA_BANCO.NM_CNAB_CB AS CNAB FROM RECEBIMENTO LEFT JOIN CONTA_BANCO ON "
+                                   "CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB WHERE "
+                                   "RECEBIMENTO.ID_RECEBIMENTO_RECB = ")
+                    + QString::number(id));
+    if (leitura.Eof())
+        return rkRemessaInstrucoes::Remessa::Nenhuma;
+    return rkRemessaInstrucoes::remessa(leitura.AsString(QStringLiteral("BANCO")),
+                                        leitura.AsString(QStringLiteral("CNAB")));
+}
+
+} // namespace
+
+Resultado aplicar(TKxBDados &dados, qint64 id, const QDate &vencimento, const QString &condicao)
+{
+    const QString novo = dataSql(vencimento);
+    const QString onde = daCobranca(id, condicao);
+    // the same date: nothing to tell anyone (the row is held until the commit)
+    if (dados.exe(QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB = DT_VENCIMENTO_RECB") + onde
+                  + QStringLiteral(" AND DT_VENCIMENTO_RECB = ") + novo)
+        == 1)
+        return {Destino::Nenhum, {}};
+    const QString data = QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB = ") + novo;
+    const rkRemessaInstrucoes::Remessa remessa = remessaDaConta(dados, id);
+    if (remessa == rkRemessaInstrucoes::Remessa::Nenhuma)
+        return dados.exe(data + onde) == 1 ? Resultado{Destino::SoAqui, {}} : Resultado{Destino::Recusada, {}};
+    if (remessa == rkRemessaInstrucoes::Remessa::ComNovoVencimento) {
+        // The bank's date is kept from the first instruction on: moved again, the
+        // slip at the bank still has that one until the bank answers.
+        const QString guardado =
+            QStringLiteral("CASE WHEN ") + SituacaoBanco::condicao(SituacaoBanco::comVencimentoNoBanco())
+            + QStringLiteral(" THEN COALESCE(DT_VENCIMENTOBANCO_RECB, DT_VENCIMENTO_RECB) ELSE DT_VENCIMENTO_RECB END");
+        if (dados.exe(data + QStringLiteral(", DT_VENCIMENTOBANCO_RECB = ") + guardado
+                      + QStringLiteral(", FL_REMESSASTATUS_RECB = ") + SituacaoBanco::expressaoStatus(Evento::AlterarVencimento)
+                      + QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::AlterarVencimento)
+                      + onde + QStringLiteral(" AND ") + SituacaoBanco::condicaoAceita(Evento::AlterarVencimento))
+            == 1)
+            return {Destino::AoBanco, {}};
+    }
+    // A slip the bank does not hold goes out, if ever, as an entry with the new date.
+    if (dados.exe(data + onde + QStringLiteral(" AND NOT ") + SituacaoBanco::condicao(SituacaoBanco::detidos())) == 1)
+        return {Destino::SoAqui, {}};
+    // Left as it was: say why, from the row as stored now.
+    TcustomDados leitura(dados.conexao());
+    leitura.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO") + onde);
+    if (leitura.Eof())
+        return {Destino::Recusada, {}};
+    if (!SituacaoBanco::bancoDetem(SituacaoBanco::estado(leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")))))
+        return {Destino::Recusada, {}};
+    return {Destino::Recusada, remessa == rkRemessaInstrucoes::Remessa::SemNovoVencimento ? recusaSemInstrucao()
+                                                                                          : recusaBaixaEnviada()};
+}
+
+QString avisoAoBanco(const QStringList &ids)
+{
+    if (ids.isEmpty())
+        return {};
+    return QStringLiteral("O banco tem o boleto destas cobranças: a alteração de vencimento vai ao banco na próxima "
+                          "remessa da conta (%1): %2.")
+        .arg(ids.size())
+        .arg(ids.join(QStringLiteral(", ")));
+}
+
+QString recusaSemInstrucao()
+{
+    return QStringLiteral("o banco tem o boleto e a remessa deste banco não leva alteração de vencimento; o vencimento "
+                          "foi mantido. Cancele a cobrança (a baixa vai ao banco na próxima remessa) e emita uma nova "
+                          "com o novo vencimento.");
+}
+
+QString recusaBaixaEnviada()
+{
+    return QStringLiteral("uma baixa deste boleto foi enviada ao banco e ainda não teve resposta; o vencimento foi "
+                          "mantido. Leia o retorno do banco antes de alterá-lo.");
+}
+
+QString recusadaPeloBanco(const QDate &pedido, const QDate &mantido, const QString &motivo)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    QString texto = QStringLiteral("Banco recusou a alteração de vencimento para ") + pedido.toString(formato);
+    if (!motivo.trimmed().isEmpty())
+        texto += QStringLiteral(" (") + motivo.trimmed() + QStringLiteral(")");
+    return texto + QStringLiteral(": mantido o vencimento ") + mantido.toString(formato) + QStringLiteral(".");
+}
+
+} // namespace AlteracaoVencimento

@@ -1,0 +1,51 @@
+#pragma once
+
+// A new due date for a charge, as the main window's marked charges and the charge
+// editor set it: one rule for both. A slip the bank never received goes out later
+// as an entry with the new date; a slip the bank holds keeps its old date there
+// until the bank's instruction for the new one reaches it, so the charge is queued
+// for the account's next remittance with it (SituacaoBanco::Evento::AlterarVencimento),
+// keeping the date the bank holds in DT_VENCIMENTOBANCO_RECB. Where the bank's
+// remittance in the program carries no such instruction, a held slip keeps its
+// date and the clerk is told to cancel it and issue a new charge. Where the program
+// writes no remittance for the bank, only the date changes.
+// Decided on the stored row inside the caller's transaction.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TKxBDados;
+
+namespace AlteracaoVencimento {
+
+enum class Destino {
+    Nenhum,   // the charge already had that date
+    SoAqui,   // the date changed; nothing goes to the bank for it
+    AoBanco,  // the date changed and the bank's instruction waits for the next remittance
+    Recusada, // nothing changed
+};
+
+struct Resultado
+{
+    Destino destino = Destino::Nenhum;
+    // Recusada: why, as the clerk reads it after "Cobrança #n: "; empty when the row
+    // no longer met the caller's condition (the caller tells why).
+    QString motivo;
+};
+
+// condicao: what the stored row must still meet besides (SQL on RECEBIMENTO's
+// columns, e.g. "FL_STATUS_RECB=0"); empty for nothing.
+Resultado aplicar(TKxBDados &dados, qint64 idCobranca, const QDate &vencimento, const QString &condicao = {});
+
+// What the clerk is told of the charges whose new date goes to the bank.
+QString avisoAoBanco(const QStringList &ids);
+// Why a held slip's date is not changed where the bank's remittance has no
+// instruction for it.
+QString recusaSemInstrucao();
+// Why it is not changed while a write-off sent to the bank waits for its answer.
+QString recusaBaixaEnviada();
+// What the return row says when the bank refused the new date.
+QString recusadaPeloBanco(const QDate &pedido, const QDate &mantido, const QString &motivo);
+
+} // namespace AlteracaoVencimento

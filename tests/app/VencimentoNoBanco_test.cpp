@@ -1,0 +1,516 @@
+// A new due date for slips the bank holds, through the main window's "Alterar
+// vencimento", the charge editor, the remittance window and the return window: the
+// charges issued by the program's own issuing code, sent by its remittance and
+// answered by the bank's lines at the positions of its published layout. Every
+// remittance line and every stored charge read back.
+
+#include "support/JanelaRemessa.h"
+#include "support/PrincipalAberto.h"
+#include "GravarJanela.h"
+
+#include "../bankfiles/support/ArquivosRetorno.h"
+#include "AlteracaoVencimento.h"
+#include "ArqRetorno.h"
+#include "CampoData.h"
+#include "CobrancaClass.h"
+#include "GerarRemessa.h"
+#include "KxParams.h"
+#include "ListaCobrancas.h"
+#include "NovoBoleto.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QByteArray trecho(const QByteArray &linha, int posicao, int tamanho)
+{
+    return linha.mid(posicao - 1, tamanho);
+}
+
+class VencimentoNoBanco : public PrincipalAberto
+{
+protected:
+    int novaConta(const QString &banco, const QString &agencia, const QString &numero, const QString &carteira,
+                  const QString &cnab, const QString &extras = QString())
+    {
+        exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, ST_AGENCIABANCO_CB, "
+                            "ST_CONTA_CB, ST_CARTEIRA_CB, ST_CODIGOACENTE_CB, NM_CNAB_CB, NM_EMISSAO_CB, "
+                            "DT_SALDOINICIAL_CB) VALUES (1, '%1', 'Conta %1 %5', '%2', '%3', '%4', '123456', %5, '2', "
+                            "'2024-01-01')")
+                 .arg(banco, agencia, numero, carteira, cnab));
+        const int id = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
+        if (!extras.isEmpty())
+            exec(QStringLiteral("UPDATE CONTA_BANCO SET %1 WHERE ID_CONTA_CB=%2").arg(extras).arg(id));
+        return id;
+    }
+
+    // Issued as the charge editor issues it: 150,00 due 30/03/2024, with one line.
+    int emitir(int conta)
+    {
+        if (fulano == 0)
+            fulano = sacado(QStringLiteral("Fulano"));
+        TCobranca cobrancas;
+        TKxParams p = cobrancas.gerarBoletoGp(usuarioGlobal);
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(fulano));
+        p.SetParam(QStringLiteral("idContaBanco"), QString::number(conta));
+        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("dtVencimento"), QStringLiteral("30/03/2024"));
+        p.SetParam(QStringLiteral("valor"), QStringLiteral("150,00"));
+        const QStringList r = cobrancas.gerarBoleto(p.CheckParams());
+        EXPECT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), r), QString()) << r.join(' ').toStdString();
+        const int id = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+        exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, FL_DESATIVADO_PRD, "
+                            "FL_SERVICO_PRD) SELECT 1, 'Mensalidade', 150, 0, 1 FROM RDB$DATABASE WHERE NOT EXISTS "
+                            "(SELECT 1 FROM PRODUTOS WHERE ID_PRODUTO_PRD = 1)"));
+        TCobranca linhas;
+        linhas.gravarComposicao(QStringLiteral("150,00"), QString::number(id), QString::number(fulano), QString(),
+                                QString(), QString(), QString(), QStringLiteral("1"), QString::number(conta),
+                                QDate(2024, 3, 1), 0, QString(), false);
+        return id;
+    }
+
+    // The menu action on exactly these charges; what the program said last.
+    QString noMenu(const QList<int> &ids, const char *acao)
+    {
+        carregarTodas();
+        marcar(ids);
+        ScriptedDialogs::current().reset();
+        acionar(QLatin1String(acao));
+        return ScriptedDialogs::current().lastText();
+    }
+
+    // "Alterar vencimento" on these charges to that date; the summary.
+    QString alterarVencimento(const QList<int> &ids, const QDate &data)
+    {
+        carregarTodas();
+        marcar(ids);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(data);
+        acionar(QStringLiteral("Alterardatadevencimentodascobranas1Click"));
+        return ScriptedDialogs::current().lastText();
+    }
+
+    // The remittance of the account generated from the menu's window: the lines of
+    // its file, and what the window listed for it before ("id: action").
+    QList<QByteArray> remessa(int conta, QStringList *listadas = nullptr)
+    {
+        const QString pasta = pastas.filePath(QString::number(++remessas));
+        QDir().mkpath(pasta);
+        AoAbrir aberto("TFormGerarRemessa", std::function<void(TFormGerarRemessa *)>([&](TFormGerarRemessa *d) {
+                           for (int i = 0; i < d->CbConta->count(); ++i)
+                               if (d->CbConta->itemText(i).startsWith(contaDescricao(conta)))
+                                   d->CbConta->setCurrentIndex(i);
+                           if (listadas)
+                               for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
+                                   *listadas << d->ListView1->topLevelItem(i)->text(1) + QStringLiteral(": ")
+                                                    + d->ListView1->topLevelItem(i)->text(2);
+                           JanelaRemessa::gerar(d, pasta);
+                       }));
+        acionar(QStringLiteral("Gerarremessa2Click"));
+        EXPECT_TRUE(aberto.visto);
+        const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
+        EXPECT_EQ(arquivos.size(), 1);
+        QFile f(QDir(pasta).filePath(arquivos.value(0)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> linhas;
+        for (QByteArray l : f.readAll().split('\n')) {
+            if (l.endsWith('\r'))
+                l.chop(1);
+            if (!l.isEmpty())
+                linhas << l;
+        }
+        return linhas;
+    }
+
+    QString contaDescricao(int conta)
+    {
+        return valor(QStringLiteral("SELECT ST_DESCRICAO_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(conta));
+    }
+
+    // Itaú 400: each detail as "movement/company's number/nosso número/due date".
+    static QStringList detalhes341(const QList<QByteArray> &linhas)
+    {
+        QStringList r;
+        for (const QByteArray &l : linhas)
+            if (l.startsWith('1'))
+                r << QString::fromLatin1(trecho(l, 109, 2) + '/' + trecho(l, 38, 25).trimmed() + '/' + trecho(l, 63, 8)
+                                         + '/' + trecho(l, 121, 6));
+        return r;
+    }
+
+    static QByteArray detalhe(const QList<QByteArray> &remessa, int id)
+    {
+        for (const QByteArray &l : remessa)
+            if (l.startsWith('1') && trecho(l, 38, 25).trimmed() == QByteArray::number(id))
+                return l;
+        ADD_FAILURE() << "charge " << id << " not in the remittance";
+        return QByteArray(400, ' ');
+    }
+
+    // Itaú's return line answering the remittance's detail: carteira, number and digit
+    // at 83-94 (the bank's number when it numbers the slip), the company's number
+    // echoed at 38-62 and 117-126, dated 20/03/2024; no amount paid.
+    static QByteArray resposta341(const QByteArray &enviado, const char *codigo, const QByteArray &numero = {})
+    {
+        const QByteArray nn = numero.isEmpty() ? trecho(enviado, 63, 8) : numero;
+        return LinhaFixa(400)
+            .em(1, "1")
+            .em(2, trecho(enviado, 2, 16))
+            .em(18, trecho(enviado, 18, 12))
+            .em(38, trecho(enviado, 38, 25))
+            .em(63, nn)
+            .em(83, trecho(enviado, 84, 3))
+            .em(86, nn)
+            .em(94, "0")
+            .em(108, "I")
+            .em(109, codigo)
+            .em(111, "200324")
+            .em(117, trecho(enviado, 111, 10))
+            .em(127, nn)
+            .em(147, trecho(enviado, 121, 6))
+            .valor(153, 13, 15000)
+            .em(166, "341")
+            .valor(176, 13, 0)
+            .valor(254, 13, 0)
+            .em(296, "000000")
+            .em(395, "000002");
+    }
+
+    // The return read and processed from the menu's window; each row's message.
+    QStringList retorno(const QString &nome, const QList<QByteArray> &linhas)
+    {
+        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
+        const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")), nome, linhas);
+        QStringList mensagens;
+        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
+                           ScriptedDialogs::current().answer(arquivo);
+                           d->Button1->click();
+                           d->Button2->click();
+                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
+                               mensagens << d->ListView1->topLevelItem(i)->text(3);
+                           gravarJanela(*d, QStringLiteral("vencimento-") + QFileInfo(arquivo).baseName());
+                           d->reject();
+                       }));
+        acionar(QStringLiteral("ArqRetornoClick"));
+        EXPECT_TRUE(aberto.visto);
+        return mensagens;
+    }
+
+    static QByteArray cabecalho341(const char *agencia, const char *conta)
+    {
+        return LinhaFixa(400)
+            .em(1, "02RETORNO01COBRANCA")
+            .em(27, agencia)
+            .em(33, conta)
+            .em(77, "341")
+            .em(95, "200324")
+            .em(395, "000001");
+    }
+
+    // "status/standing/due date/date the bank holds/message" of the charge.
+    QString estado(int id)
+    {
+        return valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || "
+                                    "CAST(DT_VENCIMENTO_RECB AS VARCHAR(10)) || '/' || "
+                                    "COALESCE(CAST(DT_VENCIMENTOBANCO_RECB AS VARCHAR(10)), '-') || '/' || "
+                                    "COALESCE(TX_REMESSAMSG_RECB, '') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(id));
+    }
+
+    // What the charges list says of the charge's standing at the bank.
+    QString naLista(int id)
+    {
+        carregarTodas();
+        for (int linha = 0; linha < janela->dadosCobrancas().size(); ++linha)
+            if (janela->dadosCobrancas().at(linha).idRecebimento == id)
+                return janela->modeloCobrancas
+                    ->data(janela->modeloCobrancas->index(linha, ListaCobrancas::ColNossoNumero), Qt::ToolTipRole)
+                    .toString();
+        return QStringLiteral("<fora da lista>");
+    }
+
+    QTemporaryDir pastas;
+    int remessas = 0;
+    int fulano = 0;
+};
+
+// Itaú CNAB 400, two accounts: the program numbers the first's slips (carteira 109),
+// the bank the second's (carteira 112). Slips the bank confirmed get the new date
+// by the instruction "06" naming the slip as the bank holds it; a slip never sent
+// goes out once as an entry with the new date; one moved twice, once, with the last
+// date. The bank's "14" keeps the slip registered with the new date, its "16"
+// refuses it and the charge takes the bank's date back.
+TEST_F(VencimentoNoBanco, ItauHeldSlipsGetTheNewDateByTheBanksInstructionAndItsAnswer)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_DESCRICAO_CB='Itau programa', ST_AGENCIABANCO_CB='0123-0', "
+                        "ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int programa = idConta;
+    const int doBanco = novaConta(QStringLiteral("341"), QStringLiteral("0123-0"), QStringLiteral("54321-0"),
+                                  QStringLiteral("112"), QStringLiteral("400"),
+                                  QStringLiteral("ST_DESCRICAO_CB='Itau banco'"));
+    const int adiada = emitir(programa);
+    const int vizinha = emitir(programa);
+    const int duasVezes = emitir(programa);
+    const int nuncaEnviada = emitir(programa);
+    const int numeradaPeloBanco = emitir(doBanco);
+
+    // entries sent and confirmed (the bank's number 00012345 for the slip it numbers)
+    noMenu({adiada, vizinha, duasVezes, numeradaPeloBanco}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(programa);
+    ASSERT_EQ(detalhes341(entradas).size(), 3);
+    const QList<QByteArray> entradaDoBanco = remessa(doBanco);
+    ASSERT_EQ(trecho(detalhe(entradaDoBanco, numeradaPeloBanco), 63, 8), "00000000");
+    EXPECT_EQ(retorno(QStringLiteral("entradas.ret"),
+                      {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, adiada), "02"),
+                       resposta341(detalhe(entradas, vizinha), "02"), resposta341(detalhe(entradas, duasVezes), "02"),
+                       Cnab400::fim()}),
+              (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Sucesso"), QStringLiteral("Sucesso")}));
+    EXPECT_EQ(retorno(QStringLiteral("entrada-banco.ret"),
+                      {cabecalho341("0123", "543210"),
+                       resposta341(detalhe(entradaDoBanco, numeradaPeloBanco), "02", "00012345"), Cnab400::fim()}),
+              QStringList{QStringLiteral("Sucesso")});
+    const QString vizinhaAntes = estado(vizinha);
+    ASSERT_EQ(vizinhaAntes, QStringLiteral("0/3/2024-03-30/-/"));
+
+    // the clerk moves four, then one of them again
+    const QString aviso = QStringLiteral("O banco tem o boleto destas cobranças: a alteração de vencimento vai ao banco "
+                                         "na próxima remessa da conta (%1): %2.");
+    EXPECT_EQ(alterarVencimento({adiada, duasVezes, nuncaEnviada, numeradaPeloBanco}, QDate(2024, 4, 20)),
+              QStringLiteral("Cobranças com vencimento alterado: 4\r\nFalharam: 0\r\n\r\n")
+                  + aviso.arg(3).arg(QStringLiteral("%1, %2, %3").arg(adiada).arg(duasVezes).arg(numeradaPeloBanco)));
+    EXPECT_EQ(alterarVencimento({duasVezes}, QDate(2024, 4, 25)),
+              QStringLiteral("Cobranças com vencimento alterado: 1\r\nFalharam: 0\r\n\r\n")
+                  + aviso.arg(1).arg(duasVezes));
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(duasVezes), QStringLiteral("0/10/2024-04-25/2024-03-30/"));
+    EXPECT_EQ(estado(numeradaPeloBanco), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(nuncaEnviada), QStringLiteral("0/0/2024-04-20/-/"));
+    EXPECT_EQ(estado(vizinha), vizinhaAntes);
+    EXPECT_EQ(naLista(adiada), QStringLiteral("Alteração de vencimento aguardando a próxima remessa: o banco tem o "
+                                              "boleto"));
+    EXPECT_EQ(naLista(vizinha), QStringLiteral("Registrada no banco"));
+
+    // the one never sent goes as its entry, with the new date; each held one as the
+    // instruction with its last date, once
+    noMenu({nuncaEnviada}, "Marcarcobranaspararemessa1Click");
+    QStringList listadas;
+    const QList<QByteArray> instrucoes = remessa(programa, &listadas);
+    EXPECT_EQ(listadas, (QStringList{QStringLiteral("%1: Alteração de vencimento para 20/04/2024").arg(adiada),
+                                     QStringLiteral("%1: Alteração de vencimento para 25/04/2024").arg(duasVezes),
+                                     QStringLiteral("%1: Entrada de título").arg(nuncaEnviada)}));
+    const auto nn = [&](int id) { return QString::fromLatin1(trecho(detalhe(entradas, id), 63, 8)); };
+    EXPECT_EQ(detalhes341(instrucoes),
+              (QStringList{QStringLiteral("06/%1/%2/200424").arg(adiada).arg(nn(adiada)),
+                           QStringLiteral("06/%1/%2/250424").arg(duasVezes).arg(nn(duasVezes)),
+                           QStringLiteral("01/%1/%2/200424")
+                               .arg(nuncaEnviada)
+                               .arg(QString::fromLatin1(trecho(detalhe(instrucoes, nuncaEnviada), 63, 8)))}));
+    // the slip the bank numbered is named by the bank's number
+    const QList<QByteArray> instrucaoDoBanco = remessa(doBanco);
+    EXPECT_EQ(detalhes341(instrucaoDoBanco),
+              QStringList{QStringLiteral("06/%1/00012345/200424").arg(numeradaPeloBanco)});
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(nuncaEnviada), QStringLiteral("0/2/2024-04-20/-/"));
+    EXPECT_EQ(estado(vizinha), vizinhaAntes);
+    EXPECT_EQ(naLista(adiada), QStringLiteral("Alteração de vencimento enviada ao banco, sem resposta até agora"));
+
+    // the bank takes one date and refuses the other
+    EXPECT_EQ(retorno(QStringLiteral("vencimentos.ret"),
+                      {cabecalho341("0123", "123456"), resposta341(detalhe(instrucoes, adiada), "14"),
+                       resposta341(detalhe(instrucoes, duasVezes), "16"), Cnab400::fim()}),
+              (QStringList{QStringLiteral("Vencimento alterado no banco."),
+                           QStringLiteral("Banco recusou a alteração de vencimento para 25/04/2024: mantido o "
+                                          "vencimento 30/03/2024.")}));
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/3/2024-04-20/-/Vencimento alterado no banco."));
+    EXPECT_EQ(estado(duasVezes), QStringLiteral("0/3/2024-03-30/-/Banco recusou a alteração de vencimento para "
+                                                "25/04/2024: mantido o vencimento 30/03/2024."));
+    EXPECT_EQ(estado(vizinha), vizinhaAntes);
+    EXPECT_EQ(estado(numeradaPeloBanco), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+
+    // a later change queues the refused one again
+    alterarVencimento({duasVezes}, QDate(2024, 4, 26));
+    EXPECT_EQ(estado(duasVezes).left(33), QStringLiteral("0/10/2024-04-26/2024-03-30/Banco r"));
+}
+
+// The remittance that carried the instruction never reached the bank: taken back,
+// the instruction waits again and the next remittance carries it again, alone.
+TEST_F(VencimentoNoBanco, ARemittanceTakenBackQueuesTheInstructionAgain)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int adiada = emitir(idConta);
+    const int vizinha = emitir(idConta);
+    noMenu({adiada, vizinha}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    EXPECT_EQ(retorno(QStringLiteral("entradas.ret"),
+                      {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, adiada), "02"),
+                       resposta341(detalhe(entradas, vizinha), "02"), Cnab400::fim()}),
+              (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Sucesso")}));
+    alterarVencimento({adiada}, QDate(2024, 4, 20));
+    const QList<QByteArray> primeira = remessa(idConta);
+    ASSERT_EQ(detalhes341(primeira).size(), 1);
+    const int numero = valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                                 .arg(adiada))
+                           .toInt();
+    ASSERT_EQ(estado(adiada), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+
+    ScriptedDialogs::current().reset();
+    AoAbrir aberto("TFormGerarRemessa", std::function<void(QDialog *)>(
+                                            [&](QDialog *d) { JanelaRemessa::desfazer(d, numero, true); }));
+    acionar(QStringLiteral("Gerarremessa2Click"));
+    ASSERT_TRUE(aberto.visto);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("alterações de vencimento que voltaram a aguardar a próxima remessa: #%1").arg(adiada)))
+        << ScriptedDialogs::current().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(vizinha), QStringLiteral("0/3/2024-03-30/-/"));
+    EXPECT_EQ(detalhes341(remessa(idConta)), detalhes341(primeira));
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+}
+
+// Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17
+// with the new date at 78-85; the bank's "14" answers it. The neighbour stays out.
+TEST_F(VencimentoNoBanco, BancoDoBrasil240SendsTheNewDateInSegmentP)
+{
+    const int conta = novaConta(QStringLiteral("001"), QStringLiteral("0123-4"), QStringLiteral("12345-6"),
+                                QStringLiteral("17"), QStringLiteral("240"),
+                                QStringLiteral("ST_CAMPOEXTRA_CB='1234567', ST_DESCRICAO_CB='BB 240'"));
+    const int adiada = emitir(conta);
+    const int vizinha = emitir(conta);
+    noMenu({adiada, vizinha}, "Marcarcobranaspararemessa1Click");
+    const auto segmentosP = [](const QList<QByteArray> &linhas) {
+        QList<QByteArray> p;
+        for (const QByteArray &l : linhas)
+            if (trecho(l, 8, 1) == "3" && trecho(l, 14, 1) == "P")
+                p << l;
+        return p;
+    };
+    const QList<QByteArray> entradas = segmentosP(remessa(conta));
+    ASSERT_EQ(entradas.size(), 2);
+    // segment T of the bank's answer: the number at 38-57, the company's at 106-130
+    const auto t240 = [](const QByteArray &p, const char *codigo) {
+        return QByteArray(LinhaFixa(240)
+                              .em(1, "00100013")
+                              .em(14, "T")
+                              .em(16, codigo)
+                              .em(18, trecho(p, 18, 20))
+                              .em(38, trecho(p, 38, 20))
+                              .em(58, "1")
+                              .em(59, trecho(p, 63, 15))
+                              .em(74, trecho(p, 78, 8))
+                              .valor(82, 15, 15000)
+                              .em(106, trecho(p, 196, 25))
+                              .valor(199, 15, 0)
+                              .em(214, "0000000000"));
+    };
+    const auto u240 = [](const char *codigo) {
+        LinhaFixa u(240);
+        u.em(1, "00100013").em(14, "U").em(16, codigo);
+        for (int p = 18; p <= 123; p += 15)
+            u.valor(p, 15, 0);
+        return QByteArray(u.em(138, "00000000").em(146, "00000000"));
+    };
+    const auto arquivo = [](const QList<QByteArray> &detalhes) {
+        QList<QByteArray> l{LinhaFixa(240).em(1, "00100000").em(143, "2").em(144, "20032024"),
+                            LinhaFixa(240).em(1, "00100011").em(9, "T")};
+        return l << detalhes << LinhaFixa(240).em(1, "00100015") << LinhaFixa(240).em(1, "00199999");
+    };
+    const QByteArray pAdiada = trecho(entradas.at(0), 196, 25).trimmed() == QByteArray::number(adiada) ? entradas.at(0)
+                                                                                                      : entradas.at(1);
+    const QByteArray pVizinha = pAdiada == entradas.at(0) ? entradas.at(1) : entradas.at(0);
+    EXPECT_EQ(retorno(QStringLiteral("bb-entradas.ret"),
+                      arquivo({t240(pAdiada, "02"), u240("02"), t240(pVizinha, "02"), u240("02")})),
+              (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Sucesso")}));
+    alterarVencimento({adiada}, QDate(2024, 4, 20));
+
+    const QList<QByteArray> instrucao = segmentosP(remessa(conta));
+    ASSERT_EQ(instrucao.size(), 1);
+    EXPECT_EQ(trecho(instrucao.at(0), 16, 2), "06");
+    EXPECT_EQ(trecho(instrucao.at(0), 78, 8), "20042024");
+    EXPECT_EQ(trecho(instrucao.at(0), 38, 20), trecho(pAdiada, 38, 20));
+    EXPECT_EQ(trecho(instrucao.at(0), 196, 25).trimmed(), QByteArray::number(adiada));
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+
+    EXPECT_EQ(retorno(QStringLiteral("bb-vencimento.ret"), arquivo({t240(instrucao.at(0), "14"), u240("14")})),
+              QStringList{QStringLiteral("Vencimento alterado no banco.")});
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/3/2024-04-20/-/Vencimento alterado no banco."));
+    EXPECT_EQ(estado(vizinha), QStringLiteral("0/3/2024-03-30/-/"));
+}
+
+// Caixa's 240 remittance in the program carries no new due date: a slip the bank
+// holds keeps its date, nothing is queued, and the clerk reads what to do; the
+// same change on a slip never sent goes through.
+TEST_F(VencimentoNoBanco, ABankWhoseRemittanceHasNoInstructionKeepsTheHeldSlipsDate)
+{
+    const int conta = novaConta(QStringLiteral("104"), QStringLiteral("0123-4"), QStringLiteral("12345-6"),
+                                QStringLiteral("RG"), QStringLiteral("240"),
+                                QStringLiteral("ST_CAMPOEXTRA_CB='SIGCB', ST_DESCRICAO_CB='Caixa 240'"));
+    const int enviada = emitir(conta);
+    const int nuncaEnviada = emitir(conta);
+    noMenu({enviada}, "Marcarcobranaspararemessa1Click");
+    remessa(conta);
+    ASSERT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
+
+    const QString resumo = alterarVencimento({enviada, nuncaEnviada}, QDate(2024, 4, 20));
+    EXPECT_EQ(resumo, QStringLiteral("Cobranças com vencimento alterado: 1\r\nFalharam: 1\r\n\r\nVencimento mantido:\r\n"
+                                     "Cobrança #%1: ")
+                          .arg(enviada)
+                          + AlteracaoVencimento::recusaSemInstrucao());
+    EXPECT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
+    EXPECT_EQ(estado(nuncaEnviada), QStringLiteral("0/0/2024-04-20/-/"));
+}
+
+// The charge editor's new due date follows the same rule: a registered slip gets the
+// instruction queued, and the clerk is told.
+TEST_F(VencimentoNoBanco, TheChargeEditorsNewDateOfAHeldSlipGoesToTheBank)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int adiada = emitir(idConta);
+    const int vizinha = emitir(idConta);
+    noMenu({adiada, vizinha}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    EXPECT_EQ(retorno(QStringLiteral("entradas.ret"),
+                      {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, adiada), "02"),
+                       resposta341(detalhe(entradas, vizinha), "02"), Cnab400::fim()}),
+              (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Sucesso")}));
+
+    carregarTodas();
+    for (int linha = 0; linha < janela->dadosCobrancas().size(); ++linha)
+        if (janela->dadosCobrancas().at(linha).idRecebimento == adiada)
+            janela->ListViewBoletos->setCurrentIndex(janela->modeloCobrancas->index(linha, 0));
+    marcar({adiada});
+    ScriptedDialogs::current().reset();
+    AoAbrir aberto("TFormNovoBoleto", std::function<void(TFormNovoBoleto *)>([&](TFormNovoBoleto *d) {
+                       if (d->CbConta->currentIndex() < 0)
+                           d->CbConta->setCurrentIndex(0);
+                       d->EdVencimento->setText(QStringLiteral("20/04/2024"));
+                       d->BTSalvar->click();
+                       if (d->isVisible())
+                           d->reject();
+                   }));
+    acionar(QStringLiteral("Editarcobranasmarcadas1Click"));
+    ASSERT_TRUE(aberto.visto);
+    EXPECT_TRUE(ScriptedDialogs::current().texts().contains(
+        QStringLiteral("O banco tem o boleto destas cobranças: a alteração de vencimento vai ao banco na próxima "
+                       "remessa da conta (1): %1.")
+            .arg(adiada)))
+        << ScriptedDialogs::current().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(estado(adiada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(vizinha), QStringLiteral("0/3/2024-03-30/-/"));
+    EXPECT_EQ(detalhes341(remessa(idConta)),
+              QStringList{QStringLiteral("06/%1/%2/200424")
+                              .arg(adiada)
+                              .arg(QString::fromLatin1(trecho(detalhe(entradas, adiada), 63, 8)))});
+}
+
+} // namespace
