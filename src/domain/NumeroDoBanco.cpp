@@ -241,6 +241,8 @@ bool guardado(SituacaoBanco::Estado estado, const QString &banco, const QString 
     case Estado::EntradaEnviada:
     case Estado::BaixaNaFilaSemResposta:
     case Estado::BaixaEnviadaSemResposta:
+    case Estado::VencimentoNaFilaSemResposta:
+    case Estado::VencimentoEnviadoSemResposta:
     case Estado::Rejeitada:
         return false;
     default:
@@ -267,6 +269,8 @@ QString semNumero(const QString &banco, const QString &emissao, const QString &c
         return QStringLiteral("o banco recusou a entrada");
     case Estado::BaixaNaFilaSemResposta:
     case Estado::BaixaEnviadaSemResposta:
+    case Estado::VencimentoNaFilaSemResposta:
+    case Estado::VencimentoEnviadoSemResposta:
         return QStringLiteral("a entrada não foi confirmada pelo banco");
     default:
         return QStringLiteral("o número guardado não é o do banco; leia de novo o retorno que confirmou a entrada");
