@@ -191,8 +191,9 @@ TEST_F(ArqRetornoTest, EachBanksOccurrencesAt400Columns)
                       {"09", "", "0/5/" BAIXADA, BAIXADA},
                       {"15", "", "2/6/" RECUSADA, RECUSADA, 0, true},
                       {"15", "", "0/2/", INSTRUCAO, 0},
-                      {"16", "", "0/2/", "16-Instruções rejeitadas"},
-                      {"17", "", "0/2/", "17-Alteração de dados rejeitada"},
+                      // no new due date waits for an answer: nothing moves
+                      {"16", "", "0/2/", INSTRUCAO},
+                      {"17", "", "0/2/", INSTRUCAO},
                       {"10", "", "0/2/", ITAU10, 10000, false, true},
                       {"06", "", "0/2/", ZERO, 0},
                       // the tariff alone is no payment

@@ -536,6 +536,11 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         {26, "237", "", "Instrução recusada: aguardando processamento", 6},
         {44, "104", "", "Baixa ou liquidação estornada: aguardando processamento", 8},
         {44, "341", "", "Operação não suportada.", 0},
+        // the new due date taken, in the common layout and Itaú's; Sicredi numbers it otherwise
+        {14, "001", "", "Vencimento alterado: aguardando processamento", 9},
+        {14, "104", "", "Vencimento alterado: aguardando processamento", 9},
+        {14, "341", "", "Vencimento alterado: aguardando processamento", 9},
+        {14, "748", "", "Operação não suportada", 0},
     };
     for (const Caso &c : casos240) {
         const QByteArray linha = LinhaFixa(240).em(38, c.carteira);
@@ -547,6 +552,8 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
     const Caso casos400[] = {
         {5, "756", "", "Aguardando processamento", 1},
         {5, "237", "", "Operação não suportada.", 0},
+        // Caixa's answer to its new due date
+        {5, "104", "", "Vencimento alterado: aguardando processamento", 9},
         {24, "237", "", "Entrada Rejeitada.", 3},
         {99, "756", "", "Aguardando processamento", 1},
         {9, "237", "", "Baixa confirmada: aguardando processamento", 4},
@@ -596,6 +603,7 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {8, Op::Liquidar, saldo, Saldo},
           {9, Op::BaixaConfirmada, baixa},
           {10, Op::BaixaConfirmada, baixa},
+          {14, Op::VencimentoAlterado, "Vencimento alterado: aguardando processamento"},
           {15, Op::Liquidar, cartorio},
           {21, Op::Nenhuma, "21-Alteração do nome do sacado"},
           {22, Op::Nenhuma, "22-Alteração do endereço do sacado"},
@@ -614,6 +622,7 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {8, Op::Liquidar, saldo, Saldo},
           {9, Op::BaixaConfirmada, baixa},
           {10, Op::BaixaConfirmada, baixa},
+          {14, Op::VencimentoAlterado, "Vencimento alterado: aguardando processamento"},
           {15, Op::Nenhuma,
            "15-Enviado a cartório ou liquidado em cartório, conforme a carteira: nada foi alterado", Aviso},
           {16, Op::Nenhuma, "16-Título já baixado ou liquidado"},
@@ -632,8 +641,10 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {10, Op::Nenhuma, "10-Baixa por ter sido liquidado: confira o pagamento com o banco; nada foi alterado",
            Aviso},
           {15, Op::InstrucaoRecusada, "Baixa rejeitada: aguardando processamento"},
-          {16, Op::Nenhuma, "16-Instruções rejeitadas"},
-          {17, Op::Nenhuma, "17-Alteração de dados rejeitada"},
+          {14, Op::VencimentoAlterado, "Vencimento alterado: aguardando processamento"},
+          // the new due date refused among them
+          {16, Op::InstrucaoRecusada, "16-Instruções rejeitadas: aguardando processamento"},
+          {17, Op::InstrucaoRecusada, "17-Alteração de dados rejeitada: aguardando processamento"},
           {61, Op::Nenhuma, "Tarifa: Movimentação de titulo"},
           {5, Op::Nenhuma, nao}}},
         {QStringLiteral("237"),
@@ -672,6 +683,7 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
           {9, Op::BaixaConfirmada, baixa},
           {10, Op::BaixaConfirmada, baixa},
           {15, Op::Liquidar, cartorio},
+          {14, Op::VencimentoAlterado, "Vencimento alterado: aguardando processamento"},
           {3, Op::Nenhuma, nao}}},
     };
     for (const auto &[banco, casos] : bancos) {
