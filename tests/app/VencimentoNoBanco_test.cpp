@@ -47,6 +47,9 @@ protected:
         const int id = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
         if (!extras.isEmpty())
             exec(QStringLiteral("UPDATE CONTA_BANCO SET %1 WHERE ID_CONTA_CB=%2").arg(extras).arg(id));
+        // a 240-column remittance asks for interest by the day
+        if (cnab == QLatin1String("240"))
+            exec(QStringLiteral("UPDATE EMPRESA SET FL_PRORATADIA_EMP=1"));
         return id;
     }
 
@@ -336,7 +339,8 @@ TEST_F(VencimentoNoBanco, ItauHeldSlipsGetTheNewDateByTheBanksInstructionAndItsA
 
     // a later change queues the refused one again
     alterarVencimento({duasVezes}, QDate(2024, 4, 26));
-    EXPECT_EQ(estado(duasVezes).left(33), QStringLiteral("0/10/2024-04-26/2024-03-30/Banco r"));
+    EXPECT_TRUE(estado(duasVezes).startsWith(QStringLiteral("0/10/2024-04-26/2024-03-30/Banco recusou")))
+        << estado(duasVezes).toStdString();
 }
 
 // The remittance that carried the instruction never reached the bank: taken back,
