@@ -1,5 +1,6 @@
 #include "AlteracaoVencimento.h"
 
+#include "ComandoPreparado.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
 #include "SituacaoBanco.h"
@@ -24,18 +25,19 @@ QString daCobranca(qint64 id, const QString &condicao)
            + (condicao.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + condicao + QStringLiteral(")"));
 }
 
+// Read with prepared statements: the caller's transaction may be one of them.
 rkRemessaInstrucoes::Remessa remessaDaConta(TKxBDados &dados, qint64 id)
 {
-    TcustomDados leitura(dados.conexao());
-    leitura.OpenSql(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(RECEBIMENTO.ST_BANCO_CB), ''), CONTA_BANCO.ST_BANCO_CB) "
-                                   "AS BANCO, CONTA_BANCO.NM_CNAB_CB AS CNAB FROM RECEBIMENTO LEFT JOIN CONTA_BANCO ON "
-                                   "CONTA_BANCO.ID_CONTA_CB = RECEBIMENTO.ID_CONTA_CB WHERE "
-                                   "RECEBIMENTO.ID_RECEBIMENTO_RECB = ")
-                    + QString::number(id));
-    if (leitura.Eof())
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(RECEBIMENTO.ST_BANCO_CB), ''), "
+                                        "CONTA_BANCO.ST_BANCO_CB) AS BANCO, CAST(CONTA_BANCO.NM_CNAB_CB AS VARCHAR(10)) "
+                                        "AS CNAB FROM RECEBIMENTO LEFT JOIN CONTA_BANCO ON CONTA_BANCO.ID_CONTA_CB = "
+                                        "RECEBIMENTO.ID_CONTA_CB WHERE RECEBIMENTO.ID_RECEBIMENTO_RECB = ?"),
+                         dados.conexao())
+            .consultar({ValorSql::inteiro(id)});
+    if (r.vazio())
         return rkRemessaInstrucoes::Remessa::Nenhuma;
-    return rkRemessaInstrucoes::remessa(leitura.AsString(QStringLiteral("BANCO")),
-                                        leitura.AsString(QStringLiteral("CNAB")));
+    return rkRemessaInstrucoes::remessa(r.texto(0, QStringLiteral("BANCO")), r.texto(0, QStringLiteral("CNAB")));
 }
 
 } // namespace
@@ -70,11 +72,11 @@ Resultado aplicar(TKxBDados &dados, qint64 id, const QDate &vencimento, const QS
     if (dados.exe(data + onde + QStringLiteral(" AND NOT ") + SituacaoBanco::condicao(SituacaoBanco::detidos())) == 1)
         return {Destino::SoAqui, {}};
     // Left as it was: say why, from the row as stored now.
-    TcustomDados leitura(dados.conexao());
-    leitura.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO") + onde);
-    if (leitura.Eof())
-        return {Destino::Recusada, {}};
-    if (!SituacaoBanco::bancoDetem(SituacaoBanco::estado(leitura.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")))))
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS FROM RECEBIMENTO") + onde,
+                         dados.conexao())
+            .consultar();
+    if (r.vazio() || !SituacaoBanco::bancoDetem(SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS"))))))
         return {Destino::Recusada, {}};
     return {Destino::Recusada, remessa == rkRemessaInstrucoes::Remessa::SemNovoVencimento ? recusaSemInstrucao()
                                                                                           : recusaBaixaEnviada()};
