@@ -380,6 +380,36 @@ TEST_F(VencimentoNoBanco, ARemittanceTakenBackQueuesTheInstructionAgain)
     EXPECT_EQ(estado(adiada), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
 }
 
+// Cancelled while its new due date waits, the slip gets its write-off instead: the
+// next remittance carries "02" for it, no "06".
+TEST_F(VencimentoNoBanco, ACancellationReplacesTheQueuedNewDateByTheWriteOff)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int cancelada = emitir(idConta);
+    const int vizinha = emitir(idConta);
+    noMenu({cancelada, vizinha}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    EXPECT_EQ(retorno(QStringLiteral("entradas.ret"),
+                      {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, cancelada), "02"),
+                       resposta341(detalhe(entradas, vizinha), "02"), Cnab400::fim()}),
+              (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Sucesso")}));
+    alterarVencimento({cancelada, vizinha}, QDate(2024, 4, 20));
+    carregarTodas();
+    marcar({cancelada});
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    acionar(QStringLiteral("Cancelar1Click"));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/6/2024-04-20/2024-03-30/"));
+    const QString nn = QString::fromLatin1(trecho(detalhe(entradas, cancelada), 63, 8));
+    const QString nnVizinha = QString::fromLatin1(trecho(detalhe(entradas, vizinha), 63, 8));
+    EXPECT_EQ(detalhes341(remessa(idConta)), (QStringList{QStringLiteral("02/%1/%2/200424").arg(cancelada).arg(nn),
+                                                           QStringLiteral("06/%1/%2/200424").arg(vizinha).arg(nnVizinha)}));
+    EXPECT_EQ(estado(cancelada), QStringLiteral("2/4/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(vizinha), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+}
+
 // Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17
 // with the new date at 78-85; the bank's "14" answers it. The neighbour stays out.
 TEST_F(VencimentoNoBanco, BancoDoBrasil240SendsTheNewDateInSegmentP)
