@@ -92,6 +92,12 @@ QString avisoAoBanco(const QStringList &ids)
         .arg(ids.join(QStringLiteral(", ")));
 }
 
+QString recusaDaCobranca(const QString &id, const QString &motivo)
+{
+    return QStringLiteral("Cobrança #") + id + QStringLiteral(": ")
+           + (motivo.isEmpty() ? QStringLiteral("a cobrança foi alterada por outro usuário.") : motivo);
+}
+
 QString recusaSemInstrucao()
 {
     return QStringLiteral("o banco tem o boleto e a remessa deste banco não leva alteração de vencimento; o vencimento "

@@ -40,6 +40,8 @@ Resultado aplicar(TKxBDados &dados, qint64 idCobranca, const QDate &vencimento, 
 
 // What the clerk is told of the charges whose new date goes to the bank.
 QString avisoAoBanco(const QStringList &ids);
+// The refusal as the clerk reads it of one charge: "Cobrança #12: " and why.
+QString recusaDaCobranca(const QString &id, const QString &motivo);
 // Why a held slip's date is not changed where the bank's remittance has no
 // instruction for it.
 QString recusaSemInstrucao();

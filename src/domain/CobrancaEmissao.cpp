@@ -616,16 +616,13 @@ QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarr
             return TKxParams::ErrorResult(3, recusa);
         if (const QString recusa = recusaTrocaDeConta(conexao(), id, param(params, "ID_CONTA_CB")); !recusa.isEmpty())
             return TKxParams::ErrorResult(3, recusa);
-        // A new due date goes through the one rule of the main window's: a slip the
-        // bank holds gets the bank's instruction queued, or keeps its date.
+        // A new due date follows the main window's rule (a slip the bank holds gets the
+        // bank's instruction queued, or keeps its date).
         TKxBDados dados(conexao());
         const AlteracaoVencimento::Resultado vencimento = AlteracaoVencimento::aplicar(
             dados, id.trimmed().toLongLong(), Conversion::toDate(param(params, "DT_VENCIMENTO_RECB").trimmed()));
         if (vencimento.destino == AlteracaoVencimento::Destino::Recusada)
-            return TKxParams::ErrorResult(3, QStringLiteral("Cobrança #") + id.trimmed() + QStringLiteral(": ")
-                                                 + (vencimento.motivo.isEmpty()
-                                                        ? QStringLiteral("a cobrança foi alterada por outro usuário.")
-                                                        : vencimento.motivo));
+            return TKxParams::ErrorResult(3, AlteracaoVencimento::recusaDaCobranca(id.trimmed(), vencimento.motivo));
         ClearFilter();
         BeginFields();
         AddField(QStringLiteral("ID_CONTA_CB"), param(params, "ID_CONTA_CB"));
