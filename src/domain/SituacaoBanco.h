@@ -15,10 +15,10 @@
 //   registered            3          written off by the bank                     5
 //   rejected             -1          settled by the bank                         8
 //                                   write-off sent, entry not answered yet      9
-// new due date queued, the bank holds the slip                              10
-// new due date sent                                                         11
-// new due date queued, entry not answered yet                               12
-// new due date sent, entry not answered yet                                 13
+//   new due date queued, the bank holds the slip                            10
+//   new due date sent                                                       11
+//   new due date queued, entry not answered yet                             12
+//   new due date sent, entry not answered yet                               13
 // Any other value reads as registered: the safe side. The state is read from the
 // column alone, never from the charge's own status, which an undo changes while
 // the bank still holds the slip. NM_REMESSA_RECB keeps the number of the last
