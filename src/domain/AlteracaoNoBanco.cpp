@@ -21,7 +21,7 @@ struct Mudanca
 // without changing it, so its count answers.
 bool aceita(ConexaoDados *conexao, qint64 idCobranca, const Mudanca &mudanca)
 {
-    // CASE: a row whose standing or value is NULL is not held, never refused for an unknown
+    // through CASE, a NULL standing reads as never sent (as SituacaoBanco reads it), not as unknown
     const QString sql = QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = FL_STATUS_RECB "
                                        "WHERE ID_RECEBIMENTO_RECB = ? AND CASE WHEN ")
                         + SituacaoBanco::condicao(SituacaoBanco::detidos()) + QStringLiteral(" AND (")
