@@ -2,8 +2,8 @@
 
 #include "CobrancaClass.h"
 
+#include "AlteracaoNoBanco.h"
 #include "AlteracaoVencimento.h"
-
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "ContaBancoClass.h"
@@ -196,35 +196,6 @@ QString mudouDesdeACarga(ConexaoDados *conexao, const QString &id, const QString
                           "foram salvas.")
         .arg(idCobranca)
         .arg(oQue);
-}
-
-// A charge the bank holds stays on the account of that bank: moved, the bank keeps
-// its slip payable, its payment matches no charge and its write-off goes to a bank
-// that never had it. Read on the row the rewrite holds, so a remittance another
-// clerk sent after the editor loaded the charge counts.
-QString recusaTrocaDeConta(ConexaoDados *conexao, const QString &id, const QString &novaConta)
-{
-    const qint64 idCobranca = id.trimmed().toLongLong();
-    const ResultadoSql atual =
-        ComandoPreparado(QStringLiteral("SELECT R.ID_CONTA_CB, R.FL_REMESSASTATUS_RECB, C.ST_DESCRICAO_CB, "
-                                        "C.ST_BANCO_CB FROM RECEBIMENTO R LEFT JOIN CONTA_BANCO C ON "
-                                        "C.ID_CONTA_CB = R.ID_CONTA_CB WHERE R.ID_RECEBIMENTO_RECB = ?"),
-                         conexao)
-            .consultar({ValorSql::inteiro(idCobranca)});
-    if (atual.vazio() || atual.texto(0, QStringLiteral("ID_CONTA_CB")).trimmed() == novaConta.trimmed())
-        return {};
-    const SituacaoBanco::Estado estado =
-        SituacaoBanco::estado(int(atual.inteiro(0, QStringLiteral("FL_REMESSASTATUS_RECB"))));
-    if (!SituacaoBanco::bancoDetem(estado))
-        return {};
-    return QStringLiteral("A cobrança #%1 não pode passar para outra conta: o banco %2 da conta \"%3\" tem o boleto "
-                          "(%4). Trocada a conta, o boleto continuaria valendo nesse banco, o pagamento dele não "
-                          "seria encontrado e a baixa iria para um banco que nunca o teve.\r\nPara cobrar pela outra "
-                          "conta, cancele esta cobrança (a baixa vai para o banco que tem o boleto) e gere uma nova "
-                          "cobrança na outra conta.")
-        .arg(idCobranca)
-        .arg(atual.texto(0, QStringLiteral("ST_BANCO_CB")).trimmed(),
-             atual.texto(0, QStringLiteral("ST_DESCRICAO_CB")).trimmed(), SituacaoBanco::descricao(estado));
 }
 
 } // namespace
@@ -614,13 +585,20 @@ QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarr
                                                    param(params, "VL_EMITIDO_RECB"), carregado);
             !recusa.isEmpty())
             return TKxParams::ErrorResult(3, recusa);
-        if (const QString recusa = recusaTrocaDeConta(conexao(), id, param(params, "ID_CONTA_CB")); !recusa.isEmpty())
+        // the account and the amount the bank registered change only through a new charge
+        const qint64 idCobranca = id.trimmed().toLongLong();
+        if (const QString recusa =
+                AlteracaoNoBanco::recusaTrocaDeConta(conexao(), idCobranca, param(params, "ID_CONTA_CB"));
+            !recusa.isEmpty())
+            return TKxParams::ErrorResult(3, recusa);
+        if (const QString recusa = AlteracaoNoBanco::recusaTrocaDeValor(conexao(), idCobranca, total);
+            !recusa.isEmpty())
             return TKxParams::ErrorResult(3, recusa);
         // A new due date follows the main window's rule (a slip the bank holds gets the
         // bank's instruction queued, or keeps its date).
         TKxBDados dados(conexao());
         const AlteracaoVencimento::Resultado vencimento = AlteracaoVencimento::aplicar(
-            dados, id.trimmed().toLongLong(), Conversion::toDate(param(params, "DT_VENCIMENTO_RECB").trimmed()));
+            dados, idCobranca, Conversion::toDate(param(params, "DT_VENCIMENTO_RECB").trimmed()));
         if (vencimento.destino == AlteracaoVencimento::Destino::Recusada)
             return TKxParams::ErrorResult(3, AlteracaoVencimento::recusaDaCobranca(id.trimmed(), vencimento.motivo));
         ClearFilter();
