@@ -4,7 +4,6 @@
 // lines; the statement of all accounts has none, as they cancel out.
 
 #include "Caixa.h"
-#include "KxUteis.h"
 #include "ScriptedDialogs.h"
 #include "TesourariaClass.h"
 #include "Transferencia.h"
@@ -18,6 +17,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+
+// Amounts read in a failure message.
+inline void PrintTo(const QString &texto, std::ostream *os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
 
 namespace {
 
