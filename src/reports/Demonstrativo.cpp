@@ -35,6 +35,20 @@ Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia, const
     return KxUteis::ToCurrency(RelatorioComum::valor(t.saldo(p), QStringLiteral("SALDO")));
 }
 
+Transferencias transferencias(TGenericoGlobalInfo *sessao, int conta, const QDate &inicio, const QDate &fim)
+{
+    if (conta < 1)
+        return {};
+    TTesourariaClass t;
+    TKxParams p = t.totalTransferenciasGp(usuario(sessao));
+    p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(conta));
+    p.SetParam(QStringLiteral("DT_INICIO"), textoData(inicio));
+    p.SetParam(QStringLiteral("DT_FIM"), textoData(fim));
+    const QStringList r = t.totalTransferencias(p);
+    return {KxUteis::ToCurrency(RelatorioComum::valor(r, QStringLiteral("RECEBIDAS"))),
+            KxUteis::ToCurrency(RelatorioComum::valor(r, QStringLiteral("ENVIADAS")))};
+}
+
 bool balancete(TTesourariaClass &t, TGenericoGlobalInfo *sessao, const QDate &inicio, const QDate &fim,
                const QList<QPair<QString, QString>> &extras)
 {

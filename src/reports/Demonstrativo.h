@@ -28,6 +28,15 @@ TDadosSeguranca *usuario(TGenericoGlobalInfo *sessao);
 Currency saldoEm(TGenericoGlobalInfo *sessao, int conta, const QDate &dia,
                  const QString &status = QStringLiteral("1"));
 
+// What came into and what left one account by transfers between the company's
+// accounts in the period, as its balance counts them. None for all accounts (-1),
+// where they cancel out; a refused or failed query reads as none.
+struct Transferencias
+{
+    Currency recebidas, enviadas;
+};
+Transferencias transferencias(TGenericoGlobalInfo *sessao, int conta, const QDate &inicio, const QDate &fim);
+
 // Runs the trial balance of the period on t with the extra parameters; false when
 // it failed (no rows).
 bool balancete(TTesourariaClass &t, TGenericoGlobalInfo *sessao, const QDate &inicio, const QDate &fim,

@@ -1,6 +1,7 @@
 // Statement of income and expenses of a period: the settled treasury entries and
 // the received charges summed per account of the chart, grouped under the
-// top-level accounts, between the opening and the closing balance.
+// top-level accounts, between the opening and the closing balance; for one bank
+// account, its transfers to and from the company's other accounts too.
 
 #include "Demonstrativo.h"
 #include "KxRelatorioRegistro.h"
@@ -259,9 +260,28 @@ private:
 
         Escrita escrita(rel, o, saldo);
         escrita.escrever(arvore);
+        Currency corrente = escrita.corrente();
+
+        // The trial balance has no transfers, while the balances of one account
+        // count them: without these lines its closing would not be its balance.
+        // Income takes what came in, expenses what left.
+        const Demonstrativo::Transferencias transferencias =
+            Demonstrativo::transferencias(sessaoGlobal, conta, inicio, fim);
+        const auto transferencia = [&](const QString &texto, Currency valor) {
+            if (valor == Currency())
+                return;
+            coluna(rel, 68, texto);
+            dinheiro(rel, 30, valor);
+            linha(rel);
+            corrente += valor;
+        };
+        if (tipo != QLatin1String("2"))
+            transferencia(QStringLiteral("Transferências recebidas"), transferencias.recebidas);
+        if (tipo != QLatin1String("1"))
+            transferencia(QStringLiteral("Transferências enviadas"), -transferencias.enviadas);
 
         coluna(rel, 68, QStringLiteral("Saldo em ") + textoData(fim), TKxColuna::Esquerda, true);
-        dinheiro(rel, 30, escrita.corrente(), true);
+        dinheiro(rel, 30, corrente, true);
         linha(rel);
         coluna(rel, 100, QString(), TKxColuna::Direita);
         linha(rel, QStringLiteral("rodape"));

@@ -178,6 +178,11 @@ public:
     QStringList registrarTransferencia(const TKxParams &params);
     TKxParams desfazerTransferenciaGp(TDadosSeguranca *usuario);
     QStringList desfazerTransferencia(const TKxParams &params);
+    // Right 65; the transfers of one account (ID_CONTA_CB 1 or above) dated from
+    // DT_INICIO (none: from the first) to DT_FIM, counted as its balance counts
+    // them: "RECEBIDAS" what came in, "ENVIADAS" what left, both as positive amounts.
+    TKxParams totalTransferenciasGp(TDadosSeguranca *usuario);
+    QStringList totalTransferencias(const TKxParams &params);
 
     // Integrity ---------------------------------------------------------------------
 
@@ -193,6 +198,13 @@ public:
     const QString &sqlAtual() const { return m_sql; }
 
 private:
+    struct TotaisTransferencias
+    {
+        Currency recebidas, enviadas;
+    };
+    // The one reading of an account's transfers, for its balance and its totals;
+    // raises when the query fails.
+    TotaisTransferencias somarTransferencias(int conta, const QDate &desde, const QDate &ate);
     QString novaChaveGrupo();
     // FL_STATUS_MOV of the stored row, read in the open transaction; -1 without it.
     int statusGuardado(const QString &id);

@@ -104,16 +104,8 @@ QStringList TTesourariaClass::saldo(const TKxParams &params)
 
         etapa = 3;
         if (umaConta) {
-            abrir(QStringLiteral("SELECT VL_VALOR_TRANS as SALDO, ID_CONTABANCOORIGEM_CB, ID_CONTABANCODESTINO_CB")
-                  + Crlf + QStringLiteral("FROM TRANSFERENCIA") + Crlf + QStringLiteral("WHERE DT_DATA_TRANS<=") + data
-                  + Crlf + transferenciasDaConta(conta));
-            for (; !Eof(); Next()) {
-                const Currency valor = AsCurrency(QStringLiteral("SALDO"));
-                if (AsInteger(QStringLiteral("ID_CONTABANCOORIGEM_CB")) == conta)
-                    total -= valor.abs();
-                else
-                    total += valor;
-            }
+            const TotaisTransferencias transferencias = somarTransferencias(conta, QDate(), dia);
+            total += transferencias.recebidas - transferencias.enviadas;
         }
 
         etapa = 4;

@@ -94,3 +94,50 @@ QStringList TTesourariaClass::desfazerTransferencia(const TKxParams &params)
     }
     return TKxParams::ReturnResult(-1);
 }
+
+// The money leaves the origin whatever the sign it was typed with, and enters the
+// destination as typed.
+TTesourariaClass::TotaisTransferencias TTesourariaClass::somarTransferencias(int conta, const QDate &desde,
+                                                                             const QDate &ate)
+{
+    const auto dataSql = [](const QDate &d) { return QLatin1Char('\'') + KxUteis::SqlDate(d) + QLatin1Char('\''); };
+    QString sql = QStringLiteral("SELECT VL_VALOR_TRANS, ID_CONTABANCOORIGEM_CB, ID_CONTABANCODESTINO_CB") + Crlf
+                  + QStringLiteral("FROM TRANSFERENCIA") + Crlf + QStringLiteral("WHERE DT_DATA_TRANS <= ")
+                  + dataSql(ate) + Crlf;
+    if (desde.isValid())
+        sql += QStringLiteral("AND DT_DATA_TRANS >= ") + dataSql(desde) + Crlf;
+    abrir(sql + transferenciasDaConta(conta));
+    TotaisTransferencias totais;
+    for (; !Eof(); Next()) {
+        const Currency valor = AsCurrency(QStringLiteral("VL_VALOR_TRANS"));
+        if (AsInteger(QStringLiteral("ID_CONTABANCOORIGEM_CB")) == conta)
+            totais.enviadas += valor.abs();
+        else
+            totais.recebidas += valor;
+    }
+    return totais;
+}
+
+TKxParams TTesourariaClass::totalTransferenciasGp(TDadosSeguranca *usuario)
+{
+    return TKxParams(this, QStringLiteral("ID_CONTA_CB*;DT_INICIO;DT_FIM*"), usuario);
+}
+
+QStringList TTesourariaClass::totalTransferencias(const TKxParams &params)
+{
+    if (!permitido(params, 65))
+        return TKxParams::ErrorResult(1, QStringLiteral("Acesso negado."));
+    TotaisTransferencias totais;
+    try {
+        const int conta = KxUteis::ToInt(param(params, "ID_CONTA_CB"));
+        if (conta < 1)
+            return TKxParams::ErrorResult(2, QStringLiteral("Informe a conta bancária das transferências."));
+        const QString inicio = param(params, "DT_INICIO").trimmed();
+        totais = somarTransferencias(conta, inicio.isEmpty() ? QDate() : Conversion::toDate(inicio),
+                                     Conversion::toDate(param(params, "DT_FIM").trimmed()));
+    } catch (const std::exception &) {
+        return TKxParams::ErrorResult(3, QStringLiteral("Impossível carregar as transferências"));
+    }
+    return TKxParams::ReturnResult(-1) << QStringLiteral("RECEBIDAS=") + KxUteis::CurrencyToText(totais.recebidas)
+                                       << QStringLiteral("ENVIADAS=") + KxUteis::CurrencyToText(totais.enviadas);
+}

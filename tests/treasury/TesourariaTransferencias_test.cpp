@@ -1,4 +1,5 @@
 #include "support/TesourariaFixture.h"
+#include "KxUteis.h"
 
 namespace {
 
@@ -31,6 +32,26 @@ protected:
         p.SetParam(QStringLiteral("ID_TRANSFERENCIA_TRANS"), id);
         p.SetParam(QStringLiteral("VL_VALOR_TRANS"), QStringLiteral("100,50"));
         return t.desfazerTransferencia(p);
+    }
+
+    QStringList totais(int conta, const QString &inicio, const QString &fim)
+    {
+        TTesourariaClass t;
+        TKxParams p = t.totalTransferenciasGp(&usuario);
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(conta));
+        p.SetParam(QStringLiteral("DT_INICIO"), inicio);
+        p.SetParam(QStringLiteral("DT_FIM"), fim);
+        return t.totalTransferencias(p);
+    }
+
+    Currency saldo(int conta, const QString &dia)
+    {
+        TTesourariaClass t;
+        TKxParams p = t.saldoGp(&usuario);
+        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(conta));
+        p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
+        p.SetParam(QStringLiteral("DT_SALDO"), dia);
+        return KxUteis::ToCurrency(resultado(t.saldo(p), QStringLiteral("SALDO")));
     }
 
     int a = 0, b = 0;
@@ -84,6 +105,31 @@ TEST_F(TransferenciasTest, AClosedMonthRefusesRecordingAndUndoing)
               "id_erro=2|msg_erro= Mês fechado: 28/02/2024 é menor \r\nque a data de fechamento 29/02/2024");
     EXPECT_EQ(contar(QStringLiteral("TRANSFERENCIA")), 1);
     EXPECT_EQ(lista(registrar(a, b, QStringLiteral("01/03/2024"))), "id_retorno=-1|alerta=");
+}
+
+// What an account's transfers of a period add up to is what they move its balance
+// by: both ends of the period count, and so does a transfer dated before the
+// account's opening date, as the balance counts it.
+TEST_F(TransferenciasTest, TotalsOfAPeriodMoveTheBalanceByTheirDifference)
+{
+    for (const auto &[origem, destino, dia, quantia] :
+         {std::tuple{a, b, "31/12/2023", "100.50"}, std::tuple{b, a, "01/03/2024", "40.00"},
+          std::tuple{a, b, "31/03/2024", "10.00"}, std::tuple{a, b, "01/04/2024", "5.00"}})
+        ASSERT_EQ(lista(registrar(origem, destino, QLatin1String(dia), QLatin1String(quantia))),
+                  "id_retorno=-1|alerta=");
+    EXPECT_EQ(lista(totais(a, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"))),
+              "id_retorno=-1|alerta=|RECEBIDAS=40,00|ENVIADAS=10,00");
+    EXPECT_EQ(lista(totais(b, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"))),
+              "id_retorno=-1|alerta=|RECEBIDAS=10,00|ENVIADAS=40,00");
+    EXPECT_EQ(saldo(a, QStringLiteral("31/03/2024")) - saldo(a, QStringLiteral("29/02/2024")),
+              KxUteis::ToCurrency(QStringLiteral("30,00")));
+    // from the first transfer on
+    EXPECT_EQ(lista(totais(a, QString(), QStringLiteral("31/03/2024"))),
+              "id_retorno=-1|alerta=|RECEBIDAS=40,00|ENVIADAS=110,50");
+    EXPECT_EQ(saldo(a, QStringLiteral("31/03/2024")), KxUteis::ToCurrency(QStringLiteral("-70,50")));
+
+    EXPECT_EQ(lista(totais(-1, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"))),
+              "id_erro=2|msg_erro=Informe a conta bancária das transferências.");
 }
 
 } // namespace

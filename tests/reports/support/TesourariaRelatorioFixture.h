@@ -28,6 +28,12 @@ protected:
         banco.exec(QStringLiteral("INSERT INTO CENTRO_CUSTO (ID_CENTRO_CUSTO_CC, ST_NOME_CC, ST_DESCRICAO_CC, FL_TIPO_CC, "
                                   "ST_ORDENACAO_CC, FL_PADRAO_CC) VALUES (2, '1', 'Projeto A', 1, '001', 0)"));
         contaBancaria(1, QStringLiteral("Conta Movimento"), QStringLiteral("1000"));
+        lancamentosDeExemplo();
+    }
+
+    // The entries of February and March above.
+    virtual void lancamentosDeExemplo()
+    {
         lancamento(QStringLiteral("1.1.5"), QStringLiteral("100"), QStringLiteral("2024-02-10"));
         lancamento(QStringLiteral("1.1.5"), QStringLiteral("300"), QStringLiteral("2024-03-05"));
         lancamento(QStringLiteral("1.2.2"), QStringLiteral("100"), QStringLiteral("2024-03-06"));
