@@ -45,6 +45,14 @@ public:
         Q_UNUSED(letra);
         return std::nullopt;
     }
+    // Where the report selector lists the class's variants: the group, and the
+    // title shown after each variant's code (none: the code alone).
+    virtual QString grupoSeletor() const { return QStringLiteral("Outros"); }
+    virtual QString tituloSeletor(const QString &letra) const
+    {
+        Q_UNUSED(letra);
+        return QString();
+    }
 };
 
 namespace KxRelatorioRegistro {
