@@ -9,6 +9,8 @@
 //     class TR101 : public TKxClasseRelatorio
 //     {
 //     public:
+//         QString grupoSeletor() const override;               // where the selector lists it
+//         QString tituloSeletor(const QString &letra) const override;
 //         std::optional<QStringList> parametros(const QString &letra) override;
 //         void TS_ExecuteA(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params);
 //     };

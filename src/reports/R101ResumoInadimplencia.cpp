@@ -33,9 +33,9 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Mais Antiga Cobrança Pendente")
-               : letra == QLatin1String("B")   ? QStringLiteral("Resumo da Inadimplência")
-               : letra == QLatin1String("C")   ? QStringLiteral("Inadimplência Horizontal")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Resumo da Inadimplência")
+               : letra == QLatin1String("C") ? QStringLiteral("Inadimplência Horizontal")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

@@ -59,7 +59,8 @@ public:
     QString grupoSeletor() const override { return QStringLiteral("Receitas e Despesas"); }
     QString tituloSeletor(const QString &letra) const override
     {
-        return letra == QLatin1String("A") ? QStringLiteral("Demonstrativo de Receitas e Despesas Anual") : QString();
+        return letra == QLatin1String("A") ? QStringLiteral("Demonstrativo de Receitas e Despesas Anual")
+                                           : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

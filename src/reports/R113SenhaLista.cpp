@@ -39,8 +39,8 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Senhas do site da empresa")
-               : letra == QLatin1String("B")   ? QStringLiteral("Cartas com as senhas do site")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Cartas com as senhas do site")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

@@ -188,9 +188,9 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Demonstrativo de Receitas e Despesas")
-               : letra == QLatin1String("C")   ? QStringLiteral("Demonstrativo de Receitas")
-               : letra == QLatin1String("D")   ? QStringLiteral("Demonstrativo de Despesas")
-                                         : QString();
+               : letra == QLatin1String("C") ? QStringLiteral("Demonstrativo de Receitas")
+               : letra == QLatin1String("D") ? QStringLiteral("Demonstrativo de Despesas")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

@@ -49,9 +49,9 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Livro caixa")
-               : letra == QLatin1String("B")   ? QStringLiteral("Movimentação da conta bancária")
-               : letra == QLatin1String("L")   ? QStringLiteral("Fluxo de caixa")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Movimentação da conta bancária")
+               : letra == QLatin1String("L") ? QStringLiteral("Fluxo de caixa")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

@@ -29,8 +29,8 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Ocorrências")
-               : letra == QLatin1String("B")   ? QStringLiteral("Estatísticas das Ocorrências")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Estatísticas das Ocorrências")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

@@ -142,8 +142,8 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Resumo dos Recebimentos (Anual)")
-               : letra == QLatin1String("B")   ? QStringLiteral("Resumo dos Recebimentos (Mensal)")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Resumo dos Recebimentos (Mensal)")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

@@ -113,10 +113,10 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Acordos Detalhados")
-               : letra == QLatin1String("B")   ? QStringLiteral("Acordos Detalhados por sacado")
-               : letra == QLatin1String("C")   ? QStringLiteral("Termo de acordo e Confissão de dívida")
-               : letra == QLatin1String("I")   ? QStringLiteral("Confissão de Dívida")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Acordos Detalhados por sacado")
+               : letra == QLatin1String("C") ? QStringLiteral("Termo de acordo e Confissão de dívida")
+               : letra == QLatin1String("I") ? QStringLiteral("Confissão de Dívida")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

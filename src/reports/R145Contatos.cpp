@@ -69,9 +69,9 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Contatos")
-               : letra == QLatin1String("B")   ? QStringLiteral("Contatos ordenados por coluna")
-               : letra == QLatin1String("C")   ? QStringLiteral("Blocos de endereço dos sacados marcados")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Contatos ordenados por coluna")
+               : letra == QLatin1String("C") ? QStringLiteral("Blocos de endereço dos sacados marcados")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

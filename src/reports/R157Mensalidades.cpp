@@ -18,8 +18,8 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Mensalidades")
-               : letra == QLatin1String("B")   ? QStringLiteral("Clientes sem mensalidades cadastradas")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Clientes sem mensalidades cadastradas")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

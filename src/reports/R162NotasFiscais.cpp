@@ -14,7 +14,8 @@ public:
     QString grupoSeletor() const override { return QStringLiteral("Notas Fiscais"); }
     QString tituloSeletor(const QString &letra) const override
     {
-        return letra == QLatin1String("A") ? QStringLiteral("Notas Fiscais") : QString();
+        return letra == QLatin1String("A") ? QStringLiteral("Notas Fiscais")
+                                           : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override

@@ -32,7 +32,8 @@ public:
     QString grupoSeletor() const override { return QStringLiteral("Clientes"); }
     QString tituloSeletor(const QString &letra) const override
     {
-        return letra == QLatin1String("A") ? QStringLiteral("Dados Adicionais") : QString();
+        return letra == QLatin1String("A") ? QStringLiteral("Dados Adicionais")
+                                           : QString();
     }
 
     std::optional<QStringList> parametros(const QString &) override

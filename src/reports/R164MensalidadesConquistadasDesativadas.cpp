@@ -42,8 +42,8 @@ public:
     QString tituloSeletor(const QString &letra) const override
     {
         return letra == QLatin1String("A")   ? QStringLiteral("Mensalidades conquistadas")
-               : letra == QLatin1String("B")   ? QStringLiteral("Mensalidades desativadas")
-                                         : QString();
+               : letra == QLatin1String("B") ? QStringLiteral("Mensalidades desativadas")
+                                             : QString();
     }
 
     std::optional<QStringList> parametros(const QString &letra) override
