@@ -9,6 +9,8 @@
 //     class TR101 : public TKxClasseRelatorio
 //     {
 //     public:
+//         QString grupoSeletor() const override;               // where the selector lists it
+//         QString tituloSeletor(const QString &letra) const override;
 //         std::optional<QStringList> parametros(const QString &letra) override;
 //         void TS_ExecuteA(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params);
 //     };
@@ -44,6 +46,14 @@ public:
     {
         Q_UNUSED(letra);
         return std::nullopt;
+    }
+    // Where the report selector lists the class's variants: the group, and the
+    // title shown after each variant's code (none: the code alone).
+    virtual QString grupoSeletor() const { return QStringLiteral("Outros"); }
+    virtual QString tituloSeletor(const QString &letra) const
+    {
+        Q_UNUSED(letra);
+        return QString();
     }
 };
 

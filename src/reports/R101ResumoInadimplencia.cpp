@@ -29,6 +29,15 @@ QString sacadosDados(const QStringList &params)
 class TR101 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Inadimplência"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Mais Antiga Cobrança Pendente")
+               : letra == QLatin1String("B") ? QStringLiteral("Resumo da Inadimplência")
+               : letra == QLatin1String("C") ? QStringLiteral("Inadimplência Horizontal")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         if (letra == QLatin1String("A"))
@@ -68,8 +77,7 @@ void TR101::resumo(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const Q
     const bool maisAntiga = letra == QLatin1Char('A');
     const QString ids = maisAntiga ? QString() : sacadosDados(params);
     const Sessao sessao(sessaoGlobal);
-    const QString nome = maisAntiga ? QStringLiteral("Mais Antiga Cobrança Pendente")
-                                    : QStringLiteral("Resumo da Inadimplência");
+    const QString nome = tituloSeletor(QString(letra));
     titulo(rel, sessao, nome, nome, QStringLiteral("101") + letra,
            QStringLiteral("Posição em ") + posicao.toString(QStringLiteral("dd/MM/yyyy")));
 
@@ -125,7 +133,7 @@ void TR101::TS_ExecuteC(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
     if (comSacado)
         rel.conf.compactacao = 3;
     const Sessao sessao(sessaoGlobal);
-    const QString nome = QStringLiteral("Inadimplência Horizontal");
+    const QString nome = tituloSeletor(QStringLiteral("C"));
     titulo(rel, sessao, nome, nome, QStringLiteral("101C"),
            QStringLiteral("Valores atualizados até ") + posicao.toString(QStringLiteral("dd/MM/yyyy")));
     if (posicao == QDate(1899, 12, 30))

@@ -61,6 +61,17 @@ QStringList declaracoes(const QString &letra)
 class TR104 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Cobranças"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Composições das Cobranças por Geração")
+               : letra == QLatin1String("B") ? QStringLiteral("Composições das Cobranças por Vencimento")
+               : letra == QLatin1String("C") ? QStringLiteral("Composições das Cobranças por Liquidação")
+               : letra == QLatin1String("D") ? QStringLiteral("Composições das Cobranças Marcadas")
+               : letra == QLatin1String("E") ? QStringLiteral("Composições das Cobranças por Crédito")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         if (letra.size() != 1 || !QStringLiteral("ABCDE").contains(letra))
@@ -107,14 +118,7 @@ void TR104::compor(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, const Q
     const QString idsTexto = valor(params, QStringLiteral("Apenas_Sacados"));
     const QString ids = idsTexto.trimmed().isEmpty() ? QString() : OperacaoDominio::listaDeChaves(idsTexto);
 
-    QString nome;
-    switch (letra) {
-    case 'A': nome = QStringLiteral("Composições das Cobranças por Geração"); break;
-    case 'B': nome = QStringLiteral("Composições das Cobranças por Vencimento"); break;
-    case 'C': nome = QStringLiteral("Composições das Cobranças por Liquidação"); break;
-    case 'D': nome = QStringLiteral("Composições das Cobranças Marcadas"); break;
-    default: nome = QStringLiteral("Composições das Cobranças por Crédito"); break;
-    }
+    const QString nome = tituloSeletor(QString(QLatin1Char(letra)));
     QString subtitulo;
     if (letra == 'D')
         subtitulo = QStringLiteral("Posição em ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy"));

@@ -41,6 +41,13 @@ const Variante *variante(const QString &letra)
 class TR106 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Cobranças"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        const Variante *v = variante(letra);
+        return v ? QString::fromUtf8(v->titulo) : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         const Variante *v = variante(letra);

@@ -56,6 +56,13 @@ private:
 class TR111 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Receitas e Despesas"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A") ? QStringLiteral("Demonstrativo de Receitas e Despesas Anual")
+                                           : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         Q_UNUSED(letra);

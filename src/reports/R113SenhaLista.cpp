@@ -35,6 +35,14 @@ void listarSacados(TSacado &sacados, const QStringList &params)
 class TR113 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Clientes"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Senhas do site da empresa")
+               : letra == QLatin1String("B") ? QStringLiteral("Cartas com as senhas do site")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         if (letra != QLatin1String("A") && letra != QLatin1String("B"))

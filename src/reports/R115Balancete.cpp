@@ -185,6 +185,15 @@ private:
 class TR115 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Receitas e Despesas"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Demonstrativo de Receitas e Despesas")
+               : letra == QLatin1String("C") ? QStringLiteral("Demonstrativo de Receitas")
+               : letra == QLatin1String("D") ? QStringLiteral("Demonstrativo de Despesas")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         Q_UNUSED(letra);
@@ -202,17 +211,17 @@ public:
 
     void TS_ExecuteA(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
-        executar(sessao, rel, params, QStringLiteral("115A"), QStringLiteral("Demonstrativo de Receitas e Despesas"),
+        executar(sessao, rel, params, QStringLiteral("115A"), tituloSeletor(QStringLiteral("A")),
                  QStringLiteral("Receitas e Despesas de "), QString());
     }
     void TS_ExecuteC(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
-        executar(sessao, rel, params, QStringLiteral("115C"), QStringLiteral("Demonstrativo de Receitas"),
+        executar(sessao, rel, params, QStringLiteral("115C"), tituloSeletor(QStringLiteral("C")),
                  QStringLiteral("Receitas de "), QStringLiteral("1"));
     }
     void TS_ExecuteD(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList &params)
     {
-        executar(sessao, rel, params, QStringLiteral("115D"), QStringLiteral("Demonstrativo de Despesas"),
+        executar(sessao, rel, params, QStringLiteral("115D"), tituloSeletor(QStringLiteral("D")),
                  QStringLiteral("Despesas de "), QStringLiteral("2"));
     }
 

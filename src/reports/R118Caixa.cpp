@@ -45,6 +45,15 @@ struct Caixa
 class TR118 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Caixa e Tesouraria"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Livro caixa")
+               : letra == QLatin1String("B") ? QStringLiteral("Movimentação da conta bancária")
+               : letra == QLatin1String("L") ? QStringLiteral("Fluxo de caixa")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         QStringList lista{QStringLiteral("Período=Periodo"), QStringLiteral("Período_Padrão=Inteiro, meses do atual.")};

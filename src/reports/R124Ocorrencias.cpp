@@ -25,6 +25,14 @@ QString periodo(const QString &coluna, const QDate &inicio, const QDate &fim)
 class TR124 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Clientes"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Ocorrências")
+               : letra == QLatin1String("B") ? QStringLiteral("Estatísticas das Ocorrências")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         QStringList p{QStringLiteral("Período=Periodo"), QStringLiteral("Período_Padrão=Inteiro, meses do atual.")};

@@ -138,6 +138,14 @@ void resumo(TKxRelatorio &rel, const Acumulado &a, bool anual)
 class TR126 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Cobranças"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Resumo dos Recebimentos (Anual)")
+               : letra == QLatin1String("B") ? QStringLiteral("Resumo dos Recebimentos (Mensal)")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         if (letra == QLatin1String("A"))

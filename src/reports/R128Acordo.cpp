@@ -109,6 +109,16 @@ void carta(TKxRelatorio &rel, const QString &texto)
 class TR128 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Acordos"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Acordos Detalhados")
+               : letra == QLatin1String("B") ? QStringLiteral("Acordos Detalhados por sacado")
+               : letra == QLatin1String("C") ? QStringLiteral("Termo de acordo e Confissão de dívida")
+               : letra == QLatin1String("I") ? QStringLiteral("Confissão de Dívida")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         if (letra == QLatin1String("I"))

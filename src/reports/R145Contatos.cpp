@@ -65,6 +65,15 @@ QString colunaDaOpcao(TSacado &sacados, int opcao)
 class TR145 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Clientes"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Contatos")
+               : letra == QLatin1String("B") ? QStringLiteral("Contatos ordenados por coluna")
+               : letra == QLatin1String("C") ? QStringLiteral("Blocos de endereço dos sacados marcados")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         Q_UNUSED(letra);

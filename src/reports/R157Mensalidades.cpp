@@ -14,6 +14,14 @@ using namespace RelatorioApoio;
 class TR157 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Mensalidades"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Mensalidades")
+               : letra == QLatin1String("B") ? QStringLiteral("Clientes sem mensalidades cadastradas")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         if (letra == QLatin1String("A"))

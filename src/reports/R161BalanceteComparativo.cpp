@@ -52,6 +52,13 @@ QString nomeMes(const QDate &m)
 class TR161 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Receitas e Despesas"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A") ? QStringLiteral("Demonstrativo de Receitas e Despesas (Comparativo)")
+                                           : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         Q_UNUSED(letra);

@@ -11,6 +11,13 @@ using namespace RelatorioApoio;
 class TR162 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Notas Fiscais"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A") ? QStringLiteral("Notas Fiscais")
+                                           : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         if (letra != QLatin1String("A"))

@@ -29,6 +29,13 @@ QString nomeSacado(TGenericoGlobalInfo *sessao, int id)
 class TR163 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Clientes"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A") ? QStringLiteral("Dados Adicionais")
+                                           : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &) override
     {
         return QStringList{

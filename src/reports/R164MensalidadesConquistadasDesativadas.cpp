@@ -38,6 +38,14 @@ Currency valorDaLinha(TcustomDados &d)
 class TR164 : public TKxClasseRelatorio
 {
 public:
+    QString grupoSeletor() const override { return QStringLiteral("Mensalidades"); }
+    QString tituloSeletor(const QString &letra) const override
+    {
+        return letra == QLatin1String("A")   ? QStringLiteral("Mensalidades conquistadas")
+               : letra == QLatin1String("B") ? QStringLiteral("Mensalidades desativadas")
+                                             : QString();
+    }
+
     std::optional<QStringList> parametros(const QString &letra) override
     {
         const QString periodo = letra == QLatin1String("A") ? QStringLiteral("Conquista")

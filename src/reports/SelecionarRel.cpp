@@ -1,5 +1,6 @@
 #include "SelecionarRel.h"
 
+#include "CatalogoRelatorios.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
@@ -219,7 +220,7 @@ TFormSelecionarRel::TFormSelecionarRel(TGlobalInfo *sessao, QWidget *parent)
             adicionarASelecao();
     });
     connect(edBusca, &QLineEdit::returnPressed, this, [this] {
-        if (selecionarCodigo(edBusca->text().toUpper()))
+        if (buscarCodigo(edBusca->text()))
             TvRels->setFocus();
         edBusca->clear();
     });
@@ -272,19 +273,24 @@ TFormSelecionarRel::Seletores &TFormSelecionarRel::seletores()
 
 void TFormSelecionarRel::montarArvore()
 {
-    const QList<std::pair<QString, QStringList>> grupos = {
-        {QStringLiteral("Receitas"),
-         {QStringLiteral("104A Composição das Cobranças(por Geração)"),
-          QStringLiteral("104B Composição das Cobranças(por Vencimento)")}},
-        {QStringLiteral("Outros"),
-         {QStringLiteral("124A Ocorrências"), QStringLiteral("124B Ocorrências(Estatísticas)"),
-          QStringLiteral("145A Contatos")}}};
-    for (const auto &[grupo, itens] : grupos) {
-        auto *g = new QTreeWidgetItem(TvRels, {grupo});
-        for (const QString &i : itens)
-            new QTreeWidgetItem(g, {i});
+    for (const CatalogoRelatorios::Grupo &grupo : CatalogoRelatorios::grupos()) {
+        auto *g = new QTreeWidgetItem(TvRels, {grupo.nome});
+        for (const CatalogoRelatorios::Entrada &e : grupo.entradas)
+            new QTreeWidgetItem(g, {e.legenda()});
     }
     TvRels->expandAll();
+}
+
+bool TFormSelecionarRel::buscarCodigo(const QString &texto)
+{
+    const QString codigo = texto.trimmed().toUpper();
+    if (codigo.isEmpty() || selecionarCodigo(codigo))
+        return !codigo.isEmpty();
+    // the three digits alone find the first letter of the report
+    for (QTreeWidgetItemIterator it(TvRels, QTreeWidgetItemIterator::NoChildren); *it; ++it)
+        if (const QString c = codigoDe((*it)->text(0)); c.startsWith(codigo))
+            return selecionarCodigo(c);
+    return false;
 }
 
 bool TFormSelecionarRel::selecionarCodigo(const QString &codigo)

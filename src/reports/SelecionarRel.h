@@ -72,6 +72,9 @@ public:
 
     // Chooses the tree entry of the code (none when the code is not in the tree).
     bool selecionarCodigo(const QString &codigo);
+    // The search field's Enter: the entry of the typed code, or else the first entry
+    // whose code begins with it ("118" finds 118A); false when none does.
+    bool buscarCodigo(const QString &texto);
     QString codigoEscolhido() const { return m_codigo; }
     // Edits a parameter row as its double click does.
     void editarParametro(int linha);

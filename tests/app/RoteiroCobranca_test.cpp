@@ -296,35 +296,25 @@ TEST(RoteiroDeUmaCobranca, DoBancoVazioAoRelatorio)
                                                   "NUMERIC(18,2)) || ' ' || DT_RECEBIMENTO_RECB FROM RECEBIMENTO")),
               QStringLiteral("1 150.00 2024-03-18"));
 
-    // i. report 106 (by settlement, 106C) lists it as settled: from "Relatórios XML"
-    // when its tree offers the code; until the selector's tree holds it, by its code
-    // through the report engine the selector runs
-    const QString relatorio = programa.filePath(QStringLiteral("106.txt"));
+    // i. report 106 (by settlement, 106C) lists it as settled: from "Relatórios XML",
+    // its tree entry saved as CSV (whole names, where the text output cuts them)
+    const QString relatorio = programa.filePath(QStringLiteral("106.csv"));
     bool noSeletor = false;
     AoAbrir selecao("TFormSelecionarRel", std::function<void(TFormSelecionarRel *)>([&](TFormSelecionarRel *d) {
                         d->abrirArquivo = [](const QString &) {};
                         noSeletor = d->selecionarCodigo(QStringLiteral("106C"));
                         if (noSeletor) {
                             dialogos.answer(relatorio);
-                            d->executarSaida(QStringLiteral("Salvar como TXT"));
+                            d->executarSaida(QStringLiteral("Salvar como CSV (Excel)"));
                         }
                         d->reject();
                     }));
     janela.acao(QStringLiteral("RelatoriosXML1Click"))->trigger();
     ASSERT_TRUE(selecao.visto);
-    ::testing::Test::RecordProperty("relatorio106", noSeletor ? "seletor" : "motor de relatórios");
-    QString conteudo;
-    if (noSeletor) {
-        QFile texto(relatorio);
-        ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
-        conteudo = QString::fromLatin1(texto.readAll());
-    } else {
-        TGlobalInfo sessao;
-        sessao.inicializar(nullptr, empresaGlobal, nullptr);
-        TKxRelatorio motor(false, QString(), false);
-        motor.AddById(QStringLiteral("106C"), QString(), Clock::today(), &sessao);
-        conteudo = motor.GetXML();
-    }
+    ASSERT_TRUE(noSeletor);
+    QFile texto(relatorio);
+    ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
+    const QString conteudo = QString::fromLatin1(texto.readAll());
     EXPECT_TRUE(conteudo.contains(QStringLiteral("MARIA SOUZA"))) << conteudo.toStdString();
     EXPECT_TRUE(conteudo.contains(QStringLiteral("150,00"))) << conteudo.toStdString();
 

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "SelecionarPlanilha.h"
 #include "SelecionarRel.h"
+#include "support/CodigosRegistrados.h"
 #include "support/RelatorioFixture.h"
 
 #include <QCheckBox>
@@ -78,7 +79,8 @@ TEST_F(SelecionarRel, ArvoreListaRelatoriosRegistrados)
         codigos << codigo;
         EXPECT_TRUE(TKxRelatorio::Parametros(codigo).has_value()) << codigo.toStdString();
     }
-    EXPECT_EQ(codigos, QStringList({"104A", "104B", "124A", "124B", "145A"}));
+    codigos.sort();
+    EXPECT_EQ(codigos, codigosDoRegistro());
 
     // the search field finds the entry by its code
     auto *busca = janela->findChild<QLineEdit *>(QStringLiteral("edBusca"));
@@ -173,7 +175,7 @@ TEST_F(SelecionarRel, SelecaoSalvaELidaDeVoltaGuardaOutrasEmpresas)
               (QStringLiteral("[00001145A]\r\nCom_Nome=Sim;\r\n[]\r\n[00001104B]\r\nCom_Geração=Não;\r\n[]\r\n")
                + Empresa2).toStdString());
     ASSERT_EQ(outra.selecao()->rowCount(), 2);
-    EXPECT_EQ(outra.selecao()->item(1, 2)->text(), QStringLiteral("  104B Composição das Cobranças(por Vencimento)"));
+    EXPECT_EQ(outra.selecao()->item(1, 2)->text(), QStringLiteral("  104B - Composições das Cobranças por Vencimento"));
 }
 
 TEST_F(SelecionarRel, PrestacaoSemSelecaoComecaPelo101A)
@@ -181,7 +183,7 @@ TEST_F(SelecionarRel, PrestacaoSemSelecaoComecaPelo101A)
     janela->IniParaAvancado(QStringLiteral("P.C. Boleto"));
     EXPECT_TRUE(janela->script().startsWith(QStringLiteral("[00001101A]")));
     ASSERT_EQ(janela->selecao()->rowCount(), 1);
-    EXPECT_EQ(janela->selecao()->item(0, 2)->text(), QStringLiteral("  101A"));
+    EXPECT_EQ(janela->selecao()->item(0, 2)->text(), QStringLiteral("  101A - Mais Antiga Cobrança Pendente"));
 }
 
 // The frame's close box and Esc end the window as "&Fechar" does: with OK, so an
@@ -259,7 +261,7 @@ TEST_F(SelecionarRel, OrdemDaSelecaoEMesDeReferencia)
     ScriptedDialogs::current().answer(Dialogs::Ok);
     janela->removerDaSelecao();
     EXPECT_TRUE(ScriptedDialogs::current().texts().contains(
-        QStringLiteral("Deseja remover \"124B Ocorrências(Estatísticas)\" da seleção?")));
+        QStringLiteral("Deseja remover \"124B - Estatísticas das Ocorrências\" da seleção?")));
     EXPECT_TRUE(janela->script().startsWith(QStringLiteral("[00001145A]")));
 }
 

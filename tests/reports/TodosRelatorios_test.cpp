@@ -2,10 +2,10 @@
 // declarations, on one company holding a bit of everything, to the four file
 // outputs; each output is compared with its golden file.
 
-#include "KxRelatorioRegistro.h"
 #include "ScriptedDialogs.h"
 #include "SelecaoRelatorios.h"
 #include "SelecionarRel.h"
+#include "support/CodigosRegistrados.h"
 #include "support/TesourariaRelatorioFixture.h"
 
 #include <QDir>
@@ -144,11 +144,9 @@ int linhasDeDados(const QStringList &linhas)
 QStringList codigosRegistrados()
 {
     QStringList codigos;
-    for (const QByteArray &classe : KxRelatorioRegistro::ClassesRegistradas())
-        if (classe < "TR900") // the program's classes; tests register their own above
-        for (const auto &op : KxRelatorioRegistro::ProcurarClasse(classe)->operacoes)
-            codigos << QString::fromLatin1(classe.mid(2) + op.nome.mid(op.nome.startsWith("TS_") ? 10 : 7));
-    codigos.sort();
+    for (const QString &codigo : codigosDoRegistro())
+        if (codigo < QLatin1String("900")) // the program's classes; tests register their own above
+            codigos << codigo;
     return codigos;
 }
 
