@@ -40,6 +40,10 @@ QStringList TTesourariaClass::registrarTransferencia(const TKxParams &params)
         const Currency quantia = Currency::fromDecimalText(valor.trimmed(), &numero);
         if (!numero)
             throw ConversionError(QStringLiteral("Valor inválido: ") + valor);
+        // The direction is the two accounts': a negative amount would leave the cash
+        // book and the balances reading the same transfer each its own way.
+        if (quantia <= Currency())
+            return TKxParams::ErrorResult(2, QStringLiteral("O valor da transferência deve ser maior que zero."));
         TransacaoDados transacao(conexao());
         BeginFields();
         AddField(QStringLiteral("VL_VALOR_TRANS"), quantia.toDecimalText(), true);

@@ -82,6 +82,11 @@ TEST_F(TransferenciasTest, RefusalsWriteNothing)
     EXPECT_EQ(lista(registrar(a, b, QStringLiteral("15/03/2024"), QStringLiteral("1,5"))),
               falhou + "1,5 , conta origem " + std::to_string(a) + " conta destino " + std::to_string(b));
     EXPECT_EQ(lista(registrar(a, b, QStringLiteral("31/02/2024"))).substr(0, 9), "id_erro=3");
+    for (const char *valor : {"-300.00", "0.00"})
+        EXPECT_EQ(lista(registrar(a, b, QStringLiteral("15/03/2024"), QString::fromLatin1(valor))),
+                  "id_erro=2|msg_erro=O valor da transferência deve ser maior que zero.")
+            << valor;
+    EXPECT_EQ(contar(QStringLiteral("TRANSFERENCIA")), 0);
 
     // The insert is the last statement: when it fails nothing stays, the audit line neither.
     const int linhasAuditoria = auditoria().size();
