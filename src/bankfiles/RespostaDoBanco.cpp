@@ -132,8 +132,14 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
 
     case EventoBanco::VencimentoAlterado: {
         const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::VencimentoConfirmado, aberta);
-        if (!r.aceito)
-            return recusada(de);
+        if (!r.aceito) {
+            // Cancelled or settled since it went out: the write-off's standing stays,
+            // and the bank holds the new date, should the charge be opened again.
+            DecisaoBanco d = recusada(de);
+            d.esquecerVencimentoDoBanco =
+                SituacaoBanco::bancoDetem(de) && !SituacaoBanco::alterandoVencimento(de);
+            return d;
+        }
         DecisaoBanco d = mudar(DesfechoBanco::VencimentoAlterado, r.para);
         d.esquecerVencimentoDoBanco = true;
         return d;

@@ -537,7 +537,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             mensagem = AlteracaoVencimento::recusadaPeloBanco(vencimento, vencimentoDoBanco, motivo);
         if (texto)
             *texto = mensagem;
-        if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty()) {
+        if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty() || decisao.esquecerVencimentoDoBanco) {
             QStringList campos;
             QList<ValorSql> valores;
             if (decisao.voltarAoVencimentoDoBanco)

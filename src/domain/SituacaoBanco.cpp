@@ -63,15 +63,14 @@ QList<Transicao> montar()
 
     // A new due date reaches only a slip the bank holds and keeps open: one the
     // bank never received goes out once, as an entry with the date it has then.
-    // Moved again before the remittance, the one instruction carries the last date;
-    // moved after the instruction went out, a new one waits.
+    // Moved again before the remittance, the one instruction carries the last date.
+    // Once an instruction went out, none follows until the bank answers it: its
+    // answers name no date, so two outstanding could not be told apart.
     linhas(t, V::AlterarVencimento,
            {{E::EntradaEnviada, E::VencimentoNaFilaSemResposta},
             {E::Registrada, E::VencimentoNaFila},
             {E::VencimentoNaFila, E::VencimentoNaFila},
-            {E::VencimentoNaFilaSemResposta, E::VencimentoNaFilaSemResposta},
-            {E::VencimentoEnviado, E::VencimentoNaFila},
-            {E::VencimentoEnviadoSemResposta, E::VencimentoNaFilaSemResposta}},
+            {E::VencimentoNaFilaSemResposta, E::VencimentoNaFilaSemResposta}},
            Cobranca::Aberta);
     // The bank took the new date, and so holds the slip: registered. Read again
     // later, the answer changes nothing.

@@ -88,6 +88,17 @@ protected:
         return ScriptedDialogs::current().lastText();
     }
 
+    // The menu action on these charges, its question answered Yes; what it said last.
+    QString confirmado(const QList<int> &ids, const char *acao)
+    {
+        carregarTodas();
+        marcar(ids);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(Dialogs::Yes);
+        acionar(QLatin1String(acao));
+        return ScriptedDialogs::current().lastText();
+    }
+
     // "Alterar vencimento" on these charges to that date; the summary.
     QString alterarVencimento(const QList<int> &ids, const QDate &data)
     {
@@ -408,6 +419,65 @@ TEST_F(VencimentoNoBanco, ACancellationReplacesTheQueuedNewDateByTheWriteOff)
                                                            QStringLiteral("06/%1/%2/200424").arg(vizinha).arg(nnVizinha)}));
     EXPECT_EQ(estado(cancelada), QStringLiteral("2/4/2024-04-20/2024-03-30/"));
     EXPECT_EQ(estado(vizinha), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+}
+
+// A new due date the bank was sent is not followed by another until the bank
+// answers it. Cancelled meanwhile, the slip gets its write-off; the bank's answer to
+// the date still tells which date it holds, and the cancellation undone sends the
+// new date again wherever the bank does not hold it: queued and dropped, sent and
+// refused, sent and never answered; not where the bank took it.
+TEST_F(VencimentoNoBanco, AnUndoneCancellationSendsTheNewDateTheBankDoesNotHold)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int naFila = emitir(idConta);
+    const int aceita = emitir(idConta);
+    const int recusada = emitir(idConta);
+    const int semResposta = emitir(idConta);
+    const QList<int> todas{naFila, aceita, recusada, semResposta};
+    noMenu(todas, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    QList<QByteArray> confirmacoes{cabecalho341("0123", "123456")};
+    for (int id : todas)
+        confirmacoes << resposta341(detalhe(entradas, id), "02");
+    retorno(QStringLiteral("entradas.ret"), confirmacoes << Cnab400::fim());
+    const auto nn = [&](int id) { return QString::fromLatin1(trecho(detalhe(entradas, id), 63, 8)); };
+
+    alterarVencimento({aceita, recusada, semResposta}, QDate(2024, 4, 20));
+    const QList<QByteArray> instrucoes = remessa(idConta);
+    ASSERT_EQ(detalhes341(instrucoes).size(), 3);
+    alterarVencimento({naFila}, QDate(2024, 4, 20));
+    ASSERT_EQ(estado(semResposta), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+
+    // moved again before the bank answered: refused, nothing changes
+    EXPECT_EQ(alterarVencimento({semResposta}, QDate(2024, 4, 25)),
+              QStringLiteral("Cobranças com vencimento alterado: 0\r\nFalharam: 1\r\n\r\nVencimento mantido:\r\n")
+                  + AlteracaoVencimento::recusaDaCobranca(QString::number(semResposta),
+                                                          AlteracaoVencimento::recusaVencimentoEnviado(
+                                                              QDate(2024, 4, 20))));
+    EXPECT_EQ(estado(semResposta), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+
+    confirmado(todas, "Cancelar1Click");
+    for (int id : todas)
+        ASSERT_EQ(estado(id), QStringLiteral("2/6/2024-04-20/2024-03-30/")) << id;
+    // the bank answers the date of two cancelled charges: the write-offs still wait
+    retorno(QStringLiteral("vencimentos.ret"),
+            {cabecalho341("0123", "123456"), resposta341(detalhe(instrucoes, aceita), "14"),
+             resposta341(detalhe(instrucoes, recusada), "16"), Cnab400::fim()});
+    EXPECT_EQ(estado(aceita), QStringLiteral("2/6/2024-04-20/-/"));
+    EXPECT_EQ(estado(recusada), QStringLiteral("2/6/2024-04-20/2024-03-30/"));
+
+    confirmado(todas, "Desfazercancelamento1Click");
+    EXPECT_EQ(estado(naFila), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(aceita), QStringLiteral("0/3/2024-04-20/-/"));
+    EXPECT_EQ(estado(recusada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(semResposta), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(detalhes341(remessa(idConta)), (QStringList{QStringLiteral("06/%1/%2/200424").arg(naFila).arg(nn(naFila)),
+                                                           QStringLiteral("06/%1/%2/200424").arg(recusada).arg(nn(recusada)),
+                                                           QStringLiteral("06/%1/%2/200424")
+                                                               .arg(semResposta)
+                                                               .arg(nn(semResposta))}));
 }
 
 // Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17

@@ -74,7 +74,7 @@ const QList<Linha> Tabela = {
     {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "-",  "X", "-",  "-",  "-",  "-"}},
     {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "EE", "-",  "-",  "-", "-",  "VF", "EF", "VS"}},
     {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "BS", "-",  "-",  "-", "-",  "BF", "N",  "BS"}},
-    {Evento::AlterarVencimento,    true,  {"-",  "-",  "VS", "VF", "-",  "-",  "-",  "-",  "-",  "-",  "-", "VF", "VF", "VS", "VS"}},
+    {Evento::AlterarVencimento,    true,  {"-",  "-",  "VS", "VF", "-",  "-",  "-",  "-",  "-",  "-",  "-", "VF", "-",  "VS", "-"}},
     {Evento::AlterarVencimento,    false, {"-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "-",  "-",  "-"}},
     {Evento::VencimentoConfirmado, true,  {"-",  "-",  "-",  "R",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "R",  "-",  "R"}},
     {Evento::VencimentoRecusado,   true,  {"-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "R",  "-",  "EE"}},
