@@ -145,6 +145,15 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
         return d;
     }
 
+    case EventoBanco::VencimentoRecusado:
+        if (const auto d = recusarVencimento(de, aberta))
+            return *d;
+        // Cancelled or settled since: the write-off stands, and the bank keeps the
+        // date it had, which DT_VENCIMENTOBANCO_RECB still holds.
+        if (SituacaoBanco::comando(de) == SituacaoBanco::Comando::Baixa)
+            return manter(DesfechoBanco::BaixaPendente);
+        return manter(DesfechoBanco::InstrucaoRecusada);
+
     case EventoBanco::BaixaOuLiquidacaoEstornada: {
         if (!aberta && e.status == 1 && de == Estado::LiquidadaPeloBanco && !e.pagoDepoisDeEncerrada) {
             // The bank settled it and took the money back: the settlement is reversed

@@ -24,6 +24,9 @@ enum class EventoBanco {
     BaixaOuLiquidacaoEstornada,
     // The bank took the new due date it was sent.
     VencimentoAlterado,
+    // Refused the new due date, by a code that refuses nothing else: never read as
+    // the refusal of the entry or of a write-off.
+    VencimentoRecusado,
 };
 
 // The stored charge as the decision reads it.

@@ -480,6 +480,34 @@ TEST_F(VencimentoNoBanco, AnUndoneCancellationSendsTheNewDateTheBankDoesNotHold)
                                                                .arg(nn(semResposta))}));
 }
 
+// Cancelled after its new due date went out, the slip's write-off goes in the next
+// remittance; the bank's refusal of the date, read after that, refuses no write-off:
+// the write-off still waits for its own answer.
+TEST_F(VencimentoNoBanco, TheBanksRefusalOfTheDateIsNeverTheWriteOffsRefusal)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int cancelada = emitir(idConta);
+    noMenu({cancelada}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    retorno(QStringLiteral("entradas.ret"),
+            {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, cancelada), "02"), Cnab400::fim()});
+    alterarVencimento({cancelada}, QDate(2024, 4, 20));
+    const QList<QByteArray> instrucao = remessa(idConta);
+    confirmado({cancelada}, "Cancelar1Click");
+    ASSERT_EQ(detalhes341(remessa(idConta)).value(0).left(3), QStringLiteral("02/"));
+    ASSERT_EQ(estado(cancelada), QStringLiteral("2/4/2024-04-20/2024-03-30/"));
+
+    for (const char *codigo : {"16", "17"}) {
+        const QStringList ditos = retorno(QStringLiteral("recusa%1.ret").arg(QLatin1String(codigo)),
+                                          {cabecalho341("0123", "123456"),
+                                           resposta341(detalhe(instrucao, cancelada), codigo), Cnab400::fim()});
+        EXPECT_TRUE(ditos.value(0).startsWith(QStringLiteral("Instrução recusada pelo banco"))) << ditos.value(0).toStdString();
+        EXPECT_EQ(estado(cancelada), QStringLiteral("2/4/2024-04-20/2024-03-30/")) << codigo;
+    }
+}
+
 // Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17
 // with the new date at 78-85; the bank's "14" answers it. The neighbour stays out.
 TEST_F(VencimentoNoBanco, BancoDoBrasil240SendsTheNewDateInSegmentP)
