@@ -595,6 +595,8 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
                 .executar(valores);
         }
+        // a rejected entry leaves the bank no date of its own
+        ComandoPreparado(AlteracaoVencimento::sqlEsquecerVencimentoDoBanco(cobranca.id)).executar({});
         transacao.commit();
         return desfecho;
     } catch (const ErroDados &e) {

@@ -508,6 +508,58 @@ TEST_F(VencimentoNoBanco, TheBanksRefusalOfTheDateIsNeverTheWriteOffsRefusal)
     }
 }
 
+// A new due date of a slip whose entry the bank has not answered waits for that
+// answer, out of the remittances made meanwhile: confirmed, the entry lets the
+// instruction go; its remittance taken back, the entry goes again with the new date.
+TEST_F(VencimentoNoBanco, ANewDateWaitsForTheBanksAnswerToTheEntry)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int confirmada = emitir(idConta);
+    noMenu({confirmada}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradaConfirmada = remessa(idConta);
+    const int devolvida = emitir(idConta);
+    noMenu({devolvida}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradaDevolvida = remessa(idConta);
+    const int numero = valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                                 .arg(devolvida))
+                           .toInt();
+    alterarVencimento({confirmada, devolvida}, QDate(2024, 4, 20));
+    ASSERT_EQ(estado(devolvida), QStringLiteral("0/12/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(naLista(devolvida), QStringLiteral("Alteração de vencimento aguardando a resposta do banco à entrada: vai "
+                                                 "na remessa seguinte à confirmação"));
+
+    const int vizinha = emitir(idConta);
+    noMenu({vizinha}, "Marcarcobranaspararemessa1Click");
+    QStringList listadas;
+    const QList<QByteArray> seguinte = remessa(idConta, &listadas);
+    const QString aguarda = QStringLiteral("%1: Alteração de vencimento aguardando a resposta do banco à entrada");
+    EXPECT_EQ(listadas, (QStringList{aguarda.arg(confirmada), aguarda.arg(devolvida),
+                                     QStringLiteral("%1: Entrada de título").arg(vizinha)}));
+    ASSERT_EQ(detalhes341(seguinte).size(), 1);
+    EXPECT_TRUE(detalhes341(seguinte).value(0).startsWith(QStringLiteral("01/%1/").arg(vizinha)));
+    EXPECT_EQ(estado(devolvida), QStringLiteral("0/12/2024-04-20/2024-03-30/"));
+
+    retorno(QStringLiteral("entrada.ret"), {cabecalho341("0123", "123456"),
+                                            resposta341(detalhe(entradaConfirmada, confirmada), "02"), Cnab400::fim()});
+    EXPECT_EQ(estado(confirmada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+
+    ScriptedDialogs::current().reset();
+    AoAbrir aberto("TFormGerarRemessa", std::function<void(QDialog *)>(
+                                            [&](QDialog *d) { JanelaRemessa::desfazer(d, numero, true); }));
+    acionar(QStringLiteral("Gerarremessa2Click"));
+    ASSERT_TRUE(aberto.visto);
+    EXPECT_EQ(estado(devolvida), QStringLiteral("0/1/2024-04-20/-/"));
+
+    const auto nn = [&](const QList<QByteArray> &r, int id) { return QString::fromLatin1(trecho(detalhe(r, id), 63, 8)); };
+    const QList<QByteArray> depois = remessa(idConta);
+    EXPECT_EQ(detalhes341(depois),
+              (QStringList{QStringLiteral("06/%1/%2/200424").arg(confirmada).arg(nn(entradaConfirmada, confirmada)),
+                           QStringLiteral("01/%1/%2/200424").arg(devolvida).arg(nn(depois, devolvida))}));
+    EXPECT_EQ(nn(depois, devolvida), nn(entradaDevolvida, devolvida));
+}
+
 // Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17
 // with the new date at 78-85; the bank's "14" answers it. The neighbour stays out.
 TEST_F(VencimentoNoBanco, BancoDoBrasil240SendsTheNewDateInSegmentP)
