@@ -17,6 +17,7 @@
 #include "KxParams.h"
 #include "ListaCobrancas.h"
 #include "NovoBoleto.h"
+#include "rkRemessaInstrucoes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -650,6 +651,31 @@ TEST_F(VencimentoNoBanco, ABankWhoseRemittanceHasNoInstructionKeepsTheHeldSlipsD
                           + AlteracaoVencimento::recusaSemInstrucao());
     EXPECT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
     EXPECT_EQ(estado(nuncaEnviada), QStringLiteral("0/0/2024-04-20/-/"));
+}
+
+// Banks whose answers to the instruction the return cannot read (Sicoob, the bank
+// 356, 409 and 275): their held slips keep the date, as where the remittance has no
+// instruction. Sicoob's slip sent by its own remittance.
+TEST_F(VencimentoNoBanco, ABankWhoseAnswersAreNotReadKeepsTheHeldSlipsDate)
+{
+    for (const char *banco : {"756", "356", "409", "275"})
+        EXPECT_EQ(rkRemessaInstrucoes::remessa(QLatin1String(banco), QStringLiteral("400")),
+                  rkRemessaInstrucoes::Remessa::SemNovoVencimento)
+            << banco;
+    const int conta = novaConta(QStringLiteral("756"), QStringLiteral("3069-1"), QStringLiteral("12345-6"),
+                                QStringLiteral("1"), QStringLiteral("400"),
+                                QStringLiteral("ST_DESCRICAO_CB='Sicoob', ST_CODIGOACENTE_CB='1234567-8', "
+                                               "ST_CAMPOEXTRA_CB='01'"));
+    const int enviada = emitir(conta);
+    noMenu({enviada}, "Marcarcobranaspararemessa1Click");
+    remessa(conta);
+    ASSERT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
+    EXPECT_EQ(alterarVencimento({enviada}, QDate(2024, 4, 20)),
+              QStringLiteral("Cobranças com vencimento alterado: 0\r\nFalharam: 1\r\n\r\nVencimento mantido:\r\n"
+                             "Cobrança #%1: ")
+                      .arg(enviada)
+                  + AlteracaoVencimento::recusaSemInstrucao());
+    EXPECT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
 }
 
 // The charge editor's new due date follows the same rule: a registered slip gets the
