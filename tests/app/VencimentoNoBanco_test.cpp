@@ -15,6 +15,7 @@
 #include "CobrancaClass.h"
 #include "GerarRemessa.h"
 #include "KxParams.h"
+#include "LiquidarBoletos.h"
 #include "ListaCobrancas.h"
 #include "NovoBoleto.h"
 #include "rkRemessaInstrucoes.h"
@@ -25,6 +26,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -559,6 +563,40 @@ TEST_F(VencimentoNoBanco, ANewDateWaitsForTheBanksAnswerToTheEntry)
               (QStringList{QStringLiteral("06/%1/%2/200424").arg(confirmada).arg(nn(entradaConfirmada, confirmada)),
                            QStringLiteral("01/%1/%2/200424").arg(devolvida).arg(nn(depois, devolvida))}));
     EXPECT_EQ(nn(depois, devolvida), nn(entradaDevolvida, devolvida));
+}
+
+// Settled by hand while its new date waited, then the settlement reversed: the slip
+// the bank still holds with its old date gets the instruction queued again.
+TEST_F(VencimentoNoBanco, AReversedHandSettlementSendsTheNewDateAgain)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int liquidada = emitir(idConta);
+    noMenu({liquidada}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    retorno(QStringLiteral("entradas.ret"),
+            {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, liquidada), "02"), Cnab400::fim()});
+    alterarVencimento({liquidada}, QDate(2024, 4, 20));
+
+    carregarTodas();
+    marcar({liquidada});
+    ScriptedDialogs::current().reset();
+    AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                       d->SpeedButton5->click();
+                       d->EdValor->setText(QStringLiteral("150,00"));
+                       if (d->cbTipo->isEnabled())
+                           d->opcoesTipo[2]->setChecked(true);
+                       d->BTContinuar->click();
+                       if (d->isVisible())
+                           d->reject();
+                   }));
+    acionar(QStringLiteral("Liquidar1Click"));
+    ASSERT_TRUE(aberto.visto);
+    ASSERT_EQ(estado(liquidada), QStringLiteral("1/6/2024-04-20/2024-03-30/"));
+
+    confirmado({liquidada}, "Desfazer1Click");
+    EXPECT_EQ(estado(liquidada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
 }
 
 // Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17
