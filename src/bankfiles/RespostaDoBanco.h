@@ -76,7 +76,7 @@ struct DecisaoBanco
     // stays: a write-off waiting for it needs it.
     bool gravarNumero = false;
     // The new due date reached the bank: the date it held is forgotten
-    // (DT_VENCIMENTOBANCO_RECB).
+    // (DT_VENCIMENTOBANCO_RECB), also where a write-off queued since keeps its standing.
     bool esquecerVencimentoDoBanco = false;
     // The bank kept its date: the charge's due date goes back to it.
     bool voltarAoVencimentoDoBanco = false;
