@@ -112,7 +112,10 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
             // Sent without the bank's number, the write-off would be refused: it
             // stays queued, unmarked, until the confirmation gives the number.
             if (const NumeroDoBanco::Espera espera = NumeroDoBanco::espera(cobrancas);
-                espera != NumeroDoBanco::Espera::Nenhuma) {
+                espera == NumeroDoBanco::Espera::RespostaDaEntrada) {
+                resultado.vencimentosAguardando << id;
+                continue;
+            } else if (espera != NumeroDoBanco::Espera::Nenhuma) {
                 resultado.baixasAguardando << id;
                 if (espera == NumeroDoBanco::Espera::NumeroInutil)
                     resultado.numerosInuteis << id;
@@ -137,6 +140,9 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
 
         if (resultado.cobrancas == 0 && !resultado.baixasAguardando.isEmpty())
             throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + resultado.motivoDasEsperas());
+        if (resultado.cobrancas == 0 && !resultado.vencimentosAguardando.isEmpty())
+            throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ")
+                          + NumeroDoBanco::motivoEspera(NumeroDoBanco::Espera::RespostaDaEntrada));
 
         if (exportacao) {
             const QString arquivo

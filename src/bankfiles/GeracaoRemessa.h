@@ -36,6 +36,8 @@ struct TResultadoRemessa
     QStringList baixasAguardando;
     // Those of them whose confirmed number cannot be used (ids).
     QStringList numerosInuteis;
+    // New due dates waiting for the bank's answer to the entry (ids).
+    QStringList vencimentosAguardando;
 
     // What the clerk reads of the write-offs left waiting, one text per reason.
     QString motivoDasEsperas() const;

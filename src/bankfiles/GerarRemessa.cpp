@@ -266,6 +266,8 @@ void TFormGerarRemessa::carregarCobrancas()
         const bool aguarda = espera != NumeroDoBanco::Espera::Nenhuma;
         const bool vencimento = comando == SituacaoBanco::Comando::Vencimento;
         item->setText(2, comando == SituacaoBanco::Comando::Entrada ? s("Entrada de título")
+                         : espera == NumeroDoBanco::Espera::RespostaDaEntrada
+                             ? s("Alteração de vencimento aguardando a resposta do banco à entrada")
                          : vencimento && aguarda ? s("Alteração de vencimento aguardando o número do banco")
                          : vencimento            ? s("Alteração de vencimento para ")
                                                   + cobranca.AsDate(QStringLiteral("DT_VENCIMENTO_RECB"))
@@ -558,11 +560,16 @@ void TFormGerarRemessa::gerarClicado()
 
 QString TFormGerarRemessa::baixasAguardando(const TResultadoRemessa &r)
 {
-    if (r.baixasAguardando.isEmpty())
-        return {};
-    return s("\r\n\r\nNão foram nesta remessa as baixas das cobranças %1. ")
-               .arg(r.baixasAguardando.join(QStringLiteral(", ")))
-           + r.motivoDasEsperas();
+    QString texto;
+    if (!r.baixasAguardando.isEmpty())
+        texto += s("\r\n\r\nNão foram nesta remessa as baixas das cobranças %1. ")
+                     .arg(r.baixasAguardando.join(QStringLiteral(", ")))
+                 + r.motivoDasEsperas();
+    if (!r.vencimentosAguardando.isEmpty())
+        texto += s("\r\n\r\nNão foram nesta remessa as alterações de vencimento das cobranças %1. ")
+                     .arg(r.vencimentosAguardando.join(QStringLiteral(", ")))
+                 + NumeroDoBanco::motivoEspera(NumeroDoBanco::Espera::RespostaDaEntrada);
+    return texto;
 }
 
 void TFormGerarRemessa::exportarClicado()

@@ -132,12 +132,27 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
 
     case EventoBanco::VencimentoAlterado: {
         const SituacaoBanco::Resultado r = SituacaoBanco::depois(de, Evento::VencimentoConfirmado, aberta);
-        if (!r.aceito)
-            return recusada(de);
+        if (!r.aceito) {
+            // Cancelled or settled since it went out: the write-off's standing stays,
+            // and the bank holds the new date, should the charge be opened again.
+            DecisaoBanco d = recusada(de);
+            d.esquecerVencimentoDoBanco =
+                SituacaoBanco::bancoDetem(de) && !SituacaoBanco::alterandoVencimento(de);
+            return d;
+        }
         DecisaoBanco d = mudar(DesfechoBanco::VencimentoAlterado, r.para);
         d.esquecerVencimentoDoBanco = true;
         return d;
     }
+
+    case EventoBanco::VencimentoRecusado:
+        if (const auto d = recusarVencimento(de, aberta))
+            return *d;
+        // Cancelled or settled since: the write-off stands, and the bank keeps the
+        // date it had, which DT_VENCIMENTOBANCO_RECB still holds.
+        if (SituacaoBanco::comando(de) == SituacaoBanco::Comando::Baixa)
+            return manter(DesfechoBanco::BaixaPendente);
+        return manter(DesfechoBanco::InstrucaoRecusada);
 
     case EventoBanco::BaixaOuLiquidacaoEstornada: {
         if (!aberta && e.status == 1 && de == Estado::LiquidadaPeloBanco && !e.pagoDepoisDeEncerrada) {

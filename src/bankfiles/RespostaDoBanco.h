@@ -24,6 +24,9 @@ enum class EventoBanco {
     BaixaOuLiquidacaoEstornada,
     // The bank took the new due date it was sent.
     VencimentoAlterado,
+    // Refused the new due date, by a code that refuses nothing else: never read as
+    // the refusal of the entry or of a write-off.
+    VencimentoRecusado,
 };
 
 // The stored charge as the decision reads it.
@@ -73,7 +76,7 @@ struct DecisaoBanco
     // stays: a write-off waiting for it needs it.
     bool gravarNumero = false;
     // The new due date reached the bank: the date it held is forgotten
-    // (DT_VENCIMENTOBANCO_RECB).
+    // (DT_VENCIMENTOBANCO_RECB), also where a write-off queued since keeps its standing.
     bool esquecerVencimentoDoBanco = false;
     // The bank kept its date: the charge's due date goes back to it.
     bool voltarAoVencimentoDoBanco = false;

@@ -26,6 +26,8 @@ enum class OperacaoRetorno {
     BaixaOuLiquidacaoEstornada = 8,
     // The bank took the new due date it was sent.
     VencimentoAlterado = 9,
+    // The bank refused the new due date it was sent.
+    VencimentoRecusado = 10,
 };
 
 struct TLinhaRetorno

@@ -43,6 +43,7 @@ constexpr const char *Cartorio = "Liquidação em cartório: aguardando processa
 constexpr const char *Baixa = "Baixa confirmada: aguardando processamento";
 constexpr const char *Vencimento = "Vencimento alterado: aguardando processamento";
 constexpr const char *InstrucaoRejeitada = "Instrução rejeitada: aguardando processamento";
+constexpr const char *VencimentoRejeitado = "Alteração de vencimento rejeitada: aguardando processamento";
 
 using Op = OperacaoRetorno;
 
@@ -108,11 +109,11 @@ const Variante Variantes400[] = {
     // Santander's 03 with "02" at 135-136 (the command it answers): the write-off was refused.
     {"033", 3, 135, "02", {3, InstrucaoRejeitada, Op::InstrucaoRecusada}},
     // the same with "06": the new due date was refused
-    {"033", 3, 135, "06", {3, InstrucaoRejeitada, Op::InstrucaoRecusada}},
+    {"033", 3, 135, "06", {3, VencimentoRejeitado, Op::VencimentoRecusado}},
 };
 
 // Itaú. Its 14 takes a new due date; 15 refuses a write-off; 16 and 17 refuse other
-// instructions and data changes, the new due date among them.
+// instructions and data changes, of which the program sends only the new due date.
 const Codigo Tabela341[] = {
     {2, Confirmada, Op::EntradaConfirmada},
     {3, Rejeitado, Op::Rejeitado},
@@ -126,8 +127,8 @@ const Codigo Tabela341[] = {
      false, true},
     {14, Vencimento, Op::VencimentoAlterado},
     {15, "Baixa rejeitada: aguardando processamento", Op::InstrucaoRecusada},
-    {16, "16-Instruções rejeitadas: aguardando processamento", Op::InstrucaoRecusada},
-    {17, "17-Alteração de dados rejeitada: aguardando processamento", Op::InstrucaoRecusada},
+    {16, "16-Instruções rejeitadas: aguardando processamento", Op::VencimentoRecusado},
+    {17, "17-Alteração de dados rejeitada: aguardando processamento", Op::VencimentoRecusado},
     {61, "Tarifa: Movimentação de titulo", Op::Nenhuma},
     // "Cheque devolvido": the cheque of a payment the bank had reported settled
     // (its 06) came back; the settlement is undone and the slip is the bank's again.
@@ -434,6 +435,12 @@ TOcorrenciaRetorno TLeitorRetorno::ocorrencia240(int codigo, const QString &banc
         if (b341)
             return naoSuportada;
         return instrucaoRecusada();
+    case 30:
+        // "Alteração de dados rejeitada": of the data changes, the program sends only
+        // the new due date.
+        if (b341 || banco == QLatin1String("748"))
+            return naoSuportada;
+        return {QString::fromUtf8(VencimentoRejeitado), int(OperacaoRetorno::VencimentoRecusado)};
     case 28:
         if (bancoEntre(banco, {"001", "041"}))
             return {QStringLiteral("Tarifa de manutenção de títulos venc."), 0};

@@ -270,6 +270,7 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
         case int(OperacaoRetorno::InstrucaoRecusada):
         case int(OperacaoRetorno::BaixaOuLiquidacaoEstornada):
         case int(OperacaoRetorno::VencimentoAlterado):
+        case int(OperacaoRetorno::VencimentoRecusado):
             alterarStatus(linha, cobranca, resumo);
             break;
         default:
@@ -380,6 +381,8 @@ std::optional<EventoBanco> eventoDaLinha(const TLinhaRetorno &linha)
         return EventoBanco::BaixaOuLiquidacaoEstornada;
     case int(OperacaoRetorno::VencimentoAlterado):
         return EventoBanco::VencimentoAlterado;
+    case int(OperacaoRetorno::VencimentoRecusado):
+        return EventoBanco::VencimentoRecusado;
     default:
         return std::nullopt;
     }
@@ -393,7 +396,7 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     if (!evento)
         return;
     const bool recusa = *evento == EventoBanco::EntradaRejeitada || *evento == EventoBanco::ComandoRecusado
-                        || *evento == EventoBanco::InstrucaoRecusada;
+                        || *evento == EventoBanco::InstrucaoRecusada || *evento == EventoBanco::VencimentoRecusado;
     const QString motivo = recusa ? motivoRejeicao(linha) : QString();
     const QString documento =
         *evento == EventoBanco::EntradaConfirmada ? linha.nossoNumero.trimmed() : QString();
@@ -414,6 +417,7 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     case EventoBanco::EntradaRejeitada:
     case EventoBanco::ComandoRecusado:
     case EventoBanco::InstrucaoRecusada:
+    case EventoBanco::VencimentoRecusado:
         ++resumo.recusasDoBanco;
         break;
     case EventoBanco::Baixada:
@@ -537,7 +541,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             mensagem = AlteracaoVencimento::recusadaPeloBanco(vencimento, vencimentoDoBanco, motivo);
         if (texto)
             *texto = mensagem;
-        if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty()) {
+        if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty() || decisao.esquecerVencimentoDoBanco) {
             QStringList campos;
             QList<ValorSql> valores;
             if (decisao.voltarAoVencimentoDoBanco)
@@ -591,6 +595,8 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
                 .executar(valores);
         }
+        // a rejected entry leaves the bank no date of its own
+        ComandoPreparado(AlteracaoVencimento::sqlEsquecerVencimentoDoBanco(cobranca.id)).executar({});
         transacao.commit();
         return desfecho;
     } catch (const ErroDados &e) {

@@ -17,10 +17,14 @@ struct Escritor
 // code: "06", Caixa's 400 table "05". Caixa's 240 writer shares Banco do Brasil's
 // table of movements, whose "06" is not Caixa's code for a new due date: there the
 // instruction is not sent. Itaú writes its 400 layout whatever the account names.
+// A bank whose answer to the instruction the return does not read goes without it:
+// Sicoob's return has no code for its refusal, 275's and 409's none for either
+// answer, and 356's confirmation is numbered otherwise than its 14. Its held slip's
+// date is not changed until its answers are read.
 constexpr Escritor Escritores[] = {
-    {"001", true, true, true, true},   {"033", true, false, true, false}, {"104", true, true, true, false},
-    {"151", false, true, false, true}, {"275", true, false, true, false}, {"341", true, true, true, true},
-    {"356", true, false, true, false}, {"409", true, false, true, false}, {"756", true, false, true, false},
+    {"001", true, true, true, true},    {"033", true, false, true, false}, {"104", true, true, true, false},
+    {"151", false, true, false, true},  {"275", true, false, false, false}, {"341", true, true, true, true},
+    {"356", true, false, false, false}, {"409", true, false, false, false}, {"756", true, false, false, false},
 };
 
 } // namespace

@@ -72,12 +72,19 @@ Resultado aplicar(TKxBDados &dados, qint64 id, const QDate &vencimento, const QS
     if (dados.exe(data + onde + QStringLiteral(" AND NOT ") + SituacaoBanco::condicao(SituacaoBanco::detidos())) == 1)
         return {Destino::SoAqui, {}};
     // Left as it was: say why, from the row as stored now.
-    const ResultadoSql r =
-        ComandoPreparado(QStringLiteral("SELECT COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS FROM RECEBIMENTO") + onde,
-                         dados.conexao())
-            .consultar();
-    if (r.vazio() || !SituacaoBanco::bancoDetem(SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS"))))))
+    const ResultadoSql r = ComandoPreparado(QStringLiteral("SELECT COALESCE(FL_REMESSASTATUS_RECB, 0) AS RS, "
+                                                           "DT_VENCIMENTO_RECB FROM RECEBIMENTO")
+                                                + onde,
+                                            dados.conexao())
+                               .consultar();
+    if (r.vazio())
         return {Destino::Recusada, {}};
+    const SituacaoBanco::Estado estado = SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("RS"))));
+    if (!SituacaoBanco::bancoDetem(estado))
+        return {Destino::Recusada, {}};
+    if (estado == SituacaoBanco::Estado::VencimentoEnviado
+        || estado == SituacaoBanco::Estado::VencimentoEnviadoSemResposta)
+        return {Destino::Recusada, recusaVencimentoEnviado(r.data(0, QStringLiteral("DT_VENCIMENTO_RECB")))};
     return {Destino::Recusada, remessa == rkRemessaInstrucoes::Remessa::SemNovoVencimento ? recusaSemInstrucao()
                                                                                           : recusaBaixaEnviada()};
 }
@@ -109,6 +116,29 @@ QString recusaBaixaEnviada()
 {
     return QStringLiteral("uma baixa deste boleto foi enviada ao banco e ainda não teve resposta; o vencimento foi "
                           "mantido. Leia o retorno do banco antes de alterá-lo.");
+}
+
+QString recusaVencimentoEnviado(const QDate &enviado)
+{
+    return QStringLiteral("a alteração de vencimento anterior (para %1) foi enviada ao banco e aguarda a resposta: "
+                          "leia o retorno do banco antes de alterar o vencimento de novo.")
+        .arg(enviado.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString sqlReenviarAposReabertura(qint64 idCobranca)
+{
+    return SituacaoBanco::sqlAplicar(Evento::AlterarVencimento, idCobranca,
+                                     {SituacaoBanco::Estado::Registrada, SituacaoBanco::Estado::EntradaEnviada}, 0,
+                                     QStringLiteral(" AND DT_VENCIMENTOBANCO_RECB <> DT_VENCIMENTO_RECB"));
+}
+
+QString sqlEsquecerVencimentoDoBanco(qint64 idCobranca)
+{
+    return QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTOBANCO_RECB = NULL WHERE ID_RECEBIMENTO_RECB = ")
+           + QString::number(idCobranca)
+           + QStringLiteral(" AND DT_VENCIMENTOBANCO_RECB IS NOT NULL AND (DT_VENCIMENTOBANCO_RECB = "
+                            "DT_VENCIMENTO_RECB OR NOT ")
+           + SituacaoBanco::condicao(SituacaoBanco::detidos()) + QStringLiteral(")");
 }
 
 QString recusadaPeloBanco(const QDate &pedido, const QDate &mantido, const QString &motivo)

@@ -47,6 +47,15 @@ QString recusaDaCobranca(const QString &id, const QString &motivo);
 QString recusaSemInstrucao();
 // Why it is not changed while a write-off sent to the bank waits for its answer.
 QString recusaBaixaEnviada();
+// Why it is not changed while the bank has not answered the last one sent.
+QString recusaVencimentoEnviado(const QDate &enviado);
+// A charge just made open again, in the caller's transaction: where the bank holds
+// another date than the charge's (its instruction was dropped by the write-off
+// queued meanwhile, or refused since), the instruction waits again.
+QString sqlReenviarAposReabertura(qint64 idCobranca);
+// The date the bank holds is kept only while it differs from the charge's and the
+// bank holds the slip.
+QString sqlEsquecerVencimentoDoBanco(qint64 idCobranca);
 // What the return row says when the bank refused the new date.
 QString recusadaPeloBanco(const QDate &pedido, const QDate &mantido, const QString &motivo);
 

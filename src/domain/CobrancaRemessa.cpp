@@ -1,6 +1,7 @@
 // Remittance marks, agreements and the other charge listings.
 
 #include "CobrancaClass.h"
+#include "AlteracaoVencimento.h"
 
 #include "Clock.h"
 #include "Conversion.h"
@@ -104,12 +105,16 @@ bool TCobranca::reabrirNaRemessa(TKxBDados &dados, int idCobranca, SituacaoBanco
     using SituacaoBanco::Estado;
     const QString aberta = QStringLiteral(" AND FL_STATUS_RECB=0");
     // The slips the bank said it let go first, to tell the clerk of them.
-    if (dados.exe(SituacaoBanco::sqlAplicar(evento, idCobranca, {Estado::BaixadaPeloBanco, Estado::LiquidadaPeloBanco},
+    const bool foraDoBanco =
+        dados.exe(SituacaoBanco::sqlAplicar(evento, idCobranca, {Estado::BaixadaPeloBanco, Estado::LiquidadaPeloBanco},
                                             0, aberta))
-        == 1)
-        return true;
-    dados.exe(SituacaoBanco::sqlAplicar(evento, idCobranca, {}, 0, aberta));
-    return false;
+        == 1;
+    if (!foraDoBanco)
+        dados.exe(SituacaoBanco::sqlAplicar(evento, idCobranca, {}, 0, aberta));
+    // The bank still holds the date it had when the write-off was queued.
+    dados.exe(AlteracaoVencimento::sqlReenviarAposReabertura(idCobranca) + aberta);
+    dados.exe(AlteracaoVencimento::sqlEsquecerVencimentoDoBanco(idCobranca));
+    return foraDoBanco;
 }
 
 QString TCobranca::avisoBaixadasPeloBanco(const QStringList &ids)

@@ -1,5 +1,6 @@
 #include "DesfazerRemessa.h"
 
+#include "AlteracaoVencimento.h"
 #include "ComandoPreparado.h"
 #include "ErroServidor.h"
 #include "KxParams.h"
@@ -188,6 +189,8 @@ QStringList TDesfazerRemessa::desfazer(int numero)
                                     ValorSql::inteiro(l.statusRemessa)})
                     != 1)
                     throw ErroServidor(FalhaServidor::Conflito, QStringLiteral("RECEBIMENTO %1").arg(l.id));
+                // an entry that never reached the bank: no date of the bank's to keep
+                ComandoPreparado(AlteracaoVencimento::sqlEsquecerVencimentoDoBanco(l.id), m_conexao).executar({});
             }
             if (m_usuario)
                 m_usuario->WriteAudit(1, QStringLiteral("Remessa %1 desfeita. ").arg(numero)

@@ -280,6 +280,9 @@ QString semNumero(const QString &banco, const QString &emissao, const QString &c
 Espera espera(TcustomDados &linha)
 {
     const auto col = [&linha](const char *nome) { return linha.AsString(QLatin1String(nome)); };
+    if (SituacaoBanco::estado(linha.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")))
+        == SituacaoBanco::Estado::VencimentoNaFilaSemResposta)
+        return Espera::RespostaDaEntrada;
     if (!bancoNumera(col("ST_BANCO_CB"), col("NM_EMISSAO_CB"), col("ST_CARTEIRA_CB"), col("NM_CNAB_CB")))
         return Espera::Nenhuma;
     const SituacaoBanco::Estado estado =
@@ -302,6 +305,10 @@ Espera espera(TcustomDados &linha)
 
 QString motivoEspera(Espera espera)
 {
+    if (espera == Espera::RespostaDaEntrada)
+        return QStringLiteral("Alteração de vencimento aguardando a resposta do banco à entrada: vai na remessa "
+                              "seguinte à leitura do retorno que confirmar a entrada; se o banco a rejeitar, a nova "
+                              "entrada leva o novo vencimento.");
     if (espera == Espera::NumeroInutil)
         return QStringLiteral("Baixa aguardando o número do banco: o banco confirmou a entrada, mas o número do "
                               "boleto guardado dessa confirmação não pode ser usado na baixa. Leia de novo o "

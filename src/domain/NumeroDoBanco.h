@@ -69,6 +69,9 @@ enum class Espera {
     Nenhuma,
     Confirmacao,  // the bank has not confirmed the entry: no number yet
     NumeroInutil, // confirmed, but the number stored names no slip
+    // a new due date queued before the bank answered the entry: it goes once the
+    // bank confirmed it, whoever numbers the slip
+    RespostaDaEntrada,
 };
 
 // What keeps the charge on the row from going out as a write-off, if anything. The

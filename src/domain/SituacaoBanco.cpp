@@ -58,20 +58,21 @@ QList<Transicao> montar()
            {{E::EntradaNaFila, E::EntradaEnviada},
             {E::BaixaNaFila, E::BaixaEnviada},
             {E::BaixaNaFilaSemResposta, E::BaixaEnviadaSemResposta},
-            {E::VencimentoNaFila, E::VencimentoEnviado},
-            {E::VencimentoNaFilaSemResposta, E::VencimentoEnviadoSemResposta}});
+            {E::VencimentoNaFila, E::VencimentoEnviado}});
+    // A new due date queued before the bank answered the entry waits for that
+    // answer: sent in a remittance of its own, it would tie the entry's fate to a
+    // later remittance's. (Rows stored as sent so before keep reading as they are.)
 
     // A new due date reaches only a slip the bank holds and keeps open: one the
     // bank never received goes out once, as an entry with the date it has then.
-    // Moved again before the remittance, the one instruction carries the last date;
-    // moved after the instruction went out, a new one waits.
+    // Moved again before the remittance, the one instruction carries the last date.
+    // Once an instruction went out, none follows until the bank answers it: its
+    // answers name no date, so two outstanding could not be told apart.
     linhas(t, V::AlterarVencimento,
            {{E::EntradaEnviada, E::VencimentoNaFilaSemResposta},
             {E::Registrada, E::VencimentoNaFila},
             {E::VencimentoNaFila, E::VencimentoNaFila},
-            {E::VencimentoNaFilaSemResposta, E::VencimentoNaFilaSemResposta},
-            {E::VencimentoEnviado, E::VencimentoNaFila},
-            {E::VencimentoEnviadoSemResposta, E::VencimentoNaFilaSemResposta}},
+            {E::VencimentoNaFilaSemResposta, E::VencimentoNaFilaSemResposta}},
            Cobranca::Aberta);
     // The bank took the new date, and so holds the slip: registered. Read again
     // later, the answer changes nothing.
@@ -606,8 +607,8 @@ QString descricao(Estado e)
         return QStringLiteral("Alteração de vencimento aguardando a próxima remessa: o banco tem o boleto");
     case E::VencimentoEnviado: return QStringLiteral("Alteração de vencimento enviada ao banco, sem resposta até agora");
     case E::VencimentoNaFilaSemResposta:
-        return QStringLiteral("Alteração de vencimento aguardando a próxima remessa: a entrada ainda não foi "
-                              "confirmada pelo banco");
+        return QStringLiteral("Alteração de vencimento aguardando a resposta do banco à entrada: vai na remessa "
+                              "seguinte à confirmação");
     case E::VencimentoEnviadoSemResposta:
         return QStringLiteral("Alteração de vencimento enviada ao banco antes de a entrada ser confirmada, sem "
                               "resposta até agora");

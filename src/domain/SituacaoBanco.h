@@ -51,7 +51,7 @@ enum class Estado {
     // holds meanwhile is in DT_VENCIMENTOBANCO_RECB.
     VencimentoNaFila,
     VencimentoEnviado,
-    VencimentoNaFilaSemResposta,  // the entry went out and the bank has not answered it yet
+    VencimentoNaFilaSemResposta,  // the entry went out unanswered: waits for that answer, in no remittance
     VencimentoEnviadoSemResposta, // the instruction went out before the bank answered the entry
 };
 

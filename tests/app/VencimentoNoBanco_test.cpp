@@ -15,8 +15,10 @@
 #include "CobrancaClass.h"
 #include "GerarRemessa.h"
 #include "KxParams.h"
+#include "LiquidarBoletos.h"
 #include "ListaCobrancas.h"
 #include "NovoBoleto.h"
+#include "rkRemessaInstrucoes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +26,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -84,6 +89,17 @@ protected:
         carregarTodas();
         marcar(ids);
         ScriptedDialogs::current().reset();
+        acionar(QLatin1String(acao));
+        return ScriptedDialogs::current().lastText();
+    }
+
+    // The menu action on these charges, its question answered Yes; what it said last.
+    QString confirmado(const QList<int> &ids, const char *acao)
+    {
+        carregarTodas();
+        marcar(ids);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(Dialogs::Yes);
         acionar(QLatin1String(acao));
         return ScriptedDialogs::current().lastText();
     }
@@ -410,6 +426,179 @@ TEST_F(VencimentoNoBanco, ACancellationReplacesTheQueuedNewDateByTheWriteOff)
     EXPECT_EQ(estado(vizinha), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
 }
 
+// A new due date the bank was sent is not followed by another until the bank
+// answers it. Cancelled meanwhile, the slip gets its write-off; the bank's answer to
+// the date still tells which date it holds, and the cancellation undone sends the
+// new date again wherever the bank does not hold it: queued and dropped, sent and
+// refused, sent and never answered; not where the bank took it.
+TEST_F(VencimentoNoBanco, AnUndoneCancellationSendsTheNewDateTheBankDoesNotHold)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int naFila = emitir(idConta);
+    const int aceita = emitir(idConta);
+    const int recusada = emitir(idConta);
+    const int semResposta = emitir(idConta);
+    const QList<int> todas{naFila, aceita, recusada, semResposta};
+    noMenu(todas, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    QList<QByteArray> confirmacoes{cabecalho341("0123", "123456")};
+    for (int id : todas)
+        confirmacoes << resposta341(detalhe(entradas, id), "02");
+    retorno(QStringLiteral("entradas.ret"), confirmacoes << Cnab400::fim());
+    const auto nn = [&](int id) { return QString::fromLatin1(trecho(detalhe(entradas, id), 63, 8)); };
+
+    alterarVencimento({aceita, recusada, semResposta}, QDate(2024, 4, 20));
+    const QList<QByteArray> instrucoes = remessa(idConta);
+    ASSERT_EQ(detalhes341(instrucoes).size(), 3);
+    alterarVencimento({naFila}, QDate(2024, 4, 20));
+    ASSERT_EQ(estado(semResposta), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+
+    // moved again before the bank answered: refused, nothing changes
+    EXPECT_EQ(alterarVencimento({semResposta}, QDate(2024, 4, 25)),
+              QStringLiteral("Cobranças com vencimento alterado: 0\r\nFalharam: 1\r\n\r\nVencimento mantido:\r\n")
+                  + AlteracaoVencimento::recusaDaCobranca(QString::number(semResposta),
+                                                          AlteracaoVencimento::recusaVencimentoEnviado(
+                                                              QDate(2024, 4, 20))));
+    EXPECT_EQ(estado(semResposta), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
+
+    confirmado(todas, "Cancelar1Click");
+    for (int id : todas)
+        ASSERT_EQ(estado(id), QStringLiteral("2/6/2024-04-20/2024-03-30/")) << id;
+    // the bank answers the date of two cancelled charges: the write-offs still wait
+    retorno(QStringLiteral("vencimentos.ret"),
+            {cabecalho341("0123", "123456"), resposta341(detalhe(instrucoes, aceita), "14"),
+             resposta341(detalhe(instrucoes, recusada), "16"), Cnab400::fim()});
+    EXPECT_EQ(estado(aceita), QStringLiteral("2/6/2024-04-20/-/"));
+    EXPECT_EQ(estado(recusada), QStringLiteral("2/6/2024-04-20/2024-03-30/"));
+
+    confirmado(todas, "Desfazercancelamento1Click");
+    EXPECT_EQ(estado(naFila), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(aceita), QStringLiteral("0/3/2024-04-20/-/"));
+    EXPECT_EQ(estado(recusada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(estado(semResposta), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(detalhes341(remessa(idConta)), (QStringList{QStringLiteral("06/%1/%2/200424").arg(naFila).arg(nn(naFila)),
+                                                           QStringLiteral("06/%1/%2/200424").arg(recusada).arg(nn(recusada)),
+                                                           QStringLiteral("06/%1/%2/200424")
+                                                               .arg(semResposta)
+                                                               .arg(nn(semResposta))}));
+}
+
+// Cancelled after its new due date went out, the slip's write-off goes in the next
+// remittance; the bank's refusal of the date, read after that, refuses no write-off:
+// the write-off still waits for its own answer.
+TEST_F(VencimentoNoBanco, TheBanksRefusalOfTheDateIsNeverTheWriteOffsRefusal)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int cancelada = emitir(idConta);
+    noMenu({cancelada}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    retorno(QStringLiteral("entradas.ret"),
+            {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, cancelada), "02"), Cnab400::fim()});
+    alterarVencimento({cancelada}, QDate(2024, 4, 20));
+    const QList<QByteArray> instrucao = remessa(idConta);
+    confirmado({cancelada}, "Cancelar1Click");
+    ASSERT_EQ(detalhes341(remessa(idConta)).value(0).left(3), QStringLiteral("02/"));
+    ASSERT_EQ(estado(cancelada), QStringLiteral("2/4/2024-04-20/2024-03-30/"));
+
+    for (const char *codigo : {"16", "17"}) {
+        const QStringList ditos = retorno(QStringLiteral("recusa%1.ret").arg(QLatin1String(codigo)),
+                                          {cabecalho341("0123", "123456"),
+                                           resposta341(detalhe(instrucao, cancelada), codigo), Cnab400::fim()});
+        EXPECT_TRUE(ditos.value(0).startsWith(QStringLiteral("Instrução recusada pelo banco"))) << ditos.value(0).toStdString();
+        EXPECT_EQ(estado(cancelada), QStringLiteral("2/4/2024-04-20/2024-03-30/")) << codigo;
+    }
+}
+
+// A new due date of a slip whose entry the bank has not answered waits for that
+// answer, out of the remittances made meanwhile: confirmed, the entry lets the
+// instruction go; its remittance taken back, the entry goes again with the new date.
+TEST_F(VencimentoNoBanco, ANewDateWaitsForTheBanksAnswerToTheEntry)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int confirmada = emitir(idConta);
+    noMenu({confirmada}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradaConfirmada = remessa(idConta);
+    const int devolvida = emitir(idConta);
+    noMenu({devolvida}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradaDevolvida = remessa(idConta);
+    const int numero = valor(QStringLiteral("SELECT NM_REMESSA_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                                 .arg(devolvida))
+                           .toInt();
+    alterarVencimento({confirmada, devolvida}, QDate(2024, 4, 20));
+    ASSERT_EQ(estado(devolvida), QStringLiteral("0/12/2024-04-20/2024-03-30/"));
+    EXPECT_EQ(naLista(devolvida), QStringLiteral("Alteração de vencimento aguardando a resposta do banco à entrada: vai "
+                                                 "na remessa seguinte à confirmação"));
+
+    const int vizinha = emitir(idConta);
+    noMenu({vizinha}, "Marcarcobranaspararemessa1Click");
+    QStringList listadas;
+    const QList<QByteArray> seguinte = remessa(idConta, &listadas);
+    const QString aguarda = QStringLiteral("%1: Alteração de vencimento aguardando a resposta do banco à entrada");
+    EXPECT_EQ(listadas, (QStringList{aguarda.arg(confirmada), aguarda.arg(devolvida),
+                                     QStringLiteral("%1: Entrada de título").arg(vizinha)}));
+    ASSERT_EQ(detalhes341(seguinte).size(), 1);
+    EXPECT_TRUE(detalhes341(seguinte).value(0).startsWith(QStringLiteral("01/%1/").arg(vizinha)));
+    EXPECT_EQ(estado(devolvida), QStringLiteral("0/12/2024-04-20/2024-03-30/"));
+
+    retorno(QStringLiteral("entrada.ret"), {cabecalho341("0123", "123456"),
+                                            resposta341(detalhe(entradaConfirmada, confirmada), "02"), Cnab400::fim()});
+    EXPECT_EQ(estado(confirmada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+
+    ScriptedDialogs::current().reset();
+    AoAbrir aberto("TFormGerarRemessa", std::function<void(QDialog *)>(
+                                            [&](QDialog *d) { JanelaRemessa::desfazer(d, numero, true); }));
+    acionar(QStringLiteral("Gerarremessa2Click"));
+    ASSERT_TRUE(aberto.visto);
+    EXPECT_EQ(estado(devolvida), QStringLiteral("0/1/2024-04-20/-/"));
+
+    const auto nn = [&](const QList<QByteArray> &r, int id) { return QString::fromLatin1(trecho(detalhe(r, id), 63, 8)); };
+    const QList<QByteArray> depois = remessa(idConta);
+    EXPECT_EQ(detalhes341(depois),
+              (QStringList{QStringLiteral("06/%1/%2/200424").arg(confirmada).arg(nn(entradaConfirmada, confirmada)),
+                           QStringLiteral("01/%1/%2/200424").arg(devolvida).arg(nn(depois, devolvida))}));
+    EXPECT_EQ(nn(depois, devolvida), nn(entradaDevolvida, devolvida));
+}
+
+// Settled by hand while its new date waited, then the settlement reversed: the slip
+// the bank still holds with its old date gets the instruction queued again.
+TEST_F(VencimentoNoBanco, AReversedHandSettlementSendsTheNewDateAgain)
+{
+    exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_AGENCIABANCO_CB='0123-0', ST_CONTA_CB='12345-6', NM_EMISSAO_CB='2' "
+                        "WHERE ID_CONTA_CB=%1")
+             .arg(idConta));
+    const int liquidada = emitir(idConta);
+    noMenu({liquidada}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entradas = remessa(idConta);
+    retorno(QStringLiteral("entradas.ret"),
+            {cabecalho341("0123", "123456"), resposta341(detalhe(entradas, liquidada), "02"), Cnab400::fim()});
+    alterarVencimento({liquidada}, QDate(2024, 4, 20));
+
+    carregarTodas();
+    marcar({liquidada});
+    ScriptedDialogs::current().reset();
+    AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                       d->SpeedButton5->click();
+                       d->EdValor->setText(QStringLiteral("150,00"));
+                       if (d->cbTipo->isEnabled())
+                           d->opcoesTipo[2]->setChecked(true);
+                       d->BTContinuar->click();
+                       if (d->isVisible())
+                           d->reject();
+                   }));
+    acionar(QStringLiteral("Liquidar1Click"));
+    ASSERT_TRUE(aberto.visto);
+    ASSERT_EQ(estado(liquidada), QStringLiteral("1/6/2024-04-20/2024-03-30/"));
+
+    confirmado({liquidada}, "Desfazer1Click");
+    EXPECT_EQ(estado(liquidada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+}
+
 // Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17
 // with the new date at 78-85; the bank's "14" answers it. The neighbour stays out.
 TEST_F(VencimentoNoBanco, BancoDoBrasil240SendsTheNewDateInSegmentP)
@@ -500,6 +689,31 @@ TEST_F(VencimentoNoBanco, ABankWhoseRemittanceHasNoInstructionKeepsTheHeldSlipsD
                           + AlteracaoVencimento::recusaSemInstrucao());
     EXPECT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
     EXPECT_EQ(estado(nuncaEnviada), QStringLiteral("0/0/2024-04-20/-/"));
+}
+
+// Banks whose answers to the instruction the return cannot read (Sicoob, the bank
+// 356, 409 and 275): their held slips keep the date, as where the remittance has no
+// instruction. Sicoob's slip sent by its own remittance.
+TEST_F(VencimentoNoBanco, ABankWhoseAnswersAreNotReadKeepsTheHeldSlipsDate)
+{
+    for (const char *banco : {"756", "356", "409", "275"})
+        EXPECT_EQ(rkRemessaInstrucoes::remessa(QLatin1String(banco), QStringLiteral("400")),
+                  rkRemessaInstrucoes::Remessa::SemNovoVencimento)
+            << banco;
+    const int conta = novaConta(QStringLiteral("756"), QStringLiteral("3069-1"), QStringLiteral("12345-6"),
+                                QStringLiteral("1"), QStringLiteral("400"),
+                                QStringLiteral("ST_DESCRICAO_CB='Sicoob', ST_CODIGOACENTE_CB='1234567-8', "
+                                               "ST_CAMPOEXTRA_CB='01'"));
+    const int enviada = emitir(conta);
+    noMenu({enviada}, "Marcarcobranaspararemessa1Click");
+    remessa(conta);
+    ASSERT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
+    EXPECT_EQ(alterarVencimento({enviada}, QDate(2024, 4, 20)),
+              QStringLiteral("Cobranças com vencimento alterado: 0\r\nFalharam: 1\r\n\r\nVencimento mantido:\r\n"
+                             "Cobrança #%1: ")
+                      .arg(enviada)
+                  + AlteracaoVencimento::recusaSemInstrucao());
+    EXPECT_EQ(estado(enviada), QStringLiteral("0/2/2024-03-30/-/"));
 }
 
 // The charge editor's new due date follows the same rule: a registered slip gets the

@@ -21,6 +21,7 @@ struct Caso
     int statusRemessa; // Igual: unchanged
     int remessa;       // Igual: unchanged
     bool estornar = false;
+    bool esquecerVencimento = false; // the bank holds the charge's due date now
 };
 
 TEST(RespostaDoBanco, EachAnswerOnEachStanding)
@@ -105,12 +106,32 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
          3, Igual},
         {"vencimento alterado lido de novo", E::VencimentoAlterado, {0, 3, 6}, D::VencimentoAlterado, 3, Igual},
         {"vencimento alterado, outro na fila", E::VencimentoAlterado, {0, 10, 6}, D::Ultrapassada, Igual, Igual},
+        // cancelled since the instruction went out: the write-off stands, the bank holds the new date
+        {"vencimento alterado, baixa na fila", E::VencimentoAlterado, {2, 6, 6}, D::BaixaPendente, Igual, Igual, false,
+         true},
+        {"vencimento alterado, baixa enviada", E::VencimentoAlterado, {2, 4, 7}, D::Ultrapassada, Igual, Igual, false,
+         true},
+        {"vencimento alterado, baixa antes da resposta da entrada", E::VencimentoAlterado, {2, 7, 6}, D::BaixaPendente,
+         Igual, Igual, false, true},
+        {"vencimento alterado depois da baixa confirmada", E::VencimentoAlterado, {2, 5, 7}, D::Ultrapassada, Igual,
+         Igual},
         {"vencimento recusado", E::InstrucaoRecusada, {0, 11, 6}, D::VencimentoRecusado, 3, Igual},
         {"vencimento recusado antes da resposta da entrada", E::InstrucaoRecusada, {0, 13, 6}, D::VencimentoRecusado,
          2, Igual},
         {"comando de vencimento recusado", E::ComandoRecusado, {0, 11, 6}, D::VencimentoRecusado, 3, Igual},
         {"instrução recusada, vencimento na fila", E::InstrucaoRecusada, {0, 10, 6}, D::InstrucaoRecusada, Igual,
          Igual},
+        // a code that refuses only the new date: never the write-off queued or sent since
+        {"só o vencimento recusado", E::VencimentoRecusado, {0, 11, 6}, D::VencimentoRecusado, 3, Igual},
+        {"só o vencimento recusado antes da resposta da entrada", E::VencimentoRecusado, {0, 13, 6},
+         D::VencimentoRecusado, 2, Igual},
+        {"só o vencimento recusado, baixa enviada", E::VencimentoRecusado, {2, 4, 7}, D::InstrucaoRecusada, Igual,
+         Igual},
+        {"só o vencimento recusado, baixa enviada antes da resposta da entrada", E::VencimentoRecusado, {2, 9, 7},
+         D::InstrucaoRecusada, Igual, Igual},
+        {"só o vencimento recusado, baixa na fila", E::VencimentoRecusado, {1, 6, 6}, D::BaixaPendente, Igual, Igual},
+        {"só o vencimento recusado, cobrança registrada", E::VencimentoRecusado, {0, 3, 6}, D::InstrucaoRecusada,
+         Igual, Igual},
         {"entrada confirmada, vencimento na fila", E::EntradaConfirmada, {0, 12, 6}, D::Gravado, 10, Igual},
         {"entrada rejeitada, vencimento enviado", E::EntradaRejeitada, {0, 13, 6}, D::Rejeitada, -1, Igual},
         {"baixa do banco, vencimento enviado", E::Baixada, {0, 11, 6}, D::BaixadaEmAberto, 5, Igual},
@@ -124,7 +145,7 @@ TEST(RespostaDoBanco, EachAnswerOnEachStanding)
         // what changes is told on the charge too
         EXPECT_EQ(d.gravarMensagem, d.statusRemessa.has_value()) << c.nome;
         // the date the bank holds: forgotten once it took the new one, back on the charge when it refused it
-        EXPECT_EQ(d.esquecerVencimentoDoBanco, c.desfecho == D::VencimentoAlterado) << c.nome;
+        EXPECT_EQ(d.esquecerVencimentoDoBanco, c.desfecho == D::VencimentoAlterado || c.esquecerVencimento) << c.nome;
         EXPECT_EQ(d.voltarAoVencimentoDoBanco, c.desfecho == D::VencimentoRecusado) << c.nome;
     }
 }

@@ -431,6 +431,8 @@ TEST_F(LeituraRetornoTest, EachBankReadsItsDatesAndReasonFromItsOwnFields)
         {"748 pagamento", a400("748", l400("06").em(111, "250324").em(329, "20240327")), d25, d27, 1},
         {"033 instrução recusada", a400("033", l400("03").em(135, "02").em(137, "065000000").valor(254, 13, 0)), {},
          {}, 6, "065"},
+        {"033 vencimento recusado", a400("033", l400("03").em(135, "06").em(137, "065000000").valor(254, 13, 0)), {},
+         {}, 10, "065"},
         {"033 entrada rejeitada", a400("033", l400("03").em(135, "01").em(137, "007081000").em(302, "MA")
                                               .valor(254, 13, 0)),
          {}, {}, 3, "007 081"},
@@ -541,6 +543,10 @@ TEST(OcorrenciasRetorno, BankAndWalletDecideTheOperation)
         {14, "104", "", "Vencimento alterado: aguardando processamento", 9},
         {14, "341", "", "Vencimento alterado: aguardando processamento", 9},
         {14, "748", "", "Operação não suportada", 0},
+        // the new due date refused; Itaú and Sicredi number it otherwise
+        {30, "001", "", "Alteração de vencimento rejeitada: aguardando processamento", 10},
+        {30, "341", "", "Operação não suportada", 0},
+        {30, "748", "", "Operação não suportada", 0},
     };
     for (const Caso &c : casos240) {
         const QByteArray linha = LinhaFixa(240).em(38, c.carteira);
@@ -642,9 +648,9 @@ TEST(OcorrenciasRetorno, EachBanksOwnTableAt400Columns)
            Aviso},
           {15, Op::InstrucaoRecusada, "Baixa rejeitada: aguardando processamento"},
           {14, Op::VencimentoAlterado, "Vencimento alterado: aguardando processamento"},
-          // the new due date refused among them
-          {16, Op::InstrucaoRecusada, "16-Instruções rejeitadas: aguardando processamento"},
-          {17, Op::InstrucaoRecusada, "17-Alteração de dados rejeitada: aguardando processamento"},
+          // the new due date refused: the only instruction of theirs the program sends
+          {16, Op::VencimentoRecusado, "16-Instruções rejeitadas: aguardando processamento"},
+          {17, Op::VencimentoRecusado, "17-Alteração de dados rejeitada: aguardando processamento"},
           {61, Op::Nenhuma, "Tarifa: Movimentação de titulo"},
           {5, Op::Nenhuma, nao}}},
         {QStringLiteral("237"),

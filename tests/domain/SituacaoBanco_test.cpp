@@ -54,7 +54,7 @@ const QList<Linha> Tabela = {
     //                                     N     EF    EE    R     BF    BS    BE    BT    BB    LB    X     VF    VE    VS    VT
     {Evento::Marcar,               true,  {"EF", "EF", "-",  "-",  "-",  "-",  "-",  "-",  "EF", "-",  "EF", "-",  "-",  "-",  "-"}},
     {Evento::Desmarcar,            true,  {"-",  "N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "-",  "-",  "-"}},
-    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "BT", "-",  "-",  "-",  "-",  "-", "VE", "-",  "VT", "-"}},
+    {Evento::RemessaGerada,        true,  {"-",  "EE", "-",  "-",  "BE", "BT", "-",  "-",  "-",  "-",  "-", "VE", "-",  "-",  "-"}},
     {Evento::EntradaConfirmada,    true,  {"R",  "R",  "R",  "R",  "-",  "BF", "-",  "BE", "-",  "-",  "R", "-",  "-",  "VF", "VE"}},
     {Evento::EntradaConfirmada,    false, {"BF", "BF", "BF", "BF", "-",  "BF", "-",  "BE", "-",  "-",  "BF", "-",  "-",  "BF", "VE"}},
     {Evento::EntradaRejeitada,     true,  {"X",  "-",  "X",  "-",  "-",  "X",  "-",  "X",  "-",  "-",  "X", "-",  "-",  "X",  "X"}},
@@ -74,7 +74,7 @@ const QList<Linha> Tabela = {
     {Evento::Excluir,              true,  {"N",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "BB", "-",  "X", "-",  "-",  "-",  "-"}},
     {Evento::RemessaDevolvida,     true,  {"-",  "-",  "EF", "-",  "-",  "EF", "R",  "EE", "-",  "-",  "-", "-",  "VF", "EF", "VS"}},
     {Evento::RemessaDevolvida,     false, {"-",  "-",  "N",  "-",  "-",  "N",  "BF", "BS", "-",  "-",  "-", "-",  "BF", "N",  "BS"}},
-    {Evento::AlterarVencimento,    true,  {"-",  "-",  "VS", "VF", "-",  "-",  "-",  "-",  "-",  "-",  "-", "VF", "VF", "VS", "VS"}},
+    {Evento::AlterarVencimento,    true,  {"-",  "-",  "VS", "VF", "-",  "-",  "-",  "-",  "-",  "-",  "-", "VF", "-",  "VS", "-"}},
     {Evento::AlterarVencimento,    false, {"-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "-",  "-",  "-"}},
     {Evento::VencimentoConfirmado, true,  {"-",  "-",  "-",  "R",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "R",  "-",  "R"}},
     {Evento::VencimentoRecusado,   true,  {"-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-",  "-", "-",  "R",  "-",  "EE"}},
