@@ -1,5 +1,6 @@
 #include "GeracaoRemessa.h"
 
+#include "AlteracaoVencimento.h"
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "ErroServidor.h"
@@ -134,6 +135,7 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
             // the charge still tells the bank holds it until the bank answers.
             dados.ExecSql(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::RemessaGerada, id.toLongLong(), {},
                                                     resultado.numero));
+            dados.ExecSql(AlteracaoVencimento::sqlEntradaLevaOVencimento(id.toLongLong()));
             if (m_usuario)
                 m_usuario->registrarAuditoria(QStringLiteral("Remessa gerada para cobrança: ") + id);
         }

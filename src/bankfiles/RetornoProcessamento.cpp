@@ -595,7 +595,11 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                              + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB = ?"))
                 .executar(valores);
         }
-        // a rejected entry leaves the bank no date of its own
+        // Registered again with a date of the bank's other than the charge's (a write-off
+        // refused, a reversal): the instruction waits again.
+        ComandoPreparado(AlteracaoVencimento::sqlReenviarAposReabertura(cobranca.id)
+                         + QStringLiteral(" AND FL_STATUS_RECB=0"))
+            .executar({});
         ComandoPreparado(AlteracaoVencimento::sqlEsquecerVencimentoDoBanco(cobranca.id)).executar({});
         transacao.commit();
         return desfecho;

@@ -136,9 +136,14 @@ QString sqlEsquecerVencimentoDoBanco(qint64 idCobranca)
 {
     return QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTOBANCO_RECB = NULL WHERE ID_RECEBIMENTO_RECB = ")
            + QString::number(idCobranca)
-           + QStringLiteral(" AND DT_VENCIMENTOBANCO_RECB IS NOT NULL AND (DT_VENCIMENTOBANCO_RECB = "
-                            "DT_VENCIMENTO_RECB OR NOT ")
-           + SituacaoBanco::condicao(SituacaoBanco::detidos()) + QStringLiteral(")");
+           + QStringLiteral(" AND DT_VENCIMENTOBANCO_RECB = DT_VENCIMENTO_RECB");
+}
+
+QString sqlEntradaLevaOVencimento(qint64 idCobranca)
+{
+    return QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTOBANCO_RECB = NULL WHERE ID_RECEBIMENTO_RECB = ")
+           + QString::number(idCobranca) + QStringLiteral(" AND DT_VENCIMENTOBANCO_RECB IS NOT NULL AND ")
+           + SituacaoBanco::condicao({SituacaoBanco::Estado::EntradaEnviada});
 }
 
 QString recusadaPeloBanco(const QDate &pedido, const QDate &mantido, const QString &motivo)

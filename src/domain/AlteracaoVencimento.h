@@ -49,13 +49,17 @@ QString recusaSemInstrucao();
 QString recusaBaixaEnviada();
 // Why it is not changed while the bank has not answered the last one sent.
 QString recusaVencimentoEnviado(const QDate &enviado);
-// A charge just made open again, in the caller's transaction: where the bank holds
-// another date than the charge's (its instruction was dropped by the write-off
-// queued meanwhile, or refused since), the instruction waits again.
+// A charge back in the bank's plain registered standing (reopened, its write-off
+// refused or taken back, the bank's settlement or write-off reversed), in the
+// caller's transaction: where the bank holds another date than the charge's (its
+// instruction was dropped by the write-off queued meanwhile, or refused since), the
+// instruction waits again.
 QString sqlReenviarAposReabertura(qint64 idCobranca);
-// The date the bank holds is kept only while it differs from the charge's and the
-// bank holds the slip.
+// The date the bank holds is kept while it differs from the charge's, also while
+// the bank has let the slip go: its reversal gives the slip back with that date.
 QString sqlEsquecerVencimentoDoBanco(qint64 idCobranca);
+// An entry just sent carries the charge's own date: the bank holds no other.
+QString sqlEntradaLevaOVencimento(qint64 idCobranca);
 // What the return row says when the bank refused the new date.
 QString recusadaPeloBanco(const QDate &pedido, const QDate &mantido, const QString &motivo);
 

@@ -152,6 +152,7 @@ QStringList TCobranca::marcarRemessa(const TKxParams &params)
         } else if (status == QLatin1String("2")) {
             // marked as sent, under no remittance number
             alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::RemessaGerada, id));
+            exe(AlteracaoVencimento::sqlEntradaLevaOVencimento(id));
         } else {
             throw ConversionError(QStringLiteral("Situação de remessa desconhecida."));
         }

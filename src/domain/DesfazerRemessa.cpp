@@ -189,7 +189,12 @@ QStringList TDesfazerRemessa::desfazer(int numero)
                                     ValorSql::inteiro(l.statusRemessa)})
                     != 1)
                     throw ErroServidor(FalhaServidor::Conflito, QStringLiteral("RECEBIMENTO %1").arg(l.id));
-                // an entry that never reached the bank: no date of the bank's to keep
+                // a write-off that never reached the bank: the slip keeps the bank's date,
+                // whose instruction waits again
+                ComandoPreparado(AlteracaoVencimento::sqlReenviarAposReabertura(l.id)
+                                     + QStringLiteral(" AND FL_STATUS_RECB=0"),
+                                 m_conexao)
+                    .executar({});
                 ComandoPreparado(AlteracaoVencimento::sqlEsquecerVencimentoDoBanco(l.id), m_conexao).executar({});
             }
             if (m_usuario)

@@ -511,6 +511,19 @@ TEST_F(VencimentoNoBanco, TheBanksRefusalOfTheDateIsNeverTheWriteOffsRefusal)
         EXPECT_TRUE(ditos.value(0).startsWith(QStringLiteral("Instrução recusada pelo banco"))) << ditos.value(0).toStdString();
         EXPECT_EQ(estado(cancelada), QStringLiteral("2/4/2024-04-20/2024-03-30/")) << codigo;
     }
+
+    // Undone while the write-off is on its way, and the bank refuses the write-off:
+    // registered again with the bank's date, the new one waits for the next remittance.
+    confirmado({cancelada}, "Desfazercancelamento1Click");
+    ASSERT_EQ(estado(cancelada), QStringLiteral("0/4/2024-04-20/2024-03-30/"));
+    retorno(QStringLiteral("baixarecusada.ret"),
+            {cabecalho341("0123", "123456"), resposta341(detalhe(instrucao, cancelada), "15"), Cnab400::fim()});
+    EXPECT_TRUE(estado(cancelada).startsWith(QStringLiteral("0/10/2024-04-20/2024-03-30/Baixa")))
+        << estado(cancelada).toStdString();
+    EXPECT_EQ(detalhes341(remessa(idConta)),
+              QStringList{QStringLiteral("06/%1/%2/200424")
+                              .arg(cancelada)
+                              .arg(QString::fromLatin1(trecho(detalhe(entradas, cancelada), 63, 8)))});
 }
 
 // A new due date of a slip whose entry the bank has not answered waits for that
@@ -555,7 +568,9 @@ TEST_F(VencimentoNoBanco, ANewDateWaitsForTheBanksAnswerToTheEntry)
                                             [&](QDialog *d) { JanelaRemessa::desfazer(d, numero, true); }));
     acionar(QStringLiteral("Gerarremessa2Click"));
     ASSERT_TRUE(aberto.visto);
-    EXPECT_EQ(estado(devolvida), QStringLiteral("0/1/2024-04-20/-/"));
+    // the date the bank got with the entry is kept until the entry goes again: a late
+    // confirmation of the remittance taken back would be of that date
+    EXPECT_EQ(estado(devolvida), QStringLiteral("0/1/2024-04-20/2024-03-30/"));
 
     const auto nn = [&](const QList<QByteArray> &r, int id) { return QString::fromLatin1(trecho(detalhe(r, id), 63, 8)); };
     const QList<QByteArray> depois = remessa(idConta);
@@ -563,6 +578,7 @@ TEST_F(VencimentoNoBanco, ANewDateWaitsForTheBanksAnswerToTheEntry)
               (QStringList{QStringLiteral("06/%1/%2/200424").arg(confirmada).arg(nn(entradaConfirmada, confirmada)),
                            QStringLiteral("01/%1/%2/200424").arg(devolvida).arg(nn(depois, devolvida))}));
     EXPECT_EQ(nn(depois, devolvida), nn(entradaDevolvida, devolvida));
+    EXPECT_EQ(estado(devolvida), QStringLiteral("0/2/2024-04-20/-/"));
 }
 
 // Settled by hand while its new date waited, then the settlement reversed: the slip
@@ -597,6 +613,30 @@ TEST_F(VencimentoNoBanco, AReversedHandSettlementSendsTheNewDateAgain)
 
     confirmado({liquidada}, "Desfazer1Click");
     EXPECT_EQ(estado(liquidada), QStringLiteral("0/10/2024-04-20/2024-03-30/"));
+
+    // The bank's own settlement of a neighbour whose new date waits, then its reversal
+    // (a cheque returned): the slip is the bank's again at the date it holds, and the
+    // new one waits again.
+    const int devolvida = emitir(idConta);
+    noMenu({devolvida}, "Marcarcobranaspararemessa1Click");
+    const QList<QByteArray> entrada = remessa(idConta);
+    const QByteArray enviada = detalhe(entrada, devolvida);
+    retorno(QStringLiteral("entrada2.ret"),
+            {cabecalho341("0123", "123456"), resposta341(enviada, "02"), Cnab400::fim()});
+    alterarVencimento({devolvida}, QDate(2024, 4, 22));
+    QByteArray paga = resposta341(enviada, "06");
+    paga.replace(253, 13, "0000000015000");
+    paga.replace(295, 6, "210324");
+    retorno(QStringLiteral("paga.ret"), {cabecalho341("0123", "123456"), paga, Cnab400::fim()});
+    ASSERT_TRUE(estado(devolvida).startsWith(QStringLiteral("1/8/"))) << estado(devolvida).toStdString();
+    retorno(QStringLiteral("cheque.ret"),
+            {cabecalho341("0123", "123456"), resposta341(enviada, "69"), Cnab400::fim()});
+    EXPECT_TRUE(estado(devolvida).startsWith(QStringLiteral("0/10/2024-04-22/2024-03-30/")))
+        << estado(devolvida).toStdString();
+    EXPECT_EQ(detalhes341(remessa(idConta)),
+              QStringList{QStringLiteral("06/%1/%2/220424")
+                              .arg(devolvida)
+                              .arg(QString::fromLatin1(trecho(enviada, 63, 8)))});
 }
 
 // Banco do Brasil CNAB 240: the instruction is segment P's movement "06" at 16-17
