@@ -4,6 +4,7 @@
 #include "Currency.h"
 #include "KxUteis.h"
 #include "SituacaoBanco.h"
+#include "rkRemessaInstrucoes.h"
 
 namespace AlteracaoNoBanco {
 
@@ -32,29 +33,56 @@ bool aceita(ConexaoDados *conexao, qint64 idCobranca, const Mudanca &mudanca)
 }
 
 // The bank that holds the slip, as the clerk reads it: "o banco 033 da conta
-// "Santander" tem o boleto (Registrada no banco)"; the charge's stored amount to
-// *emitido.
-QString quemTem(ConexaoDados *conexao, qint64 idCobranca, Currency *emitido = nullptr)
+// "Santander" tem o boleto (Registrada no banco)", and what the stored row holds of
+// what the bank registered.
+struct Detentor
 {
-    const ResultadoSql r =
-        ComandoPreparado(QStringLiteral("SELECT R.FL_REMESSASTATUS_RECB, R.VL_EMITIDO_RECB, C.ST_DESCRICAO_CB, "
-                                        "C.ST_BANCO_CB FROM RECEBIMENTO R LEFT JOIN CONTA_BANCO C ON "
-                                        "C.ID_CONTA_CB = R.ID_CONTA_CB WHERE R.ID_RECEBIMENTO_RECB = ?"),
-                         conexao)
-            .consultar({ValorSql::inteiro(idCobranca)});
-    if (r.vazio())
-        return {};
-    if (emitido)
-        *emitido = r.dinheiro(0, QStringLiteral("VL_EMITIDO_RECB"));
-    return QStringLiteral("o banco %1 da conta \"%2\" tem o boleto (%3)")
-        .arg(r.texto(0, QStringLiteral("ST_BANCO_CB")).trimmed(),
-             r.texto(0, QStringLiteral("ST_DESCRICAO_CB")).trimmed(),
-             SituacaoBanco::descricao(
-                 SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("FL_REMESSASTATUS_RECB"))))));
+    QString banco; // empty: the charge is gone
+    QString comoFazer;
+    Currency emitido;
+    QString juros, multa; // as the clerk reads them
+    QString cliente;
+};
+
+QString taxaLida(const ResultadoSql &r, const QString &coluna)
+{
+    if (!r.valor(0, coluna).isValid())
+        return QStringLiteral("a taxa padrão da empresa");
+    return KxUteis::CurrencyToText(r.dinheiro(0, coluna)) + QLatin1Char('%');
 }
 
-const QString ComoFazer = QStringLiteral("cancele esta cobrança (a baixa vai para o banco que tem o boleto) e gere "
-                                         "uma nova cobrança");
+Detentor quemTem(ConexaoDados *conexao, qint64 idCobranca)
+{
+    const ResultadoSql r = ComandoPreparado(
+                               QStringLiteral("SELECT R.FL_REMESSASTATUS_RECB, R.VL_EMITIDO_RECB, R.VL_TXJUROS_RECB, "
+                                              "R.VL_TXMULTA_RECB, S.ST_NOME_SAC, C.ST_DESCRICAO_CB, C.ST_BANCO_CB, "
+                                              "CAST(C.NM_CNAB_CB AS VARCHAR(10)) AS CNAB FROM RECEBIMENTO R "
+                                              "LEFT JOIN CONTA_BANCO C ON C.ID_CONTA_CB = R.ID_CONTA_CB "
+                                              "LEFT JOIN SACADO S ON S.ID_SACADO_SAC = R.ID_SACADO_SAC "
+                                              "WHERE R.ID_RECEBIMENTO_RECB = ?"),
+                               conexao)
+                               .consultar({ValorSql::inteiro(idCobranca)});
+    Detentor d;
+    if (r.vazio())
+        return d;
+    const QString banco = r.texto(0, QStringLiteral("ST_BANCO_CB")).trimmed();
+    d.banco = QStringLiteral("o banco %1 da conta \"%2\" tem o boleto (%3)")
+                  .arg(banco, r.texto(0, QStringLiteral("ST_DESCRICAO_CB")).trimmed(),
+                       SituacaoBanco::descricao(
+                           SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("FL_REMESSASTATUS_RECB"))))));
+    // the write-off of a bank the program sends nothing to is asked of the bank
+    d.comoFazer = rkRemessaInstrucoes::remessa(banco, r.texto(0, QStringLiteral("CNAB")))
+                          == rkRemessaInstrucoes::Remessa::Nenhuma
+                      ? QStringLiteral("cancele esta cobrança, peça ao banco a baixa do boleto (o programa não gera "
+                                       "a remessa deste banco) e gere uma nova cobrança")
+                      : QStringLiteral("cancele esta cobrança (a baixa vai para o banco que tem o boleto) e gere "
+                                       "uma nova cobrança");
+    d.emitido = r.dinheiro(0, QStringLiteral("VL_EMITIDO_RECB"));
+    d.juros = taxaLida(r, QStringLiteral("VL_TXJUROS_RECB"));
+    d.multa = taxaLida(r, QStringLiteral("VL_TXMULTA_RECB"));
+    d.cliente = r.texto(0, QStringLiteral("ST_NOME_SAC")).trimmed();
+    return d;
+}
 
 } // namespace
 
@@ -67,14 +95,14 @@ QString recusaTrocaDeConta(ConexaoDados *conexao, qint64 idCobranca, const QStri
     if (aceita(conexao, idCobranca,
                {QStringLiteral("ID_CONTA_CB IS DISTINCT FROM ?"), {numero ? ValorSql::inteiro(conta) : ValorSql::nulo()}}))
         return {};
-    const QString banco = quemTem(conexao, idCobranca);
-    if (banco.isEmpty())
+    const Detentor d = quemTem(conexao, idCobranca);
+    if (d.banco.isEmpty())
         return {};
     return QStringLiteral("A cobrança #%1 não pode passar para outra conta: %2. Trocada a conta, o boleto continuaria "
                           "valendo nesse banco, o pagamento dele não seria encontrado e a baixa iria para um banco "
                           "que nunca o teve.\r\nPara cobrar pela outra conta, %3 na outra conta.")
         .arg(idCobranca)
-        .arg(banco, ComoFazer);
+        .arg(d.banco, d.comoFazer);
 }
 
 QString recusaTrocaDeValor(ConexaoDados *conexao, qint64 idCobranca, const QString &novoValor)
@@ -88,16 +116,84 @@ QString recusaTrocaDeValor(ConexaoDados *conexao, qint64 idCobranca, const QStri
     if (aceita(conexao, idCobranca,
                {QStringLiteral("VL_TOTAL_RECB IS DISTINCT FROM ? OR VL_EMITIDO_RECB IS DISTINCT FROM ?"), {novo, novo}}))
         return {};
-    Currency emitido;
-    const QString banco = quemTem(conexao, idCobranca, &emitido);
-    if (banco.isEmpty())
+    const Detentor d = quemTem(conexao, idCobranca);
+    if (d.banco.isEmpty())
         return {};
     return QStringLiteral("O valor da cobrança #%1 não pode passar de %2 para %3: %4. Alterado só aqui, o banco "
                           "continuaria cobrando %2 e o boleto impresso de novo mostraria um valor que o banco não "
                           "conhece.\r\nPara cobrar outro valor, %5 com o novo valor.")
         .arg(idCobranca)
-        .arg(KxUteis::CurrencyToText(emitido), ok ? KxUteis::CurrencyToText(valor) : novoValor.trimmed(), banco,
-             ComoFazer);
+        .arg(KxUteis::CurrencyToText(d.emitido), ok ? KxUteis::CurrencyToText(valor) : novoValor.trimmed(), d.banco,
+             d.comoFazer);
+}
+
+QString recusaTrocaDeTaxa(ConexaoDados *conexao, qint64 idCobranca, Taxa taxa, std::optional<Currency> nova)
+{
+    // The bank charges the rates it registered with the entry; changed here alone, the
+    // slip printed again and the amount expected from the bank tell other ones.
+    const bool multa = taxa == Taxa::Multa;
+    const QString coluna = multa ? QStringLiteral("VL_TXMULTA_RECB") : QStringLiteral("VL_TXJUROS_RECB");
+    if (aceita(conexao, idCobranca,
+               {coluna + QStringLiteral(" IS DISTINCT FROM ?"), {nova ? ValorSql::dinheiro(*nova) : ValorSql::nulo()}}))
+        return {};
+    const Detentor d = quemTem(conexao, idCobranca);
+    if (d.banco.isEmpty())
+        return {};
+    return QStringLiteral("A taxa de %1 da cobrança #%2 não pode passar de %3 para %4: %5. Alterada só aqui, o banco "
+                          "continuaria cobrando a taxa registrada com o boleto, e o boleto impresso de novo e o valor "
+                          "esperado do banco mostrariam outra.\r\nPara cobrar outra taxa, %6 com a nova taxa.")
+        .arg(multa ? QStringLiteral("multa") : QStringLiteral("juros"))
+        .arg(idCobranca)
+        .arg(multa ? d.multa : d.juros,
+             nova ? KxUteis::CurrencyToText(*nova) + QLatin1Char('%') : QStringLiteral("a taxa padrão da empresa"),
+             d.banco, d.comoFazer);
+}
+
+QString recusaTrocaDeCliente(ConexaoDados *conexao, qint64 idCobranca, const QString &novoCliente)
+{
+    // The bank registered the customer as the slip's payer: its notices, the payer's
+    // list of slips at the banks and a protest go on naming that customer.
+    bool numero = false;
+    const qint64 cliente = novoCliente.trimmed().toLongLong(&numero);
+    if (aceita(conexao, idCobranca,
+               {QStringLiteral("ID_SACADO_SAC IS DISTINCT FROM ?"),
+                {numero ? ValorSql::inteiro(cliente) : ValorSql::nulo()}}))
+        return {};
+    const Detentor d = quemTem(conexao, idCobranca);
+    if (d.banco.isEmpty())
+        return {};
+    return QStringLiteral("A cobrança #%1 não pode passar para outro cliente: %2. O banco registrou o boleto em nome "
+                          "de %3: os avisos do banco, a lista de boletos do pagador e um protesto continuariam em "
+                          "nome dele.\r\nPara cobrar outro cliente, %4 para o outro cliente.")
+        .arg(idCobranca)
+        .arg(d.banco, d.cliente, d.comoFazer);
+}
+
+QString recusaDaEdicao(ConexaoDados *conexao, qint64 idCobranca, const Edicao &edicao)
+{
+    QString recusa = recusaTrocaDeConta(conexao, idCobranca, edicao.conta);
+    if (recusa.isEmpty())
+        recusa = recusaTrocaDeValor(conexao, idCobranca, edicao.valor);
+    if (recusa.isEmpty())
+        recusa = recusaTrocaDeCliente(conexao, idCobranca, edicao.cliente);
+    if (recusa.isEmpty())
+        recusa = recusaTrocaDeTaxa(conexao, idCobranca, Taxa::Juros, edicao.juros);
+    if (recusa.isEmpty())
+        recusa = recusaTrocaDeTaxa(conexao, idCobranca, Taxa::Multa, edicao.multa);
+    return recusa;
+}
+
+std::optional<Currency> taxaDoTexto(const QString &texto, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    bool lido = false;
+    const Currency taxa = Currency::fromDecimalText(KxUteis::ToSqlDecimal(texto), &lido);
+    if (ok)
+        *ok = lido;
+    return lido ? std::optional<Currency>(taxa) : std::nullopt;
 }
 
 } // namespace AlteracaoNoBanco

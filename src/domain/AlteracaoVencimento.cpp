@@ -26,7 +26,7 @@ QString daCobranca(qint64 id, const QString &condicao)
 }
 
 // Read with prepared statements: the caller's transaction may be one of them.
-rkRemessaInstrucoes::Remessa remessaDaConta(TKxBDados &dados, qint64 id)
+rkRemessaInstrucoes::Remessa remessaDaConta(TKxBDados &dados, qint64 id, QString *banco = nullptr)
 {
     const ResultadoSql r =
         ComandoPreparado(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(RECEBIMENTO.ST_BANCO_CB), ''), "
@@ -37,6 +37,8 @@ rkRemessaInstrucoes::Remessa remessaDaConta(TKxBDados &dados, qint64 id)
             .consultar({ValorSql::inteiro(id)});
     if (r.vazio())
         return rkRemessaInstrucoes::Remessa::Nenhuma;
+    if (banco)
+        *banco = r.texto(0, QStringLiteral("BANCO")).trimmed();
     return rkRemessaInstrucoes::remessa(r.texto(0, QStringLiteral("BANCO")), r.texto(0, QStringLiteral("CNAB")));
 }
 
@@ -52,9 +54,21 @@ Resultado aplicar(TKxBDados &dados, qint64 id, const QDate &vencimento, const QS
         == 1)
         return {Destino::Nenhum, {}};
     const QString data = QStringLiteral("UPDATE RECEBIMENTO SET DT_VENCIMENTO_RECB = ") + novo;
-    const rkRemessaInstrucoes::Remessa remessa = remessaDaConta(dados, id);
-    if (remessa == rkRemessaInstrucoes::Remessa::Nenhuma)
+    QString banco;
+    const rkRemessaInstrucoes::Remessa remessa = remessaDaConta(dados, id, &banco);
+    if (remessa == rkRemessaInstrucoes::Remessa::Nenhuma) {
+        // The slip reached the bank by the bank's own channel, and nothing the program
+        // writes reaches it: the clerk changes the date there.
+        const ResultadoSql antes =
+            ComandoPreparado(QStringLiteral("SELECT COALESCE(DT_VENCIMENTOBANCO_RECB, DT_VENCIMENTO_RECB) AS DT "
+                                            "FROM RECEBIMENTO")
+                                 + onde,
+                             dados.conexao())
+                .consultar();
+        if (dados.exe(data + onde + QStringLiteral(" AND ") + SituacaoBanco::condicao(SituacaoBanco::detidos())) == 1)
+            return {Destino::SemRemessa, {}, banco, antes.data(0, QStringLiteral("DT"))};
         return dados.exe(data + onde) == 1 ? Resultado{Destino::SoAqui, {}} : Resultado{Destino::Recusada, {}};
+    }
     if (remessa == rkRemessaInstrucoes::Remessa::ComNovoVencimento) {
         // The bank's date is kept from the first instruction on: moved again, the
         // slip at the bank still has that one until the bank answers.
@@ -97,6 +111,23 @@ QString avisoAoBanco(const QStringList &ids)
                           "remessa da conta (%1): %2.")
         .arg(ids.size())
         .arg(ids.join(QStringLiteral(", ")));
+}
+
+QString semRemessa(const QString &id, const Resultado &resultado)
+{
+    return QStringLiteral("Cobrança #%1 (banco %2): no banco, o boleto continua vencendo em %3.")
+        .arg(id, resultado.banco, resultado.vencimentoNoBanco.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString avisoSemRemessa(const QStringList &linhas)
+{
+    if (linhas.isEmpty())
+        return {};
+    return QStringLiteral("O vencimento foi alterado só no programa: o banco tem o boleto destas cobranças e não foi "
+                          "avisado, pois o programa não gera a remessa desse banco. Altere o vencimento no banco, "
+                          "senão ele continua cobrando pelo vencimento anterior (com a multa e o protesto contados "
+                          "dele):\r\n")
+           + linhas.join(QStringLiteral("\r\n"));
 }
 
 QString recusaDaCobranca(const QString &id, const QString &motivo)

@@ -8,7 +8,9 @@
 // keeping the date the bank holds in DT_VENCIMENTOBANCO_RECB. Where the bank's
 // remittance in the program carries no such instruction, a held slip keeps its
 // date and the clerk is told to cancel it and issue a new charge. Where the program
-// writes no remittance for the bank, only the date changes.
+// writes no remittance for the bank, only the date changes; a slip that bank holds
+// (its return said so) keeps the old date there, and the clerk is told to change it
+// at the bank.
 // Decided on the stored row inside the caller's transaction.
 
 #include <QDate>
@@ -23,6 +25,7 @@ enum class Destino {
     Nenhum,   // the charge already had that date
     SoAqui,   // the date changed; nothing goes to the bank for it
     AoBanco,  // the date changed and the bank's instruction waits for the next remittance
+    SemRemessa, // the date changed here; the bank holds the slip, and the program sends it nothing
     Recusada, // nothing changed
 };
 
@@ -32,6 +35,9 @@ struct Resultado
     // Recusada: why, as the clerk reads it after "Cobrança #n: "; empty when the row
     // no longer met the caller's condition (the caller tells why).
     QString motivo;
+    // SemRemessa: the bank's code and the date its slip still has.
+    QString banco;
+    QDate vencimentoNoBanco;
 };
 
 // condicao: what the stored row must still meet besides (SQL on RECEBIMENTO's
@@ -40,6 +46,10 @@ Resultado aplicar(TKxBDados &dados, qint64 idCobranca, const QDate &vencimento, 
 
 // What the clerk is told of the charges whose new date goes to the bank.
 QString avisoAoBanco(const QStringList &ids);
+// One charge of a SemRemessa result, as avisoSemRemessa lists it.
+QString semRemessa(const QString &id, const Resultado &resultado);
+// What the clerk is told of the charges whose new date the bank was not told.
+QString avisoSemRemessa(const QStringList &linhas);
 // The refusal as the clerk reads it of one charge: "Cobrança #12: " and why.
 QString recusaDaCobranca(const QString &id, const QString &motivo);
 // Why a held slip's date is not changed where the bank's remittance has no

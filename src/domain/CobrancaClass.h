@@ -245,8 +245,10 @@ public:
 
     TKxParams alterarTaxaCobrancaGp(TDadosSeguranca *usuario);
     // TIPO "MULTA" or "JUROS"; VALOR a decimal with a point, or NULL for the
-    // company's rate.
+    // company's rate. A slip the bank holds keeps the rate it registered: answered
+    // with id_erro ErroTaxaNoBanco and why.
     QStringList alterarTaxaCobranca(const TKxParams &params);
+    static constexpr int ErroTaxaNoBanco = 3;
 
     // Marks the charge's nosso número as never (or again) recomputed by printing;
     // the session user's audit line tells which. False when the update failed.

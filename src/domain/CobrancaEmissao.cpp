@@ -585,13 +585,14 @@ QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarr
                                                    param(params, "VL_EMITIDO_RECB"), carregado);
             !recusa.isEmpty())
             return TKxParams::ErrorResult(3, recusa);
-        // the account and the amount the bank registered change only through a new charge
+        // what the bank registered (account, amount, customer, rates) changes only
+        // through a new charge; a blank rate is the company's
         const qint64 idCobranca = id.trimmed().toLongLong();
-        if (const QString recusa =
-                AlteracaoNoBanco::recusaTrocaDeConta(conexao(), idCobranca, param(params, "ID_CONTA_CB"));
-            !recusa.isEmpty())
-            return TKxParams::ErrorResult(3, recusa);
-        if (const QString recusa = AlteracaoNoBanco::recusaTrocaDeValor(conexao(), idCobranca, total);
+        if (const QString recusa = AlteracaoNoBanco::recusaDaEdicao(
+                conexao(), idCobranca,
+                {param(params, "ID_CONTA_CB"), total, param(params, "ID_SACADO_SAC"),
+                 AlteracaoNoBanco::taxaDoTexto(param(params, "VL_TXJUROS_RECB")),
+                 AlteracaoNoBanco::taxaDoTexto(param(params, "VL_TXMULTA_RECB"))});
             !recusa.isEmpty())
             return TKxParams::ErrorResult(3, recusa);
         // A new due date follows the main window's rule (a slip the bank holds gets the
@@ -633,6 +634,9 @@ QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarr
         transacao.commit();
         if (vencimento.destino == AlteracaoVencimento::Destino::AoBanco)
             return TKxParams::ReturnResult(-1, AlteracaoVencimento::avisoAoBanco({id.trimmed()}));
+        if (vencimento.destino == AlteracaoVencimento::Destino::SemRemessa)
+            return TKxParams::ReturnResult(-1, AlteracaoVencimento::avisoSemRemessa(
+                                                   {AlteracaoVencimento::semRemessa(id.trimmed(), vencimento)}));
     } catch (const KxError &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Impossível editar cobrança #") + id
                                              + QStringLiteral(" do cliente(") + param(params, "ID_SACADO_SAC")
@@ -715,16 +719,27 @@ QStringList TCobranca::alterarTaxaCobranca(const TKxParams &params)
         // The rate goes into the statement as it is: only a number or NULL may.
         if (coluna.isEmpty() || !taxaSql(valor))
             throw KxError(QStringLiteral("Taxa inválida."));
+        // The check and the change in one transaction: the rate the bank registered
+        // with a slip it holds stays.
+        TransacaoDados transacao(conexao());
+        const bool nula = valor.trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+        if (const QString recusa = AlteracaoNoBanco::recusaTrocaDeTaxa(
+                conexao(), id.trimmed().toLongLong(),
+                coluna == QLatin1String("vl_txmulta_recb") ? AlteracaoNoBanco::Taxa::Multa
+                                                           : AlteracaoNoBanco::Taxa::Juros,
+                nula ? std::nullopt : std::optional<Currency>(KxUteis::SqlDecimalToCurrency(valor.trimmed())));
+            !recusa.isEmpty())
+            return TKxParams::ErrorResult(ErroTaxaNoBanco, recusa);
         exe(QStringLiteral("UPDATE RECEBIMENTO") + Crlf + QStringLiteral("SET ") + coluna + QStringLiteral(" =")
             + valor.trimmed() + Crlf + QStringLiteral("where recebimento.id_recebimento_recb=")
             + SqlTexto::literal(id.trimmed()));
-        const QString novo = valor.trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0
-                                 ? QStringLiteral("taxa padrão da empresa")
+        const QString novo = nula ? QStringLiteral("taxa padrão da empresa")
                                  : KxUteis::CurrencyToText(KxUteis::SqlDecimalToCurrency(valor.trimmed()))
                                        + QLatin1Char('%');
         auditar(params, QStringLiteral("Taxa de ") + tipo + QStringLiteral(" da cobrança #") + id
                             + QStringLiteral(" alterada para de \"") + param(params, "VALOR_OLD")
                             + QStringLiteral("%\" para \"") + novo + QLatin1Char('"'));
+        transacao.commit();
     } catch (const KxError &) {
         return TKxParams::ErrorResult(1, QStringLiteral("Erro ao alterar taxa de ") + tipo
                                              + QStringLiteral(" das cobranças marcadas."));

@@ -468,24 +468,17 @@ void TFormPrincipal::alterarTaxa(bool multa)
     } else {
         return;
     }
-    int alteradas = 0;
     const int coluna = multa ? ListaCobrancas::ColTxMulta : ListaCobrancas::ColTxJuros;
+    QList<_TDado> marcadas;
+    QStringList antigas;
     for (int linha : modeloCobrancas->linhasMarcadas()) {
-        const _TDado &dado = dadosCobrancas().at(linha);
-        if (dado.idOnline != 0)
-            continue;
-        TCobranca cobranca(m_usuario->conexao());
-        TKxParams params = cobranca.alterarTaxaCobrancaGp(m_usuario.get());
-        params.SetParam(QStringLiteral("ID_COBRANCA"), QString::number(dado.idRecebimento));
-        params.SetParam(QStringLiteral("TIPO"), tipo);
-        params.SetParam(QStringLiteral("VALOR"), valor);
-        params.SetParam(QStringLiteral("VALOR_OLD"), modeloCobrancas->texto(linha, coluna));
-        if (!ResultadoJanela::ok(cobranca.alterarTaxaCobranca(params.CheckParams()), ResultadoJanela::Caixa::Erro))
-            return;
-        ++alteradas;
+        marcadas << dadosCobrancas().at(linha);
+        antigas << modeloCobrancas->texto(linha, coluna);
     }
-    Dialogs::warning(QStringLiteral("Foram alterados a taxa de ") + tipo + QStringLiteral(" de ")
-                     + QString::number(alteradas) + QStringLiteral(" cobranças"));
+    OperacoesCobrancas ops(m_usuario.get(), m_usuario->conexao(), m_empresa->idEmpresa());
+    const OperacoesCobrancas::Contagem c = ops.alterarTaxa(marcadas, antigas, multa, valor);
+    avisarRecusas(c);
+    Dialogs::warning(OperacoesCobrancas::resumoTaxa(c, multa));
 }
 
 void TFormPrincipal::fixarNossoNumero(bool fixo)

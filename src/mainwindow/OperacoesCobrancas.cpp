@@ -473,6 +473,8 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::alterarVencimento(const QList<_
             std::nullopt, c);
         if (feita && r.destino == AlteracaoVencimento::Destino::AoBanco)
             c.aoBanco << QString::number(d.idRecebimento);
+        if (feita && r.destino == AlteracaoVencimento::Destino::SemRemessa)
+            c.semRemessa << AlteracaoVencimento::semRemessa(QString::number(d.idRecebimento), r);
         // what the bank holds kept the date: told in the summary, not as a conflict
         if (!feita && !r.motivo.isEmpty() && !c.recusas.isEmpty())
             c.mantidasNoBanco << c.recusas.takeLast();
@@ -485,7 +487,51 @@ QString OperacoesCobrancas::resumoVencimento(const Contagem &c)
                     + QStringLiteral("Falharam: ") + QString::number(c.falhas);
     if (!c.aoBanco.isEmpty())
         texto += Crlf + Crlf + AlteracaoVencimento::avisoAoBanco(c.aoBanco);
+    if (!c.semRemessa.isEmpty())
+        texto += Crlf + Crlf + AlteracaoVencimento::avisoSemRemessa(c.semRemessa);
     if (!c.mantidasNoBanco.isEmpty())
         texto += Crlf + Crlf + QStringLiteral("Vencimento mantido:") + Crlf + c.mantidasNoBanco.join(Crlf);
+    return texto;
+}
+
+// Rates -------------------------------------------------------------------------
+
+OperacoesCobrancas::Contagem OperacoesCobrancas::alterarTaxa(const QList<_TDado> &marcadas,
+                                                            const QStringList &antigas, bool multa,
+                                                            const QString &taxa, const Passo &passo)
+{
+    qsizetype i = 0;
+    return paraCada(marcadas, passo, [&](const _TDado &d, Contagem &c) {
+        const QString antiga = antigas.value(i++);
+        if (d.idOnline != 0)
+            return;
+        TCobranca cobranca(m_conexao);
+        TKxParams params = cobranca.alterarTaxaCobrancaGp(m_usuario);
+        params.SetParam(QStringLiteral("ID_COBRANCA"), QString::number(d.idRecebimento));
+        params.SetParam(QStringLiteral("TIPO"), multa ? QStringLiteral("MULTA") : QStringLiteral("JUROS"));
+        params.SetParam(QStringLiteral("VALOR"), taxa);
+        params.SetParam(QStringLiteral("VALOR_OLD"), antiga);
+        const QStringList resposta = cobranca.alterarTaxaCobranca(params.CheckParams());
+        const QString erro = erroDe(resposta);
+        if (erro.isEmpty()) {
+            ++c.feitas;
+            return;
+        }
+        ++c.falhas;
+        const QString linha = QStringLiteral("Cobrança #") + QString::number(d.idRecebimento) + QStringLiteral(": ") + erro;
+        if (resposta.contains(QStringLiteral("id_erro=") + QString::number(TCobranca::ErroTaxaNoBanco)))
+            c.mantidasNoBanco << linha;
+        else
+            c.recusas << linha;
+    });
+}
+
+QString OperacoesCobrancas::resumoTaxa(const Contagem &c, bool multa)
+{
+    const QString tipo = multa ? QStringLiteral("MULTA") : QStringLiteral("JUROS");
+    QString texto = QStringLiteral("Foram alterados a taxa de ") + tipo + QStringLiteral(" de ")
+                    + QString::number(c.feitas) + QStringLiteral(" cobranças");
+    if (!c.mantidasNoBanco.isEmpty())
+        texto += Crlf + Crlf + QStringLiteral("Taxa mantida:") + Crlf + c.mantidasNoBanco.join(Crlf);
     return texto;
 }

@@ -56,9 +56,12 @@ public:
         // Charges whose new due date waits for the next remittance, the bank holding
         // their slips.
         QStringList aoBanco;
-        // Charges left with their date because of what the bank holds ("Cobrança #12:
-        // ..."); counted in falhas.
+        // Charges left with their date (or rate) because of what the bank holds
+        // ("Cobrança #12: ..."); counted in falhas.
         QStringList mantidasNoBanco;
+        // Charges whose new date the bank holding the slip was not told, the program
+        // writing no remittance for it (AlteracaoVencimento::semRemessa).
+        QStringList semRemessa;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);
@@ -84,6 +87,15 @@ public:
     // stored row: a slip the bank holds gets the bank's instruction queued.
     Contagem alterarVencimento(const QList<_TDado> &marcadas, const QDate &vencimento, const Passo &passo = {});
     static QString resumoVencimento(const Contagem &c);
+    // The interest (multa false) or fine rate of each marked charge made a percent
+    // (taxa: a decimal with a point) or the company's rate (taxa "NULL"), as
+    // TCobranca::alterarTaxaCobranca decides it on the stored row; charges made
+    // online are left out. A slip the bank holds keeps its rate, its reason in
+    // mantidasNoBanco. antigas: each charge's rate as the list showed it, for the
+    // audit line.
+    Contagem alterarTaxa(const QList<_TDado> &marcadas, const QStringList &antigas, bool multa, const QString &taxa,
+                         const Passo &passo = {});
+    static QString resumoTaxa(const Contagem &c, bool multa);
 
     // True when the charge is an installment of an agreement. A lookup that fails
     // also answers true (such a charge is neither deleted nor cancelled) and
