@@ -1,8 +1,8 @@
 #pragma once
 
 // The operations of the main window on the marked charges, without widgets:
-// deleting, cancelling, undoing a cancellation, reversing a settlement and moving
-// the due date. Each charge is all or nothing: its statements run in one
+// deleting, cancelling, undoing a cancellation, reversing a settlement, moving
+// the due date and setting a rate. Each charge is all or nothing: its statements run in one
 // transaction, and a charge whose statement fails is counted as failed and left as
 // it was. A charge is changed only from the status the list showed: one that a
 // return file or another clerk changed since is left alone and its reason kept.
