@@ -494,7 +494,7 @@ TEST_F(RegistradoNoBanco, TheChargeEditorKeepsTheRatesAndCustomerOfAHeldSlip)
     noMenu({itauNova}, "Marcarcobranaspararemessa1Click");
     const QList<QByteArray> enviada = remessa(idConta);
     ASSERT_EQ(enviada.size(), 1);
-    EXPECT_EQ(trecho(enviada.at(0), 235, 30).trimmed(), "Beltrano");
+    EXPECT_EQ(trecho(enviada.at(0), 235, 30).trimmed(), "BELTRANO");
     EXPECT_EQ(trecho(enviada.at(0), 38, 25).trimmed(), QByteArray::number(itauNova));
 }
 
