@@ -354,6 +354,8 @@ protected:
                            if (comEditorAberto)
                                mudar(m);
                            editor->EdComplemento->setText(QStringLiteral("editada"));
+                           // the rates it has, sent back: a slip at the bank keeps them
+                           editor->CheckBox1->setChecked(true);
                            if (editor->CbConta->currentIndex() < 0)
                                editor->CbConta->setCurrentIndex(0);
                            editor->BTSalvar->click();
