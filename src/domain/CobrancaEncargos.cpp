@@ -207,7 +207,10 @@ EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const Q
         empresa.OpenSql(QStringLiteral("SELECT EMPRESA.*, CAST(NULL AS NUMERIC(18,4)) AS VL_EMITIDO_RECB, "
                                        "CAST(NULL AS DATE) AS DT_VENCIMENTO_RECB, CAST(NULL AS NUMERIC(18,4)) AS "
                                        "VL_TXJUROS_RECB, CAST(NULL AS NUMERIC(18,4)) AS VL_TXMULTA_RECB, "
-                                       "CAST(NULL AS NUMERIC(18,2)) AS CORRECAO FROM EMPRESA WHERE ID_EMPRESA_EMP=")
+                                       "CAST(NULL AS NUMERIC(18,2)) AS CORRECAO, CAST(NULL AS INTEGER) AS "
+                                       "FL_REMESSASTATUS_RECB, CAST(NULL AS NUMERIC(18,4)) AS VL_JUROSBANCO_RECB, "
+                                       "CAST(NULL AS NUMERIC(18,4)) AS VL_MULTABANCO_RECB FROM EMPRESA WHERE "
+                                       "ID_EMPRESA_EMP=")
                         + QString::number(idEmpresa));
         it = m_empresas.insert(idEmpresa, empresa.Eof() ? ParametrosEncargos() : ParametrosEncargos::daLinha(empresa));
     }

@@ -14,6 +14,7 @@
 #include "ArqRetorno.h"
 #include "CobrancaClass.h"
 #include "GerarRemessa.h"
+#include "KxUteis.h"
 #include "LiquidarBoletos.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ struct Caso
 const Caso Casos[] = {
     {"100,00", "1", 30, 3},
     {"250,00", "2", 20, 17},
-    {"1.234,56", "1,5", 7, 62},
+    {"1234,56", "1,5", 7, 62},
     {"80,00", "3", 45, 8},
 };
 
