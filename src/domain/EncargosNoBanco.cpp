@@ -66,13 +66,13 @@ std::optional<Registrado> doBanco(TcustomDados &linha)
                    linha.AsString(QStringLiteral("VL_MULTABANCO_RECB")));
 }
 
-QString instrucao(const Registrado &r)
+QString instrucao(const Registrado &r, const QString &moeda)
 {
     QStringList partes;
     if (r.multa > Currency())
-        partes << QStringLiteral("Multa= %1.").arg(KxUteis::CurrencyToText(r.multa));
+        partes << QStringLiteral("Multa= %1%2.").arg(moeda, KxUteis::CurrencyToText(r.multa));
     if (r.jurosPorDia > Currency())
-        partes << QStringLiteral("Juros= %1/dia.").arg(KxUteis::CurrencyToText(r.jurosPorDia));
+        partes << QStringLiteral("Juros= %1%2/dia.").arg(moeda, KxUteis::CurrencyToText(r.jurosPorDia));
     return partes.join(QStringLiteral("  "));
 }
 

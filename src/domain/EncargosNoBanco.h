@@ -60,8 +60,9 @@ QString sqlLinhaDaEntrada(qint64 idCobranca);
 std::optional<Registrado> doBanco(TcustomDados &linha);
 
 // The slip's instruction of what the bank asks after the due date:
-// "Multa= 2,00.  Juros= 0,03/dia." (either alone when the other is 0; empty with neither).
-QString instrucao(const Registrado &r);
+// "Multa= 2,00.  Juros= 0,03/dia." (either alone when the other is 0; empty with
+// neither); moeda goes before each amount ("R$ " on the printed slip).
+QString instrucao(const Registrado &r, const QString &moeda = QString());
 
 // The interest of `dias` days late, as the bank asks it.
 Currency juros(const Registrado &r, std::int64_t dias);

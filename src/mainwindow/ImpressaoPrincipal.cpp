@@ -362,7 +362,7 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
     QString instrucoes = jm.mensagem;
     // A slip the bank holds: what its entry registered, which is what the bank asks.
     if (const auto noBanco = EncargosNoBanco::doBanco(cobranca); noBanco && !KxUteis::ToBool(empresa.msgJurosMulta))
-        instrucoes = EncargosNoBanco::instrucao(*noBanco);
+        instrucoes = EncargosNoBanco::instrucao(*noBanco, QStringLiteral("R$ "));
     if (!col("ST_INSTRUCOES_RECB").isEmpty())
         instrucoes += CRLF + col("ST_INSTRUCOES_RECB");
 

@@ -255,7 +255,7 @@ TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
                   KxUteis::CurrencyToText(juros) + QStringLiteral("/0,00/") + KxUteis::CurrencyToText(pedido))
             << c.valor;
         const QString texto = boleto(id);
-        EXPECT_TRUE(texto.contains(QStringLiteral("Juros= %1/dia.").arg(centavos(noArquivo)))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo)))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("Multa"))) << texto.toStdString();
 
         // Itaú's payment: occurrence 06, the date paid at 111, the amount paid at 254
@@ -294,9 +294,10 @@ TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
             << Casos[i].valor;
     }
 
-    // Unsent, 30 days late: the company's 5 % a month pro rata, 5,00, and its 10 % fine.
+    // Unsent, 30 days late: the company's 5 % a month pro rata, 5,00, and its 10 % fine;
+    // its slip prints the company's rates, not a sum the bank holds.
     EXPECT_EQ(oferecido(naoEnviada, Vencimento.addDays(30)), QStringLiteral("5,00/10,00/115,00"));
-    EXPECT_TRUE(boleto(naoEnviada).contains(QStringLiteral("Multa(10%)= 10,00.")));
+    EXPECT_FALSE(boleto(naoEnviada).contains(QStringLiteral("Juros= R$")));
 }
 
 // Banco do Brasil CNAB 240: the interest a day at 127-141 of segment P, code "1" at
@@ -343,7 +344,7 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
         EXPECT_EQ(oferecido(id, pagamento),
                   KxUteis::CurrencyToText(juros) + QStringLiteral("/0,00/") + KxUteis::CurrencyToText(pedido))
             << c.valor;
-        EXPECT_TRUE(boleto(id).contains(QStringLiteral("Juros= %1/dia.").arg(centavos(noArquivo))));
+        EXPECT_TRUE(boleto(id).contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo))));
 
         // The bank's settlement: segment T, movement 06, the slip's numbers; segment
         // U, the amount paid at 78 and 93, the interest at 18, the dates at 138 and 146.
