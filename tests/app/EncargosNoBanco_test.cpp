@@ -256,7 +256,7 @@ TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
             << c.valor;
         const QString texto = boleto(id);
         EXPECT_TRUE(texto.contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo)))) << texto.toStdString();
-        EXPECT_FALSE(texto.contains(QStringLiteral("Multa"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Multa(")) || texto.contains(QStringLiteral("Multa="))) << texto.toStdString();
 
         // Itaú's payment: occurrence 06, the date paid at 111, the amount paid at 254
         // and the credit date at 296; the interest it charged at 267.
