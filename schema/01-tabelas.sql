@@ -381,6 +381,10 @@ CREATE TABLE RECEBIMENTO (
     FL_REMESSAANTERIOR_RECB        SMALLINT,
     -- the due date the bank holds while a new one waits for it or for its answer
     DT_VENCIMENTOBANCO_RECB        DATE,
+    -- what the remittance that registered the slip sent: the interest of one day
+    -- late and the fine, as the bank's file carries them (NULL: not known)
+    VL_JUROSBANCO_RECB             NUMERIC(18,4),
+    VL_MULTABANCO_RECB             NUMERIC(18,4),
     CONSTRAINT PK_RECEBIMENTO PRIMARY KEY (ID_RECEBIMENTO_RECB)
 );
 

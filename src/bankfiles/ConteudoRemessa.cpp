@@ -1,6 +1,7 @@
 #include "ConteudoRemessa.h"
 
 #include "Clock.h"
+#include "EncargosNoBanco.h"
 #include "Errors.h"
 #include "KxUteis.h"
 #include "NumeroDoBanco.h"
@@ -308,7 +309,7 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
     var("juros", dinheiro(proRata == 1 ? total * (taxa / 30) / 100 : total * taxa / 100));
     // The banks' interest fields hold one day of delay whatever the slip prints: the
     // amount per month there would be charged thirty times over.
-    var("juros.dia", dinheiro(total * (taxa / 30) / 100));
+    var("juros.dia", dinheiro(EncargosNoBanco::jurosPorDiaDaRemessa(d)));
     var("juros.taxa", dinheiro(KxUteis::ToCurrency(taxaJuros)));
     QString protesto = tipoProtesto;
     if (banco == QLatin1String("356") && cnab == QLatin1String("400"))

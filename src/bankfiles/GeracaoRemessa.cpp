@@ -2,6 +2,7 @@
 
 #include "AlteracaoVencimento.h"
 #include "Clock.h"
+#include "EncargosNoBanco.h"
 #include "ComandoPreparado.h"
 #include "ErroServidor.h"
 #include "CobrancaClass.h"
@@ -136,6 +137,8 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
             dados.ExecSql(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::RemessaGerada, id.toLongLong(), {},
                                                     resultado.numero));
             dados.ExecSql(AlteracaoVencimento::sqlEntradaLevaOVencimento(id.toLongLong()));
+            // What the entry registered, as the bank's late-payment amounts of the slip.
+            dados.ExecSql(EncargosNoBanco::sqlGuardar(id.toLongLong(), EncargosNoBanco::registrado(cobrancas)));
             if (m_usuario)
                 m_usuario->registrarAuditoria(QStringLiteral("Remessa gerada para cobrança: ") + id);
         }

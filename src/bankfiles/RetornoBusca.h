@@ -10,6 +10,7 @@
 // either). Numbers are compared through NumeroDoBanco::mesmoNumero.
 
 #include "Currency.h"
+#include "EncargosNoBanco.h"
 #include "RetornoLinha.h"
 
 #include <QDate>
@@ -33,6 +34,8 @@ struct CobrancaDoRetorno
     QDate vencimento; // a day: no local time built per charge
     QString taxaJuros;
     QString taxaMulta;
+    // What the bank holds for the slip, as its entry registered it.
+    std::optional<EncargosNoBanco::Registrado> noBanco;
     int pagoBanco = 0; // FL_PAGOBANCO_RECB as searched
     // The bank's number the line gives, as the charge keeps it, where the charge
     // does not keep it yet: guardarNumero stores it.

@@ -299,7 +299,7 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     if (!lote)
         lote = std::make_unique<EncargosEmLote>(QDateTime(linha.liquidacao, QTime(0, 0)));
     const QStringList encargos = lote->calcular(cobranca.idEmpresa, cobranca.emitido, cobranca.vencimento,
-                                                cobranca.taxaJuros, cobranca.taxaMulta)
+                                                cobranca.taxaJuros, cobranca.taxaMulta, cobranca.noBanco)
                                      .linhas();
     const Currency multa = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Multa"), encargos));
     const Currency desconto = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Desconto"), encargos));

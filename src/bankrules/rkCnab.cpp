@@ -11,9 +11,14 @@
 
 namespace rkCnab {
 
+Currency NoArquivo(Currency valor)
+{
+    return Currency::fromCents(valor.toCents());
+}
+
 QByteArray Centavos(Currency valor, int largura)
 {
-    const QByteArray digitos = QByteArray::number(valor.toCents());
+    const QByteArray digitos = QByteArray::number(NoArquivo(valor).raw() / 100);
     if (valor.isNegative() || digitos.size() > largura)
         throw rkCobranca::Erro(rkCobranca::Mensagem(
             QStringLiteral("Valor inválido para o arquivo do banco: %s"),

@@ -24,6 +24,9 @@ inline QByteArray Brancos(int largura) { return QByteArray(largura, ' '); }
 // An amount as whole cents in `largura` digits. A negative amount or one too wide
 // for the field would shift every later field of the record: both are refused.
 QByteArray Centavos(Currency valor, int largura = 13);
+// The amount a bank's file carries for `valor`: the whole cents Centavos writes.
+// What the bank holds is read back through here, not rounded anew.
+Currency NoArquivo(Currency valor);
 // "ddmmyy" of a date; a date not set prints as the zero date 30/12/1899 ("301299").
 QByteArray DDMMAA(const QDate &data);
 // Inscription type of the cedente or payer: "01" person, "02" company, "03" other.

@@ -43,4 +43,13 @@ Remessa remessa(const QString &banco, const QString &cnab)
     return Remessa::Nenhuma;
 }
 
+Encargos encargos(const QString &banco, const QString &cnab)
+{
+    if (remessa(banco, cnab) == Remessa::Nenhuma)
+        return Encargos::Nenhum;
+    // Sicoob's 400 detail carries the rates at 161-172; every other writer the day's
+    // interest as an amount (ValorMoraJuros) and no fine record.
+    return banco.trimmed() == QLatin1String("756") ? Encargos::Taxas : Encargos::JurosPorDia;
+}
+
 } // namespace rkRemessaInstrucoes

@@ -18,4 +18,12 @@ enum class Remessa {
 // banco: the bank's code ("341"); cnab: the account's layout ("400" or "240").
 Remessa remessa(const QString &banco, const QString &cnab);
 
+// What an entry tells the bank of the late-payment amounts.
+enum class Encargos {
+    Nenhum,      // no remittance: the bank holds nothing the program sent
+    JurosPorDia, // the interest of one day late, in cents (the title's ValorMoraJuros); no fine
+    Taxas,       // the monthly interest and fine rates: the bank computes the amounts
+};
+Encargos encargos(const QString &banco, const QString &cnab);
+
 } // namespace rkRemessaInstrucoes

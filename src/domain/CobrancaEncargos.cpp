@@ -53,6 +53,8 @@ ParametrosEncargos ParametrosEncargos::daLinha(TcustomDados &linha)
     p.descontoValorFixo = inteiro("FL_DESCONTOVALORFIXO_EMP");
     p.taxaHonorario = texto("NM_TXHONORARIO_EMP");
     p.correcao = dinheiro("CORRECAO");
+    p.banco = EncargosNoBanco::doBanco(inteiro("FL_REMESSASTATUS_RECB"), texto("VL_JUROSBANCO_RECB"),
+                                       texto("VL_MULTABANCO_RECB"));
     return p;
 }
 
@@ -75,7 +77,9 @@ EncargosCobranca EncargosCobranca::calcular(const ParametrosEncargos &p, const Q
         const Currency corrigido = p.valor + e.atualizacao;
 
         const Currency baseJuros = p.jurosSobreCorrigido != 0 ? corrigido : p.valor;
-        if (p.proRataDia != 0) {
+        if (p.banco) {
+            e.juros = EncargosNoBanco::juros(*p.banco, dias);
+        } else if (p.proRataDia != 0) {
             e.juros = Currency::fromDouble(dias * baseJuros.toLongDouble()
                                            * taxaJuros.toLongDouble() / 3000.0L);
         } else {
@@ -87,7 +91,8 @@ EncargosCobranca EncargosCobranca::calcular(const ParametrosEncargos &p, const Q
         Currency baseMulta = p.multaSobreCorrigido != 0 ? corrigido : p.valor;
         if (p.multaSobreJuros == 1 && dias > KxUteis::ToInt(p.diasInadimplente))
             baseMulta += e.juros;
-        e.multa = Currency::fromDouble(baseMulta.toLongDouble() * taxaMulta.toLongDouble() / 100.0L);
+        e.multa = p.banco ? p.banco->multa
+                          : Currency::fromDouble(baseMulta.toLongDouble() * taxaMulta.toLongDouble() / 100.0L);
 
         const Currency baseHonorario = p.valor + e.juros + e.multa + e.atualizacao;
         if (!p.taxaHonorario.isEmpty()) {
@@ -192,7 +197,8 @@ Currency EncargosEmLote::indice(const QDate &mes) const
 }
 
 EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const QDateTime &vencimento,
-                                          const QString &taxaJuros, const QString &taxaMulta)
+                                          const QString &taxaJuros, const QString &taxaMulta,
+                                          const std::optional<EncargosNoBanco::Registrado> &banco)
 {
     auto it = m_empresas.constFind(idEmpresa);
     if (it == m_empresas.constEnd()) {
@@ -201,7 +207,10 @@ EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const Q
         empresa.OpenSql(QStringLiteral("SELECT EMPRESA.*, CAST(NULL AS NUMERIC(18,4)) AS VL_EMITIDO_RECB, "
                                        "CAST(NULL AS DATE) AS DT_VENCIMENTO_RECB, CAST(NULL AS NUMERIC(18,4)) AS "
                                        "VL_TXJUROS_RECB, CAST(NULL AS NUMERIC(18,4)) AS VL_TXMULTA_RECB, "
-                                       "CAST(NULL AS NUMERIC(18,2)) AS CORRECAO FROM EMPRESA WHERE ID_EMPRESA_EMP=")
+                                       "CAST(NULL AS NUMERIC(18,2)) AS CORRECAO, CAST(NULL AS INTEGER) AS "
+                                       "FL_REMESSASTATUS_RECB, CAST(NULL AS NUMERIC(18,4)) AS VL_JUROSBANCO_RECB, "
+                                       "CAST(NULL AS NUMERIC(18,4)) AS VL_MULTABANCO_RECB FROM EMPRESA WHERE "
+                                       "ID_EMPRESA_EMP=")
                         + QString::number(idEmpresa));
         it = m_empresas.insert(idEmpresa, empresa.Eof() ? ParametrosEncargos() : ParametrosEncargos::daLinha(empresa));
     }
@@ -210,6 +219,7 @@ EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const Q
     p.vencimento = vencimento;
     p.taxaJurosCobranca = taxaJuros;
     p.taxaMultaCobranca = taxaMulta;
+    p.banco = banco;
     // no index for either month: no correction, as the statement's NULL reads
     p.correcao = m_indiceReferencia.isZero() ? Currency()
                                              : correcaoComoOBanco(m_indiceReferencia, indice(vencimento.date()), valor);
@@ -217,12 +227,13 @@ EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const Q
 }
 
 EncargosCobranca EncargosEmLote::calcular(int idEmpresa, Currency valor, const QDate &vencimento,
-                                          const QString &taxaJuros, const QString &taxaMulta)
+                                          const QString &taxaJuros, const QString &taxaMulta,
+                                          const std::optional<EncargosNoBanco::Registrado> &banco)
 {
     // Only the day and the time of day count: UTC holds them as given, without
     // asking the system for the time zone.
     return calcular(idEmpresa, valor, vencimento.isValid() ? QDateTime(vencimento, QTime(0, 0), Qt::UTC) : QDateTime(),
-                    taxaJuros, taxaMulta);
+                    taxaJuros, taxaMulta, banco);
 }
 
 QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QString &condicao,
@@ -231,12 +242,15 @@ QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QSt
     EncargosEmLote lote(referencia);
     QHash<int, EncargosCobranca> encargos;
     dados.OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
-                                 "VL_TXMULTA_RECB, ID_EMPRESA_EMP FROM RECEBIMENTO WHERE ")
+                                 "VL_TXMULTA_RECB, ID_EMPRESA_EMP, FL_REMESSASTATUS_RECB, VL_JUROSBANCO_RECB, "
+                                 "VL_MULTABANCO_RECB FROM RECEBIMENTO WHERE ")
                   + condicao);
     for (; !dados.Eof(); dados.Next())
         encargos.insert(dados.AsIntegerAt(0),
                         lote.calcular(dados.AsIntegerAt(5), KxUteis::ToCurrency(dados.AsStringAt(1)),
-                                      dados.AsDateAt(2), dados.AsStringAt(3), dados.AsStringAt(4)));
+                                      dados.AsDateAt(2), dados.AsStringAt(3), dados.AsStringAt(4),
+                                      EncargosNoBanco::doBanco(dados.AsIntegerAt(6), dados.AsStringAt(7),
+                                                               dados.AsStringAt(8))));
     return encargos;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "EncargosNoBanco.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -32,6 +33,9 @@ struct ParametrosEncargos
     int descontoValorFixo = 0;      // FL_DESCONTOVALORFIXO_EMP
     QString taxaHonorario;          // NM_TXHONORARIO_EMP as text; empty = no fees
     Currency correcao;              // CORRECAO of the index rows, 0 without them
+    // A slip the bank holds as the remittance registered it: the bank asks that
+    // interest a day and that fine, whatever the rates and the pro rata read now.
+    std::optional<EncargosNoBanco::Registrado> banco;
 
     // From the current row of the late-payment statement.
     static ParametrosEncargos daLinha(TcustomDados &linha);
@@ -70,12 +74,15 @@ class EncargosEmLote
 public:
     explicit EncargosEmLote(const QDateTime &referencia);
     // The rates as the charge's columns read: empty is the company's.
+    // banco: what the bank holds for the slip (EncargosNoBanco::doBanco).
     EncargosCobranca calcular(int idEmpresa, Currency valor, const QDateTime &vencimento, const QString &taxaJuros,
-                              const QString &taxaMulta);
+                              const QString &taxaMulta,
+                              const std::optional<EncargosNoBanco::Registrado> &banco = std::nullopt);
     // A due day without time, as a DATE column reads (TcustomDados::AsDate): no
     // local time to build per charge.
     EncargosCobranca calcular(int idEmpresa, Currency valor, const QDate &vencimento, const QString &taxaJuros,
-                              const QString &taxaMulta);
+                              const QString &taxaMulta,
+                              const std::optional<EncargosNoBanco::Registrado> &banco = std::nullopt);
 
 private:
     Currency indice(const QDate &mes) const;

@@ -2,6 +2,7 @@
 
 #include "CobrancaClass.h"
 #include "AlteracaoVencimento.h"
+#include "EncargosNoBanco.h"
 
 #include "Clock.h"
 #include "Conversion.h"
@@ -153,6 +154,10 @@ QStringList TCobranca::marcarRemessa(const TKxParams &params)
             // marked as sent, under no remittance number
             alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::RemessaGerada, id));
             exe(AlteracaoVencimento::sqlEntradaLevaOVencimento(id));
+            TcustomDados entrada(conexao());
+            entrada.OpenSql(EncargosNoBanco::sqlLinhaDaEntrada(id));
+            if (!entrada.Eof())
+                exe(EncargosNoBanco::sqlGuardar(id, EncargosNoBanco::registrado(entrada)));
         } else {
             throw ConversionError(QStringLiteral("Situação de remessa desconhecida."));
         }

@@ -74,7 +74,7 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
     }
 
     // the listing's columns: id, identifier, name, charge, amount, then due date,
-    // interest and fine rates and company
+    // interest and fine rates, company, and what the bank holds
     for (; !sacados.Eof(); sacados.Next()) {
         const QString id = sacados.AsStringAt(0);
         if (linhas.isEmpty() || linhas.last().idSacado != id) {
@@ -85,8 +85,9 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
         }
         LinhaInadimplente &l = linhas.last();
         const Currency valor = sacados.AsCurrencyAt(4);
-        const EncargosCobranca e = lote->calcular(sacados.AsIntegerAt(8), valor, sacados.AsDateAt(5),
-                                                  sacados.AsStringAt(6), sacados.AsStringAt(7));
+        const EncargosCobranca e = lote->calcular(
+            sacados.AsIntegerAt(8), valor, sacados.AsDateAt(5), sacados.AsStringAt(6), sacados.AsStringAt(7),
+            EncargosNoBanco::doBanco(sacados.AsIntegerAt(9), sacados.AsStringAt(10), sacados.AsStringAt(11)));
         l.saldo += emCentavos(valor) + emCentavos(e.multa) + emCentavos(e.juros)
                    + emCentavos(e.atualizacao) + emCentavos(e.honorarios);
         ++l.cobrancas;

@@ -285,14 +285,15 @@ void TUsuario::ajustarGenerator(const QString &generator, const QString &tabela,
                       + QString::number(maximo));
 }
 
-// One catalog question at each login: are the four columns there?
+// One catalog question at each login: are the columns of the bank's standing there?
 bool TUsuario::colunasDoPagamentoNoBanco()
 {
     TcustomDados dados(conexao());
     dados.OpenSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='RECEBIMENTO' AND "
                                  "RDB$FIELD_NAME IN ('VL_PAGOBANCO_RECB', 'DT_PAGOBANCO_RECB', 'FL_PAGOBANCO_RECB', "
-                                 "'FL_REMESSAANTERIOR_RECB', 'DT_VENCIMENTOBANCO_RECB')"));
-    const bool todas = !dados.Eof() && dados.AsIntegerAt(0) == 5;
+                                 "'FL_REMESSAANTERIOR_RECB', 'DT_VENCIMENTOBANCO_RECB', 'VL_JUROSBANCO_RECB', "
+                                 "'VL_MULTABANCO_RECB')"));
+    const bool todas = !dados.Eof() && dados.AsIntegerAt(0) == 7;
     dados.CloseQuery();
     return todas;
 }

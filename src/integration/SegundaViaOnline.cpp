@@ -2,6 +2,7 @@
 
 #include "CobrancaClass.h"
 #include "Dialogs.h"
+#include "EncargosNoBanco.h"
 #include "Errors.h"
 #include "KxUteisConversoes.h"
 #include "KxUteisListas.h"
@@ -85,7 +86,10 @@ QString instrucoes(TcustomDados &d, double multa, double juros)
     const double total = comoNumero(d.AsString(QStringLiteral("VL_TOTAL_RECB")));
     QString jurosMulta;
     if (KxUteis::ToInt(d.AsString(QStringLiteral("FL_MSGJUROSMULTA_EMP"))) == 0) {
-        if (KxUteis::ToInt(d.AsString(QStringLiteral("FL_PRORATADIA_EMP"))) == 1)
+        // a slip the bank holds: what its entry registered, which is what the bank asks
+        if (const auto noBanco = EncargosNoBanco::doBanco(d))
+            jurosMulta = EncargosNoBanco::instrucao(*noBanco);
+        else if (KxUteis::ToInt(d.AsString(QStringLiteral("FL_PRORATADIA_EMP"))) == 1)
             jurosMulta = QStringLiteral("Multa(%1%)= %2.  Juros(%3% a.d.)= %4/dia.")
                              .arg(taxa(multa), dinheiro(total * multa / 100), taxa(juros / 30),
                                   dinheiro(total * (juros / 30) / 100));

@@ -9,6 +9,7 @@
 #include "CobrancaClass.h"
 #include "Dialogs.h"
 #include "EmpresaClass.h"
+#include "EncargosNoBanco.h"
 #include "Errors.h"
 #include "KxUteis.h"
 #include "ModeloCobrancas.h"
@@ -359,6 +360,9 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
     const auto jm = ImpressaoPrincipal::jurosMulta(KxUteis::ToCurrency(col("VL_EMITIDO_RECB")), taxaJuros, taxaMulta,
                                                    KxUteis::ToInt(empresa.proRataDia), KxUteis::ToBool(empresa.msgJurosMulta));
     QString instrucoes = jm.mensagem;
+    // A slip the bank holds: what its entry registered, which is what the bank asks.
+    if (const auto noBanco = EncargosNoBanco::doBanco(cobranca); noBanco && !KxUteis::ToBool(empresa.msgJurosMulta))
+        instrucoes = EncargosNoBanco::instrucao(*noBanco, QStringLiteral("R$ "));
     if (!col("ST_INSTRUCOES_RECB").isEmpty())
         instrucoes += CRLF + col("ST_INSTRUCOES_RECB");
 

@@ -1,5 +1,6 @@
 #include "CobrancaEncargos.h"
 #include "KxUteisConversoes.h"
+#include "SituacaoBanco.h"
 #include "support/CobrancaFixture.h"
 
 #include <gtest/gtest.h>
@@ -206,3 +207,43 @@ TEST_F(EncargosBanco, CorrectionUsesTheIndexWithItsFourDecimals)
 }
 
 } // namespace
+
+// A slip the bank holds as its entry registered it: the days late times the day's
+// interest sent and the fine sent, whatever the rates and the pro rata say now; the
+// same stored amounts on a slip the bank let go count for nothing.
+TEST(EncargosCobranca, ASlipTheBankHoldsCostsWhatItsEntryRegistered)
+{
+    using SituacaoBanco::Estado;
+    const QString juros = QStringLiteral("0,03");
+    ParametrosEncargos p = exemplo();
+    for (const Estado e : {Estado::EntradaEnviada, Estado::Registrada, Estado::BaixaNaFila, Estado::VencimentoEnviado}) {
+        p.banco = EncargosNoBanco::doBanco(SituacaoBanco::statusGravado(e), juros, QStringLiteral("0"));
+        ASSERT_TRUE(p.banco) << SituacaoBanco::nome(e).toStdString();
+        // 75 days, by months and pro rata alike: 2,25, no fine; fees on them
+        for (const int proRata : {0, 1}) {
+            p.proRataDia = proRata;
+            EXPECT_EQ(textos(EncargosCobranca::calcular(p, dia(25, 3, 2024))),
+                      QStringLiteral("Juros=2,25;Multa=0,00;Atualizacao=0,00;Desconto=0,00;Honorarios=10,22"));
+        }
+        // not late: nothing
+        EXPECT_EQ(textos(EncargosCobranca::calcular(p, dia(10, 1, 2024))),
+                  QStringLiteral("Juros=0,00;Multa=0,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"));
+    }
+    for (const Estado e : {Estado::NuncaEnviada, Estado::EntradaNaFila, Estado::Rejeitada, Estado::BaixadaPeloBanco,
+                           Estado::LiquidadaPeloBanco})
+        EXPECT_FALSE(EncargosNoBanco::doBanco(SituacaoBanco::statusGravado(e), juros, QStringLiteral("0")))
+            << SituacaoBanco::nome(e).toStdString();
+    // registered before the amounts were kept: the company's computation
+    EXPECT_FALSE(EncargosNoBanco::doBanco(3, QString(), QString()));
+}
+
+// The day's interest the entry sends is the file's cents of a thirtieth of the
+// month's: 100,00 at 1 % is 0,03, 250,00 at 2 % is 0,17 (half to even at the cent).
+TEST(EncargosCobranca, TheDaysInterestIsTheFilesCents)
+{
+    EXPECT_EQ(EncargosNoBanco::jurosPorDia(dinheiro("100,00"), dinheiro("1")), dinheiro("0,03"));
+    EXPECT_EQ(EncargosNoBanco::jurosPorDia(dinheiro("250,00"), dinheiro("2")), dinheiro("0,17"));
+    EXPECT_EQ(EncargosNoBanco::jurosPorDia(dinheiro("1.234,56"), dinheiro("1,5")), dinheiro("0,62"));
+    EXPECT_EQ(EncargosNoBanco::jurosPorDia(dinheiro("75,00"), dinheiro("1")), dinheiro("0,02")); // 0,025: to even
+    EXPECT_EQ(EncargosNoBanco::jurosPorDia(dinheiro("100,00"), Currency()), Currency());
+}

@@ -463,7 +463,8 @@ TEST_F(Programa, UpgradeAddsTheColumnsOfTheBanksSecondPaymentKeepingStoredRows)
     TempDatabase db;
     ASSERT_TRUE(db.ok());
     db.exec(QStringLiteral("ALTER TABLE RECEBIMENTO DROP VL_PAGOBANCO_RECB, DROP DT_PAGOBANCO_RECB, DROP "
-                           "FL_PAGOBANCO_RECB, DROP FL_REMESSAANTERIOR_RECB, DROP DT_VENCIMENTOBANCO_RECB"));
+                           "FL_PAGOBANCO_RECB, DROP FL_REMESSAANTERIOR_RECB, DROP DT_VENCIMENTOBANCO_RECB, "
+                           "DROP VL_JUROSBANCO_RECB, DROP VL_MULTABANCO_RECB"));
     db.exec(QStringLiteral("SET GENERATOR VERSAO TO 122"));
     db.exec(QStringLiteral("INSERT INTO RECEBIMENTO (FL_STATUS_RECB, FL_REMESSASTATUS_RECB, NM_REMESSA_RECB, "
                            "TX_REMESSAMSG_RECB, VL_TOTAL_RECB) VALUES (1, 8, 7, 'Pago no banco depois de encerrada "
@@ -488,6 +489,8 @@ TEST_F(Programa, UpgradeAddsTheColumnsOfTheBanksSecondPaymentKeepingStoredRows)
     dados.CloseQuery();
     EXPECT_TRUE(usuario.colunaExiste(QStringLiteral("RECEBIMENTO"), QStringLiteral("FL_REMESSAANTERIOR_RECB")));
     EXPECT_TRUE(usuario.colunaExiste(QStringLiteral("RECEBIMENTO"), QStringLiteral("DT_VENCIMENTOBANCO_RECB")));
+    EXPECT_TRUE(usuario.colunaExiste(QStringLiteral("RECEBIMENTO"), QStringLiteral("VL_JUROSBANCO_RECB")));
+    EXPECT_TRUE(usuario.colunaExiste(QStringLiteral("RECEBIMENTO"), QStringLiteral("VL_MULTABANCO_RECB")));
     usuario.desconectar();
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+// The late-payment amounts a bank holds for a slip the program's remittance
+// registered: the interest of one day late and the fine, as the entry sent them.
+// A bank asks the payer the days late times that interest, plus that fine; the
+// program expects, prints and offers the same, so that a payment of what the bank
+// asked settles with nothing left over. The company's rates may change after the
+// entry went out; the bank keeps what it received, so the charge keeps it too
+// (VL_JUROSBANCO_RECB, VL_MULTABANCO_RECB), written when the entry goes out.
+
+#include "Currency.h"
+
+#include <QString>
+#include <optional>
+
+class TcustomDados;
+
+namespace EncargosNoBanco {
+
+// What the bank registered.
+struct Registrado
+{
+    Currency jurosPorDia;
+    Currency multa;
+};
+
+// The interest of one day late the remittance sends for an amount at a monthly
+// rate (percent): a thirtieth of the month's, in the bank file's cents.
+Currency jurosPorDia(Currency valor, Currency taxaMensal);
+
+// The interest rate the remittance sends for the charge on the current row of its
+// statement (VL_TXJUROS_RECB, VL_TXJUROS_EMP): the charge's own unless it is zero
+// or empty, else the company's.
+Currency taxaJurosDaRemessa(TcustomDados &linha);
+// The day's interest the remittance sends for that row (on VL_TOTAL_RECB).
+Currency jurosPorDiaDaRemessa(TcustomDados &linha);
+
+// What the entry of that row registers at its account's bank (ST_BANCO_CB,
+// NM_CNAB_CB); nothing when the bank's writer sends rates (the bank computes) or
+// there is no writer.
+std::optional<Registrado> registrado(TcustomDados &linha);
+
+// What the bank holds for a charge, from its stored row: the registered amounts
+// while the bank holds the slip, or may (statusRemessa: FL_REMESSASTATUS_RECB);
+// nothing for a slip the bank does not hold, or one registered before the amounts
+// were kept (juros empty: NULL), whose amounts are computed as for any charge.
+std::optional<Registrado> doBanco(int statusRemessa, const QString &juros, const QString &multa);
+
+// Keeps what the entry of the charge registered; only on a charge whose entry went
+// out (the standing the remittance just gave it). Clears it where nothing known
+// was registered, so an earlier entry's amounts are not taken for this one's.
+QString sqlGuardar(qint64 idCobranca, const std::optional<Registrado> &r);
+
+// The columns `registrado` reads, of one charge: for an entry marked as sent by
+// hand, which registered what the remittance would have sent.
+QString sqlLinhaDaEntrada(qint64 idCobranca);
+
+// The same from the charge's row (FL_REMESSASTATUS_RECB, VL_JUROSBANCO_RECB,
+// VL_MULTABANCO_RECB; a statement without them reads nothing).
+std::optional<Registrado> doBanco(TcustomDados &linha);
+
+// The slip's instruction of what the bank asks after the due date:
+// "Multa= 2,00.  Juros= 0,03/dia." (either alone when the other is 0; empty with
+// neither); moeda goes before each amount ("R$ " on the printed slip).
+QString instrucao(const Registrado &r, const QString &moeda = QString());
+
+// The interest of `dias` days late, as the bank asks it.
+Currency juros(const Registrado &r, std::int64_t dias);
+
+} // namespace EncargosNoBanco

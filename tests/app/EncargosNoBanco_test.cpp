@@ -1,0 +1,387 @@
+// A slip the bank holds costs, late, what its remittance registered: the days late
+// times the interest a day the entry sent, and the fine it sent (none: the writers
+// of these layouts send no fine). The settlement dialog offers it, the slip prints
+// it, and a payment of exactly that read from the bank's return settles the charge
+// with no difference left for the customer's next charge. A neighbour the bank
+// does not hold keeps the company's computation. Charges issued by the program,
+// sent through the remittance window and paid through the return window; the
+// files written and read at the positions of the banks' layouts.
+
+#include "support/JanelaRemessa.h"
+#include "support/PrincipalAberto.h"
+
+#include "../bankfiles/support/ArquivosRetorno.h"
+#include "ArqRetorno.h"
+#include "CobrancaClass.h"
+#include "GerarRemessa.h"
+#include "KxUteis.h"
+#include "LiquidarBoletos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTreeWidget>
+
+namespace {
+
+QByteArray trecho(const QByteArray &linha, int posicao, int tamanho)
+{
+    return linha.mid(posicao - 1, tamanho);
+}
+
+// One charge of the table: amount, its own monthly interest rate, days paid late,
+// and the interest a day the bank holds (the remittance's field, in cents).
+struct Caso
+{
+    const char *valor;
+    const char *taxaJuros;
+    int diasAtraso;
+    qint64 jurosDiaCentavos;
+};
+
+// The sums the bank asks: 100,00 at 1 % a month is 0,0333 a day, 0,03 in the file,
+// 0,90 for 30 days (not 1,00); 250,00 at 2 % is 0,1667, 0,17 in the file, 3,40 for 20
+// days (not 3,33).
+const Caso Casos[] = {
+    {"100,00", "1", 30, 3},
+    {"250,00", "2", 20, 17},
+    {"1234,56", "1,5", 7, 62},
+    {"80,00", "3", 45, 8},
+};
+
+const QDate Vencimento(2024, 4, 10);
+
+class EncargosNoBanco : public PrincipalAberto
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrincipalAberto::SetUp());
+        // The company's rates, which a charge of its own rates does not follow; its
+        // fine is no part of what the bank holds: the entry carries none.
+        exec(QStringLiteral("UPDATE EMPRESA SET VL_TXJUROS_EMP=1, VL_TXMULTA_EMP=2, FL_PRORATADIA_EMP=1"));
+        exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, FL_DESATIVADO_PRD, "
+                            "FL_SERVICO_PRD) VALUES (1, 'Mensalidade', 100, 0, 1)"));
+        fulano = sacado(QStringLiteral("Fulano"));
+    }
+
+    int novaConta(const QString &banco, const QString &agencia, const QString &numero, const QString &carteira,
+                  const QString &cnab, const QString &extras = QString())
+    {
+        exec(QStringLiteral("INSERT INTO CONTA_BANCO (ID_EMPRESA_EMP, ST_BANCO_CB, ST_DESCRICAO_CB, ST_AGENCIABANCO_CB, "
+                            "ST_CONTA_CB, ST_CARTEIRA_CB, ST_CODIGOACENTE_CB, NM_CNAB_CB, NM_EMISSAO_CB, "
+                            "DT_SALDOINICIAL_CB) VALUES (1, '%1', 'Conta %1 %5', '%2', '%3', '%4', '123456', %5, '2', "
+                            "'2024-01-01')")
+                 .arg(banco, agencia, numero, carteira, cnab));
+        const int id = valor(QStringLiteral("SELECT MAX(ID_CONTA_CB) FROM CONTA_BANCO")).toInt();
+        if (!extras.isEmpty())
+            exec(QStringLiteral("UPDATE CONTA_BANCO SET %1 WHERE ID_CONTA_CB=%2").arg(extras).arg(id));
+        return id;
+    }
+
+    // Issued as the charge editor issues it, with its own interest rate (empty: the
+    // company's) and one line of its amount.
+    int emitir(int conta, const QString &quanto, const QString &taxaJuros)
+    {
+        TCobranca cobrancas;
+        TKxParams p = cobrancas.gerarBoletoGp(usuarioGlobal);
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(fulano));
+        p.SetParam(QStringLiteral("idContaBanco"), QString::number(conta));
+        p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
+        p.SetParam(QStringLiteral("dtVencimento"), Vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+        p.SetParam(QStringLiteral("valor"), quanto);
+        p.SetParam(QStringLiteral("vlTxjuros"), taxaJuros);
+        const QStringList r = cobrancas.gerarBoleto(p.CheckParams());
+        EXPECT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), r), QString()) << r.join(' ').toStdString();
+        const int id = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+        TCobranca linhas;
+        linhas.gravarComposicao(quanto, QString::number(id), QString::number(fulano), QString(), QString(), QString(),
+                                QString(), QStringLiteral("1"), QString::number(conta), QDate(2024, 3, 1), 0, QString(),
+                                false);
+        return id;
+    }
+
+    // Marked and sent in the remittance of that account from the menu's window; the
+    // file's lines.
+    QList<QByteArray> remessa(int conta, const QList<int> &ids)
+    {
+        carregarTodas();
+        marcar(ids);
+        acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+        ScriptedDialogs::current().reset();
+        const QString pasta = pastas.filePath(QString::number(++remessas));
+        QDir().mkpath(pasta);
+        const QString descricao =
+            valor(QStringLiteral("SELECT ST_DESCRICAO_CB FROM CONTA_BANCO WHERE ID_CONTA_CB=%1").arg(conta));
+        AoAbrir aberto("TFormGerarRemessa", std::function<void(TFormGerarRemessa *)>([&](TFormGerarRemessa *d) {
+                           for (int i = 0; i < d->CbConta->count(); ++i)
+                               if (d->CbConta->itemText(i).startsWith(descricao))
+                                   d->CbConta->setCurrentIndex(i);
+                           JanelaRemessa::gerar(d, pasta);
+                       }));
+        acionar(QStringLiteral("Gerarremessa2Click"));
+        EXPECT_TRUE(aberto.visto);
+        const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
+        EXPECT_EQ(arquivos.size(), 1);
+        QFile f(QDir(pasta).filePath(arquivos.value(0)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> linhas;
+        for (QByteArray l : f.readAll().split('\n')) {
+            if (l.endsWith('\r'))
+                l.chop(1);
+            if (!l.isEmpty())
+                linhas << l;
+        }
+        return linhas;
+    }
+
+    // The return read and settled from the menu's window; each row's message.
+    QStringList retorno(const QString &nome, const QList<QByteArray> &linhas)
+    {
+        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
+        const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")), nome, linhas);
+        QStringList mensagens;
+        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
+                           ScriptedDialogs::current().answer(arquivo);
+                           d->Button1->click();
+                           d->Button2->click();
+                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
+                               mensagens << d->ListView1->topLevelItem(i)->text(3);
+                           d->reject();
+                       }));
+        acionar(QStringLiteral("ArqRetornoClick"));
+        EXPECT_TRUE(aberto.visto);
+        ScriptedDialogs::current().reset();
+        return mensagens;
+    }
+
+    // What the settlement dialog offers for the charge paid on that day:
+    // "interest/fine/amount paid".
+    QString oferecido(int id, const QDate &pagamento)
+    {
+        carregarTodas();
+        marcar({id});
+        ScriptedDialogs::current().reset();
+        QString r;
+        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                           d->Edliquidacao->setText(pagamento.toString(QStringLiteral("dd/MM/yyyy")));
+                           r = d->EdJuros->text() + QLatin1Char('/') + d->EdMulta->text() + QLatin1Char('/')
+                               + d->EdValor->text();
+                           d->reject();
+                       }));
+        acionar(QStringLiteral("Liquidar1Click"));
+        EXPECT_TRUE(aberto.visto);
+        ScriptedDialogs::current().reset();
+        return r;
+    }
+
+    // The slip's text as its PDF reads.
+    QString boleto(int id)
+    {
+        const QString pdf = pastas.filePath(QStringLiteral("boleto%1.pdf").arg(id));
+        EXPECT_TRUE(janela->gravarBoletoPdf(QString::number(id), pdf));
+        QProcess leitor;
+        leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        leitor.waitForFinished(60000);
+        return QString::fromUtf8(leitor.readAllStandardOutput());
+    }
+
+    // The settlement as stored: "status|total|interest lines|fine lines|difference lines".
+    QString liquidacao(int id)
+    {
+        const auto soma = [](const char *produtos) {
+            return QStringLiteral("COALESCE((SELECT CAST(SUM(C.ST_VALOR_COMP) AS NUMERIC(18,2)) FROM COMPO_RECEBIMENTO "
+                                  "C WHERE (C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB OR C.ID_PGMTINDEVIDO_COMP = "
+                                  "R.ID_RECEBIMENTO_RECB) AND C.ID_PRODUTO_PRD IN (%1)), CAST(0 AS NUMERIC(18,2)))")
+                .arg(QLatin1String(produtos));
+        };
+        return valor(QStringLiteral("SELECT R.FL_STATUS_RECB || '|' || CAST(R.VL_TOTAL_RECB AS NUMERIC(18,2)) || '|' || "
+                                    "%1 || '|' || %2 || '|' || (SELECT COUNT(*) FROM COMPO_RECEBIMENTO C WHERE "
+                                    "(C.ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB OR C.ID_PGMTINDEVIDO_COMP = "
+                                    "R.ID_RECEBIMENTO_RECB) AND C.ID_PRODUTO_PRD IN (999999988, 999999989, 999999990, "
+                                    "999999991)) FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = %3")
+                         .arg(soma("999999997"), soma("999999996"))
+                         .arg(id));
+    }
+
+    static QString centavos(qint64 c)
+    {
+        return KxUteis::CurrencyToText(Currency::fromCents(c));
+    }
+
+    QTemporaryDir pastas;
+    int remessas = 0;
+    int fulano = 0;
+};
+
+// Itaú CNAB 400: the interest a day at 161-173 of the detail.
+TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
+{
+    QList<int> ids;
+    for (const Caso &c : Casos)
+        ids << emitir(idConta, QString::fromLatin1(c.valor), QString::fromLatin1(c.taxaJuros));
+    // the neighbour the bank never gets: the company's computation
+    const int naoEnviada = emitir(idConta, QStringLiteral("100,00"), QString());
+    const QList<QByteArray> enviada = remessa(idConta, ids);
+
+    // the company's rates change after the remittance: the bank keeps what it got
+    exec(QStringLiteral("UPDATE EMPRESA SET VL_TXJUROS_EMP=5, VL_TXMULTA_EMP=10"));
+
+    QList<QByteArray> retornoLinhas{LinhaFixa(400)
+                                        .em(1, "02RETORNO01COBRANCA")
+                                        .em(27, "005700123457")
+                                        .em(77, "341")
+                                        .em(95, "160524")
+                                        .em(395, "000001")};
+    QList<Currency> pagos;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const Caso &c = Casos[i];
+        const int id = ids.at(i);
+        QByteArray detalhe;
+        for (const QByteArray &l : enviada)
+            if (l.startsWith('1') && trecho(l, 38, 25).trimmed() == QByteArray::number(id))
+                detalhe = l;
+        ASSERT_FALSE(detalhe.isEmpty()) << "charge " << id << " not in the remittance";
+        const qint64 noArquivo = trecho(detalhe, 161, 13).toLongLong();
+        EXPECT_EQ(noArquivo, c.jurosDiaCentavos) << c.valor;
+
+        const Currency face = KxUteis::ToCurrency(QString::fromLatin1(c.valor));
+        const Currency juros = Currency::fromCents(noArquivo * c.diasAtraso);
+        const Currency pedido = face + juros;
+        pagos << pedido;
+        const QDate pagamento = Vencimento.addDays(c.diasAtraso);
+        // what the dialog offers is what the bank asks, and the slip prints the day's sum
+        EXPECT_EQ(oferecido(id, pagamento),
+                  KxUteis::CurrencyToText(juros) + QStringLiteral("/0,00/") + KxUteis::CurrencyToText(pedido))
+            << c.valor;
+        const QString texto = boleto(id);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo)))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Multa(")) || texto.contains(QStringLiteral("Multa="))) << texto.toStdString();
+
+        // Itaú's payment: occurrence 06, the date paid at 111, the amount paid at 254
+        // and the credit date at 296; the interest it charged at 267.
+        retornoLinhas << QByteArray(LinhaFixa(400)
+                                        .em(1, "1")
+                                        .em(2, trecho(detalhe, 2, 16))
+                                        .em(18, trecho(detalhe, 18, 12))
+                                        .em(38, trecho(detalhe, 38, 25))
+                                        .em(63, trecho(detalhe, 63, 8))
+                                        .em(83, "109")
+                                        .em(86, trecho(detalhe, 63, 8))
+                                        .em(94, "0")
+                                        .em(108, "I")
+                                        .em(109, "06")
+                                        .em(111, pagamento.toString(QStringLiteral("ddMMyy")).toLatin1())
+                                        .em(117, trecho(detalhe, 111, 10))
+                                        .em(127, trecho(detalhe, 63, 8))
+                                        .em(147, trecho(detalhe, 121, 6))
+                                        .valor(153, 13, face.toCents())
+                                        .em(166, "341")
+                                        .valor(176, 13, 0)
+                                        .valor(254, 13, pedido.toCents())
+                                        .valor(267, 13, juros.toCents())
+                                        .em(296, pagamento.addDays(1).toString(QStringLiteral("ddMMyy")).toLatin1())
+                                        .em(395, QByteArray::number(i + 2).rightJustified(6, '0')));
+    }
+    retornoLinhas << Cnab400::fim();
+
+    const QStringList mensagens = retorno(QStringLiteral("itau.ret"), retornoLinhas);
+    EXPECT_EQ(mensagens, QStringList(ids.size(), QStringLiteral("Liquidado")));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const Currency juros = Currency::fromCents(Casos[i].jurosDiaCentavos * Casos[i].diasAtraso);
+        EXPECT_EQ(liquidacao(ids.at(i)), QStringLiteral("1|%1|%2|0.00|0")
+                                             .arg(pagos.at(i).toDecimalText(2), juros.toDecimalText(2)))
+            << Casos[i].valor;
+    }
+
+    // Unsent, 30 days late: the company's 5 % a month pro rata, 5,00, and its 10 % fine;
+    // its slip prints the company's rates, not a sum the bank holds.
+    EXPECT_EQ(oferecido(naoEnviada, Vencimento.addDays(30)), QStringLiteral("5,00/10,00/115,00"));
+    EXPECT_FALSE(boleto(naoEnviada).contains(QStringLiteral("Juros= R$")));
+}
+
+// Banco do Brasil CNAB 240: the interest a day at 127-141 of segment P, code "1" at
+// 118. The neighbour's account has no remittance at all: its charge is never the
+// bank's and keeps the company's computation.
+TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDifference)
+{
+    const int conta = novaConta(QStringLiteral("001"), QStringLiteral("0123-4"), QStringLiteral("12345-6"),
+                                QStringLiteral("17"), QStringLiteral("240"),
+                                QStringLiteral("ST_CAMPOEXTRA_CB='1234567', ST_DESCRICAO_CB='BB 240'"));
+    const int semRemessa = novaConta(QStringLiteral("237"), QStringLiteral("0456-7"), QStringLiteral("54321-0"),
+                                     QStringLiteral("09"), QStringLiteral("400"),
+                                     QStringLiteral("ST_DESCRICAO_CB='Bradesco'"));
+    QList<int> ids;
+    for (const Caso &c : Casos)
+        ids << emitir(conta, QString::fromLatin1(c.valor), QString::fromLatin1(c.taxaJuros));
+    const int vizinha = emitir(semRemessa, QStringLiteral("250,00"), QStringLiteral("2"));
+
+    QList<QByteArray> segmentosP;
+    for (const QByteArray &l : remessa(conta, ids))
+        if (trecho(l, 8, 1) == "3" && trecho(l, 14, 1) == "P")
+            segmentosP << l;
+    ASSERT_EQ(segmentosP.size(), ids.size());
+
+    QList<QByteArray> detalhes;
+    QList<Currency> pagos;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const Caso &c = Casos[i];
+        const int id = ids.at(i);
+        QByteArray p;
+        for (const QByteArray &l : segmentosP)
+            if (trecho(l, 196, 25).trimmed() == QByteArray::number(id))
+                p = l;
+        ASSERT_FALSE(p.isEmpty()) << "charge " << id << " not in the remittance";
+        EXPECT_EQ(trecho(p, 118, 1), "1");
+        const qint64 noArquivo = trecho(p, 127, 15).toLongLong();
+        EXPECT_EQ(noArquivo, c.jurosDiaCentavos) << c.valor;
+
+        const Currency face = KxUteis::ToCurrency(QString::fromLatin1(c.valor));
+        const Currency juros = Currency::fromCents(noArquivo * c.diasAtraso);
+        const Currency pedido = face + juros;
+        pagos << pedido;
+        const QDate pagamento = Vencimento.addDays(c.diasAtraso);
+        EXPECT_EQ(oferecido(id, pagamento),
+                  KxUteis::CurrencyToText(juros) + QStringLiteral("/0,00/") + KxUteis::CurrencyToText(pedido))
+            << c.valor;
+        EXPECT_TRUE(boleto(id).contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo))));
+
+        // The bank's settlement: segment T, movement 06, the slip's numbers; segment
+        // U, the amount paid at 78 and 93, the interest at 18, the dates at 138 and 146.
+        detalhes << QByteArray(LinhaFixa(240)
+                                   .em(1, "00100013")
+                                   .em(14, "T")
+                                   .em(16, "06")
+                                   .em(18, trecho(p, 18, 20))
+                                   .em(38, trecho(p, 38, 20))
+                                   .em(58, "1")
+                                   .em(59, trecho(p, 63, 15))
+                                   .em(74, trecho(p, 78, 8))
+                                   .valor(82, 15, face.toCents())
+                                   .em(106, trecho(p, 196, 25))
+                                   .valor(199, 15, 0)
+                                   .em(214, "0000000000"));
+        LinhaFixa u(240);
+        u.em(1, "00100013").em(14, "U").em(16, "06");
+        for (int posicao = 18; posicao <= 123; posicao += 15)
+            u.valor(posicao, 15, 0);
+        u.valor(18, 15, juros.toCents()).valor(78, 15, pedido.toCents()).valor(93, 15, pedido.toCents());
+        detalhes << QByteArray(u.em(138, pagamento.toString(QStringLiteral("ddMMyyyy")).toLatin1())
+                                   .em(146, pagamento.addDays(1).toString(QStringLiteral("ddMMyyyy")).toLatin1()));
+    }
+    QList<QByteArray> linhas{LinhaFixa(240).em(1, "00100000").em(143, "2").em(144, "20052024"),
+                             LinhaFixa(240).em(1, "00100011").em(9, "T")};
+    linhas << detalhes << LinhaFixa(240).em(1, "00100015") << LinhaFixa(240).em(1, "00199999");
+    EXPECT_EQ(retorno(QStringLiteral("bb.ret"), linhas), QStringList(ids.size(), QStringLiteral("Liquidado")));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const Currency juros = Currency::fromCents(Casos[i].jurosDiaCentavos * Casos[i].diasAtraso);
+        EXPECT_EQ(liquidacao(ids.at(i)), QStringLiteral("1|%1|%2|0.00|0")
+                                             .arg(pagos.at(i).toDecimalText(2), juros.toDecimalText(2)))
+            << Casos[i].valor;
+    }
+
+    // 250,00 at its own 2 % pro rata, 20 days: 3,33 once rounded, and the company's 2 % fine.
+    EXPECT_EQ(oferecido(vizinha, Vencimento.addDays(20)), QStringLiteral("3,33/5,00/258,33"));
+}
+
+} // namespace
