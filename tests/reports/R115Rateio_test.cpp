@@ -7,6 +7,7 @@
 
 #include "Balancete.h"
 #include "CadDespesas.h"
+#include "CampoData.h"
 #include "Clock.h"
 #include "Caixa.h"
 #include "CobrancaClass.h"
@@ -45,7 +46,7 @@ protected:
     void SetUp() override
     {
         TesourariaRelatorioFixture::SetUp();
-        for (int direito : {67, 69, 70, 71, 72})
+        for (int direito : {10, 11, 67, 69, 70, 71, 72})
             usuario.setRight(direito, true);
         empresaGlobal = &empresa;
         ScriptedDialogs::current().reset();
@@ -67,6 +68,11 @@ protected:
                                       "NM_PARTICIPACAO_MOVC) VALUES (%1, 1, %1, 33.3333333333)")
                            .arg(projeto));
         fulano = sacado(QStringLiteral("Fulano"));
+        // the account collects through Itaú
+        banco.exec(QStringLiteral("UPDATE CONTA_BANCO SET ST_BANCO_CB='341', ST_AGENCIABANCO_CB='0057-1', "
+                                  "ST_CONTA_CB='12345-7', ST_CARTEIRA_CB='109', ST_CODIGOACENTE_CB='12345', "
+                                  "NM_CNAB_CB=400 WHERE ID_CONTA_CB=1"));
+        banco.exec(QStringLiteral("INSERT INTO FAVORECIDO (ID_FAVORECIDO_FAV, ST_NOME_FAV) VALUES (7, 'Folha')"));
     }
 
     void TearDown() override
@@ -114,6 +120,8 @@ protected:
             emit editor.EdValor->editingFinished();
             editor.EdConta->setText(QStringLiteral("2.1.1"));
             editor.EdHistorico->setText(historico);
+            editor.idFavorecido = QStringLiteral("7");
+            editor.EdFavorecido->setText(QStringLiteral("Folha"));
             editor.CbContaBanco->setCurrentIndex(editor.CbContaBanco->findText(QStringLiteral("Conta Movimento")));
             editor.CbCCProduto->setCurrentIndex(editor.CbCCProduto->findText(QStringLiteral("Projeto A"),
                                                                              Qt::MatchContains));
