@@ -34,6 +34,11 @@ inline void PrintTo(const QString &texto, std::ostream *os)
     *os << '"' << texto.toStdString() << '"';
 }
 
+inline void PrintTo(const QStringList &textos, std::ostream *os)
+{
+    *os << '[' << textos.join(QStringLiteral("; ")).toStdString() << ']';
+}
+
 namespace {
 
 const QString Formato = QStringLiteral("dd/MM/yyyy");
