@@ -1,6 +1,7 @@
 #include "RateioCalculo.h"
 
 #include "KxUteis.h"
+#include "Repartir.h"
 
 namespace RateioCalculo {
 
@@ -57,25 +58,27 @@ QList<Celula> normalizar(const QList<Celula> &percentuais)
 
 QList<Celula> valoresDePercentuais(Currency total, const QList<Celula> &percentuais)
 {
+    QList<Currency> partes;
+    Currency somaPercentuais;
+    for (const Celula &c : percentuais)
+        if (c) {
+            partes << c->rounded(4);
+            somaPercentuais += partes.last();
+        }
+    // A whole shares the total as the trial balance will (Repartir): to the cent,
+    // the cents left over on the largest remainders.
+    const bool inteiro = (somaPercentuais - Cem).abs() <= Tolerancia;
+    const QList<Currency> valores = inteiro ? Repartir::proporcional(total, partes) : QList<Currency>();
     QList<Celula> r;
-    Currency somaValores, somaPercentuais;
-    int ultimo = -1;
-    for (int i = 0; i < percentuais.size(); ++i) {
-        const Celula &c = percentuais.at(i);
+    qsizetype k = 0;
+    for (const Celula &c : percentuais) {
         if (!c) {
             r << std::nullopt;
             continue;
         }
-        const Currency p = c->rounded(4);
-        const Currency v = (total * p.toLongDouble() / 100.0L).rounded(2);
-        r << v;
-        somaValores += v;
-        somaPercentuais += p;
-        ultimo = i;
+        r << (inteiro ? valores.at(k) : (total * partes.at(k).toLongDouble() / 100.0L).rounded(2));
+        ++k;
     }
-    const Currency falta = somaPercentuais - Cem;
-    if (ultimo >= 0 && falta.abs() <= Tolerancia)
-        r[ultimo] = *r[ultimo] + (total - somaValores);
     return r;
 }
 

@@ -2,9 +2,9 @@
 
 // The arithmetic of an apportionment: shares of one amount kept as percentages and
 // money values in step. Values are money with two decimals; when the percentages
-// make a whole (100 within 0,009) the values add up to the amount exactly, the
-// rest of a cent going to the last share, as a share added last takes what the
-// others leave.
+// make a whole (100 within 0,009) the values add up to the amount exactly, split
+// as the trial balance splits it (Repartir: the cents left over on the largest
+// remainders, of equal ones the later share).
 
 #include "Currency.h"
 
@@ -28,8 +28,8 @@ Currency percentual(const QString &texto);
 // 100 x cell / sum for every non-empty cell; unchanged when the sum is zero.
 QList<Celula> normalizar(const QList<Celula> &percentuais);
 
-// Values of the percentages: total x p / 100 at two decimals, the rest of a cent
-// on the last share when the percentages make a whole.
+// Values of the percentages: total x p / 100 at two decimals; shares of a whole
+// add up to the total (Repartir::proporcional).
 QList<Celula> valoresDePercentuais(Currency total, const QList<Celula> &percentuais);
 
 // Percentages of the values (rounded to two decimals), total x 100 at six

@@ -37,20 +37,21 @@ QStringList textos(const QList<Celula> &c)
     return r;
 }
 
-TEST(RateioCalculoTest, SharesOfAWholeAddUpToTheAmountTheRestOnTheLastShare)
+TEST(RateioCalculoTest, SharesOfAWholeAddUpToTheAmountTheCentsOnTheLargestRemainders)
 {
     const Currency cem = KxUteis::ToCurrency(QStringLiteral("100,00"));
     // three shares of 33,33 % do not make a whole: each keeps its own value
     EXPECT_EQ(textos(RateioCalculo::valoresDePercentuais(cem, celulas({"33,33", "33,33", "33,33"}))),
               QStringList({"33,33", "33,33", "33,33"}));
-    // normalised they do, and the cent left over goes to the last share
+    // normalised they do, and the cent left over goes to the last of the equal shares
     const QList<Celula> terco = RateioCalculo::normalizar(celulas({"33,33", "33,33", "33,33"}));
     EXPECT_EQ(textos(RateioCalculo::valoresDePercentuais(cem, terco)), QStringList({"33,33", "33,33", "33,34"}));
 
     const Currency mil = KxUteis::ToCurrency(QStringLiteral("1.000,00"));
     const QList<Celula> setimos = RateioCalculo::normalizar(celulas({"1", "1", "1", "1", "1", "1", "1"}));
     const QList<Celula> valores = RateioCalculo::valoresDePercentuais(mil, setimos);
-    EXPECT_EQ(textos(valores), QStringList({"142,86", "142,86", "142,86", "142,86", "142,86", "142,86", "142,84"}));
+    // 142,857142... each: five cents left over, on the last five equal shares
+    EXPECT_EQ(textos(valores), QStringList({"142,85", "142,85", "142,86", "142,86", "142,86", "142,86", "142,86"}));
     EXPECT_EQ(RateioCalculo::soma(valores), mil);
     // and back: percentages of those values make a whole again
     EXPECT_LE((RateioCalculo::soma(RateioCalculo::percentuaisDeValores(mil, valores)) - Currency::fromUnits(100)).abs(),
@@ -94,7 +95,8 @@ TEST_F(JanelasCaixaTest, ApportionmentEditorClosesWithSharesThatMakeTheTotal)
     rateio.recalcular(rateio.GridTableRateioProd, 0);
     EXPECT_EQ(KxUteis::CurrencyToText(rateio.somarColuna(rateio.GridTableRateioProd, TFormMovRateio::ColValor)),
               QStringLiteral("1.000,00"));
-    EXPECT_EQ(rateio.GridTableRateioProd->item(6, TFormMovRateio::ColValor)->text(), QStringLiteral("142,84"));
+    EXPECT_EQ(rateio.GridTableRateioProd->item(0, TFormMovRateio::ColValor)->text(), QStringLiteral("142,85"));
+    EXPECT_EQ(rateio.GridTableRateioProd->item(6, TFormMovRateio::ColValor)->text(), QStringLiteral("142,86"));
 
     // deleting the last rows leaves the total at the sum of what remains
     while (rateio.GridTableRateioProd->rowCount() > 0) {
