@@ -310,7 +310,9 @@ bool TFormCadDespesas::gravarEdicao()
             p.BindControl(QStringLiteral("DT_PERIODICIDADEFIM_MOV"), EdFinal);
             p.SetParam(QStringLiteral("FL_PERIODICIDADE_MOV"), QString::number(periodo()));
         } else {
-            p.SetParam(QStringLiteral("FL_VIRTUAL_MOV"), QStringLiteral("0"));
+            // an ordinary entry keeps its mark as stored; a template made ordinary loses it
+            p.SetParam(QStringLiteral("FL_VIRTUAL_MOV"),
+                       virtualGuardado == QLatin1String("1") ? QStringLiteral("0") : virtualGuardado);
         }
         p.BindControl(QStringLiteral("VL_ORIGINAL_MOV"), EdValor);
         definirRateios(p, true);

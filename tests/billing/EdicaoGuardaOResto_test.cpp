@@ -205,14 +205,14 @@ TEST_F(CadastroGuardaOResto, UmaEdicaoSoMudaOQueOBalconistaMudou)
 {
     const struct
     {
-        const char *estado; // as stored
+        const char *estado; // as stored; nullptr: none
         const char *mostrado;
-    } casos[] = {{"SP", "SP"}, {"sp", "sp"}, {"São Paulo", "São Paulo"}, {"", ""}};
+    } casos[] = {{"SP", "SP"}, {"sp", "sp"}, {"São Paulo", "São Paulo"}, {nullptr, ""}};
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.estado);
+        SCOPED_TRACE(c.estado ? c.estado : "nenhum");
         dialogos().reset();
         dialogos().setAutoOk(true);
-        const int id = clienteCompleto(QString::fromUtf8(c.estado));
+        const int id = clienteCompleto(c.estado ? QString::fromUtf8(c.estado) : QString());
         const auto antes =
             LinhaGuardada::ler(QStringLiteral("SELECT * FROM SACADO WHERE ID_SACADO_SAC = %1").arg(id));
         {

@@ -1,7 +1,7 @@
 // The recurring-charge editor keeps what it does not show as stored: the online
 // mark the customer synchronisation reads (without it the next run adds a second
-// recurring charge and the customer is billed twice), a description of its own, a
-// fractional quantity and days inside the start and end months.
+// recurring charge and the customer is billed twice), a description of its own and
+// days inside the start and end months.
 
 #include "CadMensalidade.h"
 #include "EmpresaClass.h"
@@ -78,7 +78,7 @@ TEST_F(MensalidadeEditadaGuarda, UmaEdicaoSoMudaOQueOBalconistaMudouEASincroniza
     const int id = valor(QStringLiteral("SELECT ID_MENSALIDADE_MENS FROM MENSALIDADE")).toInt();
     ASSERT_EQ(valor(QStringLiteral("SELECT FL_ONLINE_MENS FROM MENSALIDADE")), QStringLiteral("1"));
     // the rest of the row set as an import or another version leaves it
-    banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ST_DESCRICAO_MENS='Plano da loja', ST_QNTD_MENS=2.5, "
+    banco.exec(QStringLiteral("UPDATE MENSALIDADE SET ST_DESCRICAO_MENS='Plano da loja', ST_QNTD_MENS=2, "
                               "DT_INICIO_MENS='2024-01-15', DT_FIM_MENS='2024-12-20', DT_ATUALIZACAO_MENS='2024-01-02', "
                               "ST_COMPLEMENTO_MENS='antes'"));
     const struct

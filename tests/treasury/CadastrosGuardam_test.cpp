@@ -33,15 +33,15 @@ protected:
 // column stays but the one changed.
 TEST_F(CadastrosGuardam, UmFavorecidoEditadoSoMudaOQueOBalconistaMudou)
 {
-    for (const char *estado : {"SC", "sc", "", "--"}) {
-        SCOPED_TRACE(estado);
+    for (const char *estado : {"SC", "sc", "--", static_cast<const char *>(nullptr)}) {
+        SCOPED_TRACE(estado ? estado : "nenhum");
         banco.exec(QStringLiteral("INSERT INTO FAVORECIDO (ST_NOME_FAV, ST_FANTASIA_FAV, ST_CNPJ_FAV, ST_IE_FAV, "
                                   "ST_RG_FAV, ST_ORGAO_FAV, ST_INSS_FAV, ST_ENDERECO_FAV, ST_NUMERO_FAV, ST_BAIRRO_FAV, "
                                   "ST_CIDADE_FAV, ST_ESTADO_FAV, ST_CEP_FAV, ST_TELEFONE_FAV, ST_FAX_FAV, ST_EMAIL_FAV, "
                                   "ST_RPA_FAV) VALUES ('Padaria', 'Pão Bom', '12.345.678/0001-95', '123', '456', 'SSP', "
-                                  "'789', 'Rua B', '20', 'Centro', 'Joinville', '%1', '89200-000', '4733334444', "
+                                  "'789', 'Rua B', '20', 'Centro', 'Joinville', %1, '89200-000', '4733334444', "
                                   "'4733335555', 'pao@exemplo.com.br', 'R-1')")
-                       .arg(QLatin1String(estado)));
+                       .arg(estado ? QStringLiteral("'%1'").arg(QLatin1String(estado)) : QStringLiteral("NULL")));
         const QString id = valor(QStringLiteral("SELECT MAX(ID_FAVORECIDO_FAV) FROM FAVORECIDO"));
         const QString sql = QStringLiteral("SELECT * FROM FAVORECIDO WHERE ID_FAVORECIDO_FAV = ") + id;
         const auto antes = LinhaGuardada::ler(sql);
@@ -49,7 +49,7 @@ TEST_F(CadastrosGuardam, UmFavorecidoEditadoSoMudaOQueOBalconistaMudou)
             TFormCadFornecedor editor(nullptr, &usuario);
             ASSERT_TRUE(editor.carregar(id));
             editor.show();
-            EXPECT_EQ(editor.CbUF->currentText(), QLatin1String(estado));
+            EXPECT_EQ(editor.CbUF->currentText(), QLatin1String(estado ? estado : ""));
             editor.EdTelefone->setText(QStringLiteral("4799998888"));
             editor.btGravar->click();
             ASSERT_EQ(editor.result(), int(QDialog::Accepted)) << ScriptedDialogs::current().lastText().toStdString();
