@@ -88,8 +88,6 @@ public:
     // every occurrence takes) and the occurrence date the window showed in its
     // place; a date left as shown keeps the template's day.
     QDate vencimentoDoModelo, vencimentoMostrado;
-    // FL_VIRTUAL_MOV as loaded
-    QString virtualGuardado;
     QString idLancamento, chaveParcelas, idFavorecido, idContaGravada;
     // The entry as loaded: an edit writes only over this.
     ValoresCarregados carregado;

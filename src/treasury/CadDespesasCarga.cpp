@@ -117,7 +117,6 @@ bool TFormCadDespesas::carregarLancamento()
     }
     TTesourariaClass &t = *m_tesouraria;
     const bool modelo = t.AsInteger(QStringLiteral("FL_VIRTUAL_MOV")) == 1;
-    virtualGuardado = t.AsString(QStringLiteral("FL_VIRTUAL_MOV")).trimmed();
     if (modelo) {
         paginas->setTabVisible(paginas->indexOf(TabRetencao), false);
         paginas->setCurrentWidget(TabPrincipal);

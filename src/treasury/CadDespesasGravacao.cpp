@@ -310,9 +310,7 @@ bool TFormCadDespesas::gravarEdicao()
             p.BindControl(QStringLiteral("DT_PERIODICIDADEFIM_MOV"), EdFinal);
             p.SetParam(QStringLiteral("FL_PERIODICIDADE_MOV"), QString::number(periodo()));
         } else {
-            // an ordinary entry keeps its mark as stored; a template made ordinary loses it
-            p.SetParam(QStringLiteral("FL_VIRTUAL_MOV"),
-                       virtualGuardado == QLatin1String("1") ? QStringLiteral("0") : virtualGuardado);
+            p.SetParam(QStringLiteral("FL_VIRTUAL_MOV"), QStringLiteral("0"));
         }
         p.BindControl(QStringLiteral("VL_ORIGINAL_MOV"), EdValor);
         definirRateios(p, true);

@@ -31,8 +31,10 @@ protected:
             QStringLiteral("SELECT * FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = %1").arg(id));
     }
 
-    // Saves after a new history; every other column of the row as before.
-    void salvarSoOHistorico(TFormCadDespesas *e, int id)
+    // Saves after a new history; every other column of the row as before but those
+    // the save sets (an ordinary entry is marked 0 as no template, a mark the listings
+    // read as they read none).
+    void salvarSoOHistorico(TFormCadDespesas *e, int id, const QStringList &marcadas = {})
     {
         const auto antes = guardada(id);
         e->EdHistorico->setText(QStringLiteral("Outro histórico"));
@@ -40,7 +42,8 @@ protected:
         ASSERT_EQ(e->result(), QDialog::Accepted) << ScriptedDialogs::current().lastText().toStdString();
         const auto depois = guardada(id);
         EXPECT_EQ(depois.value(QStringLiteral("ST_HISTORICO_MOV")), QStringLiteral("Outro histórico"));
-        EXPECT_EQ(LinhaGuardada::diferencas(antes, depois, {QStringLiteral("ST_HISTORICO_MOV")}), QStringList());
+        EXPECT_EQ(LinhaGuardada::diferencas(antes, depois, QStringList{QStringLiteral("ST_HISTORICO_MOV")} + marcadas),
+                  QStringList());
     }
 };
 
@@ -56,7 +59,10 @@ TEST_F(EditorLancamentoGuarda, UmLancamentoFicaNaSuaContaEntreDuasDeMesmaDescric
                                            {QStringLiteral("ID_FAVORECIDO_FAV"), QStringLiteral("7")}});
     TFormCadDespesas *e = editar(id, QDate(2024, 3, 20));
     EXPECT_EQ(e->CbContaBanco->currentData().toString(), QString::number(outroCaixa));
-    salvarSoOHistorico(e, id);
+    salvarSoOHistorico(e, id, {QStringLiteral("FL_VIRTUAL_MOV")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(FL_VIRTUAL_MOV, 0) FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = %1")
+                        .arg(id)),
+              QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_CONTA_CB FROM CONTABANCO_MOV WHERE ID_CONTABANCO_MOV = %1").arg(id)),
               QString::number(outroCaixa));
 }
