@@ -5,6 +5,7 @@
 
 #include "CadMensalidade.h"
 #include "EmpresaClass.h"
+#include "Paths.h"
 #include "PrincipalUteis.h"
 #include "SincronizacaoOnline.h"
 
@@ -25,6 +26,9 @@ protected:
     void SetUp() override
     {
         JanelasFixture::SetUp();
+        // the service's address goes to the settings beside this database
+        pastaAnterior = Paths::programDir();
+        Paths::setProgramDir(banco.dir());
         for (int direito : {9, 10})
             usuario.setRight(direito, true);
         banco.exec(QStringLiteral("UPDATE EMPRESA SET ST_MD5_EMP='EMP-MD5', ST_APELIDO_EMP='loja', "
@@ -47,6 +51,7 @@ protected:
     void TearDown() override
     {
         empresaGlobal = nullptr;
+        Paths::setProgramDir(pastaAnterior);
         EXPECT_FALSE(dialogos().pending());
         JanelasFixture::TearDown();
     }
@@ -67,6 +72,7 @@ protected:
 
     TEmpresa empresa;
     ServidorOnline servidor;
+    QString pastaAnterior;
     int idConta = 0;
 };
 
