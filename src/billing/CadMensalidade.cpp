@@ -295,6 +295,15 @@ void TFormCadMensalidade::carregarMensalidade(int id)
     if (CbConta->currentIndex() < 0)
         CbConta->setEnabled(false);
     cbCobrancasDe->setEnabled(false);
+    m_guardada = Guardada{m.AsInteger(QStringLiteral("FL_ONLINE_MENS")),
+                          produto,
+                          m.AsString(QStringLiteral("ST_DESCRICAO_MENS")),
+                          m.AsCurrency(QStringLiteral("ST_QNTD_MENS")).toDecimalText(),
+                          EdQuantidade->text(),
+                          m.AsDateTime(QStringLiteral("DT_INICIO_MENS")).date(),
+                          m.AsDateTime(QStringLiteral("DT_FIM_MENS")).date(),
+                          DtInicio->text(),
+                          DtFinal->text()};
 }
 
 void TFormCadMensalidade::editarCliente()
@@ -400,10 +409,19 @@ bool TFormCadMensalidade::salvar()
         int feitos = 0;
         for (int cliente : clientes) {
             if (modoEdicao) {
+                // what the clerk left as shown stays as stored
+                const Guardada &g = m_guardada;
+                const bool mesmoProduto = produto.id == g.produto;
+                const auto mantido = [](QLineEdit *campo, const QString &mostrado, const QDate &guardada,
+                                        const QDate &lida) {
+                    return campo->text() == mostrado && guardada.isValid() ? guardada : lida;
+                };
                 const auto desfecho = m_mensalidades.alterarMensalidade(
-                    idMensalidade.toInt(), cliente, conta.id, produto.id, 0, periodo, produto.descricao, conta.numero,
-                    conta.agencia, conta.banco, EdQuantidade->text(), EdComplemento->text(), valor, reajuste, inicio,
-                    fim, meses, m_carregado);
+                    idMensalidade.toInt(), cliente, conta.id, produto.id, g.online, periodo,
+                    mesmoProduto ? g.descricao : produto.descricao, conta.numero, conta.agencia, conta.banco,
+                    EdQuantidade->text() == g.quantidadeMostrada ? g.quantidade : EdQuantidade->text(),
+                    EdComplemento->text(), valor, reajuste, mantido(DtInicio, g.inicioMostrado, g.inicio, inicio),
+                    mantido(DtFinal, g.fimMostrado, g.fim, fim), meses, m_carregado);
                 if (desfecho != GravacaoConferida::Desfecho::Gravada) {
                     Principal::atualizarProgresso(0);
                     Principal::desenharProgresso();

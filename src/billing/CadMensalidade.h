@@ -6,6 +6,7 @@
 #include "Currency.h"
 #include "MensalidadeClass.h"
 
+#include <QDate>
 #include <QDialog>
 
 class CampoData;
@@ -73,4 +74,18 @@ private:
     QList<Conta> m_contas;
     QStringList m_hierarquias;
     Conta m_contaEditada{};
+    // What the loaded row holds that the window cannot show as stored (its online
+    // mark, a description of its own, a fractional quantity, days inside the start
+    // and end months), with what the window showed of it: a field left as shown
+    // keeps the stored value.
+    struct Guardada
+    {
+        int online = 0;
+        int produto = 0;
+        QString descricao;
+        QString quantidade, quantidadeMostrada; // quantidade as a decimal with a point
+        QDate inicio, fim;
+        QString inicioMostrado, fimMostrado;
+    };
+    Guardada m_guardada;
 };

@@ -194,6 +194,8 @@ bool TFormCadProdServ::carregarProduto(const QString &id)
     EdConta->setText(produto.AsString(QStringLiteral("ST_CONTAS_CONT")));
     const bool servico = produto.AsInteger(QStringLiteral("FL_SERVICO_PRD")) == 1;
     definirServico(servico);
+    m_sincroGuardado = produto.AsString(QStringLiteral("ST_SINCRO_PRD"));
+    m_tipoGuardado = produto.AsString(QStringLiteral("FL_SERVICO_PRD")).trimmed();
     if (!servico) {
         EDUnidade->setText(produto.AsString(QStringLiteral("ST_UNIDADE_PRD")));
         EDAliqICMS->setValor(produto.AsCurrency(QStringLiteral("VL_ALIQICMS_PRD")));
@@ -243,8 +245,13 @@ void TFormCadProdServ::preencherParametros(TKxParams &p)
     p.SetParam(QStringLiteral("FL_DESATIVADO_PRD"), QStringLiteral("0"));
     p.BindControl(QStringLiteral("ST_CONTAS_CONT"), EdConta);
     p.SetParam(QStringLiteral("ID_PLANOCONTA_PLC"), QString::number(planoContasClass::planoPadraoEmpresa()));
-    if (editandoProduto)
+    if (editandoProduto) {
         p.SetParam(QStringLiteral("ID_PRODUTO_PRD"), idProduto);
+        p.SetParam(QStringLiteral("ST_SINCRO_PRD"), m_sincroGuardado);
+        // a kind the window has no page for stays that kind
+        if (m_tipoGuardado != QLatin1String("0") && m_tipoGuardado != QLatin1String("1"))
+            p.SetParam(QStringLiteral("FL_SERVICO_PRD"), m_tipoGuardado);
+    }
     int n = 0;
     for (const QList<Rateio> *rateio : {&rateioProd, &rateioDep}) {
         for (const Rateio &r : *rateio) {

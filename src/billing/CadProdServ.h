@@ -62,6 +62,9 @@ public:
 private:
     void salvar();
     void preencherParametros(TKxParams &p);
+    // Edit mode: the product's id in the online service and its kind as stored; the
+    // window shows neither, its save keeps them.
+    QString m_sincroGuardado, m_tipoGuardado;
     void contaAlterada(const QString &conta);
     void centroAlterado(QComboBox *combo, QList<Rateio> &rateio);
     void mostrarRateio(QComboBox *combo, QList<Rateio> &rateio);

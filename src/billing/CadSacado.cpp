@@ -13,6 +13,7 @@
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "LinhaBotoes.h"
+#include "ListaEstados.h"
 #include "Mensalidade.h"
 #include "ModeloTextoClass.h"
 #include "PrincipalUteis.h"
@@ -114,6 +115,7 @@ TFormCadSacado::TFormCadSacado(QWidget *parent, TDadosSeguranca *usuario)
     CbUF->addItems(QStringLiteral("--,AC,AL,AM,AP,BA,CE,DF,ES,GO,MA,MG,MS,MT,PA,PB,PE,PI,PR,RJ,RN,RO,RR,RS,SC,SE,SP,TO")
                        .split(QLatin1Char(',')));
     CbUF->setCurrentIndex(-1);
+    m_ufsDaLista = CbUF->count();
     CbUF->setMinimumContentsLength(3);
     MemoContatos = new Memo(TabDados, 1200);
     MemoContatos->setObjectName(QStringLiteral("MemoContatos"));
@@ -380,7 +382,11 @@ void TFormCadSacado::limparCampos()
         e->clear();
     MemoContatos->clear();
     MemoObservacoes->clear();
+    while (CbUF->count() > m_ufsDaLista)
+        CbUF->removeItem(CbUF->count() - 1);
     CbUF->setCurrentIndex(-1);
+    m_contratoGuardado.clear();
+    m_identificadorGuardado.clear();
     CbDiaVencimento->setCurrentIndex(-1);
     CbDesativar->setCurrentIndex(0);
     PanelIdentificador->hide();
@@ -410,7 +416,9 @@ void TFormCadSacado::carregarSacado(const QString &id)
     EdCEP->setText(v("ST_CEP_SAC"));
     MemoContatos->setPlainText(KxUteis::UnescapeTokens(v("TX_CONTATOS_SAC")));
     MemoObservacoes->setPlainText(KxUteis::UnescapeTokens(v("TX_OBSERVACAO_SAC")));
-    CbUF->setCurrentIndex(CbUF->findText(v("ST_ESTADO_SAC").trimmed()));
+    ListaEstados::mostrar(CbUF, m_ufsDaLista, v("ST_ESTADO_SAC"));
+    m_contratoGuardado = v("ST_CONTRATO_SAC");
+    m_identificadorGuardado = v("ST_SINCRO_SAC");
     const int dia = KxUteis::ToInt(v("ST_DIAVENCIMENTO_SAC"));
     CbDiaVencimento->setCurrentIndex(dia >= 0 && dia <= 31 ? dia : -1);
     DBEdit1->setText(v("ST_SACADORNOME_SAC"));
@@ -661,7 +669,9 @@ bool TFormCadSacado::salvarSacado()
             p.SetParam(QStringLiteral("ID_SACADO_SAC"), idSacado);
             // the contract column holds ten characters: a longer identifier stays only in its own column
             const QString contrato = KxUteis::ReplaceQuotes(Edit1->text());
-            p.SetParam(QStringLiteral("ST_CONTRATO_SAC"), contrato.size() <= 10 ? contrato : QString());
+            p.SetParam(QStringLiteral("ST_CONTRATO_SAC"), Edit1->text() == m_identificadorGuardado
+                                                              ? m_contratoGuardado
+                                                              : contrato.size() <= 10 ? contrato : QString());
         } else {
             p.SetParam(QStringLiteral("ISUPDATE"), QStringLiteral("0"));
             p.SetParam(QStringLiteral("FL_STATUS_SAC"), QStringLiteral("-1"));

@@ -102,6 +102,12 @@ private:
     TDadosSeguranca *m_usuario;
     // The customer as loaded: a save writes only over this.
     ValoresCarregados m_carregado;
+    // The codes the state list offers; a stored state that is none of them (an
+    // import's "sp" or "São Paulo") is shown as an entry of its own and kept.
+    int m_ufsDaLista = 0;
+    // The contract and the identifier it follows, as loaded: an identifier left
+    // alone leaves the contract as stored.
+    QString m_contratoGuardado, m_identificadorGuardado;
     std::unique_ptr<TPlanilhaDesign> m_design;
     TValoresTipados m_valores;
     TGradeDados *m_campos;

@@ -361,6 +361,15 @@ bool TFormNovoBoleto::carregarCobranca(const QString &id)
                                                                                          : empresaGlobal->juros));
     EdMulta->setText(taxaTexto(!m_carregada.multa.trimmed().isEmpty() || !empresaGlobal ? m_carregada.multa
                                                                                          : empresaGlobal->multa));
+    // a charge with rates of its own shows them as its own, to be kept
+    CheckBox1->setChecked(!m_carregada.juros.trimmed().isEmpty() || !m_carregada.multa.trimmed().isEmpty());
+    m_jurosMostrado = EdJuros->text();
+    m_multaMostrada = EdMulta->text();
+    bool formaLida = false;
+    const int forma = m_carregada.formaPagamento.trimmed().toInt(&formaLida);
+    if (formaLida && forma >= 0 && forma < CbFormaPagamento->count())
+        CbFormaPagamento->setCurrentIndex(forma);
+    m_formaMostrada = CbFormaPagamento->currentIndex();
     CheckBox2->setChecked(m_carregada.nossoNumeroFixo);
     m_composicaoAlterada = false;
     atualizarEdValor();
@@ -574,6 +583,14 @@ bool TFormNovoBoleto::salvarCobranca()
     dados.alterarTaxas = CheckBox1->isChecked();
     dados.juros = EdJuros->text();
     dados.multa = EdMulta->text();
+    if (m_edicao) {
+        dados.jurosGuardado = m_carregada.juros;
+        dados.multaGuardada = m_carregada.multa;
+        dados.jurosMostrado = m_jurosMostrado;
+        dados.multaMostrada = m_multaMostrada;
+        dados.formaGuardada = m_carregada.formaPagamento;
+        dados.formaMostrada = m_formaMostrada;
+    }
     // an edit that left the composition alone keeps the amount it was loaded with
     dados.valor = EdValor->text();
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {

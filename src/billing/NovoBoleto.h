@@ -93,6 +93,9 @@ private:
     NovoBoletoDados m_dados;
     QList<NovoBoletoDados::ContaItem> m_contas;
     NovoBoletoDados::Carregada m_carregada;
+    // edit mode: what the rates and the payment form showed once loaded
+    QString m_jurosMostrado, m_multaMostrada;
+    int m_formaMostrada = -1;
     bool m_edicao = false;
     bool m_composicaoAlterada = false;
     QString m_idCobranca;

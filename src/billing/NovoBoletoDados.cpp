@@ -108,6 +108,7 @@ std::optional<NovoBoletoDados::Carregada> NovoBoletoDados::carregarCobranca(cons
         c.valor = KxUteis::CurrencyToText(KxUteis::ToCurrency(d.AsString(QStringLiteral("VL_EMITIDO_RECB"))));
         c.juros = d.AsString(QStringLiteral("VL_TXJUROS_RECB"));
         c.multa = d.AsString(QStringLiteral("VL_TXMULTA_RECB"));
+        c.formaPagamento = d.AsString(QStringLiteral("ID_FORMAPAGAMENTO_RECB"));
         c.nossoNumeroFixo = KxUteis::ToBool(d.AsString(QStringLiteral("FL_NOSSONUMEROFIXO_RECB")));
         c.status = d.AsString(QStringLiteral("FL_STATUS_RECB"));
         c.emitido = d.AsCurrency(QStringLiteral("VL_EMITIDO_RECB")).toDecimalText();
@@ -290,8 +291,15 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
 {
     m_aviso.clear();
     QString id = dados.idCobranca;
-    const QString taxaJuros = dados.alterarTaxas ? dados.juros : QString();
-    const QString taxaMulta = dados.alterarTaxas ? dados.multa : QString();
+    // Unticked, the charge follows the company's rates; ticked, a rate left as shown
+    // stays as stored (exactly, or the company's where it had none of its own).
+    const auto taxa = [&](const QString &campo, const QString &mostrada, const QString &guardada) {
+        if (!dados.alterarTaxas)
+            return QString();
+        return dados.edicao && campo == mostrada ? guardada : campo;
+    };
+    const QString taxaJuros = taxa(dados.juros, dados.jurosMostrado, dados.jurosGuardado);
+    const QString taxaMulta = taxa(dados.multa, dados.multaMostrada, dados.multaGuardada);
     QStringList resultado;
     if (!dados.edicao) {
         TKxParams p = cobranca.gerarBoletoGp(m_usuario);
@@ -319,7 +327,9 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
         p.SetParam(QStringLiteral("ID_SACADO_SAC"), dados.idSacado);
         p.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), dados.vencimento);
         p.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), dados.complemento);
-        p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), QString::number(dados.formaPagamento));
+        p.SetParam(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), dados.formaPagamento == dados.formaMostrada
+                                                                 ? dados.formaGuardada
+                                                                 : QString::number(dados.formaPagamento));
         p.SetParam(QStringLiteral("FL_NOSSONUMEROFIXO_RECB"),
                    dados.nossoNumeroFixo ? QStringLiteral("1") : QStringLiteral("0"));
         p.SetParam(QStringLiteral("VL_TXJUROS_RECB"), taxaJuros);

@@ -47,7 +47,8 @@ public:
     struct Carregada
     {
         QString idSacado, nomeSacado, idConta, banco, conta, agencia, complemento, vencimento, valor,
-            juros, multa;
+            juros, multa; // juros, multa: as stored, empty where the charge follows the company's
+        QString formaPagamento; // ID_FORMAPAGAMENTO_RECB as stored
         QString status; // FL_STATUS_RECB as loaded: the save goes only over that
         QString emitido; // VL_EMITIDO_RECB as loaded, a decimal with a point: likewise
         bool nossoNumeroFixo = false;
@@ -72,6 +73,13 @@ public:
         bool nossoNumeroFixo = false;
         bool alterarTaxas = false;
         QString juros, multa;
+        // Edit mode: the rates as stored (empty: the company's) and as the editor
+        // showed them; a rate the clerk left as shown goes back as stored.
+        QString jurosGuardado, multaGuardada, jurosMostrado, multaMostrada;
+        // Edit mode: the payment form as stored, written back while the clerk left
+        // the one shown (formaMostrada) alone.
+        QString formaGuardada;
+        int formaMostrada = -1;
         QList<Linha> linhas;
     };
 

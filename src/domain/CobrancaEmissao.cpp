@@ -604,16 +604,16 @@ QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarr
             return TKxParams::ErrorResult(3, AlteracaoVencimento::recusaDaCobranca(id.trimmed(), vencimento.motivo));
         ClearFilter();
         BeginFields();
+        // The charge keeps its company, its issue, print and cancellation dates and its
+        // online kind: an edit changes what the clerk changed, and tells the
+        // synchronisation it did.
         AddField(QStringLiteral("ID_CONTA_CB"), param(params, "ID_CONTA_CB"));
-        AddField(QStringLiteral("ID_EMPRESA_EMP"), QStringLiteral("1"));
         AddField(QStringLiteral("ID_FORMAPAGAMENTO_RECB"), param(params, "ID_FORMAPAGAMENTO_RECB"));
         AddField(QStringLiteral("ID_SACADO_SAC"), param(params, "ID_SACADO_SAC"));
-        for (const char *coluna : {"DT_CANCELAMENTO_RECB", "DT_GERACAO_RECB", "DT_IMPRESSAO_RECB",
-                                   "DT_ALTERACAO_SINCRO"})
-            AddField(QLatin1String(coluna), hojeSql());
+        AddField(QStringLiteral("DT_ALTERACAO_SINCRO"), hojeSql());
         AddField(QStringLiteral("DT_VENCIMENTO_RECB"), dataSql(param(params, "DT_VENCIMENTO_RECB")));
-        const QString flOnline = param(params, "FL_ONLINE_RECB");
-        AddField(QStringLiteral("FL_ONLINE_RECB"), flOnline.isEmpty() ? QStringLiteral("0") : flOnline);
+        if (const QString flOnline = param(params, "FL_ONLINE_RECB"); !flOnline.trimmed().isEmpty())
+            AddField(QStringLiteral("FL_ONLINE_RECB"), flOnline);
         AddField(QStringLiteral("FL_NOSSONUMEROFIXO_RECB"), param(params, "FL_NOSSONUMEROFIXO_RECB"));
         for (const char *coluna : {"ST_AGENCIABANCO_CB", "ST_BANCO_CB", "ST_CONTA_CB", "ST_COMPLEMENTO_RECB"})
             AddField(QLatin1String(coluna), param(params, coluna));

@@ -8,6 +8,7 @@
 #include "KxParams.h"
 #include "KxUteisTexto.h"
 #include "LinhaBotoes.h"
+#include "ListaEstados.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
@@ -64,6 +65,7 @@ TFormCadEmpresas::TFormCadEmpresas(TDadosSeguranca *usuario, QWidget *parent)
     cbUF = new QComboBox(tsDados);
     cbUF->addItems(QStringLiteral("AC AL AM AP BA CE DF ES GO MA MG MS MT PA PB PE PI PR RJ RN RO RR RS SC SE SP TO")
                        .split(QLatin1Char(' ')));
+    m_ufsDaLista = cbUF->count();
     edComplemento = campo(tsDados, "edComplemento", 80);
     edCidade = campo(tsDados, "edCidade", 40);
     edInscricao = campo(tsDados, "edInscricao", 45);
@@ -123,7 +125,7 @@ void TFormCadEmpresas::carregarEmpresa(int idEmpresa)
     edEmail->setText(coluna("ST_EMAIL_EMP"));
     edEndereco->setText(coluna("ST_ENDERECO_EMP"));
     edCEP->setText(coluna("ST_CEP_EMP"));
-    cbUF->setCurrentIndex(cbUF->findText(coluna("ST_ESTADO_EMP").trimmed()));
+    ListaEstados::mostrar(cbUF, m_ufsDaLista, coluna("ST_ESTADO_EMP"));
     edComplemento->setText(coluna("ST_COMPLEMENTO_EMP"));
     edCidade->setText(coluna("ST_CIDADE_EMP"));
     edInscricao->setText(coluna("ST_INSCRICAO_EMP"));

@@ -46,5 +46,6 @@ private:
     bool m_editando = false;
     int m_idEmpresa = 0;
     QString m_codigoSeguranca;
+    int m_ufsDaLista = 0; // the state codes cbUF offers of its own
     QString m_prefixo, m_porta, m_vias;
 };

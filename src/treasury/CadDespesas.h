@@ -84,6 +84,10 @@ public:
     bool somenteLeitura = false;
     bool modoRetencao = false;
     QDate dataOcorrencia;
+    // A template edited for all its future occurrences: its own due date (whose day
+    // every occurrence takes) and the occurrence date the window showed in its
+    // place; a date left as shown keeps the template's day.
+    QDate vencimentoDoModelo, vencimentoMostrado;
     QString idLancamento, chaveParcelas, idFavorecido, idContaGravada;
     // The entry as loaded: an edit writes only over this.
     ValoresCarregados carregado;

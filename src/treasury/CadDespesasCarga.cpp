@@ -124,6 +124,10 @@ bool TFormCadDespesas::carregarLancamento()
         if (resposta == Dialogs::Cancel)
             return false;
         if (resposta == Dialogs::Yes) {
+            vencimentoDoModelo = t.AsDateTime(QStringLiteral("DT_VENCIMENTO_MOV")).date();
+            if (!EdVencimento->data().isValid())
+                EdVencimento->setData(vencimentoDoModelo);
+            vencimentoMostrado = EdVencimento->data();
             EdInicio->setText(t.AsDateTime(QStringLiteral("DT_PERIODICIDADEINICIO_MOV")).date().toString(Formato));
             const QDate fim = t.AsDateTime(QStringLiteral("DT_PERIODICIDADEFIM_MOV")).date();
             if (fim.isValid())
@@ -170,7 +174,8 @@ bool TFormCadDespesas::carregarLancamento()
     for (int a = 0; a < 3; ++a)
         FormMovRateio->limparTabela(FormMovRateio->tabela(a));
     EdDescricaoConta->setText(t.AsString(QStringLiteral("ST_DESCRICAO_CONT")).trimmed());
-    const int banco = CbContaBanco->findText(t.AsString(QStringLiteral("ST_DESCRICAO_CB")), Qt::MatchExactly);
+    // by its id: two accounts may share a description
+    const int banco = CbContaBanco->findData(t.AsString(QStringLiteral("ID_CONTA_CB")));
     CbContaBanco->setCurrentIndex(banco);
 
     const QString idConta = t.AsString(QStringLiteral("ID_CONTA_CB"));

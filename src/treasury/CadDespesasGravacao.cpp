@@ -296,7 +296,10 @@ bool TFormCadDespesas::gravarEdicao()
         const QDate v = EdVencimento->data();
         if (v.isValid())
             EdVencimento->setText(v.toString(Formato));
-        p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"), EdVencimento->text());
+        // a template keeps its own day unless the clerk moved the date it showed
+        const bool diaDoModelo = vencimentoDoModelo.isValid() && v == vencimentoMostrado;
+        p.SetParam(QStringLiteral("DT_VENCIMENTO_MOV"),
+                   diaDoModelo ? vencimentoDoModelo.toString(Formato) : EdVencimento->text());
         p.SetParam(QStringLiteral("ID_CONTA_CB"), idContaEscolhida().isEmpty() ? idContaGravada : idContaEscolhida());
         p.BindControl(QStringLiteral("VL_VALOR_MOV"), EdValor);
         p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FornecedorClass.h"
+#include "ListaEstados.h"
 #include "PlanilhaClass.h"
 #include "ReDararoraraThread.h"
 #include "ResultadoJanela.h"
@@ -109,7 +110,7 @@ bool TFormCadFornecedor::carregar(const QString &id)
     m_id = id;
     for (const auto &[coluna, edit] : campos())
         edit->setText(fornecedor.AsString(coluna));
-    CbUF->setCurrentIndex(int(estados().indexOf(fornecedor.AsString(QStringLiteral("ST_ESTADO_FAV")))));
+    ListaEstados::mostrar(CbUF, int(estados().size()), fornecedor.AsString(QStringLiteral("ST_ESTADO_FAV")));
     ckCadastrarOutro->hide();
     return true;
 }
@@ -146,7 +147,7 @@ void TFormCadFornecedor::limpar()
 {
     for (const auto &campo : campos())
         campo.second->clear();
-    CbUF->setCurrentIndex(0);
+    ListaEstados::mostrar(CbUF, int(estados().size()), estados().constFirst());
     EdNome->setFocus();
 }
 

@@ -87,7 +87,12 @@ bool TFormCadImposto::carregarImposto(const QString &id)
     if (!ResultadoJanela::ok(imposto.carregarImposto(p)))
         return false;
     EdImposto->setText(imposto.AsString(QStringLiteral("ST_NOME_IMP")));
-    EdAliquota->setText(KxUteis::CurrencyToText(imposto.AsCurrency(QStringLiteral("NM_ALIQUOTA_IMP"))));
+    // every stored digit of a rate finer than a hundredth: a save leaves it as it is
+    const Currency aliquota = imposto.AsCurrency(QStringLiteral("NM_ALIQUOTA_IMP"));
+    QString textoAliquota = KxUteis::CurrencyToText(aliquota);
+    if (!(KxUteis::ToCurrency(textoAliquota) == aliquota))
+        textoAliquota = aliquota.toDecimalText().replace(QLatin1Char('.'), QLatin1Char(','));
+    EdAliquota->setText(textoAliquota);
     EdCodImposto->setText(imposto.AsString(QStringLiteral("ST_CODRETECAO_IMP")));
     EdConta->setText(imposto.AsString(QStringLiteral("ST_CONTAS_CONT")));
     idFavorecido = imposto.AsString(QStringLiteral("ID_FAVORECIDO_FAV"));

@@ -89,8 +89,8 @@ bool TImpostoClass::prepararCampos(const TKxParams &params)
     AddTextField(QStringLiteral("ST_CONTAS_CONT"), conta);
     AddField(QStringLiteral("ID_PLANOCONTA_PLC"), plano);
     AddField(QStringLiteral("ID_FAVORECIDO_FAV"), favorecido);
-    AddField(QStringLiteral("NM_ALIQUOTA_IMP"),
-             KxUteis::CurrencyToDecimalText(KxUteis::ToCurrency(param(params, "NM_ALIQUOTA_IMP"))));
+    // every digit of the rate, to the column's ten-thousandths
+    AddField(QStringLiteral("NM_ALIQUOTA_IMP"), KxUteis::ToCurrency(param(params, "NM_ALIQUOTA_IMP")).toDecimalText());
     return true;
 }
 

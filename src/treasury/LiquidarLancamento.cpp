@@ -119,7 +119,8 @@ QStringList TFormLiquidarLancamento::liquidar(const QString &id, bool interativo
     EdValorOriginal->setText(KxUteis::CurrencyToText(valor));
     EdValorPago->setText(KxUteis::CurrencyToText(valor));
     if (CbConta->currentIndex() < 0)
-        CbConta->setCurrentIndex(CbConta->findText(tesouraria.AsString(QStringLiteral("ST_DESCRICAO_CB"))));
+        // by its id: two accounts may share a description
+        CbConta->setCurrentIndex(CbConta->findData(tesouraria.AsString(QStringLiteral("ID_CONTA_CB"))));
     m_vencimento = vencimento;
     atualizarResumo();
 

@@ -1,6 +1,7 @@
 #include "CadProdServ.h"
 
 #include "BoundControl.h"
+#include "LinhaGuardada.h"
 #include "MovRateio.h"
 #include "OutroBalconista.h"
 #include "support/ProdServFixture.h"
@@ -210,6 +211,36 @@ TEST_F(CadProdServ, MaisAbreORateioEVoltaComAsPartes)
     }
     editor.Button1->click();
     EXPECT_EQ(partes(id), (QStringList{QStringLiteral("2:100.0000000000"), QStringLiteral("4:100.0000000000")}));
+}
+
+// A product or service of any kind, with its online id, saved after a new name:
+// every other column as stored (the save reactivates, by design).
+TEST_F(CadProdServ, EditarSoMudaOQueOBalconistaMudou)
+{
+    for (int tipo : {0, 1, 2}) {
+        SCOPED_TRACE(tipo);
+        banco.exec(QStringLiteral("INSERT INTO PRODUTOS (ST_SINCRO_PRD, FL_SERVICO_PRD, ST_DESCRICAO_PRD, "
+                                  "VL_UNITARIO_PRD, ST_UNIDADE_PRD, VL_ALIQICMS_PRD, VL_ALIQIPI_PRD, VL_BASEICMS_PRD, "
+                                  "ST_CLFISCAL_PRD, ST_SISTTRIB_PRD, FL_INSIDEICMS_PRD, FL_DESATIVADO_PRD, "
+                                  "ST_CONTAS_CONT, ID_PLANOCONTA_PLC) VALUES ('P-9', %1, 'Apostila', 12.5, %2, 0, "
+                                  "'1.1.5', 1)")
+                       .arg(tipo)
+                       .arg(tipo == 1 ? QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL")
+                                      : QStringLiteral("'UN', 18, 5, 100, '4901', '000', 1")));
+        const QString id = ultimoId();
+        const QString sql = QStringLiteral("SELECT * FROM PRODUTOS WHERE ID_PRODUTO_PRD = ") + id;
+        const auto antes = LinhaGuardada::ler(sql);
+        {
+            TFormCadProdServ editor(nullptr, &usuario);
+            ASSERT_TRUE(editor.carregarProduto(id));
+            editor.EdNome->setText(QStringLiteral("Apostila nova"));
+            editor.Button1->click();
+            ASSERT_EQ(editor.result(), QDialog::Accepted) << ScriptedDialogs::current().lastText().toStdString();
+        }
+        const auto depois = LinhaGuardada::ler(sql);
+        EXPECT_EQ(depois.value(QStringLiteral("ST_DESCRICAO_PRD")), QStringLiteral("Apostila nova"));
+        EXPECT_EQ(LinhaGuardada::diferencas(antes, depois, {QStringLiteral("ST_DESCRICAO_PRD")}), QStringList());
+    }
 }
 
 } // namespace

@@ -72,10 +72,13 @@ TEST_F(Edicao, EditarReescreveACobranca)
     EXPECT_EQ(coluna("DT_VENCIMENTO_RECB"), QStringLiteral("20/04/2024"));
     EXPECT_EQ(coluna("VL_TOTAL_RECB"), QStringLiteral("1500,75"));
     EXPECT_EQ(coluna("VL_EMITIDO_RECB"), QStringLiteral("1500,75"));
-    EXPECT_EQ(coluna("DT_GERACAO_RECB"), QStringLiteral("15/03/2024"));
+    // the issue date stays, an open charge gets no cancellation date; the
+    // synchronisation is told of the change
+    EXPECT_EQ(coluna("DT_GERACAO_RECB"), QStringLiteral("01/01/2024"));
     EXPECT_EQ(coluna("DT_ALTERACAO_SINCRO"), QStringLiteral("15/03/2024"));
-    EXPECT_EQ(coluna("DT_CANCELAMENTO_RECB"), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(coluna("DT_CANCELAMENTO_RECB"), QString());
     EXPECT_EQ(coluna("ST_COMPLEMENTO_RECB"), QStringLiteral("novo"));
+    // a caller that does not give the online kind leaves it as stored
     EXPECT_EQ(coluna("FL_ONLINE_RECB"), QStringLiteral("0"));
     // A blank rate returns to the company's: NULL.
     EXPECT_EQ(coluna("VL_TXJUROS_RECB"), QString());
