@@ -78,7 +78,8 @@ QList<Achada> lerAchadas(const ResultadoSql &r)
         a.estado = SituacaoBanco::estado(int(r.inteiro(i, QStringLiteral("RS"))));
         c.noBanco = EncargosNoBanco::doBanco(int(r.inteiro(i, QStringLiteral("RS"))),
                                              r.textoNumerico(i, QStringLiteral("VL_JUROSBANCO_RECB")),
-                                             r.textoNumerico(i, QStringLiteral("VL_MULTABANCO_RECB")));
+                                             r.textoNumerico(i, QStringLiteral("VL_MULTABANCO_RECB")),
+                                             r.data(i, QStringLiteral("DT_VENCIMENTOBANCO_RECB")));
         a.idConta = r.inteiro(i, QStringLiteral("ID_CONTA_CB"));
         a.bancoRegistro = r.texto(i, QStringLiteral("ST_BANCO_CB")).trimmed();
         a.agenciaRegistro = r.texto(i, QStringLiteral("ST_AGENCIABANCO_CB")).trimmed();

@@ -8,6 +8,7 @@
 #include "ComandoPreparado.h"
 #include "ContaBancoClass.h"
 #include "Conversion.h"
+#include "EncargosNoBanco.h"
 #include "ErroServidor.h"
 #include "KxUteis.h"
 #include "OperacaoDominio.h"
@@ -631,6 +632,7 @@ QStringList TCobranca::editarCobranca(const TKxParams &params, const ValoresCarr
         }
         UpdateFields(QStringLiteral("RECEBIMENTO"),
                      QStringLiteral("ID_RECEBIMENTO_RECB=") + SqlTexto::literal(id.trimmed()));
+        exe(EncargosNoBanco::sqlEsquecer(idCobranca));
         transacao.commit();
         if (vencimento.destino == AlteracaoVencimento::Destino::AoBanco)
             return TKxParams::ReturnResult(-1, AlteracaoVencimento::avisoAoBanco({id.trimmed()}));
@@ -733,6 +735,7 @@ QStringList TCobranca::alterarTaxaCobranca(const TKxParams &params)
         exe(QStringLiteral("UPDATE RECEBIMENTO") + Crlf + QStringLiteral("SET ") + coluna + QStringLiteral(" =")
             + valor.trimmed() + Crlf + QStringLiteral("where recebimento.id_recebimento_recb=")
             + SqlTexto::literal(id.trimmed()));
+        exe(EncargosNoBanco::sqlEsquecer(id.trimmed().toLongLong()));
         const QString novo = nula ? QStringLiteral("taxa padrão da empresa")
                                  : KxUteis::CurrencyToText(KxUteis::SqlDecimalToCurrency(valor.trimmed()))
                                        + QLatin1Char('%');

@@ -54,7 +54,8 @@ ParametrosEncargos ParametrosEncargos::daLinha(TcustomDados &linha)
     p.taxaHonorario = texto("NM_TXHONORARIO_EMP");
     p.correcao = dinheiro("CORRECAO");
     p.banco = EncargosNoBanco::doBanco(inteiro("FL_REMESSASTATUS_RECB"), texto("VL_JUROSBANCO_RECB"),
-                                       texto("VL_MULTABANCO_RECB"));
+                                       texto("VL_MULTABANCO_RECB"),
+                                       linha.AsDateTime(QStringLiteral("DT_VENCIMENTOBANCO_RECB")).date());
     return p;
 }
 
@@ -62,7 +63,11 @@ EncargosCobranca EncargosCobranca::calcular(const ParametrosEncargos &p, const Q
 {
     EncargosCobranca e;
     const long double r = diaComFracao(referencia);
-    const long double d = diaComFracao(p.vencimento);
+    // A slip the bank holds is late from the date the bank holds, which stays the
+    // old one until the bank confirms a new one.
+    const long double d = p.banco && p.banco->vencimento.isValid()
+                              ? KxUteis::DelphiDayNumber(p.banco->vencimento)
+                              : diaComFracao(p.vencimento);
 
     if (d < r) {
         const Currency taxaMulta = taxa(p.taxaMultaCobranca, p.taxaMultaEmpresa);
@@ -243,14 +248,14 @@ QHash<int, EncargosCobranca> encargosDasCobrancas(TcustomDados &dados, const QSt
     QHash<int, EncargosCobranca> encargos;
     dados.OpenSql(QStringLiteral("SELECT ID_RECEBIMENTO_RECB, VL_EMITIDO_RECB, DT_VENCIMENTO_RECB, VL_TXJUROS_RECB, "
                                  "VL_TXMULTA_RECB, ID_EMPRESA_EMP, FL_REMESSASTATUS_RECB, VL_JUROSBANCO_RECB, "
-                                 "VL_MULTABANCO_RECB FROM RECEBIMENTO WHERE ")
+                                 "VL_MULTABANCO_RECB, DT_VENCIMENTOBANCO_RECB FROM RECEBIMENTO WHERE ")
                   + condicao);
     for (; !dados.Eof(); dados.Next())
         encargos.insert(dados.AsIntegerAt(0),
                         lote.calcular(dados.AsIntegerAt(5), KxUteis::ToCurrency(dados.AsStringAt(1)),
                                       dados.AsDateAt(2), dados.AsStringAt(3), dados.AsStringAt(4),
                                       EncargosNoBanco::doBanco(dados.AsIntegerAt(6), dados.AsStringAt(7),
-                                                               dados.AsStringAt(8))));
+                                                               dados.AsStringAt(8), dados.AsDateAt(9))));
     return encargos;
 }
 

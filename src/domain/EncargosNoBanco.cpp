@@ -31,10 +31,15 @@ Currency jurosPorDia(Currency valor, Currency taxaMensal)
     return rkCnab::NoArquivo(valor * (taxa / 30) / 100);
 }
 
+bool taxaPropria(const QString &taxa)
+{
+    return !KxUteis::ToCurrency(taxa).isZero();
+}
+
 Currency taxaJurosDaRemessa(TcustomDados &linha)
 {
     const QString daCobranca = dinheiroDe(linha, "VL_TXJUROS_RECB");
-    return KxUteis::ToCurrency(KxUteis::ToInt(daCobranca) != 0 ? daCobranca : dinheiroDe(linha, "VL_TXJUROS_EMP"));
+    return KxUteis::ToCurrency(taxaPropria(daCobranca) ? daCobranca : dinheiroDe(linha, "VL_TXJUROS_EMP"));
 }
 
 Currency jurosPorDiaDaRemessa(TcustomDados &linha)
@@ -52,18 +57,20 @@ std::optional<Registrado> registrado(TcustomDados &linha)
     return Registrado{jurosPorDiaDaRemessa(linha), Currency()};
 }
 
-std::optional<Registrado> doBanco(int statusRemessa, const QString &juros, const QString &multa)
+std::optional<Registrado> doBanco(int statusRemessa, const QString &juros, const QString &multa,
+                                  const QDate &vencimentoNoBanco)
 {
     if (juros.trimmed().isEmpty() || !SituacaoBanco::bancoDetem(SituacaoBanco::estado(statusRemessa)))
         return std::nullopt;
-    return Registrado{KxUteis::ToCurrency(juros), KxUteis::ToCurrency(multa)};
+    return Registrado{KxUteis::ToCurrency(juros), KxUteis::ToCurrency(multa), vencimentoNoBanco};
 }
 
 std::optional<Registrado> doBanco(TcustomDados &linha)
 {
     return doBanco(linha.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")),
                    linha.AsString(QStringLiteral("VL_JUROSBANCO_RECB")),
-                   linha.AsString(QStringLiteral("VL_MULTABANCO_RECB")));
+                   linha.AsString(QStringLiteral("VL_MULTABANCO_RECB")),
+                   linha.AsDateTime(QStringLiteral("DT_VENCIMENTOBANCO_RECB")).date());
 }
 
 QString instrucao(const Registrado &r, const QString &moeda)
@@ -83,6 +90,14 @@ QString sqlGuardar(qint64 idCobranca, const std::optional<Registrado> &r)
                .arg(r ? decimal(r->jurosPorDia) : QStringLiteral("NULL"),
                     r ? decimal(r->multa) : QStringLiteral("NULL"), QString::number(idCobranca))
            + SituacaoBanco::condicao({SituacaoBanco::Estado::EntradaEnviada});
+}
+
+QString sqlEsquecer(qint64 idCobranca)
+{
+    return QStringLiteral("UPDATE RECEBIMENTO SET VL_JUROSBANCO_RECB = NULL, VL_MULTABANCO_RECB = NULL "
+                          "WHERE ID_RECEBIMENTO_RECB = %1 AND VL_JUROSBANCO_RECB IS NOT NULL AND NOT ")
+               .arg(idCobranca)
+           + SituacaoBanco::condicao(SituacaoBanco::detidos());
 }
 
 QString sqlLinhaDaEntrada(qint64 idCobranca)

@@ -10,6 +10,7 @@
 
 #include "Currency.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -22,11 +23,18 @@ struct Registrado
 {
     Currency jurosPorDia;
     Currency multa;
+    // The due date the bank holds while a new one waits for its answer
+    // (DT_VENCIMENTOBANCO_RECB); the bank counts the days late from it.
+    QDate vencimento;
 };
 
 // The interest of one day late the remittance sends for an amount at a monthly
 // rate (percent): a thirtieth of the month's, in the bank file's cents.
 Currency jurosPorDia(Currency valor, Currency taxaMensal);
+
+// A charge's own rate goes to the bank when it is one at all, a fraction of a
+// percent too (0,50); zero or none is the company's.
+bool taxaPropria(const QString &taxa);
 
 // The interest rate the remittance sends for the charge on the current row of its
 // statement (VL_TXJUROS_RECB, VL_TXJUROS_EMP): the charge's own unless it is zero
@@ -44,19 +52,27 @@ std::optional<Registrado> registrado(TcustomDados &linha);
 // while the bank holds the slip, or may (statusRemessa: FL_REMESSASTATUS_RECB);
 // nothing for a slip the bank does not hold, or one registered before the amounts
 // were kept (juros empty: NULL), whose amounts are computed as for any charge.
-std::optional<Registrado> doBanco(int statusRemessa, const QString &juros, const QString &multa);
+std::optional<Registrado> doBanco(int statusRemessa, const QString &juros, const QString &multa,
+                                  const QDate &vencimentoNoBanco = QDate());
 
 // Keeps what the entry of the charge registered; only on a charge whose entry went
 // out (the standing the remittance just gave it). Clears it where nothing known
 // was registered, so an earlier entry's amounts are not taken for this one's.
 QString sqlGuardar(qint64 idCobranca, const std::optional<Registrado> &r);
 
+// Forgets what an earlier entry registered once the charge changes while the bank
+// holds no slip of it (rejected, written off, never sent): an amount, rate or
+// account changed since then is not what that entry carried, and a slip the bank
+// registers later (its own channel, or the next entry) holds its own amounts.
+QString sqlEsquecer(qint64 idCobranca);
+
 // The columns `registrado` reads, of one charge: for an entry marked as sent by
 // hand, which registered what the remittance would have sent.
 QString sqlLinhaDaEntrada(qint64 idCobranca);
 
 // The same from the charge's row (FL_REMESSASTATUS_RECB, VL_JUROSBANCO_RECB,
-// VL_MULTABANCO_RECB; a statement without them reads nothing).
+// VL_MULTABANCO_RECB, DT_VENCIMENTOBANCO_RECB; a statement without them reads
+// nothing).
 std::optional<Registrado> doBanco(TcustomDados &linha);
 
 // The slip's instruction of what the bank asks after the due date:

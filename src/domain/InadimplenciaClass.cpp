@@ -87,7 +87,8 @@ QList<LinhaInadimplente> listar(TDadosSeguranca *usuario, const QString &idEmpre
         const Currency valor = sacados.AsCurrencyAt(4);
         const EncargosCobranca e = lote->calcular(
             sacados.AsIntegerAt(8), valor, sacados.AsDateAt(5), sacados.AsStringAt(6), sacados.AsStringAt(7),
-            EncargosNoBanco::doBanco(sacados.AsIntegerAt(9), sacados.AsStringAt(10), sacados.AsStringAt(11)));
+            EncargosNoBanco::doBanco(sacados.AsIntegerAt(9), sacados.AsStringAt(10), sacados.AsStringAt(11),
+                                     sacados.AsDateAt(12)));
         l.saldo += emCentavos(valor) + emCentavos(e.multa) + emCentavos(e.juros)
                    + emCentavos(e.atualizacao) + emCentavos(e.honorarios);
         ++l.cobrancas;

@@ -516,7 +516,7 @@ QString TSacado::sqlListarInadimplentes(const TKxParams &params)
                          ? QStringLiteral(", RECEBIMENTO.DT_VENCIMENTO_RECB, RECEBIMENTO.VL_TXJUROS_RECB, "
                                           "RECEBIMENTO.VL_TXMULTA_RECB, RECEBIMENTO.ID_EMPRESA_EMP, "
                                           "RECEBIMENTO.FL_REMESSASTATUS_RECB, RECEBIMENTO.VL_JUROSBANCO_RECB, "
-                                          "RECEBIMENTO.VL_MULTABANCO_RECB ")
+                                          "RECEBIMENTO.VL_MULTABANCO_RECB, RECEBIMENTO.DT_VENCIMENTOBANCO_RECB ")
                          : QString())
                   + Crlf + (umSacado ? QStringLiteral("FROM SACADO") : QStringLiteral("FROM SACADO ")) + Crlf
                   + (umSacado ? QStringLiteral("LEFT JOIN RECEBIMENTO  ON") : QStringLiteral("LEFT JOIN RECEBIMENTO   ON"))

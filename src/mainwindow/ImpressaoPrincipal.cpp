@@ -485,9 +485,14 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
     if (banco == QLatin1String("001") && KxUteis::OnlyDigits(carteira) == QLatin1String("11019")
         && !col("ST_DOCUMENTOEX_RECB").isEmpty())
         return true;
+    // The number the bank registered stays whatever the slip is printed with now: its
+    // return names the slip by it.
     if (!(banco == QLatin1String("341") && carteira == QLatin1String("112")))
-        Principal::executarSQL(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB=") + numero
-                               + QStringLiteral(", NM_IMPRESSOES_RECB=NM_IMPRESSOES_RECB+1 WHERE ID_RECEBIMENTO_RECB=") + id);
+        Principal::executarSQL(QStringLiteral("UPDATE RECEBIMENTO SET ST_NOSSONUMERO_RECB=CASE WHEN ")
+                               + TCobranca::condicaoRenumeravel() + QStringLiteral(" THEN ") + numero
+                               + QStringLiteral(" ELSE ST_NOSSONUMERO_RECB END, NM_IMPRESSOES_RECB=NM_IMPRESSOES_RECB+1 "
+                                                "WHERE ID_RECEBIMENTO_RECB=")
+                               + id);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "KxBDados.h"
 #include "Repartir.h"
 #include "TesourariaComum.h"
+#include "TransacaoDados.h"
 
 #include <QHash>
 #include <algorithm>
@@ -310,6 +311,9 @@ QStringList TTesourariaClass::balancete(const TKxParams &params)
                                  + Crlf;
 
         QList<Linha> linhas;
+        // The four reads in one snapshot: an entry settled, reversed or apportioned
+        // anew meanwhile is split as it was in all of them, or not at all.
+        TransacaoDados leitura(conexao());
         TKxBDados d(conexao());
         const Centros nenhum;
 
@@ -376,6 +380,7 @@ QStringList TTesourariaClass::balancete(const TKxParams &params)
                                        centrosProdutos.value(cobranca.produtos.at(i), nenhum), linhas);
         }
         d.CloseQuery();
+        leitura.commit();
 
         publicar(*this, linhas, detalhe, individual);
     } catch (const std::exception &) {

@@ -47,6 +47,8 @@ const Caso Casos[] = {
     {"250,00", "2", 20, 17},
     {"1234,56", "1,5", 7, 62},
     {"80,00", "3", 45, 8},
+    // a fraction of a percent is the charge's own rate, not the company's
+    {"100,00", "0,5", 30, 2},
 };
 
 const QDate Vencimento(2024, 4, 10);
@@ -101,13 +103,15 @@ protected:
         return id;
     }
 
-    // Marked and sent in the remittance of that account from the menu's window; the
-    // file's lines.
+    // Marked (none: what waits already) and sent in the remittance of that account
+    // from the menu's window; the file's lines.
     QList<QByteArray> remessa(int conta, const QList<int> &ids)
     {
-        carregarTodas();
-        marcar(ids);
-        acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+        if (!ids.isEmpty()) {
+            carregarTodas();
+            marcar(ids);
+            acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+        }
         ScriptedDialogs::current().reset();
         const QString pasta = pastas.filePath(QString::number(++remessas));
         QDir().mkpath(pasta);
@@ -382,6 +386,119 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
 
     // 250,00 at its own 2 % pro rata, 20 days: 3,33 once rounded, and the company's 2 % fine.
     EXPECT_EQ(oferecido(vizinha, Vencimento.addDays(20)), QStringLiteral("3,33/5,00/258,33"));
+}
+
+// Itaú's answer to the remittance's detail, as the bank writes it for an event that
+// credits nothing: the slip's numbers, the occurrence, and zeros where a payment
+// would go.
+QByteArray resposta341(const QByteArray &enviado, const char *codigo)
+{
+    return LinhaFixa(400)
+        .em(1, "1")
+        .em(2, trecho(enviado, 2, 16))
+        .em(18, trecho(enviado, 18, 12))
+        .em(38, trecho(enviado, 38, 25))
+        .em(63, trecho(enviado, 63, 8))
+        .em(83, "109")
+        .em(86, trecho(enviado, 63, 8))
+        .em(94, "0")
+        .em(108, "I")
+        .em(109, codigo)
+        .em(111, "150424")
+        .em(117, trecho(enviado, 111, 10))
+        .em(127, trecho(enviado, 63, 8))
+        .em(147, trecho(enviado, 121, 6))
+        .valor(153, 13, 10000)
+        .em(166, "341")
+        .valor(176, 13, 0)
+        .valor(254, 13, 0)
+        .valor(267, 13, 0)
+        .em(296, "000000")
+        .em(395, "000002");
+}
+
+QByteArray detalheDe(const QList<QByteArray> &remessa, int id)
+{
+    for (const QByteArray &l : remessa)
+        if (l.startsWith('1') && trecho(l, 38, 25).trimmed() == QByteArray::number(id))
+            return l;
+    ADD_FAILURE() << "charge " << id << " not in the remittance";
+    return QByteArray(400, ' ');
+}
+
+QByteArray cabecalho341()
+{
+    return LinhaFixa(400)
+        .em(1, "02RETORNO01COBRANCA")
+        .em(27, "005700123457")
+        .em(77, "341")
+        .em(95, "150424")
+        .em(395, "000001");
+}
+
+// A new due date the bank has not confirmed: the bank counts the days late from the
+// date it still holds, and so do the dialog and the return. Confirmed, the new date
+// counts.
+TEST_F(EncargosNoBanco, APostponedSlipIsLateFromTheDateTheBankStillHolds)
+{
+    const int adiada = emitir(idConta, QStringLiteral("100,00"), QStringLiteral("1"));
+    const QList<QByteArray> entrada = remessa(idConta, {adiada});
+    ASSERT_EQ(retorno(QStringLiteral("entrada.ret"), {cabecalho341(), resposta341(detalheDe(entrada, adiada), "02"),
+                                                      Cnab400::fim()}),
+              QStringList{QStringLiteral("Sucesso")});
+
+    carregarTodas();
+    marcar({adiada});
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Vencimento.addDays(20));
+    acionar(QStringLiteral("Alterardatadevencimentodascobranas1Click"));
+    ScriptedDialogs::current().reset();
+    ASSERT_EQ(valor(QStringLiteral("SELECT CAST(DT_VENCIMENTO_RECB AS VARCHAR(10)) || '/' || "
+                                   "CAST(DT_VENCIMENTOBANCO_RECB AS VARCHAR(10)) FROM RECEBIMENTO WHERE "
+                                   "ID_RECEBIMENTO_RECB=%1")
+                        .arg(adiada)),
+              QStringLiteral("2024-04-30/2024-04-10"));
+
+    // paid 10 days after the bank's date, before the program's new one: 10 x 0,03
+    EXPECT_EQ(oferecido(adiada, Vencimento.addDays(10)), QStringLiteral("0,30/0,00/100,30"));
+    // the same day the bank confirms the new date: nothing late
+    const QList<QByteArray> instrucao = remessa(idConta, {});
+    ASSERT_EQ(trecho(detalheDe(instrucao, adiada), 109, 2), "06");
+    ASSERT_EQ(retorno(QStringLiteral("vencimento.ret"), {cabecalho341(), resposta341(detalheDe(instrucao, adiada), "14"),
+                                                         Cnab400::fim()}),
+              QStringList{QStringLiteral("Sucesso")});
+    EXPECT_EQ(oferecido(adiada, Vencimento.addDays(10)), QStringLiteral("0,00/0,00/100,00"));
+}
+
+// What a rejected entry registered is forgotten once the clerk changes the charge:
+// the next slip the bank registers holds its own amounts.
+TEST_F(EncargosNoBanco, WhatARejectedEntryRegisteredIsForgottenWhenTheChargeChanges)
+{
+    const int recusada = emitir(idConta, QStringLiteral("100,00"), QStringLiteral("1"));
+    const int vizinha = emitir(idConta, QStringLiteral("100,00"), QStringLiteral("1"));
+    const QList<QByteArray> entrada = remessa(idConta, {recusada, vizinha});
+    retorno(QStringLiteral("recusa.ret"), {cabecalho341(), resposta341(detalheDe(entrada, recusada), "03"),
+                                           Cnab400::fim()});
+    const auto noBanco = [&](int id) {
+        return valor(QStringLiteral("SELECT COALESCE(CAST(VL_JUROSBANCO_RECB AS VARCHAR(20)), '-') FROM RECEBIMENTO "
+                                    "WHERE ID_RECEBIMENTO_RECB=%1")
+                         .arg(id));
+    };
+    ASSERT_EQ(noBanco(recusada), QStringLiteral("0.0300"));
+
+    // "Alterar taxa" of interest on both: the rejected one changes and forgets; the
+    // held neighbour keeps its rate and what its entry registered
+    carregarTodas();
+    marcar({recusada, vizinha});
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(Dialogs::Yes);
+    ScriptedDialogs::current().answer(QStringLiteral("3"));
+    acionar(QStringLiteral("alterarJurosDasMarcadasClick"));
+    ScriptedDialogs::current().reset();
+    EXPECT_EQ(noBanco(recusada), QStringLiteral("-"));
+    EXPECT_EQ(noBanco(vizinha), QStringLiteral("0.0300"));
+    // not held: the charge's own new rate, 3 % a month pro rata, 30 days
+    EXPECT_EQ(oferecido(recusada, Vencimento.addDays(30)), QStringLiteral("3,00/2,00/105,00"));
 }
 
 } // namespace
