@@ -281,12 +281,14 @@ TEST_F(ContaPelaDica, EveryBankIssuesPrintsAndSendsWhatItsHintSetUp)
                 detalhe = l;
         EXPECT_TRUE(detalhe.contains(sequencia(numero))) << detalhe.constData() << " / " << numero.toStdString();
         if (banco == QLatin1String("104"))
-            // SIGCB: modality 14 (RG) and the 15 digits at 57-73
-            EXPECT_EQ(detalhe.mid(56, 2), "14");
-        if (banco == QLatin1String("033") || banco == QLatin1String("341"))
-            EXPECT_EQ(detalhe.mid(62, 8).toLongLong() / (banco == QLatin1String("033") ? 10 : 1),
-                      sequencia(numero).toLongLong() / (banco == QLatin1String("033") ? 10 : 1))
-                << detalhe.constData();
+            // SIGCB's segment P: modality 14 (RG) at 41-42, the 15 digits at 43-57
+            EXPECT_EQ(detalhe.mid(40, 17), "14" + sequencia(numero).rightJustified(15, '0')) << detalhe.constData();
+        if (banco == QLatin1String("341"))
+            // Itaú: the nosso número's 8 digits at 63-70
+            EXPECT_EQ(detalhe.mid(62, 8), sequencia(numero).rightJustified(8, '0')) << detalhe.constData();
+        if (banco == QLatin1String("033"))
+            // Santander: 7 digits and the digit at 63-70
+            EXPECT_EQ(detalhe.mid(62, 7), sequencia(numero).rightJustified(7, '0')) << detalhe.constData();
         EXPECT_NE(daCobranca("FL_REMESSASTATUS_RECB", id), QStringLiteral("1"));
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO WHERE ST_NOSSONUMERO_RECB CONTAINING 'erro'")),
