@@ -392,6 +392,16 @@ TEST_F(ContaPelaDica, StoredBadAccountsOpenSayWhatToChangeAndKeepNoCharge)
     EXPECT_TRUE(r.join(QLatin1Char('|')).contains(QStringLiteral("o código do beneficiário tem 6 dígitos")))
         << r.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), cobrancas);
+    // one it issued before is left out of the print, and the clerk told why
+    const int antiga = cobranca(cliente, 0, QStringLiteral("2024-04-10"), QStringLiteral("150"),
+                                {QStringLiteral("ID_CONTA_CB=%1").arg(caixa), QStringLiteral("ST_BANCO_CB='104'"),
+                                 QStringLiteral("ST_NOSSONUMERO_RECB='1'")});
+    EXPECT_TRUE(imprimir(antiga).isEmpty());
+    const QString avisoImpressao = ScriptedDialogs::current().texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(avisoImpressao.contains(QStringLiteral("Não foram impressas, pois as regras do banco não numeram")))
+        << avisoImpressao.toStdString();
+    EXPECT_TRUE(avisoImpressao.contains(QStringLiteral("Cobrança #%1 (Banco 104").arg(antiga))) << avisoImpressao.toStdString();
+    EXPECT_EQ(daCobranca("ST_NOSSONUMERO_RECB", antiga), QStringLiteral("1"));
 
     // the old Santander account issues, and its remittance says why it is not written
     ASSERT_EQ(emitir(santander).value(0), QStringLiteral("id_retorno=-1"));
