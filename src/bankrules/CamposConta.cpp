@@ -36,8 +36,10 @@ const Banco Bancos[] = {
     {"021", "", false, "", false, true},
     {"027", "", false, "Convênio", true, true, "", "[0-9]{1,5}", "até 5 dígitos"},
     {"033", "Código do beneficiário", true, "", false, true, "400"},
+    {"035", "", false, "", false, true},
     {"038", "", false, "", false, true},
     {"041", "", false, "", false, true},
+    {"047", "", false, "", false, true},
     {"070", "", false, "Tipo de cobrança (1 sem registro, 2 com registro)", true, true, "", "[12]",
      "1 (sem registro) ou 2 (com registro)"},
     // Caixa's forms depend on the scheme: FormaCaixa.

@@ -478,7 +478,7 @@ void TrkBanco104::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
         campoLivre = "1" + numero(cedente.CodigoCedente, 6) + "9" + inteiro(titulo.SeuNumero, 17);
     } else if (cedente.CodigoCedente.size() == 6) {
         const QByteArray s = inteiro(titulo.SeuNumero, 15);
-        const QByteArray inicio = s.left(3) + modalidadeSigcb(titulo).right(1);
+        const QByteArray inicio = s.left(3) + modalidadeSigcb(titulo).left(1);
         const QByteArray semDigito = cedente.CodigoCedente + Modulo11(cedente.CodigoCedente, 9, false) + inicio
                                      + s.mid(3, 3) + "4" + s.mid(6, 9);
         campoLivre = semDigito + Modulo11(semDigito, 9, false);

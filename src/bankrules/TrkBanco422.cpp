@@ -1,6 +1,9 @@
 // Bank 422, Banco Safra: slips and bar codes; no remittance or return files.
 #include "rkFormasComuns.h"
 
+#include <algorithm>
+#include <cctype>
+
 using namespace rkCnab;
 
 class TrkBanco422 : public rkFormasComuns::TrkBancoFormasComuns<TrkBanco422>
@@ -29,7 +32,7 @@ public:
     static void GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &campoLivre)
     {
         const QByteArray convenio = Aparar(titulo.convenio);
-        if (convenio.size() != 6 || convenio != N(convenio, 6))
+        if (convenio.size() != 6 || !std::all_of(convenio.begin(), convenio.end(), ::isdigit))
             throw rkCobranca::Erro(rkCobranca::Mensagem(
                 QString::fromUtf8("Banco %s - %s: o convênio tem 6 dígitos, e a conta tem \"%s\" no campo extra."),
                 {Codigo, Nome, convenio}));

@@ -3,6 +3,9 @@
 #include "rkAsbace.h"
 #include "rkFormasComuns.h"
 
+#include <algorithm>
+#include <cctype>
+
 using namespace rkCnab;
 
 class TrkBanco453 : public rkFormasComuns::TrkBancoFormasComuns<TrkBanco453>
@@ -32,7 +35,7 @@ public:
     {
         // Three digits the bank gave the company: zeros there credit no one.
         const QByteArray convenio = Aparar(titulo.convenio);
-        if (convenio.size() != 3 || convenio != N(convenio, 3) || convenio == "000")
+        if (convenio.size() != 3 || !std::all_of(convenio.begin(), convenio.end(), ::isdigit) || convenio == "000")
             throw rkCobranca::Erro(rkCobranca::Mensagem(
                 QString::fromUtf8("Banco %s - %s: o convênio tem os 3 dígitos que o banco deu à empresa, e a conta "
                                   "tem \"%s\" no campo extra."),

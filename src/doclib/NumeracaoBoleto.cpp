@@ -52,7 +52,7 @@ void preencherTitulo(const TKxBoleto &b, TrkTitulo &titulo)
     // a bank that gives each beneficiary a code is never handed the account instead.
     const bool contaComoCodigo =
         b.codigoCedente.trimmed().isEmpty()
-        && !CamposConta::Exigido({b.banco, b.codigoCedente, b.campoExtra, b.carteira, b.codigoEmpresa},
+        && !CamposConta::Exigido({b.banco, b.codigoCedente, b.campoExtra, b.carteira, b.codigoEmpresa, QString()},
                                  CamposConta::Campo::CodigoCedente);
     if (contaComoCodigo) {
         cedente.CodigoCedente = cedente.ContaBancaria.NumeroConta;

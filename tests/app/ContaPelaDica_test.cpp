@@ -30,21 +30,24 @@
 namespace {
 
 // The fields a clerk types from the bank's letter, as the editor's hint asks them.
-struct Setup
+struct Montagem
 {
     const char *banco;
     const char *carteira, *cedente, *extra, *empresa;
+    // agency and account as the bank writes them; null: "1234-5" and "123456-7"
+    const char *agencia = nullptr, *conta = nullptr;
 };
 
-const Setup PelaDica[] = {
+const Montagem PelaDica[] = {
     {"001", "18", "", "1234567", ""},
     {"004", "51", "", "", ""},
     {"021", "1", "", "", ""},
     {"027", "1", "", "12345", ""},
     {"033", "101", "1234567", "", ""},
+    {"035", "1", "", "0", ""},
     {"038", "1", "", "", ""},
     {"041", "1", "", "", ""},
-    {"047", "1", "", "", ""},
+    {"047", "1", "", "0", "", "12-3", "0312345-6"},
     {"070", "1", "", "2", ""},
     {"104", "RG", "123456-7", "SIGCB", ""},
     {"151", "1", "", "12", ""},
@@ -86,14 +89,14 @@ protected:
     }
 
     // The editor of a new account, the bank chosen and the setup typed in.
-    static void preencher(TFormCadContaBancaria &cadastro, const Setup &s, const QString &nome)
+    static void preencher(TFormCadContaBancaria &cadastro, const Montagem &s, const QString &nome)
     {
         cadastro.NewAccount(1);
         cadastro.cbBanco->setCurrentIndex(
             cadastro.cbBanco->findText(QLatin1String(s.banco) + QStringLiteral(" |"), Qt::MatchStartsWith));
         cadastro.edDescricao->setText(nome);
-        cadastro.edAgencia->setText(QStringLiteral("1234-5"));
-        cadastro.edConta->setText(QStringLiteral("123456-7"));
+        cadastro.edAgencia->setText(s.agencia ? QString::fromLatin1(s.agencia) : QStringLiteral("1234-5"));
+        cadastro.edConta->setText(s.conta ? QString::fromLatin1(s.conta) : QStringLiteral("123456-7"));
         cadastro.edDataInicio->setText(QStringLiteral("01/01/2024"));
         cadastro.edCarteira->setText(QString::fromUtf8(s.carteira));
         cadastro.edCodigoCedente->setText(QString::fromUtf8(s.cedente));
@@ -208,8 +211,8 @@ QByteArray sequencia(const QString &guardado)
 
 TEST_F(ContaPelaDica, EveryBankIssuesPrintsAndSendsWhatItsHintSetUp)
 {
-    ASSERT_EQ(std::size(PelaDica), 30u);
-    for (const Setup &s : PelaDica) {
+    ASSERT_EQ(std::size(PelaDica), 31u);
+    for (const Montagem &s : PelaDica) {
         const QString banco = QLatin1String(s.banco);
         SCOPED_TRACE(banco.toStdString());
         const QString descricao = QStringLiteral("Conta ") + banco;
@@ -302,7 +305,7 @@ TEST_F(ContaPelaDica, BadSetupsAreRefusedAtTheSaveInWords)
 {
     const struct
     {
-        Setup setup;
+        Montagem setup;
         const char *cnab;    // "": as the editor offers it
         int emissao;         // 0: as the editor offers it
         const char *palavras;
