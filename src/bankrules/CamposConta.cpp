@@ -34,7 +34,7 @@ const Banco Bancos[] = {
      "4, 6, 7, 8 ou 11 dígitos"},
     {"004", "", false, "", false, true},
     {"021", "", false, "", false, true},
-    {"027", "", false, "Convênio", true, true, "", "[0-9]{1,5}", "até 5 dígitos"},
+    {"027", "", false, "Convênio", true, true, "", "[0-9]{5}", "5 dígitos, sem o dígito verificador"},
     {"033", "Código do beneficiário", true, "", false, true, "400"},
     {"035", "", false, "", false, true},
     {"038", "", false, "", false, true},
