@@ -44,7 +44,7 @@ const Banco Bancos[] = {
      "1 (sem registro) ou 2 (com registro)"},
     // Caixa's forms depend on the scheme: FormaCaixa.
     {"104", "Código do beneficiário", true, "Operação (870, 0 ou SIGCB)", true, true, "240 400"},
-    {"151", "", false, "Campo extra (2 caracteres)", true, true, "240 400", "[0-9]{2}", "2 dígitos"},
+    {"151", "", false, "Campo extra (2 caracteres)", true, true, "240", "[0-9]{2}", "2 dígitos"},
     {"237", "", false, "", false, true},
     {"244", "", false, "", false, true},
     {"275", "", false, "", false, true, "400"},
