@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 
 namespace {
@@ -341,6 +342,12 @@ TEST_F(ContaPelaDica, BadSetupsAreRefusedAtTheSaveInWords)
         EXPECT_TRUE(cadastro.dicaDeErro());
         EXPECT_TRUE(cadastro.lbDica->text().contains(palavras)) << cadastro.lbDica->text().toStdString();
         EXPECT_FALSE(cadastro.SaveAccount());
+        EXPECT_TRUE(ScriptedDialogs::current().lastText().contains(palavras))
+            << ScriptedDialogs::current().lastText().toStdString();
+        // nor are test slips printed for the bank to homologate
+        ScriptedDialogs::current().reset();
+        cadastro.btHomologar->click();
+        EXPECT_EQ(ScriptedDialogs::current().texts().size(), 1);
         EXPECT_TRUE(ScriptedDialogs::current().lastText().contains(palavras))
             << ScriptedDialogs::current().lastText().toStdString();
         EXPECT_FALSE(ScriptedDialogs::current().pending());
