@@ -195,12 +195,13 @@ protected:
 };
 
 // The slip's sequence the stored nosso número carries: the carteira before "/"
-// and the check digits after "-" left out, digits only, no leading zeros.
+// and the check digits after "-" or a blank left out, digits only, no leading zeros.
 QByteArray sequencia(const QString &guardado)
 {
     QString n = guardado.mid(guardado.indexOf(QLatin1Char('/')) + 1);
-    if (const qsizetype traco = n.indexOf(QLatin1Char('-')); traco >= 0)
-        n.truncate(traco);
+    for (const QChar separador : {QLatin1Char('-'), QLatin1Char(' ')})
+        if (const qsizetype i = n.indexOf(separador); i >= 0)
+            n.truncate(i);
     QByteArray digitos;
     for (const QChar c : n)
         if (c.isDigit())
@@ -283,10 +284,15 @@ TEST_F(ContaPelaDica, EveryBankIssuesPrintsAndSendsWhatItsHintSetUp)
         for (const QByteArray &l : linhas)
             if (cnab == QLatin1String("400") ? l.startsWith('1') : l.mid(13, 1) == "P")
                 detalhe = l;
-        EXPECT_TRUE(detalhe.contains(sequencia(numero))) << detalhe.constData() << " / " << numero.toStdString();
+        if (banco == QLatin1String("151"))
+            // Nossa Caixa: the 7-digit sequence the slip prints after "99", at 42-50
+            EXPECT_EQ(detalhe.mid(41, 9), sequencia(numero).mid(2).rightJustified(9, '0')) << detalhe.constData();
+        else
+            EXPECT_TRUE(detalhe.contains(sequencia(numero))) << detalhe.constData() << " / " << numero.toStdString();
         if (banco == QLatin1String("104"))
             // SIGCB's segment P: modality 14 (RG) at 41-42, the 15 digits at 43-57
-            EXPECT_EQ(detalhe.mid(40, 17), "14" + sequencia(numero).rightJustified(15, '0')) << detalhe.constData();
+            EXPECT_EQ(detalhe.mid(40, 17), "14" + sequencia(numero).mid(2).rightJustified(15, '0'))
+                << detalhe.constData();
         if (banco == QLatin1String("341"))
             // Itaú: the nosso número's 8 digits at 63-70
             EXPECT_EQ(detalhe.mid(62, 8), sequencia(numero).rightJustified(8, '0')) << detalhe.constData();
