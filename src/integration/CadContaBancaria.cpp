@@ -486,6 +486,9 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
     const bool online = KxUteis::ToInt(coluna("FL_GERARONLINE_CB")) == 1;
     cbGerarBoletos->setCurrentIndex(online ? 1 : 0);
     cbCnab->setCurrentIndex(cbCnab->findText(coluna("NM_CNAB_CB").trimmed()));
+    // Stored without a layout (an import, an older register): the one its remittance goes in.
+    if (cbCnab->currentIndex() < 0)
+        cbCnab->setCurrentIndex(cbCnab->findText(CamposConta::LayoutInicial(m_banco)));
     cbCarteira->setCurrentIndex(KxUteis::ToInt(coluna("NM_REMESSACARTEIRA_CB")) - 1);
     cbProtestar->setCurrentIndex(KxUteis::ToInt(coluna("NM_TIPOPROTESTO_CB")) - 1);
     protestarMudou(cbProtestar->currentIndex());
