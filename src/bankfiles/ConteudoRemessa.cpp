@@ -393,6 +393,11 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
                               : nossoNumeroBruto;
     if (banco == QLatin1String("409"))
         nossoNumero = nossoNumero.right(11);
+    // Real's slips print the number in 15 digits, its record takes 13: only the
+    // zeros in front go.
+    else if ((banco == QLatin1String("275") || banco == QLatin1String("356")) && nossoNumero.size() > 13
+             && nossoNumero.left(nossoNumero.size() - 13).count(QLatin1Char('0')) == nossoNumero.size() - 13)
+        nossoNumero = nossoNumero.right(13);
     else if (banco == QLatin1String("070") && emissao == QLatin1String("1"))
         nossoNumero = QStringLiteral("0");
     else if (banco == QLatin1String("001") && emissao == QLatin1String("1")
@@ -408,6 +413,11 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
         const QString resto = nossoNumeroBruto.mid(barra + 1);
         nossoNumero = resto.left(resto.indexOf(QLatin1Char('-')));
     }
+    // Nossa Caixa's slip prints "99", the 7-digit sequence, a blank and the digit; its
+    // record takes the sequence and writes the digit itself.
+    if (banco == QLatin1String("151") && nossoNumeroBruto.startsWith(QLatin1String("99"))
+        && nossoNumeroBruto.contains(QLatin1Char(' ')))
+        nossoNumero = nossoNumeroBruto.left(nossoNumeroBruto.indexOf(QLatin1Char(' '))).mid(2);
     if (banco.toInt() == 104 && extraMaiusculo == QLatin1String("SIGCB") && nossoNumeroBruto.contains(QLatin1Char('-')))
         nossoNumero = nossoNumero.left(nossoNumero.indexOf(QLatin1Char('-')));
     if (banco == QLatin1String("399") && emissaoNum == 1 && cnab == QLatin1String("240"))

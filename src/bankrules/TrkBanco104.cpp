@@ -117,6 +117,31 @@ QByteArray codigoSigcb(const TrkCedente &cedente)
     return inteiro(cedente.CodigoCedente, 6, "código do beneficiário");
 }
 
+// SIGCB's modality of a slip, from its carteira: "14" registered (RG), "24" without
+// registration (SR). Any other carteira numbers no slip the bank can credit.
+QByteArray modalidadeSigcb(const TrkTitulo &titulo)
+{
+    const QByteArray carteira = carteira2(titulo);
+    if (carteira == "RG")
+        return "14";
+    if (carteira == "SR")
+        return "24";
+    throw rkCobranca::Erro(rkCobranca::Mensagem(
+        QString::fromUtf8("Banco %s - %s: na cobrança SIGCB a carteira é RG (registrada) ou SR (sem registro), e a "
+                          "conta tem \"%s\". Corrija a carteira da conta."),
+        {kBanco.codigo, kBanco.nome, Aparar(titulo.Carteira)}));
+}
+
+// A beneficiary code of another length numbers no slip: refused rather than printed
+// with a made-up number or a bar code of zeros.
+[[noreturn]] void codigoRecusado(const TrkCedente &cedente)
+{
+    throw rkCobranca::Erro(rkCobranca::Mensagem(
+        QString::fromUtf8("Banco %s - %s: o código do beneficiário tem 6 dígitos (SIGCB ou SINCO) ou 8 (carteira "
+                          "AZUL), sem o dígito, e a conta tem \"%s\". Corrija o código do beneficiário da conta."),
+        {kBanco.codigo, kBanco.nome, Aparar(cedente.CodigoCedente)}));
+}
+
 // The movement of a remittance detail (CAIXA's table of "códigos de movimento").
 QByteArray movimento400(const TrkTitulo &titulo)
 {
@@ -453,16 +478,12 @@ void TrkBanco104::GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &
         campoLivre = "1" + numero(cedente.CodigoCedente, 6) + "9" + inteiro(titulo.SeuNumero, 17);
     } else if (cedente.CodigoCedente.size() == 6) {
         const QByteArray s = inteiro(titulo.SeuNumero, 15);
-        const QByteArray carteira = carteira2(titulo);
-        const QByteArray modalidade = carteira == "RG" ? "1" : carteira == "SR" ? "2" : "";
-        // Without a known carteira the first three digits and the modality are left
-        // out: the field is then short, as the bank's rules have it.
-        const QByteArray inicio = modalidade.isEmpty() ? QByteArray() : s.left(3) + modalidade;
+        const QByteArray inicio = s.left(3) + modalidadeSigcb(titulo).left(1);
         const QByteArray semDigito = cedente.CodigoCedente + Modulo11(cedente.CodigoCedente, 9, false) + inicio
                                      + s.mid(3, 3) + "4" + s.mid(6, 9);
         campoLivre = semDigito + Modulo11(semDigito, 9, false);
     } else {
-        campoLivre = QByteArray(25, '0');
+        codigoRecusado(cedente);
     }
 }
 
@@ -482,8 +503,7 @@ void TrkBanco104::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
     } else if (cedente.CodigoCedente.size() == 6 && sigcb(titulo)) {
         carteira = carteira2(titulo);
         agenciaCodigo = agencia + "/" + codigo6 + "-" + Modulo11(codigo6, 9, false);
-        const QByteArray p = carteira == "RG" ? "14" : carteira == "SR" ? "24" : "";
-        const QByteArray nosso = p + inteiro(titulo.SeuNumero, 15);
+        const QByteArray nosso = modalidadeSigcb(titulo) + inteiro(titulo.SeuNumero, 15);
         nossoNumero = nosso + "-" + Modulo11(nosso, 9, false);
     } else if (cedente.CodigoCedente.size() == 6) {
         agenciaCodigo = agencia + "/" + codigo6 + "-" + Modulo11(agencia + codigo6, 9, false);
@@ -491,8 +511,7 @@ void TrkBanco104::FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCodigo, Q
         nossoNumero = nosso + "-" + Modulo11(nosso, 9, false);
         carteira = titulo.Carteira;
     } else {
-        agenciaCodigo = "Cod.Cedente= 6 ou 8 caract.";
-        nossoNumero = "erro";
+        codigoRecusado(cedente);
     }
 }
 
@@ -757,17 +776,17 @@ void TrkBanco104::HintHomologacao(QByteArray &dica, const QByteArray &, const QB
         if (codigo.size() == 8 && Aparar(campoExtra) != "870")
             acrescentar(" Campo extra deve ser preenchido com número 870 ");
     } else if (codigoCedente.isEmpty()) {
-        acrescentar(" Informar Código do Cedente: é recomendado 8 carac. e 1 Dig para carteira AZUL e 5 "
-                    "carac. e 1 Dig para cobrança SINCO e SIGCB");
+        acrescentar(" Informar Código do Cedente: 8 dígitos e o dígito (\"12345678-9\") para carteira AZUL e 6 "
+                    "dígitos e o dígito (\"123456-7\") para cobrança SINCO e SIGCB.");
     }
     if (!Aparar(carteira).isEmpty())
         return;
-    if ((codigo.size() == 6 && campoExtra == "0") || campoExtra == "SIGCB")
-        acrescentar(" Informar carteira: é recomendado SR para carteira sem registro e RG para carteira "
-                    "registrada.");
-    else
+    // SIGCB and SINCO take RG or SR; AZUL's registered carteira is CR.
+    if (codigo.size() == 8 || Aparar(campoExtra) == "870")
         acrescentar(" Informar carteira: é recomendado SR para carteira sem registro e CR para carteira "
                     "registrada.");
+    else
+        acrescentar(" Informar carteira: RG para carteira registrada e SR para carteira sem registro.");
 }
 
 RK_REGISTRAR_BANCO(TrkBanco104, GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,

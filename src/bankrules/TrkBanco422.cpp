@@ -1,6 +1,9 @@
 // Bank 422, Banco Safra: slips and bar codes; no remittance or return files.
 #include "rkFormasComuns.h"
 
+#include <algorithm>
+#include <cctype>
+
 using namespace rkCnab;
 
 class TrkBanco422 : public rkFormasComuns::TrkBancoFormasComuns<TrkBanco422>
@@ -16,8 +19,8 @@ public:
         .agenciaVazia = "Informar número da agência. É recomendado 4 caracteres e um digito.",
         .contaECedenteVazios = " Informar número da conta. É recomendado 8 caracteres e um digito.",
         .carteiraVazia = nullptr,
-        .campoExtraVazio = " Informar o campo extra. É recomendado 1 caracter.",
-        .tamanhoCampoExtra = 1,
+        .campoExtraVazio = " Informar o campo extra: os 6 dígitos do convênio.",
+        .tamanhoCampoExtra = 6,
     };
 
     static void CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray &digito)
@@ -25,10 +28,15 @@ public:
         digito = rkCobranca::Modulo11(N(titulo.NossoNumero, 8), 9, false);
     }
 
-    // The convenio goes in as stored: only a six-character one makes 25 characters.
+    // The agreement of 6 digits; any other would shift the number in the bar code.
     static void GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &campoLivre)
     {
-        campoLivre = "7" + titulo.convenio + N(titulo.NossoNumero, 17) + "4";
+        const QByteArray convenio = Aparar(titulo.convenio);
+        if (convenio.size() != 6 || !std::all_of(convenio.begin(), convenio.end(), ::isdigit))
+            throw rkCobranca::Erro(rkCobranca::Mensagem(
+                QString::fromUtf8("Banco %s - %s: o convênio tem 6 dígitos, e a conta tem \"%s\" no campo extra."),
+                {Codigo, Nome, convenio}));
+        campoLivre = "7" + convenio + N(titulo.NossoNumero, 17) + "4";
     }
 
     static void FormatarBoleto(TrkTitulo &titulo, QByteArray &agenciaCedente, QByteArray &nossoNumero,

@@ -3,6 +3,9 @@
 #include "rkAsbace.h"
 #include "rkFormasComuns.h"
 
+#include <algorithm>
+#include <cctype>
+
 using namespace rkCnab;
 
 class TrkBanco453 : public rkFormasComuns::TrkBancoFormasComuns<TrkBanco453>
@@ -13,10 +16,11 @@ public:
     static constexpr auto RedacaoRetorno = rkFormasComuns::Redacao::Retorno;
     static constexpr auto Forma = rkFormasComuns::FormaRetorno::Padrao;
     static constexpr rkFormasComuns::PassosConselho Conselho = {
-        "Informar número da agência. É recomendado 3 caracteres e um digito.",
-        " Informar número da conta. É recomendado 7 caracteres e um digito.",
-        nullptr,
-        " O campo extra deve conter o numero 0.",
+        .agenciaVazia = "Informar número da agência. É recomendado 3 caracteres e um digito.",
+        .contaECedenteVazios = " Informar número da conta. É recomendado 7 caracteres e um digito.",
+        .carteiraVazia = nullptr,
+        .campoExtraVazio = " Informar o convênio: os 3 dígitos que o banco deu à empresa.",
+        .tamanhoCampoExtra = 3,
     };
 
     static void CalcularDigitoNossoNumero(const TrkTitulo &titulo, QByteArray &digito)
@@ -29,10 +33,16 @@ public:
 
     static void GetCampoLivreCodigoBarra(const TrkTitulo &titulo, QByteArray &campoLivre)
     {
+        // Three digits the bank gave the company: zeros there credit no one.
+        const QByteArray convenio = Aparar(titulo.convenio);
+        if (convenio.size() != 3 || !std::all_of(convenio.begin(), convenio.end(), ::isdigit) || convenio == "000")
+            throw rkCobranca::Erro(rkCobranca::Mensagem(
+                QString::fromUtf8("Banco %s - %s: o convênio tem os 3 dígitos que o banco deu à empresa, e a conta "
+                                  "tem \"%s\" no campo extra."),
+                {Codigo, Nome, convenio}));
         QByteArray digito;
         CalcularDigitoNossoNumero(titulo, digito);
-        campoLivre = "9" + N(titulo.Cedente.ContaBancaria.CodigoAgencia, 3)
-                     + rkCobranca::Formatar(titulo.convenio, 3, true, '0') + N(titulo.NossoNumero, 14) + digito
+        campoLivre = "9" + N(titulo.Cedente.ContaBancaria.CodigoAgencia, 3) + convenio + N(titulo.NossoNumero, 14) + digito
                      + "000";
     }
 

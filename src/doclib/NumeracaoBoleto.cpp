@@ -1,6 +1,7 @@
 #include "NumeracaoBoleto.h"
 
 #include "CamposConta.h"
+#include "Clock.h"
 #include "CodigoBarras.h"
 #include "Conversion.h"
 #include "KxUteis.h"
@@ -51,7 +52,7 @@ void preencherTitulo(const TKxBoleto &b, TrkTitulo &titulo)
     // a bank that gives each beneficiary a code is never handed the account instead.
     const bool contaComoCodigo =
         b.codigoCedente.trimmed().isEmpty()
-        && !CamposConta::Exigido({b.banco, b.codigoCedente, b.campoExtra, b.carteira, b.codigoEmpresa},
+        && !CamposConta::Exigido({b.banco, b.codigoCedente, b.campoExtra, b.carteira, b.codigoEmpresa, QString()},
                                  CamposConta::Campo::CodigoCedente);
     if (contaComoCodigo) {
         cedente.CodigoCedente = cedente.ContaBancaria.NumeroConta;
@@ -116,6 +117,34 @@ TBoletoNumerado Numerar(const TKxBoleto &boleto)
     n.codigoBarras = CodigoBarras::Montar(n.banco, n.vencimento, n.valor, n.campoLivre);
     n.linhaDigitavel = CodigoBarras::LinhaDigitavel(n.codigoBarras);
     return n;
+}
+
+QString ContaRecusada(const TKxBoleto &conta)
+{
+    const CamposConta::Dados dados{conta.banco, conta.codigoCedente, conta.campoExtra, conta.carteira,
+                                   conta.codigoEmpresa, QString()};
+    if (const auto recusa = CamposConta::FormaRecusada(dados))
+        return recusa->texto;
+    if (!CamposConta::Conhecido(conta.banco))
+        return {};
+    // A slip as the first charge of the account would be: its number and bar code
+    // come out of the same rules.
+    TKxBoleto teste = conta;
+    teste.numeroDocumento = QStringLiteral("1");
+    teste.seuNumero.clear();
+    teste.valor = QStringLiteral("10,00");
+    teste.vencimento = Clock::today().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+    teste.dataProcessamento = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    try {
+        const TBoletoNumerado numerado = Numerar(teste);
+        if (numerado.nossoNumero.trimmed().isEmpty())
+            return QStringLiteral("As regras do banco %1 não dão o nosso número dos boletos desta conta. Confira os "
+                                  "campos da aba Cobranças.")
+                .arg(conta.banco.trimmed());
+    } catch (const KxError &e) {
+        return e.message();
+    }
+    return {};
 }
 
 QString Homologacao(const QString &banco, const QString &conta, const QString &digitoConta,

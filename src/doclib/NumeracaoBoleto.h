@@ -35,6 +35,12 @@ namespace NumeracaoBoleto {
 // a date that is not dd/mm/yyyy) when the slip cannot be numbered.
 TBoletoNumerado Numerar(const TKxBoleto &boleto);
 
+// Why the bank's rules number no slip of the account the boleto carries (bank,
+// agency, account, code, campo extra, carteira, company code): a field in a form
+// the bank does not take, or the rules' own refusal of a trial slip. Empty when
+// they number it; a bank without rules here is not judged.
+QString ContaRecusada(const TKxBoleto &conta);
+
 // The beneficiary's advice from the bank; the registry's refusal as the advice
 // when the bank's rules are missing.
 QString Homologacao(const QString &banco, const QString &conta, const QString &digitoConta,

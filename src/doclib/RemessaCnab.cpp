@@ -1,5 +1,7 @@
 #include "RemessaCnab.h"
 
+#include "CamposConta.h"
+
 #include "Clock.h"
 #include "Conversion.h"
 #include "Errors.h"
@@ -184,8 +186,17 @@ QByteArrayList Linhas(const TKxXmlPadrao::Documento &documento)
     if (!documento.itens.isEmpty()) {
         const Variaveis &primeiro = documento.itens.first().variaveis;
         banco = bytes(valor(primeiro, "nbanco").trimmed());
-        cobranca.Layout = valor(primeiro, "remessa").trimmed() == QLatin1String("400") ? lcCNAB400
-                                                                                      : lcCNAB240;
+        // An account stored without a layout (an import, an older register) goes in
+        // the one its bank's writer starts on.
+        QString layout = valor(primeiro, "remessa").trimmed();
+        if (layout.isEmpty())
+            layout = CamposConta::LayoutInicial(QString::fromLatin1(banco));
+        // A layout the bank's writer does not take is refused in words, never
+        // written in another one or left unwritten without a reason.
+        if (const QString recusa = CamposConta::LayoutRecusado(QString::fromLatin1(banco), layout);
+            !recusa.isEmpty())
+            throw rkCobranca::Erro(recusa);
+        cobranca.Layout = layout == QLatin1String("400") ? lcCNAB400 : lcCNAB240;
         const QString codigoEmpresa = valor(primeiro, "codigoempresa");
         for (const TKxXmlPadrao::Item &item : documento.itens) {
             TrkTitulo titulo;

@@ -18,6 +18,7 @@
 #include "KxUteisListas.h"
 #include "PrincipalUteis.h"
 #include "Errors.h"
+#include "NumeracaoBoleto.h"
 #include "kxxml.h"
 #include "ResultadoJanela.h"
 #include "ServicoOnline.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -62,6 +64,15 @@ QComboBox *lista(QWidget *pai, const QStringList &itens)
     auto *c = new QComboBox(pai);
     c->addItems(itens);
     return c;
+}
+
+// An item of a list the clerk can or cannot choose; the program may still show it
+// (an account stored with it).
+void oferecer(QComboBox *lista, int indice, bool oferecido)
+{
+    if (auto *modelo = qobject_cast<QStandardItemModel *>(lista->model()))
+        if (QStandardItem *item = modelo->item(indice))
+            item->setEnabled(oferecido);
 }
 
 // "dd/mm/yyyy" when the text is a date, else the text as typed.
@@ -186,6 +197,7 @@ void TFormCadContaBancaria::montarGeral()
         identidadeEditada();
         if (m_camposBanco)
             m_camposBanco->renomear(bancoDosCampos());
+        atualizarRemessa();
         atualizarEmissao();
     });
     connect(edConta, &QLineEdit::textEdited, this, &TFormCadContaBancaria::identidadeEditada);
@@ -311,6 +323,11 @@ void TFormCadContaBancaria::atualizarEmissao()
                            + fixa);
         return;
     }
+    // An account stored so at a bank whose remittance the program does not write.
+    if (const QString recusa = CamposConta::EmissaoPeloBancoRecusada(m_banco); !recusa.isEmpty()) {
+        lbEmissao->setText(recusa + fixa);
+        return;
+    }
     QString texto = s("O banco numera, emite e envia o boleto ao cliente. O ReDararorara só imprime, envia por "
                       "e-mail ou publica o boleto depois que o retorno do banco confirmar a entrada e informar o "
                       "número que o banco deu a ele.");
@@ -319,6 +336,72 @@ void TFormCadContaBancaria::atualizarEmissao()
         texto += s(" Com este banco e esta carteira o ReDararorara não recebe o número do banco: se é a empresa que "
                    "imprime os boletos, escolha \"2.Cliente / Cedente\".");
     lbEmissao->setText(texto + fixa);
+}
+
+void TFormCadContaBancaria::atualizarRemessa()
+{
+    const QString banco = bancoEscolhido();
+    const QStringList layouts = CamposConta::LayoutsDaRemessa(banco);
+    for (int i = 0; i < cbCnab->count(); ++i)
+        oferecer(cbCnab, i, layouts.isEmpty() || layouts.contains(cbCnab->itemText(i)));
+    const bool bancoEmite = CamposConta::EmissaoPeloBancoRecusada(banco).isEmpty();
+    oferecer(cbEmissao, TContaBanco::EmissaoPeloBanco - 1, bancoEmite);
+    // A stored account is shown as stored; the advice and the save say what to change.
+    if (m_preenchendo)
+        return;
+    if (!layouts.isEmpty() && !layouts.contains(cbCnab->currentText()))
+        cbCnab->setCurrentIndex(cbCnab->findText(CamposConta::LayoutInicial(banco)));
+    if (!bancoEmite && cbEmissao->currentIndex() + 1 == TContaBanco::EmissaoPeloBanco)
+        cbEmissao->setCurrentIndex(TContaBanco::EmissaoPelaEmpresa - 1);
+}
+
+QString TFormCadContaBancaria::recusaDaConta(QWidget **campo) const
+{
+    const QString banco = bancoDosCampos();
+    auto ir = [campo](QWidget *w) {
+        if (campo)
+            *campo = w;
+    };
+    const CamposConta::Dados dados = m_camposBanco->dados(banco);
+    if (const auto recusa = CamposConta::FormaRecusada(dados)) {
+        ir(recusa->campo == CamposConta::Campo::CodigoCedente ? static_cast<QWidget *>(edCodigoCedente)
+           : recusa->campo == CamposConta::Campo::Carteira    ? edCarteira
+           : recusa->campo == CamposConta::Campo::CodigoEmpresa ? edCodEmpresa
+                                                              : edCampoExtra);
+        return recusa->texto;
+    }
+    if (const QString layout = CamposConta::LayoutRecusado(banco, cbCnab->currentText()); !layout.isEmpty()) {
+        ir(cbCnab);
+        return layout;
+    }
+    // A stored account keeps its emission (it may not change while the bank holds
+    // slips of it): only a new choice of "1.Banco" is refused.
+    const int emissao = cbEmissao->currentIndex() + 1;
+    if (emissao == TContaBanco::EmissaoPeloBanco && emissao != m_emissaoGuardada)
+        if (const QString recusa = CamposConta::EmissaoPeloBancoRecusada(banco); !recusa.isEmpty()) {
+            ir(cbEmissao);
+            return recusa;
+        }
+    if (!CamposConta::Faltando(dados).isEmpty())
+        return {};
+    TKxBoleto conta;
+    const QStringList numeroConta = KxUteis::SplitText(edConta->text(), QStringLiteral("-")) << QString() << QString();
+    const QStringList agencia = KxUteis::SplitText(edAgencia->text(), QStringLiteral("-")) << QString() << QString();
+    conta.banco = banco;
+    conta.numeroConta = numeroConta.at(0);
+    conta.digitoConta = numeroConta.at(1);
+    conta.agencia = agencia.at(0);
+    conta.digitoAgencia = agencia.at(1);
+    conta.codigoCedente = edCodigoCedente->text();
+    conta.campoExtra = edCampoExtra->text();
+    conta.carteira = edCarteira->text();
+    conta.codigoEmpresa = edCodEmpresa->text();
+    const QString numeracao = NumeracaoBoleto::ContaRecusada(conta);
+    if (!numeracao.isEmpty()) {
+        ir(edCarteira);
+        return s("Os boletos desta conta não seriam numerados: ") + numeracao;
+    }
+    return {};
 }
 
 void TFormCadContaBancaria::carregarBancos()
@@ -403,6 +486,9 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
     const bool online = KxUteis::ToInt(coluna("FL_GERARONLINE_CB")) == 1;
     cbGerarBoletos->setCurrentIndex(online ? 1 : 0);
     cbCnab->setCurrentIndex(cbCnab->findText(coluna("NM_CNAB_CB").trimmed()));
+    // Stored without a layout (an import, an older register): the one its remittance goes in.
+    if (cbCnab->currentIndex() < 0)
+        cbCnab->setCurrentIndex(cbCnab->findText(CamposConta::LayoutInicial(m_banco)));
     cbCarteira->setCurrentIndex(KxUteis::ToInt(coluna("NM_REMESSACARTEIRA_CB")) - 1);
     cbProtestar->setCurrentIndex(KxUteis::ToInt(coluna("NM_TIPOPROTESTO_CB")) - 1);
     protestarMudou(cbProtestar->currentIndex());
@@ -411,6 +497,7 @@ bool TFormCadContaBancaria::LoadAccount(int idEmpresa, int idConta)
         if (v == 1 || v == 2)
             lista->setCurrentIndex(v - 1);
     }
+    m_emissaoGuardada = KxUteis::ToInt(coluna("NM_EMISSAO_CB"));
     ckUsarFaixa->setChecked(KxUteis::ToBool(coluna("FL_USARFAIXANN_CB")));
     ckUsarFaixa->setEnabled(true);
     btFaixas->setVisible(ckUsarFaixa->isChecked());
@@ -456,8 +543,20 @@ bool TFormCadContaBancaria::ValidateAccountFields()
     static const QRegularExpression conta(QStringLiteral("([0-9]{1,100}-[0-9xX])"));
     if (!conta.match(edConta->text()).hasMatch())
         return falha(edConta, s("Formato do número da conta inválido. \"numero-d\"."), true);
-    // What the bank's slips and remittance cannot do without.
-    return m_camposBanco->conferir(bancoDosCampos());
+    // What the bank's slips and remittance cannot do without, then what its rules
+    // cannot number or send.
+    if (!m_camposBanco->conferir(bancoDosCampos()))
+        return false;
+    QWidget *campo = nullptr;
+    const QString recusa = recusaDaConta(&campo);
+    if (recusa.isEmpty())
+        return true;
+    if (campo) {
+        PageControl1->setCurrentWidget(campo->parentWidget());
+        campo->setFocus();
+    }
+    Dialogs::warning(recusa);
+    return false;
 }
 
 QString TFormCadContaBancaria::bancoDosCampos() const
@@ -657,6 +756,9 @@ void TFormCadContaBancaria::atualizarDica()
     const QString semCodigo = CamposConta::Aviso(m_camposBanco->dados(bancoDosCampos()), {CamposConta::Campo::CodigoEmpresa});
     if (!semCodigo.isEmpty())
         dica = dica.isEmpty() ? semCodigo : semCodigo + QLatin1Char(' ') + dica;
+    // What the save refuses is never shown as right.
+    if (const QString recusa = recusaDaConta(); !recusa.isEmpty() && !dica.contains(recusa))
+        dica = dica.isEmpty() ? recusa : recusa + QLatin1Char(' ') + dica;
     m_camposBanco->renomear(bancoDosCampos());
     imgErro->setVisible(!dica.isEmpty());
     imgOk->setVisible(dica.isEmpty());

@@ -102,6 +102,12 @@ private:
     void usarFaixaClick(bool marcado);
     void protestarMudou(int indice);
     void atualizarEmissao();
+    // The layouts and emissions the program writes for the chosen bank; a new
+    // choice of bank moves the account onto them.
+    void atualizarRemessa();
+    // Why the account as filled would not issue slips the bank can credit or could
+    // not be sent; empty when it would. `campo` gets the control to go to.
+    QString recusaDaConta(QWidget **campo = nullptr) const;
     void identidadeEditada();
     QString bancoEscolhido() const;
     void naoTenhoClick();
@@ -120,6 +126,8 @@ private:
     // The bank the slip fields are asked for.
     QString bancoDosCampos() const;
     bool m_editando = false;
+    // The emission stored on the account (0: a new account).
+    int m_emissaoGuardada = 0;
     bool m_preenchendo = false;
     int m_idEmpresa = 0;
     int m_idConta = 0;

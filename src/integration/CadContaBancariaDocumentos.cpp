@@ -102,6 +102,16 @@ void TFormCadContaBancaria::naoTenhoClick()
 
 void TFormCadContaBancaria::homologarClick()
 {
+    // Test slips of an account the bank's rules cannot number would be homologated wrong.
+    QWidget *campo = nullptr;
+    if (const QString recusa = recusaDaConta(&campo); !recusa.isEmpty()) {
+        if (campo) {
+            PageControl1->setCurrentWidget(campo->parentWidget());
+            campo->setFocus();
+        }
+        Dialogs::warning(recusa);
+        return;
+    }
     const auto resposta = Dialogs::instance().input(QString(), s("Digite o número de cobranças:"), QStringLiteral("5"));
     const int quantidade = resposta ? KxUteis::ToInt(*resposta) : 0;
     if (quantidade <= 0)

@@ -594,7 +594,7 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
         }
         kxxml::SetGlobalVar(QStringLiteral("numeroboletos"), QString::number(ids.size()));
         int adicionados = 0, recusados = 0, posicao = 0;
-        QStringList fechadas;
+        QStringList fechadas, semNumeracao;
         for (const QString &id : ids) {
             try {
                 // one the list showed open must be open still when its slip is made
@@ -606,8 +606,10 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                     fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);
                 else if (m_semNumeroDoBanco.size() == semNumeroAntes)
                     ++recusados;
-            } catch (const KxError &) {
-                // a charge that fails is left out; the others go on
+            } catch (const KxError &erro) {
+                // a charge whose slip the bank's rules cannot make is left out, and
+                // the clerk told why; the others go on
+                semNumeracao << TCobranca::avisoSemBoleto(id.toInt(), erro.message());
             }
             carregando->barra.definirPosicao(++posicao);
             QApplication::processEvents();
@@ -620,6 +622,10 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                              + QStringLiteral(" Configurações >> Sempre alterar nossonumero das cobranças marcadas."));
         carregando->close();
         ImpressaoPrincipal::avisarNaoImpressas(fechadas);
+        if (!semNumeracao.isEmpty())
+            Dialogs::warning(QStringLiteral("Não foram impressas, pois as regras do banco não numeram estes boletos. "
+                                            "Corrija a conta bancária:")
+                             + CRLF + semNumeracao.join(CRLF));
         if (semNumero > 0)
             Dialogs::warning(QString::number(semNumero) + QStringLiteral(" Cobranças marcadas, não serão visualizardas pois estão ")
                              + CRLF + QStringLiteral("sem nosso número. Verifique as configurações no menu: ") + CRLF

@@ -190,8 +190,6 @@ TEST(Banco104, SchemesFreeFieldSlipAndBarCode)
         // SINCO: 9 and the 17-digit number.
         {"123456", "0", "17", "1123456900000000000000042", "0123/123456-0", "900000000000000042-1", "17",
          "900000000000000042"},
-        // Other code lengths.
-        {"1234567", "0", "17", "0000000000000000000000000", "Cod.Cedente= 6 ou 8 caract.", "erro", "antes", ""},
     };
     for (const auto &c : casos) {
         TrkTitulo t;
@@ -211,17 +209,39 @@ TEST(Banco104, SchemesFreeFieldSlipAndBarCode)
             EXPECT_EQ(NossoNumeroDoCodigo(b.campoLivre), QByteArray(c.doCodigo)) << c.codigo << " " << c.carteira;
     }
 
-    // SIGCB without a known carteira leaves out three digits and the modality.
-    TrkTitulo t;
-    Titulo(t, 1);
-    t.Cedente.CodigoCedente = "123456";
-    t.convenio = "SIGCB";
-    t.Carteira = "CR";
-    t.SeuNumero = "42";
-    const Boleto b = Ler(t);
-    EXPECT_EQ(b.campoLivre.size(), 21);
-    EXPECT_TRUE(b.campoLivre.startsWith("12345600004000000042")) << b.campoLivre.constData();
-    EXPECT_TRUE(b.nossoNumero.startsWith("000000000000042-")) << b.nossoNumero.constData();
+    // A code of another length, or SIGCB without its carteira's modality, numbers no
+    // slip: refused in words, never a number "erro" or a bar code of zeros.
+    const struct
+    {
+        const char *codigo, *convenio, *carteira, *mensagem;
+    } recusas[] = {
+        {"12345", "SIGCB", "RG",
+         "Banco 104 - Caixa Econ. Federal: o código do beneficiário tem 6 dígitos (SIGCB ou SINCO) ou 8 (carteira "
+         "AZUL), sem o dígito, e a conta tem \"12345\". Corrija o código do beneficiário da conta."},
+        {"1234567", "0", "17",
+         "Banco 104 - Caixa Econ. Federal: o código do beneficiário tem 6 dígitos (SIGCB ou SINCO) ou 8 (carteira "
+         "AZUL), sem o dígito, e a conta tem \"1234567\". Corrija o código do beneficiário da conta."},
+        {"123456", "SIGCB", "CR",
+         "Banco 104 - Caixa Econ. Federal: na cobrança SIGCB a carteira é RG (registrada) ou SR (sem registro), e a "
+         "conta tem \"CR\". Corrija a carteira da conta."},
+    };
+    for (const auto &c : recusas) {
+        TrkTitulo t;
+        Titulo(t, 1);
+        t.Cedente.CodigoCedente = c.codigo;
+        t.convenio = c.convenio;
+        t.Carteira = c.carteira;
+        t.SeuNumero = "42";
+        QByteArray campoLivre = "antes", agenciaCodigo = "antes", nossoNumero = "antes", carteira, especie;
+        EXPECT_EQ(MensagemDe([&] { Op<CampoLivreOp>("GetCampoLivreCodigoBarra")(t, campoLivre); }),
+                  QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(MensagemDe([&] {
+                      Op<BoletoOp>("FormatarBoleto")(t, agenciaCodigo, nossoNumero, carteira, especie);
+                  }),
+                  QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(campoLivre, "antes");
+        EXPECT_EQ(nossoNumero, "antes");
+    }
 }
 
 TEST(Banco104, Remittance240LineByLine)
@@ -552,15 +572,18 @@ TEST(Banco104, ConfigurationAdvice)
     EXPECT_EQ(dica("0001", "123456", "1234567", "0", "RG"), "");
     EXPECT_EQ(dica("0001", "123456", "12345678", "870", "CR"), "");
     EXPECT_EQ(dica("0001", "123456", "123456", "0", ""),
-              cp1252("Informar carteira: é recomendado SR para carteira sem registro e RG para carteira registrada."));
+              cp1252("Informar carteira: RG para carteira registrada e SR para carteira sem registro."));
     EXPECT_EQ(dica("0001", "123456", "123456", "SIGCB", " "),
-              cp1252("Informar carteira: é recomendado SR para carteira sem registro e RG para carteira registrada."));
+              cp1252("Informar carteira: RG para carteira registrada e SR para carteira sem registro."));
+    EXPECT_EQ(dica("0001", "123456", "12345678", "870", " "),
+              cp1252("Informar carteira: é recomendado SR para carteira sem registro e CR para carteira "
+                     "registrada."));
     EXPECT_EQ(dica("", "", "", "", ""),
               cp1252("Informar número da agência: é recomendado 4 caracteres e um digito. Informar número da "
                      "conta: é recomendado 6 carac. e um digito para cobrança SINCO e SIGCB e 8 carac. e um "
                      "digito para Cobrança Azul. Informar Campo extra: \"870\" para carteira AZUL, \"0\" para "
-                     "cobrança SINCO e \"SIGCB\" para cobrança SIGCB. Informar Código do Cedente: é recomendado "
-                     "8 carac. e 1 Dig para carteira AZUL e 5 carac. e 1 Dig para cobrança SINCO e SIGCB "
-                     "Informar carteira: é recomendado SR para carteira sem registro e CR para carteira "
-                     "registrada."));
+                     "cobrança SINCO e \"SIGCB\" para cobrança SIGCB. Informar Código do Cedente: 8 dígitos e o "
+                     "dígito (\"12345678-9\") para carteira AZUL e 6 dígitos e o dígito (\"123456-7\") para "
+                     "cobrança SINCO e SIGCB. Informar carteira: RG para carteira registrada e SR para carteira "
+                     "sem registro."));
 }

@@ -15,7 +15,8 @@ const rkCobranca::Mensagens kMsg = {"classe %s ausente", "operação de %s ausen
 using Digito1Op = QByteArray(const QByteArray &);
 using Digito2Op = QByteArray(QByteArray &);
 
-// The worked example of the three banks: agency 1, account 123-4, convenio 5.
+// The worked example of the three banks: agency 1, account 123-4, convenio 5 (Banco
+// Rural's of 3 digits: 500).
 void Exemplo(TrkTitulo &t, const QByteArray &banco, const QByteArray &nossoNumero)
 {
     t.Cedente.ContaBancaria.Banco.setCodigo(banco);
@@ -24,7 +25,7 @@ void Exemplo(TrkTitulo &t, const QByteArray &banco, const QByteArray &nossoNumer
     t.Cedente.ContaBancaria.DigitoConta = "4";
     t.Cedente.CodigoCedente = "1234567";
     t.Cedente.DigitoCodigoCedente = "8";
-    t.convenio = "5";
+    t.convenio = banco == "453" ? "500" : "5";
     t.Carteira = "21";
     t.NossoNumero = nossoNumero;
 }
@@ -242,10 +243,12 @@ TEST(BancosAsbace, ConfigurationAdvice)
          "Informar número da agência. É recomendado 2 caracteres e um digito. Informar número da conta. É "
          "recomendado inserir o numero \"03\" no inicio, 7 caracteres e um digito. É recomendado inserir o "
          "numero \"03\" no inicio do convênio.Campo extra: inserir o número 0."},
-        {"453", "1234567", "", "001", "0", ""},
-        {"453", " ", " ", "001", "", "Informar número da conta. É recomendado 7 caracteres e um digito. O campo "
-                                     "extra deve conter o numero 0."},
-        {"453", "", "", "", "0",
+        {"453", "1234567", "", "001", "123", ""},
+        {"453", " ", " ", "001", "", "Informar número da conta. É recomendado 7 caracteres e um digito. Informar "
+                                     "o convênio: os 3 dígitos que o banco deu à empresa."},
+        // the old advice's "0": the bar code would carry zeros where the agreement goes
+        {"453", "1234567", "", "001", "0", "Informar o convênio: os 3 dígitos que o banco deu à empresa."},
+        {"453", "", "", "", "123",
          "Informar número da agência. É recomendado 3 caracteres e um digito. Informar número da conta. É "
          "recomendado 7 caracteres e um digito."},
     };

@@ -233,11 +233,17 @@ TEST(BancosSoBoleto, FreeFields)
         EXPECT_EQ(CampoLivre(t, "399").mid(20, 4), QByteArray(juliana));
     }
 
-    // Bank 422 puts the convenio as stored: only six characters make 25.
+    // Bank 422's bar code carries the 6-digit agreement: another is refused, never
+    // shifted into a short field.
     TrkTitulo t;
     Preencher(t, "422");
-    t.convenio = "1234";
-    EXPECT_EQ(CampoLivre(t, "422"), "71234000000000000010014");
+    for (const char *convenio : {"1234", "1", "", "12345A", "1234567"}) {
+        t.convenio = convenio;
+        QByteArray campo = "velho";
+        EXPECT_THROW(rkCobranca::Executar<"GetCampoLivreCodigoBarra">("422", kMsg, t, campo), rkCobranca::Erro)
+            << convenio;
+        EXPECT_EQ(campo, "velho");
+    }
 
     // Bank 641: cedente and its digit, seu número and its digit, agency, cedente again,
     // then the modulo-11 digit of those 24 characters.
@@ -452,11 +458,13 @@ TEST(BancosSoBoleto, ConfigurationAdvice)
          "recomendado 6 caracteres e um digito. Informar carteira. É recomendado preencher com a sigla "
          "\"CNR\"(sem registro) ou \"CSB\"(registrada). O campo extra deve conter o numero 0."},
         {"399", "12345", "1", "0123", "", "CNR", "O campo extra deve conter o numero 0."},
-        {"422", "", "1", "1", "1", "", ""},
+        {"422", "", "1", "1", "123456", "", ""},
         {"422", "", "", "", "12", "",
          "Informar número da agência. É recomendado 4 caracteres e um digito. Informar número da conta. É "
-         "recomendado 8 caracteres e um digito. Informar o campo extra. É recomendado 1 caracter."},
-        {"422", "1", "", "1", "", "", "Informar o campo extra. É recomendado 1 caracter."},
+         "recomendado 8 caracteres e um digito. Informar o campo extra: os 6 dígitos do convênio."},
+        {"422", "1", "", "1", "", "", "Informar o campo extra: os 6 dígitos do convênio."},
+        // the old advice's single character: the bar code needs the 6-digit agreement
+        {"422", "1", "", "1", "1", "", "Informar o campo extra: os 6 dígitos do convênio."},
         {"479", "1", "", "1", "123", "RAP", ""},
         {"479", "", "", "", "1234", "",
          "Informar número da agência. É recomendado 4 caracteres e um digito. Informar número da conta. É "

@@ -58,6 +58,8 @@ TKxBoleto conta(const QByteArray &banco)
         b.carteira = QStringLiteral("25");
     } else if (banco == "422") {
         b.campoExtra = QStringLiteral("123456");
+    } else if (banco == "453") {
+        b.campoExtra = QStringLiteral("123");
     } else if (banco == "041") {
         b.agencia = QStringLiteral("01234");
         b.digitoAgencia = QStringLiteral("0");

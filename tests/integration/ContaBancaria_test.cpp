@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <QApplication>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTimer>
 
 namespace {
@@ -197,11 +198,12 @@ TEST_F(CadastroConta, ANewAccountStartsWithTheCompanyIssuingItsSlips)
         const char *banco;
         const char *carteira, *cedente, *extra, *empresa; // what the bank's slips need
         bool bancoInformaNumero; // the program learns the bank's number from its confirmation
-    } casos[] = {{"033", "101", "1234567", "00", "", true},
-                 {"001", "11-019", "", "1234567", "", true},
-                 {"104", "RG", "123456", "SIGCB", "", false},
-                 {"756", "1", "1234567-8", "01", "", false},
-                 {"237", "09", "", "", "1234567", false}};
+        bool remessaEscrita;     // the program writes the bank's remittance
+    } casos[] = {{"033", "101", "1234567", "00", "", true, true},
+                 {"001", "11-019", "", "1234567", "", true, true},
+                 {"104", "RG", "123456", "SIGCB", "", false, true},
+                 {"756", "1", "1234567-8", "01", "", false, true},
+                 {"237", "09", "", "", "1234567", false, false}};
     int n = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.banco);
@@ -222,7 +224,29 @@ TEST_F(CadastroConta, ANewAccountStartsWithTheCompanyIssuingItsSlips)
                                                              "número dele.")
                                                   + fixa);
 
+        // "1.Banco" is offered where the program writes the bank's remittance.
+        auto *modelo = qobject_cast<QStandardItemModel *>(cadastro.cbEmissao->model());
+        ASSERT_NE(modelo, nullptr);
+        EXPECT_EQ(modelo->item(0)->isEnabled(), c.remessaEscrita);
         cadastro.cbEmissao->setCurrentIndex(0);
+        if (!c.remessaEscrita) {
+            EXPECT_EQ(cadastro.lbEmissao->text(),
+                      QStringLiteral("O ReDararorara não escreve a remessa do banco %1: os boletos chegam ao banco "
+                                     "pelo canal do próprio banco. Com a emissão \"1.Banco\" o banco não saberia "
+                                     "dos boletos, e o ReDararorara não os imprimiria: escolha \"2.Cliente / "
+                                     "Cedente\".")
+                              .arg(QLatin1String(c.banco))
+                          + fixa);
+            EXPECT_FALSE(cadastro.SaveAccount());
+            EXPECT_TRUE(ScriptedDialogs::current().lastText().startsWith(
+                QStringLiteral("O ReDararorara não escreve a remessa do banco %1").arg(QLatin1String(c.banco))));
+            EXPECT_EQ(cadastro.PageControl1->currentWidget(), cadastro.tsRemessa);
+            ScriptedDialogs::current().reset();
+            cadastro.cbEmissao->setCurrentIndex(1);
+            ASSERT_TRUE(cadastro.SaveAccount()) << ScriptedDialogs::current().lastText().toStdString();
+            EXPECT_EQ(daConta("NM_EMISSAO_CB", cadastro.idConta()), QStringLiteral("2"));
+            continue;
+        }
         const QString banco = QStringLiteral("O banco numera, emite e envia o boleto ao cliente. O ReDararorara só "
                                              "imprime, envia por e-mail ou publica o boleto depois que o retorno do "
                                              "banco confirmar a entrada e informar o número que o banco deu a ele.");

@@ -52,7 +52,12 @@ private:
 
 const QStringList Santander = {QStringLiteral("ST_BANCO_CB='033'"), QStringLiteral("ST_CARTEIRA_CB='101'"),
                                QStringLiteral("ST_CODIGOACENTE_CB='1234567'"), QStringLiteral("ST_CAMPOEXTRA_CB='00'"),
-                               QStringLiteral("NM_CNAB_CB=240")};
+                               QStringLiteral("NM_CNAB_CB=400")};
+// Stored before the editor offered Santander only the layout its remittance is
+// written in.
+const QStringList SantanderEm240 = {QStringLiteral("ST_BANCO_CB='033'"), QStringLiteral("ST_CARTEIRA_CB='101'"),
+                                    QStringLiteral("ST_CODIGOACENTE_CB='1234567'"),
+                                    QStringLiteral("ST_CAMPOEXTRA_CB='00'"), QStringLiteral("NM_CNAB_CB=240")};
 
 QStringList com(QStringList ajustes, const QString &mais)
 {
@@ -128,7 +133,7 @@ TEST_F(EmissaoDaConta, WhatDecidesTheNumberingIsReadAtSaving)
          "ST_DESCRICAO_CB",
          "Renomeada",
          true},
-        {"Santander 240 to 400", com(Santander, QStringLiteral("NM_EMISSAO_CB=1")),
+        {"Santander 240 to 400", com(SantanderEm240, QStringLiteral("NM_EMISSAO_CB=1")),
          [](TFormCadContaBancaria &c) { c.cbCnab->setCurrentText(QStringLiteral("400")); },
          "NM_CNAB_CB",
          "400",
