@@ -201,9 +201,11 @@ void TConteudoRemessa::adicionarCobranca(TcustomDados &d, TcustomDados &dados)
     const QString uf = semAcentos(str(d, "ST_ESTADO_SAC"));
     const QString empresa = semAcentos(str(d, "ST_NOME_EMP"));
     const QString multaRecb = dinheiroDe(d, "VL_TXMULTA_RECB");
-    const QString taxaMulta = EncargosNoBanco::taxaPropria(multaRecb) ? multaRecb : dinheiroDe(d, "VL_TXMULTA_EMP");
+    const QString taxaMulta =
+        EncargosNoBanco::taxaPropria(str(d, "VL_TXMULTA_RECB")) ? multaRecb : dinheiroDe(d, "VL_TXMULTA_EMP");
     const QString jurosRecb = dinheiroDe(d, "VL_TXJUROS_RECB");
-    const QString taxaJuros = EncargosNoBanco::taxaPropria(jurosRecb) ? jurosRecb : dinheiroDe(d, "VL_TXJUROS_EMP");
+    const QString taxaJuros =
+        EncargosNoBanco::taxaPropria(str(d, "VL_TXJUROS_RECB")) ? jurosRecb : dinheiroDe(d, "VL_TXJUROS_EMP");
     const QString tipoProtesto = str(d, "NM_TIPOPROTESTO_CB").trimmed();
     const QString diasProtesto = str(d, "NM_DIAPROTESTO_CB");
     const QString especieConta = str(d, "ST_ESPECIEDOC_CB");

@@ -146,7 +146,9 @@ QByteArray segmentoP(const TrkTitulo &titulo, int indice)
         .N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia)
         .N(24, 6, conta.NumeroConta).N(30, 1, conta.DigitoConta)
         .Fixo(31, "00").Fixo(36, "000000")
-        .Fixo(42, NumeroInteiro(titulo.NossoNumero, 9, "nosso número", kBanco.codigo, kBanco.nome))
+        // the bank's number is "99" and the 7-digit sequence, as the bar code and its
+        // digit read it and as the return gives it back
+        .Fixo(42, "99" + NumeroInteiro(titulo.NossoNumero, 7, "nosso número", kBanco.codigo, kBanco.nome))
         .N(51, 1, titulo.DigitoNossoNumero())
         .Fixo(52, "062").Fixo(55, emissao(titulo)).Fixo(56, "0")
         .Fixo(60, NumeroInteiro(titulo.SeuNumero, 13, "seu número", kBanco.codigo, kBanco.nome))

@@ -55,7 +55,7 @@ ParametrosEncargos ParametrosEncargos::daLinha(TcustomDados &linha)
     p.correcao = dinheiro("CORRECAO");
     p.banco = EncargosNoBanco::doBanco(inteiro("FL_REMESSASTATUS_RECB"), texto("VL_JUROSBANCO_RECB"),
                                        texto("VL_MULTABANCO_RECB"),
-                                       linha.AsDateTime(QStringLiteral("DT_VENCIMENTOBANCO_RECB")).date());
+                                       EncargosNoBanco::vencimentoNoBanco(linha));
     return p;
 }
 

@@ -33,13 +33,14 @@ Currency jurosPorDia(Currency valor, Currency taxaMensal)
 
 bool taxaPropria(const QString &taxa)
 {
-    return !KxUteis::ToCurrency(taxa).isZero();
+    return !taxa.trimmed().isEmpty();
 }
 
 Currency taxaJurosDaRemessa(TcustomDados &linha)
 {
-    const QString daCobranca = dinheiroDe(linha, "VL_TXJUROS_RECB");
-    return KxUteis::ToCurrency(taxaPropria(daCobranca) ? daCobranca : dinheiroDe(linha, "VL_TXJUROS_EMP"));
+    return KxUteis::ToCurrency(taxaPropria(linha.AsString(QStringLiteral("VL_TXJUROS_RECB")))
+                                   ? dinheiroDe(linha, "VL_TXJUROS_RECB")
+                                   : dinheiroDe(linha, "VL_TXJUROS_EMP"));
 }
 
 Currency jurosPorDiaDaRemessa(TcustomDados &linha)
@@ -70,7 +71,14 @@ std::optional<Registrado> doBanco(TcustomDados &linha)
     return doBanco(linha.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB")),
                    linha.AsString(QStringLiteral("VL_JUROSBANCO_RECB")),
                    linha.AsString(QStringLiteral("VL_MULTABANCO_RECB")),
-                   linha.AsDateTime(QStringLiteral("DT_VENCIMENTOBANCO_RECB")).date());
+                   vencimentoNoBanco(linha));
+}
+
+QDate vencimentoNoBanco(TcustomDados &linha)
+{
+    // read as text: a statement without the column reads no date
+    return QDate::fromString(linha.AsString(QStringLiteral("DT_VENCIMENTOBANCO_RECB")).left(10),
+                             QStringLiteral("dd/MM/yyyy"));
 }
 
 QString instrucao(const Registrado &r, const QString &moeda)

@@ -32,13 +32,14 @@ struct Registrado
 // rate (percent): a thirtieth of the month's, in the bank file's cents.
 Currency jurosPorDia(Currency valor, Currency taxaMensal);
 
-// A charge's own rate goes to the bank when it is one at all, a fraction of a
-// percent too (0,50); zero or none is the company's.
+// A charge's own rate (the column as stored) goes to the bank whenever it has one,
+// a fraction of a percent (0,50) and zero (waived) too; none is the company's, as
+// the slip and the late-payment amounts read it.
 bool taxaPropria(const QString &taxa);
 
 // The interest rate the remittance sends for the charge on the current row of its
-// statement (VL_TXJUROS_RECB, VL_TXJUROS_EMP): the charge's own unless it is zero
-// or empty, else the company's.
+// statement (VL_TXJUROS_RECB, VL_TXJUROS_EMP): the charge's own unless it has none,
+// else the company's.
 Currency taxaJurosDaRemessa(TcustomDados &linha);
 // The day's interest the remittance sends for that row (on VL_TOTAL_RECB).
 Currency jurosPorDiaDaRemessa(TcustomDados &linha);
@@ -74,6 +75,9 @@ QString sqlLinhaDaEntrada(qint64 idCobranca);
 // VL_MULTABANCO_RECB, DT_VENCIMENTOBANCO_RECB; a statement without them reads
 // nothing).
 std::optional<Registrado> doBanco(TcustomDados &linha);
+// The date the bank holds, from the charge's row (DT_VENCIMENTOBANCO_RECB; none
+// while it holds the charge's own, or in a statement without the column).
+QDate vencimentoNoBanco(TcustomDados &linha);
 
 // The slip's instruction of what the bank asks after the due date:
 // "Multa= 2,00.  Juros= 0,03/dia." (either alone when the other is 0; empty with

@@ -285,8 +285,8 @@ TEST_F(ContaPelaDica, EveryBankIssuesPrintsAndSendsWhatItsHintSetUp)
             if (cnab == QLatin1String("400") ? l.startsWith('1') : l.mid(13, 1) == "P")
                 detalhe = l;
         if (banco == QLatin1String("151"))
-            // Nossa Caixa: the 7-digit sequence the slip prints after "99", at 42-50
-            EXPECT_EQ(detalhe.mid(41, 9), sequencia(numero).mid(2).rightJustified(9, '0')) << detalhe.constData();
+            // Nossa Caixa: "99" and the 7-digit sequence, as the slip prints it, at 42-50
+            EXPECT_EQ(detalhe.mid(41, 9), "99" + sequencia(numero).mid(2).rightJustified(7, '0')) << detalhe.constData();
         else
             EXPECT_TRUE(detalhe.contains(sequencia(numero))) << detalhe.constData() << " / " << numero.toStdString();
         if (banco == QLatin1String("104"))

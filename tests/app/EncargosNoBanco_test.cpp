@@ -49,6 +49,8 @@ const Caso Casos[] = {
     {"80,00", "3", 45, 8},
     // a fraction of a percent is the charge's own rate, not the company's
     {"100,00", "0,5", 30, 2},
+    // and zero is waived: the bank is sent none
+    {"100,00", "0", 30, 0},
 };
 
 const QDate Vencimento(2024, 4, 10);
@@ -259,7 +261,9 @@ TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
                   KxUteis::CurrencyToText(juros) + QStringLiteral("/0,00/") + KxUteis::CurrencyToText(pedido))
             << c.valor;
         const QString texto = boleto(id);
-        EXPECT_TRUE(texto.contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo)))) << texto.toStdString();
+        // a waived interest prints none
+        EXPECT_EQ(texto.contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo))), noArquivo > 0)
+            << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("Multa(")) || texto.contains(QStringLiteral("Multa="))) << texto.toStdString();
 
         // Itaú's payment: occurrence 06, the date paid at 111, the amount paid at 254
@@ -336,7 +340,8 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
             if (trecho(l, 196, 25).trimmed() == QByteArray::number(id))
                 p = l;
         ASSERT_FALSE(p.isEmpty()) << "charge " << id << " not in the remittance";
-        EXPECT_EQ(trecho(p, 118, 1), "1");
+        // "1" interest a day; "0" none, as the writer sends a waived one
+        EXPECT_EQ(trecho(p, 118, 1), c.jurosDiaCentavos > 0 ? "1" : "0");
         const qint64 noArquivo = trecho(p, 127, 15).toLongLong();
         EXPECT_EQ(noArquivo, c.jurosDiaCentavos) << c.valor;
 
@@ -348,7 +353,7 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
         EXPECT_EQ(oferecido(id, pagamento),
                   KxUteis::CurrencyToText(juros) + QStringLiteral("/0,00/") + KxUteis::CurrencyToText(pedido))
             << c.valor;
-        EXPECT_TRUE(boleto(id).contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo))));
+        EXPECT_EQ(boleto(id).contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo))), noArquivo > 0);
 
         // The bank's settlement: segment T, movement 06, the slip's numbers; segment
         // U, the amount paid at 78 and 93, the interest at 18, the dates at 138 and 146.
@@ -466,7 +471,7 @@ TEST_F(EncargosNoBanco, APostponedSlipIsLateFromTheDateTheBankStillHolds)
     ASSERT_EQ(trecho(detalheDe(instrucao, adiada), 109, 2), "06");
     ASSERT_EQ(retorno(QStringLiteral("vencimento.ret"), {cabecalho341(), resposta341(detalheDe(instrucao, adiada), "14"),
                                                          Cnab400::fim()}),
-              QStringList{QStringLiteral("Sucesso")});
+              QStringList{QStringLiteral("Vencimento alterado no banco.")});
     EXPECT_EQ(oferecido(adiada, Vencimento.addDays(10)), QStringLiteral("0,00/0,00/100,00"));
 }
 

@@ -258,7 +258,8 @@ protected:
     struct Edicao
     {
         QString cliente;           // the customer's code typed, empty: kept
-        QString juros, multa;      // typed with "Alterar taxas" ticked; empty: left unticked
+        QString juros, multa;      // typed with "Alterar taxas" ticked; empty: the box as loaded
+        bool desmarcar = false;    // "Alterar taxas" unticked: the company's rates
         QString vencimento;        // empty: kept
         QString complemento = QStringLiteral("editada");
     };
@@ -289,6 +290,8 @@ protected:
                                editor->EdJuros->setText(e.juros);
                                editor->EdMulta->setText(e.multa);
                            }
+                           if (e.desmarcar)
+                               editor->CheckBox1->setChecked(false);
                            if (!e.vencimento.isEmpty())
                                editor->EdVencimento->setText(e.vencimento);
                            editor->EdComplemento->setText(e.complemento);
@@ -465,7 +468,7 @@ TEST_F(RegistradoNoBanco, TheChargeEditorKeepsTheRatesAndCustomerOfAHeldSlip)
          recusaTaxa("multa", itau, QStringLiteral("2,00%"), QStringLiteral("5,00%"), itauTem, comoFazer341())},
         {"juros", {.juros = QStringLiteral("3,00"), .multa = QStringLiteral("2,00")},
          recusaTaxa("juros", itau, QStringLiteral("1,00%"), QStringLiteral("3,00%"), itauTem, comoFazer341())},
-        {"taxas da empresa (desmarcado)", {},
+        {"taxas da empresa (desmarcado)", {.desmarcar = true},
          recusaTaxa("juros", itau, QStringLiteral("1,00%"), QStringLiteral("a taxa padrão da empresa"), itauTem,
                     comoFazer341())},
         {"cliente", {.cliente = QString::number(beltrano), .juros = QStringLiteral("1,00"), .multa = QStringLiteral("2,00")},
