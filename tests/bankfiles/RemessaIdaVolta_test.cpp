@@ -164,7 +164,7 @@ QList<Caso> casos()
                   return segmentoT("104").em(40, t.NossoNumero).em(106, t.SeuNumero);
               },
               [](const TrkTitulo &t) { return texto(t.NossoNumero); }};
-    // 151: 7 digits after "99" and the digit.
+    // 151: "99", the 7 digits and the digit, sent as the bank gives them back.
     c << Caso{"151 CNAB240", "151", lcCNAB240,
               [](TrkTitulo &t, int i) {
                   t.Carteira = "CIDENT";
@@ -172,7 +172,7 @@ QList<Caso> casos()
                   t.NossoNumero = cheio(7, i);
                   t.SeuNumero = cheio(13, i);
               },
-              42, [](const TrkTitulo &t) { return n(t.NossoNumero, 9) + digito(t); },
+              42, [](const TrkTitulo &t) { return "99" + n(t.NossoNumero, 7) + digito(t); },
               [](const TrkTitulo &t) {
                   return segmentoT("151").em(47, "99" + t.NossoNumero).em(56, digito(t)).em(106, t.SeuNumero);
               },

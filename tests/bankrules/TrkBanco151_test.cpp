@@ -228,7 +228,7 @@ TEST(Banco151, Remittance240LineByLine)
         {3, 152, 2, "SP"}, {3, 154, 1, "0"}, {3, 155, 15, zeros15}, {3, 170, 40, B(40)}, {3, 210, 31, B(31)},
         // the second title: its own digit (no convenio in the list's copy), issued by the
         // bank, no interest, no discount, a receipt
-        {4, 42, 10, "0000010024"}, {4, 55, 1, "1"}, {4, 60, 13, "000000000SEU2"}, {4, 73, 8, "31122026"},
+        {4, 42, 10, "9900010024"}, {4, 55, 1, "1"}, {4, 60, 13, "000000000SEU2"}, {4, 73, 8, "31122026"},
         {4, 81, 15, "000000000246912"}, {4, 102, 3, "17N"}, {4, 113, 24, "3" + B(8) + zeros15},
         {4, 137, 24, "1" + QByteArray(23, '0')},
         {5, 18, 16, "2098765432000110"}, {5, 34, 40, "MERCEARIA AVILA & FILHOS COMERCIO DE ALI"},
