@@ -15,7 +15,9 @@ enum class Remessa {
     ComNovoVencimento, // it also sends the bank a new due date
 };
 
-// banco: the bank's code ("341"); cnab: the account's layout ("400" or "240").
+// banco: the bank's code ("341"); cnab: the account's layout ("400" or "240"). A
+// bank whose remittance the program writes has one, whatever layout the account
+// names (CamposConta's table says which it writes).
 Remessa remessa(const QString &banco, const QString &cnab);
 
 // What an entry tells the bank of the late-payment amounts.
