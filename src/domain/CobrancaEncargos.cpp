@@ -96,8 +96,10 @@ EncargosCobranca EncargosCobranca::calcular(const ParametrosEncargos &p, const Q
         Currency baseMulta = p.multaSobreCorrigido != 0 ? corrigido : p.valor;
         if (p.multaSobreJuros == 1 && dias > KxUteis::ToInt(p.diasInadimplente))
             baseMulta += e.juros;
-        e.multa = p.banco ? p.banco->multa
-                          : Currency::fromDouble(baseMulta.toLongDouble() * taxaMulta.toLongDouble() / 100.0L);
+        // The bank's fine only where its entry registered one; else the rate's, as
+        // for a charge the bank does not hold.
+        const Currency multa = Currency::fromDouble(baseMulta.toLongDouble() * taxaMulta.toLongDouble() / 100.0L);
+        e.multa = p.banco ? EncargosNoBanco::multa(*p.banco, multa) : multa;
 
         const Currency baseHonorario = p.valor + e.juros + e.multa + e.atualizacao;
         if (!p.taxaHonorario.isEmpty()) {

@@ -34,7 +34,8 @@ struct ParametrosEncargos
     QString taxaHonorario;          // NM_TXHONORARIO_EMP as text; empty = no fees
     Currency correcao;              // CORRECAO of the index rows, 0 without them
     // A slip the bank holds as the remittance registered it: the bank asks that
-    // interest a day and that fine, whatever the rates and the pro rata read now.
+    // interest a day, whatever the rates and the pro rata read now, and the fine
+    // where the entry registered one (none: the rate's, as for any charge).
     std::optional<EncargosNoBanco::Registrado> banco;
 
     // From the current row of the late-payment statement.

@@ -54,8 +54,8 @@ std::optional<Registrado> registrado(TcustomDados &linha)
                                       linha.AsString(QStringLiteral("NM_CNAB_CB")))
         != rkRemessaInstrucoes::Encargos::JurosPorDia)
         return std::nullopt;
-    // These writers send no fine: the bank holds none.
-    return Registrado{jurosPorDiaDaRemessa(linha), Currency()};
+    // These writers send no fine: the bank holds none, the charge's rate stays.
+    return Registrado{jurosPorDiaDaRemessa(linha), std::nullopt};
 }
 
 std::optional<Registrado> doBanco(int statusRemessa, const QString &juros, const QString &multa,
@@ -63,7 +63,11 @@ std::optional<Registrado> doBanco(int statusRemessa, const QString &juros, const
 {
     if (juros.trimmed().isEmpty() || !SituacaoBanco::bancoDetem(SituacaoBanco::estado(statusRemessa)))
         return std::nullopt;
-    return Registrado{KxUteis::ToCurrency(juros), KxUteis::ToCurrency(multa), vencimentoNoBanco};
+    // A fine of 0 is no fine registered: the entries of the layouts without one were
+    // kept so before NULL said it.
+    const Currency registrada = KxUteis::ToCurrency(multa);
+    return Registrado{KxUteis::ToCurrency(juros),
+                      registrada.isZero() ? std::nullopt : std::optional<Currency>(registrada), vencimentoNoBanco};
 }
 
 std::optional<Registrado> doBanco(TcustomDados &linha)
@@ -81,11 +85,16 @@ QDate vencimentoNoBanco(TcustomDados &linha)
                              QStringLiteral("dd/MM/yyyy"));
 }
 
-QString instrucao(const Registrado &r, const QString &moeda)
+Currency multa(const Registrado &r, Currency calculada)
+{
+    return r.multa.value_or(calculada);
+}
+
+QString instrucao(const Registrado &r, Currency multaCalculada, const QString &moeda)
 {
     QStringList partes;
-    if (r.multa > Currency())
-        partes << QStringLiteral("Multa= %1%2.").arg(moeda, KxUteis::CurrencyToText(r.multa));
+    if (const Currency m = multa(r, multaCalculada); m > Currency())
+        partes << QStringLiteral("Multa= %1%2.").arg(moeda, KxUteis::CurrencyToText(m));
     if (r.jurosPorDia > Currency())
         partes << QStringLiteral("Juros= %1%2/dia.").arg(moeda, KxUteis::CurrencyToText(r.jurosPorDia));
     return partes.join(QStringLiteral("  "));
@@ -96,7 +105,7 @@ QString sqlGuardar(qint64 idCobranca, const std::optional<Registrado> &r)
     return QStringLiteral("UPDATE RECEBIMENTO SET VL_JUROSBANCO_RECB = %1, VL_MULTABANCO_RECB = %2 "
                           "WHERE ID_RECEBIMENTO_RECB = %3 AND ")
                .arg(r ? decimal(r->jurosPorDia) : QStringLiteral("NULL"),
-                    r ? decimal(r->multa) : QStringLiteral("NULL"), QString::number(idCobranca))
+                    r && r->multa ? decimal(*r->multa) : QStringLiteral("NULL"), QString::number(idCobranca))
            + SituacaoBanco::condicao({SituacaoBanco::Estado::EntradaEnviada});
 }
 

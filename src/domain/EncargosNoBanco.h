@@ -3,10 +3,13 @@
 // The late-payment amounts a bank holds for a slip the program's remittance
 // registered: the interest of one day late and the fine, as the entry sent them.
 // A bank asks the payer the days late times that interest, plus that fine; the
-// program expects, prints and offers the same, so that a payment of what the bank
-// asked settles with nothing left over. The company's rates may change after the
-// entry went out; the bank keeps what it received, so the charge keeps it too
-// (VL_JUROSBANCO_RECB, VL_MULTABANCO_RECB), written when the entry goes out.
+// program expects, prints and offers the same interest, so that the bank's sum and
+// the program's agree. The company's rates may change after the entry went out;
+// the bank keeps what it received, so the charge keeps it too (VL_JUROSBANCO_RECB,
+// VL_MULTABANCO_RECB), written when the entry goes out.
+// What the entry did not register stays the company's: a fine the entry carried
+// none of is the charge's own or the company's, computed as for any charge, and
+// owed on top of what the bank asks.
 
 #include "Currency.h"
 
@@ -22,7 +25,9 @@ namespace EncargosNoBanco {
 struct Registrado
 {
     Currency jurosPorDia;
-    Currency multa;
+    // None where the entry carried no fine (VL_MULTABANCO_RECB NULL, or 0 as the
+    // entries of layouts without a fine were kept before).
+    std::optional<Currency> multa;
     // The due date the bank holds while a new one waits for its answer
     // (DT_VENCIMENTOBANCO_RECB); the bank counts the days late from it.
     QDate vencimento;
@@ -79,10 +84,15 @@ std::optional<Registrado> doBanco(TcustomDados &linha);
 // while it holds the charge's own, or in a statement without the column).
 QDate vencimentoNoBanco(TcustomDados &linha);
 
-// The slip's instruction of what the bank asks after the due date:
+// The fine owed late: the registered one, or, where the entry carried none, the
+// one computed from the charge's or the company's rate (calculada).
+Currency multa(const Registrado &r, Currency calculada);
+
+// The slip's instruction of what is owed after the due date:
 // "Multa= 2,00.  Juros= 0,03/dia." (either alone when the other is 0; empty with
-// neither); moeda goes before each amount ("R$ " on the printed slip).
-QString instrucao(const Registrado &r, const QString &moeda = QString());
+// neither); the fine as `multa` gives it; moeda goes before each amount ("R$ " on
+// the printed slip).
+QString instrucao(const Registrado &r, Currency multaCalculada, const QString &moeda = QString());
 
 // The interest of `dias` days late, as the bank asks it.
 Currency juros(const Registrado &r, std::int64_t dias);

@@ -86,9 +86,10 @@ QString instrucoes(TcustomDados &d, double multa, double juros)
     const double total = comoNumero(d.AsString(QStringLiteral("VL_TOTAL_RECB")));
     QString jurosMulta;
     if (KxUteis::ToInt(d.AsString(QStringLiteral("FL_MSGJUROSMULTA_EMP"))) == 0) {
-        // a slip the bank holds: what its entry registered, which is what the bank asks
+        // a slip the bank holds: the interest its entry registered, which is what the
+        // bank asks, and the fine (the rate's where the entry carried none)
         if (const auto noBanco = EncargosNoBanco::doBanco(d))
-            jurosMulta = EncargosNoBanco::instrucao(*noBanco);
+            jurosMulta = EncargosNoBanco::instrucao(*noBanco, Currency::fromDouble(total * multa / 100));
         else if (KxUteis::ToInt(d.AsString(QStringLiteral("FL_PRORATADIA_EMP"))) == 1)
             jurosMulta = QStringLiteral("Multa(%1%)= %2.  Juros(%3% a.d.)= %4/dia.")
                              .arg(taxa(multa), dinheiro(total * multa / 100), taxa(juros / 30),

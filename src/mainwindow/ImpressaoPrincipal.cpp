@@ -360,9 +360,10 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
     const auto jm = ImpressaoPrincipal::jurosMulta(KxUteis::ToCurrency(col("VL_EMITIDO_RECB")), taxaJuros, taxaMulta,
                                                    KxUteis::ToInt(empresa.proRataDia), KxUteis::ToBool(empresa.msgJurosMulta));
     QString instrucoes = jm.mensagem;
-    // A slip the bank holds: what its entry registered, which is what the bank asks.
+    // A slip the bank holds: the interest its entry registered, which is what the
+    // bank asks, and the fine (the rate's where the entry carried none).
     if (const auto noBanco = EncargosNoBanco::doBanco(cobranca); noBanco && !KxUteis::ToBool(empresa.msgJurosMulta))
-        instrucoes = EncargosNoBanco::instrucao(*noBanco, QStringLiteral("R$ "));
+        instrucoes = EncargosNoBanco::instrucao(*noBanco, jm.multa, QStringLiteral("R$ "));
     if (!col("ST_INSTRUCOES_RECB").isEmpty())
         instrucoes += CRLF + col("ST_INSTRUCOES_RECB");
 

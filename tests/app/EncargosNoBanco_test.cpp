@@ -1,11 +1,14 @@
 // A slip the bank holds costs, late, what its remittance registered: the days late
-// times the interest a day the entry sent, and the fine it sent (none: the writers
-// of these layouts send no fine). The settlement dialog offers it, the slip prints
-// it, and a payment of exactly that read from the bank's return settles the charge
-// with no difference left for the customer's next charge. A neighbour the bank
-// does not hold keeps the company's computation. Charges issued by the program,
-// sent through the remittance window and paid through the return window; the
-// files written and read at the positions of the banks' layouts.
+// times the interest a day the entry sent. The writers of these layouts send no
+// fine: the fine stays the charge's own or the company's, computed as for any
+// charge, owed on top of what the bank asks. The settlement dialog offers both, the
+// slip prints both, and a payment of what the bank asked read from the bank's
+// return settles the interest as the bank computed it; the fine it did not ask is a
+// short payment, or, trusting the bank's figures, what the bank credited. A
+// neighbour the bank does not hold keeps the company's computation. Charges issued
+// by the program, sent through the remittance window, confirmed and paid through
+// the return window; the files written and read at the positions of the banks'
+// layouts.
 
 #include "support/JanelaRemessa.h"
 #include "support/PrincipalAberto.h"
@@ -16,11 +19,15 @@
 #include "GerarRemessa.h"
 #include "KxUteis.h"
 #include "LiquidarBoletos.h"
+#include "NovoAcordo.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -55,6 +62,113 @@ const Caso Casos[] = {
 
 const QDate Vencimento(2024, 4, 10);
 
+// A payment the bank credits: the day paid, the amount paid and the interest the
+// bank charged.
+struct Pago
+{
+    QDate dia;
+    Currency valor;
+    Currency juros;
+};
+
+// Itaú's answer to the remittance's detail: the slip's numbers, the occurrence at
+// 109, the title's amount at 153; for a payment, the date paid at 111, the amount
+// paid at 254, the interest at 267 and the credit date at 296, which an event that
+// credits nothing leaves zeros.
+QByteArray resposta341(const QByteArray &enviado, const char *codigo, const std::optional<Pago> &pago = std::nullopt,
+                       int sequencia = 2)
+{
+    return LinhaFixa(400)
+        .em(1, "1")
+        .em(2, trecho(enviado, 2, 16))
+        .em(18, trecho(enviado, 18, 12))
+        .em(38, trecho(enviado, 38, 25))
+        .em(63, trecho(enviado, 63, 8))
+        .em(83, "109")
+        .em(86, trecho(enviado, 63, 8))
+        .em(94, "0")
+        .em(108, "I")
+        .em(109, codigo)
+        .em(111, pago ? pago->dia.toString(QStringLiteral("ddMMyy")).toLatin1() : QByteArray("150424"))
+        .em(117, trecho(enviado, 111, 10))
+        .em(127, trecho(enviado, 63, 8))
+        .em(147, trecho(enviado, 121, 6))
+        .em(153, trecho(enviado, 127, 13))
+        .em(166, "341")
+        .valor(176, 13, 0)
+        .valor(254, 13, pago ? pago->valor.toCents() : 0)
+        .valor(267, 13, pago ? pago->juros.toCents() : 0)
+        .em(296, pago ? pago->dia.addDays(1).toString(QStringLiteral("ddMMyy")).toLatin1() : QByteArray("000000"))
+        .em(395, QByteArray::number(sequencia).rightJustified(6, '0'));
+}
+
+QByteArray cabecalho341()
+{
+    return LinhaFixa(400)
+        .em(1, "02RETORNO01COBRANCA")
+        .em(27, "005700123457")
+        .em(77, "341")
+        .em(95, "150424")
+        .em(395, "000001");
+}
+
+// Banco do Brasil's answer to a segment P: segment T with the movement at 16 and
+// the slip's numbers; segment U with the interest at 18, the amount paid at 78 and
+// 93, the day of the event at 138 and, for a payment, the credit date at 146.
+QList<QByteArray> resposta001(const QByteArray &p, const char *movimento, const std::optional<Pago> &pago = std::nullopt)
+{
+    const QByteArray t = LinhaFixa(240)
+                             .em(1, "00100013")
+                             .em(14, "T")
+                             .em(16, movimento)
+                             .em(18, trecho(p, 18, 20))
+                             .em(38, trecho(p, 38, 20))
+                             .em(58, "1")
+                             .em(59, trecho(p, 63, 15))
+                             .em(74, trecho(p, 78, 8))
+                             .em(82, trecho(p, 86, 15))
+                             .em(106, trecho(p, 196, 25))
+                             .valor(199, 15, 0)
+                             .em(214, "0000000000");
+    LinhaFixa u(240);
+    u.em(1, "00100013").em(14, "U").em(16, movimento);
+    for (int posicao = 18; posicao <= 123; posicao += 15)
+        u.valor(posicao, 15, 0);
+    if (pago)
+        u.valor(18, 15, pago->juros.toCents()).valor(78, 15, pago->valor.toCents()).valor(93, 15, pago->valor.toCents());
+    u.em(138, (pago ? pago->dia : QDate(2024, 4, 15)).toString(QStringLiteral("ddMMyyyy")).toLatin1())
+        .em(146, pago ? pago->dia.addDays(1).toString(QStringLiteral("ddMMyyyy")).toLatin1() : QByteArray("00000000"));
+    return {t, QByteArray(u)};
+}
+
+// Banco do Brasil's return file around its detail segments.
+QList<QByteArray> retorno001(const QList<QByteArray> &detalhes)
+{
+    QList<QByteArray> linhas{LinhaFixa(240).em(1, "00100000").em(143, "2").em(144, "20052024"),
+                             LinhaFixa(240).em(1, "00100011").em(9, "T")};
+    linhas << detalhes << LinhaFixa(240).em(1, "00100015") << LinhaFixa(240).em(1, "00199999");
+    return linhas;
+}
+
+QByteArray detalheDe(const QList<QByteArray> &remessa, int id)
+{
+    for (const QByteArray &l : remessa)
+        if (l.startsWith('1') && trecho(l, 38, 25).trimmed() == QByteArray::number(id))
+            return l;
+    ADD_FAILURE() << "charge " << id << " not in the remittance";
+    return QByteArray(400, ' ');
+}
+
+// Banco do Brasil's segment P of the charge.
+QByteArray segmentoPDe(const QList<QByteArray> &remessa, int id)
+{
+    for (const QByteArray &l : remessa)
+        if (trecho(l, 8, 1) == "3" && trecho(l, 14, 1) == "P" && trecho(l, 196, 25).trimmed() == QByteArray::number(id))
+            return l;
+    ADD_FAILURE() << "charge " << id << " not in the remittance";
+    return QByteArray(240, ' ');
+}
+
 class EncargosNoBanco : public PrincipalAberto
 {
 protected:
@@ -83,23 +197,41 @@ protected:
         return id;
     }
 
+    int contaBB()
+    {
+        return novaConta(QStringLiteral("001"), QStringLiteral("0123-4"), QStringLiteral("12345-6"),
+                         QStringLiteral("17"), QStringLiteral("240"),
+                         QStringLiteral("ST_CAMPOEXTRA_CB='1234567', ST_DESCRICAO_CB='BB 240'"));
+    }
+
+    void configurar(const QString &nome, const QString &valor)
+    {
+        exec(QStringLiteral("DELETE FROM EMPRESA_CONF WHERE ST_NOME_CONF = '%1'").arg(nome));
+        exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) VALUES (1, '%1', '%2')")
+                 .arg(nome, valor));
+    }
+
     // Issued as the charge editor issues it, with its own interest rate (empty: the
     // company's) and one line of its amount.
-    int emitir(int conta, const QString &quanto, const QString &taxaJuros)
+    int emitir(int conta, const QString &quanto, const QString &taxaJuros, const QString &taxaMulta = QString(),
+               int cliente = 0)
     {
+        if (cliente == 0)
+            cliente = fulano;
         TCobranca cobrancas;
         TKxParams p = cobrancas.gerarBoletoGp(usuarioGlobal);
-        p.SetParam(QStringLiteral("IdSacado"), QString::number(fulano));
+        p.SetParam(QStringLiteral("IdSacado"), QString::number(cliente));
         p.SetParam(QStringLiteral("idContaBanco"), QString::number(conta));
         p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
         p.SetParam(QStringLiteral("dtVencimento"), Vencimento.toString(QStringLiteral("dd/MM/yyyy")));
         p.SetParam(QStringLiteral("valor"), quanto);
         p.SetParam(QStringLiteral("vlTxjuros"), taxaJuros);
+        p.SetParam(QStringLiteral("vlTxmulta"), taxaMulta);
         const QStringList r = cobrancas.gerarBoleto(p.CheckParams());
         EXPECT_EQ(Principal::valorDaLista(QStringLiteral("msg_erro"), r), QString()) << r.join(' ').toStdString();
         const int id = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
         TCobranca linhas;
-        linhas.gravarComposicao(quanto, QString::number(id), QString::number(fulano), QString(), QString(), QString(),
+        linhas.gravarComposicao(quanto, QString::number(id), QString::number(cliente), QString(), QString(), QString(),
                                 QString(), QStringLiteral("1"), QString::number(conta), QDate(2024, 3, 1), 0, QString(),
                                 false);
         return id;
@@ -220,12 +352,13 @@ protected:
     int fulano = 0;
 };
 
-// Itaú CNAB 400: the interest a day at 161-173 of the detail.
+// Itaú CNAB 400: the interest a day at 161-173 of the detail. The charges waive
+// their fine: what the bank asks is all they owe.
 TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
 {
     QList<int> ids;
     for (const Caso &c : Casos)
-        ids << emitir(idConta, QString::fromLatin1(c.valor), QString::fromLatin1(c.taxaJuros));
+        ids << emitir(idConta, QString::fromLatin1(c.valor), QString::fromLatin1(c.taxaJuros), QStringLiteral("0"));
     // the neighbour the bank never gets: the company's computation
     const int naoEnviada = emitir(idConta, QStringLiteral("100,00"), QString());
     const QList<QByteArray> enviada = remessa(idConta, ids);
@@ -233,21 +366,12 @@ TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
     // the company's rates change after the remittance: the bank keeps what it got
     exec(QStringLiteral("UPDATE EMPRESA SET VL_TXJUROS_EMP=5, VL_TXMULTA_EMP=10"));
 
-    QList<QByteArray> retornoLinhas{LinhaFixa(400)
-                                        .em(1, "02RETORNO01COBRANCA")
-                                        .em(27, "005700123457")
-                                        .em(77, "341")
-                                        .em(95, "160524")
-                                        .em(395, "000001")};
+    QList<QByteArray> retornoLinhas{cabecalho341()};
     QList<Currency> pagos;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const Caso &c = Casos[i];
         const int id = ids.at(i);
-        QByteArray detalhe;
-        for (const QByteArray &l : enviada)
-            if (l.startsWith('1') && trecho(l, 38, 25).trimmed() == QByteArray::number(id))
-                detalhe = l;
-        ASSERT_FALSE(detalhe.isEmpty()) << "charge " << id << " not in the remittance";
+        const QByteArray detalhe = detalheDe(enviada, id);
         const qint64 noArquivo = trecho(detalhe, 161, 13).toLongLong();
         EXPECT_EQ(noArquivo, c.jurosDiaCentavos) << c.valor;
 
@@ -266,30 +390,8 @@ TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("Multa(")) || texto.contains(QStringLiteral("Multa="))) << texto.toStdString();
 
-        // Itaú's payment: occurrence 06, the date paid at 111, the amount paid at 254
-        // and the credit date at 296; the interest it charged at 267.
-        retornoLinhas << QByteArray(LinhaFixa(400)
-                                        .em(1, "1")
-                                        .em(2, trecho(detalhe, 2, 16))
-                                        .em(18, trecho(detalhe, 18, 12))
-                                        .em(38, trecho(detalhe, 38, 25))
-                                        .em(63, trecho(detalhe, 63, 8))
-                                        .em(83, "109")
-                                        .em(86, trecho(detalhe, 63, 8))
-                                        .em(94, "0")
-                                        .em(108, "I")
-                                        .em(109, "06")
-                                        .em(111, pagamento.toString(QStringLiteral("ddMMyy")).toLatin1())
-                                        .em(117, trecho(detalhe, 111, 10))
-                                        .em(127, trecho(detalhe, 63, 8))
-                                        .em(147, trecho(detalhe, 121, 6))
-                                        .valor(153, 13, face.toCents())
-                                        .em(166, "341")
-                                        .valor(176, 13, 0)
-                                        .valor(254, 13, pedido.toCents())
-                                        .valor(267, 13, juros.toCents())
-                                        .em(296, pagamento.addDays(1).toString(QStringLiteral("ddMMyy")).toLatin1())
-                                        .em(395, QByteArray::number(i + 2).rightJustified(6, '0')));
+        // Itaú's payment: occurrence 06
+        retornoLinhas << resposta341(detalhe, "06", Pago{pagamento, pedido, juros}, int(i) + 2);
     }
     retornoLinhas << Cnab400::fim();
 
@@ -309,37 +411,25 @@ TEST_F(EncargosNoBanco, ItauLatePaymentOfWhatTheBankAsksLeavesNoDifference)
 }
 
 // Banco do Brasil CNAB 240: the interest a day at 127-141 of segment P, code "1" at
-// 118. The neighbour's account has no remittance at all: its charge is never the
-// bank's and keeps the company's computation.
+// 118; the fines waived. The neighbour's account has no remittance at all: its
+// charge is never the bank's and keeps the company's computation.
 TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDifference)
 {
-    const int conta = novaConta(QStringLiteral("001"), QStringLiteral("0123-4"), QStringLiteral("12345-6"),
-                                QStringLiteral("17"), QStringLiteral("240"),
-                                QStringLiteral("ST_CAMPOEXTRA_CB='1234567', ST_DESCRICAO_CB='BB 240'"));
+    const int conta = contaBB();
     const int semRemessa = novaConta(QStringLiteral("237"), QStringLiteral("0456-7"), QStringLiteral("54321-0"),
                                      QStringLiteral("09"), QStringLiteral("400"),
                                      QStringLiteral("ST_DESCRICAO_CB='Bradesco'"));
     QList<int> ids;
     for (const Caso &c : Casos)
-        ids << emitir(conta, QString::fromLatin1(c.valor), QString::fromLatin1(c.taxaJuros));
+        ids << emitir(conta, QString::fromLatin1(c.valor), QString::fromLatin1(c.taxaJuros), QStringLiteral("0"));
     const int vizinha = emitir(semRemessa, QStringLiteral("250,00"), QStringLiteral("2"));
 
-    QList<QByteArray> segmentosP;
-    for (const QByteArray &l : remessa(conta, ids))
-        if (trecho(l, 8, 1) == "3" && trecho(l, 14, 1) == "P")
-            segmentosP << l;
-    ASSERT_EQ(segmentosP.size(), ids.size());
-
+    const QList<QByteArray> enviada = remessa(conta, ids);
     QList<QByteArray> detalhes;
     QList<Currency> pagos;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const Caso &c = Casos[i];
-        const int id = ids.at(i);
-        QByteArray p;
-        for (const QByteArray &l : segmentosP)
-            if (trecho(l, 196, 25).trimmed() == QByteArray::number(id))
-                p = l;
-        ASSERT_FALSE(p.isEmpty()) << "charge " << id << " not in the remittance";
+        const QByteArray p = segmentoPDe(enviada, ids.at(i));
         // "1" interest a day; "0" none, as the writer sends a waived one
         EXPECT_EQ(trecho(p, 118, 1), c.jurosDiaCentavos > 0 ? "1" : "0");
         const qint64 noArquivo = trecho(p, 127, 15).toLongLong();
@@ -350,38 +440,16 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
         const Currency pedido = face + juros;
         pagos << pedido;
         const QDate pagamento = Vencimento.addDays(c.diasAtraso);
-        EXPECT_EQ(oferecido(id, pagamento),
+        EXPECT_EQ(oferecido(ids.at(i), pagamento),
                   KxUteis::CurrencyToText(juros) + QStringLiteral("/0,00/") + KxUteis::CurrencyToText(pedido))
             << c.valor;
-        EXPECT_EQ(boleto(id).contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo))), noArquivo > 0);
-
-        // The bank's settlement: segment T, movement 06, the slip's numbers; segment
-        // U, the amount paid at 78 and 93, the interest at 18, the dates at 138 and 146.
-        detalhes << QByteArray(LinhaFixa(240)
-                                   .em(1, "00100013")
-                                   .em(14, "T")
-                                   .em(16, "06")
-                                   .em(18, trecho(p, 18, 20))
-                                   .em(38, trecho(p, 38, 20))
-                                   .em(58, "1")
-                                   .em(59, trecho(p, 63, 15))
-                                   .em(74, trecho(p, 78, 8))
-                                   .valor(82, 15, face.toCents())
-                                   .em(106, trecho(p, 196, 25))
-                                   .valor(199, 15, 0)
-                                   .em(214, "0000000000"));
-        LinhaFixa u(240);
-        u.em(1, "00100013").em(14, "U").em(16, "06");
-        for (int posicao = 18; posicao <= 123; posicao += 15)
-            u.valor(posicao, 15, 0);
-        u.valor(18, 15, juros.toCents()).valor(78, 15, pedido.toCents()).valor(93, 15, pedido.toCents());
-        detalhes << QByteArray(u.em(138, pagamento.toString(QStringLiteral("ddMMyyyy")).toLatin1())
-                                   .em(146, pagamento.addDays(1).toString(QStringLiteral("ddMMyyyy")).toLatin1()));
+        EXPECT_EQ(boleto(ids.at(i)).contains(QStringLiteral("Juros= R$ %1/dia.").arg(centavos(noArquivo))),
+                  noArquivo > 0);
+        // the bank's settlement: movement 06
+        detalhes << resposta001(p, "06", Pago{pagamento, pedido, juros});
     }
-    QList<QByteArray> linhas{LinhaFixa(240).em(1, "00100000").em(143, "2").em(144, "20052024"),
-                             LinhaFixa(240).em(1, "00100011").em(9, "T")};
-    linhas << detalhes << LinhaFixa(240).em(1, "00100015") << LinhaFixa(240).em(1, "00199999");
-    EXPECT_EQ(retorno(QStringLiteral("bb.ret"), linhas), QStringList(ids.size(), QStringLiteral("Liquidado")));
+    EXPECT_EQ(retorno(QStringLiteral("bb.ret"), retorno001(detalhes)),
+              QStringList(ids.size(), QStringLiteral("Liquidado")));
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const Currency juros = Currency::fromCents(Casos[i].jurosDiaCentavos * Casos[i].diasAtraso);
         EXPECT_EQ(liquidacao(ids.at(i)), QStringLiteral("1|%1|%2|0.00|0")
@@ -393,52 +461,115 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
     EXPECT_EQ(oferecido(vizinha, Vencimento.addDays(20)), QStringLiteral("3,33/5,00/258,33"));
 }
 
-// Itaú's answer to the remittance's detail, as the bank writes it for an event that
-// credits nothing: the slip's numbers, the occurrence, and zeros where a payment
-// would go.
-QByteArray resposta341(const QByteArray &enviado, const char *codigo)
+// Itaú's 400 and Banco do Brasil's 240 entries carry the interest a day and no
+// fine: a held slip 30 days late owes the bank's 0,90 and the fine of the company
+// (2 %) or of the charge (3 %), computed as for any charge. The dialog offers both
+// and the slip prints both; the bank's payment of what it asks (100,90) is short by
+// the fine: a short payment left for the next charge under "nunca", the bank's
+// figures as they came under "sempre". An unsent neighbour keeps the company's
+// computation; so does a slip at Sicoob, whose entry sends the rates.
+TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
 {
-    return LinhaFixa(400)
-        .em(1, "1")
-        .em(2, trecho(enviado, 2, 16))
-        .em(18, trecho(enviado, 18, 12))
-        .em(38, trecho(enviado, 38, 25))
-        .em(63, trecho(enviado, 63, 8))
-        .em(83, "109")
-        .em(86, trecho(enviado, 63, 8))
-        .em(94, "0")
-        .em(108, "I")
-        .em(109, codigo)
-        .em(111, "150424")
-        .em(117, trecho(enviado, 111, 10))
-        .em(127, trecho(enviado, 63, 8))
-        .em(147, trecho(enviado, 121, 6))
-        .valor(153, 13, 10000)
-        .em(166, "341")
-        .valor(176, 13, 0)
-        .valor(254, 13, 0)
-        .valor(267, 13, 0)
-        .em(296, "000000")
-        .em(395, "000002");
+    struct Caso
+    {
+        const char *taxaMulta;
+        const char *confiar;
+        const char *oferecido;
+        const char *linhaDoBoleto;
+        // "status|total|interest|fine|difference lines"
+        const char *liquidacao;
+    };
+    const Caso casos[] = {
+        {"", "nunca", "0,90/2,00/102,90", "Multa= R$ 2,00.  Juros= R$ 0,03/dia.", "1|100.90|0.90|2.00|2"},
+        {"3", "nunca", "0,90/3,00/103,90", "Multa= R$ 3,00.  Juros= R$ 0,03/dia.", "1|100.90|0.90|3.00|2"},
+        {"", "sempre", "0,90/2,00/102,90", "Multa= R$ 2,00.  Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
+        {"3", "sempre", "0,90/3,00/103,90", "Multa= R$ 3,00.  Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
+    };
+    const QDate pagamento = Vencimento.addDays(30);
+    const Currency face = KxUteis::ToCurrency(QStringLiteral("100,00"));
+    const Pago pedido{pagamento, KxUteis::ToCurrency(QStringLiteral("100,90")), KxUteis::ToCurrency(QStringLiteral("0,90"))};
+
+    for (const bool bb : {false, true}) {
+        SCOPED_TRACE(bb ? "001 240" : "341 400");
+        const int conta = bb ? contaBB() : idConta;
+        QList<int> ids;
+        for (const Caso &c : casos)
+            ids << emitir(conta, QStringLiteral("100,00"), QString(), QLatin1String(c.taxaMulta));
+        const int naoEnviada = emitir(conta, QStringLiteral("100,00"), QString(), QStringLiteral("3"));
+        const QList<QByteArray> enviada = remessa(conta, ids);
+
+        // the bank confirms every entry
+        QList<QByteArray> confirmacao;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            confirmacao << (bb ? resposta001(segmentoPDe(enviada, ids.at(i)), "02")
+                               : QList<QByteArray>{resposta341(detalheDe(enviada, ids.at(i)), "02", std::nullopt,
+                                                               int(i) + 2)});
+        ASSERT_EQ(retorno(QStringLiteral("entradas%1.ret").arg(bb),
+                          bb ? retorno001(confirmacao)
+                             : QList<QByteArray>{cabecalho341()} + confirmacao + QList<QByteArray>{Cnab400::fim()}),
+                  QStringList(ids.size(), QStringLiteral("Sucesso")));
+
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(oferecido(ids.at(i), pagamento), QLatin1String(casos[i].oferecido)) << i;
+            const QString texto = boleto(ids.at(i));
+            EXPECT_TRUE(texto.contains(QLatin1String(casos[i].linhaDoBoleto))) << texto.toStdString();
+        }
+        // unsent: its own 3 % fine and the company's 1 % a month pro rata
+        EXPECT_EQ(oferecido(naoEnviada, pagamento), QStringLiteral("1,00/3,00/104,00"));
+
+        // the bank pays what it asks, read once under each setting
+        for (const char *confiar : {"nunca", "sempre"}) {
+            configurar(QStringLiteral("retorno.confiarbanco"), QLatin1String(confiar));
+            QList<QByteArray> pagamentos;
+            QList<int> pagas;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                if (qstrcmp(casos[i].confiar, confiar) == 0) {
+                    pagas << ids.at(i);
+                    pagamentos << (bb ? resposta001(segmentoPDe(enviada, ids.at(i)), "06", pedido)
+                                      : QList<QByteArray>{resposta341(detalheDe(enviada, ids.at(i)), "06", pedido,
+                                                                      int(pagamentos.size()) + 2)});
+                }
+            EXPECT_EQ(retorno(QStringLiteral("pagos%1%2.ret").arg(bb).arg(QLatin1String(confiar)),
+                              bb ? retorno001(pagamentos)
+                                 : QList<QByteArray>{cabecalho341()} + pagamentos + QList<QByteArray>{Cnab400::fim()}),
+                      QStringList(pagas.size(), QStringLiteral("Liquidado")));
+        }
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(liquidacao(ids.at(i)), QLatin1String(casos[i].liquidacao)) << i;
+    }
+
+    // Sicoob's entry sends the rates: the bank computes as the program does
+    const int sicoob = novaConta(QStringLiteral("756"), QStringLiteral("3069-1"), QStringLiteral("12345-6"),
+                                 QStringLiteral("1"), QStringLiteral("400"),
+                                 QStringLiteral("ST_DESCRICAO_CB='Sicoob', ST_CODIGOACENTE_CB='1234567-8', "
+                                                "ST_CAMPOEXTRA_CB='01'"));
+    const int naSicoob = emitir(sicoob, QStringLiteral("100,00"), QString(), QStringLiteral("3"));
+    remessa(sicoob, {naSicoob});
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB || '/' || COALESCE(CAST(VL_JUROSBANCO_RECB AS "
+                                   "VARCHAR(20)), '-') FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")
+                        .arg(naSicoob)),
+              QStringLiteral("2/-"));
+    EXPECT_EQ(oferecido(naSicoob, pagamento), QStringLiteral("1,00/3,00/104,00"));
 }
 
-QByteArray detalheDe(const QList<QByteArray> &remessa, int id)
+// An agreement made 30 days after the due date folds a held slip with the bank's
+// interest and the company's fine.
+TEST_F(EncargosNoBanco, AnAgreementFoldsAHeldSlipWithItsFine)
 {
-    for (const QByteArray &l : remessa)
-        if (l.startsWith('1') && trecho(l, 38, 25).trimmed() == QByteArray::number(id))
-            return l;
-    ADD_FAILURE() << "charge " << id << " not in the remittance";
-    return QByteArray(400, ' ');
-}
-
-QByteArray cabecalho341()
-{
-    return LinhaFixa(400)
-        .em(1, "02RETORNO01COBRANCA")
-        .em(27, "005700123457")
-        .em(77, "341")
-        .em(95, "150424")
-        .em(395, "000001");
+    const int beltrano = sacado(QStringLiteral("Beltrano"));
+    const int id = emitir(idConta, QStringLiteral("100,00"), QString(), QString(), beltrano);
+    const QList<QByteArray> enviada = remessa(idConta, {id});
+    ASSERT_EQ(retorno(QStringLiteral("entrada.ret"), {cabecalho341(), resposta341(detalheDe(enviada, id), "02"),
+                                                      Cnab400::fim()}),
+              QStringList{QStringLiteral("Sucesso")});
+    Clock::fix(QDateTime(Vencimento.addDays(30), QTime(10, 0)));
+    TFormNovoAcordo acordo(nullptr, usuarioGlobal);
+    acordo.idSacado = QString::number(beltrano);
+    acordo.carregarCobrancasAcordo();
+    acordo.CheckBox1->setChecked(true);
+    acordo.Button2->click();
+    acordo.btProximo->click();
+    EXPECT_EQ(KxUteis::CurrencyToText(acordo.totalAcordo), QStringLiteral("102,90"));
 }
 
 // A new due date the bank has not confirmed: the bank counts the days late from the
@@ -464,8 +595,9 @@ TEST_F(EncargosNoBanco, APostponedSlipIsLateFromTheDateTheBankStillHolds)
                         .arg(adiada)),
               QStringLiteral("2024-04-30/2024-04-10"));
 
-    // paid 10 days after the bank's date, before the program's new one: 10 x 0,03
-    EXPECT_EQ(oferecido(adiada, Vencimento.addDays(10)), QStringLiteral("0,30/0,00/100,30"));
+    // paid 10 days after the bank's date, before the program's new one: 10 x 0,03,
+    // and the company's fine the entry did not carry
+    EXPECT_EQ(oferecido(adiada, Vencimento.addDays(10)), QStringLiteral("0,30/2,00/102,30"));
     // the same day the bank confirms the new date: nothing late
     const QList<QByteArray> instrucao = remessa(idConta, {});
     ASSERT_EQ(trecho(detalheDe(instrucao, adiada), 109, 2), "06");

@@ -209,25 +209,45 @@ TEST_F(EncargosBanco, CorrectionUsesTheIndexWithItsFourDecimals)
 } // namespace
 
 // A slip the bank holds as its entry registered it: the days late times the day's
-// interest sent and the fine sent, whatever the rates and the pro rata say now; the
-// same stored amounts on a slip the bank let go count for nothing.
+// interest sent, whatever the rates and the pro rata say now; the fine it sent where
+// it sent one, else the charge's own rate or the company's, as for any charge (an
+// entry kept with a fine of 0 sent none). The same stored amounts on a slip the
+// bank let go count for nothing.
 TEST(EncargosCobranca, ASlipTheBankHoldsCostsWhatItsEntryRegistered)
 {
     using SituacaoBanco::Estado;
     const QString juros = QStringLiteral("0,03");
-    ParametrosEncargos p = exemplo();
-    for (const Estado e : {Estado::EntradaEnviada, Estado::Registrada, Estado::BaixaNaFila, Estado::VencimentoEnviado}) {
-        p.banco = EncargosNoBanco::doBanco(SituacaoBanco::statusGravado(e), juros, QStringLiteral("0"));
-        ASSERT_TRUE(p.banco) << SituacaoBanco::nome(e).toStdString();
-        // 75 days, by months and pro rata alike: 2,25, no fine; fees on them
-        for (const int proRata : {0, 1}) {
-            p.proRataDia = proRata;
-            EXPECT_EQ(textos(EncargosCobranca::calcular(p, dia(25, 3, 2024))),
-                      QStringLiteral("Juros=2,25;Multa=0,00;Atualizacao=0,00;Desconto=0,00;Honorarios=10,22"));
+    struct Caso
+    {
+        const char *multaRegistrada;
+        const char *taxaMultaCobranca;
+        const char *esperado;
+    };
+    // 75 days, by months and pro rata alike: 2,25 of interest; fees on the whole
+    const Caso casos[] = {
+        {"", "", "Juros=2,25;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=10,42"},
+        {"0", "", "Juros=2,25;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=10,42"},
+        {"", "3", "Juros=2,25;Multa=3,00;Atualizacao=0,00;Desconto=0,00;Honorarios=10,52"},
+        {"0", "0,00", "Juros=2,25;Multa=0,00;Atualizacao=0,00;Desconto=0,00;Honorarios=10,22"},
+        {"1,50", "3", "Juros=2,25;Multa=1,50;Atualizacao=0,00;Desconto=0,00;Honorarios=10,38"},
+    };
+    for (const Caso &c : casos) {
+        ParametrosEncargos p = exemplo();
+        p.taxaMultaCobranca = QLatin1String(c.taxaMultaCobranca);
+        for (const Estado e : {Estado::EntradaEnviada, Estado::Registrada, Estado::BaixaNaFila,
+                               Estado::VencimentoEnviado}) {
+            p.banco = EncargosNoBanco::doBanco(SituacaoBanco::statusGravado(e), juros,
+                                               QLatin1String(c.multaRegistrada));
+            ASSERT_TRUE(p.banco) << SituacaoBanco::nome(e).toStdString();
+            for (const int proRata : {0, 1}) {
+                p.proRataDia = proRata;
+                EXPECT_EQ(textos(EncargosCobranca::calcular(p, dia(25, 3, 2024))), QLatin1String(c.esperado))
+                    << c.multaRegistrada << "/" << c.taxaMultaCobranca;
+            }
+            // not late: nothing
+            EXPECT_EQ(textos(EncargosCobranca::calcular(p, dia(10, 1, 2024))),
+                      QStringLiteral("Juros=0,00;Multa=0,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"));
         }
-        // not late: nothing
-        EXPECT_EQ(textos(EncargosCobranca::calcular(p, dia(10, 1, 2024))),
-                  QStringLiteral("Juros=0,00;Multa=0,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"));
     }
     for (const Estado e : {Estado::NuncaEnviada, Estado::EntradaNaFila, Estado::Rejeitada, Estado::BaixadaPeloBanco,
                            Estado::LiquidadaPeloBanco})
@@ -235,6 +255,20 @@ TEST(EncargosCobranca, ASlipTheBankHoldsCostsWhatItsEntryRegistered)
             << SituacaoBanco::nome(e).toStdString();
     // registered before the amounts were kept: the company's computation
     EXPECT_FALSE(EncargosNoBanco::doBanco(3, QString(), QString()));
+}
+
+// The slip's line: the registered fine, else the one computed from the rate.
+TEST(EncargosCobranca, TheSlipsLinePrintsTheFineOwed)
+{
+    const auto noBanco = [](const char *multa) {
+        return *EncargosNoBanco::doBanco(SituacaoBanco::statusGravado(SituacaoBanco::Estado::Registrada),
+                                         QStringLiteral("0,03"), QLatin1String(multa));
+    };
+    EXPECT_EQ(EncargosNoBanco::instrucao(noBanco(""), dinheiro("2,00"), QStringLiteral("R$ ")),
+              QStringLiteral("Multa= R$ 2,00.  Juros= R$ 0,03/dia."));
+    EXPECT_EQ(EncargosNoBanco::instrucao(noBanco("0"), Currency()), QStringLiteral("Juros= 0,03/dia."));
+    EXPECT_EQ(EncargosNoBanco::instrucao(noBanco("1,50"), dinheiro("3,00")),
+              QStringLiteral("Multa= 1,50.  Juros= 0,03/dia."));
 }
 
 // The day's interest the entry sends is the file's cents of a thirtieth of the
