@@ -12,10 +12,12 @@
 
 #include "support/JanelaRemessa.h"
 #include "support/PrincipalAberto.h"
+#include "support/RetornoBB240.h"
 
 #include "../bankfiles/support/ArquivosRetorno.h"
 #include "ArqRetorno.h"
 #include "CobrancaClass.h"
+#include "EmpresaClass.h"
 #include "GerarRemessa.h"
 #include "KxUteis.h"
 #include "LiquidarBoletos.h"
@@ -62,14 +64,7 @@ const Caso Casos[] = {
 
 const QDate Vencimento(2024, 4, 10);
 
-// A payment the bank credits: the day paid, the amount paid and the interest the
-// bank charged.
-struct Pago
-{
-    QDate dia;
-    Currency valor;
-    Currency juros;
-};
+using Pago = PagoNoBanco;
 
 // Itaú's answer to the remittance's detail: the slip's numbers, the occurrence at
 // 109, the title's amount at 153; for a payment, the date paid at 111, the amount
@@ -112,44 +107,6 @@ QByteArray cabecalho341()
         .em(395, "000001");
 }
 
-// Banco do Brasil's answer to a segment P: segment T with the movement at 16 and
-// the slip's numbers; segment U with the interest at 18, the amount paid at 78 and
-// 93, the day of the event at 138 and, for a payment, the credit date at 146.
-QList<QByteArray> resposta001(const QByteArray &p, const char *movimento, const std::optional<Pago> &pago = std::nullopt)
-{
-    const QByteArray t = LinhaFixa(240)
-                             .em(1, "00100013")
-                             .em(14, "T")
-                             .em(16, movimento)
-                             .em(18, trecho(p, 18, 20))
-                             .em(38, trecho(p, 38, 20))
-                             .em(58, "1")
-                             .em(59, trecho(p, 63, 15))
-                             .em(74, trecho(p, 78, 8))
-                             .em(82, trecho(p, 86, 15))
-                             .em(106, trecho(p, 196, 25))
-                             .valor(199, 15, 0)
-                             .em(214, "0000000000");
-    LinhaFixa u(240);
-    u.em(1, "00100013").em(14, "U").em(16, movimento);
-    for (int posicao = 18; posicao <= 123; posicao += 15)
-        u.valor(posicao, 15, 0);
-    if (pago)
-        u.valor(18, 15, pago->juros.toCents()).valor(78, 15, pago->valor.toCents()).valor(93, 15, pago->valor.toCents());
-    u.em(138, (pago ? pago->dia : QDate(2024, 4, 15)).toString(QStringLiteral("ddMMyyyy")).toLatin1())
-        .em(146, pago ? pago->dia.addDays(1).toString(QStringLiteral("ddMMyyyy")).toLatin1() : QByteArray("00000000"));
-    return {t, QByteArray(u)};
-}
-
-// Banco do Brasil's return file around its detail segments.
-QList<QByteArray> retorno001(const QList<QByteArray> &detalhes)
-{
-    QList<QByteArray> linhas{LinhaFixa(240).em(1, "00100000").em(143, "2").em(144, "20052024"),
-                             LinhaFixa(240).em(1, "00100011").em(9, "T")};
-    linhas << detalhes << LinhaFixa(240).em(1, "00100015") << LinhaFixa(240).em(1, "00199999");
-    return linhas;
-}
-
 QByteArray detalheDe(const QList<QByteArray> &remessa, int id)
 {
     for (const QByteArray &l : remessa)
@@ -178,6 +135,8 @@ protected:
         // The company's rates, which a charge of its own rates does not follow; its
         // fine is no part of what the bank holds: the entry carries none.
         exec(QStringLiteral("UPDATE EMPRESA SET VL_TXJUROS_EMP=1, VL_TXMULTA_EMP=2, FL_PRORATADIA_EMP=1"));
+        // as the session reads them: the slip prints the company's rates it holds
+        ASSERT_TRUE(empresaGlobal && empresaGlobal->carregarEmpresa(1));
         exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, FL_DESATIVADO_PRD, "
                             "FL_SERVICO_PRD) VALUES (1, 'Mensalidade', 100, 0, 1)"));
         fulano = sacado(QStringLiteral("Fulano"));
@@ -475,15 +434,15 @@ TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
         const char *taxaMulta;
         const char *confiar;
         const char *oferecido;
-        const char *linhaDoBoleto;
+        const char *linhaDoBoleto; // as pdftotext reads the slip
         // "status|total|interest|fine|difference lines"
         const char *liquidacao;
     };
     const Caso casos[] = {
-        {"", "nunca", "0,90/2,00/102,90", "Multa= R$ 2,00.  Juros= R$ 0,03/dia.", "1|100.90|0.90|2.00|2"},
-        {"3", "nunca", "0,90/3,00/103,90", "Multa= R$ 3,00.  Juros= R$ 0,03/dia.", "1|100.90|0.90|3.00|2"},
-        {"", "sempre", "0,90/2,00/102,90", "Multa= R$ 2,00.  Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
-        {"3", "sempre", "0,90/3,00/103,90", "Multa= R$ 3,00.  Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
+        {"", "nunca", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|2.00|2"},
+        {"3", "nunca", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|3.00|2"},
+        {"", "sempre", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
+        {"3", "sempre", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
     };
     const QDate pagamento = Vencimento.addDays(30);
     const Currency face = KxUteis::ToCurrency(QStringLiteral("100,00"));
@@ -510,6 +469,12 @@ TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
                   QStringList(ids.size(), QStringLiteral("Sucesso")));
 
         for (qsizetype i = 0; i < ids.size(); ++i) {
+            // the charge keeps the interest its entry sent, and no fine
+            EXPECT_EQ(valor(QStringLiteral("SELECT CAST(VL_JUROSBANCO_RECB AS VARCHAR(20)) || '/' || "
+                                           "COALESCE(CAST(VL_MULTABANCO_RECB AS VARCHAR(20)), '-') FROM RECEBIMENTO "
+                                           "WHERE ID_RECEBIMENTO_RECB=%1")
+                                .arg(ids.at(i))),
+                      QStringLiteral("0.0300/-"));
             EXPECT_EQ(oferecido(ids.at(i), pagamento), QLatin1String(casos[i].oferecido)) << i;
             const QString texto = boleto(ids.at(i));
             EXPECT_TRUE(texto.contains(QLatin1String(casos[i].linhaDoBoleto))) << texto.toStdString();

@@ -6,6 +6,7 @@
 
 #include "support/JanelaRemessa.h"
 #include "support/PrincipalAberto.h"
+#include "support/RetornoBB240.h"
 #include "GravarJanela.h"
 
 #include "../bankfiles/support/ArquivosRetorno.h"
@@ -658,39 +659,11 @@ TEST_F(VencimentoNoBanco, BancoDoBrasil240SendsTheNewDateInSegmentP)
     };
     const QList<QByteArray> entradas = segmentosP(remessa(conta));
     ASSERT_EQ(entradas.size(), 2);
-    // segment T of the bank's answer: the number at 38-57, the company's at 106-130
-    const auto t240 = [](const QByteArray &p, const char *codigo) {
-        return QByteArray(LinhaFixa(240)
-                              .em(1, "00100013")
-                              .em(14, "T")
-                              .em(16, codigo)
-                              .em(18, trecho(p, 18, 20))
-                              .em(38, trecho(p, 38, 20))
-                              .em(58, "1")
-                              .em(59, trecho(p, 63, 15))
-                              .em(74, trecho(p, 78, 8))
-                              .valor(82, 15, 15000)
-                              .em(106, trecho(p, 196, 25))
-                              .valor(199, 15, 0)
-                              .em(214, "0000000000"));
-    };
-    const auto u240 = [](const char *codigo) {
-        LinhaFixa u(240);
-        u.em(1, "00100013").em(14, "U").em(16, codigo);
-        for (int p = 18; p <= 123; p += 15)
-            u.valor(p, 15, 0);
-        return QByteArray(u.em(138, "00000000").em(146, "00000000"));
-    };
-    const auto arquivo = [](const QList<QByteArray> &detalhes) {
-        QList<QByteArray> l{LinhaFixa(240).em(1, "00100000").em(143, "2").em(144, "20032024"),
-                            LinhaFixa(240).em(1, "00100011").em(9, "T")};
-        return l << detalhes << LinhaFixa(240).em(1, "00100015") << LinhaFixa(240).em(1, "00199999");
-    };
     const QByteArray pAdiada = trecho(entradas.at(0), 196, 25).trimmed() == QByteArray::number(adiada) ? entradas.at(0)
                                                                                                       : entradas.at(1);
     const QByteArray pVizinha = pAdiada == entradas.at(0) ? entradas.at(1) : entradas.at(0);
     EXPECT_EQ(retorno(QStringLiteral("bb-entradas.ret"),
-                      arquivo({t240(pAdiada, "02"), u240("02"), t240(pVizinha, "02"), u240("02")})),
+                      retorno001(resposta001(pAdiada, "02") + resposta001(pVizinha, "02"), "20032024")),
               (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Sucesso")}));
     alterarVencimento({adiada}, QDate(2024, 4, 20));
 
@@ -702,7 +675,7 @@ TEST_F(VencimentoNoBanco, BancoDoBrasil240SendsTheNewDateInSegmentP)
     EXPECT_EQ(trecho(instrucao.at(0), 196, 25).trimmed(), QByteArray::number(adiada));
     EXPECT_EQ(estado(adiada), QStringLiteral("0/11/2024-04-20/2024-03-30/"));
 
-    EXPECT_EQ(retorno(QStringLiteral("bb-vencimento.ret"), arquivo({t240(instrucao.at(0), "14"), u240("14")})),
+    EXPECT_EQ(retorno(QStringLiteral("bb-vencimento.ret"), retorno001(resposta001(instrucao.at(0), "14"), "20032024")),
               QStringList{QStringLiteral("Vencimento alterado no banco.")});
     EXPECT_EQ(estado(adiada), QStringLiteral("0/3/2024-04-20/-/Vencimento alterado no banco."));
     EXPECT_EQ(estado(vizinha), QStringLiteral("0/3/2024-03-30/-/"));
