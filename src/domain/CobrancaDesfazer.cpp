@@ -4,6 +4,7 @@
 // instalment. Each check runs in the caller's transaction, on the stored rows.
 
 #include "CobrancaClass.h"
+#include "LinhasAguardando.h"
 #include "SituacaoBanco.h"
 
 #include "ComandoPreparado.h"
@@ -115,7 +116,8 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
             break;
         }
     }
-    return {};
+    // the difference the settlement left for the customer's next charge leaves it
+    return LinhasAguardando::recolher(dados.conexao(), idCobranca);
 }
 
 bool TCobranca::pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca)
