@@ -140,7 +140,7 @@ QList<NovoBoletoDados::Linha> NovoBoletoDados::carregarComposicao(const QString 
                             d.AsString(QStringLiteral("ST_SINCRO_COMP")),
                             d.AsString(QStringLiteral("ID_COMPOSICAO_COMP")),
                             d.AsDateTime(QStringLiteral("ST_MESANO_COMP")).date(),
-                            d.AsInteger(QStringLiteral("TOMADA")) == 1};
+                            d.AsInteger(QStringLiteral("TOMADA")) == 1, QString()};
     } catch (const KxError &) {
     }
     return linhas;

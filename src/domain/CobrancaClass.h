@@ -406,8 +406,6 @@ public:
     // com a diferença") is cancelled with it, its write-off queued when the bank
     // holds it. Empty when done or there is none; otherwise why the reversal must not
     // go on (that charge was settled or renegotiated meanwhile): the caller rolls back.
-    // The difference it left waiting and another charge took leaves that charge
-    // (LinhasAguardando::recolher).
     static QString recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca);
     // Why a cancelled charge must not come back: an instalment of an agreement that
     // was undone (its originals bill the debt again), or a charge issued for the

@@ -87,7 +87,7 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
     // the rest of a split line waits as it was, taken from the row while it still waits
     ComandoPreparado resto(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (") + ColunasCopiadas
                                + QStringLiteral(", ST_VALOR_COMP) SELECT ") + ColunasCopiadas
-                               + QStringLiteral(", ? FROM COMPO_RECEBIMENTO WHERE ID_COMPOSICAO_COMP = ? AND "
+                               + QStringLiteral(", CAST(? AS NUMERIC(18,4)) FROM COMPO_RECEBIMENTO WHERE ID_COMPOSICAO_COMP = ? AND "
                                                 "ST_VALOR_COMP = ? AND ")
                                + condicaoAguardando(QString()),
                            conexao);
@@ -95,12 +95,12 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
     // two clerks issuing at once, one takes it, the other's count is zero. The line
     // goes with the charge's account, as its other lines do.
     ComandoPreparado linha(
-        QStringLiteral("UPDATE COMPO_RECEBIMENTO C SET C.ID_BOLETO_COMP = ?, C.ST_VALOR_COMP = ?, "
-                       "C.ID_CONTA_CB = (SELECT R.ID_CONTA_CB FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ?), "
-                       "C.ST_BANCO_CB = (SELECT R.ST_BANCO_CB FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ?), "
-                       "C.ST_AGENCIABANCO_CB = (SELECT R.ST_AGENCIABANCO_CB FROM RECEBIMENTO R WHERE "
+        QStringLiteral("UPDATE COMPO_RECEBIMENTO C SET ID_BOLETO_COMP = ?, ST_VALOR_COMP = ?, "
+                       "ID_CONTA_CB = (SELECT R.ID_CONTA_CB FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ?), "
+                       "ST_BANCO_CB = (SELECT R.ST_BANCO_CB FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ?), "
+                       "ST_AGENCIABANCO_CB = (SELECT R.ST_AGENCIABANCO_CB FROM RECEBIMENTO R WHERE "
                        "R.ID_RECEBIMENTO_RECB = ?), "
-                       "C.ST_CONTA_CB = (SELECT R.ST_CONTA_CB FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ?) "
+                       "ST_CONTA_CB = (SELECT R.ST_CONTA_CB FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ?) "
                        "WHERE C.ID_COMPOSICAO_COMP = ? AND C.ST_VALOR_COMP = ? AND ")
             + condicaoAguardando(QStringLiteral("C."))
             + QStringLiteral(" AND EXISTS (SELECT 1 FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ? AND "
@@ -178,11 +178,11 @@ QString retomar(ConexaoDados *conexao, qint64 idCobranca)
 QString recolher(ConexaoDados *conexao, qint64 idOrigem)
 {
     const ResultadoSql r =
-        ComandoPreparado(QStringLiteral("SELECT C.ID_BOLETO_COMP, R.FL_STATUS_RECB, R.VL_EMITIDO_RECB, "
+        ComandoPreparado(QStringLiteral("SELECT C.ID_BOLETO_COMP, R.FL_STATUS_RECB, R.VL_EMITIDO_RECB, R.VL_TOTAL_RECB, "
                                         "SUM(C.ST_VALOR_COMP) AS SOMA FROM COMPO_RECEBIMENTO C JOIN RECEBIMENTO R ON "
                                         "R.ID_RECEBIMENTO_RECB = C.ID_BOLETO_COMP WHERE C.ID_PGMTINDEVIDO_COMP = ? AND ")
                              + condicaoTomada(QStringLiteral("C."))
-                             + QStringLiteral(" GROUP BY C.ID_BOLETO_COMP, R.FL_STATUS_RECB, R.VL_EMITIDO_RECB "
+                             + QStringLiteral(" GROUP BY C.ID_BOLETO_COMP, R.FL_STATUS_RECB, R.VL_EMITIDO_RECB, R.VL_TOTAL_RECB "
                                               "ORDER BY C.ID_BOLETO_COMP"),
                          conexao)
             .consultar({ValorSql::inteiro(idOrigem)});
@@ -194,6 +194,7 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
         const qint64 id = r.inteiro(i, QStringLiteral("ID_BOLETO_COMP"));
         const Currency soma = r.dinheiro(i, QStringLiteral("SOMA"));
         const Currency emitido = r.dinheiro(i, QStringLiteral("VL_EMITIDO_RECB"));
+        const Currency total = r.dinheiro(i, QStringLiteral("VL_TOTAL_RECB"));
         const QString cobranca =
             QStringLiteral("A diferença desta liquidação foi lançada na cobrança #%1, que ").arg(id);
         switch (r.inteiro(i, QStringLiteral("FL_STATUS_RECB"))) {
@@ -214,12 +215,12 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
                        + QStringLiteral("\r\nPara estornar a liquidação, cancele antes a cobrança #%1: a diferença "
                                         "volta a aguardar e sai com o estorno.")
                              .arg(id);
-            if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB - ?, "
-                                                "VL_EMITIDO_RECB = VL_EMITIDO_RECB - ? WHERE ID_RECEBIMENTO_RECB = ? "
-                                                "AND FL_STATUS_RECB IN (0, 3) AND VL_EMITIDO_RECB = ?"),
+            if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
+                                                "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB IN (0, 3) AND "
+                                                "VL_EMITIDO_RECB = ? AND VL_TOTAL_RECB = ?"),
                                  conexao)
-                    .executar({ValorSql::dinheiro(soma), ValorSql::dinheiro(soma), ValorSql::inteiro(id),
-                               ValorSql::dinheiro(emitido)})
+                    .executar({ValorSql::dinheiro(total - soma), ValorSql::dinheiro(emitido - soma),
+                               ValorSql::inteiro(id), ValorSql::dinheiro(emitido), ValorSql::dinheiro(total)})
                 != 1)
                 return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
             break;

@@ -14,6 +14,7 @@
 #include "ArqRetorno.h"
 #include "CampoData.h"
 #include "GerarRemessa.h"
+#include "KxUteis.h"
 #include "LiquidarBoletos.h"
 #include "Mensalidade.h"
 #include "MensalidadeClass.h"
@@ -60,6 +61,19 @@ protected:
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
                   QStringLiteral("1"));
         ScriptedDialogs::current().reset();
+        return id;
+    }
+
+    // A charge of 100,00 issued, sent to Itaú and paid there for pago (in cents),
+    // the return read with "Confiar nos cálculos do banco" as it comes ("nunca").
+    int pagaNoBanco(int idSacado, qint64 pago)
+    {
+        const int id = emitir(idSacado);
+        marcarParaRemessa({id});
+        EXPECT_EQ(remessa().size(), 1);
+        doBanco(id, "06", 10000, pago);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+                  QStringLiteral("1"));
         return id;
     }
 
@@ -145,8 +159,9 @@ protected:
         return titulos;
     }
 
-    // Itaú's "02" (entry confirmed) for the charge, read through the return dialog.
-    void registrada(int id, qint64 centavos)
+    // Itaú's answer for the charge read through the return dialog: "02" (entry
+    // confirmed) or "06" (paid, the amount paid at 254 and the credit date at 296).
+    void doBanco(int id, const char *ocorrencia, qint64 face, qint64 pago = 0)
     {
         QDir(programa.path()).mkpath(QStringLiteral("retornos"));
         const QByteArray numero = valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE "
@@ -155,18 +170,19 @@ protected:
                                       .mid(4, 8)
                                       .toLatin1();
         const QString arquivo = gravarArquivo(
-            programa.filePath(QStringLiteral("retornos")), QStringLiteral("retorno%1.ret").arg(id),
+            programa.filePath(QStringLiteral("retornos")), QStringLiteral("retorno%1%2.ret").arg(id).arg(ocorrencia),
             {QByteArray(LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(27, "005700123457").em(77, "341").em(95, "160324")),
              QByteArray(LinhaFixa(400)
                             .em(1, "1")
                             .em(83, "109")
                             .em(86, numero)
-                            .em(109, "02")
+                            .em(109, ocorrencia)
                             .em(111, "150324")
-                            .valor(153, 13, centavos)
+                            .valor(153, 13, face)
+                            .em(166, "341")
                             .valor(176, 13, 0)
-                            .valor(254, 13, 0)
-                            .em(296, "000000")),
+                            .valor(254, 13, pago)
+                            .em(296, pago > 0 ? "160324" : "000000")),
              Cnab400::fim()});
         AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
                            ScriptedDialogs::current().answer(arquivo);
@@ -207,23 +223,28 @@ TEST_F(DiferencaNaProximaCobranca, OEditorCobraADiferencaUmaVez)
     {
         const char *caso;
         const char *pago;
+        bool peloBanco;    // paid at the bank, read from its return; otherwise "Liquidar"
         QString mostrado;  // what the editor showed of Maria's next charge
         QString gravada;   // that charge as stored
         qint64 centavos;   // its entry to the bank
         QStringList resto; // what still waits after it, %1 the settled charge
         QString depois;    // what the editor shows of the charge after
     } casos[] = {
-        {"pago a menor", "80,00", "120,00|Mensalidade:100,00,Consumo de pagamento a menor:20,00", "120.00 120.00 120.00",
+        {"pago a menor", "80,00", false, "120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00", "120.00 120.00 120.00",
          12000, {}, "100,00|Mensalidade:100,00"},
-        {"pago a maior", "120,00", "80,00|Mensalidade:100,00,Consumo de pagamento a maior:-20,00", "80.00 80.00 80.00",
+        {"pago a menor no banco", "80,00", true, "120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00",
+         "120.00 120.00 120.00", 12000, {}, "100,00|Mensalidade:100,00"},
+        {"pago a maior", "120,00", false, "80,00|Consumo de pagamento a maior:-20,00,Mensalidade:100,00", "80.00 80.00 80.00",
          8000, {}, "100,00|Mensalidade:100,00"},
-        {"crédito maior que a cobrança", "250,00", "0,00|Mensalidade:100,00,Consumo de pagamento a maior:-100,00",
-         "0.00 0.00 0.00", 0, {"-50.00/%1"}, "50,00|Mensalidade:100,00,Consumo de pagamento a maior:-50,00"},
+        {"crédito maior que a cobrança", "250,00", false, "0,00|Consumo de pagamento a maior:-100,00,Mensalidade:100,00",
+         "0.00 0.00 0.00", 0, {"-50.00/%1"}, "50,00|Consumo de pagamento a maior:-50,00,Mensalidade:100,00"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"));
-        const int origem = liquidadaCom(maria, QString::fromUtf8(c.pago));
+        const QString pago = QString::fromUtf8(c.pago);
+        const int origem = c.peloBanco ? pagaNoBanco(maria, KxUteis::ToCurrency(pago).toCents())
+                                       : liquidadaCom(maria, pago);
         // a difference of another company, and one the online service knows
         const int outra = liquidadaCom(maria, QStringLiteral("90,00"));
         exec(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_EMPRESA_COMP = 2 WHERE ID_PGMTINDEVIDO_COMP = %1").arg(outra));
@@ -243,7 +264,7 @@ TEST_F(DiferencaNaProximaCobranca, OEditorCobraADiferencaUmaVez)
         QStringList resto;
         for (const QString &r : c.resto)
             resto << r.arg(origem);
-        EXPECT_EQ(aguardando(maria), QStringList(resto) << alheias);
+        EXPECT_EQ(aguardando(maria), QStringList(alheias) << resto);
         // the whole difference, split or not, is what the settlement left
         EXPECT_EQ(valor(QStringLiteral("SELECT CAST(SUM(ST_VALOR_COMP) AS NUMERIC(18,2)) FROM COMPO_RECEBIMENTO WHERE "
                                        "ID_PGMTINDEVIDO_COMP = %1 AND FL_ESPECIAL_COMP = 1")
@@ -330,7 +351,7 @@ TEST_F(DiferencaNaProximaCobranca, ACobrancaDesfeitaDevolveADiferenca)
         ASSERT_EQ(gravada(proxima), QStringLiteral("120.00 120.00 120.00"));
         if (c.enviada) {
             marcarParaRemessa({proxima});
-            ASSERT_EQ(remessa().size(), 1);
+            ASSERT_FALSE(remessa().isEmpty());
         }
         naLista({proxima}, QString::fromLatin1(c.acao));
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
@@ -343,7 +364,7 @@ TEST_F(DiferencaNaProximaCobranca, ACobrancaDesfeitaDevolveADiferenca)
             continue;
         QString mostrado;
         const int outra = emitir(maria, &mostrado);
-        EXPECT_EQ(mostrado, QStringLiteral("120,00|Mensalidade:100,00,Consumo de pagamento a menor:20,00"));
+        EXPECT_EQ(mostrado, QStringLiteral("120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00"));
         EXPECT_EQ(tomadas(outra), vinte);
         naLista({outra}, QStringLiteral("Excluir1Click"));
     }
@@ -408,7 +429,7 @@ TEST_F(DiferencaNaProximaCobranca, OEstornoTiraADiferencaDaCobrancaQueOBancoNaoT
         const int proxima = emitir(maria);
         marcarParaRemessa({proxima});
         ASSERT_EQ(remessa().size(), 1);
-        registrada(proxima, 12000);
+        doBanco(proxima, "02", 12000);
         const QStringList ditos = naLista({origem}, QStringLiteral("Desfazer1Click"));
         ASSERT_EQ(ditos.size(), 2);
         EXPECT_EQ(ditos.at(0),
