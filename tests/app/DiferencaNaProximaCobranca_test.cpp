@@ -14,6 +14,7 @@
 #include "ArqRetorno.h"
 #include "CampoData.h"
 #include "GerarRemessa.h"
+#include "KxBDados.h"
 #include "KxUteis.h"
 #include "LiquidarBoletos.h"
 #include "Mensalidade.h"
@@ -368,6 +369,43 @@ TEST_F(DiferencaNaProximaCobranca, ACobrancaDesfeitaDevolveADiferenca)
         EXPECT_EQ(tomadas(outra), vinte);
         naLista({outra}, QStringLiteral("Excluir1Click"));
     }
+}
+
+// Another clerk's charge takes the difference while this clerk's editor shows it:
+// the save is refused, nothing written, and the difference is billed once.
+TEST_F(DiferencaNaProximaCobranca, ADiferencaQueOutroBalconistaLevouNaoEntraDeNovo)
+{
+    const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+    const int outra = cobranca(maria, 0, QStringLiteral("2024-04-10"), QStringLiteral("100"));
+    const QString cobrancas = valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO"));
+    QString recusa;
+    naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
+        d.EdSacado->setText(QString::number(maria));
+        emit d.EdSacado->returnPressed();
+        adicionarProduto(d, QStringLiteral("1"));
+        d.CbConta->setCurrentIndex(d.CbConta->findText(QStringLiteral("Itaú")));
+        EXPECT_EQ(d.EdValor->text(), QStringLiteral("120,00"));
+        {
+            ConexaoDados outroCaixa;
+            ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+            TKxBDados(&outroCaixa)
+                .exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETO_COMP = %1 WHERE ID_PGMTINDEVIDO_COMP = %2 "
+                                    "AND ID_BOLETO_COMP IS NULL")
+                         .arg(outra)
+                         .arg(origem));
+        }
+        ScriptedDialogs::current().answer(Dialogs::No);
+        d.BTSalvar->click();
+        recusa = ScriptedDialogs::current().lastText();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+    acionar(QStringLiteral("Nova1Click"));
+    EXPECT_EQ(recusa, QStringLiteral("A diferença \"Consumo de pagamento a menor\" de 20,00 foi lançada em outra "
+                                     "cobrança por outro usuário enquanto esta era gerada. Nada foi gravado: gere a "
+                                     "cobrança novamente."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), cobrancas);
+    EXPECT_EQ(tomadas(outra), QStringList{QStringLiteral("20.00/%1").arg(origem)});
 }
 
 // The cancellation undone: the difference the charge gave back comes back to it;
