@@ -6,6 +6,7 @@
 // main window's menu, Itaú's CNAB 400 remittance and return read at the layout's
 // positions.
 
+#include "support/ImpressaoBoletosFixture.h"
 #include "support/JanelaRemessa.h"
 #include "support/PrincipalAberto.h"
 #include "support/ProdutoNaCobranca.h"
@@ -209,9 +210,29 @@ protected:
         return ditos;
     }
 
+    // The charge's slip printed from "Imprimir cobranças marcadas" as "Boleto A": the
+    // PDF's text, empty when not exactly one was written.
+    QString boleto(int id)
+    {
+        carregarTodas();
+        marcar({id});
+        TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+        const qsizetype antes = biblioteca.arquivosPdf().size();
+        {
+            RespostasTipoImpressao respostas({0});
+            acionar(QStringLiteral("Imprimirmarcados1Click"));
+        }
+        TKxXmlPadrao::definirSaidaPadrao(QString());
+        ScriptedDialogs::current().reset();
+        const QStringList pdfs = biblioteca.arquivosPdf();
+        return pdfs.size() == antes + 1 ? ImpressaoTeste::textoPdf(pdfs.last()).simplified() : QString();
+    }
+
     int maria = 0;
     int jose = 0;
     int remessas = 0;
+    TKxXmlPadrao biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
 };
 
 // Short, over and a credit larger than the charge: the editor shows the difference
@@ -276,6 +297,10 @@ TEST_F(DiferencaNaProximaCobranca, OEditorCobraADiferencaUmaVez)
                             .arg(origem)));
 
         if (c.centavos > 0) {
+            // the slip the customer pays reads the amount the bank is sent
+            const QString texto = boleto(proxima);
+            EXPECT_TRUE(texto.contains(KxUteis::CurrencyToText(Currency::fromCents(c.centavos))))
+                << texto.toStdString();
             marcarParaRemessa({proxima});
             const QStringList entradas = remessa();
             ASSERT_EQ(entradas.size(), 1);
