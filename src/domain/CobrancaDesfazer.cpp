@@ -96,11 +96,10 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
     for (int i = 0; i < diferencas.linhas(); ++i) {
         const int id = int(diferencas.inteiro(i, QStringLiteral("ID_RECEBIMENTO_RECB")));
         const QString cobranca = QStringLiteral("A cobrança #%1, emitida com a diferença desta liquidação, ").arg(id);
-        switch (diferencas.inteiro(i, QStringLiteral("FL_STATUS_RECB"))) {
-        case 1:
-            return cobranca + QStringLiteral("já foi liquidada: estorne-a antes.");
-        case 4:
-            return cobranca + QStringLiteral("foi substituída por um acordo: desfaça o acordo antes.");
+        const int status = int(diferencas.inteiro(i, QStringLiteral("FL_STATUS_RECB")));
+        if (const QString recusa = LinhasAguardando::recusaPelaSituacao(cobranca, status); !recusa.isEmpty())
+            return recusa;
+        switch (status) {
         case 0:
         case 3:
             // cancelled as the list cancels: the bank that registered it hears of a write-off

@@ -34,6 +34,18 @@ QString tomadaPorOutro(const Linha &linha)
 
 } // namespace
 
+QString recusaPelaSituacao(const QString &cobranca, int status)
+{
+    switch (status) {
+    case 1:
+        return cobranca + QStringLiteral("já foi liquidada: estorne-a antes.");
+    case 4:
+        return cobranca + QStringLiteral("foi substituída por um acordo: desfaça o acordo antes.");
+    default:
+        return {};
+    }
+}
+
 QString condicaoTomada(const QString &alias)
 {
     return QStringLiteral("(") + alias + QStringLiteral("ID_BOLETO_COMP IS NOT NULL AND ") + alias
@@ -197,11 +209,10 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
         const Currency total = r.dinheiro(i, QStringLiteral("VL_TOTAL_RECB"));
         const QString cobranca =
             QStringLiteral("A diferença desta liquidação foi lançada na cobrança #%1, que ").arg(id);
-        switch (r.inteiro(i, QStringLiteral("FL_STATUS_RECB"))) {
-        case 1:
-            return cobranca + QStringLiteral("já foi liquidada: estorne-a antes.");
-        case 4:
-            return cobranca + QStringLiteral("foi substituída por um acordo: desfaça o acordo antes.");
+        const int status = int(r.inteiro(i, QStringLiteral("FL_STATUS_RECB")));
+        if (const QString recusa = recusaPelaSituacao(cobranca, status); !recusa.isEmpty())
+            return recusa;
+        switch (status) {
         case 0:
         case 3: {
             // what the bank registered is not changed here alone

@@ -74,6 +74,11 @@ QString retomar(ConexaoDados *conexao, qint64 idCobranca);
 // folded into an agreement, has one; empty when done.
 QString recolher(ConexaoDados *conexao, qint64 idOrigem);
 
+// Why a settlement may not be reversed while the charge named (the text opens the
+// sentence) bills what it left, in that status: paid, or folded into an agreement;
+// empty otherwise.
+QString recusaPelaSituacao(const QString &cobranca, int status);
+
 // True on a COMPO_RECEBIMENTO row (under alias, "C." or "") that a charge took
 // while it waited.
 QString condicaoTomada(const QString &alias = QString());
