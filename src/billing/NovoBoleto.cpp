@@ -37,6 +37,9 @@ const QString Legenda = QStringLiteral(" Selecionar Produto / Serviço");
 // A stored line's key and month ride on its list row, unseen.
 constexpr int PapelComposicao = Qt::UserRole;
 constexpr int PapelMes = Qt::UserRole + 1;
+// A settlement's difference: set on the row; a waiting line's whole amount.
+constexpr int PapelDiferenca = Qt::UserRole + 2;
+constexpr int PapelInteira = Qt::UserRole + 3;
 
 // "5/3/25" or "05/03/2025"; an invalid date otherwise.
 QDate lerData(const QString &texto)
@@ -344,12 +347,8 @@ bool TFormNovoBoleto::carregarCobranca(const QString &id)
         Dialogs::information(recusa);
         return false;
     }
-    for (const NovoBoletoDados::Linha &l : m_dados.carregarComposicao(id)) {
-        auto *item = new QTreeWidgetItem(ListView1, {l.idProduto, l.descricao, l.valor, l.complemento, l.sincronizacao});
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        item->setData(0, PapelComposicao, l.idComposicao);
-        item->setData(0, PapelMes, l.mes);
-    }
+    for (const NovoBoletoDados::Linha &l : m_dados.carregarComposicao(id))
+        adicionarLinha(l);
     m_carregada = *carregada;
     idSacado = m_carregada.idSacado;
     nomeSacado = m_carregada.nomeSacado;
@@ -394,6 +393,41 @@ bool TFormNovoBoleto::posicionarConta(const QString &id, const QString &banco, c
 void TFormNovoBoleto::mostrarSacado()
 {
     EdSacado->setText(idSacado.isEmpty() ? QString() : nomeSacado);
+    if (m_edicao)
+        return;
+    // the customer's differences left by a settlement go on this charge, as shown
+    for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i)
+        if (ListView1->topLevelItem(i)->data(0, PapelDiferenca).toBool())
+            delete ListView1->takeTopLevelItem(i);
+    if (!idSacado.isEmpty())
+        for (const NovoBoletoDados::Linha &l : m_dados.aguardando(idSacado))
+            adicionarLinha(l);
+    totalizarComposicao();
+    atualizarEdValor();
+}
+
+QTreeWidgetItem *TFormNovoBoleto::adicionarLinha(const NovoBoletoDados::Linha &l)
+{
+    auto *item = new QTreeWidgetItem(ListView1, {l.idProduto, l.descricao, l.valor, l.complemento, l.sincronizacao});
+    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(0, PapelComposicao, l.idComposicao);
+    item->setData(0, PapelMes, l.mes);
+    item->setData(0, PapelDiferenca, l.diferenca);
+    item->setData(0, PapelInteira, l.inteira);
+    return item;
+}
+
+NovoBoletoDados::Linha TFormNovoBoleto::linhaDoItem(const QTreeWidgetItem *item)
+{
+    return {item->text(0),
+            item->text(1),
+            item->text(2),
+            item->text(3),
+            item->text(4),
+            item->data(0, PapelComposicao).toString(),
+            item->data(0, PapelMes).toDate(),
+            item->data(0, PapelDiferenca).toBool(),
+            item->data(0, PapelInteira).toString()};
 }
 
 void TFormNovoBoleto::EdSacadoEnter()
@@ -442,6 +476,23 @@ void TFormNovoBoleto::atualizarEdValor()
 
 void TFormNovoBoleto::totalizarComposicao()
 {
+    // A new charge shows of each waiting difference what it takes: a credit stops
+    // where the charge reaches zero, the rest waiting for the one after.
+    Currency base;
+    QList<NovoBoletoDados::Linha> aguardando;
+    QList<QTreeWidgetItem *> itens;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = ListView1->topLevelItem(i);
+        if (!m_edicao && item->data(0, PapelDiferenca).toBool()) {
+            aguardando << linhaDoItem(item);
+            itens << item;
+        } else {
+            base += KxUteis::ToCurrency(item->text(2));
+        }
+    }
+    aguardando = NovoBoletoDados::repartir(base, aguardando);
+    for (qsizetype i = 0; i < itens.size(); ++i)
+        itens.at(i)->setText(2, aguardando.at(i).valor);
     Currency total;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         total += KxUteis::ToCurrency(ListView1->topLevelItem(i)->text(2));
@@ -454,6 +505,11 @@ void TFormNovoBoleto::abrirLinha(bool editar)
     TFormAddProdServ linha(ListView1, m_usuario, this);
     linha.setWindowTitle(Legenda);
     QTreeWidgetItem *atual = ListView1->currentItem();
+    if (editar && atual && atual->data(0, PapelDiferenca).toBool()) {
+        Dialogs::information(QStringLiteral("Esta linha é a diferença de pagamento de outra cobrança: o valor dela não "
+                                            "pode ser alterado. Remova-a para deixá-la para a próxima cobrança."));
+        return;
+    }
     if (editar && atual) {
         linha.editarLinha = true;
         linha.Edit1->setText(atual->text(0));
@@ -594,10 +650,7 @@ bool TFormNovoBoleto::salvarCobranca()
     // an edit that left the composition alone keeps the amount it was loaded with
     dados.valor = EdValor->text();
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = ListView1->topLevelItem(i);
-        dados.linhas << NovoBoletoDados::Linha{item->text(0), item->text(1), item->text(2), item->text(3),
-                                               item->text(4), item->data(0, PapelComposicao).toString(),
-                                               item->data(0, PapelMes).toDate()};
+        dados.linhas << linhaDoItem(ListView1->topLevelItem(i));
     }
     // each installment from the first date: 31/01 gives 29/02 (or 28/02), then 31/03
     QStringList vencimentos;

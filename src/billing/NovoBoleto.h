@@ -16,6 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTreeWidgetItem;
 class QToolButton;
 class QTreeWidget;
 class TDadosSeguranca;
@@ -85,6 +86,8 @@ protected:
 
 private:
     void mostrarSacado();
+    QTreeWidgetItem *adicionarLinha(const NovoBoletoDados::Linha &linha);
+    static NovoBoletoDados::Linha linhaDoItem(const QTreeWidgetItem *item);
     void atualizarEdValor();
     void abrirLinha(bool editar);
     bool conferirIncertas();

@@ -6,6 +6,7 @@
 #include "ErroServidor.h"
 #include "Errors.h"
 #include "KxUteis.h"
+#include "LinhasAguardando.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -126,7 +127,9 @@ QList<NovoBoletoDados::Linha> NovoBoletoDados::carregarComposicao(const QString 
     try {
         TKxBDados d(m_conexao);
         d.OpenSimple(QStringLiteral("SELECT COMPO_RECEBIMENTO.ID_PRODUTO_PRD, PRODUTOS.ST_DESCRICAO_PRD, ST_VALOR_COMP, "
-                                    "ST_COMPLEMENTO_COMP, ST_SINCRO_COMP, ID_COMPOSICAO_COMP, ST_MESANO_COMP FROM COMPO_RECEBIMENTO "
+                                    "ST_COMPLEMENTO_COMP, ST_SINCRO_COMP, ID_COMPOSICAO_COMP, ST_MESANO_COMP, CASE WHEN ")
+                                    + LinhasAguardando::condicaoTomada() + QStringLiteral(" THEN 1 ELSE 0 END AS TOMADA "
+                                    "FROM COMPO_RECEBIMENTO "
                                     "LEFT JOIN PRODUTOS ON (PRODUTOS.ID_PRODUTO_PRD = COMPO_RECEBIMENTO.ID_PRODUTO_PRD) "
                                     "WHERE ID_BOLETO_COMP = ")
                      + SqlTexto::literal(id.trimmed()) + QStringLiteral(" ORDER BY ID_COMPOSICAO_COMP"));
@@ -136,11 +139,53 @@ QList<NovoBoletoDados::Linha> NovoBoletoDados::carregarComposicao(const QString 
                             d.AsString(QStringLiteral("ST_COMPLEMENTO_COMP")),
                             d.AsString(QStringLiteral("ST_SINCRO_COMP")),
                             d.AsString(QStringLiteral("ID_COMPOSICAO_COMP")),
-                            d.AsDateTime(QStringLiteral("ST_MESANO_COMP")).date()};
+                            d.AsDateTime(QStringLiteral("ST_MESANO_COMP")).date(),
+                            d.AsInteger(QStringLiteral("TOMADA")) == 1, QString()};
     } catch (const KxError &) {
     }
     return linhas;
 }
+
+QList<NovoBoletoDados::Linha> NovoBoletoDados::aguardando(const QString &idSacado)
+{
+    QList<Linha> linhas;
+    try {
+        for (const LinhasAguardando::Linha &l : LinhasAguardando::doSacado(m_conexao, idSacado.trimmed().toLongLong())) {
+            const QString valor = KxUteis::CurrencyToText(l.valor);
+            linhas << Linha{l.idProduto, l.descricao, valor, l.complemento, QString(), QString::number(l.id), QDate(),
+                            true, valor};
+        }
+    } catch (const KxError &) {
+    }
+    return linhas;
+}
+
+QList<NovoBoletoDados::Linha> NovoBoletoDados::repartir(Currency base, QList<Linha> linhas)
+{
+    QList<LinhasAguardando::Linha> inteiras;
+    for (const Linha &l : linhas)
+        inteiras << LinhasAguardando::Linha{l.idComposicao.toLongLong(), l.idProduto, l.descricao, l.complemento,
+                                            KxUteis::ToCurrency(l.inteira)};
+    const QList<LinhasAguardando::Parte> partes = LinhasAguardando::repartir(base, inteiras);
+    for (Linha &l : linhas) {
+        Currency parte;
+        for (const LinhasAguardando::Parte &p : partes)
+            if (p.linha.id == l.idComposicao.toLongLong())
+                parte = p.valor;
+        l.valor = KxUteis::CurrencyToText(parte);
+    }
+    return linhas;
+}
+
+namespace {
+
+// A new charge's row for a line that waits (edit mode: a line the charge took).
+bool aguarda(const NovoBoletoDados::Dados &dados, const NovoBoletoDados::Linha &linha)
+{
+    return !dados.edicao && linha.diferenca;
+}
+
+} // namespace
 
 std::optional<NovoBoletoDados::Produto> NovoBoletoDados::produto(const QString &id, bool incluirDesativados)
 {
@@ -268,6 +313,15 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
     Dados parcela = dados;
     for (const QString &vencimento : vencimentos) {
         parcela.vencimento = vencimento;
+        if (!ids.isEmpty()) {
+            // the customer's waiting lines go on the first installment only
+            Currency valor = KxUteis::ToCurrency(parcela.valor);
+            for (const Linha &linha : std::as_const(parcela.linhas))
+                if (aguarda(parcela, linha))
+                    valor -= KxUteis::ToCurrency(linha.valor);
+            parcela.valor = KxUteis::CurrencyToText(valor);
+            parcela.linhas.removeIf([&](const Linha &linha) { return aguarda(parcela, linha); });
+        }
         cobrancas.push_back(std::make_unique<TCobranca>(m_conexao));
         const QString id = gravarCobranca(*cobrancas.back(), parcela, erro);
         if (id.isEmpty())
@@ -351,8 +405,18 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
         apagarLinhasRemovidas(id, dados.linhas);
     // edit mode keeps the account copy the charge was loaded with on its lines
     const Conta &conta = dados.edicao ? dados.contaCarregada : dados.conta;
+    QList<LinhasAguardando::Parte> partes;
     for (const Linha &linha : dados.linhas) {
-        if (dados.edicao && !linha.sincronizacao.trimmed().isEmpty())
+        // a waiting line is taken as the list showed it, whole or the part shown
+        if (aguarda(dados, linha)) {
+            if (const Currency parte = KxUteis::ToCurrency(linha.valor); !parte.isZero())
+                partes << LinhasAguardando::Parte{{linha.idComposicao.toLongLong(), linha.idProduto, linha.descricao,
+                                                   linha.complemento, KxUteis::ToCurrency(linha.inteira)},
+                                                  parte};
+            continue;
+        }
+        // the online service's lines, and a settlement's difference the charge took, stay as stored
+        if (dados.edicao && (!linha.sincronizacao.trimmed().isEmpty() || linha.diferenca))
             continue;
         // A stored line is written over in place: its recurring charge and month
         // stay, so that month's generation still finds it billed.
@@ -363,19 +427,27 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
                                   guardada && linha.mes.isValid() ? linha.mes : Clock::today(), 0, linha.complemento,
                                   guardada);
     }
+    if (const QString recusa = LinhasAguardando::tomar(m_conexao, id.toLongLong(), partes); !recusa.isEmpty()) {
+        *erro = recusa;
+        return {};
+    }
     return id;
 }
 
 void NovoBoletoDados::apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas)
 {
     // the lines the online service knows stay whatever the clerk did
-    QString sql = QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + SqlTexto::literal(id)
-                  + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP='') )");
+    QString removidas = QStringLiteral("ID_BOLETO_COMP=") + SqlTexto::literal(id)
+                        + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP='') )");
     QStringList guardadas;
     for (const Linha &linha : linhas)
         if (!linha.idComposicao.trimmed().isEmpty())
             guardadas << QString::number(linha.idComposicao.trimmed().toLongLong());
     if (!guardadas.isEmpty())
-        sql += QStringLiteral(" AND ID_COMPOSICAO_COMP NOT IN (") + guardadas.join(QLatin1Char(',')) + QLatin1Char(')');
-    TKxBDados(m_conexao).exe(sql);
+        removidas += QStringLiteral(" AND ID_COMPOSICAO_COMP NOT IN (") + guardadas.join(QLatin1Char(',')) + QLatin1Char(')');
+    TKxBDados dados(m_conexao);
+    // a settlement's difference taken out of the charge waits again for the next one
+    dados.exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETO_COMP = NULL WHERE ") + removidas
+              + QStringLiteral(" AND ") + LinhasAguardando::condicaoTomada());
+    dados.exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ") + removidas);
 }

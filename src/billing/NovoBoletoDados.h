@@ -6,6 +6,7 @@
 // its composition lines, all or nothing.
 
 #include "Conta.h"
+#include "Currency.h"
 #include "GravacaoConferida.h"
 
 #include <QDate>
@@ -33,6 +34,12 @@ public:
         // charge and the month it bills.
         QString idComposicao;
         QDate mes;
+        // A settlement's difference: the customer's line that waits, a new charge
+        // taking valor of it (its whole amount in inteira; idComposicao is the
+        // waiting line's), or one a charge took (edit mode). The clerk cannot
+        // change its amount.
+        bool diferenca = false;
+        QString inteira;
     };
 
     // The account the dialog keeps per entry of its list.
@@ -95,6 +102,12 @@ public:
     QList<ContaItem> contas(int idEmpresa);
     std::optional<Carregada> carregarCobranca(const QString &id);
     QList<Linha> carregarComposicao(const QString &id);
+    // The customer's lines that wait for the next charge, as new rows of the list
+    // (diferenca set, the whole amount in valor and inteira).
+    QList<Linha> aguardando(const QString &idSacado);
+    // What a charge of the other rows' total shows of each waiting row: the linhas
+    // given, valor set to the part the charge takes ("0,00": none, it waits on).
+    static QList<Linha> repartir(Currency base, QList<Linha> linhas);
     // A product by its id; deactivated ones only when asked for.
     std::optional<Produto> produto(const QString &id, bool incluirDesativados);
 

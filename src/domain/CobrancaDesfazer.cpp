@@ -4,6 +4,7 @@
 // instalment. Each check runs in the caller's transaction, on the stored rows.
 
 #include "CobrancaClass.h"
+#include "LinhasAguardando.h"
 #include "SituacaoBanco.h"
 
 #include "ComandoPreparado.h"
@@ -95,11 +96,10 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
     for (int i = 0; i < diferencas.linhas(); ++i) {
         const int id = int(diferencas.inteiro(i, QStringLiteral("ID_RECEBIMENTO_RECB")));
         const QString cobranca = QStringLiteral("A cobrança #%1, emitida com a diferença desta liquidação, ").arg(id);
-        switch (diferencas.inteiro(i, QStringLiteral("FL_STATUS_RECB"))) {
-        case 1:
-            return cobranca + QStringLiteral("já foi liquidada: estorne-a antes.");
-        case 4:
-            return cobranca + QStringLiteral("foi substituída por um acordo: desfaça o acordo antes.");
+        const int status = int(diferencas.inteiro(i, QStringLiteral("FL_STATUS_RECB")));
+        if (const QString recusa = LinhasAguardando::recusaPelaSituacao(cobranca, status); !recusa.isEmpty())
+            return recusa;
+        switch (status) {
         case 0:
         case 3:
             // cancelled as the list cancels: the bank that registered it hears of a write-off
@@ -115,7 +115,8 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
             break;
         }
     }
-    return {};
+    // the difference the settlement left for the customer's next charge leaves it
+    return LinhasAguardando::recolher(dados.conexao(), idCobranca);
 }
 
 bool TCobranca::pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca)

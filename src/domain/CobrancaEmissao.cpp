@@ -11,6 +11,7 @@
 #include "EncargosNoBanco.h"
 #include "ErroServidor.h"
 #include "KxUteis.h"
+#include "LinhasAguardando.h"
 #include "OperacaoDominio.h"
 #include "ProximaCobranca.h"
 #include "ReDararoraraThread.h"
@@ -686,6 +687,8 @@ QStringList TCobranca::excluirCobranca(const TKxParams &params)
             transacao.rollback();
             return TKxParams::ErrorResult(ErroExclusaoRecusada, ExclusaoRecusada);
         }
+        // a settlement's difference the charge took waits again for the next one
+        exe(LinhasAguardando::sqlDevolver(idTexto.trimmed().toLongLong()));
         if (KxUteis::ToBool(param(params, "FL_DELETE_COMP")))
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
                 + QStringLiteral(" AND ( (ST_SINCRO_COMP IS NULL) OR (ST_SINCRO_COMP ='') )"));

@@ -6,6 +6,7 @@
 #include "ErroServidor.h"
 #include "KxParams.h"
 #include "KxUteis.h"
+#include "LinhasAguardando.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -169,6 +170,8 @@ bool gerarCobranca(TCobranca &cobrancas, ComandoPreparado &linha, const Grupo &g
                         texto(l.complemento), l.idProduto ? ValorSql::inteiro(l.idProduto) : ValorSql::nulo(),
                         texto(emitida.banco), texto(emitida.agencia), texto(emitida.conta),
                         ValorSql::inteiro(g.idConta)});
+    // the customer's differences left by a settlement are billed with the month
+    LinhasAguardando::tomarTodas(cobrancas.conexao(), emitida.id);
     return !falhou(cobrancas.numerarEmitida());
 }
 

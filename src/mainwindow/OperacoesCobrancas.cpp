@@ -3,6 +3,7 @@
 #include "AlteracaoVencimento.h"
 #include "Errors.h"
 #include "KxBDados.h"
+#include "LinhasAguardando.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
@@ -15,7 +16,7 @@ namespace {
 const QString Crlf = QStringLiteral("\r\n");
 
 // Of the statements of sqlEstorno, the one that writes the charge row.
-constexpr int IndiceAtualizacaoEstorno = 2;
+constexpr int IndiceAtualizacaoEstorno = 1;
 
 bool pendente(int status) { return status == 0 || status == 3; }
 
@@ -314,9 +315,12 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::cancelar(const QList<_TDado> &m
                 recusar(c, d, erroAcordo);
             return;
         }
-        // a charge the bank registered goes out as a write-off in the next remittance
-        executarNoStatus(d, sqlStatus(d, QStringLiteral("2")), {TCobranca::sqlBaixaAposCancelamento(d.idRecebimento)}, 2,
-                         c);
+        // a charge the bank registered goes out as a write-off in the next remittance;
+        // a settlement's difference it took waits again for the next charge
+        executarNoStatus(d, sqlStatus(d, QStringLiteral("2")),
+                         {TCobranca::sqlBaixaAposCancelamento(d.idRecebimento),
+                          LinhasAguardando::sqlDevolver(d.idRecebimento)},
+                         2, c);
     });
 }
 
@@ -337,6 +341,8 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
         bool baixada = false;
         const auto noBanco = [&](TKxBDados &dados) {
             if (const QString recusa = TCobranca::recusaReabertura(dados, d.idRecebimento); !recusa.isEmpty())
+                throw Recusada{recusa};
+            if (const QString recusa = LinhasAguardando::retomar(dados.conexao(), d.idRecebimento); !recusa.isEmpty())
                 throw Recusada{recusa};
             baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
         };
@@ -369,14 +375,9 @@ QStringList OperacoesCobrancas::sqlEstorno(const _TDado &d)
     update += QStringLiteral(", VL_TOTAL_RECB=VL_EMITIDO_RECB")
               + QStringLiteral(", DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL")
               + QStringLiteral(" WHERE ID_RECEBIMENTO_RECB=") + id;
-    // A charge issued for the difference of a settlement keeps the line it was issued
-    // with: it is its debt, and what ties it to that settlement.
-    return {QStringList{QStringLiteral("UPDATE COMPO_RECEBIMENTO"), QStringLiteral("SET ID_BOLETO_COMP = NULL"),
-                        QStringLiteral("WHERE ID_PGMTINDEVIDO_COMP IS NOT NULL"),
-                        QStringLiteral("AND ID_BOLETO_COMP = ") + id,
-                        QStringLiteral("AND NOT (") + TCobranca::condicaoLinhaDaDiferenca() + QStringLiteral(")")}
-                .join(Crlf),
-            QStringList{QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"),
+    // A settlement's difference the charge took when issued stays on it: open
+    // again, the charge bills it with the amount it was issued for.
+    return {QStringList{QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"),
                         QStringLiteral("WHERE ID_PGMTINDEVIDO_COMP =") + id,
                         QStringLiteral("AND ID_BOLETO_COMP IS NULL")}
                 .join(Crlf),

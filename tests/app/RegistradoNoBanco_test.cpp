@@ -76,12 +76,7 @@ protected:
                 d.EdJuros->setText(QStringLiteral("1,00"));
                 d.EdMulta->setText(QStringLiteral("2,00"));
             }
-            ScriptedDialogs::current().answer(Dialogs::No); // "Deseja imprimir os boletos agora?"
-            d.BTSalvar->click();
-            if (d.isVisible()) {
-                ADD_FAILURE() << ScriptedDialogs::current().lastText().toStdString();
-                d.reject();
-            }
+            salvarCobranca(d);
         });
         acionar(QStringLiteral("Nova1Click"));
         ScriptedDialogs::current().reset();

@@ -47,12 +47,7 @@ protected:
             adicionarProduto(d, QStringLiteral("1"));
             d.CbConta->setCurrentIndex(d.CbConta->findText(conta));
             d.EdVencimento->setData(QDate(2024, 4, 10));
-            ScriptedDialogs::current().answer(Dialogs::No); // "Deseja imprimir os boletos agora?"
-            d.BTSalvar->click();
-            if (d.isVisible()) {
-                ADD_FAILURE() << ScriptedDialogs::current().lastText().toStdString();
-                d.reject();
-            }
+            salvarCobranca(d);
         });
         acionar(QStringLiteral("Nova1Click"));
         ScriptedDialogs::current().reset();

@@ -1,0 +1,86 @@
+#pragma once
+
+// A customer's waiting lines: the difference a settlement left for the customer's
+// next charge ("Consumo de pagamento a menor", owed; "Consumo de pagamento a
+// maior", a credit), kept in COMPO_RECEBIMENTO without a charge (ID_BOLETO_COMP
+// NULL) and naming the settled charge (ID_PGMTINDEVIDO_COMP). The next charge of the
+// customer in the same company takes them once, and its amount includes them; the
+// lines the online service knows (ST_SINCRO_COMP) stay with it.
+//
+// A line on a charge keeps the settled charge's id: deleted or cancelled, the
+// charge gives it back to wait again; the settlement reversed, the line leaves the
+// charge and so does its amount. Everything is decided on the stored rows inside
+// the caller's transaction.
+
+#include "Currency.h"
+
+#include <QList>
+#include <QString>
+
+class ConexaoDados;
+
+namespace LinhasAguardando {
+
+// The company every charge the program issues is written under.
+constexpr int EmpresaDasCobrancas = 1;
+
+struct Linha
+{
+    qint64 id = 0;
+    QString idProduto, descricao, complemento;
+    Currency valor; // the whole line: above zero owed, below zero a credit
+};
+
+// What a charge takes of a line: the whole line, or the part of a credit that
+// brings the charge to zero.
+struct Parte
+{
+    Linha linha;
+    Currency valor;
+};
+
+// The customer's lines waiting in the company, oldest first.
+QList<Linha> doSacado(ConexaoDados *conexao, qint64 idSacado, int idEmpresa = EmpresaDasCobrancas);
+
+// What a charge of amount base takes of the lines: every debt whole, then the
+// credits, oldest first, while the charge stays above zero; a credit left over
+// (or the part of one) waits for the charge after.
+QList<Parte> repartir(Currency base, const QList<Linha> &linhas);
+
+// Puts the parts on the charge (which must be of the lines' customer and company).
+// A part smaller than its line splits it, the rest waiting as a line of its own.
+// An empty answer when all went; otherwise why not (a line another clerk's charge
+// took meanwhile), with nothing written by this call worth keeping: the caller
+// rolls back.
+QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &partes);
+
+// The charge takes every line of its customer waiting in its company and its
+// amount (total and issued) grows by them. The amount added; a line taken meanwhile
+// raises KxError.
+Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca);
+
+// Deleted or cancelled, the charge gives the lines it took back to wait again;
+// they keep its id (ID_BOLETOPMM_COMP) for the cancellation undone.
+QString sqlDevolver(qint64 idCobranca);
+
+// The charge's cancellation undone: the lines it gave back that still wait come
+// back to it, the amount it was issued for billing them again. Why not, when
+// another charge took one since (billed there, it would be billed twice); empty
+// when done.
+QString retomar(ConexaoDados *conexao, qint64 idCobranca);
+
+// The settlement of idOrigem reversed: its lines other charges took leave them,
+// and so does their amount. Why not, when a charge the bank holds, or one paid or
+// folded into an agreement, has one; empty when done.
+QString recolher(ConexaoDados *conexao, qint64 idOrigem);
+
+// Why a settlement may not be reversed while the charge named (the text opens the
+// sentence) bills what it left, in that status: paid, or folded into an agreement;
+// empty otherwise.
+QString recusaPelaSituacao(const QString &cobranca, int status);
+
+// True on a COMPO_RECEBIMENTO row (under alias, "C." or "") that a charge took
+// while it waited.
+QString condicaoTomada(const QString &alias = QString());
+
+} // namespace LinhasAguardando

@@ -1,0 +1,523 @@
+// What a settlement leaves for the customer's next charge ("2. Lançar diferença no
+// próx. boleto"): the next charge issued for that customer, from "Nova cobrança" or
+// the month's recurring charges, bills it once; a credit never takes a charge below
+// zero; deleted or cancelled, that charge gives it back; the settlement reversed
+// takes it off the charge, unless the bank holds the charge. Everything from the
+// main window's menu, Itaú's CNAB 400 remittance and return read at the layout's
+// positions.
+
+#include "support/ImpressaoBoletosFixture.h"
+#include "support/JanelaRemessa.h"
+#include "support/PrincipalAberto.h"
+#include "support/ProdutoNaCobranca.h"
+
+#include "../bankfiles/support/ArquivosRetorno.h"
+#include "ArqRetorno.h"
+#include "CampoData.h"
+#include "GerarRemessa.h"
+#include "KxBDados.h"
+#include "KxUteis.h"
+#include "LiquidarBoletos.h"
+#include "Mensalidade.h"
+#include "MensalidadeClass.h"
+#include "NovoBoleto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class DiferencaNaProximaCobranca : public PrincipalAberto
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrincipalAberto::SetUp());
+        exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, "
+                            "FL_DESATIVADO_PRD) VALUES (1, 'Mensalidade', 100, 0)"));
+        maria = sacado(QStringLiteral("MARIA SOUZA"));
+        jose = sacado(QStringLiteral("JOSE LIMA"), QStringLiteral("987.654.321-00"));
+    }
+
+    // A charge of 100,00 settled by hand for what was paid, the difference left for
+    // the next charge.
+    int liquidadaCom(int idSacado, const QString &pago)
+    {
+        const int id = cobranca(idSacado, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+        carregarTodas();
+        marcar({id});
+        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                           d->SpeedButton5->click();
+                           d->EdValor->setText(pago);
+                           d->opcoesTipo[1]->setChecked(true); // "2. Lançar diferença no próx. boleto"
+                           d->BTContinuar->click();
+                           if (d->isVisible())
+                               d->reject();
+                       }));
+        acionar(QStringLiteral("Liquidar1Click"));
+        EXPECT_TRUE(aberto.visto);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+                  QStringLiteral("1"));
+        ScriptedDialogs::current().reset();
+        return id;
+    }
+
+    // A charge of 100,00 issued, sent to Itaú and paid there for pago (in cents),
+    // the return read with "Confiar nos cálculos do banco" as it comes ("nunca").
+    int pagaNoBanco(int idSacado, qint64 pago)
+    {
+        const int id = emitir(idSacado);
+        marcarParaRemessa({id});
+        EXPECT_EQ(remessa().size(), 1);
+        doBanco(id, "06", 10000, pago);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id)),
+                  QStringLiteral("1"));
+        return id;
+    }
+
+    // "Nova cobrança" of one "Mensalidade" for the customer, not printed; what the
+    // editor showed before the save ("total|line:amount,...") goes to *mostrado.
+    int emitir(int idSacado, QString *mostrado = nullptr)
+    {
+        naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
+            d.EdSacado->setText(QString::number(idSacado));
+            emit d.EdSacado->returnPressed();
+            adicionarProduto(d, QStringLiteral("1"));
+            d.CbConta->setCurrentIndex(d.CbConta->findText(QStringLiteral("Itaú")));
+            d.EdVencimento->setData(QDate(2024, 4, 10));
+            if (mostrado) {
+                QStringList linhas;
+                for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i)
+                    linhas << d.ListView1->topLevelItem(i)->text(1) + QLatin1Char(':')
+                                  + d.ListView1->topLevelItem(i)->text(2);
+                *mostrado = d.EdValor->text() + QLatin1Char('|') + linhas.join(QLatin1Char(','));
+            }
+            salvarCobranca(d);
+        });
+        acionar(QStringLiteral("Nova1Click"));
+        ScriptedDialogs::current().reset();
+        return valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+    }
+
+    // The stored charge: "issued total sum-of-lines", its lines' amounts in order.
+    QString gravada(int id)
+    {
+        return valor(QStringLiteral("SELECT CAST(R.VL_EMITIDO_RECB AS NUMERIC(18,2)) || ' ' || "
+                                    "CAST(R.VL_TOTAL_RECB AS NUMERIC(18,2)) || ' ' || "
+                                    "(SELECT CAST(SUM(ST_VALOR_COMP) AS NUMERIC(18,2)) FROM COMPO_RECEBIMENTO "
+                                    "WHERE ID_BOLETO_COMP = R.ID_RECEBIMENTO_RECB) FROM RECEBIMENTO R "
+                                    "WHERE R.ID_RECEBIMENTO_RECB = %1")
+                         .arg(id));
+    }
+
+    // The settlements' differences on those lines, "amount/settled charge" in order.
+    QStringList diferencas(const QString &onde)
+    {
+        return coluna(QStringLiteral("SELECT CAST(ST_VALOR_COMP AS NUMERIC(18,2)) || '/' || ID_PGMTINDEVIDO_COMP "
+                                     "FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP IS NOT NULL AND %1 "
+                                     "ORDER BY ID_COMPOSICAO_COMP")
+                          .arg(onde));
+    }
+    // The customer's that wait; those a charge took.
+    QStringList aguardando(int idSacado)
+    {
+        return diferencas(QStringLiteral("ID_SACADO_COMP = %1 AND ID_BOLETO_COMP IS NULL").arg(idSacado));
+    }
+    QStringList tomadas(int id) { return diferencas(QStringLiteral("ID_BOLETO_COMP = %1").arg(id)); }
+
+    void marcarParaRemessa(const QList<int> &ids)
+    {
+        carregarTodas();
+        marcar(ids);
+        acionar(QStringLiteral("Marcarcobranaspararemessa1Click"));
+        ScriptedDialogs::current().reset();
+    }
+
+    // The Itaú remittance generated from its menu entry; its detail records as
+    // "nosso número/amount in cents" (positions 63-70 and 127-139).
+    QStringList remessa()
+    {
+        const QString pasta = programa.filePath(QStringLiteral("remessa%1").arg(++remessas));
+        QDir().mkpath(pasta);
+        AoAbrir aberto("TFormGerarRemessa", std::function<void(TFormGerarRemessa *)>([&](TFormGerarRemessa *d) {
+                           d->CbConta->setCurrentIndex(d->CbConta->findText(QStringLiteral("Itaú")));
+                           JanelaRemessa::gerar(d, pasta);
+                       }));
+        acionar(QStringLiteral("Gerarremessa2Click"));
+        EXPECT_TRUE(aberto.visto);
+        QStringList titulos;
+        for (const QString &arquivo : QDir(pasta).entryList(QDir::Files)) {
+            QFile f(QDir(pasta).filePath(arquivo));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            for (const QByteArray &linha : f.readAll().split('\n'))
+                if (linha.startsWith('1'))
+                    titulos << QString::fromLatin1(linha.mid(62, 8) + '/'
+                                                   + QByteArray::number(linha.mid(126, 13).toLongLong()));
+        }
+        return titulos;
+    }
+
+    // Itaú's answer for the charge read through the return dialog: "02" (entry
+    // confirmed) or "06" (paid, the amount paid at 254 and the credit date at 296).
+    void doBanco(int id, const char *ocorrencia, qint64 face, qint64 pago = 0)
+    {
+        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
+        const QByteArray numero = valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE "
+                                                       "ID_RECEBIMENTO_RECB = %1")
+                                            .arg(id))
+                                      .mid(4, 8)
+                                      .toLatin1();
+        const QString arquivo = gravarArquivo(
+            programa.filePath(QStringLiteral("retornos")), QStringLiteral("retorno%1%2.ret").arg(id).arg(ocorrencia),
+            {QByteArray(LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(27, "005700123457").em(77, "341").em(95, "160324")),
+             QByteArray(LinhaFixa(400)
+                            .em(1, "1")
+                            .em(83, "109")
+                            .em(86, numero)
+                            .em(109, ocorrencia)
+                            .em(111, "150324")
+                            .valor(153, 13, face)
+                            .em(166, "341")
+                            .valor(176, 13, 0)
+                            .valor(254, 13, pago)
+                            .em(296, pago > 0 ? "160324" : "000000")),
+             Cnab400::fim()});
+        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
+                           ScriptedDialogs::current().answer(arquivo);
+                           d->Button1->click();
+                           d->Button2->click();
+                           d->reject();
+                       }));
+        acionar(QStringLiteral("ArqRetornoClick"));
+        EXPECT_TRUE(aberto.visto);
+        ScriptedDialogs::current().reset();
+    }
+
+    // A menu entry on the charges, its question answered Yes; what the window said after it.
+    QStringList naLista(const QList<int> &ids, const QString &acao)
+    {
+        carregarTodas();
+        marcar(ids);
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(Dialogs::Yes);
+        acionar(acao);
+        const QStringList ditos = ScriptedDialogs::current().texts().mid(1);
+        ScriptedDialogs::current().reset();
+        return ditos;
+    }
+
+    // The charge's slip printed from "Imprimir cobranças marcadas" as "Boleto A": the
+    // PDF's text, empty when not exactly one was written.
+    QString boleto(int id)
+    {
+        carregarTodas();
+        marcar({id});
+        TKxXmlPadrao::definirSaidaPadrao(QStringLiteral("pdf"));
+        const qsizetype antes = biblioteca.arquivosPdf().size();
+        {
+            RespostasTipoImpressao respostas({0});
+            acionar(QStringLiteral("Imprimirmarcados1Click"));
+        }
+        TKxXmlPadrao::definirSaidaPadrao(QString());
+        ScriptedDialogs::current().reset();
+        const QStringList pdfs = biblioteca.arquivosPdf();
+        return pdfs.size() == antes + 1 ? ImpressaoTeste::textoPdf(pdfs.last()).simplified() : QString();
+    }
+
+    int maria = 0;
+    int jose = 0;
+    int remessas = 0;
+    TKxXmlPadrao biblioteca;
+    kxxml::Instalacao instalacao{&biblioteca};
+};
+
+// Short, over and a credit larger than the charge: the editor shows the difference
+// in the composition and the total it saves; the charge and its entry to the bank
+// bill it; another customer's charge and the difference of another company are left
+// alone; the charge after bills nothing more, or what the credit left.
+TEST_F(DiferencaNaProximaCobranca, OEditorCobraADiferencaUmaVez)
+{
+    const struct
+    {
+        const char *caso;
+        const char *pago;
+        bool peloBanco;    // paid at the bank, read from its return; otherwise "Liquidar"
+        QString mostrado;  // what the editor showed of Maria's next charge
+        QString gravada;   // that charge as stored
+        qint64 centavos;   // its entry to the bank
+        QStringList resto; // what still waits after it, %1 the settled charge
+        QString depois;    // what the editor shows of the charge after
+    } casos[] = {
+        {"pago a menor", "80,00", false, "120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00", "120.00 120.00 120.00",
+         12000, {}, "100,00|Mensalidade:100,00"},
+        {"pago a menor no banco", "80,00", true, "120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00",
+         "120.00 120.00 120.00", 12000, {}, "100,00|Mensalidade:100,00"},
+        {"pago a maior", "120,00", false, "80,00|Consumo de pagamento a maior:-20,00,Mensalidade:100,00", "80.00 80.00 80.00",
+         8000, {}, "100,00|Mensalidade:100,00"},
+        {"crédito maior que a cobrança", "250,00", false, "0,00|Consumo de pagamento a maior:-100,00,Mensalidade:100,00",
+         "0.00 0.00 0.00", 0, {"-50.00/%1"}, "50,00|Consumo de pagamento a maior:-50,00,Mensalidade:100,00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"));
+        const QString pago = QString::fromUtf8(c.pago);
+        const int origem = c.peloBanco ? pagaNoBanco(maria, KxUteis::ToCurrency(pago).toCents())
+                                       : liquidadaCom(maria, pago);
+        // a difference of another company, and one the online service knows
+        const int outra = liquidadaCom(maria, QStringLiteral("90,00"));
+        exec(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_EMPRESA_COMP = 2 WHERE ID_PGMTINDEVIDO_COMP = %1").arg(outra));
+        const int online = liquidadaCom(maria, QStringLiteral("95,00"));
+        exec(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ST_SINCRO_COMP = 'abc' WHERE ID_PGMTINDEVIDO_COMP = %1")
+                 .arg(online));
+        const QStringList alheias{QStringLiteral("10.00/%1").arg(outra), QStringLiteral("5.00/%1").arg(online)};
+
+        QString mostrado;
+        const int doJose = emitir(jose, &mostrado);
+        EXPECT_EQ(mostrado, QStringLiteral("100,00|Mensalidade:100,00"));
+        EXPECT_EQ(gravada(doJose), QStringLiteral("100.00 100.00 100.00"));
+
+        const int proxima = emitir(maria, &mostrado);
+        EXPECT_EQ(mostrado, c.mostrado);
+        EXPECT_EQ(gravada(proxima), c.gravada);
+        QStringList resto;
+        for (const QString &r : c.resto)
+            resto << r.arg(origem);
+        EXPECT_EQ(aguardando(maria), QStringList(alheias) << resto);
+        // the whole difference, split or not, is what the settlement left
+        EXPECT_EQ(valor(QStringLiteral("SELECT CAST(SUM(ST_VALOR_COMP) AS NUMERIC(18,2)) FROM COMPO_RECEBIMENTO WHERE "
+                                       "ID_PGMTINDEVIDO_COMP = %1 AND FL_ESPECIAL_COMP = 1")
+                            .arg(origem)),
+                  valor(QStringLiteral("SELECT CAST(%1 - VL_TOTAL_RECB AS NUMERIC(18,2)) FROM RECEBIMENTO WHERE "
+                                       "ID_RECEBIMENTO_RECB = %2")
+                            .arg(QStringLiteral("100"))
+                            .arg(origem)));
+
+        if (c.centavos > 0) {
+            // the slip the customer pays reads the amount the bank is sent
+            const QString texto = boleto(proxima);
+            EXPECT_TRUE(texto.contains(KxUteis::CurrencyToText(Currency::fromCents(c.centavos))))
+                << texto.toStdString();
+            marcarParaRemessa({proxima});
+            const QStringList entradas = remessa();
+            ASSERT_EQ(entradas.size(), 1);
+            EXPECT_TRUE(entradas.first().endsWith(QStringLiteral("/%1").arg(c.centavos))) << entradas.first().toStdString();
+        }
+
+        emitir(maria, &mostrado);
+        EXPECT_EQ(mostrado, c.depois);
+        EXPECT_EQ(aguardando(maria), alheias);
+    }
+}
+
+// The month's recurring charges bill the difference with the month, once; a second
+// customer's month takes nothing.
+TEST_F(DiferencaNaProximaCobranca, AsMensalidadesCobramADiferencaUmaVez)
+{
+    exec(QStringLiteral("UPDATE SACADO SET ST_DIAVENCIMENTO_SAC = 10"));
+    for (const int idSacado : {maria, jose}) {
+        TMensalidadeClass m;
+        m.inserirMensalidade(idSacado, idConta, 1, 0, 0, QStringLiteral("Aula"), QStringLiteral("12345-7"),
+                             QStringLiteral("0057-1"), QStringLiteral("341"), QStringLiteral("1"), QString(),
+                             Currency::fromUnits(100), QDate(2024, 1, 1), QDate(2024, 1, 1), QDate(),
+                             TMensalidadeClass::mesesPorPeriodicidade(0, 1));
+    }
+    const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+    const auto gerar = [&](const QDate &mes) {
+        TFormMensalidade janela(nullptr, usuarioGlobal);
+        janela.show();
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(mes);
+        janela.gerarCobrancas();
+        return ScriptedDialogs::current().lastText();
+    };
+    EXPECT_EQ(gerar(QDate(2024, 4, 1)), QStringLiteral("2 cobranças geradas com 2 mensalidades."));
+    const auto doMes = [&](int idSacado, const QString &mes) {
+        return valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO WHERE ID_SACADO_SAC = %1 AND "
+                                    "ST_COMPLEMENTO_RECB = 'Mensalidade %2'")
+                         .arg(idSacado)
+                         .arg(mes))
+            .toInt();
+    };
+    const int abril = doMes(maria, QStringLiteral("04/2024"));
+    EXPECT_EQ(gravada(abril), QStringLiteral("120.00 120.00 120.00"));
+    EXPECT_EQ(tomadas(abril), QStringList{QStringLiteral("20.00/%1").arg(origem)});
+    EXPECT_EQ(gravada(doMes(jose, QStringLiteral("04/2024"))), QStringLiteral("100.00 100.00 100.00"));
+    EXPECT_EQ(aguardando(maria), QStringList());
+
+    EXPECT_EQ(gerar(QDate(2024, 5, 1)), QStringLiteral("2 cobranças geradas com 2 mensalidades."));
+    EXPECT_EQ(gravada(doMes(maria, QStringLiteral("05/2024"))), QStringLiteral("100.00 100.00 100.00"));
+}
+
+// The charge that took the difference, deleted or cancelled, gives it back for the
+// next one; one whose entry went to the bank is not deleted and keeps it.
+TEST_F(DiferencaNaProximaCobranca, ACobrancaDesfeitaDevolveADiferenca)
+{
+    const struct
+    {
+        const char *caso;
+        const char *acao;
+        bool enviada;
+        const char *status; // of the charge that took it, afterwards
+        bool devolvida;
+    } casos[] = {
+        {"excluída", "Excluir1Click", false, nullptr, true},
+        {"cancelada", "Cancelar1Click", false, "2", true},
+        {"cancelada com a entrada enviada", "Cancelar1Click", true, "2", true},
+        {"excluída com a entrada enviada", "Excluir1Click", true, "0", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"));
+        const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+        const int proxima = emitir(maria);
+        ASSERT_EQ(gravada(proxima), QStringLiteral("120.00 120.00 120.00"));
+        if (c.enviada) {
+            marcarParaRemessa({proxima});
+            ASSERT_FALSE(remessa().isEmpty());
+        }
+        naLista({proxima}, QString::fromLatin1(c.acao));
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                            .arg(proxima)),
+                  c.status ? QString::fromLatin1(c.status) : QString());
+        const QStringList vinte{QStringLiteral("20.00/%1").arg(origem)};
+        EXPECT_EQ(aguardando(maria), c.devolvida ? vinte : QStringList());
+        EXPECT_EQ(tomadas(proxima), c.devolvida ? QStringList() : vinte);
+        if (!c.devolvida)
+            continue;
+        QString mostrado;
+        const int outra = emitir(maria, &mostrado);
+        EXPECT_EQ(mostrado, QStringLiteral("120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00"));
+        EXPECT_EQ(tomadas(outra), vinte);
+        naLista({outra}, QStringLiteral("Excluir1Click"));
+    }
+}
+
+// Another clerk's charge takes the difference while this clerk's editor shows it:
+// the save is refused, nothing written, and the difference is billed once.
+TEST_F(DiferencaNaProximaCobranca, ADiferencaQueOutroBalconistaLevouNaoEntraDeNovo)
+{
+    const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+    const int outra = cobranca(maria, 0, QStringLiteral("2024-04-10"), QStringLiteral("100"));
+    const QString cobrancas = valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO"));
+    QString recusa;
+    naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
+        d.EdSacado->setText(QString::number(maria));
+        emit d.EdSacado->returnPressed();
+        adicionarProduto(d, QStringLiteral("1"));
+        d.CbConta->setCurrentIndex(d.CbConta->findText(QStringLiteral("Itaú")));
+        EXPECT_EQ(d.EdValor->text(), QStringLiteral("120,00"));
+        {
+            ConexaoDados outroCaixa;
+            ASSERT_TRUE(outroCaixa.abrir(ConexaoDados::compartilhada().banco()));
+            TKxBDados(&outroCaixa)
+                .exe(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETO_COMP = %1 WHERE ID_PGMTINDEVIDO_COMP = %2 "
+                                    "AND ID_BOLETO_COMP IS NULL")
+                         .arg(outra)
+                         .arg(origem));
+        }
+        ScriptedDialogs::current().answer(Dialogs::No);
+        d.BTSalvar->click();
+        recusa = ScriptedDialogs::current().lastText();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+    acionar(QStringLiteral("Nova1Click"));
+    EXPECT_EQ(recusa, QStringLiteral("A diferença \"Consumo de pagamento a menor\" de 20,00 foi lançada em outra "
+                                     "cobrança por outro usuário enquanto esta era gerada. Nada foi gravado: gere a "
+                                     "cobrança novamente."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO")), cobrancas);
+    EXPECT_EQ(tomadas(outra), QStringList{QStringLiteral("20.00/%1").arg(origem)});
+}
+
+// The cancellation undone: the difference the charge gave back comes back to it;
+// once another charge took it, the cancellation stays, the clerk told why.
+TEST_F(DiferencaNaProximaCobranca, OCancelamentoDesfeitoRetomaADiferenca)
+{
+    const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+    const int cancelada = emitir(maria);
+    const QStringList vinte{QStringLiteral("20.00/%1").arg(origem)};
+    naLista({cancelada}, QStringLiteral("Cancelar1Click"));
+    ASSERT_EQ(aguardando(maria), vinte);
+    EXPECT_EQ(naLista({cancelada}, QStringLiteral("Desfazercancelamento1Click")),
+              QStringList{QStringLiteral("Cancelamentos desfeitos com sucesso: 1\r\nFalharam: 0")});
+    EXPECT_EQ(tomadas(cancelada), vinte);
+    EXPECT_EQ(gravada(cancelada), QStringLiteral("120.00 120.00 120.00"));
+    EXPECT_EQ(aguardando(maria), QStringList());
+
+    naLista({cancelada}, QStringLiteral("Cancelar1Click"));
+    const int outra = emitir(maria);
+    ASSERT_EQ(tomadas(outra), vinte);
+    EXPECT_EQ(naLista({cancelada}, QStringLiteral("Desfazercancelamento1Click")),
+              (QStringList{QStringLiteral("Cobrança #%1: A diferença de pagamento que esta cobrança cobrava foi lançada "
+                                          "na cobrança #%2 depois do cancelamento: desfeito o cancelamento, ela seria "
+                                          "cobrada duas vezes. Exclua ou cancele a cobrança #%2 antes.")
+                               .arg(cancelada)
+                               .arg(outra),
+                           QStringLiteral("Cancelamentos desfeitos com sucesso: 0\r\nFalharam: 1")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(cancelada)),
+              QStringLiteral("2"));
+    EXPECT_EQ(tomadas(outra), vinte);
+}
+
+// The settlement that left the difference reversed: a charge the bank does not hold
+// loses the line and its amount; one the bank registered keeps both and the reversal
+// is refused, the clerk told why and what to do.
+TEST_F(DiferencaNaProximaCobranca, OEstornoTiraADiferencaDaCobrancaQueOBancoNaoTem)
+{
+    const QString sucesso =
+        QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.");
+    const QString falha =
+        QStringLiteral("Estornados com sucesso: 0.\r\nFalharam: 1.\r\nFalharam pois o mês está fechado: 0.");
+    {
+        SCOPED_TRACE("nunca enviada");
+        const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+        const int proxima = emitir(maria);
+        EXPECT_EQ(naLista({origem}, QStringLiteral("Desfazer1Click")), QStringList{sucesso});
+        EXPECT_EQ(gravada(proxima), QStringLiteral("100.00 100.00 100.00"));
+        EXPECT_EQ(tomadas(proxima), QStringList());
+        EXPECT_EQ(aguardando(maria), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '|' || CAST(VL_TOTAL_RECB AS INTEGER) FROM RECEBIMENTO "
+                                       "WHERE ID_RECEBIMENTO_RECB = %1")
+                            .arg(origem)),
+                  QStringLiteral("0|100"));
+        naLista({proxima}, QStringLiteral("Excluir1Click"));
+    }
+    {
+        SCOPED_TRACE("registrada pelo banco");
+        const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+        const int proxima = emitir(maria);
+        marcarParaRemessa({proxima});
+        ASSERT_EQ(remessa().size(), 1);
+        doBanco(proxima, "02", 12000);
+        const QStringList ditos = naLista({origem}, QStringLiteral("Desfazer1Click"));
+        ASSERT_EQ(ditos.size(), 2);
+        EXPECT_EQ(ditos.at(0),
+                  QStringLiteral("Cobrança #%1: A liquidação não pode ser estornada: a diferença de 20,00 que ela "
+                                 "deixou está na cobrança #%2, e estornada a liquidação, a diferença sai dessa "
+                                 "cobrança. O valor da cobrança #%2 não pode passar de 120,00 para 100,00: o banco 341 "
+                                 "da conta \"Itaú\" tem o boleto (Registrada no banco). Alterado só aqui, o banco "
+                                 "continuaria cobrando 120,00 e o boleto impresso de novo mostraria um valor que o "
+                                 "banco não conhece.\r\nPara cobrar outro valor, cancele esta cobrança (a baixa vai "
+                                 "para o banco que tem o boleto) e gere uma nova cobrança com o novo valor.\r\nPara "
+                                 "estornar a liquidação, cancele antes a cobrança #%2: a diferença volta a aguardar e "
+                                 "sai com o estorno.")
+                      .arg(origem)
+                      .arg(proxima));
+        EXPECT_EQ(ditos.at(1), falha);
+        EXPECT_EQ(gravada(proxima), QStringLiteral("120.00 120.00 120.00"));
+        EXPECT_EQ(tomadas(proxima), QStringList{QStringLiteral("20.00/%1").arg(origem)});
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(origem)),
+                  QStringLiteral("1"));
+
+        // as advised: the charge cancelled, the reversal goes through and nothing waits
+        naLista({proxima}, QStringLiteral("Cancelar1Click"));
+        EXPECT_EQ(naLista({origem}, QStringLiteral("Desfazer1Click")), QStringList{sucesso});
+        EXPECT_EQ(aguardando(maria), QStringList());
+    }
+}
+
+} // namespace
