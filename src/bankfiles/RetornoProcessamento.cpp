@@ -1,5 +1,6 @@
 #include "RetornoProcessamento.h"
 
+#include "BaixaNoBanco.h"
 #include "AlteracaoVencimento.h"
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
@@ -429,8 +430,18 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     case EventoBanco::VencimentoAlterado:
         break;
     }
-    if (precisaDoBalconista(*desfecho))
+    // A write-off left queued for a bank that gets no remittance from the program is
+    // asked of the bank by the clerk.
+    const bool baixaNaFila = *desfecho == DesfechoBanco::BaixaPendente || *desfecho == DesfechoBanco::BaixaEstornadaNaFila
+                             || *desfecho == DesfechoBanco::EstornoComLiquidacaoAqui
+                             || *desfecho == DesfechoBanco::PagamentoEstornadoNaFila;
+    const QString aPedir = baixaNaFila ? BaixaNoBanco::aPedir(nullptr, cobranca.id) : QString();
+    if (*desfecho == DesfechoBanco::BaixaPendente && !aPedir.isEmpty())
+        linha.mensagem = aPedir;
+    else if (precisaDoBalconista(*desfecho))
         resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
+    if (!aPedir.isEmpty())
+        resumo.avisos << aPedir;
 }
 
 std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca &cobranca, EventoBanco evento,

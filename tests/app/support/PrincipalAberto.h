@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "JanelasDoPrograma.h"
 #include "LiquidarBoletos.h"
+#include "ListaCobrancas.h"
 #include "Login.h"
 #include "ModeloCobrancas.h"
 #include "Paths.h"
@@ -169,6 +170,18 @@ protected:
         janela->CbFiltro->setCurrentIndex(0);
         janela->EdVencimento->clear();
         janela->carregarCobrancas();
+    }
+
+    // What the charges list says of the charge's standing at the bank.
+    QString naLista(int id)
+    {
+        carregarTodas();
+        for (int linha = 0; linha < janela->dadosCobrancas().size(); ++linha)
+            if (janela->dadosCobrancas().at(linha).idRecebimento == id)
+                return janela->modeloCobrancas
+                    ->data(janela->modeloCobrancas->index(linha, ListaCobrancas::ColNossoNumero), Qt::ToolTipRole)
+                    .toString();
+        return QStringLiteral("<fora da lista>");
     }
 
     // "Liquidar" on the marked charges, as the window proposes them; true when it opened.
