@@ -1,7 +1,8 @@
 #include "RetornoProcessamento.h"
 
-#include "BaixaNoBanco.h"
 #include "AlteracaoVencimento.h"
+#include "BaixaNoBanco.h"
+#include "CamposConta.h"
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
 #include "ComandoPreparado.h"
@@ -550,6 +551,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         QString mensagem;
         if (decisao.voltarAoVencimentoDoBanco && vencimentoDoBanco.isValid())
             mensagem = AlteracaoVencimento::recusadaPeloBanco(vencimento, vencimentoDoBanco, motivo);
+        // no remittance takes the write-off to this bank: the charge says it waits for the clerk
+        else if (desfecho == DesfechoBanco::BaixaPendente && !CamposConta::RemessaEscrita(conta.at(0)))
+            mensagem = SituacaoBanco::descricao(SituacaoBanco::Estado::BaixaNaFila, false) + QStringLiteral(".");
         if (texto)
             *texto = mensagem;
         if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty() || decisao.esquecerVencimentoDoBanco) {

@@ -3,9 +3,9 @@
 
 #include "Principal.h"
 
+#include "BaixaNoBanco.h"
 #include "Dialogs.h"
 #include "LiquidacaoManual.h"
-#include "BaixaNoBanco.h"
 #include "MarcacaoCobrancas.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"

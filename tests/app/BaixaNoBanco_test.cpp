@@ -9,6 +9,7 @@
 #include "support/BoletosNoBanco.h"
 #include "support/NovoAcordoNaJanela.h"
 
+#include "AcoesAcordo.h"
 #include "EditarAcordos.h"
 
 namespace {
@@ -38,6 +39,8 @@ protected:
         lista.idSacado = QString::number(fulano);
         lista.listarAcordos();
         lista.show();
+        if (AcoesAcordo::podeImprimir())
+            ScriptedDialogs::current().answer(Dialogs::No); // "Deseja imprimir as parcelas do acordo?"
         EXPECT_GT(novoAcordoNaJanela(lista, 2), 0) << ScriptedDialogs::current().lastText().toStdString();
     }
 };
@@ -114,11 +117,19 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
         EXPECT_EQ(situacao(doBradesco), status + QStringLiteral("/6"));
 
         // Bradesco's return confirming the write-off the clerk asked for ends the wait
-        const QStringList lidas = retorno(cabecalho237(), {confirmacao237(doBradesco, c.codigo)});
-        EXPECT_EQ(lidas.size(), 1);
+        EXPECT_EQ(retorno(cabecalho237(), {confirmacao237(doBradesco, c.codigo)}), QStringList{QStringLiteral("Sucesso")});
         EXPECT_EQ(situacao(doBradesco), status + QStringLiteral("/5"));
         EXPECT_EQ(naLista(doBradesco), QStringLiteral("Baixada pelo banco: o boleto não vale mais"));
-        EXPECT_EQ(situacao(bradescoNova), status + QStringLiteral("/0"));
+
+        // the unsent one reached Bradesco by its own channel after all: its entry,
+        // confirmed now, has the write-off to ask for
+        EXPECT_EQ(retorno(cabecalho237(), {confirmacao237(bradescoNova)}),
+                  QStringList{QStringLiteral("Cobrança #%1 (banco 237): peça ao banco a baixa do boleto de nosso "
+                                             "número %2, no valor de 100,00, vencendo em 10/04/2024.")
+                                  .arg(bradescoNova)
+                                  .arg(nossoNumero(bradescoNova))});
+        EXPECT_EQ(situacao(bradescoNova), status + QStringLiteral("/6"));
+        EXPECT_EQ(naLista(bradescoNova), BradescoAPedir);
     }
 }
 
