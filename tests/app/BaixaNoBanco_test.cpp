@@ -54,12 +54,14 @@ const QString BradescoAPedir =
 // conforme instruções da Agência").
 TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBanksReturn)
 {
+    // (the originals an agreement replaced are not in the charges list)
     const struct
     {
         const char *caso;
         int status;
         const char *codigo;
-    } casos[] = {{"Cancelar", 2, "10"}, {"Liquidar", 1, "09"}, {"Acordo", 4, "10"}};
+        bool naLista;
+    } casos[] = {{"Cancelar", 2, "10", true}, {"Liquidar", 1, "09", true}, {"Acordo", 4, "10", false}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         const int itau = emitir(idConta);
@@ -87,7 +89,15 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
             carregarTodas();
             marcar(marcadas);
             ScriptedDialogs::current().reset();
-            ASSERT_TRUE(liquidarComoProposto());
+            // on Itaú's account: Bradesco's slips stay Bradesco's to write off
+            AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
+                               d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(QStringLiteral("Itaú")));
+                               d->BTContinuar->click();
+                               if (d->isVisible())
+                                   d->reject();
+                           }));
+            acionar(QStringLiteral("Liquidar1Click"));
+            ASSERT_TRUE(aberto.visto);
             EXPECT_TRUE(ScriptedDialogs::current().texts().contains(
                 QStringLiteral("3 itens liquidados com sucesso.\r\n0 itens falharam.\r\n0 item(s) falhou(ram) pois o "
                                "mês está fechado.\r\n\r\n")
@@ -104,9 +114,11 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
         EXPECT_EQ(situacao(itau), status + QStringLiteral("/6"));
         EXPECT_EQ(situacao(doBradesco), status + QStringLiteral("/6"));
         EXPECT_EQ(situacao(bradescoNova), status + QStringLiteral("/0"));
-        EXPECT_EQ(naLista(itau), ItauNaFila);
-        EXPECT_EQ(naLista(doBradesco), BradescoAPedir);
-        EXPECT_EQ(naLista(bradescoNova), QStringLiteral("Não enviada ao banco"));
+        if (c.naLista) {
+            EXPECT_EQ(naLista(itau), ItauNaFila);
+            EXPECT_EQ(naLista(doBradesco), BradescoAPedir);
+            EXPECT_EQ(naLista(bradescoNova), QStringLiteral("Não enviada ao banco"));
+        }
 
         // Itaú's write-off goes in the next remittance, naming its slip; nothing else does
         const QList<QByteArray> baixas = remessa(idConta);
@@ -119,7 +131,8 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
         // Bradesco's return confirming the write-off the clerk asked for ends the wait
         EXPECT_EQ(retorno(cabecalho237(), {confirmacao237(doBradesco, c.codigo)}), QStringList{QStringLiteral("Sucesso")});
         EXPECT_EQ(situacao(doBradesco), status + QStringLiteral("/5"));
-        EXPECT_EQ(naLista(doBradesco), QStringLiteral("Baixada pelo banco: o boleto não vale mais"));
+        if (c.naLista)
+            EXPECT_EQ(naLista(doBradesco), QStringLiteral("Baixada pelo banco: o boleto não vale mais"));
 
         // the unsent one reached Bradesco by its own channel after all: its entry,
         // confirmed now, has the write-off to ask for
@@ -129,7 +142,8 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
                                   .arg(bradescoNova)
                                   .arg(nossoNumero(bradescoNova))});
         EXPECT_EQ(situacao(bradescoNova), status + QStringLiteral("/6"));
-        EXPECT_EQ(naLista(bradescoNova), BradescoAPedir);
+        if (c.naLista)
+            EXPECT_EQ(naLista(bradescoNova), BradescoAPedir);
     }
 }
 
