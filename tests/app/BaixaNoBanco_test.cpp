@@ -90,14 +90,7 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
             marcar(marcadas);
             ScriptedDialogs::current().reset();
             // on Itaú's account: Bradesco's slips stay Bradesco's to write off
-            AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
-                               d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(QStringLiteral("Itaú")));
-                               d->BTContinuar->click();
-                               if (d->isVisible())
-                                   d->reject();
-                           }));
-            acionar(QStringLiteral("Liquidar1Click"));
-            ASSERT_TRUE(aberto.visto);
+            ASSERT_TRUE(liquidarComoProposto(QStringLiteral("Itaú")));
             EXPECT_TRUE(ScriptedDialogs::current().texts().contains(
                 QStringLiteral("3 itens liquidados com sucesso.\r\n0 itens falharam.\r\n0 item(s) falhou(ram) pois o "
                                "mês está fechado.\r\n\r\n")

@@ -184,10 +184,13 @@ protected:
         return QStringLiteral("<fora da lista>");
     }
 
-    // "Liquidar" on the marked charges, as the window proposes them; true when it opened.
-    bool liquidarComoProposto()
+    // "Liquidar" on the marked charges, as the window proposes them (on the account
+    // of that description, when one is given); true when it opened.
+    bool liquidarComoProposto(const QString &conta = {})
     {
-        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
+        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                           if (!conta.isEmpty())
+                               d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(conta));
                            d->BTContinuar->click();
                            if (d->isVisible())
                                d->reject();
