@@ -1,6 +1,8 @@
 #include "RetornoProcessamento.h"
 
 #include "AlteracaoVencimento.h"
+#include "BaixaNoBanco.h"
+#include "CamposConta.h"
 #include "CobrancaClass.h"
 #include "CobrancaEncargos.h"
 #include "ComandoPreparado.h"
@@ -429,8 +431,18 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     case EventoBanco::VencimentoAlterado:
         break;
     }
-    if (precisaDoBalconista(*desfecho))
+    // A write-off left queued for a bank that gets no remittance from the program is
+    // asked of the bank by the clerk.
+    const bool baixaNaFila = *desfecho == DesfechoBanco::BaixaPendente || *desfecho == DesfechoBanco::BaixaEstornadaNaFila
+                             || *desfecho == DesfechoBanco::EstornoComLiquidacaoAqui
+                             || *desfecho == DesfechoBanco::PagamentoEstornadoNaFila;
+    const QString aPedir = baixaNaFila ? BaixaNoBanco::aPedir(nullptr, cobranca.id) : QString();
+    if (*desfecho == DesfechoBanco::BaixaPendente && !aPedir.isEmpty())
+        linha.mensagem = aPedir;
+    else if (precisaDoBalconista(*desfecho))
         resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
+    if (!aPedir.isEmpty())
+        resumo.avisos << aPedir;
 }
 
 std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca &cobranca, EventoBanco evento,
@@ -539,6 +551,9 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         QString mensagem;
         if (decisao.voltarAoVencimentoDoBanco && vencimentoDoBanco.isValid())
             mensagem = AlteracaoVencimento::recusadaPeloBanco(vencimento, vencimentoDoBanco, motivo);
+        // no remittance takes the write-off to this bank: the charge says it waits for the clerk
+        else if (desfecho == DesfechoBanco::BaixaPendente && !CamposConta::RemessaEscrita(conta.at(0)))
+            mensagem = SituacaoBanco::descricao(SituacaoBanco::Estado::BaixaNaFila, false) + QStringLiteral(".");
         if (texto)
             *texto = mensagem;
         if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty() || decisao.esquecerVencimentoDoBanco) {

@@ -2,6 +2,7 @@
 
 #include "AcoesAcordo.h"
 #include "AddProdServ.h"
+#include "BaixaNoBanco.h"
 #include "CampoData.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
@@ -569,6 +570,9 @@ bool TFormNovoAcordo::finalizar()
         return false;
     idAcordo = Principal::valorDaLista(QStringLiteral("id_retorno"), r).toInt();
     idsParcelas = Principal::valorDaLista(QStringLiteral("alerta"), r).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // replaced slips the bank holds whose write-off no remittance takes to it
+    if (const QString aviso = BaixaNoBanco::aviso(BaixaNoBanco::linhas(r)); !aviso.isEmpty())
+        Dialogs::warning(aviso);
     // "No" prints nothing: the instalments keep the numbers they were issued with
     if (AcoesAcordo::podeImprimir()
         && Dialogs::instance().message(QStringLiteral("ReDararorara"), QStringLiteral("Deseja imprimir as parcelas do acordo?"),

@@ -1,4 +1,5 @@
 #include "AcordoClass.h"
+#include "BaixaNoBanco.h"
 
 #include "Clock.h"
 #include "ComandoPreparado.h"
@@ -140,12 +141,14 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
             return TKxParams::ErrorResult(2, QStringLiteral("Vencimento de parcela inválido."));
 
     QStringList idsParcelas;
+    QStringList aPedir;
     int idAcordo = 0;
     try {
         // On a range account the instalments take the account's next numbers: work
         // that met another clerk's number starts again on a fresh view.
         TransacaoDados::repetirEmConflito(conexao(), [&] {
             idsParcelas.clear();
+            aPedir.clear();
             idAcordo = 0;
             TransacaoDados transacao(conexao());
             const QString sacado = QString::number(acordo.idSacado);
@@ -183,6 +186,7 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=4 WHERE ID_RECEBIMENTO_RECB=") + QString::number(id));
                 // replaced, it must not stay payable (nor be protested) at the bank
                 exe(TCobranca::sqlBaixaAposSubstituicao(id));
+                aPedir << BaixaNoBanco::aPedir(conexao(), QList<qint64>{id});
             }
 
             BeginFields();
@@ -259,7 +263,7 @@ QStringList TAcordoClass::gerarAcordo(const NovoAcordo &acordo, TDadosSeguranca 
         return TKxParams::ErrorResult(2, QStringLiteral("Erro ao gravar o acordo. Nenhuma cobrança foi alterada."));
     }
     usuario->registrarAuditoria(QStringLiteral("Novo acordo: \"%1\" cliente: \"%2\" .").arg(idAcordo).arg(acordo.idSacado));
-    return TKxParams::ReturnResult(idAcordo, idsParcelas.join(QLatin1Char(',')));
+    return BaixaNoBanco::comLinhas(TKxParams::ReturnResult(idAcordo, idsParcelas.join(QLatin1Char(','))), aPedir);
 }
 
 void TAcordoClass::listarCobrancasAbertas(int idSacado)
@@ -286,6 +290,7 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
         return TKxParams::ErrorResult(1, AcessoNegado);
     QString cliente;
     QStringList baixadas;
+    QStringList aPedir;
     try {
         TransacaoDados transacao(conexao());
         cliente = clienteDoAcordo(*this, idAcordo, false, QStringLiteral("Acordo já desfeito."));
@@ -320,6 +325,7 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
                 exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=2 WHERE ID_RECEBIMENTO_RECB=") + cobranca);
                 // registered: its write-off waits; never sent: no longer marked
                 exe(TCobranca::sqlBaixaAposCancelamento(id));
+                aPedir << BaixaNoBanco::aPedir(conexao(), QList<qint64>{id});
                 exe(QStringLiteral("UPDATE ACORDO_ITEM SET FL_TIPO_ACOI=14") + onde + cobranca);
             } else if (tipo == ItemOriginal) {
                 // An original the customer paid meanwhile stays settled: that payment is
@@ -342,7 +348,8 @@ QStringList TAcordoClass::desfazerAcordo(int idAcordo, TDadosSeguranca *usuario)
         return TKxParams::ErrorResult(2, QStringLiteral("Erro ao desfazer o acordo. Nada foi alterado."));
     }
     usuario->registrarAuditoria(QStringLiteral("Desfeito o acordo: \" %1\" cliente: \"%2\" .").arg(idAcordo).arg(cliente));
-    return TKxParams::ReturnResult(idAcordo, TCobranca::avisoBaixadasPeloBanco(baixadas));
+    return TKxParams::ReturnResult(
+        idAcordo, BaixaNoBanco::juntar({TCobranca::avisoBaixadasPeloBanco(baixadas), BaixaNoBanco::aviso(aPedir)}));
 }
 
 QStringList TAcordoClass::excluirAcordo(int idAcordo, TDadosSeguranca *usuario)

@@ -1,5 +1,6 @@
 #include "AlteracaoNoBanco.h"
 
+#include "CamposConta.h"
 #include "ComandoPreparado.h"
 #include "Currency.h"
 #include "KxUteis.h"
@@ -69,7 +70,8 @@ Detentor quemTem(ConexaoDados *conexao, qint64 idCobranca)
     d.banco = QStringLiteral("o banco %1 da conta \"%2\" tem o boleto (%3)")
                   .arg(banco, r.texto(0, QStringLiteral("ST_DESCRICAO_CB")).trimmed(),
                        SituacaoBanco::descricao(
-                           SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("FL_REMESSASTATUS_RECB"))))));
+                           SituacaoBanco::estado(int(r.inteiro(0, QStringLiteral("FL_REMESSASTATUS_RECB")))),
+                           CamposConta::RemessaEscrita(banco)));
     // the write-off of a bank the program sends nothing to is asked of the bank
     d.comoFazer = rkRemessaInstrucoes::remessa(banco, r.texto(0, QStringLiteral("CNAB")))
                           == rkRemessaInstrucoes::Remessa::Nenhuma

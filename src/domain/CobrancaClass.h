@@ -406,7 +406,9 @@ public:
     // com a diferença") is cancelled with it, its write-off queued when the bank
     // holds it. Empty when done or there is none; otherwise why the reversal must not
     // go on (that charge was settled or renegotiated meanwhile): the caller rolls back.
-    static QString recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca);
+    // aPedir takes the lines of the slips whose write-off is asked of the bank
+    // (BaixaNoBanco::aPedir).
+    static QString recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca, QStringList *aPedir = nullptr);
     // Why a cancelled charge must not come back: an instalment of an agreement that
     // was undone (its originals bill the debt again), or a charge issued for the
     // difference of a settlement reversed since. Empty when it may.

@@ -4,6 +4,7 @@
 // instalment. Each check runs in the caller's transaction, on the stored rows.
 
 #include "CobrancaClass.h"
+#include "BaixaNoBanco.h"
 #include "LinhasAguardando.h"
 #include "SituacaoBanco.h"
 
@@ -83,7 +84,7 @@ bool TCobranca::travarAcordosDoOriginal(TKxBDados &dados, int idCobranca)
            > 0;
 }
 
-QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
+QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca, QStringList *aPedir)
 {
     const ResultadoSql diferencas =
         ComandoPreparado(QStringLiteral("SELECT DISTINCT RECEBIMENTO.ID_RECEBIMENTO_RECB, RECEBIMENTO.FL_STATUS_RECB "
@@ -109,6 +110,8 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca)
                 != 1)
                 return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
             dados.exe(sqlBaixaAposCancelamento(id));
+            if (aPedir)
+                *aPedir << BaixaNoBanco::aPedir(dados.conexao(), QList<qint64>{id});
             break;
         default:
             // cancelled already, or out of the lists: it bills nothing

@@ -1,6 +1,7 @@
 // Settlement and reversal of charges, and the search by nosso número.
 
 #include "CobrancaClass.h"
+#include "BaixaNoBanco.h"
 
 #include "Clock.h"
 #include "ComandoPreparado.h"
@@ -319,6 +320,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         // changed no row.
         bool aberta = true;
         bool substituida = false;
+        QStringList aPedir;
         const QString devolve = Crlf + QStringLiteral("RETURNING ID_RECEBIMENTO_RECB, ID_CONTA_CB");
         QString contaGravada;
         const auto gravar = [&](const QString &texto, const QList<ValorSql> &comValores) {
@@ -354,6 +356,9 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                         .executar(conta << ValorSql::inteiro(idCobranca) << *contaEscolhida);
                 }
                 gravarLinhasEspeciais(params, id);
+                // settled here, a slip whose bank gets no remittance is asked to be written off
+                if (!confirmacao)
+                    aPedir = BaixaNoBanco::aPedir(conexao(), QList<qint64>{idCobranca});
                 usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
                                            + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
                                            + QStringLiteral(" na conta ") + contaGravada);
@@ -363,11 +368,11 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         if (!aberta)
             return recusaDoEstado(conexao(), id, false, comEmitido, comConferidos, emitidoLido);
         if (substituida)
-            return TKxParams::ReturnResult(-1, avisoAcordo(conexao(), idCobranca));
+            return BaixaNoBanco::comLinhas(TKxParams::ReturnResult(-1, avisoAcordo(conexao(), idCobranca)), aPedir);
+        return BaixaNoBanco::comLinhas(TKxParams::ReturnResult(-1), aPedir);
     } catch (const std::exception &) {
         return TKxParams::ErrorResult(2, QStringLiteral("Erro a liquidar boleto"));
     }
-    return TKxParams::ReturnResult(-1);
 }
 
 QString TCobranca::encargosAlterados(qint64 idCobranca)

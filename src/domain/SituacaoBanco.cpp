@@ -616,6 +616,14 @@ QString descricao(Estado e)
     return QString();
 }
 
+QString descricao(Estado e, bool remessaEscrita)
+{
+    if (!remessaEscrita && comando(e) == Comando::Baixa)
+        return QStringLiteral("Baixa a pedir ao banco: o banco tem o boleto e o programa não gera a remessa desse "
+                              "banco");
+    return descricao(e);
+}
+
 QString nome(Evento v)
 {
     switch (v) {

@@ -200,6 +200,9 @@ QString descricaoPagoDepoisDeEncerrada(PagamentoGuardado pagamento, const QStrin
 QString nome(Estado estado);
 // What the clerk reads of the state.
 QString descricao(Estado estado);
+// The same for a charge of a bank whose remittance the program writes or not: where
+// it writes none, a write-off queued waits for the clerk to ask the bank for it.
+QString descricao(Estado estado, bool remessaEscrita);
 QString nome(Evento evento);
 
 } // namespace SituacaoBanco

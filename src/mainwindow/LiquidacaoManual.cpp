@@ -1,5 +1,6 @@
 #include "LiquidacaoManual.h"
 
+#include "BaixaNoBanco.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "Dialogs.h"
@@ -27,11 +28,12 @@ bool ehData(const QString &texto)
 
 QString LiquidacaoManual::Resumo::mensagem() const
 {
-    return QStringLiteral("%1 itens liquidados com sucesso.\r\n%2 itens falharam.\r\n"
-                          "%3 item(s) falhou(ram) pois o mês está fechado.")
-        .arg(liquidadas)
-        .arg(falhas)
-        .arg(mesFechado);
+    return BaixaNoBanco::juntar({QStringLiteral("%1 itens liquidados com sucesso.\r\n%2 itens falharam.\r\n"
+                                                "%3 item(s) falhou(ram) pois o mês está fechado.")
+                                     .arg(liquidadas)
+                                     .arg(falhas)
+                                     .arg(mesFechado),
+                                 BaixaNoBanco::aviso(baixasAPedir)});
 }
 
 LiquidacaoManual::LiquidacaoManual(TDadosSeguranca *usuario, ConexaoDados *conexao)
@@ -60,7 +62,7 @@ LiquidacaoManual::Resumo LiquidacaoManual::liquidar(QList<_TDado> &registros, co
         _TDado dado = registros.at(i);
         if (progresso)
             progresso(int(i) + 1);
-        switch (liquidarUma(dado, pedido, escolhida ? &*escolhida : nullptr)) {
+        switch (liquidarUma(dado, pedido, escolhida ? &*escolhida : nullptr, resumo.baixasAPedir)) {
         case Desfecho::Liquidada:
             registros[i] = dado;
             ++resumo.liquidadas;
@@ -84,7 +86,7 @@ LiquidacaoManual::Resumo LiquidacaoManual::liquidar(QList<_TDado> &registros, co
 }
 
 LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const PedidoLiquidacao &pedido,
-                                                         const Conta *escolhida)
+                                                         const Conta *escolhida, QStringList &baixasAPedir)
 {
     // the new charge for a missing amount goes on the chosen account too
     if (escolhida) {
@@ -233,6 +235,7 @@ LiquidacaoManual::Desfecho LiquidacaoManual::liquidarUma(_TDado &dado, const Ped
                             dado.formaPagamento = QString::number(pedido.formaPagamento);
                         }
                         transacao.commit();
+                        baixasAPedir << BaixaNoBanco::linhas(resposta);
                         // an original an agreement replaced: its instalments are still due
                         mensagem = Principal::valorDaLista(QStringLiteral("alerta"), resposta).trimmed();
                         if (!mensagem.isEmpty())

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class ConexaoDados;
@@ -27,6 +28,9 @@ public:
         bool ultimaLiquidada = false;
         // A refused new charge or missing required values ended the run.
         bool interrompida = false;
+        // Settled charges whose write-off the clerk must ask the bank for, the program
+        // writing no remittance for it (BaixaNoBanco::aPedir).
+        QStringList baixasAPedir;
 
         // "%d itens liquidados com sucesso. ..." of the run.
         QString mensagem() const;
@@ -51,7 +55,8 @@ private:
         QString id, banco, agencia, conta;
     };
     enum class Desfecho { Liquidada, Recusada, MesFechado, Interromper };
-    Desfecho liquidarUma(_TDado &dado, const PedidoLiquidacao &pedido, const Conta *escolhida);
+    Desfecho liquidarUma(_TDado &dado, const PedidoLiquidacao &pedido, const Conta *escolhida,
+                         QStringList &baixasAPedir);
 
     TDadosSeguranca *m_usuario;
     ConexaoDados *m_conexao;

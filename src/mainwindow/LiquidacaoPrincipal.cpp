@@ -3,6 +3,7 @@
 
 #include "Principal.h"
 
+#include "BaixaNoBanco.h"
 #include "Dialogs.h"
 #include "LiquidacaoManual.h"
 #include "MarcacaoCobrancas.h"
@@ -67,6 +68,8 @@ bool TFormPrincipal::liquidarCobrancas(const PedidoLiquidacao &pedido, _TDado *u
         *ultima = registros.last();
     if (!resumo.interrompida)
         Dialogs::information(resumo.mensagem());
+    else if (!resumo.baixasAPedir.isEmpty())
+        Dialogs::warning(BaixaNoBanco::aviso(resumo.baixasAPedir)); // what was settled before the stop
 
     Principal::atualizarProgresso(0);
     Principal::desenharProgresso();

@@ -1,5 +1,6 @@
 #include "ListaCobrancas.h"
 
+#include "CamposConta.h"
 #include "Clock.h"
 #include "EmpresaClass.h"
 #include "KxUteis.h"
@@ -227,7 +228,7 @@ QString ListaCobrancas::situacaoNoBanco(const _TDado &d)
             d.valorPagoNoBanco.isEmpty() ? QString()
                                          : KxUteis::CurrencyToText(KxUteis::ToCurrency(d.valorPagoNoBanco)),
             d.dataPagoNoBanco);
-    return SituacaoBanco::descricao(SituacaoBanco::estado(d.statusRemessa));
+    return SituacaoBanco::descricao(SituacaoBanco::estado(d.statusRemessa), CamposConta::RemessaEscrita(d.banco.trimmed()));
 }
 
 int ListaCobrancas::imagem(const _TDado &d)

@@ -1,6 +1,7 @@
 #include "OperacoesCobrancas.h"
 
 #include "AlteracaoVencimento.h"
+#include "BaixaNoBanco.h"
 #include "Errors.h"
 #include "KxBDados.h"
 #include "LinhasAguardando.h"
@@ -315,21 +316,28 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::cancelar(const QList<_TDado> &m
                 recusar(c, d, erroAcordo);
             return;
         }
-        // a charge the bank registered goes out as a write-off in the next remittance;
-        // a settlement's difference it took waits again for the next charge
-        executarNoStatus(d, sqlStatus(d, QStringLiteral("2")),
-                         {TCobranca::sqlBaixaAposCancelamento(d.idRecebimento),
-                          LinhasAguardando::sqlDevolver(d.idRecebimento)},
-                         2, c);
+        // a charge the bank registered goes out as a write-off in the next remittance,
+        // or is named to the clerk where no remittance goes to its bank; a settlement's
+        // difference it took waits again for the next charge
+        QString aPedir;
+        const auto baixa = [&](TKxBDados &dados) {
+            dados.exe(TCobranca::sqlBaixaAposCancelamento(d.idRecebimento));
+            dados.exe(LinhasAguardando::sqlDevolver(d.idRecebimento));
+            aPedir = BaixaNoBanco::aPedir(dados.conexao(), d.idRecebimento);
+        };
+        if (executarNoStatusCom(d, sqlStatus(d, QStringLiteral("2")), baixa, 2, c) && !aPedir.isEmpty())
+            c.baixasAPedir << aPedir;
     });
 }
 
 QString OperacoesCobrancas::resumoCancelamento(const Contagem &c, int liquidadasDesmarcadas)
 {
-    return QStringLiteral("Canceladas com sucesso: %1\r\nFalharam: %2\r\nFalharam pois estão liquidadas: %3")
-        .arg(c.feitas)
-        .arg(c.falhas)
-        .arg(liquidadasDesmarcadas);
+    return BaixaNoBanco::juntar(
+        {QStringLiteral("Canceladas com sucesso: %1\r\nFalharam: %2\r\nFalharam pois estão liquidadas: %3")
+             .arg(c.feitas)
+             .arg(c.falhas)
+             .arg(liquidadasDesmarcadas),
+         BaixaNoBanco::aviso(c.baixasAPedir)});
 }
 
 OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QList<_TDado> &marcadas,
@@ -403,6 +411,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                                          + TCobranca::condicaoLiquidacaoVista(TCobranca::liquidacaoDaLista(d));
                 bool baixada = false;
                 bool substituida = false;
+                QStringList aPedir;
                 const auto depois = [&](TKxBDados &dados) {
                     // Settled here and then paid at the bank: the bank's payment stands
                     // whatever the clerk's settlement was.
@@ -416,7 +425,8 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                                                        SituacaoBanco::PagamentoGuardado::EstornadoAqui,
                                                        TCobranca::liquidacaoDaLista(d));
                     substituida = TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
-                    if (const QString recusa = TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento);
+                    if (const QString recusa =
+                            TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento, &aPedir);
                         !recusa.isEmpty())
                         throw Recusada{recusa};
                     for (const QString &sql : sqls)
@@ -425,6 +435,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                     TCobranca::voltarParaContaDoBoleto(dados, d.idRecebimento);
                 };
                 if (executarNoStatusCom(d, cobranca, depois, 0, c)) {
+                    c.baixasAPedir << aPedir;
                     if (substituida)
                         c.substituidas << QString::number(d.idRecebimento);
                     else if (baixada)
@@ -450,7 +461,7 @@ QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
                        .arg(c.substituidas.join(QStringLiteral(", ")));
     if (!c.baixadasPeloBanco.isEmpty())
         texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
-    return texto;
+    return BaixaNoBanco::juntar({texto, BaixaNoBanco::aviso(c.baixasAPedir)});
 }
 
 // Due date -----------------------------------------------------------------------

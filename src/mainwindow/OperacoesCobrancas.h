@@ -62,6 +62,9 @@ public:
         // Charges whose new date the bank holding the slip was not told, the program
         // writing no remittance for it (AlteracaoVencimento::semRemessa).
         QStringList semRemessa;
+        // Charges whose write-off the clerk must ask the bank for, the program writing
+        // no remittance for it (BaixaNoBanco::aPedir).
+        QStringList baixasAPedir;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);

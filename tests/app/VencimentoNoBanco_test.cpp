@@ -243,18 +243,6 @@ protected:
                          .arg(id));
     }
 
-    // What the charges list says of the charge's standing at the bank.
-    QString naLista(int id)
-    {
-        carregarTodas();
-        for (int linha = 0; linha < janela->dadosCobrancas().size(); ++linha)
-            if (janela->dadosCobrancas().at(linha).idRecebimento == id)
-                return janela->modeloCobrancas
-                    ->data(janela->modeloCobrancas->index(linha, ListaCobrancas::ColNossoNumero), Qt::ToolTipRole)
-                    .toString();
-        return QStringLiteral("<fora da lista>");
-    }
-
     QTemporaryDir pastas;
     int remessas = 0;
     int fulano = 0;

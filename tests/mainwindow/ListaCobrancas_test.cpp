@@ -161,11 +161,18 @@ TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHin
         QColor cor;
         const char *dica;
         bool pagoEmDuplicidade = false; // the bank paid it after it was closed here
+        const char *banco = "341";
     } casos[] = {
         {2, 2, 6, QColor(0, 128, 0), "Entrada enviada ao banco, sem resposta até agora"},
         {2, 6, 7, QColor(230, 115, 0), "Baixa aguardando a próxima remessa: o banco tem o boleto"},
         {2, 7, 7, QColor(230, 115, 0),
          "Baixa aguardando a próxima remessa: a entrada ainda não foi confirmada pelo banco"},
+        // a bank the program writes no remittance for: the clerk asks it for the write-off
+        {2, 6, 7, QColor(230, 115, 0),
+         "Baixa a pedir ao banco: o banco tem o boleto e o programa não gera a remessa desse banco", false, "237"},
+        {1, 7, 7, QColor(230, 115, 0),
+         "Baixa a pedir ao banco: o banco tem o boleto e o programa não gera a remessa desse banco", false, "748"},
+        {0, 3, 3, QColor(0, 0, 255), "Registrada no banco", false, "237"},
         {1, 4, 8, QColor(0, 128, 128), "Baixa enviada ao banco, sem resposta até agora"},
         {2, 9, 8, QColor(0, 128, 128),
          "Baixa enviada ao banco antes de a entrada ser confirmada, sem resposta até agora"},
@@ -189,6 +196,7 @@ TEST(ListaCobrancasRegras, EachStandingTheClerkMustFollowHasItsImageColourAndHin
         _TDado d;
         d.status = c.status;
         d.statusRemessa = c.statusRemessa;
+        d.banco = QLatin1String(c.banco);
         if (c.pagoEmDuplicidade) {
             d.pagamentoNoBanco = SituacaoBanco::PagamentoGuardado::EmDuplicidade;
             d.valorPagoNoBanco = QStringLiteral("150,0000");

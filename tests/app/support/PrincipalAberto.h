@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "JanelasDoPrograma.h"
 #include "LiquidarBoletos.h"
+#include "ListaCobrancas.h"
 #include "Login.h"
 #include "ModeloCobrancas.h"
 #include "Paths.h"
@@ -171,10 +172,25 @@ protected:
         janela->carregarCobrancas();
     }
 
-    // "Liquidar" on the marked charges, as the window proposes them; true when it opened.
-    bool liquidarComoProposto()
+    // What the charges list says of the charge's standing at the bank.
+    QString naLista(int id)
     {
-        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([](TFormLiquidarBoletos *d) {
+        carregarTodas();
+        for (int linha = 0; linha < janela->dadosCobrancas().size(); ++linha)
+            if (janela->dadosCobrancas().at(linha).idRecebimento == id)
+                return janela->modeloCobrancas
+                    ->data(janela->modeloCobrancas->index(linha, ListaCobrancas::ColNossoNumero), Qt::ToolTipRole)
+                    .toString();
+        return QStringLiteral("<fora da lista>");
+    }
+
+    // "Liquidar" on the marked charges, as the window proposes them (on the account
+    // of that description, when one is given); true when it opened.
+    bool liquidarComoProposto(const QString &conta = {})
+    {
+        AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                           if (!conta.isEmpty())
+                               d->CbContaBancaria->setCurrentIndex(d->CbContaBancaria->findText(conta));
                            d->BTContinuar->click();
                            if (d->isVisible())
                                d->reject();
