@@ -1,5 +1,6 @@
 #include "PagamentoDepoisDeEncerrada.h"
 
+#include "BaixaNoBanco.h"
 #include "ComandoPreparado.h"
 #include "ErroServidor.h"
 #include "KxUteis.h"
@@ -296,6 +297,13 @@ std::optional<bool> desfazer(const TLinhaRetorno &linha, qint64 idCobranca, QStr
                                         "WHERE ID_RECEBIMENTO_RECB = ?"))
             .executar({ValorSql::inteiro(SituacaoBanco::statusGravado(volta)), ValorSql::texto(texto),
                        ValorSql::inteiro(idCobranca)});
+        // no remittance goes to this bank: the clerk asks it for the write-off
+        if (const QString aPedir = BaixaNoBanco::aPedir(nullptr, idCobranca); !aPedir.isEmpty()) {
+            texto = texto.left(texto.indexOf(QStringLiteral(" e a baixa vai de novo")))
+                    + QStringLiteral(". ") + aPedir;
+            ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ?"))
+                .executar({ValorSql::texto(texto), ValorSql::inteiro(idCobranca)});
+        }
         transacao.commit();
         return true;
     } catch (const ErroDados &e) {

@@ -187,9 +187,13 @@ DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &e)
     return manter(DesfechoBanco::NadaAlterado);
 }
 
-QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
+QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo, bool remessaEscrita)
 {
     const QString comMotivo = motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo;
+    // Where no remittance goes to the bank, the clerk asks it for the write-off.
+    const QString deNovo = remessaEscrita ? QStringLiteral("a baixa vai de novo na próxima remessa")
+                                          : QStringLiteral("peça de novo ao banco a baixa do boleto, pois o programa "
+                                                           "não gera a remessa desse banco");
     switch (desfecho) {
     case DesfechoBanco::Gravado:
         return QStringLiteral("Sucesso");
@@ -201,7 +205,7 @@ QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
         return QStringLiteral("Entrada confirmada; a baixa enviada aguarda a resposta do banco: status mantido.");
     case DesfechoBanco::BaixaRecusada:
         return QStringLiteral("Baixa recusada pelo banco") + comMotivo
-               + QStringLiteral("; a baixa vai de novo na próxima remessa.");
+               + QStringLiteral("; ") + deNovo + QStringLiteral(".");
     case DesfechoBanco::BaixaRecusadaEmAberto:
         return QStringLiteral("Baixa recusada pelo banco") + comMotivo
                + QStringLiteral("; a cobrança foi reaberta e o boleto segue registrado no banco.");
@@ -219,16 +223,19 @@ QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo)
     case DesfechoBanco::BaixaEstornada:
         return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco.");
     case DesfechoBanco::BaixaEstornadaNaFila:
-        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e a baixa vai "
-                              "de novo na próxima remessa.");
+        return QStringLiteral("Baixa estornada pelo banco: o boleto voltou a ficar registrado no banco e ") + deNovo
+               + QStringLiteral(".");
     case DesfechoBanco::EstornoComLiquidacaoAqui:
-        return QStringLiteral("Baixa ou pagamento estornado pelo banco: o boleto voltou a ficar registrado no banco e "
-                              "a baixa vai de novo na próxima remessa. A cobrança foi liquidada aqui: se foi por um "
+        return QStringLiteral("Baixa ou pagamento estornado pelo banco: o boleto voltou a ficar registrado no banco e ")
+               + deNovo
+               + QStringLiteral(". A cobrança foi liquidada aqui: se foi por um "
                               "pagamento deste boleto que o banco desfez (cheque devolvido, pagamento cancelado), "
                               "confira o recebimento.");
     case DesfechoBanco::PagamentoEstornadoNaFila:
         return QStringLiteral("Pagamento estornado pelo banco: o boleto desta cobrança, já encerrada aqui, foi pago e o "
-                              "banco desfez o pagamento; a baixa vai de novo na próxima remessa. Se a cobrança foi "
+                              "banco desfez o pagamento; ")
+               + deNovo
+               + QStringLiteral(". Se a cobrança foi "
                               "liquidada aqui por esse pagamento, confira o recebimento.");
     case DesfechoBanco::NadaAlterado:
         return QStringLiteral("Nada alterado: a cobrança não tem boleto registrado no banco.");

@@ -85,6 +85,8 @@ struct DecisaoBanco
 DecisaoBanco decidirRespostaDoBanco(EventoBanco evento, const EstadoNoBanco &estado);
 
 // What the row and the charge's message say of the outcome; motivo: the bank's reason.
-QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo);
+// remessaEscrita: the program writes the bank's remittance; where it does not, a
+// write-off queued again is asked of the bank by the clerk.
+QString textoDoDesfecho(DesfechoBanco desfecho, const QString &motivo, bool remessaEscrita = true);
 // The outcome asks the clerk to act: it goes to the summary too.
 bool precisaDoBalconista(DesfechoBanco desfecho);

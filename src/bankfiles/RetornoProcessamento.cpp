@@ -22,6 +22,7 @@
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace {
@@ -341,6 +342,13 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     if (confiar) {
         if (face > pago) {
             params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(face - pago));
+        } else if (face < pago && cobranca.noBanco) {
+            // A slip the bank holds: what it asked over the face is its own interest
+            // a day; only what it took beyond that pays the fine, then more interest.
+            const Currency jurosDoBanco = std::min(pago - face, juros);
+            const Currency multaPaga = std::min(pago - face - jurosDoBanco, multa);
+            params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pago - face - multaPaga));
+            params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multaPaga));
         } else if (face < pago) {
             if (face + multa <= pago) {
                 params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multa));
@@ -433,7 +441,8 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
     }
     // A write-off left queued for a bank that gets no remittance from the program is
     // asked of the bank by the clerk.
-    const bool baixaNaFila = *desfecho == DesfechoBanco::BaixaPendente || *desfecho == DesfechoBanco::BaixaEstornadaNaFila
+    const bool baixaNaFila = *desfecho == DesfechoBanco::BaixaPendente || *desfecho == DesfechoBanco::BaixaRecusada
+                             || *desfecho == DesfechoBanco::BaixaEstornadaNaFila
                              || *desfecho == DesfechoBanco::EstornoComLiquidacaoAqui
                              || *desfecho == DesfechoBanco::PagamentoEstornadoNaFila;
     const QString aPedir = baixaNaFila ? BaixaNoBanco::aPedir(nullptr, cobranca.id) : QString();
@@ -554,6 +563,10 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
         // no remittance takes the write-off to this bank: the charge says it waits for the clerk
         else if (desfecho == DesfechoBanco::BaixaPendente && !CamposConta::RemessaEscrita(conta.at(0)))
             mensagem = SituacaoBanco::descricao(SituacaoBanco::Estado::BaixaNaFila, false) + QStringLiteral(".");
+        // a write-off queued again there waits for the clerk too, and says so
+        else if (!CamposConta::RemessaEscrita(conta.at(0))
+                 && textoDoDesfecho(desfecho, motivo, false) != textoDoDesfecho(desfecho, motivo))
+            mensagem = textoDoDesfecho(desfecho, motivo, false);
         if (texto)
             *texto = mensagem;
         if (decisao.statusRemessa || decisao.remessa || !numero.isEmpty() || decisao.esquecerVencimentoDoBanco) {

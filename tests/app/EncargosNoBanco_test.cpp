@@ -425,7 +425,7 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
 // (2 %) or of the charge (3 %), computed as for any charge. The dialog offers both
 // and the slip prints both; the bank's payment of what it asks (100,90) is short by
 // the fine: a short payment left for the next charge under "nunca", the bank's
-// figures as they came under "sempre". An unsent neighbour keeps the company's
+// figures as they came under "sempre" (the 0,90 it asked is its interest). An unsent neighbour keeps the company's
 // computation; so does a slip at Sicoob, whose entry sends the rates.
 TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
 {
@@ -441,8 +441,8 @@ TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
     const Caso casos[] = {
         {"", "nunca", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|2.00|2"},
         {"3", "nunca", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|3.00|2"},
-        {"", "sempre", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
-        {"3", "sempre", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.00|0.90|0"},
+        {"", "sempre", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|0.00|0"},
+        {"3", "sempre", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|0.00|0"},
     };
     const QDate pagamento = Vencimento.addDays(30);
     const Currency face = KxUteis::ToCurrency(QStringLiteral("100,00"));
