@@ -1,6 +1,7 @@
 // Settlement and reversal of charges, and the search by nosso número.
 
 #include "CobrancaClass.h"
+#include "LinhasAguardando.h"
 #include "BaixaNoBanco.h"
 
 #include "Clock.h"
@@ -465,8 +466,9 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
                     return false;
                 }
             }
+            // a settlement's difference the charge took when issued stays on it
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
-                + QStringLiteral(" AND FL_ESPECIAL_COMP = 1"));
+                + QStringLiteral(" AND FL_ESPECIAL_COMP = 1 AND NOT ") + LinhasAguardando::condicaoTomada());
             exe(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP=") + id
                 + QStringLiteral(" AND ID_BOLETO_COMP IS NULL"));
             auditarSessao(conexao(), QStringLiteral("Cobrança estornada por arquivo retorno: #") + id

@@ -187,6 +187,53 @@ QString retomar(ConexaoDados *conexao, qint64 idCobranca)
     return {};
 }
 
+namespace {
+
+// The lines a cancelled charge gave back wait naming it (ID_BOLETOPMM_COMP): its
+// cancellation undone would bill them again in the amount it was issued for. With
+// the settlement that left them reversed they go, and so does their amount from
+// that charge; where the bank still holds its slip, its amount cannot change here
+// alone and the reversal waits for the bank's write-off.
+QString recolherDasCanceladas(ConexaoDados *conexao, qint64 idOrigem)
+{
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT C.ID_BOLETOPMM_COMP, R.VL_EMITIDO_RECB, R.VL_TOTAL_RECB, "
+                                        "SUM(C.ST_VALOR_COMP) AS SOMA FROM COMPO_RECEBIMENTO C JOIN RECEBIMENTO R ON "
+                                        "R.ID_RECEBIMENTO_RECB = C.ID_BOLETOPMM_COMP WHERE C.ID_PGMTINDEVIDO_COMP = ? "
+                                        "AND R.FL_STATUS_RECB = 2 AND ")
+                             + condicaoAguardando(QStringLiteral("C."))
+                             + QStringLiteral(" GROUP BY C.ID_BOLETOPMM_COMP, R.VL_EMITIDO_RECB, R.VL_TOTAL_RECB "
+                                              "ORDER BY C.ID_BOLETOPMM_COMP"),
+                         conexao)
+            .consultar({ValorSql::inteiro(idOrigem)});
+    for (int i = 0; i < r.linhas(); ++i) {
+        const qint64 id = r.inteiro(i, QStringLiteral("ID_BOLETOPMM_COMP"));
+        const Currency soma = r.dinheiro(i, QStringLiteral("SOMA"));
+        const Currency emitido = r.dinheiro(i, QStringLiteral("VL_EMITIDO_RECB"));
+        const Currency total = r.dinheiro(i, QStringLiteral("VL_TOTAL_RECB"));
+        if (!AlteracaoNoBanco::recusaTrocaDeValor(conexao, id, KxUteis::CurrencyToText(emitido - soma)).isEmpty())
+            return QStringLiteral("A liquidação não pode ser estornada: a diferença de %1 que ela deixou foi cobrada "
+                                  "na cobrança #%2, cancelada, cujo boleto de %3 o banco ainda tem. Estornada a "
+                                  "liquidação agora, desfeito o cancelamento a cobrança #%2 cobraria a diferença de "
+                                  "novo.\r\nEstorne a liquidação depois que o banco confirmar a baixa do boleto da "
+                                  "cobrança #%2.")
+                .arg(KxUteis::CurrencyToText(soma))
+                .arg(id)
+                .arg(KxUteis::CurrencyToText(emitido));
+        if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
+                                            "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB = 2 AND VL_EMITIDO_RECB = ? AND "
+                                            "VL_TOTAL_RECB = ?"),
+                             conexao)
+                .executar({ValorSql::dinheiro(total - soma), ValorSql::dinheiro(emitido - soma), ValorSql::inteiro(id),
+                           ValorSql::dinheiro(emitido), ValorSql::dinheiro(total)})
+            != 1)
+            return QStringLiteral("A cobrança #%1 foi alterada por outro usuário. Tente novamente.").arg(id);
+    }
+    return {};
+}
+
+} // namespace
+
 QString recolher(ConexaoDados *conexao, qint64 idOrigem)
 {
     const ResultadoSql r =
@@ -223,8 +270,8 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
                            .arg(KxUteis::CurrencyToText(soma))
                            .arg(id)
                        + recusa
-                       + QStringLiteral("\r\nPara estornar a liquidação, cancele antes a cobrança #%1: a diferença "
-                                        "volta a aguardar e sai com o estorno.")
+                       + QStringLiteral("\r\nPara estornar a liquidação, cancele antes a cobrança #%1 e espere o banco "
+                                        "confirmar a baixa do boleto: a diferença sai com o estorno.")
                              .arg(id);
             if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
                                                 "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB IN (0, 3) AND "
@@ -242,7 +289,7 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
         }
         apagar.executar({ValorSql::inteiro(idOrigem), ValorSql::inteiro(id)});
     }
-    return {};
+    return recolherDasCanceladas(conexao, idOrigem);
 }
 
 } // namespace LinhasAguardando

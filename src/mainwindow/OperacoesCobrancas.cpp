@@ -391,7 +391,7 @@ QStringList OperacoesCobrancas::sqlEstorno(const _TDado &d)
                 .join(Crlf),
             update,
             QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP=") + id
-                + QStringLiteral(" AND Fl_ESPECIAL_COMP = 1")};
+                + QStringLiteral(" AND Fl_ESPECIAL_COMP = 1 AND NOT ") + LinhasAguardando::condicaoTomada()};
 }
 
 OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &marcadas, const Passo &passo)

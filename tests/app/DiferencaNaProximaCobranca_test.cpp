@@ -503,8 +503,8 @@ TEST_F(DiferencaNaProximaCobranca, OEstornoTiraADiferencaDaCobrancaQueOBancoNaoT
                                  "continuaria cobrando 120,00 e o boleto impresso de novo mostraria um valor que o "
                                  "banco não conhece.\r\nPara cobrar outro valor, cancele esta cobrança (a baixa vai "
                                  "para o banco que tem o boleto) e gere uma nova cobrança com o novo valor.\r\nPara "
-                                 "estornar a liquidação, cancele antes a cobrança #%2: a diferença volta a aguardar e "
-                                 "sai com o estorno.")
+                                 "estornar a liquidação, cancele antes a cobrança #%2 e espere o banco confirmar a "
+                                 "baixa do boleto: a diferença sai com o estorno.")
                       .arg(origem)
                       .arg(proxima));
         EXPECT_EQ(ditos.at(1), falha);
@@ -513,11 +513,70 @@ TEST_F(DiferencaNaProximaCobranca, OEstornoTiraADiferencaDaCobrancaQueOBancoNaoT
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(origem)),
                   QStringLiteral("1"));
 
-        // as advised: the charge cancelled, the reversal goes through and nothing waits
+        // Cancelled, the charge's slip stays at the bank until it confirms the
+        // write-off: undoing the cancellation then would bill the difference again
+        // beside the origin reopened, so the reversal waits for the bank.
         naLista({proxima}, QStringLiteral("Cancelar1Click"));
+        const QStringList espera = naLista({origem}, QStringLiteral("Desfazer1Click"));
+        ASSERT_EQ(espera.size(), 2);
+        EXPECT_EQ(espera.at(0),
+                  QStringLiteral("Cobrança #%1: A liquidação não pode ser estornada: a diferença de 20,00 que ela "
+                                 "deixou foi cobrada na cobrança #%2, cancelada, cujo boleto de 120,00 o banco ainda "
+                                 "tem. Estornada a liquidação agora, desfeito o cancelamento a cobrança #%2 cobraria a "
+                                 "diferença de novo.\r\nEstorne a liquidação depois que o banco confirmar a baixa do "
+                                 "boleto da cobrança #%2.")
+                      .arg(origem)
+                      .arg(proxima));
+        EXPECT_EQ(espera.at(1), falha);
+        ASSERT_EQ(remessa().size(), 1); // the write-off
+        doBanco(proxima, "09", 12000);
         EXPECT_EQ(naLista({origem}, QStringLiteral("Desfazer1Click")), QStringList{sucesso});
         EXPECT_EQ(aguardando(maria), QStringList());
+        // the cancellation undone bills the charge without the difference
+        naLista({proxima}, QStringLiteral("Desfazercancelamento1Click"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                            .arg(proxima)),
+                  QStringLiteral("0"));
+        EXPECT_EQ(gravada(proxima), QStringLiteral("100.00 100.00 100.00"));
     }
+    {
+        SCOPED_TRACE("cancelada sem ir ao banco");
+        const int origem = liquidadaCom(jose, QStringLiteral("80,00"));
+        const int proxima = emitir(jose);
+        naLista({proxima}, QStringLiteral("Cancelar1Click"));
+        EXPECT_EQ(naLista({origem}, QStringLiteral("Desfazer1Click")), QStringList{sucesso});
+        naLista({proxima}, QStringLiteral("Desfazercancelamento1Click"));
+        EXPECT_EQ(gravada(proxima), QStringLiteral("100.00 100.00 100.00"));
+        EXPECT_EQ(aguardando(jose), QStringList());
+    }
+}
+
+// The charge that took a difference settled and its settlement reversed: the
+// difference stays on it, billed with it again, and goes back to wait when it is
+// cancelled.
+TEST_F(DiferencaNaProximaCobranca, OEstornoDaCobrancaQueTomouADiferencaAMantem)
+{
+    const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+    const int proxima = emitir(maria);
+    const QStringList vinte{QStringLiteral("20.00/%1").arg(origem)};
+    carregarTodas();
+    marcar({proxima});
+    AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                       d->SpeedButton5->click();
+                       d->EdValor->setText(QStringLiteral("120,00"));
+                       d->BTContinuar->click();
+                       if (d->isVisible())
+                           d->reject();
+                   }));
+    acionar(QStringLiteral("Liquidar1Click"));
+    ScriptedDialogs::current().reset();
+    ASSERT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(proxima)),
+              QStringLiteral("1"));
+    naLista({proxima}, QStringLiteral("Desfazer1Click"));
+    EXPECT_EQ(gravada(proxima), QStringLiteral("120.00 120.00 120.00"));
+    EXPECT_EQ(tomadas(proxima), vinte);
+    naLista({proxima}, QStringLiteral("Cancelar1Click"));
+    EXPECT_EQ(aguardando(maria), vinte);
 }
 
 } // namespace
