@@ -189,6 +189,21 @@ QString retomar(ConexaoDados *conexao, qint64 idCobranca)
 
 namespace {
 
+// The charge's amounts (total and issued) lose what left it, decided on the stored
+// row: only from the amounts read and in the status given; false when another
+// clerk changed it meanwhile.
+bool tirarDoValor(ConexaoDados *conexao, qint64 id, const QString &status, Currency soma, Currency emitido,
+                  Currency total)
+{
+    return ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
+                                           "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB ")
+                                + status + QStringLiteral(" AND VL_EMITIDO_RECB = ? AND VL_TOTAL_RECB = ?"),
+                            conexao)
+               .executar({ValorSql::dinheiro(total - soma), ValorSql::dinheiro(emitido - soma), ValorSql::inteiro(id),
+                          ValorSql::dinheiro(emitido), ValorSql::dinheiro(total)})
+           == 1;
+}
+
 // The lines a cancelled charge gave back wait naming it (ID_BOLETOPMM_COMP): its
 // cancellation undone would bill them again in the amount it was issued for. With
 // the settlement that left them reversed they go, and so does their amount from
@@ -220,13 +235,7 @@ QString recolherDasCanceladas(ConexaoDados *conexao, qint64 idOrigem)
                 .arg(KxUteis::CurrencyToText(soma))
                 .arg(id)
                 .arg(KxUteis::CurrencyToText(emitido));
-        if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
-                                            "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB = 2 AND VL_EMITIDO_RECB = ? AND "
-                                            "VL_TOTAL_RECB = ?"),
-                             conexao)
-                .executar({ValorSql::dinheiro(total - soma), ValorSql::dinheiro(emitido - soma), ValorSql::inteiro(id),
-                           ValorSql::dinheiro(emitido), ValorSql::dinheiro(total)})
-            != 1)
+        if (!tirarDoValor(conexao, id, QStringLiteral("= 2"), soma, emitido, total))
             return QStringLiteral("A cobrança #%1 foi alterada por outro usuário. Tente novamente.").arg(id);
     }
     return {};
@@ -273,13 +282,7 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
                        + QStringLiteral("\r\nPara estornar a liquidação, cancele antes a cobrança #%1 e espere o banco "
                                         "confirmar a baixa do boleto: a diferença sai com o estorno.")
                              .arg(id);
-            if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
-                                                "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB IN (0, 3) AND "
-                                                "VL_EMITIDO_RECB = ? AND VL_TOTAL_RECB = ?"),
-                                 conexao)
-                    .executar({ValorSql::dinheiro(total - soma), ValorSql::dinheiro(emitido - soma),
-                               ValorSql::inteiro(id), ValorSql::dinheiro(emitido), ValorSql::dinheiro(total)})
-                != 1)
+            if (!tirarDoValor(conexao, id, QStringLiteral("IN (0, 3)"), soma, emitido, total))
                 return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
             break;
         }
