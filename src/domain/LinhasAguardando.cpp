@@ -4,6 +4,7 @@
 #include "ComandoPreparado.h"
 #include "Errors.h"
 #include "KxUteis.h"
+#include "SituacaoBanco.h"
 
 #include <QMap>
 
@@ -23,7 +24,33 @@ QString condicaoAguardando(const QString &alias)
 const QString ColunasCopiadas =
     QStringLiteral("ID_SACADO_COMP, ID_PRODUTO_PRD, ID_MENSALIDADE_COMP, ST_MESANO_COMP, ST_COMPLEMENTO_COMP, "
                    "ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ID_CONTA_CB, ID_EMPRESA_COMP, FL_ESPECIAL_COMP, "
-                   "ID_PGMTINDEVIDO_COMP, ST_DESCRICAO_COMP");
+                   "ID_PGMTINDEVIDO_COMP, ST_DESCRICAO_COMP, ID_BOLETOPMM_COMP");
+
+// The charge's amounts (total and issued) lose what left it, decided on the stored
+// row: only from the amounts read and in the status given; false when another
+// clerk changed it meanwhile.
+bool tirarDoValor(ConexaoDados *conexao, qint64 id, const QString &status, Currency soma, Currency emitido,
+                  Currency total)
+{
+    return ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
+                                           "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB ")
+                                + status + QStringLiteral(" AND VL_EMITIDO_RECB = ? AND VL_TOTAL_RECB = ?"),
+                            conexao)
+               .executar({ValorSql::dinheiro(total - soma), ValorSql::dinheiro(emitido - soma), ValorSql::inteiro(id),
+                          ValorSql::dinheiro(emitido), ValorSql::dinheiro(total)})
+           == 1;
+}
+
+// A waiting line a charge may take: not one a cancelled charge gave back while the
+// bank still holds that charge's slip (its cancellation undone would bill it
+// again; the line waits for the bank's write-off).
+QString condicaoLivre(const QString &alias)
+{
+    return condicaoAguardando(alias)
+           + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM RECEBIMENTO M WHERE M.ID_RECEBIMENTO_RECB = ") + alias
+           + QStringLiteral("ID_BOLETOPMM_COMP AND M.FL_STATUS_RECB = 2 AND ")
+           + SituacaoBanco::condicao(SituacaoBanco::detidos(), QStringLiteral("M.")) + QStringLiteral(")");
+}
 
 QString tomadaPorOutro(const Linha &linha)
 {
@@ -62,7 +89,7 @@ QList<Linha> doSacado(ConexaoDados *conexao, qint64 idSacado, int idEmpresa)
                                         "LEFT JOIN PRODUTOS P ON P.ID_PRODUTO_PRD = C.ID_PRODUTO_PRD "
                                         "WHERE C.ID_SACADO_COMP = ? AND C.ID_EMPRESA_COMP = ? AND C.ST_VALOR_COMP <> 0 "
                                         "AND ")
-                             + condicaoAguardando(QStringLiteral("C."))
+                             + condicaoLivre(QStringLiteral("C."))
                              + QStringLiteral(" ORDER BY C.ID_COMPOSICAO_COMP"),
                          conexao)
             .consultar({ValorSql::inteiro(idSacado), ValorSql::inteiro(idEmpresa)});
@@ -114,7 +141,7 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
                        "R.ID_RECEBIMENTO_RECB = ?), "
                        "ST_CONTA_CB = (SELECT R.ST_CONTA_CB FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ?) "
                        "WHERE C.ID_COMPOSICAO_COMP = ? AND C.ST_VALOR_COMP = ? AND ")
-            + condicaoAguardando(QStringLiteral("C."))
+            + condicaoLivre(QStringLiteral("C."))
             + QStringLiteral(" AND EXISTS (SELECT 1 FROM RECEBIMENTO R WHERE R.ID_RECEBIMENTO_RECB = ? AND "
                              "R.ID_SACADO_SAC = C.ID_SACADO_COMP AND R.ID_EMPRESA_EMP = C.ID_EMPRESA_COMP)"),
         conexao);
@@ -129,6 +156,23 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
                             inteira, cobranca})
             != 1)
             return tomadaPorOutro(parte.linha);
+        // Taken here, the part leaves the cancelled charge that gave the line back:
+        // its cancellation undone bills it no more.
+        const ResultadoSql marca =
+            ComandoPreparado(QStringLiteral("SELECT R.ID_RECEBIMENTO_RECB, R.VL_EMITIDO_RECB, R.VL_TOTAL_RECB FROM "
+                                            "COMPO_RECEBIMENTO C JOIN RECEBIMENTO R ON R.ID_RECEBIMENTO_RECB = "
+                                            "C.ID_BOLETOPMM_COMP WHERE C.ID_COMPOSICAO_COMP = ? AND R.FL_STATUS_RECB = 2"),
+                             conexao)
+                .consultar({id});
+        if (!marca.vazio()
+            && !tirarDoValor(conexao, marca.inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")), QStringLiteral("= 2"),
+                             parte.valor, marca.dinheiro(0, QStringLiteral("VL_EMITIDO_RECB")),
+                             marca.dinheiro(0, QStringLiteral("VL_TOTAL_RECB"))))
+            return tomadaPorOutro(parte.linha);
+        ComandoPreparado(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETOPMM_COMP = NULL WHERE "
+                                        "ID_COMPOSICAO_COMP = ? AND ID_BOLETOPMM_COMP IS NOT NULL"),
+                         conexao)
+            .executar({id});
     }
     return {};
 }
@@ -188,21 +232,6 @@ QString retomar(ConexaoDados *conexao, qint64 idCobranca)
 }
 
 namespace {
-
-// The charge's amounts (total and issued) lose what left it, decided on the stored
-// row: only from the amounts read and in the status given; false when another
-// clerk changed it meanwhile.
-bool tirarDoValor(ConexaoDados *conexao, qint64 id, const QString &status, Currency soma, Currency emitido,
-                  Currency total)
-{
-    return ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ? WHERE "
-                                           "ID_RECEBIMENTO_RECB = ? AND FL_STATUS_RECB ")
-                                + status + QStringLiteral(" AND VL_EMITIDO_RECB = ? AND VL_TOTAL_RECB = ?"),
-                            conexao)
-               .executar({ValorSql::dinheiro(total - soma), ValorSql::dinheiro(emitido - soma), ValorSql::inteiro(id),
-                          ValorSql::dinheiro(emitido), ValorSql::dinheiro(total)})
-           == 1;
-}
 
 // The lines a cancelled charge gave back wait naming it (ID_BOLETOPMM_COMP): its
 // cancellation undone would bill them again in the amount it was issued for. With

@@ -353,7 +353,9 @@ TEST_F(DiferencaNaProximaCobranca, AsMensalidadesCobramADiferencaUmaVez)
 }
 
 // The charge that took the difference, deleted or cancelled, gives it back for the
-// next one; one whose entry went to the bank is not deleted and keeps it.
+// next one; one whose entry went to the bank is not deleted and keeps it, and
+// cancelled, its slip still at the bank, it keeps the difference from the next
+// charge until the bank confirms the write-off.
 TEST_F(DiferencaNaProximaCobranca, ACobrancaDesfeitaDevolveADiferenca)
 {
     const struct
@@ -363,11 +365,12 @@ TEST_F(DiferencaNaProximaCobranca, ACobrancaDesfeitaDevolveADiferenca)
         bool enviada;
         const char *status; // of the charge that took it, afterwards
         bool devolvida;
+        bool livre; // the next charge takes it
     } casos[] = {
-        {"excluída", "Excluir1Click", false, nullptr, true},
-        {"cancelada", "Cancelar1Click", false, "2", true},
-        {"cancelada com a entrada enviada", "Cancelar1Click", true, "2", true},
-        {"excluída com a entrada enviada", "Excluir1Click", true, "0", false},
+        {"excluída", "Excluir1Click", false, nullptr, true, true},
+        {"cancelada", "Cancelar1Click", false, "2", true, true},
+        {"cancelada com a entrada enviada", "Cancelar1Click", true, "2", true, false},
+        {"excluída com a entrada enviada", "Excluir1Click", true, "0", false, false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -390,8 +393,9 @@ TEST_F(DiferencaNaProximaCobranca, ACobrancaDesfeitaDevolveADiferenca)
             continue;
         QString mostrado;
         const int outra = emitir(maria, &mostrado);
-        EXPECT_EQ(mostrado, QStringLiteral("120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00"));
-        EXPECT_EQ(tomadas(outra), vinte);
+        EXPECT_EQ(mostrado, c.livre ? QStringLiteral("120,00|Consumo de pagamento a menor:20,00,Mensalidade:100,00")
+                                    : QStringLiteral("100,00|Mensalidade:100,00"));
+        EXPECT_EQ(tomadas(outra), c.livre ? vinte : QStringList());
         naLista({outra}, QStringLiteral("Excluir1Click"));
     }
 }
@@ -434,7 +438,7 @@ TEST_F(DiferencaNaProximaCobranca, ADiferencaQueOutroBalconistaLevouNaoEntraDeNo
 }
 
 // The cancellation undone: the difference the charge gave back comes back to it;
-// once another charge took it, the cancellation stays, the clerk told why.
+// once another charge took it, the charge comes back without it.
 TEST_F(DiferencaNaProximaCobranca, OCancelamentoDesfeitoRetomaADiferenca)
 {
     const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
@@ -451,16 +455,52 @@ TEST_F(DiferencaNaProximaCobranca, OCancelamentoDesfeitoRetomaADiferenca)
     naLista({cancelada}, QStringLiteral("Cancelar1Click"));
     const int outra = emitir(maria);
     ASSERT_EQ(tomadas(outra), vinte);
+    // taken by another charge, the difference left the cancelled one: undone, it
+    // bills what it was issued for without it
     EXPECT_EQ(naLista({cancelada}, QStringLiteral("Desfazercancelamento1Click")),
-              (QStringList{QStringLiteral("Cobrança #%1: A diferença de pagamento que esta cobrança cobrava foi lançada "
-                                          "na cobrança #%2 depois do cancelamento: desfeito o cancelamento, ela seria "
-                                          "cobrada duas vezes. Exclua ou cancele a cobrança #%2 antes.")
-                               .arg(cancelada)
-                               .arg(outra),
-                           QStringLiteral("Cancelamentos desfeitos com sucesso: 0\r\nFalharam: 1")}));
-    EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(cancelada)),
-              QStringLiteral("2"));
+              QStringList{QStringLiteral("Cancelamentos desfeitos com sucesso: 1\r\nFalharam: 0")});
+    EXPECT_EQ(gravada(cancelada), QStringLiteral("100.00 100.00 100.00"));
     EXPECT_EQ(tomadas(outra), vinte);
+}
+
+// A difference a cancelled charge gave back, taken by the next charge: it leaves the
+// cancelled one's amount, so neither its cancellation undone nor the origin's
+// settlement reversed bills it twice. While the bank still holds the cancelled
+// charge's slip the difference waits for the bank's write-off.
+TEST_F(DiferencaNaProximaCobranca, ADiferencaDevolvidaPorUmaCanceladaSaiDela)
+{
+    const QString sucesso =
+        QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.");
+    {
+        SCOPED_TRACE("cancelada sem ir ao banco");
+        const int origem = liquidadaCom(maria, QStringLiteral("80,00"));
+        const int cancelada = emitir(maria);
+        naLista({cancelada}, QStringLiteral("Cancelar1Click"));
+        const int outra = emitir(maria);
+        EXPECT_EQ(gravada(outra), QStringLiteral("120.00 120.00 120.00"));
+        EXPECT_EQ(gravada(cancelada), QStringLiteral("100.00 100.00 100.00"));
+        EXPECT_EQ(naLista({origem}, QStringLiteral("Desfazer1Click")), QStringList{sucesso});
+        EXPECT_EQ(gravada(outra), QStringLiteral("100.00 100.00 100.00"));
+        naLista({cancelada}, QStringLiteral("Desfazercancelamento1Click"));
+        EXPECT_EQ(gravada(cancelada), QStringLiteral("100.00 100.00 100.00"));
+        EXPECT_EQ(aguardando(maria), QStringList());
+    }
+    {
+        SCOPED_TRACE("cancelada com o boleto no banco");
+        const int origem = liquidadaCom(jose, QStringLiteral("80,00"));
+        const int cancelada = emitir(jose);
+        marcarParaRemessa({cancelada});
+        ASSERT_EQ(remessa().size(), 1);
+        doBanco(cancelada, "02", 12000);
+        naLista({cancelada}, QStringLiteral("Cancelar1Click"));
+        const QStringList vinte{QStringLiteral("20.00/%1").arg(origem)};
+        const int outra = emitir(jose);
+        EXPECT_EQ(gravada(outra), QStringLiteral("100.00 100.00 100.00"));
+        EXPECT_EQ(aguardando(jose), vinte);
+        naLista({cancelada}, QStringLiteral("Desfazercancelamento1Click"));
+        EXPECT_EQ(gravada(cancelada), QStringLiteral("120.00 120.00 120.00"));
+        EXPECT_EQ(tomadas(cancelada), vinte);
+    }
 }
 
 // The settlement that left the difference reversed: a charge the bank does not hold
