@@ -9,8 +9,10 @@
 //
 // A line on a charge keeps the settled charge's id: deleted or cancelled, the
 // charge gives it back to wait again; the settlement reversed, the line leaves the
-// charge and so does its amount. Everything is decided on the stored rows inside
-// the caller's transaction.
+// charge and so does its amount. A line a cancelled charge gave back leaves that
+// charge's amount when another charge takes it, and waits while the bank still
+// holds the cancelled charge's slip. Everything is decided on the stored rows
+// inside the caller's transaction.
 
 #include "Currency.h"
 

@@ -15,6 +15,7 @@
 #include "ArqRetorno.h"
 #include "CampoData.h"
 #include "GerarRemessa.h"
+#include "GravarJanela.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
 #include "LiquidarBoletos.h"
@@ -95,6 +96,7 @@ protected:
                     linhas << d.ListView1->topLevelItem(i)->text(1) + QLatin1Char(':')
                                   + d.ListView1->topLevelItem(i)->text(2);
                 *mostrado = d.EdValor->text() + QLatin1Char('|') + linhas.join(QLatin1Char(','));
+                gravarJanela(d, QStringLiteral("NovaCobrancaComDiferenca"));
             }
             salvarCobranca(d);
         });
