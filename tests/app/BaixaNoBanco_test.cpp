@@ -11,6 +11,7 @@
 
 #include "AcoesAcordo.h"
 #include "EditarAcordos.h"
+#include "GravarJanela.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
             EXPECT_EQ(naLista(itau), ItauNaFila);
             EXPECT_EQ(naLista(doBradesco), BradescoAPedir);
             EXPECT_EQ(naLista(bradescoNova), QStringLiteral("Não enviada ao banco"));
+            gravarJanela(*janela, QStringLiteral("BaixaAPedir") + QLatin1String(c.caso));
         }
 
         // Itaú's write-off goes in the next remittance, naming its slip; nothing else does

@@ -8,6 +8,7 @@
 
 #include "support/ImpressaoBoletosFixture.h"
 #include "support/JanelaRemessa.h"
+#include "support/LeituraBoletos.h"
 #include "support/PrincipalAberto.h"
 #include "support/ProdutoNaCobranca.h"
 
@@ -167,14 +168,13 @@ protected:
     // confirmed) or "06" (paid, the amount paid at 254 and the credit date at 296).
     void doBanco(int id, const char *ocorrencia, qint64 face, qint64 pago = 0)
     {
-        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
         const QByteArray numero = valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE "
                                                        "ID_RECEBIMENTO_RECB = %1")
                                             .arg(id))
                                       .mid(4, 8)
                                       .toLatin1();
-        const QString arquivo = gravarArquivo(
-            programa.filePath(QStringLiteral("retornos")), QStringLiteral("retorno%1%2.ret").arg(id).arg(ocorrencia),
+        lerRetorno(
+            QStringLiteral("retorno%1%2.ret").arg(id).arg(ocorrencia),
             {QByteArray(LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(27, "005700123457").em(77, "341").em(95, "160324")),
              QByteArray(LinhaFixa(400)
                             .em(1, "1")
@@ -188,14 +188,6 @@ protected:
                             .valor(254, 13, pago)
                             .em(296, pago > 0 ? "160324" : "000000")),
              Cnab400::fim()});
-        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
-                           ScriptedDialogs::current().answer(arquivo);
-                           d->Button1->click();
-                           d->Button2->click();
-                           d->reject();
-                       }));
-        acionar(QStringLiteral("ArqRetornoClick"));
-        EXPECT_TRUE(aberto.visto);
         ScriptedDialogs::current().reset();
     }
 
@@ -303,6 +295,10 @@ TEST_F(DiferencaNaProximaCobranca, OEditorCobraADiferencaUmaVez)
             const QString texto = boleto(proxima);
             EXPECT_TRUE(texto.contains(KxUteis::CurrencyToText(Currency::fromCents(c.centavos))))
                 << texto.toStdString();
+            // and so does its bar code (the amount at 10-19 of the 44 digits)
+            const QStringList codigos = lerCodigos(biblioteca.arquivosPdf().last());
+            ASSERT_EQ(codigos.size(), 1);
+            EXPECT_EQ(codigos.first().mid(9, 10), QStringLiteral("%1").arg(c.centavos, 10, 10, QLatin1Char('0')));
             marcarParaRemessa({proxima});
             const QStringList entradas = remessa();
             ASSERT_EQ(entradas.size(), 1);

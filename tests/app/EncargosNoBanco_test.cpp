@@ -235,19 +235,7 @@ protected:
     // The return read and settled from the menu's window; each row's message.
     QStringList retorno(const QString &nome, const QList<QByteArray> &linhas)
     {
-        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
-        const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")), nome, linhas);
-        QStringList mensagens;
-        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
-                           ScriptedDialogs::current().answer(arquivo);
-                           d->Button1->click();
-                           d->Button2->click();
-                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
-                               mensagens << d->ListView1->topLevelItem(i)->text(3);
-                           d->reject();
-                       }));
-        acionar(QStringLiteral("ArqRetornoClick"));
-        EXPECT_TRUE(aberto.visto);
+        const QStringList mensagens = lerRetorno(nome, linhas);
         ScriptedDialogs::current().reset();
         return mensagens;
     }

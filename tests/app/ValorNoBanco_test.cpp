@@ -106,24 +106,11 @@ protected:
     // of each row.
     QStringList retorno(const QList<QByteArray> &detalhes)
     {
-        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
         // the header names the account: agency 0057, account 12345 and its digit 7
         QList<QByteArray> linhas{QByteArray(
             LinhaFixa(400).em(1, "02RETORNO01COBRANCA").em(27, "005700123457").em(77, "341").em(95, "160324"))};
         linhas << detalhes << Cnab400::fim();
-        const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")),
-                                              QStringLiteral("retorno%1.ret").arg(++retornos), linhas);
-        QStringList mensagens;
-        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
-                           ScriptedDialogs::current().answer(arquivo);
-                           d->Button1->click();
-                           d->Button2->click();
-                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
-                               mensagens << d->ListView1->topLevelItem(i)->text(3);
-                           d->reject();
-                       }));
-        acionar(QStringLiteral("ArqRetornoClick"));
-        EXPECT_TRUE(aberto.visto);
+        const QStringList mensagens = lerRetorno(QStringLiteral("retorno%1.ret").arg(++retornos), linhas);
         ScriptedDialogs::current().reset();
         return mensagens;
     }

@@ -205,21 +205,7 @@ protected:
     // The return read and processed from the menu's window; each row's message.
     QStringList retorno(const QString &nome, const QList<QByteArray> &linhas)
     {
-        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
-        const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")), nome, linhas);
-        QStringList mensagens;
-        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
-                           ScriptedDialogs::current().answer(arquivo);
-                           d->Button1->click();
-                           d->Button2->click();
-                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
-                               mensagens << d->ListView1->topLevelItem(i)->text(3);
-                           gravarJanela(*d, QStringLiteral("vencimento-") + QFileInfo(arquivo).baseName());
-                           d->reject();
-                       }));
-        acionar(QStringLiteral("ArqRetornoClick"));
-        EXPECT_TRUE(aberto.visto);
-        return mensagens;
+        return lerRetorno(nome, linhas, QStringLiteral("vencimento-") + QFileInfo(nome).baseName());
     }
 
     static QByteArray cabecalho341(const char *agencia, const char *conta)

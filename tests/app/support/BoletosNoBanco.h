@@ -173,22 +173,9 @@ protected:
     // The return read and processed from the menu's window; each row's message.
     QStringList retorno(const QByteArray &cabecalho, const QList<QByteArray> &detalhes)
     {
-        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
         QList<QByteArray> linhas{cabecalho};
         linhas << detalhes << Cnab400::fim();
-        const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")),
-                                              QStringLiteral("retorno%1.ret").arg(++retornos), linhas);
-        QStringList mensagens;
-        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
-                           ScriptedDialogs::current().answer(arquivo);
-                           d->Button1->click();
-                           d->Button2->click();
-                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
-                               mensagens << d->ListView1->topLevelItem(i)->text(3);
-                           d->reject();
-                       }));
-        acionar(QStringLiteral("ArqRetornoClick"));
-        EXPECT_TRUE(aberto.visto);
+        const QStringList mensagens = lerRetorno(QStringLiteral("retorno%1.ret").arg(++retornos), linhas);
         ScriptedDialogs::current().reset();
         return mensagens;
     }

@@ -4,6 +4,8 @@
 // windows registered: company 1, a bank-341 account and what each test adds. The
 // charges list shows every charge of every date.
 
+#include "../../bankfiles/support/ArquivosRetorno.h"
+#include "ArqRetorno.h"
 #include "Clock.h"
 #include "ConexaoDados.h"
 #include "IniFile.h"
@@ -20,16 +22,19 @@
 #include "ScriptedDialogs.h"
 #include "TempDatabase.h"
 #include "ConsultaTeste.h"
+#include "GravarJanela.h"
 #include "customDados.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -173,6 +178,29 @@ protected:
     }
 
     // What the charges list says of the charge's standing at the bank.
+    // The bank's return file, written with those lines under the program's folder
+    // "retornos", read and processed from the menu's window; each row's message. The
+    // window is saved as a picture under that name when asked (GRAVAR_JANELAS).
+    QStringList lerRetorno(const QString &nome, const QList<QByteArray> &linhas, const QString &imagem = QString())
+    {
+        QDir(programa.path()).mkpath(QStringLiteral("retornos"));
+        const QString arquivo = gravarArquivo(programa.filePath(QStringLiteral("retornos")), nome, linhas);
+        QStringList mensagens;
+        AoAbrir aberto("TFormArqRetorno", std::function<void(TFormArqRetorno *)>([&](TFormArqRetorno *d) {
+                           ScriptedDialogs::current().answer(arquivo);
+                           d->Button1->click();
+                           d->Button2->click();
+                           for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
+                               mensagens << d->ListView1->topLevelItem(i)->text(3);
+                           if (!imagem.isEmpty())
+                               gravarJanela(*d, imagem);
+                           d->reject();
+                       }));
+        acionar(QStringLiteral("ArqRetornoClick"));
+        EXPECT_TRUE(aberto.visto);
+        return mensagens;
+    }
+
     QString naLista(int id)
     {
         carregarTodas();
