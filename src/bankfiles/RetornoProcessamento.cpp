@@ -13,6 +13,7 @@
 #include "Errors.h"
 #include "KxBDados.h"
 #include "KxUteis.h"
+#include "LancamentoDoPagamento.h"
 #include "NumeroDoBanco.h"
 #include "PagamentoDepoisDeEncerrada.h"
 #include "PrincipalUteis.h"
@@ -22,7 +23,6 @@
 #include "TransacaoDados.h"
 #include "dadosSeguranca.h"
 
-#include <algorithm>
 #include <QRegularExpression>
 
 namespace {
@@ -307,8 +307,6 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     const Currency multa = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Multa"), encargos));
     const Currency desconto = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Desconto"), encargos));
     const Currency juros = KxUteis::ToCurrency(Principal::valorDaLista(QStringLiteral("Juros"), encargos));
-    const Currency esperado = face + multa - desconto + juros;
-    const Currency diferenca = (esperado - pago).abs();
 
     TKxParams params = m_operacoes->liquidarCobrancaGp(m_usuario);
     params.SetParam(QStringLiteral("VL_TOTAL_RECB"), dinheiro(pago));
@@ -336,40 +334,8 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), credito);
     params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
 
-    // The bank's figures are trusted row by row: one row beyond the tolerance
-    // says nothing about the next.
-    const bool confiar = confiarBanco && (tolerancia >= diferenca || tolerancia.isZero());
-    if (confiar) {
-        if (face > pago) {
-            params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(face - pago));
-        } else if (face < pago && cobranca.noBanco) {
-            // A slip the bank holds: what it asked over the face is its own interest
-            // a day; only what it took beyond that pays the fine, then more interest.
-            const Currency jurosDoBanco = std::min(pago - face, juros);
-            const Currency multaPaga = std::min(pago - face - jurosDoBanco, multa);
-            params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pago - face - multaPaga));
-            params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multaPaga));
-        } else if (face < pago) {
-            if (face + multa <= pago) {
-                params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multa));
-                if (face + multa < pago)
-                    params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(pago - (face + multa)));
-            } else {
-                params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(pago - face));
-            }
-        }
-    } else {
-        params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multa));
-        params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(desconto));
-        params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(juros));
-        if (pago < esperado) {
-            params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MENOR"), dinheiro(-diferenca));
-            params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(diferenca));
-        } else if (pago > esperado) {
-            params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MAIOR"), dinheiro(diferenca));
-            params.SetParam(QStringLiteral("VALOR_CONSUMO_MAIOR"), dinheiro(-diferenca));
-        }
-    }
+    LancamentoDoPagamento::lancar(params, {face, juros, multa, desconto}, pago, cobranca.noBanco, confiarBanco,
+                                  tolerancia);
     return m_operacoes->liquidarCobranca(params.CheckParams());
 }
 

@@ -181,6 +181,8 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
         const bool confirmacao = KxUteis::ToBool(param(params, "CONFIRMACAO_REMESSA"));
         const bool outraConta = KxUteis::ToBool(param(params, "CONTA_DIFERENTE"));
         const bool comComplemento = !confirmacao && KxUteis::ToBool(param(params, "COMPLEMENTO_ALTERADO"));
+        // Settled outside the bank: its write-off may be queued (the stored row decides).
+        const bool baixaAqui = !confirmacao && KxUteis::ToBool(param(params, "BAIXA_REMESSA"));
         const auto texto = [&](const char *nome) { return ValorSql::texto(param(params, nome)); };
 
         // The statement's text depends only on which columns change; the values are bound.
@@ -233,7 +235,7 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                                            + QStringLiteral(", TX_REMESSAMSG_RECB=NULLIF(TX_REMESSAMSG_RECB, ")
                                            + SqlTexto::literal(SituacaoBanco::marcaPagoDepoisDeEncerrada())
                                            + QStringLiteral(")") + Crlf;
-            sql += KxUteis::ToBool(param(params, "BAIXA_REMESSA")) ? manual : doBanco;
+            sql += baixaAqui ? manual : doBanco;
             sql += QStringLiteral(", ID_FORMAPAGAMENTO_RECB=?") + Crlf;
             valores << ValorSql::inteiro(inteiroSql(param(params, "ID_FORMAPAGAMENTO_RECB")).toLongLong());
             // The observation is the charge's own: only a text the clerk typed replaces it.
@@ -357,8 +359,9 @@ QStringList TCobranca::liquidarCobranca(const TKxParams &params)
                         .executar(conta << ValorSql::inteiro(idCobranca) << *contaEscolhida);
                 }
                 gravarLinhasEspeciais(params, id);
-                // settled here, a slip whose bank gets no remittance is asked to be written off
-                if (!confirmacao)
+                // settled here, a slip whose bank gets no remittance is asked to be written off;
+                // the bank's own settlement queues no write-off: nothing to read
+                if (baixaAqui)
                     aPedir = BaixaNoBanco::aPedir(conexao(), QList<qint64>{idCobranca});
                 usuario->WriteAudit(1, QStringLiteral("Liquidação de cobrança: #") + param(params, "ID_RECEBIMENTO_RECB")
                                            + QStringLiteral(" no valor de ") + param(params, "VL_TOTAL_RECB")
