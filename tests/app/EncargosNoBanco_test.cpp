@@ -4,8 +4,8 @@
 // charge, owed on top of what the bank asks. The settlement dialog offers both, the
 // slip prints both, and a payment of what the bank asked read from the bank's
 // return settles the interest as the bank computed it; the fine it did not ask is a
-// short payment, or, trusting the bank's figures, what the bank credited. A
-// neighbour the bank does not hold keeps the company's computation. Charges issued
+// short payment left for the customer's next charge, trusting the bank's figures or
+// not. A neighbour the bank does not hold keeps the company's computation. Charges issued
 // by the program, sent through the remittance window, confirmed and paid through
 // the return window; the files written and read at the positions of the banks'
 // layouts.
@@ -104,6 +104,44 @@ QByteArray cabecalho341()
         .em(27, "005700123457")
         .em(77, "341")
         .em(95, "150424")
+        .em(395, "000001");
+}
+
+// Sicoob's CNAB 400 answer to its remittance's detail: the company and its account
+// at 2-37 and the company's and the slip's numbers at 38-74 as sent; the day paid at
+// 111, the credit date at 176, the amount paid at 254 and what it took over the face
+// at 267.
+QByteArray resposta756(const QByteArray &enviado, const Pago &pago, int sequencia)
+{
+    return LinhaFixa(400)
+        .em(1, trecho(enviado, 1, 37))
+        .em(38, trecho(enviado, 38, 37))
+        .em(75, "01")
+        .em(107, "01")
+        .em(109, "06")
+        .em(111, pago.dia.toString(QStringLiteral("ddMMyy")).toLatin1())
+        .em(147, trecho(enviado, 121, 6))
+        .em(153, trecho(enviado, 127, 13))
+        .em(166, "756")
+        .em(169, "30691")
+        .em(174, "01")
+        .em(176, pago.dia.addDays(1).toString(QStringLiteral("ddMMyy")).toLatin1())
+        .valor(182, 7, 0)
+        .valor(189, 13, 0)
+        .valor(254, 13, pago.valor.toCents())
+        .valor(267, 13, pago.juros.toCents())
+        .em(395, QByteArray::number(sequencia).rightJustified(6, '0'));
+}
+
+QByteArray cabecalho756()
+{
+    return LinhaFixa(400)
+        .em(1, "02RETORNO01COBRAN\xC7" "A")
+        .em(27, "30691")
+        .em(32, "012345678")
+        .em(77, "756BANCOOBCED")
+        .em(95, "110524")
+        .em(101, "0000001")
         .em(395, "000001");
 }
 
@@ -294,6 +332,26 @@ protected:
         return KxUteis::CurrencyToText(Currency::fromCents(c));
     }
 
+    // The settlement as stored, line by line: "status|total|the special lines on the
+    // charge|the lines waiting for the customer's next charge", each line
+    // "product:amount" in the order written.
+    QString lancamentos(int id)
+    {
+        const auto linhas = [&](const QString &onde) {
+            return coluna(QStringLiteral("SELECT P.ST_DESCRICAO_PRD || ':' || CAST(C.ST_VALOR_COMP AS NUMERIC(18,2)) "
+                                         "FROM COMPO_RECEBIMENTO C JOIN PRODUTOS P ON P.ID_PRODUTO_PRD = "
+                                         "C.ID_PRODUTO_PRD WHERE %1 ORDER BY C.ID_COMPOSICAO_COMP")
+                              .arg(onde))
+                .join(QLatin1Char(','));
+        };
+        return valor(QStringLiteral("SELECT FL_STATUS_RECB || '|' || CAST(VL_TOTAL_RECB AS NUMERIC(18,2)) FROM "
+                                    "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                         .arg(id))
+               + QLatin1Char('|') + linhas(QStringLiteral("C.ID_BOLETO_COMP = %1 AND C.FL_ESPECIAL_COMP = 1").arg(id))
+               + QLatin1Char('|')
+               + linhas(QStringLiteral("C.ID_PGMTINDEVIDO_COMP = %1 AND C.ID_BOLETO_COMP IS NULL").arg(id));
+    }
+
     QTemporaryDir pastas;
     int remessas = 0;
     int fulano = 0;
@@ -412,9 +470,9 @@ TEST_F(EncargosNoBanco, BancoDoBrasil240LatePaymentOfWhatTheBankAsksLeavesNoDiff
 // fine: a held slip 30 days late owes the bank's 0,90 and the fine of the company
 // (2 %) or of the charge (3 %), computed as for any charge. The dialog offers both
 // and the slip prints both; the bank's payment of what it asks (100,90) is short by
-// the fine: a short payment left for the next charge under "nunca", the bank's
-// figures as they came under "sempre" (the 0,90 it asked is its interest). An unsent neighbour keeps the company's
-// computation; so does a slip at Sicoob, whose entry sends the rates.
+// the fine: a short payment left for the next charge under "nunca" and under
+// "sempre" alike (the 0,90 it asked is its interest). An unsent neighbour keeps the
+// company's computation; so does a slip at Sicoob, whose entry sends the rates.
 TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
 {
     struct Caso
@@ -429,8 +487,8 @@ TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
     const Caso casos[] = {
         {"", "nunca", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|2.00|2"},
         {"3", "nunca", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|3.00|2"},
-        {"", "sempre", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|0.00|0"},
-        {"3", "sempre", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|0.00|0"},
+        {"", "sempre", "0,90/2,00/102,90", "Multa= R$ 2,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|2.00|2"},
+        {"3", "sempre", "0,90/3,00/103,90", "Multa= R$ 3,00. Juros= R$ 0,03/dia.", "1|100.90|0.90|3.00|2"},
     };
     const QDate pagamento = Vencimento.addDays(30);
     const Currency face = KxUteis::ToCurrency(QStringLiteral("100,00"));
@@ -503,6 +561,151 @@ TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
                         .arg(naSicoob)),
               QStringLiteral("2/-"));
     EXPECT_EQ(oferecido(naSicoob, pagamento), QStringLiteral("1,00/3,00/104,00"));
+}
+
+// Under "sempre" the bank's figures stand for what the bank computed, and no
+// further. Itaú's 400 and Banco do Brasil's 240 entries carry the interest a day and
+// no fine: a held slip paid 30 days late with what the bank asks (100,90) books the
+// bank's interest and the fine of the company (2 %) or of the charge (3 %), the fine
+// waiting whole for the customer's next charge, with no tolerance or one of 5,00.
+// The tolerance measures the bank's own sum: its interest 0,03 over the program's is
+// trusted within 0,05, not within 0,01. A payer who paid the fine the slip prints on
+// top leaves nothing waiting.
+TEST_F(EncargosNoBanco, UnderSempreAFineTheEntryDidNotCarryIsOwedAndWaits)
+{
+    struct Caso
+    {
+        const char *taxaMulta; // the charge's own; empty: the company's 2 %
+        const char *tolerancia;
+        const char *pago;
+        const char *lancamentos; // as `lancamentos` reads them
+    };
+    const Caso casos[] = {
+        {"", "0", "100,90",
+         "1|100.90|Juros:0.90,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00"},
+        {"3", "0", "100,90",
+         "1|100.90|Juros:0.90,Multa:3.00,Pagamento a menor:-3.00|Consumo de pagamento a menor:3.00"},
+        {"", "5,00", "100,90",
+         "1|100.90|Juros:0.90,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00"},
+        {"3", "5,00", "100,90",
+         "1|100.90|Juros:0.90,Multa:3.00,Pagamento a menor:-3.00|Consumo de pagamento a menor:3.00"},
+        {"", "0,05", "100,93",
+         "1|100.93|Juros:0.93,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00"},
+        {"", "0,01", "100,93",
+         "1|100.93|Juros:0.90,Multa:2.00,Pagamento a menor:-1.97|Consumo de pagamento a menor:1.97"},
+        {"3", "0", "103,90", "1|103.90|Juros:0.90,Multa:3.00|"},
+        {"", "5,00", "102,90", "1|102.90|Juros:0.90,Multa:2.00|"},
+    };
+    const QDate pagamento = Vencimento.addDays(30);
+    const Currency face = KxUteis::ToCurrency(QStringLiteral("100,00"));
+    configurar(QStringLiteral("retorno.confiarbanco"), QStringLiteral("sempre"));
+
+    for (const bool bb : {false, true}) {
+        SCOPED_TRACE(bb ? "001 240" : "341 400");
+        const int conta = bb ? contaBB() : idConta;
+        QList<int> ids;
+        for (const Caso &c : casos)
+            ids << emitir(conta, QStringLiteral("100,00"), QString(), QLatin1String(c.taxaMulta));
+        const QList<QByteArray> enviada = remessa(conta, ids);
+        const auto resposta = [&](qsizetype i, const char *codigo, const std::optional<Pago> &pago, int sequencia) {
+            return bb ? resposta001(segmentoPDe(enviada, ids.at(i)), codigo, pago)
+                      : QList<QByteArray>{resposta341(detalheDe(enviada, ids.at(i)), codigo, pago, sequencia)};
+        };
+        const auto arquivo = [&](const QList<QByteArray> &detalhes) {
+            return bb ? retorno001(detalhes) : QList<QByteArray>{cabecalho341()} + detalhes + QList<QByteArray>{Cnab400::fim()};
+        };
+        QList<QByteArray> confirmacao;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            confirmacao << resposta(i, "02", std::nullopt, int(i) + 2);
+        ASSERT_EQ(retorno(QStringLiteral("entradas%1.ret").arg(bb), arquivo(confirmacao)),
+                  QStringList(ids.size(), QStringLiteral("Sucesso")));
+
+        // one return for each tolerance the clerk sets
+        QStringList tolerancias;
+        for (const Caso &c : casos)
+            if (!tolerancias.contains(QLatin1String(c.tolerancia)))
+                tolerancias << QLatin1String(c.tolerancia);
+        for (const QString &tolerancia : tolerancias) {
+            configurar(QStringLiteral("retorno.diferencapermitida"), tolerancia);
+            QList<QByteArray> pagamentos;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                if (tolerancia == QLatin1String(casos[i].tolerancia)) {
+                    const Currency pago = KxUteis::ToCurrency(QLatin1String(casos[i].pago));
+                    pagamentos << resposta(i, "06", Pago{pagamento, pago, pago - face}, int(pagamentos.size()) + 2);
+                }
+            EXPECT_EQ(retorno(QStringLiteral("pagos%1-%2.ret").arg(bb).arg(tolerancias.indexOf(tolerancia)),
+                              arquivo(pagamentos)),
+                      QStringList(bb ? pagamentos.size() / 2 : pagamentos.size(), QStringLiteral("Liquidado")))
+                << tolerancia.toStdString();
+        }
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(lancamentos(ids.at(i)), QLatin1String(casos[i].lancamentos)) << i;
+    }
+}
+
+// Under "sempre" too, Sicoob's entry sends the rates, fine and all: the bank's sum
+// is trusted whole, its fine included, and nothing waits. A charge the bank does not
+// hold (printed, never sent) keeps the bank's figures as they came: what it took
+// over the face is the fine first.
+TEST_F(EncargosNoBanco, UnderSempreTheBankThatComputesTheFineIsTrustedForIt)
+{
+    configurar(QStringLiteral("retorno.confiarbanco"), QStringLiteral("sempre"));
+    configurar(QStringLiteral("retorno.diferencapermitida"), QStringLiteral("5,00"));
+    const QDate pagamento = Vencimento.addDays(30);
+    const auto pago = [&](const char *valor) {
+        const Currency v = KxUteis::ToCurrency(QLatin1String(valor));
+        return Pago{pagamento, v, v - KxUteis::ToCurrency(QStringLiteral("100,00"))};
+    };
+
+    const int sicoob = novaConta(QStringLiteral("756"), QStringLiteral("3069-1"), QStringLiteral("12345-6"),
+                                 QStringLiteral("1"), QStringLiteral("400"),
+                                 QStringLiteral("ST_DESCRICAO_CB='Sicoob', ST_CODIGOACENTE_CB='1234567-8', "
+                                                "ST_CAMPOEXTRA_CB='01'"));
+    const int naSicoob = emitir(sicoob, QStringLiteral("100,00"), QString(), QStringLiteral("3"));
+    const int sicoobDiferente = emitir(sicoob, QStringLiteral("100,00"), QString(), QStringLiteral("3"));
+    const QList<QByteArray> enviada = remessa(sicoob, {naSicoob, sicoobDiferente});
+    EXPECT_EQ(retorno(QStringLiteral("sicoob.ret"),
+                      {cabecalho756(), resposta756(detalheDe(enviada, naSicoob), pago("104,00"), 2),
+                       resposta756(detalheDe(enviada, sicoobDiferente), pago("103,90"), 3),
+                       LinhaFixa(400).em(1, "9").em(2, "201756").em(395, "000004")}),
+              QStringList(2, QStringLiteral("Liquidado")));
+    EXPECT_EQ(lancamentos(naSicoob), QStringLiteral("1|104.00|Juros:1.00,Multa:3.00|"));
+    EXPECT_EQ(lancamentos(sicoobDiferente), QStringLiteral("1|103.90|Juros:0.90,Multa:3.00|"));
+
+    // Itaú's slips printed and never sent: the bank knows each by its number alone
+    const int naoEnviada = emitir(idConta, QStringLiteral("100,00"), QString(), QStringLiteral("3"));
+    const int naoEnviadaMenor = emitir(idConta, QStringLiteral("100,00"), QString(), QStringLiteral("3"));
+    const auto semRemessa = [&](int id, const Pago &p, int sequencia) {
+        boleto(id);
+        const QString nn =
+            valor(QStringLiteral("SELECT ST_NOSSONUMERO_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(id));
+        EXPECT_EQ(nn.size(), 14) << nn.toStdString(); // "109/00000012-3"
+        const QByteArray numero = nn.mid(4, 8).toLatin1();
+        return QByteArray(LinhaFixa(400)
+                              .em(1, "1")
+                              .em(2, "02")
+                              .em(18, "005700123457")
+                              .em(83, "109")
+                              .em(86, numero)
+                              .em(94, nn.right(1).toLatin1())
+                              .em(108, "I")
+                              .em(109, "06")
+                              .em(111, p.dia.toString(QStringLiteral("ddMMyy")).toLatin1())
+                              .em(127, numero)
+                              .em(147, Vencimento.toString(QStringLiteral("ddMMyy")).toLatin1())
+                              .valor(153, 13, 10000)
+                              .em(166, "341")
+                              .valor(176, 13, 0)
+                              .valor(254, 13, p.valor.toCents())
+                              .valor(267, 13, p.juros.toCents())
+                              .em(296, p.dia.addDays(1).toString(QStringLiteral("ddMMyy")).toLatin1())
+                              .em(395, QByteArray::number(sequencia).rightJustified(6, '0')));
+    };
+    EXPECT_EQ(retorno(QStringLiteral("itau.ret"), {cabecalho341(), semRemessa(naoEnviada, pago("104,00"), 2),
+                                                   semRemessa(naoEnviadaMenor, pago("100,90"), 3), Cnab400::fim()}),
+              QStringList(2, QStringLiteral("Liquidado")));
+    EXPECT_EQ(lancamentos(naoEnviada), QStringLiteral("1|104.00|Juros:1.00,Multa:3.00|"));
+    EXPECT_EQ(lancamentos(naoEnviadaMenor), QStringLiteral("1|100.90|Multa:0.90|"));
 }
 
 // An agreement made 30 days after the due date folds a held slip with the bank's
