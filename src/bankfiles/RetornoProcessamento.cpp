@@ -23,6 +23,7 @@
 #include "dadosSeguranca.h"
 
 #include <algorithm>
+#include <utility>
 #include <QRegularExpression>
 
 namespace {
@@ -412,8 +413,13 @@ void TProcessadorRetorno::alterarStatus(TLinhaRetorno &linha, const Cobranca &co
         *evento == EventoBanco::EntradaConfirmada ? linha.nossoNumero.trimmed() : QString();
     QString erro;
     QString texto;
+    m_valoresAlterados.clear();
     const std::optional<DesfechoBanco> desfecho =
         aplicarResposta(cobranca, *evento, documento, motivo, erro, &linha, &texto);
+    // written or not with the row's outcome
+    const QStringList alterados = std::exchange(m_valoresAlterados, {});
+    if (desfecho)
+        resumo.avisos << alterados;
     if (!desfecho) {
         linha.mensagem = erro.isEmpty() ? QStringLiteral("Não foi possível alterar status.")
                                         : QStringLiteral("Falhou Estorno: ") + erro;
@@ -534,7 +540,7 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
             estornando = true;
             // the payment the bank took back stays known: its file read again settles nothing
             TCobranca::guardarPagamentoDoBanco(dados, cobranca.id, SituacaoBanco::PagamentoGuardado::EstornadoPeloBanco);
-            if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &erro)) {
+            if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &erro, &m_valoresAlterados)) {
                 if (erro.isEmpty())
                     erro = QStringLiteral("a cobrança mudou desde a leitura.");
                 return std::nullopt;
@@ -704,8 +710,13 @@ TResumoRetorno TProcessadorRetorno::estornar(QList<TLinhaRetorno> &linhas)
             continue;
         }
         QString recusa;
+        m_valoresAlterados.clear();
         const Estorno estorno = cobranca.status == 1 ? estornarLiquidacaoDoArquivo(linha, cobranca, recusa)
                                                      : Estorno::DeOutraLiquidacao;
+        // the charges the reversal written changed
+        const QStringList alterados = std::exchange(m_valoresAlterados, {});
+        if (estorno != Estorno::Falhou && estorno != Estorno::DeOutraLiquidacao)
+            resumo.avisos << alterados;
         switch (estorno) {
         case Estorno::Feito:
             linha.mensagem = QStringLiteral("Pendente");
@@ -769,7 +780,7 @@ TProcessadorRetorno::Estorno TProcessadorRetorno::estornarLiquidacaoDoArquivo(co
         }
         // the bank's payment stays known: the file read again is that payment
         TCobranca::guardarPagamentoDoBanco(dados, cobranca.id, SituacaoBanco::PagamentoGuardado::EstornadoAqui);
-        if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa))
+        if (!m_operacoes->estornarCobranca(cobranca.id, 0, cobranca.emitido, 1, &recusa, &m_valoresAlterados))
             return Estorno::Falhou;
         if (ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"))
                 .consultar({ValorSql::inteiro(cobranca.id)})
