@@ -7,6 +7,9 @@
 
 #include "support/DiferencaNaProximaCobranca.h"
 
+#include "CobrancaClass.h"
+#include "PrincipalUteis.h"
+
 namespace {
 
 class DiferencaDoCliente : public DiferencaNaProximaCobranca
@@ -220,6 +223,12 @@ TEST_F(DiferencaDoCliente, OBoletoDizDeOndeVemADiferenca)
         exec(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ST_COMPLEMENTO_COMP = NULL WHERE ID_PGMTINDEVIDO_COMP = %1")
                  .arg(origem));
         EXPECT_EQ(mostrar(maria).complementos.value(0), texto);
+        // the customer's statement in the letters
+        TCobranca cobrancas;
+        const QString extrato = KxUteis::UnescapeTokens(
+            Principal::valorDaLista(QStringLiteral("extrato"), cobrancas.extratoInadimplencia(maria)));
+        EXPECT_TRUE(extrato.contains(QStringLiteral("Diferenças de pagamento para a próxima cobrança\r\n") + texto))
+            << extrato.toStdString();
         const int proxima = emitir(maria);
         const QString boleto = this->boleto(proxima);
         EXPECT_TRUE(boleto.contains(texto)) << boleto.toStdString();
