@@ -11,8 +11,10 @@
 // charge gives it back to wait again; the settlement reversed, the line leaves the
 // charge and so does its amount. A line a cancelled charge gave back leaves that
 // charge's amount when another charge takes it, and waits while the bank still
-// holds the cancelled charge's slip. Everything is decided on the stored rows
-// inside the caller's transaction.
+// holds the cancelled charge's slip. A charge moved to another customer gives the
+// first customer's lines back to wait for that customer's next charge. Each line
+// says where it comes from (textoOrigem, in its complement). Everything is decided
+// on the stored rows inside the caller's transaction.
 
 #include "Currency.h"
 

@@ -254,6 +254,8 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
     int geradasPorOutro = 0;
     int mudadas = 0;
     for (const Grupo &grupo : grupos) {
+        // what the group's charge changed elsewhere is told only once it is written
+        const qsizetype avisosAntes = resultado.avisos.size();
         try {
             // The charge and its lines stand or fall together; clerks issuing on one
             // account take its next number in turn.
@@ -274,8 +276,11 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                 transacao.commitVerificando([&] { return TCobranca::gravada(conexao(), cobrancas.ultimaEmitida().id); });
                 ++resultado.cobrancas;
                 resultado.composicoes += g.linhas.size();
+            } else {
+                resultado.avisos.resize(avisosAntes);
             }
         } catch (const std::exception &e) {
+            resultado.avisos.resize(avisosAntes);
             resultado.erros << (ErrosServidor::conflito(e)
                                     ? QStringLiteral("As mensalidades do cliente %1 estão sendo geradas por outro "
                                                      "usuário. Tente novamente.")
