@@ -96,6 +96,9 @@ private:
     Configuracao m_configuracao;
     TBuscaRetorno m_busca;
     std::unique_ptr<TCobranca> m_operacoes;
+    // Other charges whose amount a reversal read here changed (a settlement's
+    // difference leaving them), told with the row's outcome.
+    QStringList m_valoresAlterados;
     // The correction indexes and company rates of one run, by settlement date.
     std::map<QDate, std::unique_ptr<EncargosEmLote>> m_encargos;
 };

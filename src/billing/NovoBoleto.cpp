@@ -40,6 +40,9 @@ constexpr int PapelMes = Qt::UserRole + 1;
 // A settlement's difference: set on the row; a waiting line's whole amount.
 constexpr int PapelDiferenca = Qt::UserRole + 2;
 constexpr int PapelInteira = Qt::UserRole + 3;
+// A difference's whole amount and what stays waiting for the charge after.
+constexpr int ColDiferenca = 5;
+constexpr int ColFica = 6;
 
 // "5/3/25" or "05/03/2025"; an invalid date otherwise.
 QDate lerData(const QString &texto)
@@ -103,7 +106,8 @@ TFormNovoBoleto::TFormNovoBoleto(TDadosSeguranca *usuario, QWidget *parent)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("Duplo clique para editar"));
     ListView1->setHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Valor"),
-                                QStringLiteral("Complemento"), QString()});
+                                QStringLiteral("Complemento"), QString(), QStringLiteral("Diferença"),
+                                QStringLiteral("Fica para a próxima")});
     ListView1->setRootIsDecorated(false);
     ListView1->setColumnWidth(0, 60);
     ListView1->setColumnWidth(1, 230);
@@ -310,6 +314,7 @@ bool TFormNovoBoleto::eventFilter(QObject *objeto, QEvent *evento)
 void TFormNovoBoleto::novaCobranca()
 {
     m_edicao = false;
+    m_sacadoTrocado = false;
     EdParcelas->setEnabled(true);
     EdParcelas->setValue(1);
     ListView1->clear();
@@ -331,6 +336,7 @@ void TFormNovoBoleto::novaCobranca()
 bool TFormNovoBoleto::carregarCobranca(const QString &id)
 {
     m_edicao = true;
+    m_sacadoTrocado = false;
     m_idCobranca = id;
     EdParcelas->setEnabled(false);
     BTSalvar->setText(QStringLiteral("&Salvar"));
@@ -393,15 +399,24 @@ bool TFormNovoBoleto::posicionarConta(const QString &id, const QString &banco, c
 void TFormNovoBoleto::mostrarSacado()
 {
     EdSacado->setText(idSacado.isEmpty() ? QString() : nomeSacado);
-    if (m_edicao)
+    // A charge bills only its own customer's differences: another customer chosen,
+    // the ones it took leave it (to wait for that customer's next charge) and the new
+    // customer's waiting ones are offered, as on a new charge.
+    const bool doCarregado = m_edicao && idSacado == m_carregada.idSacado;
+    if (m_edicao && !m_sacadoTrocado && doCarregado)
         return;
-    // the customer's differences left by a settlement go on this charge, as shown
+    m_sacadoTrocado = m_edicao;
     for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i)
         if (ListView1->topLevelItem(i)->data(0, PapelDiferenca).toBool())
             delete ListView1->takeTopLevelItem(i);
-    if (!idSacado.isEmpty())
+    if (doCarregado) {
+        for (const NovoBoletoDados::Linha &l : m_dados.carregarComposicao(m_idCobranca))
+            if (l.diferenca)
+                adicionarLinha(l);
+    } else if (!idSacado.isEmpty()) {
         for (const NovoBoletoDados::Linha &l : m_dados.aguardando(idSacado))
             adicionarLinha(l);
+    }
     totalizarComposicao();
     atualizarEdValor();
 }
@@ -414,6 +429,11 @@ QTreeWidgetItem *TFormNovoBoleto::adicionarLinha(const NovoBoletoDados::Linha &l
     item->setData(0, PapelMes, l.mes);
     item->setData(0, PapelDiferenca, l.diferenca);
     item->setData(0, PapelInteira, l.inteira);
+    // a difference the charge took shows its amount whole, nothing left waiting
+    if (l.diferenca && l.inteira.isEmpty()) {
+        item->setText(ColDiferenca, l.valor);
+        item->setTextAlignment(ColDiferenca, Qt::AlignRight | Qt::AlignVCenter);
+    }
     return item;
 }
 
@@ -483,7 +503,7 @@ void TFormNovoBoleto::totalizarComposicao()
     QList<QTreeWidgetItem *> itens;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = ListView1->topLevelItem(i);
-        if (!m_edicao && item->data(0, PapelDiferenca).toBool()) {
+        if (item->data(0, PapelDiferenca).toBool() && !item->data(0, PapelInteira).toString().isEmpty()) {
             aguardando << linhaDoItem(item);
             itens << item;
         } else {
@@ -491,8 +511,18 @@ void TFormNovoBoleto::totalizarComposicao()
         }
     }
     aguardando = NovoBoletoDados::repartir(base, aguardando);
-    for (qsizetype i = 0; i < itens.size(); ++i)
-        itens.at(i)->setText(2, aguardando.at(i).valor);
+    // Each waiting difference shows its whole amount and what stays for the charge
+    // after; the amount this charge takes is left blank while it takes none.
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        const Currency inteira = KxUteis::ToCurrency(aguardando.at(i).inteira);
+        const Currency parte = KxUteis::ToCurrency(aguardando.at(i).valor);
+        QTreeWidgetItem *item = itens.at(i);
+        item->setText(2, parte.isZero() ? QString() : aguardando.at(i).valor);
+        item->setText(ColDiferenca, KxUteis::CurrencyToText(inteira));
+        item->setText(ColFica, parte == inteira ? QString() : KxUteis::CurrencyToText(inteira - parte));
+        for (int coluna : {ColDiferenca, ColFica})
+            item->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
+    }
     Currency total;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         total += KxUteis::ToCurrency(ListView1->topLevelItem(i)->text(2));
@@ -673,8 +703,9 @@ bool TFormNovoBoleto::salvarCobranca()
     if (!m_edicao) {
         m_gerados << ids;
         m_criouCobrancas = true;
-    } else if (!m_dados.aviso().isEmpty()) {
-        Dialogs::information(m_dados.aviso());
     }
+    // another charge whose amount a difference changed is named, as is a new due date going to the bank
+    if (!m_dados.aviso().isEmpty())
+        Dialogs::information(m_dados.aviso());
     return true;
 }

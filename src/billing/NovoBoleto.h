@@ -100,6 +100,8 @@ private:
     QString m_jurosMostrado, m_multaMostrada;
     int m_formaMostrada = -1;
     bool m_edicao = false;
+    // edit mode: another customer was chosen once, the differences shown follow the one chosen
+    bool m_sacadoTrocado = false;
     bool m_composicaoAlterada = false;
     QString m_idCobranca;
     QStringList m_gerados;

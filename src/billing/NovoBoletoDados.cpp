@@ -126,8 +126,10 @@ QList<NovoBoletoDados::Linha> NovoBoletoDados::carregarComposicao(const QString 
     QList<Linha> linhas;
     try {
         TKxBDados d(m_conexao);
-        d.OpenSimple(QStringLiteral("SELECT COMPO_RECEBIMENTO.ID_PRODUTO_PRD, PRODUTOS.ST_DESCRICAO_PRD, ST_VALOR_COMP, "
-                                    "ST_COMPLEMENTO_COMP, ST_SINCRO_COMP, ID_COMPOSICAO_COMP, ST_MESANO_COMP, CASE WHEN ")
+        d.OpenSimple(QStringLiteral("SELECT COMPO_RECEBIMENTO.ID_PRODUTO_PRD, PRODUTOS.ST_DESCRICAO_PRD, ST_VALOR_COMP, ")
+                                    + LinhasAguardando::sqlComplemento(QStringLiteral("COMPO_RECEBIMENTO."))
+                                    + QStringLiteral(" AS ST_COMPLEMENTO_COMP, "
+                                    "ST_SINCRO_COMP, ID_COMPOSICAO_COMP, ST_MESANO_COMP, CASE WHEN ")
                                     + LinhasAguardando::condicaoTomada() + QStringLiteral(" THEN 1 ELSE 0 END AS TOMADA "
                                     "FROM COMPO_RECEBIMENTO "
                                     "LEFT JOIN PRODUTOS ON (PRODUTOS.ID_PRODUTO_PRD = COMPO_RECEBIMENTO.ID_PRODUTO_PRD) "
@@ -179,10 +181,11 @@ QList<NovoBoletoDados::Linha> NovoBoletoDados::repartir(Currency base, QList<Lin
 
 namespace {
 
-// A new charge's row for a line that waits (edit mode: a line the charge took).
-bool aguarda(const NovoBoletoDados::Dados &dados, const NovoBoletoDados::Linha &linha)
+// A row for a line that waits, to be taken by the charge (not one the charge took
+// already: that has no whole amount of its own).
+bool aguarda(const NovoBoletoDados::Linha &linha)
 {
-    return !dados.edicao && linha.diferenca;
+    return linha.diferenca && !linha.inteira.isEmpty();
 }
 
 } // namespace
@@ -292,6 +295,7 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
     // lines that make its amount, nor a run of installments without its last ones.
     // Clerks issuing on one account take its next number in turn (Fila).
     TransacaoDados transacao(m_conexao, TransacaoDados::Tipo::Fila);
+    m_aviso.clear();
     const auto falhou = [&] {
         if (vencimentos.size() > 1)
             *erro += QStringLiteral("\r\nNenhuma das %1 cobranças foi gerada.").arg(vencimentos.size());
@@ -317,10 +321,10 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
             // the customer's waiting lines go on the first installment only
             Currency valor = KxUteis::ToCurrency(parcela.valor);
             for (const Linha &linha : std::as_const(parcela.linhas))
-                if (aguarda(parcela, linha))
+                if (aguarda(linha))
                     valor -= KxUteis::ToCurrency(linha.valor);
             parcela.valor = KxUteis::CurrencyToText(valor);
-            parcela.linhas.removeIf([&](const Linha &linha) { return aguarda(parcela, linha); });
+            parcela.linhas.removeIf([&](const Linha &linha) { return aguarda(linha); });
         }
         cobrancas.push_back(std::make_unique<TCobranca>(m_conexao));
         const QString id = gravarCobranca(*cobrancas.back(), parcela, erro);
@@ -343,7 +347,6 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
 
 QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados, QString *erro)
 {
-    m_aviso.clear();
     QString id = dados.idCobranca;
     // Unticked, the charge follows the company's rates; ticked, a rate left as shown
     // stays as stored (exactly, or the company's where it had none of its own).
@@ -391,7 +394,7 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
         p.SetParam(QStringLiteral("FL_STATUS_RECB"), dados.statusCarregado);
         p.SetParam(QStringLiteral("VL_EMITIDO_RECB"), dados.emitidoCarregado);
         resultado = cobranca.editarCobranca(p.CheckParams(), dados.carregado);
-        m_aviso = Principal::valorDaLista(QStringLiteral("alerta"), resultado);
+        m_aviso += Principal::valorDaLista(QStringLiteral("alerta"), resultado);
     }
     if (const QString msg = erroDe(resultado); !msg.isEmpty()) {
         *erro = msg;
@@ -408,7 +411,7 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
     QList<LinhasAguardando::Parte> partes;
     for (const Linha &linha : dados.linhas) {
         // a waiting line is taken as the list showed it, whole or the part shown
-        if (aguarda(dados, linha)) {
+        if (aguarda(linha)) {
             if (const Currency parte = KxUteis::ToCurrency(linha.valor); !parte.isZero())
                 partes << LinhasAguardando::Parte{{linha.idComposicao.toLongLong(), linha.idProduto, linha.descricao,
                                                    linha.complemento, KxUteis::ToCurrency(linha.inteira)},
@@ -427,10 +430,24 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
                                   guardada && linha.mes.isValid() ? linha.mes : Clock::today(), 0, linha.complemento,
                                   guardada);
     }
-    if (const QString recusa = LinhasAguardando::tomar(m_conexao, id.toLongLong(), partes); !recusa.isEmpty()) {
+    QStringList avisos;
+    if (const QString recusa = LinhasAguardando::tomar(m_conexao, id.toLongLong(), partes, &avisos);
+        !recusa.isEmpty()) {
         *erro = recusa;
         return {};
     }
+    // Moved to another customer, the charge bills none of the first one's
+    // differences: decided on the rows as now stored.
+    if (dados.edicao) {
+        if (const QString recusa = LinhasAguardando::recusaDeOutroSacado(m_conexao, id.toLongLong());
+            !recusa.isEmpty()) {
+            *erro = recusa;
+            return {};
+        }
+    }
+    avisos.prepend(m_aviso);
+    avisos.removeAll(QString());
+    m_aviso = avisos.join(QStringLiteral("\r\n"));
     return id;
 }
 

@@ -34,10 +34,10 @@ public:
         // charge and the month it bills.
         QString idComposicao;
         QDate mes;
-        // A settlement's difference: the customer's line that waits, a new charge
+        // A settlement's difference: the customer's line that waits, the charge
         // taking valor of it (its whole amount in inteira; idComposicao is the
-        // waiting line's), or one a charge took (edit mode). The clerk cannot
-        // change its amount.
+        // waiting line's), or one the charge took already (inteira empty). The
+        // clerk cannot change its amount.
         bool diferenca = false;
         QString inteira;
     };

@@ -173,11 +173,13 @@ QString recusaTrocaDeCliente(ConexaoDados *conexao, qint64 idCobranca, const QSt
 
 QString recusaDaEdicao(ConexaoDados *conexao, qint64 idCobranca, const Edicao &edicao)
 {
+    // Another customer changes the amount too (the first one's differences leave the
+    // charge): the clerk hears of what was asked, the customer.
     QString recusa = recusaTrocaDeConta(conexao, idCobranca, edicao.conta);
     if (recusa.isEmpty())
-        recusa = recusaTrocaDeValor(conexao, idCobranca, edicao.valor);
-    if (recusa.isEmpty())
         recusa = recusaTrocaDeCliente(conexao, idCobranca, edicao.cliente);
+    if (recusa.isEmpty())
+        recusa = recusaTrocaDeValor(conexao, idCobranca, edicao.valor);
     if (recusa.isEmpty())
         recusa = recusaTrocaDeTaxa(conexao, idCobranca, Taxa::Juros, edicao.juros);
     if (recusa.isEmpty())

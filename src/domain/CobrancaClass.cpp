@@ -1,4 +1,5 @@
 #include "CobrancaClass.h"
+#include "LinhasAguardando.h"
 
 #include "Clock.h"
 #include "ComandoPreparado.h"
@@ -95,12 +96,16 @@ QString sqlMes(const QString &mes, int filtroCancelamento)
 QString composicaoSql(const QString &selecao, const QString &idCobranca)
 {
     const QString onde = idCobranca.isEmpty()
-                             ? QStringLiteral("WHERE ID_BOLETO_COMP is NULL")
-                             : QStringLiteral("WHERE ID_BOLETO_COMP=") + SqlTexto::literal(idCobranca);
-    return QStringList{selecao, QStringLiteral("FROM COMPO_RECEBIMENTO "),
+                             ? QStringLiteral("WHERE L.ID_BOLETO_COMP is NULL")
+                             : QStringLiteral("WHERE L.ID_BOLETO_COMP=") + SqlTexto::literal(idCobranca);
+    // a settlement's difference shows where it comes from in its complement
+    return QStringList{selecao,
+                       QStringLiteral("FROM (SELECT L.ID_BOLETO_COMP, L.ID_PRODUTO_PRD, L.ST_VALOR_COMP, ")
+                           + LinhasAguardando::sqlComplemento(QStringLiteral("L."))
+                           + QStringLiteral(" AS ST_COMPLEMENTO_COMP FROM COMPO_RECEBIMENTO L ") + onde
+                           + QStringLiteral(") COMPO_RECEBIMENTO "),
                        QStringLiteral("     LEFT JOIN PRODUTOS ON (PRODUTOS.ID_PRODUTO_PRD = "
                                       "COMPO_RECEBIMENTO.ID_PRODUTO_PRD) "),
-                       onde,
                        QStringLiteral("GROUP BY COMPO_RECEBIMENTO.ID_PRODUTO_PRD, ST_VALOR_COMP, "
                                       "ST_DESCRICAO_PRD,ST_COMPLEMENTO_COMP")}
         .join(Crlf);

@@ -313,8 +313,10 @@ public:
     // (0), it goes back to replaced (4) while an agreement that stands holds it, and
     // takes back the charge issued for its difference (recolherCobrancaDaDiferenca),
     // or is refused with that charge's reason.
+    // valoresAlterados names each other charge whose amount the settlement's
+    // difference leaving it changed (with the reversal written).
     bool estornarCobranca(int idCobranca, int status, Currency total, std::optional<int> statusLido = std::nullopt,
-                          QString *recusa = nullptr);
+                          QString *recusa = nullptr, QStringList *valoresAlterados = nullptr);
     // Opens the charges, with their accounts, whose nosso número begins with the number.
     bool buscarPorNossoNumero(const QString &numero);
     // What a settlement from a return file reads of the charges a line may be of, in
@@ -407,8 +409,10 @@ public:
     // holds it. Empty when done or there is none; otherwise why the reversal must not
     // go on (that charge was settled or renegotiated meanwhile): the caller rolls back.
     // aPedir takes the lines of the slips whose write-off is asked of the bank
-    // (BaixaNoBanco::aPedir).
-    static QString recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca, QStringList *aPedir = nullptr);
+    // (BaixaNoBanco::aPedir); valoresAlterados names each other charge the
+    // settlement's difference left, with its new amount.
+    static QString recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca, QStringList *aPedir = nullptr,
+                                               QStringList *valoresAlterados = nullptr);
     // Why a cancelled charge must not come back: an instalment of an agreement that
     // was undone (its originals bill the debt again), or a charge issued for the
     // difference of a settlement reversed since. Empty when it may.

@@ -84,7 +84,8 @@ bool TCobranca::travarAcordosDoOriginal(TKxBDados &dados, int idCobranca)
            > 0;
 }
 
-QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca, QStringList *aPedir)
+QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca, QStringList *aPedir,
+                                              QStringList *valoresAlterados)
 {
     const ResultadoSql diferencas =
         ComandoPreparado(QStringLiteral("SELECT DISTINCT RECEBIMENTO.ID_RECEBIMENTO_RECB, RECEBIMENTO.FL_STATUS_RECB "
@@ -119,7 +120,7 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca,
         }
     }
     // the difference the settlement left for the customer's next charge leaves it
-    return LinhasAguardando::recolher(dados.conexao(), idCobranca);
+    return LinhasAguardando::recolher(dados.conexao(), idCobranca, valoresAlterados);
 }
 
 bool TCobranca::pagaNoBancoDepoisDeEncerrada(TKxBDados &dados, int idCobranca)

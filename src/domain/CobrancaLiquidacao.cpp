@@ -416,9 +416,18 @@ void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id
     const ValorSql hoje = ValorSql::data(Clock::today());
     ComandoPreparado gravar(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (ID_PRODUTO_PRD, ST_VALOR_COMP, ID_BOLETO_COMP, "
                                            "ID_SACADO_COMP, ST_CONTA_CB, ST_BANCO_CB, ST_AGENCIABANCO_CB, ID_EMPRESA_COMP, "
-                                           "ID_CONTA_CB, FL_ESPECIAL_COMP, ID_PGMTINDEVIDO_COMP, ST_MESANO_COMP) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                                           "ID_CONTA_CB, FL_ESPECIAL_COMP, ID_PGMTINDEVIDO_COMP, ST_MESANO_COMP, "
+                                           "ST_COMPLEMENTO_COMP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
                             conexao());
+    // A difference left for the customer's next charge says where it comes from: this
+    // charge, the day it was paid and the kind (the fine counted here bounds what the
+    // bank did not collect).
+    const std::optional<QDate> pagamento = Conversion::readDate(param(params, "DT_LIQUIDACAO_RECB").trimmed());
+    const auto origem = [&](Currency valor) {
+        return ValorSql::texto(LinhasAguardando::textoOrigem(
+            LinhasAguardando::origemDa(valor, KxUteis::ToCurrency(param(params, "VALOR_MULTA"))), idCobranca,
+            pagamento.value_or(Clock::today())));
+    };
 
     for (const LinhaEspecial &linha : LinhasEspeciais) {
         Currency valor = KxUteis::ToCurrency(param(params, linha.parametro));
@@ -430,13 +439,15 @@ void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id
                          linha.daCobranca ? ValorSql::inteiro(idCobranca) : ValorSql::nulo(),
                          copia("ID_SACADO_SAC"), copia("ST_CONTA_CB"), copia("ST_BANCO_CB"),
                          copia("ST_AGENCIABANCO_CB"), copia("ID_EMPRESA_EMP"), copia("ID_CONTA_CB"),
-                         linha.daCobranca ? ValorSql::nulo() : ValorSql::inteiro(idCobranca), hoje});
+                         linha.daCobranca ? ValorSql::nulo() : ValorSql::inteiro(idCobranca), hoje,
+                         linha.daCobranca ? ValorSql::nulo() : origem(valor)});
     }
 }
 
 bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std::optional<int> statusLido,
-                                 QString *recusa)
+                                 QString *recusa, QStringList *valoresAlterados)
 {
+    QStringList alterados;
     const QString id = QString::number(idCobranca);
     bool mudou = true;
     try {
@@ -461,7 +472,7 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
         if (mudou) {
             if (status == 0) {
                 (void)travarAcordosDoOriginal(*this, idCobranca);
-                const QString diferenca = recolherCobrancaDaDiferenca(*this, idCobranca);
+                const QString diferenca = recolherCobrancaDaDiferenca(*this, idCobranca, nullptr, &alterados);
                 if (!diferenca.isEmpty()) {
                     transacao.rollback();
                     if (recusa)
@@ -477,6 +488,8 @@ bool TCobranca::estornarCobranca(int idCobranca, int status, Currency total, std
             auditarSessao(conexao(), QStringLiteral("Cobrança estornada por arquivo retorno: #") + id
                                          + QStringLiteral(" no valor de ") + KxUteis::CurrencyToText(total));
             transacao.commit();
+            if (valoresAlterados)
+                *valoresAlterados << alterados;
         }
     } catch (const ErroDados &e) {
         if (recusa)

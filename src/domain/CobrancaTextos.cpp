@@ -8,6 +8,7 @@
 #include "Conversion.h"
 #include "EmpresaClass.h"
 #include "KxUteis.h"
+#include "LinhasAguardando.h"
 #include "PrincipalUteis.h"
 #include "ReDararoraraThread.h"
 #include "RetornoPadrao.h"
@@ -182,6 +183,16 @@ QStringList TCobranca::extratoInadimplencia(int idSacado)
     const QString totalTexto = KxUteis::CurrencyToText(total);
     extrato += Crlf + regua + Crlf + KxUteis::PadText(QStringLiteral("Total inadimplente"), 50, true, QLatin1Char(' '))
                + KxUteis::PadText(totalTexto, 30, false, QLatin1Char(' '));
+    // What a settlement left for the next charge, each saying where it comes from
+    const QList<LinhasAguardando::Linha> aguardando = LinhasAguardando::doSacado(conexao(), idSacado);
+    if (!aguardando.isEmpty()) {
+        extrato += Crlf + Crlf + QStringLiteral("Diferenças de pagamento para a próxima cobrança");
+        for (const LinhasAguardando::Linha &l : aguardando) {
+            const QString origem = l.complemento.trimmed().isEmpty() ? l.descricao : l.complemento.trimmed();
+            extrato += Crlf + KxUteis::PadText(origem, 66, true, QLatin1Char(' '))
+                       + KxUteis::PadText(KxUteis::CurrencyToText(l.valor), 14, false, QLatin1Char(' '));
+        }
+    }
 
     return {
         QStringLiteral("vencimento=") + KxUteis::EscapeTokens(vencimentos.join(QStringLiteral(", "))),

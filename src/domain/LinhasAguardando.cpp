@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "KxUteis.h"
 #include "SituacaoBanco.h"
+#include "SqlTexto.h"
 
 #include <QMap>
 
@@ -52,6 +53,41 @@ QString condicaoLivre(const QString &alias)
            + SituacaoBanco::condicao(SituacaoBanco::detidos(), QStringLiteral("M.")) + QStringLiteral(")");
 }
 
+// The clerk's word on a charge whose amount a difference changed.
+QString avisoValor(qint64 id, bool cancelada, Currency de, Currency para, const QString &porque)
+{
+    return QStringLiteral("A cobrança #%1%2 passou de %3 para %4: %5")
+        .arg(id)
+        .arg(cancelada ? QStringLiteral(", cancelada,") : QString())
+        .arg(KxUteis::CurrencyToText(de), KxUteis::CurrencyToText(para), porque);
+}
+
+QString saiuPeloEstorno(Currency soma, qint64 idOrigem)
+{
+    return QStringLiteral("a diferença de %1 deixada pela liquidação da cobrança #%2 saiu dela com o estorno "
+                          "dessa liquidação.")
+        .arg(KxUteis::CurrencyToText(soma))
+        .arg(idOrigem);
+}
+
+// Where each kind of difference comes from, before the settled charge's number.
+QString prefixoOrigem(Origem origem)
+{
+    switch (origem) {
+    case Origem::MultaNaoCobrada:
+        return QStringLiteral("Multa não cobrada pelo banco na cobrança #");
+    case Origem::Credito:
+        return QStringLiteral("Crédito do pagamento a maior da cobrança #");
+    case Origem::PagamentoAMenor:
+        break;
+    }
+    return QStringLiteral("Pagamento a menor da cobrança #");
+}
+
+constexpr qint64 ProdutoConsumoMenor = 999999990;
+constexpr qint64 ProdutoConsumoMaior = 999999991;
+constexpr qint64 ProdutoMulta = 999999996;
+
 QString tomadaPorOutro(const Linha &linha)
 {
     return QStringLiteral("A diferença \"%1\" de %2 foi lançada em outra cobrança por outro usuário enquanto esta "
@@ -60,6 +96,51 @@ QString tomadaPorOutro(const Linha &linha)
 }
 
 } // namespace
+
+Origem origemDa(Currency diferenca, Currency multa)
+{
+    if (diferenca < Currency())
+        return Origem::Credito;
+    return multa > Currency() && diferenca <= multa ? Origem::MultaNaoCobrada : Origem::PagamentoAMenor;
+}
+
+QString textoOrigem(Origem origem, qint64 idCobranca, const QDate &pagamento)
+{
+    return prefixoOrigem(origem) + QString::number(idCobranca)
+           + (pagamento.isValid() ? QStringLiteral(" em ") + pagamento.toString(QStringLiteral("dd/MM/yyyy"))
+                                  : QString());
+}
+
+QString sqlComplemento(const QString &a)
+{
+    // The settled charge's own lines tell the kind as the settlement decided it: the
+    // shortfall waiting within the fine line it wrote.
+    const QString multaNaoCobrada =
+        QStringLiteral("EXISTS (SELECT 1 FROM COMPO_RECEBIMENTO M WHERE M.ID_BOLETO_COMP = O.ID_RECEBIMENTO_RECB AND "
+                       "M.ID_PRODUTO_PRD = %1 AND M.ST_VALOR_COMP > 0 AND M.ST_VALOR_COMP >= (SELECT SUM(D.ST_VALOR_COMP) "
+                       "FROM COMPO_RECEBIMENTO D WHERE D.ID_PGMTINDEVIDO_COMP = O.ID_RECEBIMENTO_RECB AND "
+                       "D.ID_PRODUTO_PRD = %2 AND D.FL_ESPECIAL_COMP = 1))")
+            .arg(ProdutoMulta)
+            .arg(ProdutoConsumoMenor);
+    const QString data = QStringLiteral("CAST(CAST(O.DT_LIQUIDACAO_RECB AS DATE) AS VARCHAR(10))");
+    // as text of its own length, not a literal padded to the longest
+    const auto prefixo = [](Origem origem) {
+        return QStringLiteral("CAST(") + SqlTexto::literal(prefixoOrigem(origem)) + QStringLiteral(" AS VARCHAR(80))");
+    };
+    const QString derivado =
+        QStringLiteral("(SELECT CASE WHEN ") + a + QStringLiteral("ID_PRODUTO_PRD = %1 THEN ").arg(ProdutoConsumoMaior)
+        + prefixo(Origem::Credito) + QStringLiteral(" WHEN ") + multaNaoCobrada + QStringLiteral(" THEN ")
+        + prefixo(Origem::MultaNaoCobrada) + QStringLiteral(" ELSE ") + prefixo(Origem::PagamentoAMenor)
+        + QStringLiteral(" END || O.ID_RECEBIMENTO_RECB || COALESCE(' em ' || SUBSTRING(") + data
+        + QStringLiteral(" FROM 9 FOR 2) || '/' || SUBSTRING(") + data + QStringLiteral(" FROM 6 FOR 2) || '/' || SUBSTRING(")
+        + data + QStringLiteral(" FROM 1 FOR 4), '') FROM RECEBIMENTO O WHERE O.ID_RECEBIMENTO_RECB = ") + a
+        + QStringLiteral("ID_PGMTINDEVIDO_COMP)");
+    return QStringLiteral("CASE WHEN ") + a + QStringLiteral("ID_PGMTINDEVIDO_COMP IS NOT NULL AND ") + a
+           + QStringLiteral("ID_PRODUTO_PRD IN (%1, %2) AND COALESCE(").arg(ProdutoConsumoMenor).arg(ProdutoConsumoMaior)
+           + a + QStringLiteral("FL_ESPECIAL_COMP, 0) = 1 AND COALESCE(") + a
+           + QStringLiteral("ST_COMPLEMENTO_COMP, '') = '' THEN ") + derivado + QStringLiteral(" ELSE ") + a
+           + QStringLiteral("ST_COMPLEMENTO_COMP END");
+}
 
 QString recusaPelaSituacao(const QString &cobranca, int status)
 {
@@ -85,7 +166,9 @@ QList<Linha> doSacado(ConexaoDados *conexao, qint64 idSacado, int idEmpresa)
 {
     const ResultadoSql r =
         ComandoPreparado(QStringLiteral("SELECT C.ID_COMPOSICAO_COMP, C.ID_PRODUTO_PRD, P.ST_DESCRICAO_PRD, "
-                                        "C.ST_VALOR_COMP, C.ST_COMPLEMENTO_COMP FROM COMPO_RECEBIMENTO C "
+                                        "C.ST_VALOR_COMP, ")
+                             + sqlComplemento(QStringLiteral("C."))
+                             + QStringLiteral(" AS ST_COMPLEMENTO_COMP FROM COMPO_RECEBIMENTO C "
                                         "LEFT JOIN PRODUTOS P ON P.ID_PRODUTO_PRD = C.ID_PRODUTO_PRD "
                                         "WHERE C.ID_SACADO_COMP = ? AND C.ID_EMPRESA_COMP = ? AND C.ST_VALOR_COMP <> 0 "
                                         "AND ")
@@ -121,7 +204,7 @@ QList<Parte> repartir(Currency base, const QList<Linha> &linhas)
     return partes;
 }
 
-QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &partes)
+QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &partes, QStringList *avisos)
 {
     // the rest of a split line waits as it was, taken from the row while it still waits
     ComandoPreparado resto(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (") + ColunasCopiadas
@@ -164,11 +247,19 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
                                             "C.ID_BOLETOPMM_COMP WHERE C.ID_COMPOSICAO_COMP = ? AND R.FL_STATUS_RECB = 2"),
                              conexao)
                 .consultar({id});
-        if (!marca.vazio()
-            && !tirarDoValor(conexao, marca.inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB")), QStringLiteral("= 2"),
-                             parte.valor, marca.dinheiro(0, QStringLiteral("VL_EMITIDO_RECB")),
-                             marca.dinheiro(0, QStringLiteral("VL_TOTAL_RECB"))))
-            return tomadaPorOutro(parte.linha);
+        if (!marca.vazio()) {
+            const qint64 cancelada = marca.inteiro(0, QStringLiteral("ID_RECEBIMENTO_RECB"));
+            const Currency emitido = marca.dinheiro(0, QStringLiteral("VL_EMITIDO_RECB"));
+            if (!tirarDoValor(conexao, cancelada, QStringLiteral("= 2"), parte.valor, emitido,
+                              marca.dinheiro(0, QStringLiteral("VL_TOTAL_RECB"))))
+                return tomadaPorOutro(parte.linha);
+            if (avisos)
+                *avisos << avisoValor(cancelada, true, emitido, emitido - parte.valor,
+                                      QStringLiteral("a diferença de %1 que ela devolveu foi lançada na cobrança #%2, e "
+                                                     "desfeito o cancelamento ela não a cobra mais.")
+                                          .arg(KxUteis::CurrencyToText(parte.valor))
+                                          .arg(idCobranca));
+        }
         ComandoPreparado(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETOPMM_COMP = NULL WHERE "
                                         "ID_COMPOSICAO_COMP = ? AND ID_BOLETOPMM_COMP IS NOT NULL"),
                          conexao)
@@ -177,7 +268,20 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
     return {};
 }
 
-Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca)
+QList<Parte> paraCobranca(ConexaoDados *conexao, qint64 idSacado, Currency base, int idEmpresa)
+{
+    return repartir(base, doSacado(conexao, idSacado, idEmpresa));
+}
+
+Currency soma(const QList<Parte> &partes)
+{
+    Currency total;
+    for (const Parte &parte : partes)
+        total += parte.valor;
+    return total;
+}
+
+Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca, QStringList *avisos)
 {
     const ResultadoSql r = ComandoPreparado(QStringLiteral("SELECT ID_SACADO_SAC, ID_EMPRESA_EMP, VL_TOTAL_RECB FROM "
                                                            "RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = ?"),
@@ -185,21 +289,36 @@ Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca)
                                .consultar({ValorSql::inteiro(idCobranca)});
     if (r.vazio())
         return {};
-    const QList<Parte> partes =
-        repartir(r.dinheiro(0, QStringLiteral("VL_TOTAL_RECB")),
-                 doSacado(conexao, r.inteiro(0, QStringLiteral("ID_SACADO_SAC")),
-                          int(r.inteiro(0, QStringLiteral("ID_EMPRESA_EMP")))));
-    if (const QString recusa = tomar(conexao, idCobranca, partes); !recusa.isEmpty())
+    const QList<Parte> partes = paraCobranca(conexao, r.inteiro(0, QStringLiteral("ID_SACADO_SAC")),
+                                             r.dinheiro(0, QStringLiteral("VL_TOTAL_RECB")),
+                                             int(r.inteiro(0, QStringLiteral("ID_EMPRESA_EMP"))));
+    if (const QString recusa = tomar(conexao, idCobranca, partes, avisos); !recusa.isEmpty())
         throw KxError(recusa);
-    Currency soma;
-    for (const Parte &parte : partes)
-        soma += parte.valor;
-    if (!soma.isZero())
+    const Currency somadas = soma(partes);
+    if (!somadas.isZero())
         ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB + ?, "
                                         "VL_EMITIDO_RECB = VL_EMITIDO_RECB + ? WHERE ID_RECEBIMENTO_RECB = ?"),
                          conexao)
-            .executar({ValorSql::dinheiro(soma), ValorSql::dinheiro(soma), ValorSql::inteiro(idCobranca)});
-    return soma;
+            .executar({ValorSql::dinheiro(somadas), ValorSql::dinheiro(somadas), ValorSql::inteiro(idCobranca)});
+    return somadas;
+}
+
+QString recusaDeOutroSacado(ConexaoDados *conexao, qint64 idCobranca)
+{
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT FIRST 1 C.ST_VALOR_COMP, C.ID_PGMTINDEVIDO_COMP FROM COMPO_RECEBIMENTO C "
+                                        "JOIN RECEBIMENTO R ON R.ID_RECEBIMENTO_RECB = C.ID_BOLETO_COMP WHERE "
+                                        "C.ID_BOLETO_COMP = ? AND C.ID_SACADO_COMP IS DISTINCT FROM R.ID_SACADO_SAC AND ")
+                             + condicaoTomada(QStringLiteral("C.")) + QStringLiteral(" ORDER BY C.ID_COMPOSICAO_COMP"),
+                         conexao)
+            .consultar({ValorSql::inteiro(idCobranca)});
+    if (r.vazio())
+        return {};
+    return QStringLiteral("A cobrança #%1 cobra a diferença de %2 deixada pela liquidação da cobrança #%3, de outro "
+                          "cliente: tire-a da composição para mudar o cliente. Nada foi gravado.")
+        .arg(idCobranca)
+        .arg(KxUteis::CurrencyToText(r.dinheiro(0, QStringLiteral("ST_VALOR_COMP"))))
+        .arg(r.inteiro(0, QStringLiteral("ID_PGMTINDEVIDO_COMP")));
 }
 
 QString sqlDevolver(qint64 idCobranca)
@@ -238,7 +357,7 @@ namespace {
 // the settlement that left them reversed they go, and so does their amount from
 // that charge; where the bank still holds its slip, its amount cannot change here
 // alone and the reversal waits for the bank's write-off.
-QString recolherDasCanceladas(ConexaoDados *conexao, qint64 idOrigem)
+QString recolherDasCanceladas(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
 {
     const ResultadoSql r =
         ComandoPreparado(QStringLiteral("SELECT C.ID_BOLETOPMM_COMP, R.VL_EMITIDO_RECB, R.VL_TOTAL_RECB, "
@@ -266,13 +385,15 @@ QString recolherDasCanceladas(ConexaoDados *conexao, qint64 idOrigem)
                 .arg(KxUteis::CurrencyToText(emitido));
         if (!tirarDoValor(conexao, id, QStringLiteral("= 2"), soma, emitido, total))
             return QStringLiteral("A cobrança #%1 foi alterada por outro usuário. Tente novamente.").arg(id);
+        if (avisos)
+            *avisos << avisoValor(id, true, emitido, emitido - soma, saiuPeloEstorno(soma, idOrigem));
     }
     return {};
 }
 
 } // namespace
 
-QString recolher(ConexaoDados *conexao, qint64 idOrigem)
+QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
 {
     const ResultadoSql r =
         ComandoPreparado(QStringLiteral("SELECT C.ID_BOLETO_COMP, R.FL_STATUS_RECB, R.VL_EMITIDO_RECB, R.VL_TOTAL_RECB, "
@@ -313,6 +434,8 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
                              .arg(id);
             if (!tirarDoValor(conexao, id, QStringLiteral("IN (0, 3)"), soma, emitido, total))
                 return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
+            if (avisos)
+                *avisos << avisoValor(id, false, emitido, emitido - soma, saiuPeloEstorno(soma, idOrigem));
             break;
         }
         default:
@@ -321,7 +444,7 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem)
         }
         apagar.executar({ValorSql::inteiro(idOrigem), ValorSql::inteiro(id)});
     }
-    return recolherDasCanceladas(conexao, idOrigem);
+    return recolherDasCanceladas(conexao, idOrigem, avisos);
 }
 
 } // namespace LinhasAguardando

@@ -11,13 +11,17 @@
 // charge gives it back to wait again; the settlement reversed, the line leaves the
 // charge and so does its amount. A line a cancelled charge gave back leaves that
 // charge's amount when another charge takes it, and waits while the bank still
-// holds the cancelled charge's slip. Everything is decided on the stored rows
-// inside the caller's transaction.
+// holds the cancelled charge's slip. A charge moved to another customer gives the
+// first customer's lines back to wait for that customer's next charge. Each line
+// says where it comes from (textoOrigem, in its complement). Everything is decided
+// on the stored rows inside the caller's transaction.
 
 #include "Currency.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ConexaoDados;
 
@@ -41,6 +45,23 @@ struct Parte
     Currency valor;
 };
 
+// What a settlement's difference is, as the clerk and the customer read it.
+enum class Origem { PagamentoAMenor, MultaNaoCobrada, Credito };
+
+// The kind of the difference a settlement leaves (above zero owed, below zero a
+// credit): a shortfall within the fine the settlement counted is the fine the bank
+// did not collect (what was paid covered face, interest and discount).
+Origem origemDa(Currency diferenca, Currency multa);
+
+// The line's complement naming where it comes from: "Pagamento a menor da cobrança
+// #12 em 15/01/2024" (the charge settled and the date of its payment).
+QString textoOrigem(Origem origem, qint64 idCobranca, const QDate &pagamento);
+
+// The complement of a COMPO_RECEBIMENTO row (under alias, "C." or ""): as stored,
+// or for a settlement's difference stored without one (earlier versions) where it
+// comes from, derived from the settled charge and its lines.
+QString sqlComplemento(const QString &alias);
+
 // The customer's lines waiting in the company, oldest first.
 QList<Linha> doSacado(ConexaoDados *conexao, qint64 idSacado, int idEmpresa = EmpresaDasCobrancas);
 
@@ -54,12 +75,26 @@ QList<Parte> repartir(Currency base, const QList<Linha> &linhas);
 // An empty answer when all went; otherwise why not (a line another clerk's charge
 // took meanwhile), with nothing written by this call worth keeping: the caller
 // rolls back.
-QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &partes);
+// A cancelled charge a part leaves (it gave the line back) is named in *avisos
+// with its new amount.
+QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &partes, QStringList *avisos = nullptr);
+
+// What a new charge of the customer, of amount base, takes of the lines waiting
+// in the company (repartir over doSacado).
+QList<Parte> paraCobranca(ConexaoDados *conexao, qint64 idSacado, Currency base,
+                          int idEmpresa = EmpresaDasCobrancas);
+
+// The sum of the parts.
+Currency soma(const QList<Parte> &partes);
+
+// The charge, moved to its customer, bills no difference of another customer:
+// why not (a line of another customer still on it), empty when none is.
+QString recusaDeOutroSacado(ConexaoDados *conexao, qint64 idCobranca);
 
 // The charge takes every line of its customer waiting in its company and its
 // amount (total and issued) grows by them. The amount added; a line taken meanwhile
 // raises KxError.
-Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca);
+Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca, QStringList *avisos = nullptr);
 
 // Deleted or cancelled, the charge gives the lines it took back to wait again;
 // they keep its id (ID_BOLETOPMM_COMP) for the cancellation undone.
@@ -72,9 +107,10 @@ QString sqlDevolver(qint64 idCobranca);
 QString retomar(ConexaoDados *conexao, qint64 idCobranca);
 
 // The settlement of idOrigem reversed: its lines other charges took leave them,
-// and so does their amount. Why not, when a charge the bank holds, or one paid or
-// folded into an agreement, has one; empty when done.
-QString recolher(ConexaoDados *conexao, qint64 idOrigem);
+// and so does their amount, each charge changed named in *avisos with its new
+// amount. Why not, when a charge the bank holds, or one paid or folded into an
+// agreement, has one; empty when done.
+QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos = nullptr);
 
 // Why a settlement may not be reversed while the charge named (the text opens the
 // sentence) bills what it left, in that status: paid, or folded into an agreement;

@@ -135,6 +135,8 @@ public:
         int composicoes = 0;
         int jaGeradas = 0;
         QStringList erros;
+        // other charges whose amount a difference the month took changed
+        QStringList avisos;
     };
     ResultadoGeracao gerarCobrancasDoMes(const QDate &mes, TDadosSeguranca *usuario,
                                          const std::function<void(int, int)> &progresso = {});

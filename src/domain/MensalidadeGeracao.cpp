@@ -153,13 +153,17 @@ bool gerarCobranca(TCobranca &cobrancas, ComandoPreparado &linha, const Grupo &g
     Currency total;
     for (const Linha &l : g.linhas)
         total += l.valor;
+    // The customer's differences left by a settlement are billed with the month: the
+    // charge is issued (and its audit line written) for the amount it is stored at.
+    const QList<LinhasAguardando::Parte> partes =
+        LinhasAguardando::paraCobranca(cobrancas.conexao(), g.idSacado, total);
     const QDate vencimento(primeiro.year(), primeiro.month(), std::min(g.dia, primeiro.daysInMonth()));
     TKxParams params = cobrancas.gerarBoletoGp(usuario);
     params.SetParam(QStringLiteral("IdSacado"), QString::number(g.idSacado));
     params.SetParam(QStringLiteral("idContaBanco"), QString::number(g.idConta));
     params.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
     params.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
-    params.SetParam(QStringLiteral("valor"), KxUteis::CurrencyToText(total));
+    params.SetParam(QStringLiteral("valor"), KxUteis::CurrencyToText(total + LinhasAguardando::soma(partes)));
     params.SetParam(QStringLiteral("complemento"), QStringLiteral("Mensalidade ") + mesAno);
     if (falhou(cobrancas.gerarBoleto(params.CheckParams())))
         return false;
@@ -170,8 +174,10 @@ bool gerarCobranca(TCobranca &cobrancas, ComandoPreparado &linha, const Grupo &g
                         texto(l.complemento), l.idProduto ? ValorSql::inteiro(l.idProduto) : ValorSql::nulo(),
                         texto(emitida.banco), texto(emitida.agencia), texto(emitida.conta),
                         ValorSql::inteiro(g.idConta)});
-    // the customer's differences left by a settlement are billed with the month
-    LinhasAguardando::tomarTodas(cobrancas.conexao(), emitida.id);
+    // taken as counted, or the whole month's work stops: another clerk took one meanwhile
+    if (const QString recusa = LinhasAguardando::tomar(cobrancas.conexao(), emitida.id, partes, &resultado.avisos);
+        !recusa.isEmpty())
+        throw KxError(recusa);
     return !falhou(cobrancas.numerarEmitida());
 }
 
@@ -248,6 +254,8 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
     int geradasPorOutro = 0;
     int mudadas = 0;
     for (const Grupo &grupo : grupos) {
+        // what the group's charge changed elsewhere is told only once it is written
+        const qsizetype avisosAntes = resultado.avisos.size();
         try {
             // The charge and its lines stand or fall together; clerks issuing on one
             // account take its next number in turn.
@@ -268,8 +276,11 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                 transacao.commitVerificando([&] { return TCobranca::gravada(conexao(), cobrancas.ultimaEmitida().id); });
                 ++resultado.cobrancas;
                 resultado.composicoes += g.linhas.size();
+            } else {
+                resultado.avisos.resize(avisosAntes);
             }
         } catch (const std::exception &e) {
+            resultado.avisos.resize(avisosAntes);
             resultado.erros << (ErrosServidor::conflito(e)
                                     ? QStringLiteral("As mensalidades do cliente %1 estão sendo geradas por outro "
                                                      "usuário. Tente novamente.")

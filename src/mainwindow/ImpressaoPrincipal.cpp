@@ -142,13 +142,20 @@ QString textoComposicao(const QString &idCobranca, bool resumido)
         const QString complemento = cobranca.AsString(QStringLiteral("ST_COMPLEMENTO_COMP"));
         const QString valor = KxUteis::CurrencyToText(KxUteis::ToCurrency(cobranca.AsString(QStringLiteral("ST_VALOR_COMP"))));
         if (n < 2 && resumido) {
-            texto += descricao + complemento + QStringLiteral(": ") + valor + CRLF;
+            texto += descricao + (complemento.isEmpty() ? QString() : QStringLiteral(" ") + complemento)
+                     + QStringLiteral(": ") + valor + CRLF;
             continue;
         }
         const QString nome = (n >= 2 ? QString::number(n) + QStringLiteral("x ") : QString()) + descricao
                              + QLatin1Char(' ') + complemento;
-        texto += KxUteis::PadText(nome, 50, true, QLatin1Char(' ')) + QStringLiteral("  ")
-                 + KxUteis::PadText(valor, 14, false, QLatin1Char(' ')) + CRLF;
+        // A complement that does not fit beside the description (where a difference
+        // comes from) goes on the line below, whole.
+        const bool abaixo = nome.size() > 50 && !complemento.trimmed().isEmpty();
+        texto += KxUteis::PadText(abaixo ? nome.left(nome.size() - complemento.size()) : nome, 50, true,
+                                  QLatin1Char(' '))
+                 + QStringLiteral("  ") + KxUteis::PadText(valor, 14, false, QLatin1Char(' ')) + CRLF;
+        if (abaixo)
+            texto += QStringLiteral("  ") + complemento.trimmed() + CRLF;
     }
     return linhas == 0 ? QString() : texto;
 }

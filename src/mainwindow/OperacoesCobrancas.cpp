@@ -412,7 +412,9 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 bool baixada = false;
                 bool substituida = false;
                 QStringList aPedir;
+                QStringList alterados;
                 const auto depois = [&](TKxBDados &dados) {
+                    alterados.clear();
                     // Settled here and then paid at the bank: the bank's payment stands
                     // whatever the clerk's settlement was.
                     if (TCobranca::pagaNoBancoDepoisDeEncerrada(dados, d.idRecebimento))
@@ -426,7 +428,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                                                        TCobranca::liquidacaoDaLista(d));
                     substituida = TCobranca::travarAcordosDoOriginal(dados, d.idRecebimento);
                     if (const QString recusa =
-                            TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento, &aPedir);
+                            TCobranca::recolherCobrancaDaDiferenca(dados, d.idRecebimento, &aPedir, &alterados);
                         !recusa.isEmpty())
                         throw Recusada{recusa};
                     for (const QString &sql : sqls)
@@ -436,6 +438,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                 };
                 if (executarNoStatusCom(d, cobranca, depois, 0, c)) {
                     c.baixasAPedir << aPedir;
+                    c.valoresAlterados << alterados;
                     if (substituida)
                         c.substituidas << QString::number(d.idRecebimento);
                     else if (baixada)
@@ -461,6 +464,8 @@ QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
                        .arg(c.substituidas.join(QStringLiteral(", ")));
     if (!c.baixadasPeloBanco.isEmpty())
         texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
+    if (!c.valoresAlterados.isEmpty())
+        texto += Crlf + Crlf + c.valoresAlterados.join(Crlf);
     return BaixaNoBanco::juntar({texto, BaixaNoBanco::aviso(c.baixasAPedir)});
 }
 

@@ -65,6 +65,9 @@ public:
         // Charges whose write-off the clerk must ask the bank for, the program writing
         // no remittance for it (BaixaNoBanco::aPedir).
         QStringList baixasAPedir;
+        // Other charges whose amount a settlement's difference leaving them changed,
+        // each named with its new amount.
+        QStringList valoresAlterados;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);
