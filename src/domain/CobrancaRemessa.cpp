@@ -504,7 +504,7 @@ bool TCobranca::listarMensalidadesVigentes(int ordenacao, const QString &idsProd
 bool TCobranca::listarResumoRecebimentos()
 {
     QStringList linhas = {
-        QStringLiteral("SELECT VL_TOTAL_RECB, FL_STATUS_RECB, DT_RECEBIMENTO_RECB , DT_VENCIMENTO_RECB "),
+        QStringLiteral("SELECT VL_TOTAL_RECB, FL_STATUS_RECB, DT_RECEBIMENTO_RECB , DT_VENCIMENTO_RECB, ID_EMPRESA_EMP "),
         QStringLiteral("FROM RECEBIMENTO"),
         QStringLiteral("WHERE 1=1 "),
     };

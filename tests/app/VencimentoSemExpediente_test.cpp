@@ -10,9 +10,11 @@
 
 #include "ConfiguracoesEx.h"
 #include "GravacaoConfiguracoes.h"
+#include "InadimplenciaClass.h"
 
 #include <QLabel>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -248,19 +250,35 @@ TEST_F(VencimentoSemExpediente, TheOverdueViewAndTheLetterOnTheNextBusinessDay)
         return ids;
     };
 
+    // the customers in default: "customer:charges:balance"
+    const auto inadimplentes = [&] {
+        QString erro;
+        QStringList r;
+        for (const LinhaInadimplente &l :
+             Inadimplencia::listar(usuarioGlobal, QStringLiteral("1"), QString(), 0, Clock::today(), &erro))
+            r << QStringLiteral("%1:%2:%3").arg(l.idSacado).arg(l.cobrancas).arg(KxUteis::CurrencyToText(l.saldo));
+        EXPECT_EQ(erro, QString());
+        return r;
+    };
+
     // the day after the local holiday: on time
     Clock::fix(QDateTime(QDate(2024, 7, 10), QTime(10, 0)));
     EXPECT_EQ(vencidas(), QList<int>());
     EXPECT_EQ(carta(beltrano), QList<int>());
+    EXPECT_EQ(inadimplentes(), QStringList());
     // Monday after the weekend: only Friday's
     Clock::fix(QDateTime(QDate(2024, 8, 12), QTime(10, 0)));
     EXPECT_EQ(vencidas(), (QList<int>{sexta, local}));
     EXPECT_EQ(carta(beltrano), QList<int>{local});
     EXPECT_EQ(carta(fulano), QList<int>{sexta});
+    // late from the due dates: 3 days, pro rata 0,10, and the 2 % fine; 34 days, 1,13 and the fine
+    EXPECT_EQ(inadimplentes(), (QStringList{QStringLiteral("%1:1:102,10").arg(fulano),
+                                            QStringLiteral("%1:1:103,13").arg(beltrano)}));
     // Tuesday: the weekend's are late
     Clock::fix(QDateTime(QDate(2024, 8, 13), QTime(10, 0)));
     EXPECT_EQ(vencidas(), (QList<int>{sexta, sabado, domingo, local}));
     EXPECT_EQ(carta(beltrano), (QList<int>{sabado, domingo, local}));
+    EXPECT_EQ(inadimplentes().value(1), QStringLiteral("%1:3:").arg(beltrano) + QStringLiteral("307,34"));
 }
 
 } // namespace
