@@ -535,7 +535,7 @@ TEST(EsquemaBancoCriacao, IsqlRodaOsScriptsSemErro)
     p.write("SET LIST ON; SELECT GEN_ID(VERSAO,0) AS V FROM RDB$DATABASE; QUIT;\n");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_TRUE(p.readAllStandardOutput().simplified().contains("V 123"));
+    EXPECT_TRUE(p.readAllStandardOutput().simplified().contains("V 124"));
 }
 
 } // namespace

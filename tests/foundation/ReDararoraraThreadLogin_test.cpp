@@ -110,7 +110,7 @@ TEST_F(Programa, EmptyDatabaseFolderGetsTheNewCompanyDatabase)
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao,
                                    QStringLiteral("Nova_empresa.GDB")),
               QString());
-    EXPECT_EQ(usuario.versao(), 123);
+    EXPECT_EQ(usuario.versao(), 124);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
     usuario.desconectar();
 }
@@ -568,7 +568,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
-    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 124"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 125"));
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
