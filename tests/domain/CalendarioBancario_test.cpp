@@ -1,4 +1,6 @@
 #include "CalendarioBancario.h"
+#include "CalendarioDaEmpresa.h"
+#include "support/CobrancaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +107,53 @@ TEST(CalendarioBancario, LocalHolidaysAreReadOrNamed)
             EXPECT_EQ(lidos->size(), c.lidos);
         }
     }
+}
+
+namespace {
+
+// Two companies in one database, the second with its local holiday on 9 July.
+class CalendarioDasEmpresas : public CobrancaFixture
+{
+};
+
+} // namespace
+
+// The listing's condition is each company's: on the day after the second company's
+// holiday only the first company's charge due on it is late; the national calendar
+// holds for both on the weekend.
+TEST_F(CalendarioDasEmpresas, TheLateConditionFollowsEachCompanysHolidays)
+{
+    banco.exec(QStringLiteral("INSERT INTO EMPRESA (ID_EMPRESA_EMP, ST_NOME_EMP, ST_FERIADOS_EMP) VALUES "
+                              "(2, 'Filial', '09/07')"));
+    const int cliente = sacado(QStringLiteral("Fulano"));
+    const int c = conta();
+    struct Caso
+    {
+        int empresa;
+        const char *vencimento;
+    };
+    const Caso cobrancas[] = {{1, "2024-07-09"}, {2, "2024-07-09"}, {1, "2024-08-10"}, {2, "2024-08-10"}};
+    QList<int> ids;
+    for (const Caso &k : cobrancas)
+        ids << cobranca(cliente, c, 0, QLatin1String(k.vencimento), QStringLiteral("100"),
+                        {QStringLiteral("ID_EMPRESA_EMP=%1").arg(k.empresa)});
+    const auto atrasadas = [&](const QDate &referencia) {
+        return coluna(QStringLiteral("SELECT ID_RECEBIMENTO_RECB FROM RECEBIMENTO WHERE ")
+                      + CalendarioDaEmpresa::sqlEmAtraso(referencia) + QStringLiteral(" ORDER BY 1"));
+    };
+    const auto textos = [](const QList<int> &lista) {
+        QStringList r;
+        for (int id : lista)
+            r << QString::number(id);
+        return r;
+    };
+    EXPECT_EQ(atrasadas(QDate(2024, 7, 9)), QStringList());
+    EXPECT_EQ(atrasadas(QDate(2024, 7, 10)), textos({ids[0]}));
+    EXPECT_EQ(atrasadas(QDate(2024, 7, 11)), textos({ids[0], ids[1]}));
+    EXPECT_EQ(atrasadas(QDate(2024, 8, 12)), textos({ids[0], ids[1]}));
+    EXPECT_EQ(atrasadas(QDate(2024, 8, 13)), textos(ids));
+    // the days late of the debt confession: none while on time, then from the due date
+    EXPECT_EQ(CalendarioDaEmpresa::diasEmAtraso(*CalendarioDaEmpresa::daEmpresa(2), QDate(2024, 7, 9), QDate(2024, 7, 10)), 0);
+    EXPECT_EQ(CalendarioDaEmpresa::diasEmAtraso(*CalendarioDaEmpresa::daEmpresa(1), QDate(2024, 7, 9), QDate(2024, 7, 10)), 1);
+    EXPECT_EQ(CalendarioDaEmpresa::diasEmAtraso(*CalendarioDaEmpresa::daEmpresa(2), QDate(2024, 8, 10), QDate(2024, 8, 13)), 3);
 }
