@@ -579,7 +579,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
     EXPECT_EQ(caixa.caption, QStringLiteral("Erro: Versão Interna menor que versão banco de dados"));
     EXPECT_EQ(caixa.text, QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes deste software.\r\n"
                                          "Atualize o software antes de usar a base de dados ou use um outro arquivo(*.GDB)."));
-    EXPECT_EQ(versaoDoBanco(), 124);
+    EXPECT_EQ(versaoDoBanco(), 125);
 }
 
 TEST_F(Programa, RefusedUpgradeEndsTheProgramAndChangesNothing)
