@@ -3,6 +3,7 @@
 #include "AcoesAcordo.h"
 #include "AddProdServ.h"
 #include "BaixaNoBanco.h"
+#include "CalendarioDaEmpresa.h"
 #include "CampoData.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
@@ -404,7 +405,8 @@ void TFormNovoAcordo::carregarCobrancasAcordo()
                        {m_acordos.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("dd/MM/yy")),
                         KxUteis::CurrencyToText(m_acordos.AsCurrency(QStringLiteral("VL_EMITIDO_RECB"))),
                         m_acordos.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date().toString(QStringLiteral("yyyyMMdd")),
-                        m_acordos.AsCurrency(QStringLiteral("VL_EMITIDO_RECB")).toDecimalText()}});
+                        m_acordos.AsCurrency(QStringLiteral("VL_EMITIDO_RECB")).toDecimalText(),
+                        m_acordos.AsString(QStringLiteral("ID_EMPRESA_EMP"))}});
     }
     TCobranca cobrancas;
     for (const auto &[id, dados] : linhas) {
@@ -424,7 +426,10 @@ void TFormNovoAcordo::carregarCobrancasAcordo()
         for (int c : {Multa, Juros, Atualizacao, Honorarios})
             total += KxUteis::ToCurrency(item->text(c));
         item->setText(Total, KxUteis::CurrencyToText(total));
-        const bool vencida = Clock::today().toString(QStringLiteral("yyyyMMdd")) > dados.at(2);
+        // red once late: a due date without banking is on time until the next business day
+        const QDate vencimento = QDate::fromString(dados.at(2), QStringLiteral("yyyyMMdd"));
+        const bool vencida = !vencimento.isValid()
+                             || CalendarioDaEmpresa::daEmpresa(dados.at(4).toInt())->emAtraso(vencimento, Clock::today());
         for (int c = Cod; c <= Total; ++c)
             item->setForeground(c, vencida ? QColor(Qt::red) : QColor(Qt::black));
         pendente += total;

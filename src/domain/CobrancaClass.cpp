@@ -1,6 +1,7 @@
 #include "CobrancaClass.h"
 #include "LinhasAguardando.h"
 
+#include "CalendarioDaEmpresa.h"
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "KxUteis.h"
@@ -69,8 +70,7 @@ QString sqlStatus(int status)
     case 2: return QStringLiteral("RECEBIMENTO.FL_STATUS_RECB=1");
     case 3:
         return QStringLiteral("(RECEBIMENTO.FL_STATUS_RECB in(0,3))") + Crlf
-               + QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB < ")
-               + SqlTexto::literal(Clock::today().toString(QStringLiteral("dd.MM.yy")));
+               + QStringLiteral("and ") + CalendarioDaEmpresa::sqlEmAtraso(Clock::today());
     case 4: return QStringLiteral("RECEBIMENTO.FL_STATUS_RECB=2");
     default: return {};
     }

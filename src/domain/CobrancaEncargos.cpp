@@ -4,6 +4,7 @@
 #include "KxUteisConversoes.h"
 #include "customDados.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +54,7 @@ ParametrosEncargos ParametrosEncargos::daLinha(TcustomDados &linha)
     p.descontoValorFixo = inteiro("FL_DESCONTOVALORFIXO_EMP");
     p.taxaHonorario = texto("NM_TXHONORARIO_EMP");
     p.correcao = dinheiro("CORRECAO");
+    p.calendario = CalendarioBancario::compartilhado(texto("ST_FERIADOS_EMP"));
     p.banco = EncargosNoBanco::doBanco(inteiro("FL_REMESSASTATUS_RECB"), texto("VL_JUROSBANCO_RECB"),
                                        texto("VL_MULTABANCO_RECB"),
                                        EncargosNoBanco::vencimentoNoBanco(linha));
@@ -65,11 +67,17 @@ EncargosCobranca EncargosCobranca::calcular(const ParametrosEncargos &p, const Q
     const long double r = diaComFracao(referencia);
     // A slip the bank holds is late from the date the bank holds, which stays the
     // old one until the bank confirms a new one.
-    const long double d = p.banco && p.banco->vencimento.isValid()
-                              ? KxUteis::DelphiDayNumber(p.banco->vencimento)
-                              : diaComFracao(p.vencimento);
+    const bool vencimentoNoBanco = p.banco && p.banco->vencimento.isValid();
+    const long double d = vencimentoNoBanco ? KxUteis::DelphiDayNumber(p.banco->vencimento)
+                                            : diaComFracao(p.vencimento);
+    // On time until the end of the last business day the due date allows.
+    static const CalendarioBancario nacional;
+    const CalendarioBancario &calendario = p.calendario ? *p.calendario : nacional;
+    const QDate vencimento = vencimentoNoBanco ? p.banco->vencimento : p.vencimento.date();
+    const bool noPrazo = vencimento.isValid() && referencia.date() <= calendario.ultimoDiaNoPrazo(vencimento);
+    const long double rDesconto = noPrazo ? std::min(r, d) : r;
 
-    if (d < r) {
+    if (d < r && !noPrazo) {
         const Currency taxaMulta = taxa(p.taxaMultaCobranca, p.taxaMultaEmpresa);
         const Currency taxaJuros = taxa(p.taxaJurosCobranca, p.taxaJurosEmpresa);
         const long double diferenca = std::fabs(r - d);
@@ -110,7 +118,7 @@ EncargosCobranca EncargosCobranca::calcular(const ParametrosEncargos &p, const Q
 
     // The discount holds until the given number of days after the due date, late
     // or not.
-    if (d - r >= -static_cast<long double>(p.descontoAteDia)) {
+    if (d - rDesconto >= -static_cast<long double>(p.descontoAteDia)) {
         e.desconto = p.descontoValorFixo != 0
                          ? p.taxaDesconto
                          : Currency::fromDouble(p.valor.toLongDouble() * p.taxaDesconto.toLongDouble()
@@ -140,7 +148,8 @@ QString sqlEncargosOnde(const QString &condicao, const QDateTime &referencia)
         QStringLiteral(" EMPRESA.FL_JUROSATUALIZAR_VL_BASE_EMP, EMPRESA.FL_JUROSCOMPOSTOS_EMP, EMPRESA.FL_MSGJUROSMULTA_EMP, "),
         QStringLiteral(" EMPRESA.FL_MULTAATUALIZAR_VL_BASE_EMP, EMPRESA.FL_MULTASOBREJUROS_EMP, EMPRESA.FL_ATUALIZACAO_MONETARIA_EMP, "),
         QStringLiteral(" EMPRESA.FL_DIASPARAATUALIZAR_EMP, EMPRESA.VL_TXDESCONTO_EMP, EMPRESA.NM_DESCONTOATEDIA_EMP, "),
-        QStringLiteral(" EMPRESA.FL_DESCONTOVALORFIXO_EMP, EMPRESA.NM_TXHONORARIO_EMP, EMPRESA.ST_INADIMPLENTE_EMP "),
+        QStringLiteral(" EMPRESA.FL_DESCONTOVALORFIXO_EMP, EMPRESA.NM_TXHONORARIO_EMP, EMPRESA.ST_INADIMPLENTE_EMP, "),
+        QStringLiteral(" EMPRESA.ST_FERIADOS_EMP "),
         QStringLiteral(" FROM RECEBIMENTO "),
         QStringLiteral(" LEFT JOIN EMPRESA on RECEBIMENTO.ID_EMPRESA_EMP= EMPRESA.ID_EMPRESA_EMP"),
         QStringLiteral(" LEFT JOIN ATUALIZACAO_MONETARIA A on (A.NM_ANO_ATM=") + referencia.toString(QStringLiteral("yyyy"))

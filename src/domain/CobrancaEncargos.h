@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalendarioBancario.h"
 #include "Currency.h"
 #include "EncargosNoBanco.h"
 
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class TcustomDados;
 
@@ -37,6 +39,10 @@ struct ParametrosEncargos
     // interest a day, whatever the rates and the pro rata read now, and the fine
     // where the entry registered one (none: the rate's, as for any charge).
     std::optional<EncargosNoBanco::Registrado> banco;
+    // The company's business days (ST_FERIADOS_EMP): a charge due on a day without
+    // banking is on time until the end of the next business day. None: the
+    // national holidays alone.
+    std::shared_ptr<const CalendarioBancario> calendario;
 
     // From the current row of the late-payment statement.
     static ParametrosEncargos daLinha(TcustomDados &linha);
@@ -44,6 +50,9 @@ struct ParametrosEncargos
 
 // Interest, fine, monetary correction, discount and lawyer's fees of a charge at a
 // reference date. Every amount is rounded to 0,0001 (half to even) once computed.
+// A reference day on or before the last day the charge is on time (the calendar's)
+// owes nothing late and keeps the discount of the due date; a later one is late
+// from the due date itself.
 struct EncargosCobranca
 {
     Currency juros;

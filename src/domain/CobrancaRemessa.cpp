@@ -2,6 +2,7 @@
 
 #include "CobrancaClass.h"
 #include "AlteracaoVencimento.h"
+#include "CalendarioDaEmpresa.h"
 #include "EncargosNoBanco.h"
 
 #include "Clock.h"
@@ -383,8 +384,8 @@ bool TCobranca::listarPendenciaMaisAntiga(int ordenacao, const QDate &data)
         QStringLiteral("FROM SACADO, RECEBIMENTO"),
         QStringLiteral("WHERE RECEBIMENTO.ID_SACADO_SAC = SACADO.ID_SACADO_SAC AND (RECEBIMENTO.FL_STATUS_RECB=0) "),
         QStringLiteral("AND (DT_DESATIVACAO_SAC >=") + hojeSql()
-            + QStringLiteral(" OR DT_DESATIVACAO_SAC IS NULL) AND RECEBIMENTO.DT_VENCIMENTO_RECB < '")
-            + KxUteis::SqlDate(data) + QStringLiteral("' "),
+            + QStringLiteral(" OR DT_DESATIVACAO_SAC IS NULL) AND ") + CalendarioDaEmpresa::sqlEmAtraso(data)
+            + QStringLiteral(" "),
         QStringLiteral("GROUP BY SACADO.ID_SACADO_SAC,ST_SINCRO_SAC,ST_NOME_SAC "),
         ordem(ordenacao, {"ORDER BY SACADO.ID_SACADO_SAC", "ORDER BY SACADO.ST_NOME_SAC", "ORDER BY 4 DESC"}),
     });
@@ -400,7 +401,7 @@ bool TCobranca::listarResumoInadimplencia(int ordenacao, const QString &idsSacad
         QStringLiteral("         LEFT JOIN SACADO ON (RECEBIMENTO.ID_SACADO_SAC=SACADO.ID_SACADO_SAC)"),
         QStringLiteral("WHERE ( (RECEBIMENTO.DT_LIQUIDACAO_RECB IS NULL) OR (RECEBIMENTO.DT_LIQUIDACAO_RECB > ") + dia
             + QStringLiteral(") )"),
-        QStringLiteral("AND (RECEBIMENTO.DT_VENCIMENTO_RECB < ") + dia + QStringLiteral(")"),
+        QStringLiteral("AND ") + CalendarioDaEmpresa::sqlEmAtraso(data),
     };
     try {
         if (!idsSacados.trimmed().isEmpty())
@@ -503,7 +504,7 @@ bool TCobranca::listarMensalidadesVigentes(int ordenacao, const QString &idsProd
 bool TCobranca::listarResumoRecebimentos()
 {
     QStringList linhas = {
-        QStringLiteral("SELECT VL_TOTAL_RECB, FL_STATUS_RECB, DT_RECEBIMENTO_RECB , DT_VENCIMENTO_RECB "),
+        QStringLiteral("SELECT VL_TOTAL_RECB, FL_STATUS_RECB, DT_RECEBIMENTO_RECB , DT_VENCIMENTO_RECB, ID_EMPRESA_EMP "),
         QStringLiteral("FROM RECEBIMENTO"),
         QStringLiteral("WHERE 1=1 "),
     };
@@ -632,8 +633,8 @@ bool TCobranca::listarCobrancasSacado(int idSacado, int modo)
     if (modo == 1)
         linhas << QStringLiteral("AND(RECEBIMENTO.FL_STATUS_RECB=0 or RECEBIMENTO.FL_STATUS_RECB=3)");
     else if (modo == 2)
-        linhas << QStringLiteral("AND(RECEBIMENTO.FL_STATUS_RECB=0 or RECEBIMENTO.FL_STATUS_RECB=3) AND DT_VENCIMENTO_RECB < '")
-                      + Clock::today().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("'");
+        linhas << QStringLiteral("AND(RECEBIMENTO.FL_STATUS_RECB=0 or RECEBIMENTO.FL_STATUS_RECB=3) AND ")
+                      + CalendarioDaEmpresa::sqlEmAtraso(Clock::today());
     if (!FilterText().isEmpty())
         linhas << QStringLiteral("AND ") + FilterText();
     return abrir(*this, linhas);

@@ -62,6 +62,7 @@ const CampoEmpresa campos[] = {
     {"nm_txhonorario_emp", "NM_TXHONORARIO_EMP", &TEmpresa::txHonorario},
     {"st_inadimplente_emp", "ST_INADIMPLENTE_EMP", &TEmpresa::marcadorInadimplente},
     {"st_senha_emp", "ST_SENHA_EMP", &TEmpresa::senha},
+    {"st_feriados_emp", "ST_FERIADOS_EMP", &TEmpresa::feriados},
 };
 
 // A string list's text: every line of the value closed by CR LF.

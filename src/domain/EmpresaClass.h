@@ -38,6 +38,8 @@ public:
         proRataDia, jurosCompostos, msgJurosMulta, multaAtualizarBase, multaSobreJuros,
         diasParaAtualizar, txDesconto, descontoAteDia, descontoValorFixo, indisponibilizar,
         txHonorario, marcadorInadimplente, senha;
+    // The company's local holidays (CalendarioBancario::lerFeriados).
+    QString feriados;
     int idPlanoContas = 0;
     QString siteSegundaVia;
     bool fantasiaNoBoleto = false;

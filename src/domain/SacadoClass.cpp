@@ -1,5 +1,6 @@
 #include "SacadoClass.h"
 
+#include "CalendarioDaEmpresa.h"
 #include "BuscaSacados.h"
 #include "Clock.h"
 #include "Conversion.h"
@@ -538,11 +539,17 @@ QString TSacado::sqlListarInadimplentes(const TKxParams &params)
 
         // "+ 0" keeps the engine off the due-date index: joined per customer, it
         // rebuilt the index's whole range for each of them (seconds on 100,000 charges).
+        // Late on the given day by the company's business days: a due date without
+        // banking is on time until the next business day ends.
         const QString vencimento = param(params, "DT_VENCIMENTO_RECB");
-        if (!vencimento.isEmpty())
+        if (!vencimento.isEmpty()) {
+            const QDate dia = Conversion::toDate(vencimento.trimmed());
+            const QDate limite =
+                CalendarioDaEmpresa::daEmpresa(KxUteis::ToInt(param(params, "ID_EMPRESA_EMP")))->primeiroVencimentoEmDia(dia);
             sql += (umSacado ? QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB + 0 <")
                              : QStringLiteral("and RECEBIMENTO.DT_VENCIMENTO_RECB + 0 < "))
-                   + SqlTexto::literal(dataSql(vencimento));
+                   + SqlTexto::literal(KxUteis::SqlDate(limite));
+        }
         if (!itens)
             sql += (umSacado ? QString() : QStringLiteral(" "))
                    + QStringLiteral("group by SACADO.ID_SACADO_SAC, ST_SINCRO_SAC,ST_NOME_SAC ");

@@ -1,5 +1,6 @@
 #include "ConfiguracoesEx.h"
 
+#include "CalendarioBancario.h"
 #include "Currency.h"
 #include "Dialogs.h"
 #include "EditorConfiguracao.h"
@@ -207,6 +208,11 @@ void TFormConfiguracoesEx::RegisterSettings()
                QStringLiteral("fl_multasobrejuros_emp"),
                QStringLiteral("Se sim, o cálculo de multa será feito levando em conta o valor principal da cobrança "
                               "mais o valor do juros.*Após o período para inadimplência"));
+    AddSetting(2, cob, TituloFeriados, Alfanumerico, QString(), QStringLiteral("ST_FERIADOS_EMP"),
+               QStringLiteral("Datas em que os bancos da cidade da empresa não abrem, além dos sábados, domingos e "
+                              "feriados nacionais: dd/mm/aaaa, ou dd/mm para todos os anos, separadas por \";\" "
+                              "(exemplo: 25/01; 09/07/2025). Uma cobrança que vence num dia sem expediente bancário "
+                              "pode ser paga no dia útil seguinte sem juros, multa ou perda do desconto."));
     AddSetting(2, cob, QStringLiteral("Atualização Monetária: Processar atualização monetária"), SimOuNao, QString(),
                QStringLiteral("FL_ATUALIZACAO_MONETARIA_EMP"),
                QStringLiteral("Se sim, processa a atualização monetária no cálculo da inadimplência. Recomendado."));
@@ -436,6 +442,10 @@ void TFormConfiguracoesEx::valorEditado(QTableWidgetItem *item)
     if (const QString aviso = EditorConfiguracao::recusaNumero(tipo, linha.dados.titulo, texto); !aviso.isEmpty()) {
         definirValor(r, linha.valor);
         Dialogs::warning(aviso);
+    } else if (QString erro; linha.dados.titulo == TituloFeriados && !CalendarioBancario::lerFeriados(texto, &erro)) {
+        // a list with a date the calendar cannot read is never saved
+        definirValor(r, linha.valor);
+        Dialogs::warning(erro);
     } else if (tipo == Selecao && linha.tipado && !linha.tipado->opcoes.contains(texto.trimmed())) {
         definirValor(r, linha.valor);
     } else {

@@ -43,6 +43,7 @@ inline const QString Selecao = QStringLiteral("seleção");
 inline const QString TituloPlano = QStringLiteral("Plano de contas");
 inline const QString TituloComposicaoBoletos = QStringLiteral("Exibir Composição nos Boletos");
 inline const QString TituloMsgJuros = QStringLiteral("Juros: Não exibir mensagem de juros e multa no boleto");
+inline const QString TituloFeriados = QStringLiteral("Feriados locais (sem expediente bancário)");
 inline const QString TituloConfiar = QStringLiteral("Confiar nos cálculos do banco");
 inline const QString TituloTipoBoleto = QStringLiteral("Tipo de Boleto");
 inline const QString TituloSenhaInternet = QStringLiteral("Senha da Internet");

@@ -1,5 +1,6 @@
 #include "ListaCobrancas.h"
 
+#include "CalendarioBancario.h"
 #include "CamposConta.h"
 #include "Clock.h"
 #include "EmpresaClass.h"
@@ -260,7 +261,9 @@ int ListaCobrancas::imagem(const _TDado &d)
         if (d.online)
             return 4;
         const QDate venc = QDate::fromString(d.vencimento, QStringLiteral("dd/MM/yyyy"));
-        return venc.isValid() && venc < Clock::today() ? 1 : 3;
+        // late once the business days the due date allows are over (the loaded company's)
+        const auto calendario = CalendarioBancario::compartilhado(empresaGlobal ? empresaGlobal->feriados : QString());
+        return venc.isValid() && calendario->emAtraso(venc, Clock::today()) ? 1 : 3;
     }
     if (d.status == 1)
         return 0;

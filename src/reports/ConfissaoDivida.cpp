@@ -1,5 +1,6 @@
 #include "ConfissaoDivida.h"
 
+#include "CalendarioDaEmpresa.h"
 #include "CobrancaClass.h"
 #include "KxRelatorio.h"
 #include "KxUteisConversoes.h"
@@ -100,7 +101,7 @@ void executar(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList 
         if (cobrancas.isEmpty())
             lista.OpenSql(QStringLiteral("SELECT * FROM RECEBIMENTO WHERE FL_STATUS_RECB=0 and ID_SACADO_SAC = ")
                           + SqlTexto::literal(OperacaoDominio::chaveInteira(cliente))
-                          + QStringLiteral(" and DT_VENCIMENTO_RECB < ") + SqlTexto::literal(KxUteis::SqlDate(posicao))
+                          + QStringLiteral(" and ") + CalendarioDaEmpresa::sqlEmAtraso(posicao)
                           + QStringLiteral(" and ID_RECEBIMENTO_RECB not in (select ACORDO_ITEM.ID_RECEBIMENTO_RECB "
                                            "from ACORDO_ITEM )"));
         else
@@ -142,7 +143,9 @@ void executar(TGenericoGlobalInfo *sessao, TKxRelatorio &rel, const QStringList 
             const QDate vencimento = lista.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date();
             QList<Currency> valores{lista.AsCurrency(QStringLiteral("VL_EMITIDO_RECB"))};
             valores << encargos(cobranca, id, posicao);
-            const qint64 atraso = vencimento.isValid() && vencimento < posicao ? vencimento.daysTo(posicao) : 0;
+            // none while the business days allow paying it without charges
+            const int atraso = CalendarioDaEmpresa::diasEmAtraso(
+                *CalendarioDaEmpresa::daEmpresa(lista.AsInteger(QStringLiteral("ID_EMPRESA_EMP"))), vencimento, posicao);
             celula(rel, KxUteis::NormalizeDateText(lista.AsString(QStringLiteral("DT_VENCIMENTO_RECB"))), 14,
                    TKxColuna::Direita);
             if (competencia)

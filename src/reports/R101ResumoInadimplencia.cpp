@@ -2,6 +2,7 @@
 // the unpaid charges per customer (101B) and every overdue charge with its late
 // amounts (101C).
 
+#include "CalendarioDaEmpresa.h"
 #include "Clock.h"
 #include "CobrancaClass.h"
 #include "KxRelatorioRegistro.h"
@@ -144,8 +145,8 @@ void TR101::TS_ExecuteC(TGenericoGlobalInfo *sessaoGlobal, TKxRelatorio &rel, co
     cobranca.ClearFilter();
     if (!ids.isEmpty())
         cobranca.AddFilter(QStringLiteral("(SACADO.ID_SACADO_SAC IN(") + ids + QStringLiteral(")) "));
-    cobranca.AddFilter(QStringLiteral("(FL_STATUS_RECB=0 or FL_STATUS_RECB=3) AND DT_VENCIMENTO_RECB < '")
-                       + posicao.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char('\''));
+    cobranca.AddFilter(QStringLiteral("(FL_STATUS_RECB=0 or FL_STATUS_RECB=3) AND ")
+                       + CalendarioDaEmpresa::sqlEmAtraso(posicao));
     cobranca.listarCobrancasPorFiltro(ordem);
     cobranca.ClearFilter();
 

@@ -1,12 +1,14 @@
 // Receipts summary: of the charges due in a year (by month) or in a period (by
 // day), how many and how much came in on time, late, or not at all.
 
+#include "CalendarioDaEmpresa.h"
 #include "CobrancaClass.h"
 #include "Conversion.h"
 #include "KxRelatorioRegistro.h"
 #include "KxUteisConversoes.h"
 #include "RelatorioComum.h"
 
+#include <QHash>
 #include <vector>
 
 using namespace RelatorioComum;
@@ -45,15 +47,20 @@ std::vector<Cobranca> lerCobrancas(TCobranca &dados, const QDate &inicio, const 
     dados.listarResumoRecebimentos();
     dados.ClearFilter();
     std::vector<Cobranca> lista;
+    QHash<int, std::shared_ptr<const CalendarioBancario>> calendarios;
     for (; dados.HasResult() && !dados.Eof(); dados.Next()) {
         Cobranca c;
         c.vencimento = dados.AsDateTime(QStringLiteral("DT_VENCIMENTO_RECB")).date();
         c.valor = dados.AsCurrency(QStringLiteral("VL_TOTAL_RECB"));
         const int status = dados.AsInteger(QStringLiteral("FL_STATUS_RECB"));
         if (status == 1) {
-            // A credit on the due day is on time.
+            // A credit on the due day is on time, and on the next business day after a
+            // due day without banking.
             const QDate credito = dados.AsDateTime(QStringLiteral("DT_RECEBIMENTO_RECB")).date();
-            c.balde = credito.isValid() && credito > c.vencimento ? 1 : 0;
+            auto &calendario = calendarios[dados.AsInteger(QStringLiteral("ID_EMPRESA_EMP"))];
+            if (!calendario)
+                calendario = CalendarioDaEmpresa::daEmpresa(dados.AsInteger(QStringLiteral("ID_EMPRESA_EMP")));
+            c.balde = credito.isValid() && calendario->emAtraso(c.vencimento, credito) ? 1 : 0;
         } else if (status == 0) {
             c.balde = 2;
         }

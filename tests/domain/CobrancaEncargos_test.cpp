@@ -281,3 +281,50 @@ TEST(EncargosCobranca, TheDaysInterestIsTheFilesCents)
     EXPECT_EQ(EncargosNoBanco::jurosPorDia(dinheiro("75,00"), dinheiro("1")), dinheiro("0,02")); // 0,025: to even
     EXPECT_EQ(EncargosNoBanco::jurosPorDia(dinheiro("100,00"), Currency()), Currency());
 }
+
+// A due date without banking is on time until the next business day ends: nothing
+// late and the due date's discount; the day after, late from the due date itself.
+// A held slip follows the due date the bank holds; a company's local holiday counts
+// as the national ones do.
+TEST(EncargosCobranca, ADueDateWithoutBankingIsOnTimeUntilTheNextBusinessDay)
+{
+    struct Caso
+    {
+        const char *vencimento;
+        const char *feriados;
+        bool noBanco;
+        const char *referencia;
+        const char *esperado;
+    };
+    // 1 % a month pro rata, 2 % fine, 5 % discount until the due date, no fees
+    const char *emDia = "Juros=0,00;Multa=0,00;Atualizacao=0,00;Desconto=5,00;Honorarios=0,00";
+    const Caso casos[] = {
+        {"10/08/2024", "", false, "12/08/2024", emDia},
+        {"10/08/2024", "", false, "13/08/2024", "Juros=0,10;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"},
+        {"10/08/2024", "", true, "12/08/2024", emDia},
+        {"10/08/2024", "", true, "13/08/2024", "Juros=0,09;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"},
+        {"07/08/2024", "", false, "07/08/2024", emDia},
+        {"07/08/2024", "", false, "08/08/2024", "Juros=0,03;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"},
+        {"09/07/2024", "", false, "10/07/2024", "Juros=0,03;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"},
+        {"09/07/2024", "09/07", false, "10/07/2024", emDia},
+        {"09/07/2024", "09/07", true, "10/07/2024", emDia},
+        {"09/07/2024", "09/07", false, "11/07/2024", "Juros=0,07;Multa=2,00;Atualizacao=0,00;Desconto=0,00;Honorarios=0,00"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.vencimento) + " " + c.feriados + " " + c.referencia + (c.noBanco ? " held" : ""));
+        ParametrosEncargos p = exemplo();
+        p.taxaHonorario.clear();
+        p.proRataDia = 1;
+        p.taxaDesconto = dinheiro("5");
+        const QDate vencimento = QDate::fromString(QLatin1String(c.vencimento), QStringLiteral("dd/MM/yyyy"));
+        p.vencimento = QDateTime(vencimento, QTime(0, 0));
+        p.calendario = CalendarioBancario::compartilhado(QLatin1String(c.feriados));
+        if (c.noBanco) {
+            // the charge moved on; the bank still holds the old date
+            p.vencimento = p.vencimento.addDays(20);
+            p.banco = EncargosNoBanco::Registrado{dinheiro("0,03"), std::nullopt, vencimento};
+        }
+        const QDate referencia = QDate::fromString(QLatin1String(c.referencia), QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(textos(EncargosCobranca::calcular(p, QDateTime(referencia, QTime(0, 0)))), QLatin1String(c.esperado));
+    }
+}

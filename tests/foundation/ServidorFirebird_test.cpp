@@ -61,7 +61,7 @@ TEST_F(ServidorFirebirdTest, LoginThroughTheServer)
         EXPECT_TRUE(usuario.conectado());
         EXPECT_EQ(usuario.textoBanco(), servidor.nome(arquivo));
         EXPECT_EQ(usuario.arquivoBanco(), QStringLiteral("12345678000199.GDB"));
-        EXPECT_EQ(usuario.versao(), 123);
+        EXPECT_EQ(usuario.versao(), TUsuario::VersaoPrograma);
         usuario.gravarIni(QStringLiteral("conexao"), QStringLiteral("teste"), true, QStringLiteral("servidor"));
         EXPECT_EQ(usuario.lerIni(QStringLiteral("conexao"), QStringLiteral("teste")), QStringLiteral("servidor"));
         usuario.desconectar();

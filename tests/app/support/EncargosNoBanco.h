@@ -183,7 +183,7 @@ protected:
     // Issued as the charge editor issues it, with its own interest rate (empty: the
     // company's) and one line of its amount.
     int emitir(int conta, const QString &quanto, const QString &taxaJuros, const QString &taxaMulta = QString(),
-               int cliente = 0)
+               int cliente = 0, const QDate &vencimento = Vencimento)
     {
         if (cliente == 0)
             cliente = fulano;
@@ -192,7 +192,7 @@ protected:
         p.SetParam(QStringLiteral("IdSacado"), QString::number(cliente));
         p.SetParam(QStringLiteral("idContaBanco"), QString::number(conta));
         p.SetParam(QStringLiteral("flStatus"), QStringLiteral("0"));
-        p.SetParam(QStringLiteral("dtVencimento"), Vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+        p.SetParam(QStringLiteral("dtVencimento"), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
         p.SetParam(QStringLiteral("valor"), quanto);
         p.SetParam(QStringLiteral("vlTxjuros"), taxaJuros);
         p.SetParam(QStringLiteral("vlTxmulta"), taxaMulta);
