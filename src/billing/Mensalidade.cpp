@@ -488,6 +488,8 @@ void TFormMensalidade::gerarCobrancas()
     QString texto = QStringLiteral("%1 cobranças geradas com %2 mensalidades.").arg(r.cobrancas).arg(r.composicoes);
     if (r.jaGeradas)
         texto += QStringLiteral("\r\n%1 mensalidades já haviam sido geradas neste mês.").arg(r.jaGeradas);
+    if (!r.liquidadasPeloCredito.isEmpty())
+        texto += QStringLiteral("\r\n") + r.liquidadasPeloCredito.join(QStringLiteral("\r\n"));
     if (!r.erros.isEmpty()) {
         texto += QStringLiteral("\r\n") + r.erros.join(QStringLiteral("\r\n"));
         Dialogs::warning(texto);

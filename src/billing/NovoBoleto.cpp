@@ -670,11 +670,17 @@ bool TFormNovoBoleto::salvarCobranca()
         Dialogs::error(erro);
         return false;
     }
+    // a charge the credit settled has no slip to print
+    const QMap<QString, QString> &peloCredito = m_dados.liquidadasPeloCredito();
     if (!m_edicao) {
-        m_gerados << ids;
+        for (const QString &id : ids)
+            if (!peloCredito.contains(id))
+                m_gerados << id;
         m_criouCobrancas = true;
     } else if (!m_dados.aviso().isEmpty()) {
         Dialogs::information(m_dados.aviso());
     }
+    if (!peloCredito.isEmpty())
+        Dialogs::information(peloCredito.values().join(QStringLiteral("\r\n")));
     return true;
 }

@@ -12,6 +12,7 @@
 #include "ErroServidor.h"
 #include "KxUteis.h"
 #include "LinhasAguardando.h"
+#include "LiquidacaoPeloCredito.h"
 #include "OperacaoDominio.h"
 #include "ProximaCobranca.h"
 #include "ReDararoraraThread.h"
@@ -676,7 +677,8 @@ QStringList TCobranca::excluirCobranca(const TKxParams &params)
         // settlement.
         try {
             if (exe(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB=FL_STATUS_RECB WHERE ID_RECEBIMENTO_RECB=")
-                    + id + QStringLiteral(" AND FL_STATUS_RECB IN (0, 3) AND ") + SituacaoBanco::condicaoExcluivel())
+                    + id + QStringLiteral(" AND (FL_STATUS_RECB IN (0, 3) OR ") + LiquidacaoPeloCredito::condicao()
+                    + QStringLiteral(") AND ") + SituacaoBanco::condicaoExcluivel())
                 != 1) {
                 transacao.rollback();
                 return TKxParams::ErrorResult(ErroExclusaoRecusada, ExclusaoRecusada);

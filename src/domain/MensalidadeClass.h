@@ -135,6 +135,8 @@ public:
         int composicoes = 0;
         int jaGeradas = 0;
         QStringList erros;
+        // charges the customer's credit covered whole, issued settled by it
+        QStringList liquidadasPeloCredito;
     };
     ResultadoGeracao gerarCobrancasDoMes(const QDate &mes, TDadosSeguranca *usuario,
                                          const std::function<void(int, int)> &progresso = {});

@@ -7,6 +7,7 @@
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "LinhasAguardando.h"
+#include "LiquidacaoPeloCredito.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -172,7 +173,12 @@ bool gerarCobranca(TCobranca &cobrancas, ComandoPreparado &linha, const Grupo &g
                         ValorSql::inteiro(g.idConta)});
     // the customer's differences left by a settlement are billed with the month
     LinhasAguardando::tomarTodas(cobrancas.conexao(), emitida.id);
-    return !falhou(cobrancas.numerarEmitida());
+    if (falhou(cobrancas.numerarEmitida()))
+        return false;
+    // covered whole by the customer's credit: settled by it, no slip to pay
+    if (LiquidacaoPeloCredito::liquidar(cobrancas.conexao(), emitida.id))
+        resultado.liquidadasPeloCredito << LiquidacaoPeloCredito::aviso(cobrancas.conexao(), emitida.id);
+    return true;
 }
 
 } // namespace
