@@ -1,6 +1,7 @@
 #include "LiquidacaoPeloCredito.h"
 
 #include "ComandoPreparado.h"
+#include "KxUteis.h"
 #include "LinhasAguardando.h"
 #include "SituacaoBanco.h"
 
@@ -79,11 +80,12 @@ bool liquidar(ConexaoDados *conexao, qint64 idCobranca)
            == 1;
 }
 
-bool desfazer(ConexaoDados *conexao, qint64 idCobranca)
+QString desfazer(ConexaoDados *conexao, qint64 idCobranca)
 {
     const ValorSql id = ValorSql::inteiro(idCobranca);
     const ResultadoSql r =
-        ComandoPreparado(QStringLiteral("SELECT SUM(C.ST_VALOR_COMP) AS CREDITO FROM COMPO_RECEBIMENTO C JOIN "
+        ComandoPreparado(QStringLiteral("SELECT SUM(C.ST_VALOR_COMP) AS CREDITO, MAX(R.VL_TOTAL_RECB) AS VL_TOTAL_RECB "
+                                        "FROM COMPO_RECEBIMENTO C JOIN "
                                         "RECEBIMENTO R ON R.ID_RECEBIMENTO_RECB = C.ID_BOLETO_COMP WHERE "
                                         "C.ID_BOLETO_COMP = ? AND C.ST_VALOR_COMP < 0 AND R.VL_EMITIDO_RECB = 0 AND "
                                         "R.FL_STATUS_RECB = 0 AND ")
@@ -92,18 +94,24 @@ bool desfazer(ConexaoDados *conexao, qint64 idCobranca)
             .consultar({id});
     const Currency credito = r.vazio() ? Currency() : r.dinheiro(0, QStringLiteral("CREDITO"));
     if (credito >= Currency())
-        return false;
+        return {};
+    const QString origens = texto(conexao, idCobranca).mid(QStringLiteral("Liquidada pelo ").size());
     // the credit waits free for the next charge: this one never gives it back again
     ComandoPreparado(QStringLiteral("UPDATE COMPO_RECEBIMENTO C SET ID_BOLETO_COMP = NULL, ID_BOLETOPMM_COMP = NULL "
                                     "WHERE C.ID_BOLETO_COMP = ? AND C.ST_VALOR_COMP < 0 AND ")
                          + LinhasAguardando::condicaoTomada(QStringLiteral("C.")),
                      conexao)
         .executar({id});
-    ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB - ?, VL_EMITIDO_RECB = "
-                                    "VL_EMITIDO_RECB - ?, TX_REMESSAMSG_RECB = NULL WHERE ID_RECEBIMENTO_RECB = ?"),
+    // it bills its own amount: the one it was issued at (0,00) without the credit
+    const Currency valor = r.dinheiro(0, QStringLiteral("VL_TOTAL_RECB")) - credito;
+    ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = ?, VL_EMITIDO_RECB = ?, "
+                                    "TX_REMESSAMSG_RECB = NULL WHERE ID_RECEBIMENTO_RECB = ? AND VL_EMITIDO_RECB = 0"),
                      conexao)
-        .executar({ValorSql::dinheiro(credito), ValorSql::dinheiro(credito), id});
-    return true;
+        .executar({ValorSql::dinheiro(valor), ValorSql::dinheiro(valor), id});
+    return QStringLiteral("Cobrança #%1: o %2, de %3, volta a aguardar a próxima cobrança do cliente; a cobrança #%1 "
+                          "volta a cobrar %4.")
+        .arg(idCobranca)
+        .arg(origens, KxUteis::CurrencyToText(credito.abs()), KxUteis::CurrencyToText(valor));
 }
 
 } // namespace LiquidacaoPeloCredito

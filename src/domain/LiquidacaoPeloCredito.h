@@ -26,8 +26,8 @@ bool liquidar(ConexaoDados *conexao, qint64 idCobranca);
 
 // The settlement by credit of the charge reversed (its row already open again):
 // the credit leaves it to wait for the customer's next charge and the charge bills
-// its own amount. True when it was such a charge.
-bool desfazer(ConexaoDados *conexao, qint64 idCobranca);
+// its own amount. What the clerk is told; empty when it was no such charge.
+QString desfazer(ConexaoDados *conexao, qint64 idCobranca);
 
 // The settlement's text, naming the charges whose payment left the credit.
 QString texto(ConexaoDados *conexao, qint64 idCobranca);

@@ -415,6 +415,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                                          + TCobranca::condicaoLiquidacaoVista(TCobranca::liquidacaoDaLista(d));
                 bool baixada = false;
                 bool substituida = false;
+                QString devolvido;
                 QStringList aPedir;
                 const auto depois = [&](TKxBDados &dados) {
                     // Settled here and then paid at the bank: the bank's payment stands
@@ -436,12 +437,14 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                     for (const QString &sql : sqls)
                         dados.exe(sql);
                     // settled by a credit: the credit waits again, the charge bills its own amount
-                    LiquidacaoPeloCredito::desfazer(dados.conexao(), d.idRecebimento);
+                    devolvido = LiquidacaoPeloCredito::desfazer(dados.conexao(), d.idRecebimento);
                     baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento, SituacaoBanco::Evento::Estorno);
                     TCobranca::voltarParaContaDoBoleto(dados, d.idRecebimento);
                 };
                 if (executarNoStatusCom(d, cobranca, depois, 0, c)) {
                     c.baixasAPedir << aPedir;
+                    if (!devolvido.isEmpty())
+                        c.creditosDevolvidos << devolvido;
                     if (substituida)
                         c.substituidas << QString::number(d.idRecebimento);
                     else if (baixada)
@@ -467,6 +470,8 @@ QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
                        .arg(c.substituidas.join(QStringLiteral(", ")));
     if (!c.baixadasPeloBanco.isEmpty())
         texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
+    if (!c.creditosDevolvidos.isEmpty())
+        texto += Crlf + Crlf + c.creditosDevolvidos.join(Crlf);
     return BaixaNoBanco::juntar({texto, BaixaNoBanco::aviso(c.baixasAPedir)});
 }
 

@@ -65,6 +65,9 @@ public:
         // Charges whose write-off the clerk must ask the bank for, the program writing
         // no remittance for it (BaixaNoBanco::aPedir).
         QStringList baixasAPedir;
+        // Charges whose settlement by a credit was reversed: the credit waits again
+        // (LiquidacaoPeloCredito::desfazer).
+        QStringList creditosDevolvidos;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);

@@ -93,7 +93,7 @@ protected:
         p.SetParam(QStringLiteral("DT_FIM"), QStringLiteral("31/03/2024"));
         const QStringList r = t.balancete(p);
         if (r.value(0) != QLatin1String("id_retorno=-1"))
-            return r;
+            return QStringList{QStringLiteral("erro")} << r;
         QStringList linhas;
         for (; !t.Eof(); t.Next())
             linhas << t.AsString(QStringLiteral("CONTA")) + QLatin1Char(' ') + t.AsString(QStringLiteral("VALOR"));
@@ -222,7 +222,7 @@ TEST_F(CreditoCobreACobranca, OEditorEmiteACobrancaLiquidadaPeloCredito)
         const int aberta = cobranca(maria, 0, QStringLiteral("2024-03-01"), QStringLiteral("30"));
         EXPECT_EQ(noAcordo(maria), QStringList{QString::number(aberta)});
         EXPECT_EQ(inadimplentes(QDate(2024, 6, 1)),
-                  (QStringList{QStringLiteral("%1/JOSE LIMA|1").arg(jose), QStringLiteral("%1/MARIA SOUZA|1").arg(maria)}));
+                  (QStringList{QStringLiteral("%1/MARIA SOUZA|1").arg(maria), QStringLiteral("%1/JOSE LIMA|1").arg(jose)}));
         exec(QStringLiteral("DELETE FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(aberta));
         EXPECT_EQ(noAcordo(maria), QStringList());
         EXPECT_EQ(inadimplentes(QDate(2024, 6, 1)), QStringList{QStringLiteral("%1/JOSE LIMA|1").arg(jose)});
@@ -256,8 +256,12 @@ TEST_F(CreditoCobreACobranca, DesfeitaACobrancaOCreditoVoltaAAguardar)
     EXPECT_EQ(liquidacao(proxima), settled(proxima, origem, hoje));
 
     EXPECT_EQ(naLista({proxima}, QStringLiteral("Desfazer1Click")),
-              QStringList{QStringLiteral(
-                  "Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está fechado: 0.")});
+              QStringList{QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está "
+                                         "fechado: 0.\r\n\r\nCobrança #%1: o crédito da cobrança #%2, de 100,00, volta "
+                                         "a aguardar a próxima cobrança do cliente; a cobrança #%1 volta a cobrar "
+                                         "100,00.")
+                              .arg(proxima)
+                              .arg(origem)});
     EXPECT_EQ(liquidacao(proxima), QStringLiteral("0|100.00 100.00 100.00|-|-|"));
     EXPECT_EQ(tomadas(proxima), QStringList());
     EXPECT_EQ(aguardando(maria), credito);
