@@ -148,9 +148,26 @@ protected:
 // charge takes, paid 80,00: the same two lines.
 TEST_F(CreditoCobreACobranca, OCreditoConsumidoContaUmaVezNaTesouraria)
 {
-    exec(QStringLiteral("UPDATE PRODUTOS SET ST_CONTAS_CONT = '1.1.1', ID_PLANOCONTA_PLC = 1 WHERE ID_PRODUTO_PRD = 1"));
-    exec(QStringLiteral("UPDATE PRODUTOS SET ST_CONTAS_CONT = '1.1.2', ID_PLANOCONTA_PLC = 1 WHERE ID_PRODUTO_PRD IN "
+    exec(QStringLiteral("INSERT INTO CONTAS (ID_PLANOCONTA_PLC, ST_CONTAS_CONT, ST_DESCRICAO_CONT, FL_NATUREZA_CONT, "
+                        "ST_ORDENACAO_CONT) VALUES (1, '1.01', 'Mensalidades', 0, '001.001')"));
+    exec(QStringLiteral("INSERT INTO CONTAS (ID_PLANOCONTA_PLC, ST_CONTAS_CONT, ST_DESCRICAO_CONT, FL_NATUREZA_CONT, "
+                        "ST_ORDENACAO_CONT) VALUES (1, '1.02', 'Créditos de clientes', 0, '001.002')"));
+    exec(QStringLiteral("UPDATE PRODUTOS SET ST_CONTAS_CONT = '1.01', ID_PLANOCONTA_PLC = 1 WHERE ID_PRODUTO_PRD = 1"));
+    exec(QStringLiteral("UPDATE PRODUTOS SET ST_CONTAS_CONT = '1.02', ID_PLANOCONTA_PLC = 1 WHERE ID_PRODUTO_PRD IN "
                         "(999999989, 999999991)"));
+    // one department and one project take every line whole
+    exec(QStringLiteral("INSERT INTO CENTRO_CUSTO (ID_CENTRO_CUSTO_CC, ST_NOME_CC, ST_DESCRICAO_CC, FL_TIPO_CC, "
+                        "ST_ORDENACAO_CC, FL_PADRAO_CC) VALUES (1, '1', 'Escola', 0, '001', 0)"));
+    exec(QStringLiteral("INSERT INTO CENTRO_CUSTO (ID_CENTRO_CUSTO_CC, ST_NOME_CC, ST_DESCRICAO_CC, FL_TIPO_CC, "
+                        "ST_ORDENACAO_CC, FL_PADRAO_CC) VALUES (2, '1', 'Cursos', 1, '001', 0)"));
+    int rateio = 0;
+    for (const char *produto : {"1", "999999989", "999999991"})
+        for (const int centro : {1, 2})
+            exec(QStringLiteral("INSERT INTO PRODUTO_CC (ID_PRODUTO_PROC, ID_PRODUTO_PRD, ID_CENTRO_CUSTO_CC, "
+                                "NM_PARTICIPACAO_MOVC) VALUES (%1, %2, %3, 100)")
+                     .arg(++rateio)
+                     .arg(QLatin1String(produto))
+                     .arg(centro));
     pagaNoBanco(maria, 20000);
     const int deMaria = emitir(maria);
     ASSERT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(deMaria)),
@@ -161,8 +178,12 @@ TEST_F(CreditoCobreACobranca, OCreditoConsumidoContaUmaVezNaTesouraria)
     ASSERT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(deJose)),
               QStringLiteral("1"));
     // four months billed, the credits' 120,00 received once and consumed once
-    EXPECT_EQ(balancete(), QStringList{});
-    EXPECT_EQ(caixa(), QStringList{});
+    // (one row per day: the months and the credits' consumption of 15/03, the origins of 16/03)
+    EXPECT_EQ(balancete(), (QStringList{QStringLiteral("1.01 200"), QStringLiteral("1.01 200"),
+                                        QStringLiteral("1.02 -120"), QStringLiteral("1.02 120")}));
+    // the money as it came in: the charge the credit settled brings none
+    EXPECT_EQ(caixa(), (QStringList{QStringLiteral("15/03/2024 2 cobrança(s) recebida(s) 80,00 80,00"),
+                                    QStringLiteral("16/03/2024 2 cobrança(s) recebida(s) 320,00 400,00")}));
 }
 
 // A credit of exactly the next charge, and a larger one: the charge issued in the
