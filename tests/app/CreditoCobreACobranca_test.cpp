@@ -10,6 +10,7 @@
 #include "EditarAcordos.h"
 #include "NovoAcordo.h"
 #include "TesourariaClass.h"
+#include "support/LivroCaixa.h"
 #include "support/NaJanela.h"
 
 #include <QTreeWidget>
@@ -101,28 +102,6 @@ protected:
         return linhas;
     }
 
-    // "date history value balance" of every row of the account's cash book of March 2024.
-    QStringList caixa()
-    {
-        TTesourariaClass t;
-        TKxParams p = t.movimentoCaixaGp(usuarioGlobal);
-        p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(idConta));
-        p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
-        p.SetParam(QStringLiteral("DT_INICIO"), QStringLiteral("01/03/2024"));
-        p.SetParam(QStringLiteral("DT_FIM"), QStringLiteral("31/03/2024"));
-        p.SetParam(QStringLiteral("SALDO_ANTERIOR"), QStringLiteral("0,00"));
-        const QStringList r = t.movimentoCaixa(p);
-        if (r.value(0) != QLatin1String("id_retorno=-1"))
-            return r;
-        QStringList linhas;
-        for (; !t.Eof(); t.Next())
-            linhas << t.AsString(QStringLiteral("DT_LIQUIDACAO_MOV")) + QLatin1Char(' ')
-                          + t.AsString(QStringLiteral("ST_HISTORICO_MOV")) + QLatin1Char(' ')
-                          + KxUteis::CurrencyToText(t.AsCurrency(QStringLiteral("TotalApro"))) + QLatin1Char(' ')
-                          + KxUteis::CurrencyToText(t.AsCurrency(QStringLiteral("SALDO")));
-        return linhas;
-    }
-
     // "Liquidar" on the charge for what was paid, as the window proposes otherwise.
     void liquidar(int id, const QString &pago)
     {
@@ -182,8 +161,9 @@ TEST_F(CreditoCobreACobranca, OCreditoConsumidoContaUmaVezNaTesouraria)
     EXPECT_EQ(balancete(), (QStringList{QStringLiteral("1.01 200"), QStringLiteral("1.01 200"),
                                         QStringLiteral("1.02 -120"), QStringLiteral("1.02 120")}));
     // the money as it came in: the charge the credit settled brings none
-    EXPECT_EQ(caixa(), (QStringList{QStringLiteral("15/03/2024 2 cobrança(s) recebida(s) 80,00 80,00"),
-                                    QStringLiteral("16/03/2024 2 cobrança(s) recebida(s) 320,00 400,00")}));
+    EXPECT_EQ(livroCaixaDeMarco(usuarioGlobal, idConta, true),
+              (QStringList{QStringLiteral("15/03/2024 2 cobrança(s) recebida(s) 80,00 80,00"),
+                           QStringLiteral("16/03/2024 2 cobrança(s) recebida(s) 320,00 400,00")}));
 }
 
 // A credit of exactly the next charge, and a larger one: the charge issued in the
