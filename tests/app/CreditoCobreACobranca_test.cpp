@@ -323,4 +323,40 @@ TEST_F(CreditoCobreACobranca, AsMensalidadesSaoLiquidadasPeloCredito)
     EXPECT_EQ(liquidacao(doMes(jose, QStringLiteral("05/2024"))).left(22), QStringLiteral("0|100.00 100.00 100.00"));
 }
 
+// A charge left open at 0,00 (issued before a credit settled such charges, its
+// entry already marked): "Marcar" refuses it in words, and "Gerar remessa" leaves
+// its entry out and says why; José's charge beside it goes.
+TEST_F(CreditoCobreACobranca, UmaEntradaSemValorNaoVaiAoBanco)
+{
+    const int marcada = cobranca(maria, 0, QStringLiteral("2024-04-10"), QStringLiteral("0"),
+                                 {QStringLiteral("FL_REMESSASTATUS_RECB = 1")});
+    const int aberta = cobranca(maria, 0, QStringLiteral("2024-04-10"), QStringLiteral("0"));
+    EXPECT_EQ(marcarDizendo({aberta}),
+              QStringList{QStringLiteral("Cobranças não marcadas para remessa:\r\n#%1 MARIA SOUZA: cobrança sem valor a "
+                                         "cobrar: o banco não registra boleto sem valor")
+                              .arg(aberta)});
+    ScriptedDialogs::current().reset();
+    EXPECT_EQ(remessa(), QStringList());
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("As entradas das cobranças %1 não foram enviadas: não há valor a cobrar, e o banco não registra "
+                       "boleto sem valor. Desmarque-as da remessa.")
+            .arg(marcada)))
+        << ScriptedDialogs::current().texts().join(QLatin1Char('|')).toStdString();
+    ScriptedDialogs::current().reset();
+
+    const int doJose = emitir(jose);
+    marcarDizendo({doJose});
+    ScriptedDialogs::current().reset();
+    const QStringList entradas = remessa();
+    ASSERT_EQ(entradas.size(), 1);
+    EXPECT_TRUE(entradas.first().endsWith(QStringLiteral("/10000"))) << entradas.first().toStdString();
+    EXPECT_TRUE(ScriptedDialogs::current().texts().join(QLatin1Char('|')).contains(
+        QStringLiteral("As entradas das cobranças %1 não foram enviadas").arg(marcada)))
+        << ScriptedDialogs::current().texts().join(QLatin1Char('|')).toStdString();
+    ScriptedDialogs::current().reset();
+    EXPECT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                        .arg(marcada)),
+              QStringLiteral("1"));
+}
+
 } // namespace
