@@ -12,6 +12,7 @@
 #include "NumeroDoBanco.h"
 #include "Paths.h"
 #include "PrincipalUteis.h"
+#include "SituacaoBanco.h"
 #include "TransacaoDados.h"
 #include "Win1252.h"
 #include "dadosSeguranca.h"
@@ -31,6 +32,25 @@ QString sequencialDoArquivo(const TOpcoesRemessa &opcoes, int numero)
 }
 
 } // namespace
+
+namespace {
+
+// An entry of no amount: no bank registers a slip without a value.
+bool entradaSemValor(TCobranca &cobrancas)
+{
+    return SituacaoBanco::comando(SituacaoBanco::estado(cobrancas.AsInteger(QStringLiteral("FL_REMESSASTATUS_RECB"))))
+               == SituacaoBanco::Comando::Entrada
+           && cobrancas.AsCurrency(QStringLiteral("VL_TOTAL_RECB")) <= Currency();
+}
+
+} // namespace
+
+QString TResultadoRemessa::motivoSemValor() const
+{
+    return QStringLiteral("As entradas das cobranças %1 não foram enviadas: não há valor a cobrar, e o banco não "
+                          "registra boleto sem valor. Desmarque-as da remessa.")
+        .arg(semValor.join(QStringLiteral(", ")));
+}
 
 QString TResultadoRemessa::motivoDasEsperas() const
 {
@@ -97,7 +117,7 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
         QSet<int> levadas;
         opcoes.valoresListados.clear();
         for (; !cobrancas.Eof(); cobrancas.Next()) {
-            if (NumeroDoBanco::espera(cobrancas) != NumeroDoBanco::Espera::Nenhuma)
+            if (NumeroDoBanco::espera(cobrancas) != NumeroDoBanco::Espera::Nenhuma || entradaSemValor(cobrancas))
                 continue;
             levadas.insert(cobrancas.AsInteger(QStringLiteral("ID_RECEBIMENTO_RECB")));
             opcoes.valoresListados << KxUteis::CurrencyToText(cobrancas.AsCurrency(QStringLiteral("VL_TOTAL_RECB")));
@@ -123,6 +143,10 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
                     resultado.numerosInuteis << id;
                 continue;
             }
+            if (entradaSemValor(cobrancas)) {
+                resultado.semValor << id;
+                continue;
+            }
             // marked while the file was being built: it goes in the next one
             if (!levadas.contains(idCobranca))
                 continue;
@@ -143,6 +167,8 @@ TResultadoRemessa TGeracaoRemessa::construir(bool exportacao)
                 m_usuario->registrarAuditoria(QStringLiteral("Remessa gerada para cobrança: ") + id);
         }
 
+        if (resultado.cobrancas == 0 && !resultado.semValor.isEmpty())
+            throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + resultado.motivoSemValor());
         if (resultado.cobrancas == 0 && !resultado.baixasAguardando.isEmpty())
             throw KxError(QStringLiteral("Nenhuma cobrança para gerar remessa. ") + resultado.motivoDasEsperas());
         if (resultado.cobrancas == 0 && !resultado.vencimentosAguardando.isEmpty())

@@ -38,9 +38,13 @@ struct TResultadoRemessa
     QStringList numerosInuteis;
     // New due dates waiting for the bank's answer to the entry (ids).
     QStringList vencimentosAguardando;
+    // Entries of no amount left out: a bank registers no slip without a value (ids).
+    QStringList semValor;
 
     // What the clerk reads of the write-offs left waiting, one text per reason.
     QString motivoDasEsperas() const;
+    // ... and of the entries of no amount left out.
+    QString motivoSemValor() const;
 };
 
 class TGeracaoRemessa

@@ -569,6 +569,8 @@ QString TFormGerarRemessa::baixasAguardando(const TResultadoRemessa &r)
         texto += s("\r\n\r\nNão foram nesta remessa as alterações de vencimento das cobranças %1. ")
                      .arg(r.vencimentosAguardando.join(QStringLiteral(", ")))
                  + NumeroDoBanco::motivoEspera(NumeroDoBanco::Espera::RespostaDaEntrada);
+    if (!r.semValor.isEmpty())
+        texto += QStringLiteral("\r\n\r\n") + r.motivoSemValor();
     return texto;
 }
 

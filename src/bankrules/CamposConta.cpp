@@ -248,6 +248,15 @@ bool RemessaEscrita(const QString &banco)
     return !LayoutsDaRemessa(banco).isEmpty();
 }
 
+QStringList BancosComRemessa()
+{
+    QStringList codigos;
+    for (const Banco &b : Bancos)
+        if (*b.layouts)
+            codigos << QString::fromLatin1(b.codigo);
+    return codigos;
+}
+
 QString LayoutInicial(const QString &banco)
 {
     const QStringList layouts = LayoutsDaRemessa(banco);

@@ -61,6 +61,8 @@ std::optional<Recusa> FormaRecusada(const Dados &dados);
 // it writes none and the slips reach the bank by the bank's own channel.
 QStringList LayoutsDaRemessa(const QString &banco);
 bool RemessaEscrita(const QString &banco);
+// The codes of the banks whose remittance the program writes.
+QStringList BancosComRemessa();
 // The layout a new account of the bank starts on.
 QString LayoutInicial(const QString &banco);
 // Why the remittance of an account of the bank in that layout is not written, and

@@ -490,6 +490,8 @@ void TFormMensalidade::gerarCobrancas()
         texto += QStringLiteral("\r\n%1 mensalidades já haviam sido geradas neste mês.").arg(r.jaGeradas);
     if (!r.avisos.isEmpty())
         texto += QStringLiteral("\r\n") + r.avisos.join(QStringLiteral("\r\n"));
+    if (!r.liquidadasPeloCredito.isEmpty())
+        texto += QStringLiteral("\r\n") + r.liquidadasPeloCredito.join(QStringLiteral("\r\n"));
     if (!r.erros.isEmpty()) {
         texto += QStringLiteral("\r\n") + r.erros.join(QStringLiteral("\r\n"));
         Dialogs::warning(texto);

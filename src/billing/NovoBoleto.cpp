@@ -700,12 +700,18 @@ bool TFormNovoBoleto::salvarCobranca()
         Dialogs::error(erro);
         return false;
     }
+    // a charge the credit settled has no slip to print
+    const QMap<QString, QString> &peloCredito = m_dados.liquidadasPeloCredito();
     if (!m_edicao) {
-        m_gerados << ids;
+        for (const QString &id : ids)
+            if (!peloCredito.contains(id))
+                m_gerados << id;
         m_criouCobrancas = true;
     }
     // another charge whose amount a difference changed is named, as is a new due date going to the bank
     if (!m_dados.aviso().isEmpty())
         Dialogs::information(m_dados.aviso());
+    if (!peloCredito.isEmpty())
+        Dialogs::information(peloCredito.values().join(QStringLiteral("\r\n")));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "KxUteis.h"
 #include "LinhasAguardando.h"
+#include "LiquidacaoPeloCredito.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -296,6 +297,7 @@ QStringList NovoBoletoDados::gravar(const Dados &dados, const QStringList &venci
     // Clerks issuing on one account take its next number in turn (Fila).
     TransacaoDados transacao(m_conexao, TransacaoDados::Tipo::Fila);
     m_aviso.clear();
+    m_peloCredito.clear();
     const auto falhou = [&] {
         if (vencimentos.size() > 1)
             *erro += QStringLiteral("\r\nNenhuma das %1 cobranças foi gerada.").arg(vencimentos.size());
@@ -448,6 +450,9 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
     avisos.prepend(m_aviso);
     avisos.removeAll(QString());
     m_aviso = avisos.join(QStringLiteral("\r\n"));
+    // covered whole by the customer's credit: settled by it, no slip to pay
+    if (LiquidacaoPeloCredito::liquidar(m_conexao, id.toLongLong()))
+        m_peloCredito.insert(id, LiquidacaoPeloCredito::aviso(m_conexao, id.toLongLong()));
     return id;
 }
 

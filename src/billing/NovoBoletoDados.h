@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -129,6 +130,9 @@ public:
     const QList<Incerta> &incertas() const { return m_incertas; }
     // What the last saved edit tells the clerk (a new due date going to the bank).
     const QString &aviso() const { return m_aviso; }
+    // The charges the last save issued settled by the customer's credit (no slip to
+    // pay), with what the clerk is told of each.
+    const QMap<QString, QString> &liquidadasPeloCredito() const { return m_peloCredito; }
     // Asks the server about each charge in doubt; those it answers for leave the
     // list, the written ones' ids going to *gravadas. The clerk's text for each.
     QStringList conferirIncertas(QStringList *gravadas = nullptr);
@@ -152,4 +156,5 @@ private:
     std::optional<Incerta> m_emConfirmacao;
     QList<Incerta> m_incertas;
     QString m_aviso;
+    QMap<QString, QString> m_peloCredito;
 };

@@ -33,6 +33,19 @@ QString aPedir(ConexaoDados *conexao, qint64 idCobranca)
              r.data(0, QStringLiteral("VENCIMENTO")).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+QString condicaoAPedir(const QString &alias)
+{
+    QStringList bancos;
+    for (const QString &codigo : CamposConta::BancosComRemessa())
+        bancos << QLatin1Char('\'') + codigo + QLatin1Char('\'');
+    // the bank that registered the slip: the charge's own copy, else its account's
+    return QStringLiteral("(") + SituacaoBanco::condicao(SituacaoBanco::comComando(SituacaoBanco::Comando::Baixa), alias)
+           + QStringLiteral(" AND COALESCE(NULLIF(TRIM(") + alias
+           + QStringLiteral("ST_BANCO_CB), ''), (SELECT TRIM(CBP.ST_BANCO_CB) FROM CONTA_BANCO CBP WHERE "
+                            "CBP.ID_CONTA_CB = ")
+           + alias + QStringLiteral("ID_CONTA_CB)) NOT IN (") + bancos.join(QLatin1Char(',')) + QStringLiteral("))");
+}
+
 QStringList aPedir(ConexaoDados *conexao, const QList<qint64> &ids)
 {
     QStringList linhas;

@@ -23,6 +23,10 @@ QString aPedir(ConexaoDados *conexao, qint64 idCobranca);
 // The same for each charge, the empty lines left out.
 QStringList aPedir(ConexaoDados *conexao, const QList<qint64> &ids);
 
+// True on a RECEBIMENTO row (under alias, "RECEBIMENTO." or "") whose write-off
+// waits to be asked at a bank the program writes no remittance for.
+QString condicaoAPedir(const QString &alias = QString());
+
 // What the clerk is told of those slips, with one line each; empty when none.
 QString aviso(const QStringList &linhas);
 

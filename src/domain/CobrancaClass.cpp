@@ -2,6 +2,8 @@
 #include "LinhasAguardando.h"
 
 #include "CalendarioDaEmpresa.h"
+#include "BaixaNoBanco.h"
+
 #include "Clock.h"
 #include "ComandoPreparado.h"
 #include "KxUteis.h"
@@ -60,6 +62,15 @@ QString sqlOrdem(int ordenacao)
     case 18: return QStringLiteral(" ORDER by FL_STATUS_RECB ASC, SACADO.ST_NOME_SAC");
     default: return {};
     }
+}
+
+// A charge an agreement replaced leaves the list, as its instalments bill the debt;
+// one whose slip's write-off waits to be asked at a bank without remittance stays
+// until the bank's answer ends the wait.
+QString condicaoListada()
+{
+    return QStringLiteral("(RECEBIMENTO.FL_STATUS_RECB <> 4 OR ") + BaixaNoBanco::condicaoAPedir(QStringLiteral("RECEBIMENTO."))
+           + QStringLiteral(")");
 }
 
 QString sqlStatus(int status)
@@ -202,7 +213,7 @@ QString TCobranca::sqlListarCobrancas(const TKxParams &params)
         sql = QStringLiteral("SELECT first ") + limite + QStringLiteral(" skip ")
               + QString::number(paramInt(params, "INDEX_BOL"))
               + QStringLiteral(" RECEBIMENTO.ID_RECEBIMENTO_RECB AS ID_PAGINA") + juncoes;
-    sql += Crlf + QStringLiteral("WHERE RECEBIMENTO.FL_STATUS_RECB <> 4 AND");
+    sql += Crlf + QStringLiteral("WHERE ") + condicaoListada() + QStringLiteral(" AND");
     sql += Crlf + sqlStatus(paramInt(params, "FL_STATUS_RECB"));
 
     const QString mes = param(params, "DT_VENCIMENTO_RECB").trimmed();
@@ -246,7 +257,7 @@ QString TCobranca::sqlListarCobrancas(const TKxParams &params)
         sql = QStringList{QStringLiteral("SELECT *"),
                           QStringLiteral("FROM RECEBIMENTO , EMPRESA , SACADO , CONTA_BANCO "),
                           QStringLiteral("WHERE EMPRESA.ID_EMPRESA_EMP=RECEBIMENTO.ID_EMPRESA_EMP"),
-                          QStringLiteral("AND RECEBIMENTO.FL_STATUS_RECB <> 4"),
+                          QStringLiteral("AND ") + condicaoListada(),
                           QStringLiteral("AND SACADO.ID_SACADO_SAC=RECEBIMENTO.ID_SACADO_SAC"),
                           QStringLiteral("AND CONTA_BANCO.ID_CONTA_CB=RECEBIMENTO.ID_CONTA_CB"),
                           QStringLiteral("AND (ID_RECEBIMENTO_RECB = ") + id,

@@ -147,8 +147,9 @@ QStringList TCobranca::marcarRemessa(const TKxParams &params)
         // Decided by the table on the stored row: the list may show what another
         // clerk or a remittance changed since.
         if (marcar) {
+            // a bank registers no slip without a value
             alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Marcar, id, {}, 0,
-                                                      QStringLiteral(" AND FL_STATUS_RECB=0")));
+                                                      QStringLiteral(" AND FL_STATUS_RECB=0 AND VL_TOTAL_RECB > 0")));
         } else if (status == QLatin1String("0")) {
             alteradas = exe(SituacaoBanco::sqlAplicar(SituacaoBanco::Evento::Desmarcar, id));
         } else if (status == QLatin1String("2")) {

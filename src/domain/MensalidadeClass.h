@@ -137,6 +137,8 @@ public:
         QStringList erros;
         // other charges whose amount a difference the month took changed
         QStringList avisos;
+        // charges the customer's credit covered whole, issued settled by it
+        QStringList liquidadasPeloCredito;
     };
     ResultadoGeracao gerarCobrancasDoMes(const QDate &mes, TDadosSeguranca *usuario,
                                          const std::function<void(int, int)> &progresso = {});

@@ -7,6 +7,7 @@
 #include "KxParams.h"
 #include "KxUteis.h"
 #include "LinhasAguardando.h"
+#include "LiquidacaoPeloCredito.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -178,7 +179,12 @@ bool gerarCobranca(TCobranca &cobrancas, ComandoPreparado &linha, const Grupo &g
     if (const QString recusa = LinhasAguardando::tomar(cobrancas.conexao(), emitida.id, partes, &resultado.avisos);
         !recusa.isEmpty())
         throw KxError(recusa);
-    return !falhou(cobrancas.numerarEmitida());
+    if (falhou(cobrancas.numerarEmitida()))
+        return false;
+    // covered whole by the customer's credit: settled by it, no slip to pay
+    if (LiquidacaoPeloCredito::liquidar(cobrancas.conexao(), emitida.id))
+        resultado.liquidadasPeloCredito << LiquidacaoPeloCredito::aviso(cobrancas.conexao(), emitida.id);
+    return true;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "MotivoMarcaRemessa.h"
 
 #include "ComandoPreparado.h"
+#include "LiquidacaoPeloCredito.h"
 #include "SituacaoBanco.h"
 
 #include <QStringList>
@@ -10,7 +11,7 @@ namespace MotivoMarcaRemessa {
 QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
 {
     const ResultadoSql r =
-        ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS REMESSA, "
+        ComandoPreparado(QStringLiteral("SELECT FL_STATUS_RECB, VL_TOTAL_RECB, COALESCE(FL_REMESSASTATUS_RECB, 0) AS REMESSA, "
                                         "COALESCE(NM_REMESSA_RECB, 0) AS NUMERO FROM RECEBIMENTO WHERE "
                                         "ID_RECEBIMENTO_RECB = ?"),
                          conexao)
@@ -39,8 +40,13 @@ QString motivo(ConexaoDados *conexao, qint64 idCobranca, bool marcar)
     if (marcar) {
         switch (status) {
         case 0:
+            if (r.dinheiro(0, QStringLiteral("VL_TOTAL_RECB")) <= Currency())
+                return QStringLiteral("cobrança sem valor a cobrar: o banco não registra boleto sem valor");
             break;
         case 1:
+            if (LiquidacaoPeloCredito::liquidada(conexao, idCobranca))
+                return LiquidacaoPeloCredito::texto(conexao, idCobranca).toLower()
+                       + QStringLiteral(": não há valor a cobrar no banco");
             return QStringLiteral("cobrança liquidada");
         case 2:
             return QStringLiteral("cobrança cancelada");

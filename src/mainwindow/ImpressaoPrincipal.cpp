@@ -12,6 +12,7 @@
 #include "EncargosNoBanco.h"
 #include "Errors.h"
 #include "KxUteis.h"
+#include "LiquidacaoPeloCredito.h"
 #include "ModeloCobrancas.h"
 #include "ModeloTextoClass.h"
 #include "Paths.h"
@@ -286,6 +287,14 @@ bool TFormPrincipal::iniciarImpressao(bool semDialogo)
     return confirmado;
 }
 
+QString TFormPrincipal::semBoletoPeloCredito(const QString &idCobranca)
+{
+    const qint64 id = idCobranca.trimmed().toLongLong();
+    if (!LiquidacaoPeloCredito::liquidada(nullptr, id))
+        return {};
+    return LiquidacaoPeloCredito::texto(nullptr, id).toLower() + QStringLiteral(": não há boleto a pagar");
+}
+
 bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBoleto)
 {
     TCobranca cobranca;
@@ -302,6 +311,12 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
         return true;
     }
     auto col = [&cobranca](const char *nome) { return cobranca.AsString(QLatin1String(nome)); };
+    // settled by the customer's credit: there is nothing to pay
+    if (const QString motivo = semBoletoPeloCredito(idCobranca); !motivo.isEmpty()) {
+        if (semBoleto)
+            *semBoleto = motivo;
+        return false;
+    }
     if (semBoleto) {
         *semBoleto = TCobranca::situacaoSemBoleto(cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB")));
         if (!semBoleto->isEmpty())
@@ -606,9 +621,11 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
         for (const QString &id : ids) {
             try {
                 // one the list showed open must be open still when its slip is made
-                QString semBoleto;
+                QString semBoleto = semBoletoPeloCredito(id);
                 const qsizetype semNumeroAntes = m_semNumeroDoBanco.size();
-                if (adicionarBoleto(id, abertas.contains(id.toInt()) ? &semBoleto : nullptr))
+                if (!semBoleto.isEmpty())
+                    fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);
+                else if (adicionarBoleto(id, abertas.contains(id.toInt()) ? &semBoleto : nullptr))
                     ++adicionados;
                 else if (!semBoleto.isEmpty())
                     fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);

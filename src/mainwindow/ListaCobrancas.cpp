@@ -210,6 +210,8 @@ QStringList ListaCobrancas::textosLinha(const _TDado &d, const QString &jurosEmp
         t << dataTexto(d.dataLiquidacao);
     else if (d.status == 2)
         t << dataTexto(d.dataCancelamento);
+    else if (d.status == 4)
+        t << QStringLiteral("Substituída por acordo");
     else
         t << (pendente(d.status) ? QStringLiteral("Pendente") : QString());
     const int forma = d.formaPagamento.trimmed().isEmpty() ? -1 : KxUteis::ToInt(d.formaPagamento);

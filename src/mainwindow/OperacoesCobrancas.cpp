@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "KxBDados.h"
 #include "LinhasAguardando.h"
+#include "LiquidacaoPeloCredito.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
@@ -201,7 +202,8 @@ OperacoesCobrancas::Exclusao OperacoesCobrancas::excluir(const QList<_TDado> &ma
     Exclusao r;
     int feitos = 0;
     for (const _TDado &d : marcadas) {
-        if (pendente(d.status) && !d.online) {
+        if ((pendente(d.status) || (d.status == 1 && LiquidacaoPeloCredito::liquidada(m_conexao, d.idRecebimento)))
+            && !d.online) {
             QString erroAcordo;
             if (cobrancaEmAcordo(d.idRecebimento, &erroAcordo)) {
                 // a failed lookup stops the run as a refusal does
@@ -353,6 +355,8 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
             if (const QString recusa = LinhasAguardando::retomar(dados.conexao(), d.idRecebimento); !recusa.isEmpty())
                 throw Recusada{recusa};
             baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
+            // the credit it took back covers it whole: settled by it again, not open at 0,00
+            LiquidacaoPeloCredito::liquidar(dados.conexao(), d.idRecebimento);
         };
         if (executarNoStatusCom(d, sqlStatus(d, QStringLiteral("0")), noBanco, 0, c) && baixada)
             c.baixadasPeloBanco << QString::number(d.idRecebimento);
@@ -411,6 +415,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                                          + TCobranca::condicaoLiquidacaoVista(TCobranca::liquidacaoDaLista(d));
                 bool baixada = false;
                 bool substituida = false;
+                QString devolvido;
                 QStringList aPedir;
                 QStringList alterados;
                 const auto depois = [&](TKxBDados &dados) {
@@ -433,12 +438,16 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::estornar(const QList<_TDado> &m
                         throw Recusada{recusa};
                     for (const QString &sql : sqls)
                         dados.exe(sql);
+                    // settled by a credit: the credit waits again, the charge bills its own amount
+                    devolvido = LiquidacaoPeloCredito::desfazer(dados.conexao(), d.idRecebimento);
                     baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento, SituacaoBanco::Evento::Estorno);
                     TCobranca::voltarParaContaDoBoleto(dados, d.idRecebimento);
                 };
                 if (executarNoStatusCom(d, cobranca, depois, 0, c)) {
                     c.baixasAPedir << aPedir;
                     c.valoresAlterados << alterados;
+                    if (!devolvido.isEmpty())
+                        c.creditosDevolvidos << devolvido;
                     if (substituida)
                         c.substituidas << QString::number(d.idRecebimento);
                     else if (baixada)
@@ -466,6 +475,8 @@ QString OperacoesCobrancas::resumoEstorno(const Contagem &c)
         texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
     if (!c.valoresAlterados.isEmpty())
         texto += Crlf + Crlf + c.valoresAlterados.join(Crlf);
+    if (!c.creditosDevolvidos.isEmpty())
+        texto += Crlf + Crlf + c.creditosDevolvidos.join(Crlf);
     return BaixaNoBanco::juntar({texto, BaixaNoBanco::aviso(c.baixasAPedir)});
 }
 

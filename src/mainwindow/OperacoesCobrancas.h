@@ -68,6 +68,9 @@ public:
         // Other charges whose amount a settlement's difference leaving them changed,
         // each named with its new amount.
         QStringList valoresAlterados;
+        // Charges whose settlement by a credit was reversed: the credit waits again
+        // (LiquidacaoPeloCredito::desfazer).
+        QStringList creditosDevolvidos;
     };
     // The lines of recusas as one text; empty when there are none.
     static QString textoRecusas(const Contagem &c);

@@ -125,6 +125,8 @@ public:
     // (TCobranca::semNumeroDoBanco) gets none either: false, and the session keeps
     // it to tell the clerk when it ends.
     bool adicionarBoleto(const QString &idCobranca, QString *semBoleto = nullptr);
+    // Why the charge has no slip to pay: settled by the customer's credit; empty otherwise.
+    static QString semBoletoPeloCredito(const QString &idCobranca);
     // Tells the clerk of the slips left out for lack of the bank's number first.
     void finalizarImpressao();
     // The slip of one charge written to a PDF file, as the last print laid it out

@@ -26,6 +26,16 @@ protected:
                          .arg(id));
     }
 
+    // The list's text of the charge in that column.
+    QString noQuadro(int id, int coluna)
+    {
+        carregarTodas();
+        for (int linha = 0; linha < janela->dadosCobrancas().size(); ++linha)
+            if (janela->dadosCobrancas().at(linha).idRecebimento == id)
+                return janela->modeloCobrancas->texto(linha, coluna);
+        return QStringLiteral("<fora da lista>");
+    }
+
     QString nossoNumero(int id)
     {
         return valor(
@@ -55,14 +65,15 @@ const QString BradescoAPedir =
 // conforme instruções da Agência").
 TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBanksReturn)
 {
-    // (the originals an agreement replaced are not in the charges list)
+    // (the originals an agreement replaced leave the charges list, but for one whose
+    // write-off waits to be asked at the bank: it stays until the bank's answer)
     const struct
     {
         const char *caso;
         int status;
         const char *codigo;
-        bool naLista;
-    } casos[] = {{"Cancelar", 2, "10", true}, {"Liquidar", 1, "09", true}, {"Acordo", 4, "10", false}};
+        bool substituida;
+    } casos[] = {{"Cancelar", 2, "10", false}, {"Liquidar", 1, "09", false}, {"Acordo", 4, "10", true}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         const int itau = emitir(idConta);
@@ -108,12 +119,13 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
         EXPECT_EQ(situacao(itau), status + QStringLiteral("/6"));
         EXPECT_EQ(situacao(doBradesco), status + QStringLiteral("/6"));
         EXPECT_EQ(situacao(bradescoNova), status + QStringLiteral("/0"));
-        if (c.naLista) {
-            EXPECT_EQ(naLista(itau), ItauNaFila);
-            EXPECT_EQ(naLista(doBradesco), BradescoAPedir);
-            EXPECT_EQ(naLista(bradescoNova), QStringLiteral("Não enviada ao banco"));
-            gravarJanela(*janela, QStringLiteral("BaixaAPedir") + QLatin1String(c.caso));
-        }
+        const QString foraDaLista = QStringLiteral("<fora da lista>");
+        EXPECT_EQ(naLista(itau), c.substituida ? foraDaLista : ItauNaFila);
+        EXPECT_EQ(naLista(doBradesco), BradescoAPedir);
+        EXPECT_EQ(naLista(bradescoNova), c.substituida ? foraDaLista : QStringLiteral("Não enviada ao banco"));
+        if (c.substituida)
+            EXPECT_EQ(noQuadro(doBradesco, ListaCobrancas::ColRecCanc), QStringLiteral("Substituída por acordo"));
+        gravarJanela(*janela, QStringLiteral("BaixaAPedir") + QLatin1String(c.caso));
 
         // Itaú's write-off goes in the next remittance, naming its slip; nothing else does
         const QList<QByteArray> baixas = remessa(idConta);
@@ -126,8 +138,8 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
         // Bradesco's return confirming the write-off the clerk asked for ends the wait
         EXPECT_EQ(retorno(cabecalho237(), {confirmacao237(doBradesco, c.codigo)}), QStringList{QStringLiteral("Sucesso")});
         EXPECT_EQ(situacao(doBradesco), status + QStringLiteral("/5"));
-        if (c.naLista)
-            EXPECT_EQ(naLista(doBradesco), QStringLiteral("Baixada pelo banco: o boleto não vale mais"));
+        EXPECT_EQ(naLista(doBradesco),
+                  c.substituida ? foraDaLista : QStringLiteral("Baixada pelo banco: o boleto não vale mais"));
 
         // the unsent one reached Bradesco by its own channel after all: its entry,
         // confirmed now, has the write-off to ask for
@@ -137,8 +149,7 @@ TEST_F(BaixaNoBanco, AWriteOffNoRemittanceTakesIsNamedByChargeAndEndsWithTheBank
                                   .arg(bradescoNova)
                                   .arg(nossoNumero(bradescoNova))});
         EXPECT_EQ(situacao(bradescoNova), status + QStringLiteral("/6"));
-        if (c.naLista)
-            EXPECT_EQ(naLista(bradescoNova), BradescoAPedir);
+        EXPECT_EQ(naLista(bradescoNova), BradescoAPedir);
     }
 }
 

@@ -8,6 +8,15 @@
 
 #include "support/DiferencaNaProximaCobranca.h"
 
+#include "KxBDados.h"
+#include "KxUteis.h"
+#include "LiquidarBoletos.h"
+#include "Mensalidade.h"
+#include "MensalidadeClass.h"
+#include "NovoBoleto.h"
+
+#include <QTreeWidget>
+
 namespace {
 
 // Short, over and a credit larger than the charge: the editor shows the difference

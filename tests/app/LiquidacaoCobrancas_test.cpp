@@ -2,6 +2,7 @@
 // dialog, on a real database.
 
 #include "support/LiquidacaoManualFixture.h"
+#include "support/LivroCaixa.h"
 
 #include "AcordoClass.h"
 #include "CobrancaClass.h"
@@ -583,19 +584,8 @@ TEST_F(LiquidacaoManualTest, TheCalendarButtonsDateTheSettlement)
     EXPECT_EQ(linhas(), (QStringList{QStringLiteral("999999997:0.40:%1:").arg(id),
                                      QStringLiteral("999999996:2.00:%1:").arg(id)}));
     // the cash book shows the payment on the day it was credited
-    TTesourariaClass caixa;
-    TKxParams p = caixa.movimentoCaixaGp(usuarioGlobal);
-    p.SetParam(QStringLiteral("ID_CONTA_CB"), QString::number(idConta));
-    p.SetParam(QStringLiteral("FL_STATUS_MOV"), QStringLiteral("1"));
-    p.SetParam(QStringLiteral("DT_INICIO"), QStringLiteral("01/03/2024"));
-    p.SetParam(QStringLiteral("DT_FIM"), QStringLiteral("31/03/2024"));
-    ASSERT_EQ(caixa.movimentoCaixa(p).value(0), QStringLiteral("id_retorno=-1"));
-    QStringList livro;
-    for (; !caixa.Eof(); caixa.Next())
-        livro << caixa.AsString(QStringLiteral("DT_LIQUIDACAO_MOV")) + QLatin1Char(' ')
-                     + caixa.AsString(QStringLiteral("ST_HISTORICO_MOV")) + QLatin1Char(' ')
-                     + KxUteis::CurrencyToText(caixa.AsCurrency(QStringLiteral("TotalApro")));
-    EXPECT_EQ(livro, QStringList(QStringLiteral("08/03/2024 1 cobrança(s) recebida(s) 102,40")));
+    EXPECT_EQ(livroCaixaDeMarco(usuarioGlobal, idConta),
+              QStringList(QStringLiteral("08/03/2024 1 cobrança(s) recebida(s) 102,40")));
 
     // February is closed: a payment dated in it is refused and the charge stays open
     exec(QStringLiteral("INSERT INTO EMPRESA_CONF (ID_EMPRESA_EMP, ST_NOME_CONF, ST_VALOR_CONF) "

@@ -99,8 +99,9 @@ protected:
             salvarCobranca(d);
         });
         acionar(QStringLiteral("Nova1Click"));
+        ditosAoEmitir = ScriptedDialogs::current().texts();
         if (ditos)
-            *ditos = ScriptedDialogs::current().texts();
+            *ditos = ditosAoEmitir;
         ScriptedDialogs::current().reset();
         return valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
     }
@@ -233,6 +234,43 @@ protected:
         const QStringList pdfs = biblioteca.arquivosPdf();
         return pdfs.size() == antes + 1 ? ImpressaoTeste::textoPdf(pdfs.last()).simplified() : QString();
     }
+
+    // The customer's recurring charge of 100,00 on Itaú, due on the 10th from January 2024.
+    void mensalidade(int idSacado)
+    {
+        exec(QStringLiteral("UPDATE SACADO SET ST_DIAVENCIMENTO_SAC = 10 WHERE ID_SACADO_SAC = %1").arg(idSacado));
+        TMensalidadeClass m;
+        m.inserirMensalidade(idSacado, idConta, 1, 0, 0, QStringLiteral("Aula"), QStringLiteral("12345-7"),
+                             QStringLiteral("0057-1"), QStringLiteral("341"), QStringLiteral("1"), QString(),
+                             Currency::fromUnits(100), QDate(2024, 1, 1), QDate(2024, 1, 1), QDate(),
+                             TMensalidadeClass::mesesPorPeriodicidade(0, 1));
+    }
+
+    // The month's recurring charges generated from their window; what it said.
+    QString gerarMes(const QDate &mes)
+    {
+        TFormMensalidade janela(nullptr, usuarioGlobal);
+        janela.show();
+        ScriptedDialogs::current().reset();
+        ScriptedDialogs::current().answer(mes);
+        janela.gerarCobrancas();
+        const QString dito = ScriptedDialogs::current().lastText();
+        ScriptedDialogs::current().reset();
+        return dito;
+    }
+
+    // The customer's charge of that month's recurring generation ("MM/yyyy").
+    int doMes(int idSacado, const QString &mes)
+    {
+        return valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO WHERE ID_SACADO_SAC = %1 AND "
+                                    "ST_COMPLEMENTO_RECB = 'Mensalidade %2'")
+                         .arg(idSacado)
+                         .arg(mes))
+            .toInt();
+    }
+
+    // What the clerk was told while the last charge was issued in the editor.
+    QStringList ditosAoEmitir;
 
     int maria = 0;
     int jose = 0;
