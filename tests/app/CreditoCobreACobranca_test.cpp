@@ -157,9 +157,11 @@ TEST_F(CreditoCobreACobranca, OCreditoConsumidoContaUmaVezNaTesouraria)
     ASSERT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(deJose)),
               QStringLiteral("1"));
     // four months billed, the credits' 120,00 received once and consumed once
-    // (one row per day: the months and the credits' consumption of 15/03, the origins of 16/03)
+    // (one row per day and description: the months of 15/03 and of 16/03, each credit's
+    // consumption of 15/03 named by where it comes from, the origins of 16/03)
     EXPECT_EQ(balancete(), (QStringList{QStringLiteral("1.01 200"), QStringLiteral("1.01 200"),
-                                        QStringLiteral("1.02 -120"), QStringLiteral("1.02 120")}));
+                                        QStringLiteral("1.02 -100"), QStringLiteral("1.02 -20"),
+                                        QStringLiteral("1.02 120")}));
     // the money as it came in: the charge the credit settled brings none
     EXPECT_EQ(livroCaixaDeMarco(usuarioGlobal, idConta, true),
               (QStringList{QStringLiteral("15/03/2024 2 cobrança(s) recebida(s) 80,00 80,00"),
