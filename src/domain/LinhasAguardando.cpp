@@ -1,5 +1,7 @@
 #include "LinhasAguardando.h"
 
+#include "LiquidacaoPeloCredito.h"
+
 #include "AlteracaoNoBanco.h"
 #include "ComandoPreparado.h"
 #include "Errors.h"
@@ -443,6 +445,9 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
             break;
         }
         apagar.executar({ValorSql::inteiro(idOrigem), ValorSql::inteiro(id)});
+        // left at 0,00 by a credit it still takes: no slip to pay, the credit settles it
+        if (LiquidacaoPeloCredito::liquidar(conexao, id) && avisos)
+            *avisos << LiquidacaoPeloCredito::aviso(conexao, id);
     }
     return recolherDasCanceladas(conexao, idOrigem, avisos);
 }

@@ -20,13 +20,23 @@ QString creditoTomado(const QString &cobranca)
            + QStringLiteral(")");
 }
 
+// The bank holds no slip of the charge: never sent, only queued, refused, or let go.
+QString semBoletoNoBanco(const QString &alias)
+{
+    QList<SituacaoBanco::Estado> estados;
+    for (const SituacaoBanco::Estado e : SituacaoBanco::estados())
+        if (!SituacaoBanco::bancoDetem(e))
+            estados << e;
+    return SituacaoBanco::condicao(estados, alias);
+}
+
 } // namespace
 
 QString condicao(const QString &alias)
 {
     return QStringLiteral("(") + alias + QStringLiteral("FL_STATUS_RECB = 1 AND ") + alias
            + QStringLiteral("VL_TOTAL_RECB = 0 AND ") + alias + QStringLiteral("VL_EMITIDO_RECB = 0 AND ")
-           + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada}, alias) + QStringLiteral(" AND ")
+           + semBoletoNoBanco(alias) + QStringLiteral(" AND ")
            + creditoTomado(alias + QStringLiteral("ID_RECEBIMENTO_RECB")) + QStringLiteral(")");
 }
 
@@ -67,14 +77,19 @@ QString aviso(ConexaoDados *conexao, qint64 idCobranca)
 bool liquidar(ConexaoDados *conexao, qint64 idCobranca)
 {
     const ValorSql id = ValorSql::inteiro(idCobranca);
-    // settled on the day it was issued; nothing was received, so no account is credited
+    // settled on the day it was issued; nothing was received, so no account is
+    // credited. A queued entry leaves the queue as unmarking takes it out.
+    using SituacaoBanco::Evento;
     return ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = 1, "
                                            "DT_LIQUIDACAO_RECB = COALESCE(DT_GERACAO_RECB, CURRENT_DATE), "
                                            "DT_RECEBIMENTO_RECB = COALESCE(DT_GERACAO_RECB, CURRENT_DATE), "
-                                           "TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ? AND "
-                                           "FL_STATUS_RECB = 0 AND VL_TOTAL_RECB = 0 AND VL_EMITIDO_RECB = 0 AND ")
-                                + SituacaoBanco::condicao({SituacaoBanco::Estado::NuncaEnviada})
-                                + QStringLiteral(" AND ") + creditoTomado(QStringLiteral("ID_RECEBIMENTO_RECB")),
+                                           "FL_REMESSASTATUS_RECB = ")
+                                + SituacaoBanco::expressaoStatus(Evento::Desmarcar)
+                                + QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::Desmarcar)
+                                + QStringLiteral(", TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ? AND "
+                                                 "FL_STATUS_RECB = 0 AND VL_TOTAL_RECB = 0 AND VL_EMITIDO_RECB = 0 AND ")
+                                + semBoletoNoBanco(QString()) + QStringLiteral(" AND ")
+                                + creditoTomado(QStringLiteral("ID_RECEBIMENTO_RECB")),
                             conexao)
                .executar({ValorSql::texto(texto(conexao, idCobranca)), id})
            == 1;

@@ -262,6 +262,11 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
     for (const Grupo &grupo : grupos) {
         // what the group's charge changed elsewhere is told only once it is written
         const qsizetype avisosAntes = resultado.avisos.size();
+        const qsizetype liquidadasAntes = resultado.liquidadasPeloCredito.size();
+        const auto esquecerAvisos = [&] {
+            resultado.avisos.resize(avisosAntes);
+            resultado.liquidadasPeloCredito.resize(liquidadasAntes);
+        };
         try {
             // The charge and its lines stand or fall together; clerks issuing on one
             // account take its next number in turn.
@@ -283,10 +288,10 @@ TMensalidadeClass::ResultadoGeracao TMensalidadeClass::gerarCobrancasDoMes(const
                 ++resultado.cobrancas;
                 resultado.composicoes += g.linhas.size();
             } else {
-                resultado.avisos.resize(avisosAntes);
+                esquecerAvisos();
             }
         } catch (const std::exception &e) {
-            resultado.avisos.resize(avisosAntes);
+            esquecerAvisos();
             resultado.erros << (ErrosServidor::conflito(e)
                                     ? QStringLiteral("As mensalidades do cliente %1 estão sendo geradas por outro "
                                                      "usuário. Tente novamente.")

@@ -295,7 +295,7 @@ QString TFormPrincipal::semBoletoPeloCredito(const QString &idCobranca)
     return LiquidacaoPeloCredito::texto(nullptr, id).toLower() + QStringLiteral(": não há boleto a pagar");
 }
 
-bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBoleto)
+bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBoleto, bool quitadaTambem)
 {
     TCobranca cobranca;
     TModeloTexto modelos;
@@ -317,10 +317,17 @@ bool TFormPrincipal::adicionarBoleto(const QString &idCobranca, QString *semBole
             *semBoleto = motivo;
         return false;
     }
-    if (semBoleto) {
-        *semBoleto = TCobranca::situacaoSemBoleto(cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB")));
-        if (!semBoleto->isEmpty())
-            return false;
+    {
+        const int status = cobranca.AsInteger(QStringLiteral("FL_STATUS_RECB"));
+        // a silent session outputs nothing: it only renumbers
+        const bool semDivida = (status == 2 || status == 4) && !m_impressaoSilenciosa;
+        if (semDivida || (semBoleto && !(quitadaTambem && status == 1))) {
+            const QString motivo = TCobranca::situacaoSemBoleto(status);
+            if (semBoleto)
+                *semBoleto = motivo;
+            if (!motivo.isEmpty())
+                return false;
+        }
     }
 
     // No copy leaves before the bank's number is known: it would carry a number the
@@ -625,7 +632,7 @@ void TFormPrincipal::imprimirCobrancas(bool comDialogo)
                 const qsizetype semNumeroAntes = m_semNumeroDoBanco.size();
                 if (!semBoleto.isEmpty())
                     fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);
-                else if (adicionarBoleto(id, abertas.contains(id.toInt()) ? &semBoleto : nullptr))
+                else if (adicionarBoleto(id, &semBoleto, !abertas.contains(id.toInt())))
                     ++adicionados;
                 else if (!semBoleto.isEmpty())
                     fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);

@@ -325,7 +325,7 @@ void TFormPrincipal::imprimirLote(TFormImprimirLote &dialogo)
         QApplication::processEvents();
         try {
             QString semBoleto;
-            if (!adicionarBoleto(id, soAbertas ? &semBoleto : nullptr) && !semBoleto.isEmpty())
+            if (!adicionarBoleto(id, &semBoleto, !soAbertas) && !semBoleto.isEmpty())
                 fechadas << TCobranca::avisoSemBoleto(id.toInt(), semBoleto);
         } catch (const KxError &) {
             // a charge that fails is left out; the batch goes on

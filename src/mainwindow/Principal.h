@@ -118,13 +118,16 @@ public:
     int loteImpressao = 0;
     // False when the print-type dialog was cancelled (no session is left open).
     bool iniciarImpressao(bool semDialogo);
-    // False when the charge is refused (a fixed nosso número). With semBoleto, a
-    // charge whose stored status, read with the row, is no longer open gets no slip:
-    // false, and *semBoleto says what it is now (TCobranca::situacaoSemBoleto).
+    // False when the charge is refused (a fixed nosso número). A charge stored as
+    // cancelled or replaced by an agreement gets no slip whatever a list showed (a
+    // silent session only renumbers): the customer could pay a debt that no longer
+    // stands. With semBoleto, one settled
+    // gets none either unless quitadaTambem (a copy of a paid slip): false, and
+    // *semBoleto says what it is now (TCobranca::situacaoSemBoleto).
     // Outside a silent session a slip whose bank has not given its number yet
     // (TCobranca::semNumeroDoBanco) gets none either: false, and the session keeps
     // it to tell the clerk when it ends.
-    bool adicionarBoleto(const QString &idCobranca, QString *semBoleto = nullptr);
+    bool adicionarBoleto(const QString &idCobranca, QString *semBoleto = nullptr, bool quitadaTambem = false);
     // Why the charge has no slip to pay: settled by the customer's credit; empty otherwise.
     static QString semBoletoPeloCredito(const QString &idCobranca);
     // Tells the clerk of the slips left out for lack of the bank's number first.

@@ -43,7 +43,18 @@ const Caso Casos[] = {
     {"Reaberta", 1, "UPDATE RECEBIMENTO SET FL_STATUS_RECB=0, DT_RECEBIMENTO_RECB=NULL, DT_LIQUIDACAO_RECB=NULL "
                     "WHERE ID_RECEBIMENTO_RECB=%1",
      ""},
+    // shown settled, where a copy of the paid slip may be printed, then cancelled or
+    // replaced by an agreement: no debt stands, no slip goes to be paid
+    {"QuitadaNaListaCancelada", 1, "UPDATE RECEBIMENTO SET FL_STATUS_RECB=2, DT_RECEBIMENTO_RECB=NULL, "
+                                   "DT_LIQUIDACAO_RECB=NULL WHERE ID_RECEBIMENTO_RECB=%1",
+     "cancelada"},
+    {"QuitadaNaListaSubstituida", 1, "UPDATE RECEBIMENTO SET FL_STATUS_RECB=4, DT_RECEBIMENTO_RECB=NULL, "
+                                     "DT_LIQUIDACAO_RECB=NULL WHERE ID_RECEBIMENTO_RECB=%1",
+     "substituída por um acordo"},
 };
+
+// The first case whose list shows the first charge settled.
+constexpr auto QuitadasNaLista = std::end(Casos) - 3;
 
 void PrintTo(const Caso &c, std::ostream *os)
 {
@@ -176,12 +187,13 @@ TEST_P(ImprimirMarcados, OBoletoSaiSoDaCobrancaAindaEmAberto)
     conferirImpressoes();
 }
 
-// A batch of pending charges, changed once the batch was read and its slips are
-// being made (the loading window is up).
+// A batch of pending charges ("1. Todas as cobranças" where the list shows the
+// first settled), changed once the batch was read and its slips are being made
+// (the loading window is up).
 TEST_P(ImprimirEmLote, OBoletoSaiSoDaCobrancaAindaEmAberto)
 {
     TFormImprimirLote lote(*principal);
-    lote.CbFiltro->setCurrentIndex(1);
+    lote.CbFiltro->setCurrentIndex(GetParam().status == 1 ? 0 : 1);
     AoAbrir carregando("TFormCarregando", std::function<void(QWidget *)>([this](QWidget *) { mudar(); }));
     EXPECT_EQ(ImpressaoTeste::imprimirLotes(lote, 2, 1), 1);
     EXPECT_TRUE(carregando.visto);
@@ -203,11 +215,10 @@ TEST_P(ImprimirParcelas, OBoletoSaiSoDaParcelaAindaEmAberto)
     conferirImpressoes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabela, NotificarPorEmail, ::testing::ValuesIn(std::begin(Casos), std::end(Casos) - 1),
+INSTANTIATE_TEST_SUITE_P(Tabela, NotificarPorEmail, ::testing::ValuesIn(std::begin(Casos), QuitadasNaLista),
                          nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Tabela, ImprimirMarcados, ::testing::ValuesIn(Casos), nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Tabela, ImprimirParcelas, ::testing::ValuesIn(Casos), nomeDoCaso);
-INSTANTIATE_TEST_SUITE_P(Tabela, ImprimirEmLote, ::testing::ValuesIn(std::begin(Casos), std::end(Casos) - 1),
-                         nomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Tabela, ImprimirEmLote, ::testing::ValuesIn(Casos), nomeDoCaso);
 
 } // namespace

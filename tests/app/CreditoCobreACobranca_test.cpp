@@ -325,6 +325,69 @@ TEST_F(CreditoCobreACobranca, AsMensalidadesSaoLiquidadasPeloCredito)
     EXPECT_EQ(liquidacao(doMes(jose, QStringLiteral("05/2024"))).left(22), QStringLiteral("0|100.00 100.00 100.00"));
 }
 
+// A charge that took a credit and a short payment (100,00 - 100,00 + 20,00): the
+// short payment's settlement reversed leaves it at 0,00 covered by the credit, so
+// the same reversal settles it by the credit and says so beside its new amount.
+TEST_F(CreditoCobreACobranca, OEstornoQueZeraACobrancaALiquidaPeloCredito)
+{
+    const int origem = liquidadaCom(maria, QStringLiteral("200,00"));
+    const int curta = liquidadaCom(maria, QStringLiteral("80,00"));
+    const int proxima = emitir(maria);
+    ASSERT_EQ(liquidacao(proxima).left(20), QStringLiteral("0|20.00 20.00 20.00|"));
+    const QString hoje = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+
+    EXPECT_EQ(naLista({curta}, QStringLiteral("Desfazer1Click")),
+              QStringList{QStringLiteral("Estornados com sucesso: 1.\r\nFalharam: 0.\r\nFalharam pois o mês está "
+                                         "fechado: 0.\r\n\r\nA cobrança #%1 passou de 20,00 para 0,00: a diferença "
+                                         "de 20,00 deixada pela liquidação da cobrança #%2 saiu dela com o estorno "
+                                         "dessa liquidação.\r\nCobrança #%1: Liquidada pelo crédito da cobrança #%3. "
+                                         "O crédito cobre todo o valor: não há boleto a pagar nem entrada a enviar ao "
+                                         "banco.")
+                              .arg(proxima)
+                              .arg(curta)
+                              .arg(origem)});
+    EXPECT_EQ(liquidacao(proxima), settled(proxima, origem, hoje));
+    EXPECT_EQ(tomadas(proxima), QStringList{QStringLiteral("-100.00/%1").arg(origem)});
+    EXPECT_EQ(aguardando(maria), QStringList());
+}
+
+// A month whose charge, settled by the credit, is not written (its commit fails)
+// tells nothing of a settlement: the credit still waits, and the month generated
+// again takes it and says so once.
+TEST_F(CreditoCobreACobranca, AMensalidadeNaoGravadaNaoDizQueFoiLiquidada)
+{
+    mensalidade(maria);
+    mensalidade(jose);
+    const int origem = liquidadaCom(maria, QStringLiteral("200,00"));
+    exec(QStringLiteral("CREATE EXCEPTION FALHA_NO_COMMIT 'falha no commit'"));
+    exec(QStringLiteral("CREATE TRIGGER FALHAR_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN IF (EXISTS(SELECT 1 FROM "
+                        "RECEBIMENTO WHERE ID_SACADO_SAC = %1 AND FL_STATUS_RECB = 1 AND ST_COMPLEMENTO_RECB = "
+                        "'Mensalidade 04/2024')) THEN EXCEPTION FALHA_NO_COMMIT; END")
+             .arg(maria));
+    TDadosSeguranca usuario;
+    usuario.setRight(10, true);
+    TMensalidadeClass m;
+    TMensalidadeClass::ResultadoGeracao g = m.gerarCobrancasDoMes(QDate(2024, 4, 1), &usuario);
+    EXPECT_EQ(g.cobrancas, 1);
+    EXPECT_EQ(g.liquidadasPeloCredito, QStringList());
+    ASSERT_EQ(g.erros.size(), 1);
+    EXPECT_TRUE(g.erros.first().startsWith(QStringLiteral("Erro ao gerar a mensalidade do cliente %1: ").arg(maria)))
+        << g.erros.first().toStdString();
+    EXPECT_EQ(doMes(maria, QStringLiteral("04/2024")), 0);
+    EXPECT_EQ(aguardando(maria), QStringList{QStringLiteral("-100.00/%1").arg(origem)});
+
+    exec(QStringLiteral("DROP TRIGGER FALHAR_NO_COMMIT"));
+    g = m.gerarCobrancasDoMes(QDate(2024, 4, 1), &usuario);
+    EXPECT_EQ(g.cobrancas, 1);
+    const int deMaria = doMes(maria, QStringLiteral("04/2024"));
+    EXPECT_EQ(g.liquidadasPeloCredito,
+              QStringList{QStringLiteral("Cobrança #%1: Liquidada pelo crédito da cobrança #%2. O crédito cobre todo o "
+                                         "valor: não há boleto a pagar nem entrada a enviar ao banco.")
+                              .arg(deMaria)
+                              .arg(origem)});
+    EXPECT_EQ(aguardando(maria), QStringList());
+}
+
 // A charge left open at 0,00 (issued before a credit settled such charges, its
 // entry already marked): "Marcar" refuses it in words, and "Gerar remessa" leaves
 // its entry out and says why; José's charge beside it goes.

@@ -166,6 +166,40 @@ TEST_F(DiferencaDoCliente, ACobrancaQueOBancoTemNaoMudaDeCliente)
     EXPECT_EQ(aguardando(jose), QStringList{QStringLiteral("10.00/%1").arg(doJose)});
 }
 
+// José's charge, never sent or with its entry only queued (the bank holds nothing),
+// moved to Maria whose credit covers it: settled by the credit, its queued entry
+// out of the queue, and the remittance sends nothing for it.
+TEST_F(DiferencaDoCliente, ACobrancaPassadaAQuemTemCreditoELiquidadaPorEle)
+{
+    const struct
+    {
+        const char *caso;
+        bool naFila;
+    } casos[] = {{"nunca enviada", false}, {"entrada na fila", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO"));
+        exec(QStringLiteral("DELETE FROM RECEBIMENTO"));
+        const int origem = liquidadaCom(maria, QStringLiteral("200,00"));
+        const int doJose = emitir(jose);
+        if (c.naFila)
+            marcarParaRemessa({doJose});
+        ASSERT_EQ(valor(QStringLiteral("SELECT FL_REMESSASTATUS_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1")
+                            .arg(doJose)),
+                  c.naFila ? QStringLiteral("1") : QStringLiteral("0"));
+        QString mostrado;
+        EXPECT_EQ(trocarCliente(doJose, maria, &mostrado), QString());
+        EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '|' || FL_REMESSASTATUS_RECB || '|' || "
+                                       "NM_REMESSA_RECB || '|' || TX_REMESSAMSG_RECB FROM RECEBIMENTO WHERE "
+                                       "ID_RECEBIMENTO_RECB = %1")
+                            .arg(doJose)),
+                  QStringLiteral("1|0|0|Liquidada pelo crédito da cobrança #%1").arg(origem));
+        EXPECT_EQ(gravada(doJose), QStringLiteral("0.00 0.00 0.00"));
+        EXPECT_EQ(aguardando(maria), QStringList());
+        EXPECT_EQ(remessa(), QStringList());
+    }
+}
+
 // A waiting credit shows its whole amount and what stays for the charge after,
 // before any line is added and after.
 TEST_F(DiferencaDoCliente, OEditorMostraOCreditoInteiroEOQueFica)
