@@ -416,6 +416,10 @@ void TFormNovoBoleto::mostrarSacado()
     } else if (!idSacado.isEmpty()) {
         for (const NovoBoletoDados::Linha &l : m_dados.aguardando(idSacado))
             adicionarLinha(l);
+        // told now rather than refused at the save
+        if (m_edicao)
+            if (const QString fica = m_dados.diferencaQueFica(m_idCobranca, idSacado); !fica.isEmpty())
+                Dialogs::warning(fica);
     }
     totalizarComposicao();
     atualizarEdValor();

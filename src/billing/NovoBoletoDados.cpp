@@ -149,6 +149,15 @@ QList<NovoBoletoDados::Linha> NovoBoletoDados::carregarComposicao(const QString 
     return linhas;
 }
 
+QString NovoBoletoDados::diferencaQueFica(const QString &id, const QString &idSacado)
+{
+    try {
+        return LinhasAguardando::diferencaQueFica(m_conexao, id.trimmed().toLongLong(), idSacado.trimmed().toLongLong());
+    } catch (const KxError &) {
+        return {};
+    }
+}
+
 QList<NovoBoletoDados::Linha> NovoBoletoDados::aguardando(const QString &idSacado)
 {
     QList<Linha> linhas;

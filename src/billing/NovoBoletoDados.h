@@ -106,6 +106,9 @@ public:
     // The customer's lines that wait for the next charge, as new rows of the list
     // (diferenca set, the whole amount in valor and inteira).
     QList<Linha> aguardando(const QString &idSacado);
+    // Why the stored charge cannot go to idSacado (it bills another customer's
+    // shortfall), in words; empty when it can.
+    QString diferencaQueFica(const QString &id, const QString &idSacado);
     // What a charge of the other rows' total shows of each waiting row: the linhas
     // given, valor set to the part the charge takes ("0,00": none, it waits on).
     static QList<Linha> repartir(Currency base, QList<Linha> linhas);

@@ -305,13 +305,47 @@ Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca, QStringList *aviso
     return somadas;
 }
 
+namespace {
+
+// The lines (C) billing another customer's difference than the one in
+// colunaSacado: one taken of that customer's waiting ones, or one a settlement
+// wrote on a new charge for what its own charge (of that customer) left unpaid.
+QString sqlDeOutroSacado(const QString &colunaSacado)
+{
+    return QStringLiteral("LEFT JOIN RECEBIMENTO O ON O.ID_RECEBIMENTO_RECB = C.ID_PGMTINDEVIDO_COMP "
+                          "AND O.ID_RECEBIMENTO_RECB <> C.ID_BOLETO_COMP WHERE ((C.ID_SACADO_COMP IS DISTINCT FROM ")
+           + colunaSacado + QStringLiteral(" AND ") + condicaoTomada(QStringLiteral("C."))
+           + QStringLiteral(") OR (O.ID_RECEBIMENTO_RECB IS NOT NULL AND O.ID_SACADO_SAC IS DISTINCT FROM ") + colunaSacado
+           + QStringLiteral(" AND NOT ") + condicaoTomada(QStringLiteral("C.")) + QStringLiteral("))");
+}
+
+} // namespace
+
+QString diferencaQueFica(ConexaoDados *conexao, qint64 idCobranca, qint64 idSacadoNovo)
+{
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT FIRST 1 C.ST_VALOR_COMP, C.ID_PGMTINDEVIDO_COMP FROM COMPO_RECEBIMENTO C ")
+                             + sqlDeOutroSacado(QStringLiteral("CAST(? AS BIGINT)"))
+                             + QStringLiteral(" AND C.ID_BOLETO_COMP = ? AND NOT ") + condicaoTomada(QStringLiteral("C."))
+                             + QStringLiteral(" ORDER BY C.ID_COMPOSICAO_COMP"),
+                         conexao)
+            .consultar({ValorSql::inteiro(idSacadoNovo), ValorSql::inteiro(idSacadoNovo), ValorSql::inteiro(idCobranca)});
+    if (r.vazio())
+        return {};
+    return QStringLiteral("A cobrança #%1 foi emitida para cobrar a diferença de %2 deixada pela liquidação da cobrança "
+                          "#%3, de outro cliente: ela não pode passar para este cliente.")
+        .arg(idCobranca)
+        .arg(KxUteis::CurrencyToText(r.dinheiro(0, QStringLiteral("ST_VALOR_COMP"))))
+        .arg(r.inteiro(0, QStringLiteral("ID_PGMTINDEVIDO_COMP")));
+}
+
 QString recusaDeOutroSacado(ConexaoDados *conexao, qint64 idCobranca)
 {
     const ResultadoSql r =
         ComandoPreparado(QStringLiteral("SELECT FIRST 1 C.ST_VALOR_COMP, C.ID_PGMTINDEVIDO_COMP FROM COMPO_RECEBIMENTO C "
-                                        "JOIN RECEBIMENTO R ON R.ID_RECEBIMENTO_RECB = C.ID_BOLETO_COMP WHERE "
-                                        "C.ID_BOLETO_COMP = ? AND C.ID_SACADO_COMP IS DISTINCT FROM R.ID_SACADO_SAC AND ")
-                             + condicaoTomada(QStringLiteral("C.")) + QStringLiteral(" ORDER BY C.ID_COMPOSICAO_COMP"),
+                                        "JOIN RECEBIMENTO R ON R.ID_RECEBIMENTO_RECB = C.ID_BOLETO_COMP ")
+                             + sqlDeOutroSacado(QStringLiteral("R.ID_SACADO_SAC"))
+                             + QStringLiteral(" AND C.ID_BOLETO_COMP = ? ORDER BY C.ID_COMPOSICAO_COMP"),
                          conexao)
             .consultar({ValorSql::inteiro(idCobranca)});
     if (r.vazio())

@@ -90,6 +90,10 @@ Currency soma(const QList<Parte> &partes);
 // The charge, moved to its customer, bills no difference of another customer:
 // why not (a line of another customer still on it), empty when none is.
 QString recusaDeOutroSacado(ConexaoDados *conexao, qint64 idCobranca);
+// What the charge, moved to idSacadoNovo, would still bill of another customer
+// (a line a settlement wrote on it for that customer's shortfall), in words;
+// empty when nothing. The ones it took of the waiting lines leave it instead.
+QString diferencaQueFica(ConexaoDados *conexao, qint64 idCobranca, qint64 idSacadoNovo);
 
 // The charge takes every line of its customer waiting in its company and its
 // amount (total and issued) grows by them. The amount added; a line taken meanwhile

@@ -574,7 +574,7 @@ QString TSacado::sqlListarInadimplentes(const TKxParams &params)
     }
 }
 
-bool TSacado::alterarStatusFinanceiro(int unidade, int status, const QDate &vencimentoAntes)
+bool TSacado::alterarStatusFinanceiro(int unidade, int status, const QDate &referencia)
 {
     QStringList linhas = {QStringLiteral("UPDATE RECEBIMENTO")};
     if (status == -1)
@@ -585,7 +585,7 @@ bool TSacado::alterarStatusFinanceiro(int unidade, int status, const QDate &venc
         linhas << QStringLiteral("SET FL_STATUSFIN_RECB ='") + QString::number(status) + QLatin1Char('\'');
     linhas << QStringLiteral("WHERE ID_UNIDADE_UNI=") + QString::number(unidade)
            << QStringLiteral("AND ((recebimento.fl_status_recb = 0) or (recebimento.fl_status_recb = 4))")
-           << QStringLiteral("AND DT_VENCIMENTO_RECB<") + SqlTexto::literal(KxUteis::SqlDate(vencimentoAntes));
+           << QStringLiteral("AND ") + CalendarioDaEmpresa::sqlEmAtraso(referencia);
     exe(linhas.join(Crlf));
     return true;
 }

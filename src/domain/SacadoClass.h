@@ -125,8 +125,9 @@ public:
     // The statement listarInadimplentes runs.
     static QString sqlListarInadimplentes(const TKxParams &params);
     // Needs the columns RECEBIMENTO.FL_STATUSFIN_RECB and ID_UNIDADE_UNI, which a
-    // new company's database lacks: there the data layer's error is raised.
-    bool alterarStatusFinanceiro(int unidade, int status, const QDate &vencimentoAntes);
+    // new company's database lacks: there the data layer's error is raised. Touches
+    // the open charges late on referencia by the company's business days.
+    bool alterarStatusFinanceiro(int unidade, int status, const QDate &referencia);
 
     // Occurrences, occurrence types and tags (SacadoOcorrencias.cpp) ------------
 

@@ -29,7 +29,7 @@ protected:
     // The charge opened with "Editar cobrança selecionada", its customer changed and
     // saved: what the editor showed once the customer changed ("total|rows") in
     // *mostrado; the refusal (empty when saved).
-    QString trocarCliente(int id, int outro, QString *mostrado)
+    QString trocarCliente(int id, int outro, QString *mostrado, QStringList *ditos = nullptr)
     {
         carregarTodas();
         for (int l = 0; l < janela->dadosCobrancas().size(); ++l)
@@ -51,6 +51,8 @@ protected:
                        }));
         acionar(QStringLiteral("Editarcobranasmarcadas1Click"));
         EXPECT_TRUE(aberto.visto);
+        if (ditos)
+            *ditos = ScriptedDialogs::current().texts();
         ScriptedDialogs::current().reset();
         return recusa;
     }
@@ -198,6 +200,60 @@ TEST_F(DiferencaDoCliente, ACobrancaPassadaAQuemTemCreditoELiquidadaPorEle)
         EXPECT_EQ(aguardando(maria), QStringList());
         EXPECT_EQ(remessa(), QStringList());
     }
+}
+
+// "Liquidar" with "Criar boleto com a diferença" issues Maria a charge of what she
+// did not pay: it bills her shortfall, so it does not go to José. The editor says so
+// when José is chosen and the save is refused, nothing written.
+TEST_F(DiferencaDoCliente, ACobrancaDaDiferencaCriadaAoLiquidarNaoMudaDeCliente)
+{
+    const int daMaria = cobranca(maria, 0, QStringLiteral("2024-03-10"), QStringLiteral("100"));
+    carregarTodas();
+    marcar({daMaria});
+    ScriptedDialogs::current().reset();
+    ScriptedDialogs::current().answer(QDate(2024, 4, 20)); // the new charge's due date
+    AoAbrir aberto("TFormLiquidarBoletos", std::function<void(TFormLiquidarBoletos *)>([&](TFormLiquidarBoletos *d) {
+                       d->SpeedButton5->click();
+                       d->EdValor->setText(QStringLiteral("80,00"));
+                       d->opcoesTipo[2]->setChecked(true);
+                       d->BTContinuar->click();
+                       if (d->isVisible())
+                           d->reject();
+                   }));
+    acionar(QStringLiteral("Liquidar1Click"));
+    ASSERT_TRUE(aberto.visto);
+    const int daDiferenca = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+    ASSERT_NE(daDiferenca, daMaria);
+    ASSERT_EQ(gravada(daDiferenca), QStringLiteral("20.00 20.00 20.00"));
+    const QString linhas = QStringLiteral("SELECT ID_SACADO_COMP || '/' || ID_PGMTINDEVIDO_COMP || '/' || ST_VALOR_COMP "
+                                          "FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP = %1")
+                               .arg(daDiferenca);
+    const QStringList antes = coluna(linhas);
+    ASSERT_EQ(antes.size(), 1);
+    ASSERT_TRUE(antes.first().startsWith(QStringLiteral("%1/%2/").arg(maria).arg(daMaria))) << antes.first().toStdString();
+
+    const QString motivo = QStringLiteral("A cobrança #%1 cobra a diferença de 20,00 deixada pela liquidação da "
+                                          "cobrança #%2, de outro cliente")
+                               .arg(daDiferenca)
+                               .arg(daMaria);
+    QString mostrado;
+    QStringList ditos;
+    const QString recusa = trocarCliente(daDiferenca, jose, &mostrado, &ditos);
+    EXPECT_TRUE(recusa.startsWith(motivo)) << recusa.toStdString();
+    ASSERT_FALSE(ditos.isEmpty());
+    EXPECT_EQ(ditos.first(), QStringLiteral("A cobrança #%1 foi emitida para cobrar a diferença de 20,00 deixada pela "
+                                            "liquidação da cobrança #%2, de outro cliente: ela não pode passar para "
+                                            "este cliente.")
+                                 .arg(daDiferenca)
+                                 .arg(daMaria));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(daDiferenca)),
+              QString::number(maria));
+    EXPECT_EQ(gravada(daDiferenca), QStringLiteral("20.00 20.00 20.00"));
+    EXPECT_EQ(coluna(linhas), antes);
+    // back to Maria, hers again: nothing said, saved
+    EXPECT_EQ(trocarCliente(daDiferenca, maria, &mostrado, &ditos), QString());
+    EXPECT_EQ(ditos.filter(QStringLiteral("não pode passar")), QStringList());
+    EXPECT_EQ(coluna(linhas), antes);
 }
 
 // A waiting credit shows its whole amount and what stays for the charge after,

@@ -442,6 +442,38 @@ TEST_F(SacadoTest, DefaultersSummedOrByCharge)
     EXPECT_THROW(s.alterarStatusFinanceiro(1, -1, QDate(2024, 3, 1)), KxError);
 }
 
+TEST_F(SacadoTest, FinancialStatusTouchesOnlyChargesLateByTheBusinessDays)
+{
+    // The columns an older database carries.
+    banco.exec(QStringLiteral("ALTER TABLE RECEBIMENTO ADD ID_UNIDADE_UNI INTEGER"));
+    banco.exec(QStringLiteral("ALTER TABLE RECEBIMENTO ADD FL_STATUSFIN_RECB INTEGER"));
+    const int id = sacado(QStringLiteral("Ana"));
+    const int cb = conta();
+    const QStringList unidade = {QStringLiteral("ID_UNIDADE_UNI=7")};
+    // Friday, Saturday, Sunday, Monday 12/08/2024; Friday 15/11/2024 is a national holiday.
+    const QList<int> cobrancas = {cobranca(id, cb, 0, QStringLiteral("08/09/2024"), QStringLiteral("10"), unidade),
+                                  cobranca(id, cb, 0, QStringLiteral("08/10/2024"), QStringLiteral("10"), unidade),
+                                  cobranca(id, cb, 4, QStringLiteral("08/11/2024"), QStringLiteral("10"), unidade),
+                                  cobranca(id, cb, 0, QStringLiteral("08/12/2024"), QStringLiteral("10"), unidade),
+                                  cobranca(id, cb, 0, QStringLiteral("11/15/2024"), QStringLiteral("10"), unidade),
+                                  cobranca(id, cb, 1, QStringLiteral("08/09/2024"), QStringLiteral("10"), unidade)};
+    struct Caso
+    {
+        QDate referencia;
+        const char *marcadas;
+    };
+    for (const Caso &c : {Caso{QDate(2024, 8, 12), "1,0,0,0,0,0"}, Caso{QDate(2024, 8, 13), "1,1,1,1,0,0"},
+                          Caso{QDate(2024, 11, 18), "1,1,1,1,0,0"}, Caso{QDate(2024, 11, 19), "1,1,1,1,1,0"}}) {
+        banco.exec(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUSFIN_RECB=0"));
+        TSacado s;
+        EXPECT_TRUE(s.alterarStatusFinanceiro(7, 1, c.referencia));
+        QStringList marcadas;
+        for (int r : cobrancas)
+            marcadas << valor(QStringLiteral("SELECT FL_STATUSFIN_RECB FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1").arg(r));
+        EXPECT_EQ(marcadas.join(QLatin1Char(',')).toStdString(), c.marcadas) << c.referencia.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_F(SacadoTest, CustomerOfAnAgreement)
 {
     const int id = sacado(QStringLiteral("Dora"));
