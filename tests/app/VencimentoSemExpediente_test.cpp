@@ -9,6 +9,7 @@
 #include "support/EncargosNoBanco.h"
 
 #include "ConfiguracoesEx.h"
+#include "GravarJanela.h"
 #include "GravacaoConfiguracoes.h"
 #include "InadimplenciaClass.h"
 
@@ -78,6 +79,7 @@ protected:
             EXPECT_TRUE(conf->LbDica->text().contains(QStringLiteral("dd/mm/aaaa"))) << conf->LbDica->text().toStdString();
             conf->editarLinha(r);
             conf->Grade->item(r, TFormConfiguracoesEx::ColValor)->setText(texto);
+            gravarJanela(*conf, QStringLiteral("FeriadosLocais"));
             conf->BtSalvar->click();
             conf->terminarAnimacao();
             ditos = dialogos.texts();
