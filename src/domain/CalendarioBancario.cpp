@@ -72,10 +72,20 @@ QDate CalendarioBancario::pascoa(int ano)
     return QDate(ano, mes, dia);
 }
 
+QDate CalendarioBancario::ultimoDiaDoAnoBancario(int ano)
+{
+    // Banks close to the public on the year's last weekday: 31/12, or the Friday
+    // before when 31/12 falls on a weekend.
+    QDate d(ano, 12, 31);
+    while (d.dayOfWeek() >= Qt::Saturday)
+        d = d.addDays(-1);
+    return d;
+}
+
 QList<QDate> CalendarioBancario::feriadosNacionais(int ano)
 {
     const QDate p = pascoa(ano);
-    return {
+    QList<QDate> feriados{
         QDate(ano, 1, 1),
         p.addDays(-48), // Carnival Monday
         p.addDays(-47), // Carnival Tuesday
@@ -87,10 +97,14 @@ QList<QDate> CalendarioBancario::feriadosNacionais(int ano)
         QDate(ano, 10, 12),
         QDate(ano, 11, 2),
         QDate(ano, 11, 15),
-        QDate(ano, 11, 20),
         QDate(ano, 12, 25),
-        QDate(ano, 12, 31), // banks do not open to the public
+        ultimoDiaDoAnoBancario(ano),
     };
+    // Black Consciousness Day is a national holiday from 2024 on; before, only where a
+    // city kept it (the company's local list).
+    if (ano >= 2024)
+        feriados.append(QDate(ano, 11, 20));
+    return feriados;
 }
 
 const QSet<int> &CalendarioBancario::feriadosDoAno(int ano) const

@@ -41,6 +41,9 @@ public:
 
     static QDate pascoa(int ano);
     static QList<QDate> feriadosNacionais(int ano);
+    // The last day of the year banks open to the public is no business day: the
+    // year's last weekday.
+    static QDate ultimoDiaDoAnoBancario(int ano);
 
     bool diaUtil(const QDate &dia) const;
     // The first business day after dia.

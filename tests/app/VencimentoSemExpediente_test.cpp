@@ -45,6 +45,14 @@ const Caso Casos[] = {
     {"Good Friday, then Tiradentes", "18/04/2025", {"18/04/2025", "22/04/2025", "23/04/2025"}, {0, 0, 5}},
     {"31/12, then New Year", "31/12/2024", {"31/12/2024", "02/01/2025", "03/01/2025"}, {0, 0, 3}},
     {"the company's local holiday", "09/07/2024", {"09/07/2024", "10/07/2024", "11/07/2024"}, {0, 0, 2}},
+    // the banks' last day of the year is its last weekday: the Friday before a 31/12
+    // on the weekend
+    {"Friday 30/12/2022, 31/12 a Saturday", "30/12/2022", {"30/12/2022", "02/01/2023", "03/01/2023"}, {0, 0, 4}},
+    {"Friday 29/12/2023, 31/12 a Sunday", "29/12/2023", {"29/12/2023", "02/01/2024", "03/01/2024"}, {0, 0, 5}},
+    {"Friday 29/12/2028, then New Year on Monday", "29/12/2028", {"29/12/2028", "02/01/2029", "03/01/2029"}, {0, 0, 5}},
+    {"Friday 30/12/2033, 31/12 a Saturday", "30/12/2033", {"30/12/2033", "02/01/2034", "03/01/2034"}, {0, 0, 4}},
+    // 20/11 became a national bank holiday in 2024
+    {"20/11/2023, a business day then", "20/11/2023", {"20/11/2023", "21/11/2023", "22/11/2023"}, {0, 1, 2}},
 };
 
 // The local holiday as the clerk types it in the settings: every 9 July.
@@ -218,6 +226,11 @@ TEST_F(VencimentoSemExpediente, PaidOnTheNextBusinessDayOwesNothingLate)
                                               dias > 0 ? QStringLiteral("2") : QStringLiteral("0"));
             EXPECT_EQ(liquidacao(cobrancas[k].itau[i]), esperado);
             EXPECT_EQ(liquidacao(cobrancas[k].bb[i]), esperado);
+            // on time: the face alone, no line booked, nothing waits for the next charge
+            if (dias == 0) {
+                EXPECT_EQ(lancamentos(cobrancas[k].itau[i]), QStringLiteral("1|100.00||"));
+                EXPECT_EQ(lancamentos(cobrancas[k].bb[i]), QStringLiteral("1|100.00||"));
+            }
         }
     }
 }
@@ -283,6 +296,18 @@ TEST_F(VencimentoSemExpediente, TheOverdueViewAndTheLetterOnTheNextBusinessDay)
     EXPECT_EQ(vencidas(), (QList<int>{sexta, sabado, domingo, local}));
     EXPECT_EQ(carta(beltrano), (QList<int>{sabado, domingo, local}));
     EXPECT_EQ(inadimplentes().value(1), QStringLiteral("%1:3:").arg(beltrano) + QStringLiteral("307,34"));
+
+    // The banks' last day of 2028 is Friday 29/12 (31/12 a Sunday, New Year on Monday):
+    // on time on Tuesday 02/01/2029, late on Wednesday.
+    const int fimDoAno = emitirEm(idConta, "29/12/2028");
+    Clock::fix(QDateTime(QDate(2029, 1, 2), QTime(10, 0)));
+    EXPECT_EQ(vencidas(), (QList<int>{sexta, sabado, domingo, local}));
+    EXPECT_EQ(carta(fulano), QList<int>{sexta});
+    EXPECT_EQ(inadimplentes().value(0).section(QLatin1Char(':'), 0, 1), QStringLiteral("%1:1").arg(fulano));
+    Clock::fix(QDateTime(QDate(2029, 1, 3), QTime(10, 0)));
+    EXPECT_EQ(vencidas(), (QList<int>{sexta, sabado, domingo, local, fimDoAno}));
+    EXPECT_EQ(carta(fulano), (QList<int>{sexta, fimDoAno}));
+    EXPECT_EQ(inadimplentes().value(0).section(QLatin1Char(':'), 0, 1), QStringLiteral("%1:2").arg(fulano));
 }
 
 } // namespace

@@ -78,6 +78,48 @@ TEST(CalendarioBancario, LastDayOnTimeAndFirstDueDateNotLate)
     EXPECT_EQ(calendario.primeiroVencimentoEmDia(data("14/08/2024")), data("14/08/2024"));
 }
 
+// The banks' year ends on its last weekday: a slip due then is on time until the
+// next business day, and 20/11 is a national bank holiday only from 2024 on.
+TEST(CalendarioBancario, TheBanksYearEndsOnItsLastWeekday)
+{
+    struct Caso
+    {
+        int ano;
+        const char *fimDoAno, *ultimoNoPrazo, *vinteDeNovembro;
+        bool vinteUtil;
+    };
+    const Caso casos[] = {
+        {2022, "30/12/2022", "02/01/2023", "21/11/2022", true},  // 31/12 a Saturday; 20/11 a Sunday
+        {2023, "29/12/2023", "02/01/2024", "20/11/2023", true},  // 31/12 a Sunday; 20/11 a Monday
+        {2024, "31/12/2024", "02/01/2025", "20/11/2024", false}, // a Tuesday
+        {2027, "31/12/2027", "03/01/2028", "22/11/2027", true},  // a Friday; 20/11 a Saturday
+        {2028, "29/12/2028", "02/01/2029", "20/11/2028", false}, // 31/12 a Sunday, 01/01 a Monday
+        {2033, "30/12/2033", "02/01/2034", "21/11/2033", true},  // 31/12 a Saturday; 20/11 a Sunday
+    };
+    const CalendarioBancario calendario;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ano);
+        const QDate fim = data(c.fimDoAno);
+        EXPECT_EQ(CalendarioBancario::ultimoDiaDoAnoBancario(c.ano), fim);
+        EXPECT_TRUE(CalendarioBancario::feriadosNacionais(c.ano).contains(fim));
+        EXPECT_FALSE(calendario.diaUtil(fim));
+        // the weekday before it is the year's last business day
+        EXPECT_TRUE(calendario.diaUtil(fim.addDays(fim.dayOfWeek() == Qt::Monday ? -3 : -1)));
+        EXPECT_EQ(calendario.ultimoDiaNoPrazo(fim), data(c.ultimoNoPrazo));
+        EXPECT_FALSE(calendario.emAtraso(fim, data(c.ultimoNoPrazo)));
+        EXPECT_TRUE(calendario.emAtraso(fim, data(c.ultimoNoPrazo).addDays(1)));
+        EXPECT_LT(fim, calendario.primeiroVencimentoEmDia(data(c.ultimoNoPrazo).addDays(1)));
+        EXPECT_GE(fim, calendario.primeiroVencimentoEmDia(data(c.ultimoNoPrazo)));
+        // 20/11 on a weekday (or the Monday after it) tells whether it was a bank holiday
+        EXPECT_EQ(calendario.diaUtil(data(c.vinteDeNovembro)), c.vinteUtil);
+        EXPECT_EQ(CalendarioBancario::feriadosNacionais(c.ano).contains(QDate(c.ano, 11, 20)), c.ano >= 2024);
+    }
+    // a city that kept 20/11 before 2024 has it in its local list
+    const auto locais = CalendarioBancario::lerFeriados(QStringLiteral("20/11"));
+    ASSERT_TRUE(locais);
+    EXPECT_FALSE(CalendarioBancario(*locais).diaUtil(data("20/11/2023")));
+}
+
 TEST(CalendarioBancario, LocalHolidaysAreReadOrNamed)
 {
     struct Caso
