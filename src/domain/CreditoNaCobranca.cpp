@@ -54,7 +54,8 @@ Resultado reequilibrar(ConexaoDados *conexao, qint64 idCobranca)
                                    .arg(KxUteis::CurrencyToText(resultado.valor));
             return resultado;
         }
-        if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB + ?, VL_EMITIDO_RECB "
+        if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB + CAST(? AS NUMERIC(18,4)), "
+                                            "VL_EMITIDO_RECB "
                                             "= ? WHERE ID_RECEBIMENTO_RECB = ? AND VL_EMITIDO_RECB = ?"),
                              conexao)
                 .executar({ValorSql::dinheiro(resultado.devolvido), ValorSql::dinheiro(resultado.valor), id,

@@ -342,8 +342,8 @@ Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca, QStringList *aviso
         throw KxError(recusa);
     const Currency somadas = soma(partes);
     if (!somadas.isZero())
-        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB + ?, "
-                                        "VL_EMITIDO_RECB = VL_EMITIDO_RECB + ? WHERE ID_RECEBIMENTO_RECB = ?"),
+        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB + CAST(? AS "
+                                        "NUMERIC(18,4)), VL_EMITIDO_RECB = VL_EMITIDO_RECB + CAST(? AS NUMERIC(18,4)) WHERE ID_RECEBIMENTO_RECB = ?"),
                          conexao)
             .executar({ValorSql::dinheiro(somadas), ValorSql::dinheiro(somadas), ValorSql::inteiro(idCobranca)});
     return somadas;

@@ -253,7 +253,7 @@ TEST_F(CreditoNaCobranca, CadaLinhaQueSaiReparteOCreditoDeNovo)
                               &mostrado, &ditos),
                        QString());
              // the editor shows the credit split again before the save
-             EXPECT_EQ(mostrado, maior + QStringLiteral(":-100,00:-105,00:-5,00,Mensalidade:100,00::").prepend("0,00|"));
+             EXPECT_EQ(mostrado, QStringLiteral("0,00|") + maior + QStringLiteral(":-100,00:-105,00:-5,00,Mensalidade:100,00::"));
              return ditos;
          },
          {QStringLiteral("Cobrança #{P}: o crédito de 5,00 que ela não usa mais volta a aguardar a próxima cobrança do "
@@ -363,7 +363,7 @@ TEST_F(CreditoNaCobranca, CadaLinhaQueSaiReparteOCreditoDeNovo)
         EXPECT_EQ(tomadas(p), com(c.tomadas, ids));
         EXPECT_EQ(aguardando(maria), com(c.aguardando, ids));
         // the credit of 105,00 is all there, once: held by a charge or waiting
-        EXPECT_EQ(valor(QStringLiteral("SELECT CAST(SUM(ST_VALOR_COMP) AS NUMERIC(18,2)) FROM COMPO_RECEBIMENTO WHERE "
+        EXPECT_EQ(valor(QStringLiteral("SELECT CAST(SUM(ST_VALOR_COMP) AS NUMERIC(18,2)) || '' FROM COMPO_RECEBIMENTO WHERE "
                                        "ID_PGMTINDEVIDO_COMP = %1 AND ID_BOLETO_COMP IS DISTINCT FROM %1")
                             .arg(ids.value(QStringLiteral("A")))),
                   QStringLiteral("-105.00"));
