@@ -501,14 +501,22 @@ void TFormNovoBoleto::atualizarEdValor()
 void TFormNovoBoleto::totalizarComposicao()
 {
     // A new charge shows of each waiting difference what it takes: a credit stops
-    // where the charge reaches zero, the rest waiting for the one after.
+    // where the charge reaches zero, the rest waiting for the one after. So does a
+    // credit the charge took, once a line taken out leaves it more than it uses
+    // (the save gives that back from the stored lines).
     Currency base;
     QList<NovoBoletoDados::Linha> aguardando;
     QList<QTreeWidgetItem *> itens;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = ListView1->topLevelItem(i);
-        if (item->data(0, PapelDiferenca).toBool() && !item->data(0, PapelInteira).toString().isEmpty()) {
-            aguardando << linhaDoItem(item);
+        const bool diferenca = item->data(0, PapelDiferenca).toBool();
+        const bool aguarda = diferenca && !item->data(0, PapelInteira).toString().isEmpty();
+        const bool creditoTomado = diferenca && !aguarda && KxUteis::ToCurrency(item->text(ColDiferenca)) < Currency();
+        if (aguarda || creditoTomado) {
+            NovoBoletoDados::Linha linha = linhaDoItem(item);
+            if (creditoTomado)
+                linha.inteira = item->text(ColDiferenca);
+            aguardando << linha;
             itens << item;
         } else {
             base += KxUteis::ToCurrency(item->text(2));

@@ -2,12 +2,13 @@
 
 #include "Clock.h"
 #include "CobrancaClass.h"
+#include "ComandoPreparado.h"
+#include "CreditoNaCobranca.h"
 #include "ContaBancoClass.h"
 #include "ErroServidor.h"
 #include "Errors.h"
 #include "KxUteis.h"
 #include "LinhasAguardando.h"
-#include "LiquidacaoPeloCredito.h"
 #include "PrincipalUteis.h"
 #include "SqlTexto.h"
 #include "TransacaoDados.h"
@@ -391,7 +392,7 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
         p.SetParam(QStringLiteral("ST_CONTA_CB"), dados.conta.numeroConta);
         p.SetParam(QStringLiteral("ST_AGENCIABANCO_CB"), dados.conta.agencia);
         p.SetParam(QStringLiteral("ST_BANCO_CB"), dados.conta.banco);
-        p.SetParam(QStringLiteral("VL_TOTAL_RECB"), dados.valor);
+        p.SetParam(QStringLiteral("VL_TOTAL_RECB"), valorComOsCreditos(dados));
         p.SetParam(QStringLiteral("ID_SACADO_SAC"), dados.idSacado);
         p.SetParam(QStringLiteral("DT_VENCIMENTO_RECB"), dados.vencimento);
         p.SetParam(QStringLiteral("ST_COMPLEMENTO_RECB"), dados.complemento);
@@ -456,13 +457,46 @@ QString NovoBoletoDados::gravarCobranca(TCobranca &cobranca, const Dados &dados,
             return {};
         }
     }
+    // A line taken out, the credit it no longer uses waits again; covered whole by the
+    // customer's credit, settled by it, no slip to pay.
+    const CreditoNaCobranca::Resultado credito = CreditoNaCobranca::reequilibrar(m_conexao, id.toLongLong());
+    if (!credito.recusa.isEmpty()) {
+        *erro = credito.recusa;
+        return {};
+    }
+    // open at 0,00 with nothing covering it, it would be a slip of nothing
+    if (const QString recusa = CreditoNaCobranca::recusaSemValor(m_conexao, id.toLongLong()); !recusa.isEmpty()) {
+        *erro = recusa;
+        return {};
+    }
+    avisos << credito.avisos;
     avisos.prepend(m_aviso);
     avisos.removeAll(QString());
     m_aviso = avisos.join(QStringLiteral("\r\n"));
-    // covered whole by the customer's credit: settled by it, no slip to pay
-    if (LiquidacaoPeloCredito::liquidar(m_conexao, id.toLongLong()))
-        m_peloCredito.insert(id, LiquidacaoPeloCredito::aviso(m_conexao, id.toLongLong()));
+    if (!credito.liquidacao.isEmpty())
+        m_peloCredito.insert(id, credito.liquidacao);
     return id;
+}
+
+QString NovoBoletoDados::valorComOsCreditos(const Dados &dados)
+{
+    // The list shows a credit the charge took split again where the charge would go
+    // below zero without a line the clerk took out: the charge is written with its
+    // credits whole as stored, and the domain gives back what it no longer uses.
+    Currency valor = KxUteis::ToCurrency(dados.valor);
+    ComandoPreparado guardada(QStringLiteral("SELECT ST_VALOR_COMP FROM COMPO_RECEBIMENTO WHERE ID_COMPOSICAO_COMP = ? "
+                                             "AND ID_BOLETO_COMP = ? AND ST_VALOR_COMP < 0 AND ")
+                                  + LinhasAguardando::condicaoTomada(),
+                              m_conexao);
+    for (const Linha &linha : dados.linhas) {
+        if (!linha.diferenca || aguarda(linha) || linha.idComposicao.trimmed().isEmpty())
+            continue;
+        const ResultadoSql r = guardada.consultar(
+            {ValorSql::inteiro(linha.idComposicao.trimmed().toLongLong()), ValorSql::inteiro(dados.idCobranca.toLongLong())});
+        if (!r.vazio())
+            valor += r.dinheiro(0, QStringLiteral("ST_VALOR_COMP")) - KxUteis::ToCurrency(linha.valor);
+    }
+    return KxUteis::CurrencyToText(valor);
 }
 
 void NovoBoletoDados::apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas)

@@ -150,6 +150,9 @@ private:
     // One charge and its lines inside gravar's transaction, a range account's number
     // left for cobranca.numerarEmitida(); its id, or empty with *erro.
     QString gravarCobranca(TCobranca &cobranca, const Dados &dados, QString *erro);
+    // Edit mode: the amount to write, the credits the charge took counted whole as
+    // stored (the list may show one split again).
+    QString valorComOsCreditos(const Dados &dados);
     // Edit mode: the charge's stored lines the clerk took out of the list.
     void apagarLinhasRemovidas(const QString &id, const QList<Linha> &linhas);
 

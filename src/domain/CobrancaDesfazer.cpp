@@ -111,6 +111,8 @@ QString TCobranca::recolherCobrancaDaDiferenca(TKxBDados &dados, int idCobranca,
                 != 1)
                 return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
             dados.exe(sqlBaixaAposCancelamento(id));
+            // as any cancellation: a difference it took waits again
+            dados.exe(LinhasAguardando::sqlDevolver(id));
             if (aPedir)
                 *aPedir << BaixaNoBanco::aPedir(dados.conexao(), QList<qint64>{id});
             break;

@@ -1,5 +1,6 @@
 #include "LinhasAguardando.h"
 
+#include "CreditoNaCobranca.h"
 #include "LiquidacaoPeloCredito.h"
 
 #include "AlteracaoNoBanco.h"
@@ -10,6 +11,8 @@
 #include "SqlTexto.h"
 
 #include <QMap>
+
+#include <algorithm>
 
 namespace LinhasAguardando {
 
@@ -23,11 +26,13 @@ QString condicaoAguardando(const QString &alias)
            + QStringLiteral("ST_SINCRO_COMP, '') = ''");
 }
 
-// The columns a line split in two keeps in both parts.
-const QString ColunasCopiadas =
+// The columns a line split in two keeps in both parts: what it is and where it
+// comes from; a waiting line's also the cancelled charge that gave it back.
+const QString ColunasDaLinha =
     QStringLiteral("ID_SACADO_COMP, ID_PRODUTO_PRD, ID_MENSALIDADE_COMP, ST_MESANO_COMP, ST_COMPLEMENTO_COMP, "
                    "ST_BANCO_CB, ST_AGENCIABANCO_CB, ST_CONTA_CB, ID_CONTA_CB, ID_EMPRESA_COMP, FL_ESPECIAL_COMP, "
-                   "ID_PGMTINDEVIDO_COMP, ST_DESCRICAO_COMP, ID_BOLETOPMM_COMP");
+                   "ID_PGMTINDEVIDO_COMP, ST_DESCRICAO_COMP");
+const QString ColunasCopiadas = ColunasDaLinha + QStringLiteral(", ID_BOLETOPMM_COMP");
 
 // The charge's amounts (total and issued) lose what left it, decided on the stored
 // row: only from the amounts read and in the status given; false when another
@@ -55,9 +60,22 @@ QString condicaoLivre(const QString &alias)
            + SituacaoBanco::condicao(SituacaoBanco::detidos(), QStringLiteral("M.")) + QStringLiteral(")");
 }
 
-// The clerk's word on a charge whose amount a difference changed.
+// What a charge's amount comes to once the credit it no longer uses waits again
+// (CreditoNaCobranca::reequilibrar): never below zero.
+Currency depoisDoCredito(Currency valor)
+{
+    return valor < Currency() ? Currency() : valor;
+}
+
+// The clerk's word on a charge whose amount a difference changed (or, settled by
+// the credit, kept at 0,00).
 QString avisoValor(qint64 id, bool cancelada, Currency de, Currency para, const QString &porque)
 {
+    if (de == para)
+        return QStringLiteral("A cobrança #%1%2 continua com %3: %4")
+            .arg(id)
+            .arg(cancelada ? QStringLiteral(", cancelada,") : QString())
+            .arg(KxUteis::CurrencyToText(de), porque);
     return QStringLiteral("A cobrança #%1%2 passou de %3 para %4: %5")
         .arg(id)
         .arg(cancelada ? QStringLiteral(", cancelada,") : QString())
@@ -231,6 +249,13 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
                              "R.ID_SACADO_SAC = C.ID_SACADO_COMP AND R.ID_EMPRESA_EMP = C.ID_EMPRESA_COMP)"),
         conexao);
     const ValorSql cobranca = ValorSql::inteiro(idCobranca);
+    // each part a cancelled charge gave back: the charge, its amount before, the part
+    struct DaCancelada
+    {
+        qint64 id;
+        Currency de, parte;
+    };
+    QList<DaCancelada> daCancelada;
     for (const Parte &parte : partes) {
         const ValorSql id = ValorSql::inteiro(parte.linha.id);
         const ValorSql inteira = ValorSql::dinheiro(parte.linha.valor);
@@ -255,17 +280,36 @@ QString tomar(ConexaoDados *conexao, qint64 idCobranca, const QList<Parte> &part
             if (!tirarDoValor(conexao, cancelada, QStringLiteral("= 2"), parte.valor, emitido,
                               marca.dinheiro(0, QStringLiteral("VL_TOTAL_RECB"))))
                 return tomadaPorOutro(parte.linha);
-            if (avisos)
-                *avisos << avisoValor(cancelada, true, emitido, emitido - parte.valor,
-                                      QStringLiteral("a diferença de %1 que ela devolveu foi lançada na cobrança #%2, e "
-                                                     "desfeito o cancelamento ela não a cobra mais.")
-                                          .arg(KxUteis::CurrencyToText(parte.valor))
-                                          .arg(idCobranca));
+            daCancelada << DaCancelada{cancelada, emitido, parte.valor};
         }
         ComandoPreparado(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETOPMM_COMP = NULL WHERE "
                                         "ID_COMPOSICAO_COMP = ? AND ID_BOLETOPMM_COMP IS NOT NULL"),
                          conexao)
             .executar({id});
+    }
+    // A cancelled charge left holding more credit than it would use (this charge took
+    // a debt it gave back, and not its credit): the rest waits free. Each charge is
+    // named with the amount it comes to.
+    QMap<qint64, CreditoNaCobranca::Resultado> canceladas;
+    for (const DaCancelada &d : std::as_const(daCancelada)) {
+        if (canceladas.contains(d.id))
+            continue;
+        const CreditoNaCobranca::Resultado credito = CreditoNaCobranca::reequilibrar(conexao, d.id);
+        if (!credito.recusa.isEmpty())
+            return credito.recusa;
+        canceladas.insert(d.id, credito);
+    }
+    for (qsizetype i = 0; avisos && i < daCancelada.size(); ++i) {
+        const DaCancelada &d = daCancelada.at(i);
+        const bool ultima = std::none_of(daCancelada.cbegin() + i + 1, daCancelada.cend(),
+                                         [&](const DaCancelada &outra) { return outra.id == d.id; });
+        *avisos << avisoValor(d.id, true, d.de, ultima ? canceladas.value(d.id).valor : d.de - d.parte,
+                              QStringLiteral("a diferença de %1 que ela devolveu foi lançada na cobrança #%2, e "
+                                             "desfeito o cancelamento ela não a cobra mais.")
+                                  .arg(KxUteis::CurrencyToText(d.parte))
+                                  .arg(idCobranca));
+        if (ultima)
+            *avisos << canceladas.value(d.id).avisos;
     }
     return {};
 }
@@ -298,8 +342,8 @@ Currency tomarTodas(ConexaoDados *conexao, qint64 idCobranca, QStringList *aviso
         throw KxError(recusa);
     const Currency somadas = soma(partes);
     if (!somadas.isZero())
-        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB + ?, "
-                                        "VL_EMITIDO_RECB = VL_EMITIDO_RECB + ? WHERE ID_RECEBIMENTO_RECB = ?"),
+        ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = VL_TOTAL_RECB + CAST(? AS "
+                                        "NUMERIC(18,4)), VL_EMITIDO_RECB = VL_EMITIDO_RECB + CAST(? AS NUMERIC(18,4)) WHERE ID_RECEBIMENTO_RECB = ?"),
                          conexao)
             .executar({ValorSql::dinheiro(somadas), ValorSql::dinheiro(somadas), ValorSql::inteiro(idCobranca)});
     return somadas;
@@ -333,7 +377,8 @@ QString diferencaQueFica(ConexaoDados *conexao, qint64 idCobranca, qint64 idSaca
     if (r.vazio())
         return {};
     return QStringLiteral("A cobrança #%1 foi emitida para cobrar a diferença de %2 deixada pela liquidação da cobrança "
-                          "#%3, de outro cliente: ela não pode passar para este cliente.")
+                          "#%3, de outro cliente: ela não pode passar para este cliente. Mantenha-a com o cliente dela "
+                          "e emita uma nova cobrança para este cliente.")
         .arg(idCobranca)
         .arg(KxUteis::CurrencyToText(r.dinheiro(0, QStringLiteral("ST_VALOR_COMP"))))
         .arg(r.inteiro(0, QStringLiteral("ID_PGMTINDEVIDO_COMP")));
@@ -350,8 +395,10 @@ QString recusaDeOutroSacado(ConexaoDados *conexao, qint64 idCobranca)
             .consultar({ValorSql::inteiro(idCobranca)});
     if (r.vazio())
         return {};
+    // taken out of the composition, the debt would be lost: it stays with its customer
     return QStringLiteral("A cobrança #%1 cobra a diferença de %2 deixada pela liquidação da cobrança #%3, de outro "
-                          "cliente: tire-a da composição para mudar o cliente. Nada foi gravado.")
+                          "cliente, e continua com esse cliente: mantenha-a como está e emita uma nova cobrança para "
+                          "o outro cliente. Nada foi gravado.")
         .arg(idCobranca)
         .arg(KxUteis::CurrencyToText(r.dinheiro(0, QStringLiteral("ST_VALOR_COMP"))))
         .arg(r.inteiro(0, QStringLiteral("ID_PGMTINDEVIDO_COMP")));
@@ -410,7 +457,8 @@ QString recolherDasCanceladas(ConexaoDados *conexao, qint64 idOrigem, QStringLis
         const Currency soma = r.dinheiro(i, QStringLiteral("SOMA"));
         const Currency emitido = r.dinheiro(i, QStringLiteral("VL_EMITIDO_RECB"));
         const Currency total = r.dinheiro(i, QStringLiteral("VL_TOTAL_RECB"));
-        if (!AlteracaoNoBanco::recusaTrocaDeValor(conexao, id, KxUteis::CurrencyToText(emitido - soma)).isEmpty())
+        if (!AlteracaoNoBanco::recusaTrocaDeValor(conexao, id, KxUteis::CurrencyToText(depoisDoCredito(emitido - soma)))
+                 .isEmpty())
             return QStringLiteral("A liquidação não pode ser estornada: a diferença de %1 que ela deixou foi cobrada "
                                   "na cobrança #%2, cancelada, cujo boleto de %3 o banco ainda tem. Estornada a "
                                   "liquidação agora, desfeito o cancelamento a cobrança #%2 cobraria a diferença de "
@@ -421,8 +469,12 @@ QString recolherDasCanceladas(ConexaoDados *conexao, qint64 idOrigem, QStringLis
                 .arg(KxUteis::CurrencyToText(emitido));
         if (!tirarDoValor(conexao, id, QStringLiteral("= 2"), soma, emitido, total))
             return QStringLiteral("A cobrança #%1 foi alterada por outro usuário. Tente novamente.").arg(id);
+        // its cancellation undone, it would take no more of its credits than it uses
+        const CreditoNaCobranca::Resultado credito = CreditoNaCobranca::reequilibrar(conexao, id);
+        if (!credito.recusa.isEmpty())
+            return credito.recusa;
         if (avisos)
-            *avisos << avisoValor(id, true, emitido, emitido - soma, saiuPeloEstorno(soma, idOrigem));
+            *avisos << avisoValor(id, true, emitido, credito.valor, saiuPeloEstorno(soma, idOrigem)) << credito.avisos;
     }
     return {};
 }
@@ -452,13 +504,23 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
         const QString cobranca =
             QStringLiteral("A diferença desta liquidação foi lançada na cobrança #%1, que ").arg(id);
         const int status = int(r.inteiro(i, QStringLiteral("FL_STATUS_RECB")));
-        if (const QString recusa = recusaPelaSituacao(cobranca, status); !recusa.isEmpty())
+        // settled by the credit alone, the charge keeps no debt it no longer has: the
+        // credit that covered it waits again
+        const bool peloCredito =
+            status == 1 && soma > Currency() && LiquidacaoPeloCredito::liquidada(conexao, id);
+        if (const QString recusa = recusaPelaSituacao(cobranca, status); !recusa.isEmpty() && !peloCredito)
             return recusa;
+        bool reequilibrar = false;
         switch (status) {
+        case 1:
+            if (!tirarDoValor(conexao, id, QStringLiteral("= 1"), soma, emitido, total))
+                return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
+            reequilibrar = true;
+            break;
         case 0:
         case 3: {
             // what the bank registered is not changed here alone
-            const QString novo = KxUteis::CurrencyToText(emitido - soma);
+            const QString novo = KxUteis::CurrencyToText(depoisDoCredito(emitido - soma));
             if (const QString recusa = AlteracaoNoBanco::recusaTrocaDeValor(conexao, id, novo); !recusa.isEmpty())
                 return QStringLiteral("A liquidação não pode ser estornada: a diferença de %1 que ela deixou está "
                                       "na cobrança #%2, e estornada a liquidação, a diferença sai dessa cobrança. ")
@@ -470,8 +532,7 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
                              .arg(id);
             if (!tirarDoValor(conexao, id, QStringLiteral("IN (0, 3)"), soma, emitido, total))
                 return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
-            if (avisos)
-                *avisos << avisoValor(id, false, emitido, emitido - soma, saiuPeloEstorno(soma, idOrigem));
+            reequilibrar = true;
             break;
         }
         default:
@@ -479,11 +540,76 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
             break;
         }
         apagar.executar({ValorSql::inteiro(idOrigem), ValorSql::inteiro(id)});
-        // left at 0,00 by a credit it still takes: no slip to pay, the credit settles it
-        if (LiquidacaoPeloCredito::liquidar(conexao, id) && avisos)
-            *avisos << LiquidacaoPeloCredito::aviso(conexao, id);
+        if (!reequilibrar)
+            continue;
+        // below zero, the credit it no longer uses waits again; at 0,00 the credit settles it
+        const CreditoNaCobranca::Resultado credito = CreditoNaCobranca::reequilibrar(conexao, id);
+        if (!credito.recusa.isEmpty())
+            return credito.recusa;
+        if (avisos) {
+            *avisos << avisoValor(id, false, emitido, credito.valor, saiuPeloEstorno(soma, idOrigem)) << credito.avisos;
+            if (!credito.liquidacao.isEmpty())
+                *avisos << credito.liquidacao;
+        }
     }
     return recolherDasCanceladas(conexao, idOrigem, avisos);
+}
+
+namespace {
+
+// The credit the charge holds: taken by it, or (cancelled) given back by it and
+// still waiting for its cancellation undone.
+QString condicaoCreditoDa(bool cancelada, const QString &alias)
+{
+    return (cancelada ? alias + QStringLiteral("ID_BOLETOPMM_COMP = ? AND ") + condicaoAguardando(alias)
+                      : alias + QStringLiteral("ID_BOLETO_COMP = ? AND ") + condicaoTomada(alias))
+           + QStringLiteral(" AND ") + alias + QStringLiteral("ST_VALOR_COMP < 0");
+}
+
+} // namespace
+
+QList<Linha> creditosDa(ConexaoDados *conexao, qint64 idCobranca, bool cancelada)
+{
+    const ResultadoSql r =
+        ComandoPreparado(QStringLiteral("SELECT C.ID_COMPOSICAO_COMP, C.ID_PRODUTO_PRD, C.ST_VALOR_COMP FROM "
+                                        "COMPO_RECEBIMENTO C WHERE ")
+                             + condicaoCreditoDa(cancelada, QStringLiteral("C."))
+                             + QStringLiteral(" ORDER BY C.ID_COMPOSICAO_COMP"),
+                         conexao)
+            .consultar({ValorSql::inteiro(idCobranca)});
+    QList<Linha> linhas;
+    for (int i = 0; i < r.linhas(); ++i)
+        linhas << Linha{r.inteiro(i, QStringLiteral("ID_COMPOSICAO_COMP")), r.texto(i, QStringLiteral("ID_PRODUTO_PRD")),
+                        QString(), QString(), r.dinheiro(i, QStringLiteral("ST_VALOR_COMP"))};
+    return linhas;
+}
+
+bool devolver(ConexaoDados *conexao, qint64 idCobranca, bool cancelada, const Linha &credito, Currency fica)
+{
+    const ValorSql cobranca = ValorSql::inteiro(idCobranca);
+    const ValorSql id = ValorSql::inteiro(credito.id);
+    const ValorSql inteira = ValorSql::dinheiro(credito.valor);
+    const QString estaLinha = QStringLiteral(" WHERE ID_COMPOSICAO_COMP = ? AND ST_VALOR_COMP = ? AND ")
+                              + condicaoCreditoDa(cancelada, QString());
+    if (fica.isZero())
+        return ComandoPreparado((cancelada ? QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETOPMM_COMP = NULL")
+                                           : QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ID_BOLETO_COMP = NULL, "
+                                                            "ID_BOLETOPMM_COMP = NULL"))
+                                    + estaLinha,
+                                conexao)
+                   .executar({id, inteira, cobranca})
+               == 1;
+    // the rest waits free, a line of its own with the same origin; the part kept stays
+    if (ComandoPreparado(QStringLiteral("INSERT INTO COMPO_RECEBIMENTO (") + ColunasDaLinha
+                             + QStringLiteral(", ST_VALOR_COMP) SELECT ") + ColunasDaLinha
+                             + QStringLiteral(", CAST(? AS NUMERIC(18,4)) FROM COMPO_RECEBIMENTO") + estaLinha,
+                         conexao)
+            .executar({ValorSql::dinheiro(credito.valor - fica), id, inteira, cobranca})
+        != 1)
+        return false;
+    return ComandoPreparado(QStringLiteral("UPDATE COMPO_RECEBIMENTO SET ST_VALOR_COMP = ?") + estaLinha, conexao)
+               .executar({ValorSql::dinheiro(fica), id, inteira, cobranca})
+           == 1;
 }
 
 } // namespace LinhasAguardando

@@ -112,14 +112,26 @@ QString retomar(ConexaoDados *conexao, qint64 idCobranca);
 
 // The settlement of idOrigem reversed: its lines other charges took leave them,
 // and so does their amount, each charge changed named in *avisos with its new
-// amount. Why not, when a charge the bank holds, or one paid or folded into an
-// agreement, has one; empty when done.
+// amount; a charge holding a credit is balanced again (CreditoNaCobranca), a debt
+// leaving one settled by the credit alone included. Why not, when a charge the bank
+// holds, or one paid (otherwise) or folded into an agreement, has one; empty when
+// done.
 QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos = nullptr);
 
 // Why a settlement may not be reversed while the charge named (the text opens the
 // sentence) bills what it left, in that status: paid, or folded into an agreement;
 // empty otherwise.
 QString recusaPelaSituacao(const QString &cobranca, int status);
+
+// The credits (below zero) the charge holds, oldest first: those it took, or, for
+// a cancelled one, those it gave back that still wait for its cancellation undone.
+// Only id, product and amount are read.
+QList<Linha> creditosDa(ConexaoDados *conexao, qint64 idCobranca, bool cancelada);
+
+// Of a credit the charge holds (as creditosDa read it) it keeps fica (zero: none);
+// the rest waits free for the customer's next charge as a line of its own, with the
+// same origin and complement. False when the stored line is no longer as read.
+bool devolver(ConexaoDados *conexao, qint64 idCobranca, bool cancelada, const Linha &credito, Currency fica);
 
 // True on a COMPO_RECEBIMENTO row (under alias, "C." or "") that a charge took
 // while it waited.

@@ -243,7 +243,8 @@ TEST_F(DiferencaDoCliente, ACobrancaDaDiferencaCriadaAoLiquidarNaoMudaDeCliente)
     ASSERT_FALSE(ditos.isEmpty());
     EXPECT_EQ(ditos.first(), QStringLiteral("A cobrança #%1 foi emitida para cobrar a diferença de 20,00 deixada pela "
                                             "liquidação da cobrança #%2, de outro cliente: ela não pode passar para "
-                                            "este cliente.")
+                                            "este cliente. Mantenha-a com o cliente dela e emita uma nova cobrança "
+                                            "para este cliente.")
                                  .arg(daDiferenca)
                                  .arg(daMaria));
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_SACADO_SAC FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB = %1").arg(daDiferenca)),
