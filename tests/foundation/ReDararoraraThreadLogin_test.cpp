@@ -569,7 +569,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
-    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 125"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 126"));
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
@@ -580,7 +580,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
     EXPECT_EQ(caixa.caption, QStringLiteral("Erro: Versão Interna menor que versão banco de dados"));
     EXPECT_EQ(caixa.text, QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes deste software.\r\n"
                                          "Atualize o software antes de usar a base de dados ou use um outro arquivo(*.GDB)."));
-    EXPECT_EQ(versaoDoBanco(), 125);
+    EXPECT_EQ(versaoDoBanco(), 126);
 }
 
 TEST_F(Programa, RefusedUpgradeEndsTheProgramAndChangesNothing)
