@@ -9,7 +9,7 @@
 namespace EsquemaBanco {
 
 // Schema version the program works with (generator VERSAO).
-inline constexpr int Versao = 124;
+inline constexpr int Versao = 125;
 
 // Creates the file at path (it must not exist) and runs every schema script on it.
 // On failure the half-made file is removed and *erro says which statement failed.

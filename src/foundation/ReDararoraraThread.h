@@ -21,7 +21,7 @@ class TUsuario : public TDadosSeguranca
 {
 public:
     // Schema version the program works with.
-    static constexpr int VersaoPrograma = 124;
+    static constexpr int VersaoPrograma = 125;
     // The login window's fixed user and password: every login runs as SYSDBA.
     static inline const QString UsuarioPadrao = QStringLiteral("SYSDBA");
     static inline const QString SenhaPadrao = QStringLiteral("plumtoken");

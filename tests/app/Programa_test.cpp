@@ -186,7 +186,7 @@ TEST(Programa, DatabaseNewerThanTheProgramEndsIt)
     ASSERT_NE(app, nullptr);
     TempDatabase db;
     ASSERT_TRUE(db.ok()) << db.erro().toStdString();
-    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 125"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 126"));
     ConexaoDados::compartilhada().fechar();
     ProgramaTemporario programa(db.dir());
     ScriptedDialogs::current().reset();

@@ -56,7 +56,7 @@ protected:
     void escreverScript(const QByteArray &extra112)
     {
         QByteArray script;
-        for (int versao = 105; versao <= 123; ++versao) {
+        for (int versao = 105; versao <= 124; ++versao) {
             script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8";
             if (versao == 112 && !extra112.isEmpty())
                 script += "^\xA8" + extra112 + "\xA8";
@@ -64,7 +64,7 @@ protected:
         }
         QFile arquivo(programa.filePath(QStringLiteral("skema.sbh")));
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write(script + "[124]\r\n");
+        arquivo.write(script + "[125]\r\n");
     }
 
     // Logs in as SYSDBA, answering the upgrade's notice; gives the login's message.
@@ -89,7 +89,7 @@ protected:
 TEST_F(MigracaoNoLogin, TheFixedFieldsGoIntoTheSheetWithTheOldTitles)
 {
     EXPECT_EQ(entrar(), QString());
-    EXPECT_EQ(usuario->versao(), 124);
+    EXPECT_EQ(usuario->versao(), 125);
     EXPECT_EQ(saida.pedidos, 0);
     // only the upgrade's notice: no error
     ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
@@ -134,9 +134,9 @@ TEST_F(MigracaoNoLogin, AFailedMoveIsOneErrorOfTheUpgrade)
     // without the sheet "campos adicionais" the move has nowhere to put the fields
     db.exec(QStringLiteral("DELETE FROM PLANILHA WHERE ST_NOME_PLAN='sacado' AND ST_TABELA_PLAN='sacado'"));
     EXPECT_EQ(entrar(), QString());
-    EXPECT_EQ(usuario->versao(), 124);
+    EXPECT_EQ(usuario->versao(), 125);
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 124. "
+              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 125. "
                              "1 erro(s) encontrado(s)."));
     usuario->desconectar();
 }
@@ -184,10 +184,10 @@ TEST_P(FalhaNaMigracao, IsOneErrorOfTheUpgradeAndTheMoveIsAllOrNothing)
     escreverScript(caso.extra112);
 
     EXPECT_EQ(entrar(), QString());
-    EXPECT_EQ(usuario->versao(), 124);
+    EXPECT_EQ(usuario->versao(), 125);
     EXPECT_EQ(saida.pedidos, 0);
     EXPECT_EQ(ScriptedDialogs::current().lastText(),
-              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 124. "
+              QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 105 para versão 125. "
                              "1 erro(s) encontrado(s)."));
 
     if (!caso.extra112.isEmpty()) {

@@ -115,10 +115,10 @@ TEST_F(EsquemaBancoTest, TemTodaColunaQueOProgramaUsa)
     EXPECT_FALSE(existentes.contains(QStringLiteral("RECEBIMENTO ID_UNIDADE_UNI")));
 }
 
-TEST_F(EsquemaBancoTest, VersaoDoEsquemaE124)
+TEST_F(EsquemaBancoTest, VersaoDoEsquemaE125)
 {
-    EXPECT_EQ(inteiro(QStringLiteral("SELECT GEN_ID(VERSAO,0) FROM RDB$DATABASE")), 124);
-    EXPECT_EQ(EsquemaBanco::Versao, 124);
+    EXPECT_EQ(inteiro(QStringLiteral("SELECT GEN_ID(VERSAO,0) FROM RDB$DATABASE")), 125);
+    EXPECT_EQ(EsquemaBanco::Versao, 125);
 }
 
 TEST_F(EsquemaBancoTest, FuncoesUdfRespondemSeuSignificado)
@@ -535,7 +535,7 @@ TEST(EsquemaBancoCriacao, IsqlRodaOsScriptsSemErro)
     p.write("SET LIST ON; SELECT GEN_ID(VERSAO,0) AS V FROM RDB$DATABASE; QUIT;\n");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_TRUE(p.readAllStandardOutput().simplified().contains("V 124"));
+    EXPECT_TRUE(p.readAllStandardOutput().simplified().contains("V 125"));
 }
 
 } // namespace

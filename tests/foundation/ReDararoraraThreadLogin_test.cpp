@@ -110,7 +110,7 @@ TEST_F(Programa, EmptyDatabaseFolderGetsTheNewCompanyDatabase)
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao,
                                    QStringLiteral("Nova_empresa.GDB")),
               QString());
-    EXPECT_EQ(usuario.versao(), 124);
+    EXPECT_EQ(usuario.versao(), 125);
     EXPECT_TRUE(ScriptedDialogs::current().asked().isEmpty());
     usuario.desconectar();
 }
@@ -254,20 +254,21 @@ TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
            "[121]\r\n" + a8 + "SELECT 1 FROM RDB$DATABASE" + a8 + "\r\n"
            "[122]\r\n" + a8 + "SELECT 1 FROM RDB$DATABASE" + a8 + "\r\n"
            "[123]\r\n" + a8 + "SELECT 1 FROM RDB$DATABASE" + a8 + "\r\n"
-           "[124]\r\n");
+           "[124]\r\n" + a8 + "SELECT 1 FROM RDB$DATABASE" + a8 + "\r\n"
+           "[125]\r\n");
     ScriptedDialogs::current().answer(Dialogs::Ok);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
               QString());
-    EXPECT_EQ(versaoDoBanco(), 124);
-    EXPECT_EQ(usuario.versao(), 124);
+    EXPECT_EQ(versaoDoBanco(), 125);
+    EXPECT_EQ(usuario.versao(), 125);
 
     const QStringList vistos = ScriptedDialogs::current().texts();
     ASSERT_EQ(vistos.size(), 2);
     EXPECT_TRUE(vistos.at(0).startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
     // One bad insert in [119]; [120] unquoted splits into five broken statements.
     EXPECT_EQ(vistos.at(1), QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão 119 para versão "
-                                           "124. 6 erro(s) encontrado(s)."));
+                                           "125. 6 erro(s) encontrado(s)."));
 
     TcustomDados dados;
     dados.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T119"));
@@ -275,7 +276,7 @@ TEST_F(Programa, UpgradeRunsTheSectionsUpToTheProgramsVersion)
     dados.OpenSql(QStringLiteral("SELECT NOME FROM T119"));
     EXPECT_EQ(dados.AsString(QStringLiteral("NOME")), QString(QChar(0xA8)));
     dados.OpenSql(QStringLiteral("SELECT ST_TEXTO_AUD FROM AUDITORIA"));
-    EXPECT_EQ(dados.AsString(QStringLiteral("ST_TEXTO_AUD")), QStringLiteral("Versão da DB atualizada de \"119\" para \"124\"."));
+    EXPECT_EQ(dados.AsString(QStringLiteral("ST_TEXTO_AUD")), QStringLiteral("Versão da DB atualizada de \"119\" para \"125\"."));
     dados.CloseQuery();
 
     QFile erros(caminho(QStringLiteral("erros-schema.txt")));
@@ -309,9 +310,9 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     usarBanco(db);
 
     QByteArray script;
-    for (int versao = 105; versao <= 123; ++versao)
+    for (int versao = 105; versao <= 124; ++versao)
         script += "[" + QByteArray::number(versao) + "]\r\n\xA8SELECT 1 FROM RDB$DATABASE\xA8\r\n";
-    gravar(caminho(QStringLiteral("skema.sbh")), script + "[124]\r\n");
+    gravar(caminho(QStringLiteral("skema.sbh")), script + "[125]\r\n");
     for (const char *modelo : {"rels/boletoA.rav", "rels/cartaOficio.rav", "rels/meuBoleto.rav"})
         gravar(caminho(QLatin1String(modelo)), "x");
 
@@ -322,7 +323,7 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
     const QString mensagem =
         usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB"));
     EXPECT_EQ(mensagem, QString());
-    EXPECT_EQ(usuario.versao(), 124);
+    EXPECT_EQ(usuario.versao(), 125);
     // the sections all ran: only the upgrade's notice, no error
     ASSERT_EQ(ScriptedDialogs::current().texts().size(), 1);
     EXPECT_TRUE(ScriptedDialogs::current().texts().first().startsWith(QStringLiteral("O sistema precisa de alguns segundos")));
@@ -345,7 +346,7 @@ TEST_F(Programa, OldDatabaseIsMendedBeforeItsSections)
         auditoria << dados.AsString(QStringLiteral("ST_TEXTO_AUD"));
     dados.CloseQuery();
     EXPECT_EQ(auditoria, (QStringList{"Generator GEN_COMPO_RECEBIMENTO_ID setado com o valor 50",
-                                      "Versão da DB atualizada de \"105\" para \"124\"."}));
+                                      "Versão da DB atualizada de \"105\" para \"125\"."}));
 
     // a generator that does not exist is left alone, quietly
     usuario.ajustarGenerator(QStringLiteral("GEN_NAO_EXISTE"), QStringLiteral("COMPO_RECEBIMENTO"),
@@ -390,7 +391,7 @@ TEST_F(Programa, AgreementInstallmentLinesGetTheirProductAtLogin)
     dados.CloseQuery();
     EXPECT_EQ(linhas, (QStringList{"1 ACORDO 1 de 2 999999999", "2 ACORDO 2 de 2 999999999", "3 ACORDO 1 de 1 -",
                                    "4 ACORDO 1 de 1 -", "1 Taxa -"}));
-    EXPECT_EQ(usuario.versao(), 124);
+    EXPECT_EQ(usuario.versao(), 125);
     usuario.desconectar();
 }
 
@@ -441,7 +442,7 @@ TEST_F(Programa, UpgradeStoresEachEarlierRemittanceStatusAsTheStateItMeant)
     TUsuario usuario;
     ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
               QString());
-    EXPECT_EQ(versaoDoBanco(), 124);
+    EXPECT_EQ(versaoDoBanco(), 125);
     EXPECT_EQ(ScriptedDialogs::current().texts().size(), 1); // the notice, no error
     TcustomDados dados;
     dados.OpenSql(QStringLiteral("SELECT FL_REMESSASTATUS_RECB AS S, NM_REMESSA_RECB AS N FROM RECEBIMENTO "
@@ -480,7 +481,7 @@ TEST_F(Programa, UpgradeAddsTheColumnsOfTheBanksSecondPaymentKeepingStoredRows)
     TUsuario usuario;
     ASSERT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
               QString());
-    EXPECT_EQ(versaoDoBanco(), 124);
+    EXPECT_EQ(versaoDoBanco(), 125);
     EXPECT_EQ(ScriptedDialogs::current().texts().size(), 1); // the notice, no error
     TcustomDados dados;
     dados.OpenSql(QStringLiteral("SELECT FL_STATUS_RECB || '/' || FL_REMESSASTATUS_RECB || '/' || NM_REMESSA_RECB "
@@ -539,8 +540,8 @@ TEST_F(Programa, ASectionThatFailedToAddThePaymentColumnsRunsAgainAtLogin)
         EXPECT_EQ(ditos, l.erro ? QStringList{QStringLiteral("Ocorreram alguns erros ao atualizar \"SCHEMA\" da versão "
                                                              "122 para versão 123. 1 erro(s) encontrado(s).")}
                                 : QStringList{});
-        EXPECT_EQ(versaoDoBanco(), 124);
-        EXPECT_EQ(usuario.versao(), 124);
+        EXPECT_EQ(versaoDoBanco(), 125);
+        EXPECT_EQ(usuario.versao(), 125);
         EXPECT_EQ(colunas(), l.colunas);
         usuario.desconectar();
     }
@@ -568,7 +569,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
 {
     TempDatabase db;
     ASSERT_TRUE(db.ok());
-    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 125"));
+    db.exec(QStringLiteral("SET GENERATOR VERSAO TO 126"));
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.efetuarLogin(QStringLiteral("SYSDBA"), TUsuario::SenhaPadrao, QStringLiteral("TESTE.GDB")),
@@ -579,7 +580,7 @@ TEST_F(Programa, NewerDatabaseEndsTheProgram)
     EXPECT_EQ(caixa.caption, QStringLiteral("Erro: Versão Interna menor que versão banco de dados"));
     EXPECT_EQ(caixa.text, QStringLiteral("O banco de dados utilizado só trabalha com versões mais recentes deste software.\r\n"
                                          "Atualize o software antes de usar a base de dados ou use um outro arquivo(*.GDB)."));
-    EXPECT_EQ(versaoDoBanco(), 125);
+    EXPECT_EQ(versaoDoBanco(), 126);
 }
 
 TEST_F(Programa, RefusedUpgradeEndsTheProgramAndChangesNothing)
@@ -667,7 +668,7 @@ TEST_F(Programa, ShippedScriptBringsAnyOlderVersionToTheProgramsOwn)
     usarBanco(db);
     TUsuario usuario;
     EXPECT_EQ(usuario.aplicarSchema(70, script, true), 0);
-    EXPECT_EQ(versaoDoBanco(), 124);
+    EXPECT_EQ(versaoDoBanco(), 125);
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("erros-schema.txt"))));
 }
 

@@ -438,7 +438,7 @@ TEST(TempDatabaseCompleto, OpensTheCompanyDatabaseAtTheCurrentVersion)
         ASSERT_TRUE(db.ok()) << db.erro().toStdString();
         TcustomDados d;
         d.OpenSql(QStringLiteral("SELECT GEN_ID(VERSAO, 0) AS V FROM RDB$DATABASE"));
-        EXPECT_EQ(d.AsInteger(QStringLiteral("V")), 124);
+        EXPECT_EQ(d.AsInteger(QStringLiteral("V")), 125);
         d.ExecSql(QStringLiteral("CREATE TABLE SO_NESTE (ID INTEGER)"));
     }
 }

@@ -75,7 +75,7 @@ TEST_F(JanelaLogin, FixedUserAndTheListOfDatabases)
 
     TFormLogin janela(&sessao);
     EXPECT_EQ(janela.LabelProduto->text(), QStringLiteral("ReDararorara 3-8-14"));
-    EXPECT_EQ(janela.LabelVersao->text(), QStringLiteral("Db. ver. 124"));
+    EXPECT_EQ(janela.LabelVersao->text(), QStringLiteral("Db. ver. 125"));
     EXPECT_FALSE(janela.EdUsuario->isEnabled());
     EXPECT_FALSE(janela.EdSenha->isEnabled());
     EXPECT_EQ(janela.usuarioDigitado(), QStringLiteral("SYSDBA"));
