@@ -41,9 +41,12 @@ void lancarDoBanco(TKxParams &params, const Devido &devido, Currency pago, Curre
 
 } // namespace
 
-void lancar(TKxParams &params, const Devido &devido, Currency pago,
-            const std::optional<EncargosNoBanco::Registrado> &noBanco, bool confiarBanco, Currency tolerancia)
+QList<LinhasAguardando::Deixada> lancar(TKxParams &params, const Devido &devido, Currency pago,
+                                        const std::optional<EncargosNoBanco::Registrado> &noBanco, bool confiarBanco,
+                                        Currency tolerancia)
 {
+    using LinhasAguardando::Origem;
+    QList<LinhasAguardando::Deixada> deixadas;
     const Currency esperado = devido.face + devido.multa - devido.desconto + devido.juros;
     const Currency diferenca = (esperado - pago).abs();
 
@@ -67,21 +70,35 @@ void lancar(TKxParams &params, const Devido &devido, Currency pago,
             params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(multaForaDoBanco));
             if (!multaPagaAParte) {
                 params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MENOR"), dinheiro(-multaForaDoBanco));
-                params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(multaForaDoBanco));
+                params.SetParam(QStringLiteral("VALOR_MULTA_NAO_COBRADA"), dinheiro(multaForaDoBanco));
+                deixadas << LinhasAguardando::Deixada{Origem::MultaNaoCobrada, multaForaDoBanco};
             }
         }
-        return;
+        return deixadas;
     }
     params.SetParam(QStringLiteral("VALOR_MULTA"), dinheiro(devido.multa));
     params.SetParam(QStringLiteral("VALOR_DESCONTO"), dinheiro(devido.desconto));
     params.SetParam(QStringLiteral("VALOR_JUROS"), dinheiro(devido.juros));
     if (pago < esperado) {
         params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MENOR"), dinheiro(-diferenca));
-        params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(diferenca));
+        // Paid nearer what the bank asked, the fine its entry never carried is what it
+        // did not collect; the rest of the shortfall, or all of it where the payer
+        // added the fine, is short.
+        const Currency multa = multaPagaAParte ? Currency() : std::min(diferenca, multaForaDoBanco);
+        if (multa > Currency()) {
+            params.SetParam(QStringLiteral("VALOR_MULTA_NAO_COBRADA"), dinheiro(multa));
+            deixadas << LinhasAguardando::Deixada{Origem::MultaNaoCobrada, multa};
+        }
+        if (diferenca > multa) {
+            params.SetParam(QStringLiteral("VALOR_CONSUMO_MENOR"), dinheiro(diferenca - multa));
+            deixadas << LinhasAguardando::Deixada{Origem::PagamentoAMenor, diferenca - multa};
+        }
     } else if (pago > esperado) {
         params.SetParam(QStringLiteral("VALOR_PAGAMENTO_MAIOR"), dinheiro(diferenca));
         params.SetParam(QStringLiteral("VALOR_CONSUMO_MAIOR"), dinheiro(-diferenca));
+        deixadas << LinhasAguardando::Deixada{Origem::Credito, -diferenca};
     }
+    return deixadas;
 }
 
 } // namespace LancamentoDoPagamento

@@ -42,6 +42,23 @@ QString dinheiro(Currency valor)
     return KxUteis::CurrencyToText(valor);
 }
 
+// " (customer's name)" of the charge, for the clerk's warnings; empty when unknown.
+QString nomeDoSacado(int idCobranca)
+{
+    try {
+        const QString nome = ComandoPreparado(QStringLiteral("SELECT S.ST_NOME_SAC FROM RECEBIMENTO R JOIN SACADO S ON "
+                                                             "S.ID_SACADO_SAC = R.ID_SACADO_SAC WHERE "
+                                                             "R.ID_RECEBIMENTO_RECB = ?"))
+                                 .consultar({ValorSql::inteiro(idCobranca)})
+                                 .texto(0, QStringLiteral("ST_NOME_SAC"))
+                                 .trimmed();
+        return nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
+    } catch (const KxError &) {
+        // the warning goes out without the name
+        return {};
+    }
+}
+
 } // namespace
 
 QString TResumoRetorno::mensagemLiquidacao() const
@@ -53,6 +70,10 @@ QString TResumoRetorno::mensagemLiquidacao() const
         .arg(jaLiquidados)
         .arg(cancelados)
            + respostasDoBanco()
+           + (comDiferenca > 0 ? QStringLiteral("\r\n%1 itens liquidados deixaram diferença para a próxima cobrança "
+                                                "do cliente: veja abaixo.")
+                                     .arg(comDiferenca)
+                               : QString())
            + (pagosEmDuplicidade > 0
                   ? QStringLiteral("\r\n%1 itens pagos em duplicidade: devolva ou credite o valor ao cliente.")
                         .arg(pagosEmDuplicidade)
@@ -219,8 +240,9 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 resumo.avisos << QStringLiteral("Cobrança #%1: %2").arg(cobranca.id).arg(linha.mensagem);
             } else {
                 QStringList resposta;
+                QList<LinhasAguardando::Deixada> deixadas;
                 try {
-                    resposta = liquidarLinha(linha, cobranca, confiarBanco, tolerancia);
+                    resposta = liquidarLinha(linha, cobranca, confiarBanco, tolerancia, &deixadas);
                 } catch (const std::exception &) {
                     linha.mensagem = QStringLiteral("Falhou liquidação");
                     ++resumo.falhas;
@@ -248,6 +270,15 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
                 }
                 linha.mensagem = QStringLiteral("Liquidado");
                 ++resumo.sucesso;
+                // what waits for the customer is told as it arises, as the settlement dialog shows it
+                if (const QString deixado = LinhasAguardando::textoDeixadas(deixadas); !deixado.isEmpty()) {
+                    linha.mensagem += QStringLiteral("; fica para a próxima cobrança do cliente: ") + deixado;
+                    ++resumo.comDiferenca;
+                    resumo.avisos << QStringLiteral("Cobrança #%1%2: liquidada; fica para a próxima cobrança do "
+                                                    "cliente: %3.")
+                                         .arg(cobranca.id)
+                                         .arg(nomeDoSacado(cobranca.id), deixado);
+                }
                 if (linha.liquidacaoPorSaldo)
                     resumo.avisos << QStringLiteral("Cobrança #%1: liquidada pelo saldo de %2; confira se o pagamento "
                                                     "parcial que o banco recebeu antes foi lançado.")
@@ -289,7 +320,8 @@ TResumoRetorno TProcessadorRetorno::liquidar(QList<TLinhaRetorno> &linhas)
 }
 
 QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca,
-                                               bool confiarBanco, Currency tolerancia)
+                                               bool confiarBanco, Currency tolerancia,
+                                               QList<LinhasAguardando::Deixada> *deixadas)
 {
     const QString liquidacao = dataCurta(linha.liquidacao);
     const QString credito = dataCurta(linha.credito);
@@ -334,8 +366,8 @@ QStringList TProcessadorRetorno::liquidarLinha(const TLinhaRetorno &linha, const
     params.SetParam(QStringLiteral("DT_RECEBIMENTO_RECB"), credito);
     params.SetParam(QStringLiteral("FL_STATUS_RECB"), QStringLiteral("1"));
 
-    LancamentoDoPagamento::lancar(params, {face, juros, multa, desconto}, pago, cobranca.noBanco, confiarBanco,
-                                  tolerancia);
+    *deixadas = LancamentoDoPagamento::lancar(params, {face, juros, multa, desconto}, pago, cobranca.noBanco,
+                                              confiarBanco, tolerancia);
     return m_operacoes->liquidarCobranca(params.CheckParams());
 }
 

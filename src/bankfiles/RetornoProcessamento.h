@@ -5,6 +5,7 @@
 // reverses earlier settlements. Each row's outcome lands in its message.
 
 #include "Currency.h"
+#include "LinhasAguardando.h"
 #include "RespostaDoBanco.h"
 #include "RetornoBusca.h"
 #include "RetornoLinha.h"
@@ -37,6 +38,9 @@ struct TResumoRetorno
     int recusasDoBanco = 0;
     int baixasDoBanco = 0;
     int estornosDoBanco = 0;
+    // Settled rows whose payment left something for the customer's next charge
+    // (counted in sucesso too); each is told among the warnings.
+    int comDiferenca = 0;
     // A settlement the domain refused ended the run: nothing more was done.
     bool interrompido = false;
     // What the clerk must still see to, one line per settled charge (an original an
@@ -73,9 +77,10 @@ private:
     // The line's charge; false, with the row's failure counted and told, when the
     // search failed or found none.
     bool localizarOuRelatar(TLinhaRetorno &linha, Cobranca &cobranca, TResumoRetorno &resumo);
-    // The domain's answer to the settlement.
+    // The domain's answer to the settlement; what it leaves for the customer's next
+    // charge, by kind, in *deixadas.
     QStringList liquidarLinha(const TLinhaRetorno &linha, const Cobranca &cobranca, bool confiar,
-                          Currency tolerancia);
+                              Currency tolerancia, QList<LinhasAguardando::Deixada> *deixadas);
     // The bank's confirmation, rejection, refusal, write-off or reversal of the row
     // written on its charge; the row tells the outcome, and the summary what the
     // clerk must see to.

@@ -300,6 +300,9 @@ public:
     // ST_COMPLEMENTO_RECB, the observation, is written only with COMPLEMENTO_ALTERADO
     // "1", and only while the stored one is still ST_COMPLEMENTO_LIDO, the text the
     // clerk replaced (else encargosAlterados); without it the charge keeps its own.
+    // What waits for the customer's next charge is passed by its kind: VALOR_CONSUMO_MAIOR
+    // a credit, VALOR_CONSUMO_MENOR a short payment, VALOR_MULTA_NAO_COBRADA the fine
+    // a bank's payment of a slip it held left unpaid (the entry carried none).
     QStringList liquidarCobranca(const TKxParams &params);
     static inline const QString LiquidacaoJaFeita = QStringLiteral("Cobrança já liquidada.");
     static constexpr int ErroValorAlterado = 8;

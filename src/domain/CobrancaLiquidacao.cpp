@@ -41,6 +41,9 @@ struct LinhaEspecial
     qint64 produto;
     enum Condicao { AcimaDeZero, DiferenteDeZero, AbaixoDeZero } condicao;
     bool daCobranca; // false: a line of an undue payment, without a charge
+    // What a line left for the customer's next charge is: the caller that knows it
+    // passes each kind apart.
+    LinhasAguardando::Origem origem = LinhasAguardando::Origem::PagamentoAMenor;
 };
 
 constexpr LinhaEspecial LinhasEspeciais[] = {
@@ -52,7 +55,10 @@ constexpr LinhaEspecial LinhasEspeciais[] = {
     {"VALOR_OUTROS_CUSTO", 999999992, LinhaEspecial::AcimaDeZero, true},
     {"VALOR_PAGAMENTO_MAIOR", 999999989, LinhaEspecial::AcimaDeZero, true},
     {"VALOR_PAGAMENTO_MENOR", 999999988, LinhaEspecial::AbaixoDeZero, true},
-    {"VALOR_CONSUMO_MAIOR", 999999991, LinhaEspecial::AbaixoDeZero, false},
+    {"VALOR_CONSUMO_MAIOR", 999999991, LinhaEspecial::AbaixoDeZero, false, LinhasAguardando::Origem::Credito},
+    // of a slip the bank held, the fine its entry never carried and the payment left unpaid
+    {"VALOR_MULTA_NAO_COBRADA", 999999990, LinhaEspecial::AcimaDeZero, false,
+     LinhasAguardando::Origem::MultaNaoCobrada},
     {"VALOR_CONSUMO_MENOR", 999999990, LinhaEspecial::AcimaDeZero, false},
 };
 
@@ -156,8 +162,8 @@ TKxParams TCobranca::liquidarCobrancaGp(TDadosSeguranca *usuario)
                        "VALOR_ATUALIZACAO;VALOR_HONORARIO;VALOR_DESCONTO;VALOR_OUTROS_CUSTO;"
                        "DT_LIQUIDACAO_RECB*;VALOR_TAXA;ID_CONTA_CB;ST_CONTA_CB;ST_AGENCIABANCO_CB;ST_BANCO_CB;"
                        "CONTA_DIFERENTE;VALOR_PAGAMENTO_MAIOR;VALOR_PAGAMENTO_MENOR;VALOR_CONSUMO_MAIOR;"
-                       "VALOR_CONSUMO_MENOR;BAIXA_REMESSA;VL_EMITIDO_RECB;DT_VENCIMENTO_RECB;VL_TXJUROS_RECB;"
-                       "VL_TXMULTA_RECB;COMPLEMENTO_ALTERADO;ST_COMPLEMENTO_LIDO"),
+                       "VALOR_CONSUMO_MENOR;VALOR_MULTA_NAO_COBRADA;BAIXA_REMESSA;VL_EMITIDO_RECB;"
+                       "DT_VENCIMENTO_RECB;VL_TXJUROS_RECB;VL_TXMULTA_RECB;COMPLEMENTO_ALTERADO;ST_COMPLEMENTO_LIDO"),
         usuario);
 }
 
@@ -420,13 +426,11 @@ void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id
                                            "ST_COMPLEMENTO_COMP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
                             conexao());
     // A difference left for the customer's next charge says where it comes from: this
-    // charge, the day it was paid and the kind (the fine counted here bounds what the
-    // bank did not collect).
+    // charge, the day it was paid and the kind its caller passed.
     const std::optional<QDate> pagamento = Conversion::readDate(param(params, "DT_LIQUIDACAO_RECB").trimmed());
-    const auto origem = [&](Currency valor) {
-        return ValorSql::texto(LinhasAguardando::textoOrigem(
-            LinhasAguardando::origemDa(valor, KxUteis::ToCurrency(param(params, "VALOR_MULTA"))), idCobranca,
-            pagamento.value_or(Clock::today())));
+    const auto origem = [&](const LinhaEspecial &linha) {
+        return ValorSql::texto(
+            LinhasAguardando::textoOrigem(linha.origem, idCobranca, pagamento.value_or(Clock::today())));
     };
 
     for (const LinhaEspecial &linha : LinhasEspeciais) {
@@ -440,7 +444,7 @@ void TCobranca::gravarLinhasEspeciais(const TKxParams &params, const QString &id
                          copia("ID_SACADO_SAC"), copia("ST_CONTA_CB"), copia("ST_BANCO_CB"),
                          copia("ST_AGENCIABANCO_CB"), copia("ID_EMPRESA_EMP"), copia("ID_CONTA_CB"),
                          linha.daCobranca ? ValorSql::nulo() : ValorSql::inteiro(idCobranca), hoje,
-                         linha.daCobranca ? ValorSql::nulo() : origem(valor)});
+                         linha.daCobranca ? ValorSql::nulo() : origem(linha)});
     }
 }
 

@@ -117,11 +117,30 @@ QString tomadaPorOutro(const Linha &linha)
 
 } // namespace
 
-Origem origemDa(Currency diferenca, Currency multa)
+QString textoDeixadas(const QList<Deixada> &deixadas)
 {
-    if (diferenca < Currency())
-        return Origem::Credito;
-    return multa > Currency() && diferenca <= multa ? Origem::MultaNaoCobrada : Origem::PagamentoAMenor;
+    QStringList partes;
+    for (const Deixada &d : deixadas) {
+        if (d.valor.isZero())
+            continue;
+        QString tipo;
+        switch (d.origem) {
+        case Origem::MultaNaoCobrada:
+            tipo = QStringLiteral("multa não cobrada pelo banco");
+            break;
+        case Origem::Credito:
+            tipo = QStringLiteral("crédito do pagamento a maior");
+            break;
+        case Origem::PagamentoAMenor:
+            tipo = QStringLiteral("pagamento a menor");
+            break;
+        }
+        partes << tipo + QStringLiteral(" de ") + KxUteis::CurrencyToText(d.valor.abs());
+    }
+    if (partes.size() < 2)
+        return partes.value(0);
+    const QString ultima = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
 }
 
 QString textoOrigem(Origem origem, qint64 idCobranca, const QDate &pagamento)
@@ -133,11 +152,18 @@ QString textoOrigem(Origem origem, qint64 idCobranca, const QDate &pagamento)
 
 QString sqlComplemento(const QString &a)
 {
-    // The settled charge's own lines tell the kind as the settlement decided it: the
-    // shortfall waiting within the fine line it wrote.
+    // Such rows never said their kind. A fine the bank did not collect is known only
+    // where the bank settled a slip it held (its entry's amounts kept) whose entry
+    // carried no fine, and the shortfall is the fine line the settlement wrote (the
+    // payer paid what the bank asked): one within it may be interest short of a
+    // payment that added the fine, one beyond it mixes both. A counter payment is a
+    // short payment whatever the amounts.
     const QString multaNaoCobrada =
-        QStringLiteral("EXISTS (SELECT 1 FROM COMPO_RECEBIMENTO M WHERE M.ID_BOLETO_COMP = O.ID_RECEBIMENTO_RECB AND "
-                       "M.ID_PRODUTO_PRD = %1 AND M.ST_VALOR_COMP > 0 AND M.ST_VALOR_COMP >= (SELECT SUM(D.ST_VALOR_COMP) "
+        SituacaoBanco::condicao({SituacaoBanco::Estado::LiquidadaPeloBanco}, QStringLiteral("O."))
+        + QStringLiteral(" AND O.VL_JUROSBANCO_RECB IS NOT NULL AND COALESCE(O.VL_MULTABANCO_RECB, 0) = 0 AND ")
+        + QStringLiteral("EXISTS (SELECT 1 FROM COMPO_RECEBIMENTO M WHERE M.ID_BOLETO_COMP = O.ID_RECEBIMENTO_RECB AND "
+                       "M.ID_PRODUTO_PRD = %1 AND M.ST_VALOR_COMP > 0 AND M.ST_VALOR_COMP = (SELECT "
+                       "SUM(D.ST_VALOR_COMP) "
                        "FROM COMPO_RECEBIMENTO D WHERE D.ID_PGMTINDEVIDO_COMP = O.ID_RECEBIMENTO_RECB AND "
                        "D.ID_PRODUTO_PRD = %2 AND D.FL_ESPECIAL_COMP = 1))")
             .arg(ProdutoMulta)

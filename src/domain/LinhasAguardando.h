@@ -48,10 +48,17 @@ struct Parte
 // What a settlement's difference is, as the clerk and the customer read it.
 enum class Origem { PagamentoAMenor, MultaNaoCobrada, Credito };
 
-// The kind of the difference a settlement leaves (above zero owed, below zero a
-// credit): a shortfall within the fine the settlement counted is the fine the bank
-// did not collect (what was paid covered face, interest and discount).
-Origem origemDa(Currency diferenca, Currency multa);
+// A difference a settlement leaves for the customer's next charge, of the kind its
+// caller knows (above zero owed, below zero a credit).
+struct Deixada
+{
+    Origem origem;
+    Currency valor;
+};
+
+// What the clerk reads of them: "multa não cobrada pelo banco de 2,00 e pagamento a
+// menor de 5,90"; empty when none.
+QString textoDeixadas(const QList<Deixada> &deixadas);
 
 // The line's complement naming where it comes from: "Pagamento a menor da cobrança
 // #12 em 15/01/2024" (the charge settled and the date of its payment).
@@ -59,7 +66,10 @@ QString textoOrigem(Origem origem, qint64 idCobranca, const QDate &pagamento);
 
 // The complement of a COMPO_RECEBIMENTO row (under alias, "C." or ""): as stored,
 // or for a settlement's difference stored without one (earlier versions) where it
-// comes from, derived from the settled charge and its lines.
+// comes from, derived from the settled charge and its lines. Those rows never said
+// their kind: a shortfall is the fine the bank did not collect only where the bank
+// settled a slip it held whose entry carried no fine, and the shortfall is the
+// settlement's fine line; any other is a short payment.
 QString sqlComplemento(const QString &alias);
 
 // The customer's lines waiting in the company, oldest first.

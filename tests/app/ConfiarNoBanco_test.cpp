@@ -25,22 +25,23 @@ TEST_F(EncargosNoBanco, UnderSempreAFineTheEntryDidNotCarryIsOwedAndWaits)
         const char *tolerancia;
         const char *pago;
         const char *lancamentos; // as `lancamentos` reads them
+        const char *aguarda;     // what the return's row says waits, "" nothing
     };
     const Caso casos[] = {
         {"", "0", "100,90",
-         "1|100.90|Juros:0.90,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00"},
+         "1|100.90|Juros:0.90,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00", "2,00"},
         {"3", "0", "100,90",
-         "1|100.90|Juros:0.90,Multa:3.00,Pagamento a menor:-3.00|Consumo de pagamento a menor:3.00"},
+         "1|100.90|Juros:0.90,Multa:3.00,Pagamento a menor:-3.00|Consumo de pagamento a menor:3.00", "3,00"},
         {"", "5,00", "100,90",
-         "1|100.90|Juros:0.90,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00"},
+         "1|100.90|Juros:0.90,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00", "2,00"},
         {"3", "5,00", "100,90",
-         "1|100.90|Juros:0.90,Multa:3.00,Pagamento a menor:-3.00|Consumo de pagamento a menor:3.00"},
+         "1|100.90|Juros:0.90,Multa:3.00,Pagamento a menor:-3.00|Consumo de pagamento a menor:3.00", "3,00"},
         {"", "0,05", "100,93",
-         "1|100.93|Juros:0.93,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00"},
+         "1|100.93|Juros:0.93,Multa:2.00,Pagamento a menor:-2.00|Consumo de pagamento a menor:2.00", "2,00"},
         {"", "0,01", "100,93",
-         "1|100.93|Juros:0.90,Multa:2.00,Pagamento a menor:-1.97|Consumo de pagamento a menor:1.97"},
-        {"3", "0", "103,90", "1|103.90|Juros:0.90,Multa:3.00|"},
-        {"", "5,00", "102,90", "1|102.90|Juros:0.90,Multa:2.00|"},
+         "1|100.93|Juros:0.90,Multa:2.00,Pagamento a menor:-1.97|Consumo de pagamento a menor:1.97", "1,97"},
+        {"3", "0", "103,90", "1|103.90|Juros:0.90,Multa:3.00|", ""},
+        {"", "5,00", "102,90", "1|102.90|Juros:0.90,Multa:2.00|", ""},
     };
     const QDate pagamento = Vencimento.addDays(30);
     const Currency face = KxUteis::ToCurrency(QStringLiteral("100,00"));
@@ -63,15 +64,21 @@ TEST_F(EncargosNoBanco, UnderSempreAFineTheEntryDidNotCarryIsOwedAndWaits)
         for (const QString &tolerancia : tolerancias) {
             configurar(QStringLiteral("retorno.diferencapermitida"), tolerancia);
             QList<QByteArray> pagamentos;
+            QStringList linhas;
             for (qsizetype i = 0; i < ids.size(); ++i)
                 if (tolerancia == QLatin1String(casos[i].tolerancia)) {
                     const Currency pago = KxUteis::ToCurrency(QLatin1String(casos[i].pago));
                     pagamentos << respostaDoBanco(bb, enviada, ids.at(i), "06", Pago{pagamento, pago, pago - face},
                                                   int(pagamentos.size()) + 2);
+                    linhas << QStringLiteral("Liquidado")
+                                  + (*casos[i].aguarda ? QStringLiteral("; fica para a próxima cobrança do cliente: "
+                                                                        "multa não cobrada pelo banco de ")
+                                                             + QLatin1String(casos[i].aguarda)
+                                                       : QString());
                 }
             EXPECT_EQ(retorno(QStringLiteral("pagos%1-%2.ret").arg(bb).arg(tolerancias.indexOf(tolerancia)),
                               arquivoDoBanco(bb, pagamentos)),
-                      QStringList(bb ? pagamentos.size() / 2 : pagamentos.size(), QStringLiteral("Liquidado")))
+                      linhas)
                 << tolerancia.toStdString();
         }
         for (qsizetype i = 0; i < ids.size(); ++i)

@@ -206,15 +206,18 @@ TEST_F(EncargosNoBanco, AHeldSlipOwesTheFineItsEntryDidNotRegister)
         for (const char *confiar : {"nunca", "sempre"}) {
             configurar(QStringLiteral("retorno.confiarbanco"), QLatin1String(confiar));
             QList<QByteArray> pagamentos;
-            QList<int> pagas;
+            QStringList linhas;
             for (qsizetype i = 0; i < ids.size(); ++i)
                 if (qstrcmp(casos[i].confiar, confiar) == 0) {
-                    pagas << ids.at(i);
                     pagamentos << respostaDoBanco(bb, enviada, ids.at(i), "06", pedido, int(pagamentos.size()) + 2);
+                    // the row says what now waits for the customer
+                    linhas << QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: multa não cobrada "
+                                             "pelo banco de %1")
+                                  .arg(QString::fromUtf8(casos[i].oferecido).section(QLatin1Char('/'), 1, 1));
                 }
             EXPECT_EQ(retorno(QStringLiteral("pagos%1%2.ret").arg(bb).arg(QLatin1String(confiar)),
                               arquivoDoBanco(bb, pagamentos)),
-                      QStringList(pagas.size(), QStringLiteral("Liquidado")));
+                      linhas);
         }
         for (qsizetype i = 0; i < ids.size(); ++i)
             EXPECT_EQ(liquidacao(ids.at(i)), QLatin1String(casos[i].liquidacao)) << i;

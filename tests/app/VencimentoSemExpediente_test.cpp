@@ -181,6 +181,7 @@ TEST_F(VencimentoSemExpediente, PaidOnTheNextBusinessDayOwesNothingLate)
     // days late at 0,03 from the due date when late
     Clock::fix(QDateTime(QDate(2025, 6, 2), QTime(10, 0)));
     QList<QByteArray> pagamentosItau{cabecalho341()}, pagamentosBB;
+    QStringList linhas; // each row's outcome: late, the fine the entry never carried waits
     for (qsizetype k = 0; k < cobrancas.size(); ++k) {
         const Caso &c = Casos[k];
         for (int i = 0; i < 3; ++i) {
@@ -204,13 +205,15 @@ TEST_F(VencimentoSemExpediente, PaidOnTheNextBusinessDayOwesNothingLate)
             pagamentosItau << resposta341(detalheDe(remessaItau, cobrancas[k].itau[i]), "06", pago,
                                           int(pagamentosItau.size()) + 1);
             pagamentosBB << resposta001(segmentoPDe(remessaBB, cobrancas[k].bb[i]), "06", pago);
+            linhas << QStringLiteral("Liquidado")
+                          + (dias > 0 ? QStringLiteral("; fica para a próxima cobrança do cliente: multa não cobrada "
+                                                       "pelo banco de 2,00")
+                                      : QString());
         }
     }
     pagamentosItau << Cnab400::fim();
-    EXPECT_EQ(retorno(QStringLiteral("pagos341.ret"), pagamentosItau),
-              QStringList(doItau.size(), QStringLiteral("Liquidado")));
-    EXPECT_EQ(retorno(QStringLiteral("pagos001.ret"), retorno001(pagamentosBB)),
-              QStringList(doBB.size(), QStringLiteral("Liquidado")));
+    EXPECT_EQ(retorno(QStringLiteral("pagos341.ret"), pagamentosItau), linhas);
+    EXPECT_EQ(retorno(QStringLiteral("pagos001.ret"), retorno001(pagamentosBB)), linhas);
 
     // Read back: on time, the face and nothing waiting; late, the bank's interest
     // and the fine its entry never carried, short, left for the next charge.

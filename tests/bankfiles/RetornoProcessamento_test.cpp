@@ -466,17 +466,22 @@ TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
         const char *tolerancia;
         const char *pago;
         QString linhas;
+        QString mensagem; // the row's outcome: what waits for the customer's next charge
     };
     // Face 100,00 due 10/01/2024 paid 25/03/2024: fine 2,00 and interest 2,00.
+    const QString liquidado = QStringLiteral("Liquidado");
+    const QString fica = QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: ");
     const Caso casos[] = {
-        {"sempre", "", "103,50", QStringLiteral("999999996=2,00 999999997=1,50")},
-        {"sempre", "", "101,00", QStringLiteral("999999996=1,00")},
-        {"sempre", "", "98,00", QStringLiteral("999999993=-2,00")},
+        {"sempre", "", "103,50", QStringLiteral("999999996=2,00 999999997=1,50"), liquidado},
+        {"sempre", "", "101,00", QStringLiteral("999999996=1,00"), liquidado},
+        {"sempre", "", "98,00", QStringLiteral("999999993=-2,00"), liquidado},
         {"sempre", "0,50", "104,60",
-         QStringLiteral("999999989=0,60 999999991=-0,60 999999996=2,00 999999997=2,00")},
-        {"nunca", "", "104,00", QStringLiteral("999999996=2,00 999999997=2,00")},
+         QStringLiteral("999999989=0,60 999999991=-0,60 999999996=2,00 999999997=2,00"),
+         fica + QStringLiteral("crédito do pagamento a maior de 0,60")},
+        {"nunca", "", "104,00", QStringLiteral("999999996=2,00 999999997=2,00"), liquidado},
         {"nunca", "", "103,00",
-         QStringLiteral("999999988=-1,00 999999990=1,00 999999996=2,00 999999997=2,00")},
+         QStringLiteral("999999988=-1,00 999999990=1,00 999999996=2,00 999999997=2,00"),
+         fica + QStringLiteral("pagamento a menor de 1,00")},
     };
     int n = 0;
     for (const Caso &c : casos) {
@@ -488,7 +493,7 @@ TEST_F(RetornoTest, BankAmountsTrustedWithinTheTolerance)
                              QStringLiteral("VL_TXJUROS_RECB=1")});
         QList<TLinhaRetorno> linhas{paga(numero, c.pago)};
         liquidar(linhas);
-        EXPECT_EQ(linhas[0].mensagem, QStringLiteral("Liquidado")) << c.pago;
+        EXPECT_EQ(linhas[0].mensagem, c.mensagem) << c.pago;
         EXPECT_EQ(linhasEspeciais(id), c.linhas) << c.confiar << " " << c.pago;
         EXPECT_EQ(KxUteis::SqlDecimalToCurrency(daCobranca(id, "VL_TOTAL_RECB")), reais(c.pago));
     }
