@@ -548,7 +548,8 @@ TEST_F(ArqRetornoTest, ReversalUndoesOnlyTheFilesOwnSettlements)
                                    Cnab400::fim()};
     const QString ret = arquivo(QStringLiteral("bb.ret"), linhas);
     EXPECT_EQ(processar(ret, &TFormArqRetorno::Button2),
-              (QStringList{QStringLiteral("Liquidado"),
+              (QStringList{QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: crédito do pagamento a "
+                                           "maior de 2,00"),
                            QStringLiteral("Cobrança já Liquidada: pago em duplicidade, o banco informou o pagamento "
                                           "de 102,00 em 25/03/2024. Devolva ou credite o valor ao cliente."),
                            QStringLiteral("Baixa aguardando a próxima remessa: status mantido.")}));
