@@ -14,6 +14,7 @@
 #include "KxBDados.h"
 #include "KxUteis.h"
 #include "LancamentoDoPagamento.h"
+#include "LiquidacaoPeloCredito.h"
 #include "NumeroDoBanco.h"
 #include "PagamentoDepoisDeEncerrada.h"
 #include "PrincipalUteis.h"
@@ -632,6 +633,11 @@ std::optional<DesfechoBanco> TProcessadorRetorno::aplicarResposta(const Cobranca
                          + QStringLiteral(" AND FL_STATUS_RECB=0"))
             .executar({});
         ComandoPreparado(AlteracaoVencimento::sqlEsquecerVencimentoDoBanco(cobranca.id)).executar({});
+        // An entry of 0,00 its customer's credit covers (an earlier version sent such
+        // ones) refused: no slip to pay, the credit settles it, as it is issued now.
+        if (desfecho == DesfechoBanco::Rejeitada && LiquidacaoPeloCredito::liquidar(nullptr, cobranca.id) && texto)
+            *texto = (mensagem.isEmpty() ? textoDoDesfecho(desfecho, motivo) : mensagem) + QStringLiteral(" ")
+                     + LiquidacaoPeloCredito::aviso(nullptr, cobranca.id);
         transacao.commit();
         return desfecho;
     } catch (const ErroDados &e) {

@@ -4,6 +4,7 @@
 #include "LiquidacaoPeloCredito.h"
 
 #include "AlteracaoNoBanco.h"
+#include "CobrancaClass.h"
 #include "ComandoPreparado.h"
 #include "Errors.h"
 #include "KxUteis.h"
@@ -576,6 +577,22 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
             *avisos << avisoValor(id, false, emitido, credito.valor, saiuPeloEstorno(soma, idOrigem)) << credito.avisos;
             if (!credito.liquidacao.isEmpty())
                 *avisos << credito.liquidacao;
+        }
+        // Left open at 0,00 with nothing covering it (it billed only this difference):
+        // no slip to pay, and none the bank registers; cancelled as the list cancels.
+        if (status != 1 && credito.valor.isZero() && credito.liquidacao.isEmpty()) {
+            if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = 2 WHERE ID_RECEBIMENTO_RECB = ? "
+                                                "AND FL_STATUS_RECB IN (0, 3) AND VL_EMITIDO_RECB = 0"),
+                                 conexao)
+                    .executar({ValorSql::inteiro(id)})
+                != 1)
+                return cobranca + QStringLiteral("foi alterada por outro usuário. Tente novamente.");
+            ComandoPreparado(TCobranca::sqlBaixaAposCancelamento(int(id)), conexao).executar({});
+            ComandoPreparado(sqlDevolver(id), conexao).executar({});
+            if (avisos)
+                *avisos << QStringLiteral("A cobrança #%1 ficou sem valor a cobrar e foi cancelada: não há boleto a "
+                                          "pagar.")
+                               .arg(id);
         }
     }
     return recolherDasCanceladas(conexao, idOrigem, avisos);

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "KxBDados.h"
 #include "LinhasAguardando.h"
+#include "CreditoNaCobranca.h"
 #include "LiquidacaoPeloCredito.h"
 #include "KxUteis.h"
 #include "PrincipalUteis.h"
@@ -355,8 +356,11 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
             if (const QString recusa = LinhasAguardando::retomar(dados.conexao(), d.idRecebimento); !recusa.isEmpty())
                 throw Recusada{recusa};
             baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
-            // the credit it took back covers it whole: settled by it again, not open at 0,00
-            LiquidacaoPeloCredito::liquidar(dados.conexao(), d.idRecebimento);
+            // The credits it took back are split again as its issue splits them: never
+            // below zero (an earlier version could leave one so), settled by them at 0,00.
+            if (const auto credito = CreditoNaCobranca::reequilibrar(dados.conexao(), d.idRecebimento);
+                !credito.recusa.isEmpty())
+                throw Recusada{credito.recusa};
         };
         if (executarNoStatusCom(d, sqlStatus(d, QStringLiteral("0")), noBanco, 0, c) && baixada)
             c.baixadasPeloBanco << QString::number(d.idRecebimento);

@@ -375,6 +375,44 @@ TEST_F(CreditoNaCobranca, CadaLinhaQueSaiReparteOCreditoDeNovo)
 // Maria's shortfall ("3. Criar boleto com a diferença") moved to José, who has a
 // credit waiting, is refused with what to do; taking its line out (which would lose
 // the debt) leaves an open charge of 0,00 and is refused too. Nothing is written.
+// A charge that billed only Maria's debt of 10,00 (its other line a courtesy of
+// 0,00): the debt's settlement reversed, nothing is left to bill and nothing covers
+// it. It is not left open at 0,00 (a slip of nothing, overdue in the lists): it is
+// cancelled, and the clerk is told.
+TEST_F(CreditoNaCobranca, OEstornoQueDeixaACobrancaSemValorACancela)
+{
+    exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, FL_DESATIVADO_PRD) "
+                        "VALUES (2, 'Cortesia', 0, 0)"));
+    const int divida = liquidadaCom(maria, QStringLiteral("90,00"));
+    naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
+        d.EdSacado->setText(QString::number(maria));
+        emit d.EdSacado->returnPressed();
+        adicionarProduto(d, QStringLiteral("2"));
+        d.CbConta->setCurrentIndex(d.CbConta->findText(QStringLiteral("Itaú")));
+        d.EdVencimento->setData(QDate(2024, 4, 10));
+        salvarCobranca(d);
+    });
+    acionar(QStringLiteral("Nova1Click"));
+    ScriptedDialogs::current().reset();
+    const int cobranca = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
+    ASSERT_EQ(situacao(cobranca), QStringLiteral("0|10.00 10.00 10.00|-|"));
+    ASSERT_EQ(tomadas(cobranca), QStringList{QStringLiteral("10.00/%1").arg(divida)});
+
+    EXPECT_EQ(naLista({divida}, QStringLiteral("Desfazer1Click")),
+              QStringList{Resumo
+                          + QStringLiteral("\r\n\r\nA cobrança #%1 passou de 10,00 para 0,00: a diferença de 10,00 "
+                                           "deixada pela liquidação da cobrança #%2 saiu dela com o estorno dessa "
+                                           "liquidação.\r\nA cobrança #%1 ficou sem valor a cobrar e foi cancelada: "
+                                           "não há boleto a pagar.")
+                                .arg(cobranca)
+                                .arg(divida)});
+    EXPECT_EQ(situacao(cobranca), QStringLiteral("2|0.00 0.00 0.00|-|"));
+    EXPECT_EQ(tomadas(cobranca), QStringList());
+    EXPECT_EQ(aguardando(maria), QStringList());
+    // Maria's next charge bills its own amount
+    EXPECT_EQ(situacao(emitir(maria)), QStringLiteral("0|100.00 100.00 100.00|-|"));
+}
+
 TEST_F(CreditoNaCobranca, OEditorNaoGravaCobrancaEmAbertoSemValor)
 {
     const QString semValor = QStringLiteral("A cobrança ficaria em aberto no valor de 0,00: não há nada a cobrar nem "
