@@ -78,7 +78,7 @@ Resultado reequilibrar(ConexaoDados *conexao, qint64 idCobranca)
                 .executar({ValorSql::texto(LiquidacaoPeloCredito::texto(conexao, idCobranca)), id});
     }
     // left at 0,00 by a credit it still takes: no slip to pay, the credit settles it
-    if (status == 0 && resultado.valor.isZero() && LiquidacaoPeloCredito::liquidar(conexao, idCobranca))
+    if ((status == 0 || status == 3) && resultado.valor.isZero() && LiquidacaoPeloCredito::liquidar(conexao, idCobranca))
         resultado.liquidacao = LiquidacaoPeloCredito::aviso(conexao, idCobranca);
     return resultado;
 }

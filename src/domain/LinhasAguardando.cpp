@@ -580,9 +580,9 @@ QString recolher(ConexaoDados *conexao, qint64 idOrigem, QStringList *avisos)
         }
         // Left open at 0,00 with nothing covering it (it billed only this difference):
         // no slip to pay, and none the bank registers; cancelled as the list cancels.
-        if (status != 1 && credito.valor.isZero() && credito.liquidacao.isEmpty()) {
+        if (status == 0 && credito.valor.isZero() && credito.liquidacao.isEmpty()) {
             if (ComandoPreparado(QStringLiteral("UPDATE RECEBIMENTO SET FL_STATUS_RECB = 2 WHERE ID_RECEBIMENTO_RECB = ? "
-                                                "AND FL_STATUS_RECB IN (0, 3) AND VL_EMITIDO_RECB = 0"),
+                                                "AND FL_STATUS_RECB = 0 AND VL_EMITIDO_RECB = 0"),
                                  conexao)
                     .executar({ValorSql::inteiro(id)})
                 != 1)

@@ -87,7 +87,7 @@ bool liquidar(ConexaoDados *conexao, qint64 idCobranca)
                                 + SituacaoBanco::expressaoStatus(Evento::Desmarcar)
                                 + QStringLiteral(", NM_REMESSA_RECB = ") + SituacaoBanco::expressaoNumero(Evento::Desmarcar)
                                 + QStringLiteral(", TX_REMESSAMSG_RECB = ? WHERE ID_RECEBIMENTO_RECB = ? AND "
-                                                 "FL_STATUS_RECB = 0 AND VL_TOTAL_RECB = 0 AND VL_EMITIDO_RECB = 0 AND ")
+                                                 "FL_STATUS_RECB IN (0, 3) AND VL_TOTAL_RECB = 0 AND VL_EMITIDO_RECB = 0 AND ")
                                 + semBoletoNoBanco(QString()) + QStringLiteral(" AND ")
                                 + creditoTomado(QStringLiteral("ID_RECEBIMENTO_RECB")),
                             conexao)

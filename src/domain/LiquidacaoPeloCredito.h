@@ -21,7 +21,8 @@ QString condicao(const QString &alias = QString());
 bool liquidada(ConexaoDados *conexao, qint64 idCobranca);
 
 // The charge just took its waiting lines: settled by the credit when that covers
-// it whole and the charge is open and unknown to the bank. True when settled.
+// it whole and the charge is open (also in the earlier versions' open status 3)
+// and unknown to the bank. True when settled.
 bool liquidar(ConexaoDados *conexao, qint64 idCobranca);
 
 // The settlement by credit of the charge reversed (its row already open again):

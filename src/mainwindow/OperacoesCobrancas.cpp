@@ -350,6 +350,7 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
         if (d.status != 2)
             return;
         bool baixada = false;
+        QStringList alterada;
         const auto noBanco = [&](TKxBDados &dados) {
             if (const QString recusa = TCobranca::recusaReabertura(dados, d.idRecebimento); !recusa.isEmpty())
                 throw Recusada{recusa};
@@ -358,12 +359,18 @@ OperacoesCobrancas::Contagem OperacoesCobrancas::desfazerCancelamento(const QLis
             baixada = TCobranca::reabrirNaRemessa(dados, d.idRecebimento);
             // The credits it took back are split again as its issue splits them: never
             // below zero (an earlier version could leave one so), settled by them at 0,00.
-            if (const auto credito = CreditoNaCobranca::reequilibrar(dados.conexao(), d.idRecebimento);
-                !credito.recusa.isEmpty())
+            const auto credito = CreditoNaCobranca::reequilibrar(dados.conexao(), d.idRecebimento);
+            if (!credito.recusa.isEmpty())
                 throw Recusada{credito.recusa};
+            alterada = credito.avisos;
+            if (!credito.liquidacao.isEmpty())
+                alterada << credito.liquidacao;
         };
-        if (executarNoStatusCom(d, sqlStatus(d, QStringLiteral("0")), noBanco, 0, c) && baixada)
+        if (!executarNoStatusCom(d, sqlStatus(d, QStringLiteral("0")), noBanco, 0, c))
+            return;
+        if (baixada)
             c.baixadasPeloBanco << QString::number(d.idRecebimento);
+        c.valoresAlterados << alterada;
     });
 }
 
@@ -372,6 +379,9 @@ QString OperacoesCobrancas::resumoDesfazer(const Contagem &c)
     QString texto = QStringLiteral("Cancelamentos desfeitos com sucesso: %1\r\nFalharam: %2").arg(c.feitas).arg(c.falhas);
     if (!c.baixadasPeloBanco.isEmpty())
         texto += Crlf + Crlf + TCobranca::avisoBaixadasPeloBanco(c.baixadasPeloBanco);
+    // what the credits it took back did to each charge
+    if (!c.valoresAlterados.isEmpty())
+        texto += Crlf + Crlf + c.valoresAlterados.join(Crlf);
     return texto;
 }
 

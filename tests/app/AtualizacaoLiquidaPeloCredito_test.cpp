@@ -216,44 +216,65 @@ TEST_F(AtualizacaoLiquidaPeloCredito, ACobrancaDeZeroQueOCreditoCobreFicaLiquida
     EXPECT_EQ(tudo(), antes);
 }
 
-// Ana's credit of 105,00 and debt of 10,00 taken by her charge of 100,00, issued at
+// A customer's credit of 105,00 and debt of 10,00 taken by her charge of 100,00, issued at
 // 5,00; the previous version's reversal of the debt's settlement took the debt off
 // and left the charge open at -5,00, the credit's rest given to no one. The upgrade
 // splits the credit again as the charge's issue does: the charge settled by 100,00
 // of it, the 5,00 it cannot use waiting for her next charge with its origin.
 TEST_F(AtualizacaoLiquidaPeloCredito, ACobrancaAbaixoDeZeroDevolveOCreditoQueNaoUsa)
 {
-    const int ana = sacado(QStringLiteral("ANA PRADO"), QStringLiteral("111.444.777-35"));
-    const int credito = liquidadaCom(ana, QStringLiteral("205,00"));
-    const int divida = liquidadaCom(ana, QStringLiteral("90,00"));
-    const int daAna = emitir(ana);
-    ASSERT_EQ(estado(daAna), QStringLiteral("0|5.00 5.00 5.00|-|-|0/0|"));
-    ASSERT_EQ(tomadas(daAna),
-              (QStringList{QStringLiteral("-105.00/%1").arg(credito), QStringLiteral("10.00/%1").arg(divida)}));
-
-    // as the previous version's reversal left it
-    exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP = %1 AND ID_PGMTINDEVIDO_COMP = %2")
-             .arg(daAna)
-             .arg(divida));
-    exec(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = -5, VL_EMITIDO_RECB = -5 WHERE ID_RECEBIMENTO_RECB = %1")
-             .arg(daAna));
-    ASSERT_EQ(estado(daAna), QStringLiteral("0|-5.00 -5.00 -5.00|-|-|0/0|"));
+    // open as the program stores it, and in the open status 3 earlier versions kept
+    const struct
+    {
+        const char *nome, *cpf;
+        int status;
+    } clientes[] = {{"ANA PRADO", "111.444.777-35", 0}, {"BIA COSTA", "222.333.444-05", 3}};
+    struct Dela
+    {
+        int cliente, credito, cobranca;
+    };
+    QList<Dela> delas;
+    for (const auto &c : clientes) {
+        SCOPED_TRACE(c.status);
+        Dela d;
+        d.cliente = sacado(QString::fromUtf8(c.nome), QString::fromLatin1(c.cpf));
+        d.credito = liquidadaCom(d.cliente, QStringLiteral("205,00"));
+        const int divida = liquidadaCom(d.cliente, QStringLiteral("90,00"));
+        d.cobranca = emitir(d.cliente);
+        ASSERT_EQ(estado(d.cobranca), QStringLiteral("0|5.00 5.00 5.00|-|-|0/0|"));
+        ASSERT_EQ(tomadas(d.cobranca),
+                  (QStringList{QStringLiteral("-105.00/%1").arg(d.credito), QStringLiteral("10.00/%1").arg(divida)}));
+        // as the previous version's reversal left it
+        exec(QStringLiteral("DELETE FROM COMPO_RECEBIMENTO WHERE ID_BOLETO_COMP = %1 AND ID_PGMTINDEVIDO_COMP = %2")
+                 .arg(d.cobranca)
+                 .arg(divida));
+        exec(QStringLiteral("UPDATE RECEBIMENTO SET VL_TOTAL_RECB = -5, VL_EMITIDO_RECB = -5, FL_STATUS_RECB = %2 WHERE "
+                            "ID_RECEBIMENTO_RECB = %1")
+                 .arg(d.cobranca)
+                 .arg(c.status));
+        ASSERT_EQ(estado(d.cobranca), QStringLiteral("%1|-5.00 -5.00 -5.00|-|-|0/0|").arg(c.status));
+        delas << d;
+    }
 
     ASSERT_NO_FATAL_FAILURE(atualizar());
-    EXPECT_EQ(estado(daAna), QStringLiteral("1|0.00 0.00 0.00|2024-03-15 00:00:00.0000|2024-03-15|0/0|Liquidada pelo "
-                                            "crédito da cobrança #%1")
-                                 .arg(credito));
-    EXPECT_EQ(tomadas(daAna), QStringList{QStringLiteral("-100.00/%1").arg(credito)});
-    EXPECT_EQ(aguardando(ana), QStringList{QStringLiteral("-5.00/%1").arg(credito)});
-    // the credit given once: what the charge keeps and what waits
-    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(CAST(SUM(ST_VALOR_COMP) AS NUMERIC(18,2)) AS VARCHAR(20)) FROM COMPO_RECEBIMENTO "
-                                   "WHERE ID_PGMTINDEVIDO_COMP = %1 AND ID_BOLETO_COMP IS DISTINCT FROM %1")
-                      .arg(credito)),
-              QStringLiteral("-105.00"));
-    // her next charge takes the 5,00
-    const int proxima = emitir(ana);
-    EXPECT_EQ(estado(proxima), QStringLiteral("0|95.00 95.00 95.00|-|-|0/0|"));
-    EXPECT_EQ(aguardando(ana), QStringList());
+    for (const Dela &d : delas) {
+        SCOPED_TRACE(d.cliente);
+        EXPECT_EQ(estado(d.cobranca), QStringLiteral("1|0.00 0.00 0.00|2024-03-15 00:00:00.0000|2024-03-15|0/0|Liquidada "
+                                                     "pelo crédito da cobrança #%1")
+                                          .arg(d.credito));
+        EXPECT_EQ(tomadas(d.cobranca), QStringList{QStringLiteral("-100.00/%1").arg(d.credito)});
+        EXPECT_EQ(aguardando(d.cliente), QStringList{QStringLiteral("-5.00/%1").arg(d.credito)});
+        // the credit given once: what the charge keeps and what waits
+        EXPECT_EQ(valor(QStringLiteral("SELECT CAST(CAST(SUM(ST_VALOR_COMP) AS NUMERIC(18,2)) AS VARCHAR(20)) FROM "
+                                       "COMPO_RECEBIMENTO WHERE ID_PGMTINDEVIDO_COMP = %1 AND ID_BOLETO_COMP IS "
+                                       "DISTINCT FROM %1")
+                          .arg(d.credito)),
+                  QStringLiteral("-105.00"));
+        // the customer's next charge takes the 5,00
+        const int proxima = emitir(d.cliente);
+        EXPECT_EQ(estado(proxima), QStringLiteral("0|95.00 95.00 95.00|-|-|0/0|"));
+        EXPECT_EQ(aguardando(d.cliente), QStringList());
+    }
 }
 
 // José's charges of 0,00: one with no credit, and three his credit covers whose

@@ -48,45 +48,30 @@ protected:
                           .arg(origem));
     }
 
-    // The charge opened with "Editar cobranças marcadas", changed as asked and saved:
-    // the editor's total and rows ("description:amount:whole:stays") before the save
-    // in *mostrado, what was said in *ditos; the refusal (empty when saved).
-    QString editar(int id, const std::function<void(TFormNovoBoleto &)> &mudar, QString *mostrado = nullptr,
-                   QStringList *ditos = nullptr)
+    // "Nova cobrança" of the customer with one "Cortesia", a product of 0,00, saved:
+    // the refusal, empty when saved.
+    QString novaComCortesia(int idSacado)
     {
-        carregarTodas();
-        for (int l = 0; l < janela->dadosCobrancas().size(); ++l)
-            if (janela->dadosCobrancas().at(l).idRecebimento == id)
-                janela->ListViewBoletos->setCurrentIndex(janela->modeloCobrancas->index(l, 0));
-        marcar({id});
-        ScriptedDialogs::current().reset();
+        if (valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ID_PRODUTO_PRD = 2")) == QLatin1String("0"))
+            exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, "
+                                "FL_DESATIVADO_PRD) VALUES (2, 'Cortesia', 0, 0)"));
         QString recusa;
-        AoAbrir aberto("TFormNovoBoleto", std::function<void(TFormNovoBoleto *)>([&](TFormNovoBoleto *d) {
-                           mudar(*d);
-                           if (mostrado)
-                               *mostrado = doEditor(*d);
-                           d->BTSalvar->click();
-                           if (d->isVisible()) {
-                               recusa = ScriptedDialogs::current().lastText();
-                               d->reject();
-                           }
-                       }));
-        acionar(QStringLiteral("Editarcobranasmarcadas1Click"));
-        EXPECT_TRUE(aberto.visto);
-        if (ditos)
-            *ditos = ScriptedDialogs::current().texts();
+        naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
+            d.EdSacado->setText(QString::number(idSacado));
+            emit d.EdSacado->returnPressed();
+            adicionarProduto(d, QStringLiteral("2"));
+            d.CbConta->setCurrentIndex(d.CbConta->findText(QStringLiteral("Itaú")));
+            d.EdVencimento->setData(QDate(2024, 4, 10));
+            ScriptedDialogs::current().answer(Dialogs::No); // no print
+            d.BTSalvar->click();
+            if (d.isVisible()) {
+                recusa = ScriptedDialogs::current().lastText();
+                d.reject();
+            }
+        });
+        acionar(QStringLiteral("Nova1Click"));
         ScriptedDialogs::current().reset();
         return recusa;
-    }
-
-    static QString doEditor(const TFormNovoBoleto &d)
-    {
-        QStringList linhas;
-        for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = d.ListView1->topLevelItem(i);
-            linhas << QStringList{item->text(1), item->text(2), item->text(5), item->text(6)}.join(QLatin1Char(':'));
-        }
-        return d.EdValor->text() + QLatin1Char('|') + linhas.join(QLatin1Char(','));
     }
 
     // The editor's row of that description taken out with "Remover".
@@ -294,7 +279,10 @@ TEST_F(CreditoNaCobranca, CadaLinhaQueSaiReparteOCreditoDeNovo)
           Resumo + QStringLiteral("\r\n\r\nA cobrança #{P}, cancelada, passou de 5,00 para 0,00: ") + Saiu
               + QStringLiteral("\r\nCobrança #{P}, cancelada: o crédito de 5,00 que ela não usa mais volta a aguardar "
                                "a próxima cobrança do cliente."),
-          QStringLiteral("Cancelamentos desfeitos com sucesso: 1\r\nFalharam: 0")},
+          // undone, the credit it takes back covers it whole: settled by it, and said so
+          QStringLiteral("Cancelamentos desfeitos com sucesso: 1\r\nFalharam: 0\r\n\r\nCobrança #{P}: Liquidada pelo "
+                         "crédito da cobrança #{A}. ")
+              + CobreTudo},
          peloCredito(QStringLiteral("da cobrança #{A}")),
          {QStringLiteral("-100.00/{A}")},
          {QStringLiteral("-5.00/{A}")}},
@@ -381,19 +369,8 @@ TEST_F(CreditoNaCobranca, CadaLinhaQueSaiReparteOCreditoDeNovo)
 // cancelled, and the clerk is told.
 TEST_F(CreditoNaCobranca, OEstornoQueDeixaACobrancaSemValorACancela)
 {
-    exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, FL_DESATIVADO_PRD) "
-                        "VALUES (2, 'Cortesia', 0, 0)"));
     const int divida = liquidadaCom(maria, QStringLiteral("90,00"));
-    naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
-        d.EdSacado->setText(QString::number(maria));
-        emit d.EdSacado->returnPressed();
-        adicionarProduto(d, QStringLiteral("2"));
-        d.CbConta->setCurrentIndex(d.CbConta->findText(QStringLiteral("Itaú")));
-        d.EdVencimento->setData(QDate(2024, 4, 10));
-        salvarCobranca(d);
-    });
-    acionar(QStringLiteral("Nova1Click"));
-    ScriptedDialogs::current().reset();
+    ASSERT_EQ(novaComCortesia(maria), QString());
     const int cobranca = valor(QStringLiteral("SELECT MAX(ID_RECEBIMENTO_RECB) FROM RECEBIMENTO")).toInt();
     ASSERT_EQ(situacao(cobranca), QStringLiteral("0|10.00 10.00 10.00|-|"));
     ASSERT_EQ(tomadas(cobranca), QStringList{QStringLiteral("10.00/%1").arg(divida)});
@@ -418,25 +395,9 @@ TEST_F(CreditoNaCobranca, OEditorNaoGravaCobrancaEmAbertoSemValor)
     const QString semValor = QStringLiteral("A cobrança ficaria em aberto no valor de 0,00: não há nada a cobrar nem "
                                             "crédito do cliente que a liquide, e o banco não registra boleto sem valor. "
                                             "Inclua na composição o que cobrar. Nada foi gravado.");
-    exec(QStringLiteral("INSERT INTO PRODUTOS (ID_PRODUTO_PRD, ST_DESCRICAO_PRD, VL_UNITARIO_PRD, FL_DESATIVADO_PRD) "
-                        "VALUES (2, 'Cortesia', 0, 0)"));
     const QString quantas = QStringLiteral("SELECT COUNT(*) FROM RECEBIMENTO");
     const QString antes = valor(quantas);
-    QString recusa;
-    naJanela<TFormNovoBoleto>([&](TFormNovoBoleto &d) {
-        d.EdSacado->setText(QString::number(maria));
-        emit d.EdSacado->returnPressed();
-        adicionarProduto(d, QStringLiteral("2"));
-        d.CbConta->setCurrentIndex(d.CbConta->findText(QStringLiteral("Itaú")));
-        d.EdVencimento->setData(QDate(2024, 4, 10));
-        d.BTSalvar->click();
-        recusa = ScriptedDialogs::current().lastText();
-        if (d.isVisible())
-            d.reject();
-    });
-    acionar(QStringLiteral("Nova1Click"));
-    ScriptedDialogs::current().reset();
-    EXPECT_EQ(recusa, semValor);
+    EXPECT_EQ(novaComCortesia(maria), semValor);
     EXPECT_EQ(valor(quantas), antes);
 
     const int credito = liquidadaCom(jose, QStringLiteral("130,00"));

@@ -19,46 +19,18 @@ namespace {
 class DiferencaDoCliente : public DiferencaNaProximaCobranca
 {
 protected:
-    // The editor's rows: "description:amount taken:whole difference:what stays".
-    static QStringList linhasDoEditor(const TFormNovoBoleto &d)
-    {
-        QStringList linhas;
-        for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = d.ListView1->topLevelItem(i);
-            linhas << QStringList{item->text(1), item->text(2), item->text(5), item->text(6)}.join(QLatin1Char(':'));
-        }
-        return linhas;
-    }
-
     // The charge opened with "Editar cobrança selecionada", its customer changed and
     // saved: what the editor showed once the customer changed ("total|rows") in
     // *mostrado; the refusal (empty when saved).
     QString trocarCliente(int id, int outro, QString *mostrado, QStringList *ditos = nullptr)
     {
-        carregarTodas();
-        for (int l = 0; l < janela->dadosCobrancas().size(); ++l)
-            if (janela->dadosCobrancas().at(l).idRecebimento == id)
-                janela->ListViewBoletos->setCurrentIndex(janela->modeloCobrancas->index(l, 0));
-        marcar({id});
-        ScriptedDialogs::current().reset();
-        QString recusa;
-        AoAbrir aberto("TFormNovoBoleto", std::function<void(TFormNovoBoleto *)>([&](TFormNovoBoleto *d) {
-                           d->EdSacado->setText(QString::number(outro));
-                           emit d->EdSacado->returnPressed();
-                           *mostrado = d->EdValor->text() + QLatin1Char('|')
-                                       + linhasDoEditor(*d).join(QLatin1Char(','));
-                           d->BTSalvar->click();
-                           if (d->isVisible()) {
-                               recusa = ScriptedDialogs::current().lastText();
-                               d->reject();
-                           }
-                       }));
-        acionar(QStringLiteral("Editarcobranasmarcadas1Click"));
-        EXPECT_TRUE(aberto.visto);
-        if (ditos)
-            *ditos = ScriptedDialogs::current().texts();
-        ScriptedDialogs::current().reset();
-        return recusa;
+        return editar(
+            id,
+            [&](TFormNovoBoleto &d) {
+                d.EdSacado->setText(QString::number(outro));
+                emit d.EdSacado->returnPressed();
+            },
+            mostrado, ditos);
     }
 
     // "Nova cobrança" for the customer, not saved: its rows as linhasDoEditor, before

@@ -188,7 +188,7 @@ TEST_F(RetornoContaDoArquivoTest, EachAccountsFileSettlesOnlyTheSlipThatAccountR
         SCOPED_TRACE(caso.nome);
         EXPECT_EQ(liquidar(QString::fromLatin1(caso.nome).replace(QLatin1Char(' '), QLatin1Char('-')) + ".ret",
                            {caso.cabecalho, linha033(caso.enviada, numero, "06", 13000), fim400()}),
-                  QStringList{QStringLiteral("Liquidado")});
+                  QStringList{QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: pagamento a menor de 20,00")});
         esperado[caso.paga] = QStringLiteral("1 130.00 2024-03-25 2024-03-27 8");
         for (auto it = esperado.cbegin(); it != esperado.cend(); ++it)
             EXPECT_EQ(situacao(it.key()), it.value()) << "charge " << it.key();
@@ -232,7 +232,7 @@ TEST_F(RetornoContaDoArquivoTest, ALineTheHeaderLeavesBetweenTwoSlipsIsRefusedAl
     // the other agency's file pays its own slip
     EXPECT_EQ(liquidar(QStringLiteral("outra.ret"),
                        {cabecalho033("4444", "13004444", "04444444"), pagamento(numeroPaga), fim400()}),
-              QStringList{QStringLiteral("Liquidado")});
+              QStringList{QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: pagamento a menor de 20,00")});
     EXPECT_EQ(situacao(paga), QStringLiteral("1 130.00 2024-03-25 2024-03-27 8"));
     EXPECT_EQ(situacao(a) + '|' + situacao(b) + '|' + situacao(c), antes);
 }
@@ -352,7 +352,7 @@ TEST_F(RetornoContaDoArquivoTest, ASlipOfAnAccountWhoseNumberWasRewrittenIsStill
                            {cabecalho033("2222", "13002222", "02222222"), linha, fim400()})
                       .value(0),
                   linha.mid(37, 25).trimmed().isEmpty() ? QStringLiteral("Cobrança já Liquidada")
-                                                        : QStringLiteral("Liquidado"));
+                                                        : QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: pagamento a menor de 20,00"));
         EXPECT_EQ(situacao(paga), QStringLiteral("1 130.00 2024-03-25 2024-03-27 8"));
         EXPECT_EQ(situacao(vizinha), vizinhaAntes);
     }
@@ -431,7 +431,7 @@ TEST_F(RetornoContaDoArquivoTest, APrintedSlipsPaymentIsFoundByTheBanksForm)
         const QString vizinhaAntes = situacao(vizinha);
         EXPECT_EQ(liquidar(QString::fromLatin1(caso.nome).replace(QLatin1Char(' '), QLatin1Char('-')) + ".ret",
                            {caso.cabecalho, caso.pagamento(enviadas, paga, emitido), fim400()}),
-                  QStringList{QStringLiteral("Liquidado")});
+                  QStringList{QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: pagamento a menor de 20,00")});
         EXPECT_EQ(situacao(paga), QStringLiteral("1 130.00 2024-03-25 2024-03-27 8"));
         EXPECT_EQ(situacao(vizinha), vizinhaAntes);
     }

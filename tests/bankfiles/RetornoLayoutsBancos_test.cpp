@@ -397,8 +397,10 @@ TEST_F(RetornoLayoutsBancos, ASicoobReturnAsSicoobWritesItIsReadWholeAtSicoobsOw
     const QStringList mensagens = liquidar(QStringLiteral("sicoob-cbr.ret"), linhas, colunasLidas, resumo);
     ASSERT_EQ(mensagens.size(), 5) << resumo.toStdString();
     const QString baixadaAberta = textoDoDesfecho(DesfechoBanco::BaixadaEmAberto, QString());
-    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Sucesso"), QStringLiteral("Liquidado"), QStringLiteral("Liquidado"),
-                                      QStringLiteral("Sucesso"), baixadaAberta}));
+    const QString liquidado =
+        QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: crédito do pagamento a maior de 2,35");
+    EXPECT_EQ(mensagens,
+              (QStringList{QStringLiteral("Sucesso"), liquidado, liquidado, QStringLiteral("Sucesso"), baixadaAberta}));
 
     // The entry registered; the payments settled on Sicoob's amount and dates; the
     // write-off asked for done; the slip the bank wrote off on its own, open here,
@@ -474,7 +476,7 @@ TEST_F(RetornoLayoutsBancos, EachBanks240PaymentFindsTheSlipByTheNumberInItsTSeg
                       LinhaFixa(240).em(1, codigo + "99999")},
                      colunas, resumo);
         ASSERT_EQ(mensagens.size(), 1);
-        EXPECT_EQ(mensagens.at(0), QStringLiteral("Liquidado")) << paga.nossoNumero.toStdString();
+        EXPECT_EQ(mensagens.at(0), QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: crédito do pagamento a maior de 2,35")) << paga.nossoNumero.toStdString();
         EXPECT_EQ(valor(QStringLiteral("SELECT FL_STATUS_RECB || '/' || CAST(DT_LIQUIDACAO_RECB AS DATE) || '/' || "
                                        "CAST(DT_RECEBIMENTO_RECB AS DATE) || '/' || CAST(VL_TOTAL_RECB * 100 AS "
                                        "INTEGER) FROM RECEBIMENTO WHERE ID_RECEBIMENTO_RECB=%1")

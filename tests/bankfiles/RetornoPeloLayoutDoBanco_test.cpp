@@ -321,7 +321,7 @@ TEST_F(RetornoPeloLayoutDoBancoTest, AnIssuedAndRemittedChargeIsSettledByItsBank
         EXPECT_EQ(linha->text(6), QStringLiteral("2,45"));
         janela.Button2->click();
         gravarJanela(janela, QStringLiteral("arq-retorno-layout-") + nome);
-        EXPECT_EQ(janela.ListView1->topLevelItem(0)->text(3), QStringLiteral("Liquidado"));
+        EXPECT_EQ(janela.ListView1->topLevelItem(0)->text(3), QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: crédito do pagamento a maior de 2,30"));
 
         EXPECT_EQ(daCobranca(id, "FL_STATUS_RECB") + QLatin1Char('/') + daCobranca(id, "FL_REMESSASTATUS_RECB"),
                   QStringLiteral("1/8"));

@@ -146,7 +146,7 @@ TEST_F(RespostasDoBancoTest, Bank033sPartialPaymentIsToldAndItsBalanceSettles)
     const QString saldo = arquivo(QStringLiteral("saldo.ret"), {Cnab400::cabecalho("033", "160324"),
                                                                  detalhe400("033", "08", "1000001", 6000),
                                                                  Cnab400::fim()});
-    EXPECT_EQ(processar(saldo, &TFormArqRetorno::Button2, &resumo), QStringList{QStringLiteral("Liquidado")});
+    EXPECT_EQ(processar(saldo, &TFormArqRetorno::Button2, &resumo), QStringList{QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: pagamento a menor de 40,00")});
     EXPECT_TRUE(resumo.endsWith(QStringLiteral("Cobrança #%1: liquidada pelo saldo de 60,00; confira se o pagamento "
                                                "parcial que o banco recebeu antes foi lançado.")
                                     .arg(id)))
@@ -166,7 +166,7 @@ TEST_F(RespostasDoBancoTest, Bank104sReversedSettlementIsReversed)
                                                               segmentoT("06", "14000000000000011", 10000),
                                                               segmentoU(10250, "25032024", "27032024"), fimLote(),
                                                               fimArquivo()});
-    ASSERT_EQ(processar(pago, &TFormArqRetorno::Button2), QStringList{QStringLiteral("Liquidado")});
+    ASSERT_EQ(processar(pago, &TFormArqRetorno::Button2), QStringList{QStringLiteral("Liquidado; fica para a próxima cobrança do cliente: crédito do pagamento a maior de 2,50")});
     ASSERT_EQ(noBanco(id), QStringLiteral("1/8/5"));
     const QString linhas = QStringLiteral("SELECT COUNT(*) FROM COMPO_RECEBIMENTO WHERE FL_ESPECIAL_COMP = 1 AND "
                                           "(ID_BOLETO_COMP = %1 OR ID_PGMTINDEVIDO_COMP = %1)")

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 class DiferencaNaProximaCobranca : public PrincipalAberto
 {
 protected:
@@ -131,6 +133,53 @@ protected:
         return diferencas(QStringLiteral("ID_SACADO_COMP = %1 AND ID_BOLETO_COMP IS NULL").arg(idSacado));
     }
     QStringList tomadas(int id) { return diferencas(QStringLiteral("ID_BOLETO_COMP = %1").arg(id)); }
+
+    // The editor's rows: "description:amount taken:whole difference:what stays".
+    static QStringList linhasDoEditor(const TFormNovoBoleto &d)
+    {
+        QStringList linhas;
+        for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = d.ListView1->topLevelItem(i);
+            linhas << QStringList{item->text(1), item->text(2), item->text(5), item->text(6)}.join(QLatin1Char(':'));
+        }
+        return linhas;
+    }
+    // "total|rows" as the editor shows them.
+    static QString doEditor(const TFormNovoBoleto &d)
+    {
+        return d.EdValor->text() + QLatin1Char('|') + linhasDoEditor(d).join(QLatin1Char(','));
+    }
+
+    // The charge opened with "Editar cobranças marcadas", changed as asked and saved:
+    // what the editor showed before the save in *mostrado, what was said in *ditos;
+    // the refusal (empty when saved).
+    QString editar(int id, const std::function<void(TFormNovoBoleto &)> &mudar, QString *mostrado = nullptr,
+                   QStringList *ditos = nullptr)
+    {
+        carregarTodas();
+        for (int l = 0; l < janela->dadosCobrancas().size(); ++l)
+            if (janela->dadosCobrancas().at(l).idRecebimento == id)
+                janela->ListViewBoletos->setCurrentIndex(janela->modeloCobrancas->index(l, 0));
+        marcar({id});
+        ScriptedDialogs::current().reset();
+        QString recusa;
+        AoAbrir aberto("TFormNovoBoleto", std::function<void(TFormNovoBoleto *)>([&](TFormNovoBoleto *d) {
+                           mudar(*d);
+                           if (mostrado)
+                               *mostrado = doEditor(*d);
+                           d->BTSalvar->click();
+                           if (d->isVisible()) {
+                               recusa = ScriptedDialogs::current().lastText();
+                               d->reject();
+                           }
+                       }));
+        acionar(QStringLiteral("Editarcobranasmarcadas1Click"));
+        EXPECT_TRUE(aberto.visto);
+        if (ditos)
+            *ditos = ScriptedDialogs::current().texts();
+        ScriptedDialogs::current().reset();
+        return recusa;
+    }
 
     void marcarParaRemessa(const QList<int> &ids)
     {
