@@ -281,7 +281,12 @@ protected:
         TKxXmlPadrao::definirSaidaPadrao(QString());
         ScriptedDialogs::current().reset();
         const QStringList pdfs = biblioteca.arquivosPdf();
-        return pdfs.size() == antes + 1 ? ImpressaoTeste::textoPdf(pdfs.last()).simplified() : QString();
+        if (pdfs.size() != antes + 1)
+            return {};
+        // kept for a look beside the windows when asked
+        if (!pastaDasJanelas().isEmpty())
+            QFile::copy(pdfs.last(), QDir(pastaDasJanelas()).filePath(QStringLiteral("boleto%1.pdf").arg(id)));
+        return ImpressaoTeste::textoPdf(pdfs.last()).simplified();
     }
 
     // The customer's recurring charge of 100,00 on Itaú, due on the 10th from January 2024.
